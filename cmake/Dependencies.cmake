@@ -1,0 +1,31 @@
+# Every third-party library comes from Debian's packages through pkg-config.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+
+pkg_check_modules(LIBXML2 REQUIRED IMPORTED_TARGET libxml-2.0)
+pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
+pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
+pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
+pkg_check_modules(WEBP REQUIRED IMPORTED_TARGET libwebp)
+pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
+pkg_check_modules(GLES1 REQUIRED IMPORTED_TARGET glesv1_cm)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+
+# SOIL ships neither a pkg-config file nor a CMake package.
+find_path(SOIL_INCLUDE_DIR SOIL/SOIL.h REQUIRED)
+find_library(SOIL_LIBRARY SOIL REQUIRED)
+add_library(Soil::Soil UNKNOWN IMPORTED)
+set_target_properties(Soil::Soil PROPERTIES
+  IMPORTED_LOCATION "${SOIL_LIBRARY}"
+  INTERFACE_INCLUDE_DIRECTORIES "${SOIL_INCLUDE_DIR}")
+
+# stb is header-only; stb_vorbis and stb_image live under /usr/include/stb.
+find_path(STB_INCLUDE_DIR stb/stb_image.h REQUIRED)
+
+if(PONDLE_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
+if(PONDLE_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
