@@ -1,0 +1,12 @@
+#include "Utilities/Message.h"
+
+namespace Kelvane
+{
+    Message::Message(int category, int id) : mCategory(category), mID(id)
+    {
+    }
+
+    Message::~Message()
+    {
+    }
+}

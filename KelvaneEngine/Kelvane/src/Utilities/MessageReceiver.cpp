@@ -1,0 +1,21 @@
+#include "Utilities/MessageReceiver.h"
+
+#include "Utilities/BroadcastManager.h"
+
+namespace Kelvane
+{
+    MessageReceiver::MessageReceiver(int categoryMask) : mCategoryMask(categoryMask)
+    {
+        BroadcastManager::getInstancePtr()->_addReceiver(this);
+    }
+
+    MessageReceiver::~MessageReceiver()
+    {
+        BroadcastManager::getInstancePtr()->_removeReceiver(this);
+    }
+
+    bool MessageReceiver::messageRx(const Message&)
+    {
+        return false;
+    }
+}
