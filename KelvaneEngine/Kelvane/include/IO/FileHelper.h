@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+namespace Kelvane
+{
+    /// Plain file-system helpers.
+    class FileHelper
+    {
+    public:
+        /// True when the file system can describe the path (a file or a folder).
+        static bool fileExists(const std::string& path);
+        /// True when removing the file succeeded.
+        static bool deleteFile(const std::string& path);
+        /// Byte copy of `source` to `destination`. The copy is written beside the destination and renamed into
+        /// place, so a failed copy leaves the destination as it was. Reports nothing; callers that must know
+        /// check the destination afterwards.
+        static void copyFile(const std::string& source, const std::string& destination);
+    };
+}

@@ -1,0 +1,50 @@
+#include "IO/FileHelper.h"
+
+#include <cstdio>
+#include <sys/stat.h>
+
+#include "IO/AtomicFileWriter.h"
+
+namespace Kelvane
+{
+    bool FileHelper::fileExists(const std::string& path)
+    {
+        struct stat info;
+        return ::stat(path.c_str(), &info) == 0;
+    }
+
+    bool FileHelper::deleteFile(const std::string& path)
+    {
+        return std::remove(path.c_str()) == 0;
+    }
+
+    void FileHelper::copyFile(const std::string& source, const std::string& destination)
+    {
+        FILE* in = std::fopen(source.c_str(), "rb");
+        if (in == nullptr)
+            return;
+        AtomicFileWriter out(destination);
+        if (out.isOpen())
+        {
+            char chunk[1024];
+            bool complete = true;
+            for (;;)
+            {
+                const size_t count = std::fread(chunk, 1, sizeof(chunk), in);
+                if (count == 0)
+                {
+                    complete = std::ferror(in) == 0;
+                    break;
+                }
+                if (!out.write(chunk, count))
+                {
+                    complete = false;
+                    break;
+                }
+            }
+            if (complete)
+                out.commit();
+        }
+        std::fclose(in);
+    }
+}
