@@ -67,7 +67,9 @@ namespace Kelvane
         if (saturation == 0.0f)
             return Color(value, value, value, 1.0f);
 
-        const float x = hue * (1.0f / 60.0f);
+        // A true division keeps whole multiples of 60 degrees on their sector boundary (f = 0); multiplying by
+        // a rounded 1/60 would leave 360 a hair past 6 and pull the blue of magenta down to 254.
+        const float x = hue / 60.0f;
         const float sectorFloor = std::floor(x);
         // Out-of-range or NaN hues take the last row instead of an undefined float-to-int conversion.
         const int sector = (sectorFloor >= -1.0e6f && sectorFloor <= 1.0e6f) ? static_cast<int>(sectorFloor) : -1;
