@@ -1,0 +1,55 @@
+#include "IO/FileHelper.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "TempDir.h"
+#include "ZipBuilder.h"
+
+using Kelvane::FileHelper;
+
+TEST(FileHelper, ExistsForFilesAndFoldersAndDeletes)
+{
+    PondleTest::TempDir dir;
+    const std::string file = dir.write("f.txt", "f");
+    EXPECT_TRUE(FileHelper::fileExists(file));
+    EXPECT_TRUE(FileHelper::fileExists(dir.path()));
+    EXPECT_FALSE(FileHelper::fileExists(dir.path() + "/missing"));
+
+    EXPECT_TRUE(FileHelper::deleteFile(file));
+    EXPECT_FALSE(FileHelper::fileExists(file));
+    EXPECT_FALSE(FileHelper::deleteFile(file));
+}
+
+TEST(FileHelper, CopiesWholeFilesAndLeavesNoTraceWhenItCannot)
+{
+    PondleTest::TempDir dir;
+    std::string payload;
+    for (int i = 0; i < 4500; ++i) // several 1024-byte chunks and a partial one
+        payload += static_cast<char>(i % 251);
+    const std::string source = dir.write("src.bin", payload);
+    const std::string destination = dir.write("dst/dst.bin", "old");
+
+    FileHelper::copyFile(source, destination);
+    EXPECT_EQ(PondleTest::readFileBytes(destination), payload);
+
+    FileHelper::copyFile(dir.path() + "/missing", dir.path() + "/dst/never.bin");
+    EXPECT_FALSE(FileHelper::fileExists(dir.path() + "/dst/never.bin"));
+
+    FileHelper::copyFile(source, dir.path() + "/no/folder/x.bin");
+    EXPECT_FALSE(FileHelper::fileExists(dir.path() + "/no"));
+
+    // Reading a folder fails part-way: the destination keeps what it had.
+    FileHelper::copyFile(dir.path(), destination);
+    EXPECT_EQ(PondleTest::readFileBytes(destination), payload);
+
+    int entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path() + "/dst"))
+    {
+        (void)entry;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1) << "no temporary file left beside the destination";
+}
