@@ -1,0 +1,12 @@
+#include "Sound/SoundResource.h"
+
+#include "AudioKit/Sound.h"
+
+namespace Kelvane
+{
+    SoundResource::~SoundResource()
+    {
+        if (mSound)
+            mSound->release();
+    }
+}
