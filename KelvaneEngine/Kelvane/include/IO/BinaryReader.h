@@ -40,6 +40,9 @@ namespace Kelvane
         /// Moves the offset to `offset`; false (no move) past the end.
         bool seek(size_t offset);
 
+        /// Marks the read as failed for a content error the caller found (a bad type code, a bad count).
+        void fail() { mFailed = true; }
+
         /// Bytes consumed from the start of the buffer.
         size_t getOffset() const { return mOffset; }
         /// Size of the whole buffer in bytes.
