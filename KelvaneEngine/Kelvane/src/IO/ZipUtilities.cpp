@@ -1,0 +1,227 @@
+#include "IO/ZipUtilities.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "Containers/Callback.h"
+#include "IO/DatabaseManager.h"
+#include "IO/FileHelper.h"
+#include "IO/FileManager.h"
+#include "Text/StringHelper.h"
+#include "Utilities/Logger.h"
+#include "Utilities/PropertyList.h"
+
+namespace Kelvane
+{
+    std::string ZipUtilities::mUserStoreBasePath;
+    int ZipUtilities::mSaveDatabaseKey = 1000;
+
+    namespace
+    {
+        const char* kDeleteFileKey = "delete_file";
+        const char* kFilePathKey = "file_path";
+        const char* kVersionKey = "version";
+
+        bool hasParentComponent(const std::filesystem::path& path)
+        {
+            for (const std::filesystem::path& component : path)
+            {
+                if (component == "..")
+                    return true;
+            }
+            return false;
+        }
+
+        /// True when `inner` lies below `outer` (both normalised), `outer` itself excluded.
+        bool isBelow(const std::filesystem::path& inner, const std::filesystem::path& outer)
+        {
+            auto innerIt = inner.begin();
+            for (auto outerIt = outer.begin(); outerIt != outer.end(); ++outerIt, ++innerIt)
+            {
+                if (outerIt->empty())
+                    continue; // the trailing "" of a folder written with a final "/"
+                if (innerIt == inner.end() || *innerIt != *outerIt)
+                    return false;
+            }
+            return innerIt != inner.end() && !innerIt->empty();
+        }
+    }
+
+    void ZipUtilities::LoadArchiveDescription(const std::string& descriptionPath, const std::string& userStoreBasePath,
+                                              bool deleteFile)
+    {
+        mUserStoreBasePath = userStoreBasePath;
+        PropertyList userData;
+        userData.setValueForKey(kDeleteFileKey, Property(deleteFile ? 1 : 0));
+        FileManager::getInstancePtr()->readFile(descriptionPath, CreateCallbackPtr(&ZipUtilities::_xmlFileRead), userData,
+                                                FileManager::PP_PlatformSpecific);
+    }
+
+    bool ZipUtilities::isInsideUserStore(const std::string& path)
+    {
+        if (mUserStoreBasePath.empty() || path.empty())
+            return false;
+        const std::filesystem::path requested(path);
+        if (!requested.is_absolute() || hasParentComponent(requested))
+            return false;
+        const std::filesystem::path base = std::filesystem::path(mUserStoreBasePath).lexically_normal();
+        const std::filesystem::path normal = requested.lexically_normal();
+        if (!isBelow(normal, base))
+            return false;
+
+        // A folder inside the store may be a link to somewhere else: compare where the folders really are.
+        std::error_code error;
+        const std::filesystem::path realBase = std::filesystem::weakly_canonical(base, error);
+        if (error)
+            return false;
+        const std::filesystem::path realFolder = std::filesystem::weakly_canonical(normal.parent_path(), error);
+        if (error)
+            return false;
+        return realFolder == realBase || isBelow(realFolder, realBase);
+    }
+
+    void ZipUtilities::_deleteFile(const std::string& path)
+    {
+        if (!FileHelper::deleteFile(path))
+            std::printf("Delete failed for file at path: %s", path.c_str());
+    }
+
+    void ZipUtilities::_xmlFileRead(void* params)
+    {
+        auto* read = static_cast<FileManager::ReadFileCallbackParameters*>(params);
+        if (read->buffer == nullptr)
+            return;
+
+        {
+            XMLDocument document(read->buffer, static_cast<unsigned long>(read->length), "ArchiveDescription");
+            if (document.mXMLDocument != nullptr)
+            {
+                XMLDocument::Iterator files = document.getIteratorTo("Files");
+                if (files.mCurrentNode != nullptr)
+                {
+                    for (XMLDocument::Iterator list = files.getChildIterator(); list.mCurrentNode != nullptr; ++list)
+                    {
+                        const std::string name = list.getNodeName();
+                        if (name == "Sounds")
+                            _handleSounds(list.getChildNamedIterator("Sound"));
+                        else if (name == "Textures")
+                            _handleTextures(list.getChildNamedIterator("Texture"));
+                        else if (name == "Atlases")
+                            _handleAtlases(list.getChildNamedIterator("Atlas"));
+                        else if (name == "StreamedTracks")
+                            _handleStreamedTracks(list.getChildNamedIterator("Track"));
+                        else if (name == "SQLScripts")
+                            _handleSQLFile(list.getChildNamedIterator("Script"));
+                    }
+                }
+
+                XMLDocument::Iterator deletes = document.getIteratorTo("DeleteFiles");
+                if (deletes.mCurrentNode != nullptr)
+                {
+                    for (XMLDocument::NamedIterator item = deletes.getChildNamedIterator("DeleteFile");
+                         item.mCurrentNode != nullptr; ++item)
+                    {
+                        Property pathProperty;
+                        if (!item.getAttribute("path", pathProperty))
+                            continue;
+                        std::string path = pathProperty.asString();
+                        Property relative;
+                        if (item.getAttribute("relative", relative))
+                            path = mUserStoreBasePath + path;
+                        if (!isInsideUserStore(path))
+                        {
+                            Logger::printf("Kelvane", Logger::WARN,
+                                           "Archive description: refused to delete %s, which is outside the user content store\n",
+                                           path.c_str());
+                            continue;
+                        }
+
+                        Property version;
+                        if (item.getAttribute("version", version))
+                        {
+                            PropertyList check;
+                            check.setValueForKey(kFilePathKey, Property(path));
+                            check.setValueForKey(kVersionKey, Property(version.asString()));
+                            check.setValueForKey(kDeleteFileKey, Property(1));
+                            FileManager::getInstancePtr()->readFile(StringHelper::changeExtension(path, ".ver"),
+                                                                    CreateCallbackPtr(&ZipUtilities::_fileReadCallback),
+                                                                    check, FileManager::PP_ExactName);
+                        }
+                        else
+                        {
+                            _deleteFile(path);
+                        }
+                    }
+                }
+            }
+        }
+
+        delete[] read->buffer;
+        const Property* deleteFile = read->userData ? read->userData->getValueForKey(kDeleteFileKey) : nullptr;
+        if (deleteFile != nullptr && deleteFile->asInt() != 0)
+            _deleteFile(read->path);
+    }
+
+    void ZipUtilities::_handleSQLFile(XMLDocument::NamedIterator items)
+    {
+        for (; items.mCurrentNode != nullptr; ++items)
+        {
+            Property keyProperty;
+            Property pathProperty;
+            if (!items.getAttribute("databaseKey", keyProperty) || !items.getAttribute("path", pathProperty))
+                continue;
+            const int key = keyProperty.asInt();
+            if (key != mSaveDatabaseKey)
+            {
+                Logger::printf("Kelvane", Logger::WARN,
+                               "Archive description: script %s names database %d; only the save database is allowed\n",
+                               pathProperty.asString().c_str(), key);
+                continue;
+            }
+            // Scripts from downloads may not reach other files or load code.
+            const int guards = DatabaseManager::getStatementGuard(key);
+            DatabaseManager::setStatementGuard(key, guards | DatabaseManager::SG_NoAttachOrExtensions);
+            DatabaseManager::runSQL(key, pathProperty.asString(), CreateCallbackPtr(&ZipUtilities::_sqlScriptRead),
+                                    SharedPtr<Callback>());
+            DatabaseManager::setStatementGuard(key, guards);
+        }
+    }
+
+    void ZipUtilities::_sqlScriptRead(void* params)
+    {
+        auto* completion = static_cast<DatabaseManager::SqlScriptCallbackParameters*>(params);
+        if (completion->errorCount != 0)
+            return;
+        // The script file is removed only from the store the description was applied to.
+        if (isInsideUserStore(completion->fullPath))
+            _deleteFile(completion->fullPath);
+    }
+
+    void ZipUtilities::_fileReadCallback(void* params)
+    {
+        auto* read = static_cast<FileManager::ReadFileCallbackParameters*>(params);
+        const PropertyList* userData = read->userData;
+        const bool deletionCheck = userData != nullptr && userData->keyExists(kDeleteFileKey);
+
+        bool shouldDelete = true;
+        if (read->buffer != nullptr)
+        {
+            if (deletionCheck)
+            {
+                XMLDocument document(read->buffer, static_cast<unsigned long>(read->length), "Version");
+                Property number;
+                if (document.mXMLDocument != nullptr && document.getRootIterator().getAttribute("number", number) &&
+                    userData->keyExists(kVersionKey))
+                    shouldDelete = number.asInt() < (*userData)[kVersionKey].asInt();
+            }
+            delete[] read->buffer;
+        }
+
+        if (!shouldDelete || !deletionCheck || !userData->keyExists(kFilePathKey))
+            return;
+        const std::string path = (*userData)[kFilePathKey].asString();
+        if (isInsideUserStore(path))
+            _deleteFile(path);
+    }
+}
