@@ -101,8 +101,8 @@ namespace Kelvane
             {
                 document = xmlCtxtReadMemory(context, buffer, static_cast<int>(length), nullptr, nullptr,
                                              kParseOptions);
-                const xmlError* error = xmlCtxtGetLastError(context);
-                if (error && error->level >= XML_ERR_ERROR)
+                const xmlError* error = document ? nullptr : xmlCtxtGetLastError(context);
+                if (error)
                 {
                     Logger::printf("Kelvane", Logger::ERROR, "XMLDocument: malformed XML at line %d: %s", error->line,
                                    error->message ? error->message : "unknown error\n");
