@@ -4,15 +4,11 @@
 
 #include "AudioKit/AudioKit.h"
 #include "Sound/SoundManager.h"
+#include "Sound/SoundLog.h"
 #include "Utilities/Logger.h"
 
 namespace Kelvane
 {
-    namespace
-    {
-        const char* const LOG = "Kelvane-Sound";
-    }
-
     SoundEffectInstance::SoundEffectInstance(const SharedPtr<SoundResource>& resource, AudioKit::ChannelGroup* channelGroup,
                                              float baseVolume, const std::string& subtitleKey)
         : mResource(resource), mChannelGroup(channelGroup), mDefaultFrequency(0.0f), mBaseVolume(baseVolume),
@@ -33,20 +29,20 @@ namespace Kelvane
         AudioKit::Result result = mResource->mSound->getSystem(system);
         if (result != AudioKit::RESULT_OK)
         {
-            Logger::printf(LOG, Logger::ERROR, "ERROR getting FMOD System object! [%s]\n", AudioKit::resultText(result));
+            Logger::printf(SOUND_LOG, Logger::ERROR, "ERROR getting FMOD System object! [%s]\n", AudioKit::resultText(result));
             return;
         }
         result = system->play(mResource->mSound, true, mChannel);
         if (result != AudioKit::RESULT_OK)
         {
-            Logger::printf(LOG, Logger::ERROR, "ERROR playing sound! [%s]\n", AudioKit::resultText(result));
+            Logger::printf(SOUND_LOG, Logger::ERROR, "ERROR playing sound! [%s]\n", AudioKit::resultText(result));
             mChannel.reset();
             return;
         }
         mChannel.setGroup(mChannelGroup);
         result = mChannel.getFrequency(mDefaultFrequency);
         if (result != AudioKit::RESULT_OK)
-            Logger::printf(LOG, Logger::ERROR, "ERROR getting frequency for channel! [%s]\n", AudioKit::resultText(result));
+            Logger::printf(SOUND_LOG, Logger::ERROR, "ERROR getting frequency for channel! [%s]\n", AudioKit::resultText(result));
     }
 
     void SoundEffectInstance::play(float volume)
@@ -136,7 +132,7 @@ namespace Kelvane
         const unsigned int position = milliseconds > 0.0f ? static_cast<unsigned int>(milliseconds) : 0u;
         const AudioKit::Result result = mChannel.setPosition(position);
         if (result != AudioKit::RESULT_OK)
-            Logger::printf(LOG, Logger::ERROR, "ERROR setting position on sound [%s]\n", AudioKit::resultText(result));
+            Logger::printf(SOUND_LOG, Logger::ERROR, "ERROR setting position on sound [%s]\n", AudioKit::resultText(result));
     }
 
     float SoundEffectInstance::getDuration()
@@ -147,7 +143,7 @@ namespace Kelvane
         const AudioKit::Result result = mResource->mSound->getLength(milliseconds);
         if (result != AudioKit::RESULT_OK)
         {
-            Logger::printf(LOG, Logger::ERROR, "ERROR getting sound length! [%s]\n", AudioKit::resultText(result));
+            Logger::printf(SOUND_LOG, Logger::ERROR, "ERROR getting sound length! [%s]\n", AudioKit::resultText(result));
             return 0.0f;
         }
         return static_cast<float>(milliseconds) * 0.001f;

@@ -9,13 +9,13 @@
 #include "AudioKit/AudioKit.h"
 #include "IO/XML.h"
 #include "Text/StringHelper.h"
+#include "Sound/SoundLog.h"
 #include "Utilities/Logger.h"
 
 namespace Kelvane
 {
     namespace
     {
-        const char* const LOG = "Kelvane-Sound";
 
         bool isTrueWord(const std::string& value)
         {
@@ -103,7 +103,7 @@ namespace Kelvane
         if (result != AudioKit::RESULT_OK)
         {
             mSystem = nullptr;
-            Logger::printf(LOG, Logger::ERROR, "ERROR creating FMOD sound system! [%s]\n", AudioKit::resultText(result));
+            Logger::printf(SOUND_LOG, Logger::ERROR, "ERROR creating FMOD sound system! [%s]\n", AudioKit::resultText(result));
             return false;
         }
 
@@ -111,7 +111,7 @@ namespace Kelvane
         mSystem->getVersion(version);
         if (version < MINIMUM_KIT_VERSION)
         {
-            Logger::printf(LOG, Logger::ERROR, "ERROR You are using an old version of FMOD %08x.  This program requires %08x\n",
+            Logger::printf(SOUND_LOG, Logger::ERROR, "ERROR You are using an old version of FMOD %08x.  This program requires %08x\n",
                            version, MINIMUM_KIT_VERSION);
             return false;
         }
@@ -119,13 +119,13 @@ namespace Kelvane
         result = mSystem->start(MAX_CHANNELS, AudioKit::StartOptions::fromEnvironment());
         if (result != AudioKit::RESULT_OK)
         {
-            Logger::printf(LOG, Logger::ERROR, "ERROR initializing FMOD sound system! [%s]\n", AudioKit::resultText(result));
+            Logger::printf(SOUND_LOG, Logger::ERROR, "ERROR initializing FMOD sound system! [%s]\n", AudioKit::resultText(result));
             return false;
         }
 
         AudioKit::MixFormat format;
         mSystem->getMixFormat(format);
-        Logger::printf(LOG, Logger::DEBUG, "sampleRate[%d]  format[%d]  outChannels[%d] inputChannels[%d] resampleMethod[%d] bits[%d]\n",
+        Logger::printf(SOUND_LOG, Logger::DEBUG, "sampleRate[%d]  format[%d]  outChannels[%d] inputChannels[%d] resampleMethod[%d] bits[%d]\n",
                        format.sampleRate, static_cast<int>(format.format), format.outputChannels, format.maxInputChannels,
                        static_cast<int>(format.resampler), format.bits);
         // The kit's format is fixed once it has started, so this request is refused and the kit's rate stays.
@@ -136,21 +136,21 @@ namespace Kelvane
         if (result != AudioKit::RESULT_OK)
         {
             mSFXChannelGroup = nullptr;
-            Logger::printf(LOG, Logger::ERROR, "ERROR creating channel group for SFX! [%s]\n", AudioKit::resultText(result));
+            Logger::printf(SOUND_LOG, Logger::ERROR, "ERROR creating channel group for SFX! [%s]\n", AudioKit::resultText(result));
             return false;
         }
         result = mSystem->createGroup("VOICE", mVoiceChannelGroup);
         if (result != AudioKit::RESULT_OK)
         {
             mVoiceChannelGroup = nullptr;
-            Logger::printf(LOG, Logger::ERROR, "ERROR creating channel group for VOICES! [%s]\n", AudioKit::resultText(result));
+            Logger::printf(SOUND_LOG, Logger::ERROR, "ERROR creating channel group for VOICES! [%s]\n", AudioKit::resultText(result));
             return false;
         }
         result = mSystem->createGroup("MUSIC", mMusicChannelGroup);
         if (result != AudioKit::RESULT_OK)
         {
             mMusicChannelGroup = nullptr;
-            Logger::printf(LOG, Logger::ERROR, "ERROR creating channel group for MUSIC! [%s]\n", AudioKit::resultText(result));
+            Logger::printf(SOUND_LOG, Logger::ERROR, "ERROR creating channel group for MUSIC! [%s]\n", AudioKit::resultText(result));
             return false;
         }
 
@@ -186,7 +186,7 @@ namespace Kelvane
         record->buffer = nullptr;
         if (!document.mXMLDocument)
             return;
-        Logger::printf(LOG, Logger::DEBUG, "SoundManager::init - filename:%s\n", record->path.c_str());
+        Logger::printf(SOUND_LOG, Logger::DEBUG, "SoundManager::init - filename:%s\n", record->path.c_str());
 
         Property value;
         for (XMLDocument::Iterator node = document.getRootIterator().getChildIterator(); node.mCurrentNode; ++node)
@@ -244,7 +244,7 @@ namespace Kelvane
                     if (!TextManager::stringToLanguage(value.asString(), language))
                         continue;
                     setLocalizedFolderMapping(language, folder.asString());
-                    Logger::printf(LOG, Logger::DEBUG, "SoundManager::init - found mapping for language '%s' is folder '%s'\n",
+                    Logger::printf(SOUND_LOG, Logger::DEBUG, "SoundManager::init - found mapping for language '%s' is folder '%s'\n",
                                    TextManager::languageToString(language).c_str(), folder.asString().c_str());
                 }
             }
@@ -253,7 +253,7 @@ namespace Kelvane
 
     void SoundManager::addSound(int groupID, std::string filename, bool loop, float volume, bool loadNow, bool isMusic, bool isVO)
     {
-        Logger::printf(LOG, Logger::DEBUG, "SoundManager::addSound( %d, %s )\n", groupID, filename.c_str());
+        Logger::printf(SOUND_LOG, Logger::DEBUG, "SoundManager::addSound( %d, %s )\n", groupID, filename.c_str());
         mSoundGroups[static_cast<unsigned int>(groupID)];
         PropertyList userData;
         userData.setValueForKey("group", Property(groupID));
@@ -331,13 +331,13 @@ namespace Kelvane
         const auto group = mSoundGroups.find(static_cast<unsigned int>(groupID));
         if (group == mSoundGroups.end())
         {
-            Logger::printf(LOG, Logger::ERROR, "_loadSound ERROR - no such group: %d\n", groupID);
+            Logger::printf(SOUND_LOG, Logger::ERROR, "_loadSound ERROR - no such group: %d\n", groupID);
             return;
         }
         const int count = static_cast<int>(group->second.sounds.size());
         if (index < 0 || index >= count)
         {
-            Logger::printf(LOG, Logger::ERROR, "_loadSound ERROR - assetID %d not within range [0,%d]\n", index, count);
+            Logger::printf(SOUND_LOG, Logger::ERROR, "_loadSound ERROR - assetID %d not within range [0,%d]\n", index, count);
             return;
         }
 
@@ -382,7 +382,7 @@ namespace Kelvane
         {
             delete[] record->buffer;
             record->buffer = nullptr;
-            Logger::printf(LOG, Logger::ERROR, "_addSoundFileRead ERROR - no such group: %d\n", groupID);
+            Logger::printf(SOUND_LOG, Logger::ERROR, "_addSoundFileRead ERROR - no such group: %d\n", groupID);
             return;
         }
         const int count = static_cast<int>(group->second.sounds.size());
@@ -390,7 +390,7 @@ namespace Kelvane
         {
             delete[] record->buffer;
             record->buffer = nullptr;
-            Logger::printf(LOG, Logger::ERROR, "_addSoundFileRead ERROR - assetID %d not within range [0,%d]\n", index, count);
+            Logger::printf(SOUND_LOG, Logger::ERROR, "_addSoundFileRead ERROR - assetID %d not within range [0,%d]\n", index, count);
             return;
         }
 
@@ -429,7 +429,7 @@ namespace Kelvane
         if (result != AudioKit::RESULT_OK)
         {
             sound = nullptr;
-            Logger::printf(LOG, Logger::ERROR, "ERROR loading sound {%s} -- [%s]\n", params->path.c_str(), AudioKit::resultText(result));
+            Logger::printf(SOUND_LOG, Logger::ERROR, "ERROR loading sound {%s} -- [%s]\n", params->path.c_str(), AudioKit::resultText(result));
         }
         else
         {
@@ -469,25 +469,25 @@ namespace Kelvane
         const auto group = mSoundGroups.find(static_cast<unsigned int>(groupID));
         if (group == mSoundGroups.end())
         {
-            Logger::printf(LOG, Logger::DEBUG, "SoundManager::freeGroup( %d ) ERROR -> group does not exist.\n", groupID);
+            Logger::printf(SOUND_LOG, Logger::DEBUG, "SoundManager::freeGroup( %d ) ERROR -> group does not exist.\n", groupID);
             return;
         }
         if (!force)
         {
             if (mAlwaysInMemoryGroups.count(static_cast<unsigned int>(groupID)))
             {
-                Logger::printf(LOG, Logger::DEBUG, "SoundManager::freeGroup() -- sound group %d is set to always stay in memory, skipping it!\n", groupID);
+                Logger::printf(SOUND_LOG, Logger::DEBUG, "SoundManager::freeGroup() -- sound group %d is set to always stay in memory, skipping it!\n", groupID);
                 return;
             }
             for (const SoundInfo& sound : group->second.sounds)
                 if (sound.resource.getStrongCount() > 1)
                     return;
         }
-        Logger::printf(LOG, Logger::DEBUG, "SoundManager::freeGroup() ==> removing group [%d] from memory...\n", groupID);
+        Logger::printf(SOUND_LOG, Logger::DEBUG, "SoundManager::freeGroup() ==> removing group [%d] from memory...\n", groupID);
         std::vector<SoundInfo>& sounds = group->second.sounds;
         for (std::size_t i = 0; i < sounds.size(); ++i)
         {
-            Logger::printf(LOG, Logger::DEBUG, "  -> sound index [%d] removed\n", static_cast<int>(i));
+            Logger::printf(SOUND_LOG, Logger::DEBUG, "  -> sound index [%d] removed\n", static_cast<int>(i));
             sounds[i].resource.reset();
         }
     }
@@ -516,25 +516,25 @@ namespace Kelvane
         int current = 0;
         int peak = 0;
         AudioKit::getMemoryStats(current, peak);
-        Logger::printf(LOG, Logger::DEBUG, "SoundManager::debugLogMemory--- allocated[%d]bytes, max allocated[%d]bytes\n", current, peak);
+        Logger::printf(SOUND_LOG, Logger::DEBUG, "SoundManager::debugLogMemory--- allocated[%d]bytes, max allocated[%d]bytes\n", current, peak);
         if (!mSystem)
             return;
         AudioKit::MemoryUsage usage;
         mSystem->getMemoryUsage(usage);
-        Logger::printf(LOG, Logger::DEBUG, "---------------------------\n");
-        Logger::printf(LOG, Logger::DEBUG, "NAME\tBYTES:\n");
-        Logger::printf(LOG, Logger::DEBUG, "---------------------------\n");
-        Logger::printf(LOG, Logger::DEBUG, "SYSTEM\t%d\n", usage.system);
-        Logger::printf(LOG, Logger::DEBUG, "OTHER\t%d\n", usage.other);
-        Logger::printf(LOG, Logger::DEBUG, "PLUGINS\t%d\n", usage.plugins);
-        Logger::printf(LOG, Logger::DEBUG, "CODEC\t%d\n", usage.codec);
-        Logger::printf(LOG, Logger::DEBUG, "CHANNEL\t%d\n", usage.channel);
-        Logger::printf(LOG, Logger::DEBUG, "CHANNEL GROUP\t%d\n", usage.channelGroup);
-        Logger::printf(LOG, Logger::DEBUG, "FILE\t%d\n", usage.file);
-        Logger::printf(LOG, Logger::DEBUG, "SOUND\t%d\n", usage.sound);
-        Logger::printf(LOG, Logger::DEBUG, "STREAM BUFFER\t%d\n", usage.streamBuffer);
-        Logger::printf(LOG, Logger::DEBUG, "TOTAL\t%d\n", usage.total);
-        Logger::printf(LOG, Logger::DEBUG, "---------------------------\n");
+        Logger::printf(SOUND_LOG, Logger::DEBUG, "---------------------------\n");
+        Logger::printf(SOUND_LOG, Logger::DEBUG, "NAME\tBYTES:\n");
+        Logger::printf(SOUND_LOG, Logger::DEBUG, "---------------------------\n");
+        Logger::printf(SOUND_LOG, Logger::DEBUG, "SYSTEM\t%d\n", usage.system);
+        Logger::printf(SOUND_LOG, Logger::DEBUG, "OTHER\t%d\n", usage.other);
+        Logger::printf(SOUND_LOG, Logger::DEBUG, "PLUGINS\t%d\n", usage.plugins);
+        Logger::printf(SOUND_LOG, Logger::DEBUG, "CODEC\t%d\n", usage.codec);
+        Logger::printf(SOUND_LOG, Logger::DEBUG, "CHANNEL\t%d\n", usage.channel);
+        Logger::printf(SOUND_LOG, Logger::DEBUG, "CHANNEL GROUP\t%d\n", usage.channelGroup);
+        Logger::printf(SOUND_LOG, Logger::DEBUG, "FILE\t%d\n", usage.file);
+        Logger::printf(SOUND_LOG, Logger::DEBUG, "SOUND\t%d\n", usage.sound);
+        Logger::printf(SOUND_LOG, Logger::DEBUG, "STREAM BUFFER\t%d\n", usage.streamBuffer);
+        Logger::printf(SOUND_LOG, Logger::DEBUG, "TOTAL\t%d\n", usage.total);
+        Logger::printf(SOUND_LOG, Logger::DEBUG, "---------------------------\n");
     }
 
     void SoundManager::setSoundVolume(float v)

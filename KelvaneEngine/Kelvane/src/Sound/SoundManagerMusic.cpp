@@ -7,6 +7,7 @@
 
 #include "AudioKit/AudioKit.h"
 #include "Text/StringHelper.h"
+#include "Sound/SoundLog.h"
 #include "Utilities/Logger.h"
 #include "Utilities/PlatformManager.h"
 
@@ -14,7 +15,6 @@ namespace Kelvane
 {
     namespace
     {
-        const char* const LOG = "Kelvane-Sound";
 
         // True when the file name `name` occurs in `entry` at or after the entry's last "/".
         bool trackMatches(const std::string& entry, const std::string& name)
@@ -32,7 +32,7 @@ namespace Kelvane
         if (result != AudioKit::RESULT_OK)
         {
             playing = false;
-            Logger::printf(LOG, Logger::ERROR, "ERROR checking for system music: [%s]\n", AudioKit::resultText(result));
+            Logger::printf(SOUND_LOG, Logger::ERROR, "ERROR checking for system music: [%s]\n", AudioKit::resultText(result));
         }
         std::printf(" System Music Playing: %s \n", playing ? "true" : "false");
         if (PlatformManager::getInstancePtr()->mIsSimulator == 1)
@@ -89,7 +89,7 @@ namespace Kelvane
         const AudioKit::Result opened = mSystem ? mSystem->openStream(path, AudioKit::LoopMode::Endless, mMusicStream) : AudioKit::RESULT_NOT_STARTED;
         if (opened != AudioKit::RESULT_OK)
         {
-            Logger::printf(LOG, Logger::ERROR, "ERROR loading streamed audio file {%s} - [%s]\n", path.c_str(), AudioKit::resultText(opened));
+            Logger::printf(SOUND_LOG, Logger::ERROR, "ERROR loading streamed audio file {%s} - [%s]\n", path.c_str(), AudioKit::resultText(opened));
             mMusicStream = nullptr;
         }
         else
@@ -110,23 +110,23 @@ namespace Kelvane
         const auto group = mMusicGroups.find(static_cast<unsigned int>(groupID));
         if (group == mMusicGroups.end())
         {
-            Logger::printf(LOG, Logger::INFO, "Muisc group does not exist group: %i\n", groupID);
+            Logger::printf(SOUND_LOG, Logger::INFO, "Muisc group does not exist group: %i\n", groupID);
             return false;
         }
         MusicGroup& music = group->second;
         if (track < 0 || track >= static_cast<int>(music.tracks.size()))
         {
-            Logger::printf(LOG, Logger::INFO, "not in live music group: %i  track id: %i\n", groupID, track);
+            Logger::printf(SOUND_LOG, Logger::INFO, "not in live music group: %i  track id: %i\n", groupID, track);
             return false;
         }
         const std::string path = music.tracks[static_cast<std::size_t>(track)];
-        Logger::printf(LOG, Logger::INFO, "music track: %s\n", path.c_str());
+        Logger::printf(SOUND_LOG, Logger::INFO, "music track: %s\n", path.c_str());
         if (mMusicChannel)
             stopMusic();
         const AudioKit::Result opened = mSystem ? mSystem->openStream(path, AudioKit::LoopMode::Endless, mMusicStream) : AudioKit::RESULT_NOT_STARTED;
         if (opened != AudioKit::RESULT_OK)
         {
-            Logger::printf(LOG, Logger::ERROR, "ERROR loading streamed audio file {%s} - [%s]\n", path.c_str(), AudioKit::resultText(opened));
+            Logger::printf(SOUND_LOG, Logger::ERROR, "ERROR loading streamed audio file {%s} - [%s]\n", path.c_str(), AudioKit::resultText(opened));
             mMusicStream = nullptr;
             return false;
         }
@@ -208,7 +208,7 @@ namespace Kelvane
         const AudioKit::Result opened = mSystem ? mSystem->openStream(path, AudioKit::LoopMode::Endless, stream) : AudioKit::RESULT_NOT_STARTED;
         if (opened != AudioKit::RESULT_OK)
         {
-            Logger::printf(LOG, Logger::ERROR, "ERROR loading streamed audio file {%s} - [%s]\n", path.c_str(), AudioKit::resultText(opened));
+            Logger::printf(SOUND_LOG, Logger::ERROR, "ERROR loading streamed audio file {%s} - [%s]\n", path.c_str(), AudioKit::resultText(opened));
             return false;
         }
         mCurrentMusicGroup = groupID;
@@ -378,7 +378,7 @@ namespace Kelvane
                 const std::string key = StringHelper::removeExtension(StringHelper::removePath(sound.filename));
                 if (TextManager::subtitleExists(key))
                     sound.subtitleKey = key;
-                Logger::printf(LOG, Logger::DEBUG, "Subtitle found for [%s] --> '%s'\n", key.c_str(), TextManager::getString(key).c_str());
+                Logger::printf(SOUND_LOG, Logger::DEBUG, "Subtitle found for [%s] --> '%s'\n", key.c_str(), TextManager::getString(key).c_str());
             }
     }
 }
