@@ -7,31 +7,28 @@
 
 using namespace Kelvane;
 
-namespace
+// A camera on a 320 x 480 screen, driven the way an owner does it: the controller, then the camera, each frame.
+class CameraControllerTest : public ::testing::Test
 {
-    // A camera on a 320 x 480 screen, driven the way an owner does it: the controller, then the camera, each frame.
-    class CameraControllerTest : public ::testing::Test
+protected:
+    void SetUp() override
     {
-    protected:
-        void SetUp() override
-        {
-            mSavedScreen = ScreenCoord::sScreenSize;
-            ScreenCoord::sScreenSize = Vector2(320.0f, 480.0f);
-            mController.initCamera(&mCamera);
-        }
-        void TearDown() override { ScreenCoord::sScreenSize = mSavedScreen; }
+        mSavedScreen = ScreenCoord::sScreenSize;
+        ScreenCoord::sScreenSize = Vector2(320.0f, 480.0f);
+        mController.initCamera(&mCamera);
+    }
+    void TearDown() override { ScreenCoord::sScreenSize = mSavedScreen; }
 
-        void frame(float dt)
-        {
-            mController.update(dt);
-            mCamera.update(dt);
-        }
+    void frame(float dt)
+    {
+        mController.update(dt);
+        mCamera.update(dt);
+    }
 
-        Vector2 mSavedScreen;
-        Camera mCamera{Vector2(0.0f, 0.0f), Vector2(320.0f, 480.0f)};
-        CameraController mController;
-    };
-}
+    Vector2 mSavedScreen;
+    Camera mCamera{Vector2(0.0f, 0.0f), Vector2(320.0f, 480.0f)};
+    CameraController mController;
+};
 
 TEST_F(CameraControllerTest, AMoveWaitsItsDelayMovesThenHolds)
 {

@@ -11,44 +11,44 @@ using namespace Kelvane;
 namespace
 {
     const float HALF_PI = 1.5707964f;
-    const float EPS = 1e-5f;
+    const float NODE_EPS = 1e-5f;
 
 #define EXPECT_VEC3_NEAR(actual, ex, ey, ez)       \
     do                                            \
     {                                             \
         const Vector3 v_ = (actual);              \
-        EXPECT_NEAR(v_.x, (ex), EPS) << #actual;  \
-        EXPECT_NEAR(v_.y, (ey), EPS) << #actual;  \
-        EXPECT_NEAR(v_.z, (ez), EPS) << #actual;  \
+        EXPECT_NEAR(v_.x, (ex), NODE_EPS) << #actual;  \
+        EXPECT_NEAR(v_.y, (ey), NODE_EPS) << #actual;  \
+        EXPECT_NEAR(v_.z, (ez), NODE_EPS) << #actual;  \
     } while (0)
 
 #define EXPECT_VEC2_NEAR(actual, ex, ey)          \
     do                                            \
     {                                             \
         const Vector2 v_ = (actual);              \
-        EXPECT_NEAR(v_.x, (ex), EPS) << #actual;  \
-        EXPECT_NEAR(v_.y, (ey), EPS) << #actual;  \
+        EXPECT_NEAR(v_.x, (ex), NODE_EPS) << #actual;  \
+        EXPECT_NEAR(v_.y, (ey), NODE_EPS) << #actual;  \
     } while (0)
-
-    // root -> child -> grandchild, freed by the tree utilities.
-    class NodeChain : public ::testing::Test
-    {
-    protected:
-        void SetUp() override
-        {
-            mRoot = new Node("root", 0);
-            mChild = new Node("child", 1);
-            mGrandchild = new Node("grandchild", 2);
-            mRoot->addChild(mChild);
-            mChild->addChild(mGrandchild);
-        }
-        void TearDown() override { PCSNode::deleteNodeAndChildrenFromTree(mRoot); }
-
-        Node* mRoot = nullptr;
-        Node* mChild = nullptr;
-        Node* mGrandchild = nullptr;
-    };
 }
+
+// root -> child -> grandchild, freed by the tree utilities.
+class NodeChain : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mRoot = new Node("root", 0);
+        mChild = new Node("child", 1);
+        mGrandchild = new Node("grandchild", 2);
+        mRoot->addChild(mChild);
+        mChild->addChild(mGrandchild);
+    }
+    void TearDown() override { PCSNode::deleteNodeAndChildrenFromTree(mRoot); }
+
+    Node* mRoot = nullptr;
+    Node* mChild = nullptr;
+    Node* mGrandchild = nullptr;
+};
 
 TEST(NodeTest, StartsAsAnIdentityTransformWithCleanCaches)
 {
@@ -100,26 +100,29 @@ TEST_P(NodeChainTable, WorldPositionsFollowParentsThroughTwoLevels)
                      c.grandchildWorld.y);
 }
 
-const Vector3 O(0.0f, 0.0f, 0.0f);
-const Vector3 ONE(1.0f, 1.0f, 1.0f);
+namespace
+{
+    const Vector3 NONE(0.0f, 0.0f, 0.0f);
+    const Vector3 UNIT(1.0f, 1.0f, 1.0f);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NodeChainTable,
     ::testing::Values(
-        ChainCase{"translation", {5, 0, 0}, O, ONE, 0.0f, {1, 0, 0}, ONE, 0.0f, {1, 0, 0}, {6, 0, 0}, {7, 0, 0}},
-        ChainCase{"root turned a quarter", {5, 0, 0}, O, ONE, HALF_PI, {1, 0, 0}, ONE, 0.0f, {1, 0, 0}, {5, 1, 0},
+        ChainCase{"translation", {5, 0, 0}, NONE, UNIT, 0.0f, {1, 0, 0}, UNIT, 0.0f, {1, 0, 0}, {6, 0, 0}, {7, 0, 0}},
+        ChainCase{"root turned a quarter", {5, 0, 0}, NONE, UNIT, HALF_PI, {1, 0, 0}, UNIT, 0.0f, {1, 0, 0}, {5, 1, 0},
                   {5, 2, 0}},
-        ChainCase{"rotation turns the offset from the pivot", {5, 0, 0}, {1, 0, 0}, ONE, HALF_PI, {2, 0, 0}, ONE,
+        ChainCase{"rotation turns the offset from the pivot", {5, 0, 0}, {1, 0, 0}, UNIT, HALF_PI, {2, 0, 0}, UNIT,
                   0.0f, {0, 0, 0}, {6, 1, 0}, {6, 1, 0}},
-        ChainCase{"root scale stretches both levels", {5, 0, 0}, O, {3, 1, 1}, 0.0f, {1, 1, 0}, ONE, 0.0f,
+        ChainCase{"root scale stretches both levels", {5, 0, 0}, NONE, {3, 1, 1}, 0.0f, {1, 1, 0}, UNIT, 0.0f,
                   {1, 1, 0}, {8, 1, 0}, {11, 2, 0}},
-        ChainCase{"child scale and root turn", {5, 0, 0}, O, ONE, HALF_PI, {1, 0, 0}, {2, 2, 1}, 0.0f, {1, 0, 0},
+        ChainCase{"child scale and root turn", {5, 0, 0}, NONE, UNIT, HALF_PI, {1, 0, 0}, {2, 2, 1}, 0.0f, {1, 0, 0},
                   {5, 1, 0}, {5, 3, 0}},
-        ChainCase{"both levels turn", {0, 0, 0}, O, ONE, HALF_PI, {1, 0, 0}, ONE, HALF_PI, {1, 0, 0}, {0, 1, 0},
+        ChainCase{"both levels turn", {0, 0, 0}, NONE, UNIT, HALF_PI, {1, 0, 0}, UNIT, HALF_PI, {1, 0, 0}, {0, 1, 0},
                   {-1, 1, 0}},
-        ChainCase{"scale then turn of the root", {0, 0, 0}, O, {2, 1, 1}, HALF_PI, {1, 0, 0}, ONE, 0.0f, {0, 1, 0},
+        ChainCase{"scale then turn of the root", {0, 0, 0}, NONE, {2, 1, 1}, HALF_PI, {1, 0, 0}, UNIT, 0.0f, {0, 1, 0},
                   {0, 2, 0}, {-1, 2, 0}},
-        ChainCase{"depth is carried", {0, 0, 2}, O, ONE, 0.0f, {1, 0, 3}, ONE, 0.0f, {0, 0, 1}, {1, 0, 5},
+        ChainCase{"depth is carried", {0, 0, 2}, NONE, UNIT, 0.0f, {1, 0, 3}, UNIT, 0.0f, {0, 0, 1}, {1, 0, 5},
                   {1, 0, 6}}),
     [](const ::testing::TestParamInfo<ChainCase>& info) { return std::to_string(info.index); });
 
@@ -135,7 +138,7 @@ TEST_F(NodeChain, WorldScaleAndAnglesAccumulateAlongTheChain)
     mChild->setLocalAngleZ(0.5f);
     mGrandchild->applyAnglesOffset(Vector3(0.0f, 0.0f, 0.25f));
     EXPECT_VEC3_NEAR(mGrandchild->getWorldAngles(), 0.1f, 0.2f, 1.05f);
-    EXPECT_NEAR(mChild->getWorldAngleZ(), 0.8f, EPS);
+    EXPECT_NEAR(mChild->getWorldAngleZ(), 0.8f, NODE_EPS);
 }
 
 TEST_F(NodeChain, CachesAreRefreshedAfterAChangeAboveThem)
@@ -153,7 +156,7 @@ TEST_F(NodeChain, CachesAreRefreshedAfterAChangeAboveThem)
     EXPECT_TRUE(mChild->isWorldPosDirty() && mChild->isWorldAngleDirty() && mChild->isWorldTransformationDirty());
     EXPECT_TRUE(mGrandchild->isWorldPosDirty() && mGrandchild->isWorldAngleDirty());
     EXPECT_VEC2_NEAR(mGrandchild->getWorldPosition2D(), 5.0f, 2.0f);
-    EXPECT_NEAR(mGrandchild->getWorldAngleZ(), HALF_PI, EPS);
+    EXPECT_NEAR(mGrandchild->getWorldAngleZ(), HALF_PI, NODE_EPS);
     // Reading the grandchild cleaned the ancestors it needed.
     EXPECT_FALSE(mChild->isWorldPosDirty());
 
@@ -199,12 +202,12 @@ TEST_F(NodeChain, LocalTransformationIsRotationTimesSkewTimesScale)
     mChild->setLocalSkew(0.3f);
     const Matrix3 expected = Matrix3::rotationZYX(angles) * Matrix3::skewGradient(0.3f) * Matrix3::scale(scale);
     for (int i = 0; i < 9; ++i)
-        EXPECT_NEAR(mChild->getLocalTransformation().m[i], expected.m[i], EPS) << i;
+        EXPECT_NEAR(mChild->getLocalTransformation().m[i], expected.m[i], NODE_EPS) << i;
 
     mRoot->setLocalScale(Vector3(0.5f, 0.5f, 1.0f));
     const Matrix3 world = Matrix3::scale(Vector3(0.5f, 0.5f, 1.0f)) * expected;
     for (int i = 0; i < 9; ++i)
-        EXPECT_NEAR(mChild->getWorldTransformation().m[i], world.m[i], EPS) << i;
+        EXPECT_NEAR(mChild->getWorldTransformation().m[i], world.m[i], NODE_EPS) << i;
 }
 
 TEST_F(NodeChain, SkewReachesChildrenAtOnce)

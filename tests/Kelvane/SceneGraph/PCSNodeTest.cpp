@@ -18,50 +18,50 @@ namespace
         ~CountedNode() override { ++*mDeaths; }
         int* mDeaths;
     };
-
-    class PCSNodeTest : public ::testing::Test
-    {
-    protected:
-        void SetUp() override
-        {
-            mSavedMinimum = Logger::mMinimalSeverityToLog;
-            Logger::mMinimalSeverityToLog = 0;
-            // root
-            //  +- a          (children listed in order: addChild puts each in front)
-            //  |   +- a1
-            //  |   +- a2
-            //  |   +- a3
-            //  +- b
-            mRoot = make("root");
-            mB = make("b");
-            mA = make("a");
-            mRoot->addChild(mB);
-            mRoot->addChild(mA);
-            mA3 = make("a3");
-            mA2 = make("a2");
-            mA1 = make("a1");
-            mA->addChild(mA3);
-            mA->addChild(mA2);
-            mA->addChild(mA1);
-        }
-        void TearDown() override
-        {
-            PCSNode::deleteNodeAndChildrenFromTree(mRoot);
-            Logger::mMinimalSeverityToLog = mSavedMinimum;
-        }
-
-        PCSNode* make(const std::string& name) { return new CountedNode(name, &mDeaths); }
-
-        int mSavedMinimum = 0;
-        int mDeaths = 0;
-        PCSNode* mRoot = nullptr;
-        PCSNode* mA = nullptr;
-        PCSNode* mB = nullptr;
-        PCSNode* mA1 = nullptr;
-        PCSNode* mA2 = nullptr;
-        PCSNode* mA3 = nullptr;
-    };
 }
+
+class PCSNodeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mSavedMinimum = Logger::mMinimalSeverityToLog;
+        Logger::mMinimalSeverityToLog = 0;
+        // root
+        //  +- a          (children listed in order: addChild puts each in front)
+        //  |   +- a1
+        //  |   +- a2
+        //  |   +- a3
+        //  +- b
+        mRoot = make("root");
+        mB = make("b");
+        mA = make("a");
+        mRoot->addChild(mB);
+        mRoot->addChild(mA);
+        mA3 = make("a3");
+        mA2 = make("a2");
+        mA1 = make("a1");
+        mA->addChild(mA3);
+        mA->addChild(mA2);
+        mA->addChild(mA1);
+    }
+    void TearDown() override
+    {
+        PCSNode::deleteNodeAndChildrenFromTree(mRoot);
+        Logger::mMinimalSeverityToLog = mSavedMinimum;
+    }
+
+    PCSNode* make(const std::string& name) { return new CountedNode(name, &mDeaths); }
+
+    int mSavedMinimum = 0;
+    int mDeaths = 0;
+    PCSNode* mRoot = nullptr;
+    PCSNode* mA = nullptr;
+    PCSNode* mB = nullptr;
+    PCSNode* mA1 = nullptr;
+    PCSNode* mA2 = nullptr;
+    PCSNode* mA3 = nullptr;
+};
 
 TEST_F(PCSNodeTest, AddChildLinksInFrontOfExistingChildren)
 {

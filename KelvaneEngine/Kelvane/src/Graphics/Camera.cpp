@@ -11,7 +11,7 @@ namespace Kelvane
 {
     namespace
     {
-        const float PI_F = 3.1415927f;
+        const float CAMERA_PI = 3.1415927f;
 
         // The shake's wave: n half waves of a sine with a cosine one step faster on top, so the camera never
         // settles into a plain oscillation.
@@ -106,13 +106,13 @@ namespace Kelvane
             switch (mKinds[i])
             {
             case CM_DOLLY:
-                mPosition = from + (to - from) * (0.5f - 0.5f * std::cos(PI_F * u));
+                mPosition = from + (to - from) * (0.5f - 0.5f * std::cos(CAMERA_PI * u));
                 break;
             case CM_LINEAR_DOLLY:
                 mPosition = from + (to - from) * u;
                 break;
             case CM_ZOOM:
-                mSize = from + (to - from) * (0.5f - 0.5f * std::cos(PI_F * u));
+                mSize = from + (to - from) * (0.5f - 0.5f * std::cos(CAMERA_PI * u));
                 break;
             case CM_SHAKE:
                 if (duration > 0.0f)

@@ -7,7 +7,7 @@ namespace Kelvane
     namespace
     {
         // A head move's delay once it has been started.
-        const float STARTED = -1.0f;
+        const float MOVE_STARTED = -1.0f;
     }
 
     CameraController::CameraController()
@@ -48,7 +48,7 @@ namespace Kelvane
             return;
         }
         const unsigned head = mHeadIndex;
-        if (mDelays[head] != STARTED && mTimer >= mDelays[head])
+        if (mDelays[head] != MOVE_STARTED && mTimer >= mDelays[head])
         {
             if (mLinear[head])
                 mCamera->linearDollyToPosition(mPositions[head], mDurations[head]);
@@ -56,10 +56,10 @@ namespace Kelvane
                 mCamera->dollyToPosition(mPositions[head], mDurations[head]);
             mCamera->zoomToWidth(mSizes[head].x, mDurations[head]);
             mTimer = 0.0f;
-            mDelays[head] = STARTED;
+            mDelays[head] = MOVE_STARTED;
             return;
         }
-        if (mDelays[head] == STARTED && mTimer >= mHolds[head])
+        if (mDelays[head] == MOVE_STARTED && mTimer >= mHolds[head])
         {
             dropHead();
             mTimer = 0.0f;

@@ -12,7 +12,7 @@ namespace Kelvane
     {
         // Copies at most capacity - 1 characters with a terminator; a longer name is clipped and logged so a
         // generated or translated name can never overrun the buffer.
-        void copyName(char* buffer, size_t capacity, const std::string& name, const char* what)
+        void storeClippedName(char* buffer, size_t capacity, const std::string& name, const char* what)
         {
             size_t length = name.size();
             if (length >= capacity)
@@ -61,7 +61,7 @@ namespace Kelvane
 
     void PCSNode::setName(const std::string& name)
     {
-        copyName(mName, NODE_NAME_LENGTH, name, "Node");
+        storeClippedName(mName, NODE_NAME_LENGTH, name, "Node");
     }
 
     PCSNode* PCSNode::getNodeFromTree(PCSNode* root, const std::string& name)
