@@ -167,12 +167,12 @@ TEST(AudioKitSystem, OtherAudioReportAndMemoryFigures)
     options.clock = ClockMode::Manual;
     system->start(64, options);
     int before = 0, peakBefore = 0;
-    getMemoryStats(before, peakBefore);
+    memoryInUse(before, peakBefore);
     const std::string bytes = PondleTest::makeToneWav(48000, 2, 1.0, 441.0, 0.5f);
     Sound* sound = nullptr;
     system->createSample(bytes.data(), bytes.size(), sound);
     int during = 0, peakDuring = 0;
-    getMemoryStats(during, peakDuring);
+    memoryInUse(during, peakDuring);
     EXPECT_GE(during - before, 48000 * 2 * 2);
     MemoryUsage usage;
     system->getMemoryUsage(usage);
@@ -181,7 +181,7 @@ TEST(AudioKitSystem, OtherAudioReportAndMemoryFigures)
     EXPECT_EQ(usage.total, usage.system + usage.other + usage.codec + usage.channel + usage.channelGroup + usage.file + usage.sound + usage.streamBuffer);
     sound->release();
     int after = 0, peakAfter = 0;
-    getMemoryStats(after, peakAfter);
+    memoryInUse(after, peakAfter);
     EXPECT_EQ(after, before);
     EXPECT_GE(peakAfter, during);
     system->release();

@@ -26,7 +26,7 @@ namespace AudioKit
         class DeviceOutput;
         class WavFileWriter;
 
-        /// Adds `delta` bytes to the kit-wide tally behind getMemoryStats.
+        /// Adds `delta` bytes to the kit-wide tally behind memoryInUse.
         void countMemory(long delta);
         /// The tally's current and highest value.
         void memoryTally(long& current, long& peak);

@@ -306,7 +306,7 @@ namespace AudioKit
         return RESULT_OK;
     }
 
-    Result getMemoryStats(int& currentBytes, int& peakBytes)
+    Result memoryInUse(int& currentBytes, int& peakBytes)
     {
         long current = 0;
         long peak = 0;

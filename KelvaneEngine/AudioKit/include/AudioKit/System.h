@@ -80,5 +80,5 @@ namespace AudioKit
     /// Re-activates the platform's audio session after the program returns to the foreground.
     Result reactivateAudioSession();
     /// Bytes currently held by every system of the kit, and the most ever held at once.
-    Result getMemoryStats(int& currentBytes, int& peakBytes);
+    Result memoryInUse(int& currentBytes, int& peakBytes);
 }

@@ -515,7 +515,7 @@ namespace Kelvane
     {
         int current = 0;
         int peak = 0;
-        AudioKit::getMemoryStats(current, peak);
+        AudioKit::memoryInUse(current, peak);
         Logger::printf(SOUND_LOG, Logger::DEBUG, "SoundManager::debugLogMemory--- allocated[%d]bytes, max allocated[%d]bytes\n", current, peak);
         if (!mSystem)
             return;
