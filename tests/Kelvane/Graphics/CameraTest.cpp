@@ -1,6 +1,7 @@
 #include "Graphics/Camera.h"
 
 #include <cmath>
+#include <ostream>
 #include <vector>
 
 #include <GLES/gl.h>
@@ -42,6 +43,11 @@ struct DollyCase
     float dt;
     std::vector<float> xs; // x after each update
 };
+
+void PrintTo(const DollyCase& c, std::ostream* os)
+{
+    *os << (c.linear ? "linear" : "eased") << " in steps of " << c.dt << " s";
+}
 
 class CameraDolly : public ::testing::TestWithParam<DollyCase>
 {

@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "SceneGraph/Node.h"
@@ -75,6 +76,12 @@ struct ChainCase
     Vector3 grandchildPosition;
     Vector3 childWorld, grandchildWorld;
 };
+
+// Names the row in test listings instead of dumping its bytes.
+void PrintTo(const ChainCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 class NodeChainTable : public NodeChain, public ::testing::WithParamInterface<ChainCase>
 {
