@@ -7,6 +7,7 @@
 #include "Containers/Callback.h"
 #include "Text/StringHelper.h"
 #include "Utilities/Logger.h"
+#include "Utilities/PlatformManager.h"
 #include "Utilities/PropertyList.h"
 
 namespace Kelvane
@@ -24,9 +25,15 @@ namespace Kelvane
 
     FileManager::FileManager() : mDefaultHandler(nullptr)
     {
-        // Until the platform's tags are set, only the plain name is tried.
-        mPlatformTags.push_back("");
+        // Until the shell has set the device's classes, the platform manager gives only the plain name.
+        updatePlatformTags();
         _initDefaultHandler();
+    }
+
+    void FileManager::updatePlatformTags()
+    {
+        PlatformManager* platform = PlatformManager::getInstancePtr();
+        setPlatformTags(platform->getPrioritizedPlatformTags(), platform->mIgnoredExtensions);
     }
 
     void FileManager::_initDefaultHandler()
