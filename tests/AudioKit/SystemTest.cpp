@@ -186,3 +186,33 @@ TEST(AudioKitSystem, OtherAudioReportAndMemoryFigures)
     EXPECT_GE(peakAfter, during);
     system->release();
 }
+
+TEST(AudioKitSystem, HandlesStaySpentAcrossACloseAndRestart)
+{
+    System* system = nullptr;
+    System::create(system);
+    StartOptions options;
+    options.output = OutputKind::Silent;
+    options.clock = ClockMode::Manual;
+    ASSERT_EQ(system->start(4, options), RESULT_OK);
+    const std::string bytes = PondleTest::makeToneWav(48000, 1, 0.5, 441.0, 0.5f);
+    Sound* sound = nullptr;
+    system->createSample(bytes.data(), bytes.size(), sound);
+    Channel before;
+    system->play(sound, false, before);
+    ASSERT_EQ(system->close(), RESULT_OK);
+    EXPECT_EQ(system->play(sound, false, before), RESULT_NOT_STARTED);
+    bool isPlaying = true;
+    EXPECT_EQ(before.isPlaying(isPlaying), RESULT_CHANNEL_ENDED);
+
+    ASSERT_EQ(system->start(4, options), RESULT_OK);
+    Channel after;
+    ASSERT_EQ(system->play(sound, false, after), RESULT_OK);
+    EXPECT_NE(before, after);
+    EXPECT_EQ(before.setVolume(0.1f), RESULT_CHANNEL_ENDED);
+    float volume = 0.0f;
+    after.getVolume(volume);
+    EXPECT_FLOAT_EQ(volume, 1.0f);
+    sound->release();
+    system->release();
+}

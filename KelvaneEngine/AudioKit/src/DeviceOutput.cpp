@@ -38,8 +38,12 @@ namespace AudioKit
             }
             sampleRate = granted.freq;
             out.reset(new DeviceOutput(device));
-            SDL_PauseAudioDevice(device, 0);
             return RESULT_OK;
+        }
+
+        void DeviceOutput::resume()
+        {
+            SDL_PauseAudioDevice(mDevice, 0);
         }
 
         DeviceOutput::~DeviceOutput()

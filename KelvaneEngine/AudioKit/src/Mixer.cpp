@@ -120,13 +120,15 @@ namespace AudioKit
             {
                 std::lock_guard<std::mutex> lock(mutex);
                 options = startOptions;
-                slots.assign(std::size_t(maxChannels), ChannelSlot());
+                // A restart keeps the slots' use counts, so handles from before a close stay spent.
+                slots.resize(std::size_t(maxChannels));
                 blockBuffer.assign(BLOCK_FRAMES * 2, 0.0f);
                 started = true;
             }
             const long tableBytes = long(slots.size() * sizeof(ChannelSlot) + blockBuffer.size() * sizeof(float));
-            countMemory(tableBytes);
-            mCountedBytes += tableBytes;
+            countMemory(tableBytes - mCountedTableBytes);
+            mCountedBytes += tableBytes - mCountedTableBytes;
+            mCountedTableBytes = tableBytes;
             if (startOptions.output == OutputKind::Device)
             {
                 int rate = format.sampleRate;
@@ -137,8 +139,11 @@ namespace AudioKit
                     started = false;
                     return result;
                 }
-                std::lock_guard<std::mutex> lock(mutex);
-                format.sampleRate = rate;
+                {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    format.sampleRate = rate;
+                }
+                device->resume();
             }
             else if (startOptions.clock == ClockMode::RealTime)
             {

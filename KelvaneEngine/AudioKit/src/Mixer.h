@@ -116,6 +116,7 @@ namespace AudioKit
         private:
             void runClock();
             long mCountedBytes = 0;
+            long mCountedTableBytes = 0;
         };
     }
 }

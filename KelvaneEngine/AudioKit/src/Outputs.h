@@ -18,9 +18,11 @@ namespace AudioKit
         class DeviceOutput
         {
         public:
-            /// Opens the default device at `sampleRate` stereo; the rate actually granted is written back.
+            /// Opens the default device at `sampleRate` stereo, still paused; the rate granted is written back.
             static Result open(Mixer& mixer, int& sampleRate, std::unique_ptr<DeviceOutput>& out);
             ~DeviceOutput();
+            /// Lets the device start pulling the mix.
+            void resume();
 
         private:
             explicit DeviceOutput(unsigned int device) : mDevice(device) {}
