@@ -135,8 +135,5 @@ namespace Kelvane
         // Collections answered from memory; never filled, so every load reads its file again (a new filter
         // must be able to bring curves an earlier filtered load left out).
         std::vector<std::string> mKnownCollectionPaths;
-        // The name or path whose file read is running (reads answer before readFile returns).
-        std::string mCurveBeingRead;
-        std::string mCollectionBeingRead;
     };
 }

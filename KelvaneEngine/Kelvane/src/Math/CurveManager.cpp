@@ -24,6 +24,14 @@ namespace Kelvane
             CCF_1_Byte_Compression | CCF_2_Byte_Compression | CCF_Skeletal_Animation_Collection;
         // Skeletal collections take every entry's positions from this record.
         const unsigned char SKELETAL_POSITION_RECORD_ID = 3;
+        // Carries the name a read was requested under to its answer.
+        const char* const REQUEST_NAME_KEY = "curve_request_name";
+
+        std::string requestedName(const FileManager::ReadFileCallbackParameters* params)
+        {
+            const Property* name = params->userData ? params->userData->getValueForKey(REQUEST_NAME_KEY) : nullptr;
+            return name ? name->asString() : params->path;
+        }
     }
 
     struct CurveManager::EntryFormat
@@ -60,24 +68,24 @@ namespace Kelvane
         }
 
         bool alreadyWaiting = mWaitingCurveRequests.count(name) != 0;
-        PtrCurvePtrCallback request = {destination, callback};
-        mWaitingCurveRequests.insert(std::make_pair(name, request));
+        PtrCurvePtrCallback waiting = {destination, callback};
+        mWaitingCurveRequests.insert(std::make_pair(name, waiting));
         if (destination)
             *destination = EmptyCurve;
         if (alreadyWaiting)
             return;
-        mCurveBeingRead = name;
-        mFileManager->readFile(name, CreateMemberCallbackPtr(*this, &CurveManager::_initCurveFileLoaded),
-                               PropertyList(), FileManager::PP_ExactName);
+        // The reader may normalise the path it reports; the answer finds its requests by this key.
+        PropertyList request;
+        request.setValueForKey(REQUEST_NAME_KEY, Property(name));
+        mFileManager->readFile(name, CreateMemberCallbackPtr(*this, &CurveManager::_initCurveFileLoaded), request,
+                               FileManager::PP_ExactName);
     }
 
     void CurveManager::_initCurveFileLoaded(void* rawParams)
     {
         FileManager::ReadFileCallbackParameters* params =
             static_cast<FileManager::ReadFileCallbackParameters*>(rawParams);
-        // The reader may have normalised the path; answer the requests under the name they were made with.
-        std::string name = mCurveBeingRead;
-        mCurveBeingRead.clear();
+        std::string name = requestedName(params);
 
         SharedPtr<Curve> curve;
         if (params->result == FileManager::RC_Success)
@@ -139,9 +147,10 @@ namespace Kelvane
         // Copy first: the two-argument form passes tempAnimationsToLoad itself.
         std::set<std::string> filter(names);
         tempAnimationsToLoad.swap(filter);
-        mCollectionBeingRead = path;
+        PropertyList request;
+        request.setValueForKey(REQUEST_NAME_KEY, Property(path));
         mFileManager->readFile(path, CreateMemberCallbackPtr(*this, &CurveManager::_initCurveCollectionLoaded),
-                               PropertyList(), FileManager::PP_ExactName);
+                               request, FileManager::PP_ExactName);
     }
 
     void CurveManager::loadCurveCollection(const std::string& path, SharedPtr<Callback> callback)
@@ -153,16 +162,16 @@ namespace Kelvane
     {
         FileManager::ReadFileCallbackParameters* params =
             static_cast<FileManager::ReadFileCallbackParameters*>(rawParams);
-        std::string path = mCollectionBeingRead;
-        mCollectionBeingRead.clear();
+        std::string path = requestedName(params);
 
         bool success = false;
         if (params->result == FileManager::RC_Success && params->buffer)
         {
-            unsigned id = static_cast<unsigned>(sCollectionIDCounter + 1);
+            // Unsigned arithmetic: the count may wrap, and 0 is never an id.
+            unsigned id = static_cast<unsigned>(sCollectionIDCounter) + 1u;
             if (id == 0)
                 id = 1;
-            ++sCollectionIDCounter;
+            sCollectionIDCounter = static_cast<int>(static_cast<unsigned>(sCollectionIDCounter) + 1u);
 
             BasicBinaryReader header(params->buffer, params->length);
             uint32_t magic = header.readU32();
