@@ -66,6 +66,11 @@ namespace
         CurveManager* manager = CurveManager::getManager();
         PondleTest::TempDir dir;
         Answers answers;
+        int savedSeverity = Logger::mMinimalSeverityToLog;
+
+        // The failure tests read the log lines.
+        void SetUp() override { Logger::mMinimalSeverityToLog = 0; }
+        void TearDown() override { Logger::mMinimalSeverityToLog = savedSeverity; }
 
         // Loads the collection in `bytes` from a new file; returns its path.
         std::string load(const std::string& file, const std::string& bytes, const std::set<std::string>* names = nullptr)

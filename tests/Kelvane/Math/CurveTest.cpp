@@ -14,6 +14,14 @@ using namespace Kelvane;
 
 namespace
 {
+    // Several cases read the log lines.
+    class LogEverything : public ::testing::Environment
+    {
+    public:
+        void SetUp() override { Logger::mMinimalSeverityToLog = 0; }
+    };
+    ::testing::Environment* const logEverything = ::testing::AddGlobalTestEnvironment(new LogEverything);
+
     std::unique_ptr<Curve> fromXml(const std::string& text, float threshold = 0.0f)
     {
         return std::unique_ptr<Curve>(Curve::loadFromXmlBuffer(text.data(), text.size(), threshold));
