@@ -528,8 +528,8 @@ namespace Kelvane
         if (loop == CLT_Cycle)
             return _evaluateCurve(first.mPosition + local, 0.0f);
         // Oscillate and any unknown rule.
-        long long whole = static_cast<long long>(cycle);
-        if (whole % 2 != 0)
+        // fmod rather than an integer cast: a plain record's stored inverse range may make the cycle huge.
+        if (std::fmod(cycle, 2.0f) != 0.0f)
             return _evaluateCurve(last.mPosition - local, 0.0f);
         return _evaluateCurve(first.mPosition + local, 0.0f);
     }
