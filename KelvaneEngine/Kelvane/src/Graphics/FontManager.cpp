@@ -1,0 +1,53 @@
+#include "Graphics/FontManager.h"
+
+#include "Containers/Callback.h"
+#include "Graphics/BitmapFont.h"
+#include "Graphics/Textures/TextureManager.h"
+#include "Utilities/Logger.h"
+
+namespace Kelvane
+{
+    FontManager* FontManager::getInstancePtr()
+    {
+        static FontManager* sInstance = new FontManager();
+        return sInstance;
+    }
+
+    void FontManager::addFont(std::string name, std::string path)
+    {
+        // An earlier font under this name stays alive: whoever asked for it may still draw with it.
+        BitmapFont* font = new BitmapFont();
+        mFonts[name] = font;
+        font->load(path, CreateMemberCallbackPtr(*this, &FontManager::_fontLoaded));
+    }
+
+    BitmapFont* FontManager::getFont(std::string name)
+    {
+        const std::map<std::string, BitmapFont*>::const_iterator found = mFonts.find(name);
+        return found != mFonts.end() ? found->second : nullptr;
+    }
+
+    void FontManager::removeAllFonts()
+    {
+        for (std::map<std::string, BitmapFont*>::value_type& entry : mFonts)
+            delete entry.second;
+        mFonts.clear();
+    }
+
+    void FontManager::_fontLoaded(void* params)
+    {
+        BitmapFont::FontLoadedParameters* loaded = static_cast<BitmapFont::FontLoadedParameters*>(params);
+        if (loaded->result != FileManager::RC_Success)
+            return;
+
+        // Page i of the file becomes texture i, which the glyphs address by their page number.
+        BitmapFont* font = loaded->font;
+        for (const std::string& file : font->mPageFiles)
+        {
+            const std::string path = mTexturePath + file;
+            Logger::printf("Kelvane", Logger::DEBUG, "BitmapFont texture Filename: [%s]\n", path.c_str());
+            font->mPageTextures.push_back(TextureManager::getManager()->getTexture(
+                path, SharedPtr<Callback>(), FileManager::PP_PlatformSpecific, false));
+        }
+    }
+}
