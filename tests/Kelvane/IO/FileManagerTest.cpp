@@ -466,3 +466,19 @@ TEST(FileManagerPaths, NormalisePath)
         }
     }
 }
+
+TEST_F(FileManagerTest, UpdatingTheIndexRescansEveryBaseFolder)
+{
+    const std::string downloads = dir.path() + "/VANT";
+    dir.write("VANT/old.txt", "old");
+    fm->mDefaultHandler->addBasePath(downloads, 1);
+    EXPECT_FALSE(fm->fileExistsInFileMappedCache(downloads + "/old.txt"));
+
+    dir.write("VANT/pack/new.txt", "new");
+    fm->updateFileMapper();
+    EXPECT_TRUE(fm->fileExistsInFileMappedCache(downloads + "/old.txt"));
+    read("/pack/new.txt");
+    ASSERT_EQ(collector.answers.size(), 1u);
+    EXPECT_EQ(collector.answers[0].bytes, "new");
+    EXPECT_EQ(collector.answers[0].fullPath, downloads + "/pack/new.txt");
+}
