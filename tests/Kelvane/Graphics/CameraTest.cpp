@@ -12,6 +12,7 @@
 #include "Graphics/GLDispatch.h"
 #include "Graphics/GUI/ScreenCoord.h"
 #include "Graphics/GraphicsGL.h"
+#include "Graphics/SpriteBatch.h"
 
 using namespace Kelvane;
 using PondleTest::GLCallCounter;
@@ -316,4 +317,25 @@ TEST_F(CameraProjection, RestoredViewportIsTheScreenInPoints)
     EXPECT_TRUE(isRed(29, 59));
     EXPECT_FALSE(isRed(31, 25));
     EXPECT_FALSE(isRed(15, 61));
+}
+
+TEST_F(CameraProjection, BatchGeometryIsVisibleThroughTheCameraProjections)
+{
+    // The batch draws flat geometry; the camera's near plane must not clip it away in either orientation.
+    Camera camera(Vector2(50.0f, 75.0f), Vector2(100.0f, 150.0f));
+    SpriteBatch batch;
+    // The batch draws with the blend function in force, as a screen sets it up.
+    GraphicsGL::setAlphaBlending(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    for (bool flipY : {false, true})
+    {
+        clear(Color(0, 0, 0, 0));
+        camera.updateViewport(flipY);
+        batch.start(SpriteBatch::BM_OPTIMAL);
+        batch.drawQuadColored(Vector2(25.0f, 37.5f), 0.0f, Vector2(50.0f, 75.0f), Color(255, 0, 0, 255));
+        batch.flush();
+        EXPECT_TRUE(isRed(80, flipY ? 120 : 360)) << "flipY " << flipY;
+        EXPECT_FALSE(isRed(80, flipY ? 360 : 120)) << "flipY " << flipY;
+        EXPECT_FALSE(isRed(240, 240));
+    }
+    GraphicsGL::setBlending(false);
 }
