@@ -1,0 +1,36 @@
+// Archive-description items that reload textures and rebuild atlases.
+#include "IO/ZipUtilities.h"
+
+#include "Containers/Callback.h"
+#include "Graphics/Textures/TextureManager.h"
+#include "Utilities/Property.h"
+
+namespace Kelvane
+{
+    void ZipUtilities::_handleTextures(XMLDocument::NamedIterator items)
+    {
+        for (; items.mCurrentNode != nullptr; ++items)
+        {
+            // Unlike atlases, a texture is reloaded only when the item asks for it.
+            Property reload;
+            Property path;
+            if (!items.getAttribute("reload", reload) || reload.asInt() == 0 || !items.getAttribute("path", path))
+                continue;
+            TextureManager::getManager()->reloadTextureFromDisk(path.asString(), SharedPtr<Callback>());
+        }
+    }
+
+    void ZipUtilities::_handleAtlases(XMLDocument::NamedIterator items)
+    {
+        for (; items.mCurrentNode != nullptr; ++items)
+        {
+            Property reload;
+            if (items.getAttribute("reload", reload) && reload.asInt() == 0)
+                continue;
+            Property path;
+            if (!items.getAttribute("path", path))
+                continue;
+            TextureManager::getManager()->reloadTextureAtlas(path.asString(), SharedPtr<Callback>());
+        }
+    }
+}

@@ -1,0 +1,97 @@
+// Archive descriptions that make the texture cache read downloaded images again.
+#include "IO/ZipUtilities.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GLTestFixture.h"
+#include "Graphics/Textures/TextureManager.h"
+#include "ImageFiles.h"
+#include "TempDir.h"
+#include "Utilities/Logger.h"
+
+using Kelvane::Color;
+using Kelvane::Texture;
+using Kelvane::TextureManager;
+using Kelvane::ZipUtilities;
+
+namespace
+{
+    class ArchiveDescriptionTextureTest : public PondleTest::GLTestFixture
+    {
+    protected:
+        void SetUp() override
+        {
+            PondleTest::GLTestFixture::SetUp();
+            Kelvane::Logger::mMinimalSeverityToLog = Kelvane::Logger::FATAL;
+        }
+        void TearDown() override
+        {
+            Kelvane::Logger::mMinimalSeverityToLog = 0;
+            PondleTest::GLTestFixture::TearDown();
+        }
+
+        std::string image(const std::string& name, int size, const Color& colour)
+        {
+            return mStore.write(name, PondleTest::encodePNG(size, size, std::vector<Color>(size * size, colour)));
+        }
+
+        void apply(const std::string& files)
+        {
+            const std::string description =
+                mStore.write("description.xml", "<ArchiveDescription><Files>" + files + "</Files></ArchiveDescription>");
+            ZipUtilities::LoadArchiveDescription(description, mStore.path(), false);
+        }
+
+        PondleTest::TempDir mStore;
+    };
+}
+
+TEST_F(ArchiveDescriptionTextureTest, TexturesAreReadAgainOnlyWhenTheItemSaysReload)
+{
+    TextureManager* textures = TextureManager::getManager();
+    const std::string asked = image("asked.png", 2, Color(255, 0, 0, 255));
+    const std::string silent = image("silent.png", 2, Color(255, 0, 0, 255));
+    const std::string zero = image("zero.png", 2, Color(255, 0, 0, 255));
+    const Kelvane::SharedPtr<Texture> before = textures->getTexture(asked);
+    const Kelvane::SharedPtr<Texture> silentBefore = textures->getTexture(silent);
+    const Kelvane::SharedPtr<Texture> zeroBefore = textures->getTexture(zero);
+
+    image("asked.png", 4, Color(0, 255, 0, 255));
+    apply("<Textures><Texture reload=\"1\" path=\"" + asked + "\"/><Texture path=\"" + silent +
+          "\"/><Texture reload=\"0\" path=\"" + zero + "\"/><Texture reload=\"1\"/></Textures>");
+
+    const Kelvane::SharedPtr<Texture> after = textures->getTexture(asked);
+    EXPECT_NE(after.get(), before.get()) << "the cache holds a new texture";
+    EXPECT_EQ(after->getWidth(), 4u);
+    EXPECT_EQ(before->getWidth(), 2u) << "holders keep the old one";
+    EXPECT_EQ(textures->getTexture(silent).get(), silentBefore.get()) << "no reload attribute: ignored";
+    EXPECT_EQ(textures->getTexture(zero).get(), zeroBefore.get());
+}
+
+TEST_F(ArchiveDescriptionTextureTest, AtlasesAreRebuiltUnlessReloadIsZero)
+{
+    TextureManager* textures = TextureManager::getManager();
+    const std::string page = image("page.png", 4, Color(0, 0, 255, 255));
+    const std::string otherPage = image("other.png", 4, Color(0, 0, 255, 255));
+    const std::string list = mStore.write("atlas.imagelist", "<ImageList imgSize=\"4 4\" file=\"" + page +
+                                                                 "\" textureBasePath=\"\"><Image name=\"atlas_a.png\""
+                                                                 " rect=\"0 0 2 2\" offset=\"0 0\"/></ImageList>");
+    const std::string otherList = mStore.write("other.imagelist", "<ImageList imgSize=\"4 4\" file=\"" + otherPage +
+                                                                      "\" textureBasePath=\"\"><Image name=\"atlas_b.png\""
+                                                                      " rect=\"0 0 2 2\" offset=\"0 0\"/></ImageList>");
+    textures->loadTextureAtlas(list, Kelvane::SharedPtr<Kelvane::Callback>());
+    textures->loadTextureAtlas(otherList, Kelvane::SharedPtr<Kelvane::Callback>());
+    ASSERT_TRUE(textures->isCached("atlas_a.png"));
+    ASSERT_TRUE(textures->isCached("atlas_b.png"));
+    const Kelvane::SharedPtr<Texture> a = textures->getTexture("atlas_a.png");
+    const Kelvane::SharedPtr<Texture> b = textures->getTexture("atlas_b.png");
+
+    apply("<Atlases><Atlas path=\"" + list + "\"/><Atlas reload=\"0\" path=\"" + otherList + "\"/></Atlases>");
+
+    ASSERT_TRUE(textures->isCached("atlas_a.png"));
+    EXPECT_NE(textures->getTexture("atlas_a.png").get(), a.get()) << "no reload attribute: rebuilt";
+    EXPECT_EQ(textures->getTexture("atlas_b.png").get(), b.get());
+}
