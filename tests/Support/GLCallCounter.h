@@ -68,7 +68,9 @@ namespace PondleTest
         template <typename T>
         static std::string argumentText(T value)
         {
-            if constexpr (std::is_pointer<T>::value)
+            if constexpr (std::is_null_pointer<T>::value)
+                return "null";
+            else if constexpr (std::is_pointer<T>::value)
                 return value ? "ptr" : "null";
             else if constexpr (std::is_floating_point<T>::value)
             {

@@ -6,6 +6,7 @@
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
+// Only the PNG writer is used: stb's JPEG writer shifts negative ints, which the sanitizer stops.
 #include <stb/stb_image_write.h>
 
 namespace PondleTest
@@ -42,13 +43,6 @@ namespace PondleTest
     {
         std::string out;
         stbi_write_png_to_func(appendToString, &out, width, height, 4, pixels.data(), width * 4);
-        return out;
-    }
-
-    std::string encodeJPEG(int width, int height, const std::vector<Kelvane::Color>& pixels, int quality)
-    {
-        std::string out;
-        stbi_write_jpg_to_func(appendToString, &out, width, height, 4, pixels.data(), quality);
         return out;
     }
 

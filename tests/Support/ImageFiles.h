@@ -12,8 +12,6 @@ namespace PondleTest
 
     /// PNG bytes (RGBA).
     std::string encodePNG(int width, int height, const std::vector<Kelvane::Color>& pixels);
-    /// Baseline JPEG bytes (colour only; alpha is dropped).
-    std::string encodeJPEG(int width, int height, const std::vector<Kelvane::Color>& pixels, int quality = 95);
     /// Lossless WebP bytes (RGBA).
     std::string encodeWebP(int width, int height, const std::vector<Kelvane::Color>& pixels);
 

@@ -54,7 +54,7 @@ namespace Kelvane
     {
     public:
         /// `name_` while there is no GL texture.
-        static const unsigned NO_TEXTURE = 0xFFFFFFFFu;
+        static constexpr unsigned NO_TEXTURE = 0xFFFFFFFFu;
 
         /// Bits of the flags.
         enum Flags : unsigned

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "Graphics/Color.h"
 #include "Graphics/Textures/TextureSettings.h"
 
@@ -62,6 +64,14 @@ namespace Kelvane
     /// shorter than its header or pixels.
     unsigned char* loadKELT(unsigned char* data, unsigned long length, int& width, int& height,
                             TextureInMemoryColorspace& colorspace);
+
+    /// Decodes a common-format image (PNG, JPEG, BMP, TGA, GIF, PSD, ...) of `length` bytes to RGBA bytes, rows
+    /// top first; free the result with freeCommonImage. Null, with `reason` set, for a file it cannot decode,
+    /// truncated or corrupted ones included: the decoder never reads past `length`.
+    unsigned char* decodeCommonImage(const unsigned char* data, size_t length, int& width, int& height,
+                                     const char*& reason);
+    /// Frees what decodeCommonImage returned (null is allowed).
+    void freeCommonImage(unsigned char* pixels);
 
     /// Bytes per pixel of a colour space: 4 for R8G8B8A8, else 2.
     unsigned bytesPerPixel(TextureInMemoryColorspace colorspace);

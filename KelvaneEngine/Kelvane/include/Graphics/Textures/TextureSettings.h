@@ -30,7 +30,7 @@ namespace Kelvane
         };
 
         /// The engine's default word: linear filters, clamp to edge, no premultiply.
-        static const unsigned DEFAULT_FLAGS = TSF_LinearFilter | TSF_ClampToEdge;
+        static constexpr unsigned DEFAULT_FLAGS = TSF_LinearFilter | TSF_ClampToEdge;
 
         /// Settings from a flag word (see Flags); every other field takes its default.
         explicit TextureSettings(unsigned flags = DEFAULT_FLAGS);

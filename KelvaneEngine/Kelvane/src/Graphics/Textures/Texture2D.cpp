@@ -1,12 +1,10 @@
 #include "Graphics/Textures/Texture2D.h"
 
-#include <climits>
 #include <cstring>
 #include <memory>
 
 #include <GLES/gl.h>
 #include <GLES/glext.h>
-#include <SOIL/SOIL.h>
 #include <webp/decode.h>
 
 #include "Containers/Callback.h"
@@ -63,9 +61,9 @@ namespace Kelvane
             return userData;
         }
 
-        struct SoilImageDeleter
+        struct CommonImageDeleter
         {
-            void operator()(unsigned char* pixels) const { SOIL_free_image_data(pixels); }
+            void operator()(unsigned char* pixels) const { freeCommonImage(pixels); }
         };
 
         // Owns a WebP decoder configuration and whatever the decoder allocated into it.
@@ -171,7 +169,8 @@ namespace Kelvane
         int width = 0;
         int height = 0;
         unsigned char* pixels = nullptr;
-        std::unique_ptr<unsigned char, SoilImageDeleter> soilPixels;
+        std::unique_ptr<unsigned char, CommonImageDeleter> decodedPixels;
+        const char* decodeFailure = "";
         WebPDecoding webp;
         unsigned compressedFormat = 0;
         unsigned compressedSize = 0;
@@ -180,11 +179,8 @@ namespace Kelvane
         {
         case FK_Common:
         {
-            int channels = 0;
-            if (fileBytes && length <= static_cast<size_t>(INT_MAX))
-                soilPixels.reset(SOIL_load_image_from_memory(fileBytes, static_cast<int>(length), &width, &height,
-                                                             &channels, SOIL_LOAD_RGBA));
-            pixels = soilPixels.get();
+            decodedPixels.reset(decodeCommonImage(fileBytes, length, width, height, decodeFailure));
+            pixels = decodedPixels.get();
             fileBuffer.reset();
             break;
         }
@@ -215,7 +211,7 @@ namespace Kelvane
             {
             case FK_Common:
                 Logger::printf("Kelvane", Logger::ERROR, "error loading image!  reason: %s\n  --> filename:%s\n",
-                               SOIL_last_result(), params.path.c_str());
+                               decodeFailure, params.path.c_str());
                 break;
             case FK_PVR:
                 Logger::printf("Kelvane", Logger::ERROR, "error loading compressed image! --> filename:%s\n",
@@ -265,7 +261,7 @@ namespace Kelvane
             if (uploadPixels != pixels)
             {
                 converted.reset(uploadPixels);
-                soilPixels.reset();
+                decodedPixels.reset();
             }
         }
 
