@@ -1,11 +1,54 @@
 #include "TestGame.h"
 
+#include <algorithm>
+
+#include "Graphics/GLDispatch.h"
+#include "Graphics/HeadlessGLContext.h"
 #include "IO/DatabaseIterator.h"
 #include "IO/DatabaseManager.h"
+#include "ScreenManagement/GameScreen.h"
+#include "ScreenManagement/ScreenManager.h"
+#include "Sound/SoundManager.h"
 #include "Utilities/Logger.h"
 
 namespace PondleTest
 {
+    void TestGame::update(float dt)
+    {
+        if (mLoadingThreadIsRunning)
+            return;
+        dt = std::min(dt, 1.0f / 15.0f);
+        Kelvane::ScreenManager::update(dt);
+        Kelvane::SoundManager::getInstancePtr()->update(dt);
+    }
+
+    void TestGame::draw()
+    {
+        if (mLoadingThreadIsRunning)
+            return;
+        Kelvane::ScreenManager::draw(Kelvane::ScreenManager::DM_All);
+    }
+
+    void TestGame::loadingThreadFunction(Kelvane::GameScreen* screen, Kelvane::PropertyList& properties)
+    {
+        _applyThreadGLContext();
+        screen->loadPropertyList(properties);
+        screen->enter();
+        if (mLoadingGLContext)
+        {
+            // Textures made here are used by the main context next; make sure GL has them complete.
+            Kelvane::gl().Finish();
+            mLoadingGLContext->releaseCurrent();
+        }
+        mLoadingThreadIsRunning = false;
+    }
+
+    void TestGame::_applyThreadGLContext()
+    {
+        if (mLoadingGLContext)
+            mLoadingGLContext->makeLoadingContextCurrent();
+    }
+
     void TestGame::sendAnalyticsEvent(const char* name, Kelvane::PropertyList properties)
     {
         mAnalyticsEvents.push_back(AnalyticsEvent{name, properties});

@@ -1,5 +1,10 @@
 #include "KelvaneGame.h"
 
+#include <pthread.h>
+
+#include <mutex>
+
+#include "Utilities/Assert.h"
 #include "Utilities/Logger.h"
 #include "Utilities/Message.h"
 
@@ -9,7 +14,17 @@ namespace Kelvane
     {
         const int kEveryCategory = 63;
         const int kAchievementUnlockedMessageID = 0;
+
+        // Counts launches. A finished thread clears the running flag only while no newer launch has happened:
+        // the game's own loadingThreadFunction clears the flag first, so the main thread may already have started
+        // the next load by the time the entry function clears it again. The lock makes "no newer launch, clear"
+        // one step against "set, count" of a launch.
+        std::mutex sLaunchLock;
+        unsigned sLoadingThreadLaunches = 0;
     }
+
+    std::atomic<bool> KelvaneGame::mLoadingThreadIsRunning{false};
+    std::atomic<bool> KelvaneGame::mLoadingThreadShouldTerminate{false};
 
     KelvaneGame::KelvaneGame() : MessageReceiver(kEveryCategory)
     {
@@ -26,5 +41,57 @@ namespace Kelvane
             return true;
         }
         return false;
+    }
+
+    void KelvaneGame::launchLoadingThreadForGameScreen(GameScreen* screen, PropertyList& properties)
+    {
+        pthread_attr_t attributes;
+        int returnVal = pthread_attr_init(&attributes);
+        KELVANE_ASSERT(!returnVal);
+        returnVal = pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+        KELVANE_ASSERT(!returnVal);
+
+        // Before the thread exists, so that the frame that is running sees the flag at once.
+        unsigned launch;
+        {
+            std::lock_guard<std::mutex> guard(sLaunchLock);
+            mLoadingThreadIsRunning = true;
+            launch = ++sLoadingThreadLaunches;
+        }
+        mLoadingThreadShouldTerminate = false;
+
+        static LoadingThreadParameters parameters;
+        parameters.game = this;
+        parameters.screen = screen;
+        parameters.properties = properties;
+        parameters.launch = launch;
+
+        pthread_t thread;
+        const int threadError = pthread_create(&thread, &attributes, &KelvaneGame::LoadingScreenThreadEntryFunc,
+                                               &parameters);
+        KELVANE_ASSERT(threadError == 0);
+        returnVal = pthread_attr_destroy(&attributes);
+        KELVANE_ASSERT(!returnVal);
+    }
+
+    void* KelvaneGame::LoadingScreenThreadEntryFunc(void* parameters)
+    {
+        LoadingThreadParameters* record = static_cast<LoadingThreadParameters*>(parameters);
+        // Read before the work: a newer launch overwrites the record once this load has cleared the flag.
+        const unsigned launch = record->launch;
+        record->game->loadingThreadFunction(record->screen, record->properties);
+        std::lock_guard<std::mutex> guard(sLaunchLock);
+        if (sLoadingThreadLaunches == launch)
+            mLoadingThreadIsRunning = false;
+        return nullptr;
+    }
+
+    void KelvaneGame::killLoadingScreenThread()
+    {
+        mLoadingThreadShouldTerminate = true;
+    }
+
+    void KelvaneGame::_applyThreadGLContext()
+    {
     }
 }
