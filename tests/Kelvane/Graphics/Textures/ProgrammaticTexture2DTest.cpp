@@ -147,6 +147,15 @@ TEST_F(ProgrammaticTexture2DTest, ReloadAfterInvalidateUploadsTheKeptPixelsAgain
     EXPECT_EQ(+Texture::NO_TEXTURE, texture->getName());
     GraphicsGL::deleteTexture(lost); // what a lost context would have taken with it
 
+    // Pixels given while there is no GL texture are kept for the reload, not uploaded to a made-up name.
+    {
+        GLCallCounter counter(GLCallCounter::Forward);
+        (*data)[3] = Color::Yellow;
+        texture->setData(data);
+        EXPECT_EQ(0, counter.count("TexImage2D"));
+        EXPECT_EQ(0, counter.count("BindTexture"));
+    }
+
     LoadRecord record;
     texture->reload(CreateMemberCallbackPtr(record, &LoadRecord::loaded), FileManager::PP_PlatformSpecific);
     EXPECT_EQ(1, record.calls);
@@ -158,7 +167,7 @@ TEST_F(ProgrammaticTexture2DTest, ReloadAfterInvalidateUploadsTheKeptPixelsAgain
     EXPECT_TRUE(sameColor(Color::Red, texel(0, 0)));
     EXPECT_TRUE(sameColor(Color::Green, texel(1, 0)));
     EXPECT_TRUE(sameColor(Color::Blue, texel(0, 1)));
-    EXPECT_TRUE(sameColor(Color::White, texel(1, 1)));
+    EXPECT_TRUE(sameColor(Color::Yellow, texel(1, 1)));
 
     // A texture that still has its GL name only answers.
     GLCallCounter counter(GLCallCounter::Forward);

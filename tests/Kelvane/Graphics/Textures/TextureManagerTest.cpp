@@ -17,6 +17,7 @@
 #include "Graphics/Textures/Texture2D.h"
 #include "ImageFiles.h"
 #include "TempDir.h"
+#include "Utilities/PlatformManager.h"
 
 using namespace Kelvane;
 using PondleTest::GLCallCounter;
@@ -518,6 +519,32 @@ TEST_F(TextureManagerTest, ABadImageListReachesItsCallbacksWithItsReason)
         EXPECT_EQ(1, second.calls) << c.file;
         EXPECT_FALSE(manager->unloadTextureAtlas(path)) << c.file;
     }
+}
+
+TEST_F(TextureManagerTest, AListFoundUnderAPlatformTagAnswersUnderTheRequestedName)
+{
+    FileManager* files = FileManager::getInstancePtr();
+    const std::vector<std::string> previousTags = files->getPlatformTags();
+    files->setPlatformTags({"-HD", ""}, PlatformManager::getInstancePtr()->mIgnoredExtensions);
+
+    const std::string page = writePNG("tagged.png", 64, 64, std::vector<Color>(64 * 64, Color::Red));
+    dir.write("tagged-HD.imagelist", "<ImageList imgSize=\"64 64\" file=\"" + page + "\" textureBasePath=\"" +
+                                         dir.path() + "/tagged/\"><Image name=\"a\" rect=\"0 0 8 8\" "
+                                         "offset=\"0 0\"/></ImageList>");
+    dir.write("broken-HD.imagelist", "<ImageList");
+    AtlasRecord tagged;
+    AtlasRecord broken;
+    manager->loadTextureAtlas(dir.file("tagged.imagelist"), tagged.callback());
+    manager->loadTextureAtlas(dir.file("broken.imagelist"), broken.callback());
+    files->setPlatformTags(previousTags, PlatformManager::getInstancePtr()->mIgnoredExtensions);
+
+    EXPECT_EQ(1, tagged.calls);
+    EXPECT_EQ(FileManager::RC_Success, tagged.result);
+    EXPECT_EQ(dir.file("tagged.imagelist"), tagged.path);
+    EXPECT_TRUE(manager->isCached(dir.path() + "/tagged/a"));
+    EXPECT_EQ(1, broken.calls);
+    EXPECT_EQ(4, broken.result);
+    EXPECT_EQ(dir.file("broken.imagelist"), broken.path);
 }
 
 TEST_F(TextureManagerTest, UnloadingAnAtlasRemovesItsRecordedPageAndItsImages)

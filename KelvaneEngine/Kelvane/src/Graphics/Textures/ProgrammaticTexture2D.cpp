@@ -57,6 +57,9 @@ namespace Kelvane
             return;
         }
         imageBuffer_ = data;
+        // Without a GL texture (invalidated with its context) the pixels wait for reload to upload them.
+        if (name_ == NO_TEXTURE)
+            return;
 
         const ProcessImageOptions imageOptions =
             settings_.greyscale ? PIO_Greyscale : (settings_.colorMultiply ? PIO_ColorMultiply : PIO_None);

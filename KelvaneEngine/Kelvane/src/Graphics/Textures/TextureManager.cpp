@@ -493,25 +493,25 @@ namespace Kelvane
     void TextureManager::_loadedTextureAtlas(void* params)
     {
         auto* read = static_cast<FileManager::ReadFileCallbackParameters*>(params);
-        int result = FileManager::RC_NotFound;
-        if (read->result == FileManager::RC_Success)
+        if (read->result != FileManager::RC_Success)
         {
-            bool parsed = false;
-            {
-                XMLDocument doc(read->buffer, read->length, "ImageList");
-                if (doc.mXMLDocument)
-                {
-                    parsed = true;
-                    _loadImageList(doc, doc.getRootIterator(),
-                                   PlatformManager::getInstancePtr()->stripPlatformSpecificFilename(read->path));
-                }
-            }
-            delete[] read->buffer;
-            if (parsed)
-                return;
-            result = 4;
+            _invokeAtlasCallbacks(read->path, FileManager::RC_NotFound, SharedPtr<Texture>());
+            return;
         }
-        _invokeAtlasCallbacks(read->path, result, SharedPtr<Texture>());
+        // A list found under a platform tag ("-HD") answers its requesters under the name they asked for.
+        const std::string listName = PlatformManager::getInstancePtr()->stripPlatformSpecificFilename(read->path);
+        bool parsed = false;
+        {
+            XMLDocument doc(read->buffer, read->length, "ImageList");
+            if (doc.mXMLDocument)
+            {
+                parsed = true;
+                _loadImageList(doc, doc.getRootIterator(), listName);
+            }
+        }
+        delete[] read->buffer;
+        if (!parsed)
+            _invokeAtlasCallbacks(listName, 4, SharedPtr<Texture>());
     }
 
     void TextureManager::_loadImageList(XMLDocument& doc, const XMLDocument::Iterator& root,
