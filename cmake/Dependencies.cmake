@@ -11,14 +11,6 @@ pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
 pkg_check_modules(GLES1 REQUIRED IMPORTED_TARGET glesv1_cm)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 
-# SOIL ships neither a pkg-config file nor a CMake package.
-find_path(SOIL_INCLUDE_DIR SOIL/SOIL.h REQUIRED)
-find_library(SOIL_LIBRARY SOIL REQUIRED)
-add_library(Soil::Soil UNKNOWN IMPORTED)
-set_target_properties(Soil::Soil PROPERTIES
-  IMPORTED_LOCATION "${SOIL_LIBRARY}"
-  INTERFACE_INCLUDE_DIRECTORIES "${SOIL_INCLUDE_DIR}")
-
 # stb is header-only; stb_vorbis and stb_image live under /usr/include/stb.
 find_path(STB_INCLUDE_DIR stb/stb_image.h REQUIRED)
 

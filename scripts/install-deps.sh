@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   libsqlite3-dev libxml2-dev zlib1g-dev libminizip-dev
-  libwebp-dev libsoil-dev libstb-dev
+  libwebp-dev libstb-dev
   libsdl2-dev libegl-dev libgles-dev libgl1-mesa-dri
   libcurl4-openssl-dev libssl-dev nlohmann-json3-dev libplist-dev
   libgtest-dev libgmock-dev libbenchmark-dev
