@@ -84,8 +84,6 @@ namespace Kelvane
 
         /// Whether the cache holds an entry under exactly `lookupName`.
         bool isCached(const std::string& lookupName) const { return mTextureCache.count(lookupName) != 0; }
-        /// Number of cache entries (textures, pages and subtextures).
-        size_t getCacheCount() const { return mTextureCache.size(); }
 
         /// When set, memory warnings do nothing.
         bool ignoreMemoryWarning;
