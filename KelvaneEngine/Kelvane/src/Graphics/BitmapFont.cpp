@@ -18,37 +18,37 @@ namespace Kelvane
 {
     namespace
     {
-        const char* const kLogCategory = "Kelvane";
-        const unsigned kLineSeparator = 8232; // U+2028
+        const char* const kFontLogCategory = "Kelvane";
+        const unsigned kFontLineSeparator = 8232; // U+2028
 
-        bool isLineBreak(unsigned code)
+        bool isFontLineBreak(unsigned code)
         {
-            return code == 10 || code == 13 || code == kLineSeparator;
+            return code == 10 || code == 13 || code == kFontLineSeparator;
         }
 
         // A missing attribute reads as `fallback`; the reader goes on with what the element does have.
         template <typename Iter>
-        float floatAttribute(const Iter& it, const char* name, float fallback = 0.0f)
+        float fontFloatAttribute(const Iter& it, const char* name, float fallback = 0.0f)
         {
             Property value;
             return it.getAttribute(name, value) ? value.asFloat() : fallback;
         }
 
         template <typename Iter>
-        int intAttribute(const Iter& it, const char* name, int fallback = 0)
+        int fontIntAttribute(const Iter& it, const char* name, int fallback = 0)
         {
             Property value;
             return it.getAttribute(name, value) ? value.asInt() : fallback;
         }
 
-        std::string kerningKey(unsigned first, unsigned second)
+        std::string fontKerningKey(unsigned first, unsigned second)
         {
             char key[32];
             std::snprintf(key, sizeof(key), "%d_%d", static_cast<int>(first), static_cast<int>(second));
             return key;
         }
 
-        std::string replaceAll(const std::string& text, const std::string& from, const std::string& to)
+        std::string fontReplaceAll(const std::string& text, const std::string& from, const std::string& to)
         {
             std::string out;
             out.reserve(text.size());
@@ -65,7 +65,7 @@ namespace Kelvane
 
         // Undoes the blanks that fitting puts after every hyphen (so that word wrapping may break there), also
         // where a line was broken right after one; carriage returns go too.
-        std::string removeHyphenBlanks(const std::string& text)
+        std::string removeFontHyphenBlanks(const std::string& text)
         {
             std::string noReturns;
             noReturns.reserve(text.size());
@@ -74,7 +74,7 @@ namespace Kelvane
                 if (c != '\r')
                     noReturns += c;
             }
-            return replaceAll(noReturns, "- ", "-");
+            return fontReplaceAll(noReturns, "- ", "-");
         }
     }
 
@@ -103,7 +103,7 @@ namespace Kelvane
         {
             delete[] read->buffer;
             read->buffer = nullptr;
-            Logger::printf(kLogCategory, Logger::ERROR, "BitmapFont: font file %s not found\n", read->path.c_str());
+            Logger::printf(kFontLogCategory, Logger::ERROR, "BitmapFont: font file %s not found\n", read->path.c_str());
             if (mLoadedCallback)
             {
                 FontLoadedParameters loaded = {FileManager::RC_NotFound, this};
@@ -116,17 +116,17 @@ namespace Kelvane
         delete[] read->buffer;
         read->buffer = nullptr;
 
-        Logger::printf(kLogCategory, Logger::DEBUG, "\n\nBitmapFont constructor - filename:%s\n",
+        Logger::printf(kFontLogCategory, Logger::DEBUG, "\n\nBitmapFont constructor - filename:%s\n",
                        read->fullPath.c_str());
         if (!document.mRootNode)
         {
-            Logger::printf(kLogCategory, Logger::ERROR, "BitmapFont: %s is not a font file\n", read->fullPath.c_str());
+            Logger::printf(kFontLogCategory, Logger::ERROR, "BitmapFont: %s is not a font file\n", read->fullPath.c_str());
             return;
         }
 
         const XMLDocument::Iterator root = document.getRootIterator();
-        Logger::printf(kLogCategory, Logger::DEBUG, "root element: %s\n", root.getNodeName().c_str());
-        Logger::printf(kLogCategory, Logger::DEBUG, "\n\nBitmapFont constructor - finding texture properties\n");
+        Logger::printf(kFontLogCategory, Logger::DEBUG, "root element: %s\n", root.getNodeName().c_str());
+        Logger::printf(kFontLogCategory, Logger::DEBUG, "\n\nBitmapFont constructor - finding texture properties\n");
 
         // First pass: the face and the page metrics, which the glyphs below are computed with.
         float pageWidth = 1.0f;
@@ -134,7 +134,7 @@ namespace Kelvane
         for (XMLDocument::Iterator child = root.getChildIterator(); child.mCurrentNode; ++child)
         {
             const std::string name = child.getNodeName();
-            Logger::printf(kLogCategory, Logger::DEBUG, "node name: %s\n", name.c_str());
+            Logger::printf(kFontLogCategory, Logger::DEBUG, "node name: %s\n", name.c_str());
             if (name == "info")
             {
                 Property face;
@@ -143,44 +143,44 @@ namespace Kelvane
             }
             else if (name == "common")
             {
-                Logger::printf(kLogCategory, Logger::DEBUG, "\n\nBitmapFont constructor - found common");
-                pageWidth = floatAttribute(child, "scaleW", 1.0f);
-                pageHeight = floatAttribute(child, "scaleH", 1.0f);
-                mDrawScale = floatAttribute(child, "drawScale", 1.0f);
-                intAttribute(child, "pages"); // the page list itself comes from the "pages" element
-                mLineHeight = floatAttribute(child, "lineHeight") * mDrawScale;
-                mBase = floatAttribute(child, "base") * mDrawScale;
+                Logger::printf(kFontLogCategory, Logger::DEBUG, "\n\nBitmapFont constructor - found common");
+                pageWidth = fontFloatAttribute(child, "scaleW", 1.0f);
+                pageHeight = fontFloatAttribute(child, "scaleH", 1.0f);
+                mDrawScale = fontFloatAttribute(child, "drawScale", 1.0f);
+                fontIntAttribute(child, "pages"); // the page list itself comes from the "pages" element
+                mLineHeight = fontFloatAttribute(child, "lineHeight") * mDrawScale;
+                mBase = fontFloatAttribute(child, "base") * mDrawScale;
                 break;
             }
         }
         // Texture coordinates are divided by the page size: a damaged one must not turn them into infinities.
         if (!(pageWidth > 0.0f) || !(pageHeight > 0.0f))
         {
-            Logger::printf(kLogCategory, Logger::ERROR, "BitmapFont: %s has a page size of %f x %f; using 1 x 1\n",
+            Logger::printf(kFontLogCategory, Logger::ERROR, "BitmapFont: %s has a page size of %f x %f; using 1 x 1\n",
                            read->fullPath.c_str(), pageWidth, pageHeight);
             pageWidth = 1.0f;
             pageHeight = 1.0f;
         }
 
-        Logger::printf(kLogCategory, Logger::DEBUG, "after common\n");
+        Logger::printf(kFontLogCategory, Logger::DEBUG, "after common\n");
         for (XMLDocument::Iterator child = root.getChildIterator(); child.mCurrentNode; ++child)
         {
-            Logger::printf(kLogCategory, Logger::DEBUG, "looping through sub categories\n");
+            Logger::printf(kFontLogCategory, Logger::DEBUG, "looping through sub categories\n");
             if (child.getNodeName() != "pages")
                 continue;
-            Logger::printf(kLogCategory, Logger::DEBUG, "looping through pages\n");
+            Logger::printf(kFontLogCategory, Logger::DEBUG, "looping through pages\n");
             for (XMLDocument::NamedIterator page = child.getChildNamedIterator("page"); page.mCurrentNode; ++page)
             {
-                Logger::printf(kLogCategory, Logger::DEBUG, "found file name\n");
+                Logger::printf(kFontLogCategory, Logger::DEBUG, "found file name\n");
                 Property file;
                 page.getAttribute("file", file);
                 mPageFiles.push_back(file.asString());
             }
         }
-        Logger::printf(kLogCategory, Logger::DEBUG, "after page\n");
+        Logger::printf(kFontLogCategory, Logger::DEBUG, "after page\n");
         for (const std::string& file : mPageFiles)
         {
-            Logger::printf(kLogCategory, Logger::DEBUG, " texture: %s  size: %f x %f\n", file.c_str(), pageWidth,
+            Logger::printf(kFontLogCategory, Logger::DEBUG, " texture: %s  size: %f x %f\n", file.c_str(), pageWidth,
                            pageHeight);
         }
 
@@ -192,20 +192,20 @@ namespace Kelvane
             for (XMLDocument::NamedIterator c = chars.getChildNamedIterator("char"); c.mCurrentNode; ++c)
             {
                 GlyphInfo glyph;
-                glyph.id = static_cast<unsigned>(intAttribute(c, "id"));
-                const float width = floatAttribute(c, "width");
-                const float height = floatAttribute(c, "height");
-                glyph.uvRect = Rect(floatAttribute(c, "x") / pageWidth, floatAttribute(c, "y") / pageHeight,
+                glyph.id = static_cast<unsigned>(fontIntAttribute(c, "id"));
+                const float width = fontFloatAttribute(c, "width");
+                const float height = fontFloatAttribute(c, "height");
+                glyph.uvRect = Rect(fontFloatAttribute(c, "x") / pageWidth, fontFloatAttribute(c, "y") / pageHeight,
                                     width / pageWidth, height / pageHeight);
                 glyph.size = Vector2(width * mDrawScale, height * mDrawScale);
-                glyph.offset = Vector2(floatAttribute(c, "xoffset") * mDrawScale,
-                                       floatAttribute(c, "yoffset") * mDrawScale);
-                glyph.xAdvance = floatAttribute(c, "xadvance") * mDrawScale;
-                glyph.page = intAttribute(c, "page");
+                glyph.offset = Vector2(fontFloatAttribute(c, "xoffset") * mDrawScale,
+                                       fontFloatAttribute(c, "yoffset") * mDrawScale);
+                glyph.xAdvance = fontFloatAttribute(c, "xadvance") * mDrawScale;
+                glyph.page = fontIntAttribute(c, "page");
                 // The sprite batch indexes the page textures with this: keep it inside the file's pages.
                 if (!mPageFiles.empty() && (glyph.page < 0 || glyph.page >= static_cast<int>(mPageFiles.size())))
                 {
-                    Logger::printf(kLogCategory, Logger::ERROR,
+                    Logger::printf(kFontLogCategory, Logger::ERROR,
                                    "BitmapFont: %s: glyph %d is on page %d of %d; using page 0\n",
                                    read->fullPath.c_str(), static_cast<int>(glyph.id), glyph.page,
                                    static_cast<int>(mPageFiles.size()));
@@ -218,7 +218,7 @@ namespace Kelvane
             }
         }
         // Line breaks and the end of the text draw nothing but still need a glyph.
-        for (unsigned code : {0u, 10u, 13u, kLineSeparator})
+        for (unsigned code : {0u, 10u, 13u, kFontLineSeparator})
         {
             GlyphInfo glyph;
             glyph.id = code;
@@ -232,12 +232,12 @@ namespace Kelvane
         {
             for (XMLDocument::NamedIterator k = kernings.getChildNamedIterator("kerning"); k.mCurrentNode; ++k)
             {
-                const int first = intAttribute(k, "first");
-                const int second = intAttribute(k, "second");
-                const int amount = intAttribute(k, "amount");
-                const std::string key = kerningKey(static_cast<unsigned>(first), static_cast<unsigned>(second));
+                const int first = fontIntAttribute(k, "first");
+                const int second = fontIntAttribute(k, "second");
+                const int amount = fontIntAttribute(k, "amount");
+                const std::string key = fontKerningKey(static_cast<unsigned>(first), static_cast<unsigned>(second));
                 mKerning[key] = static_cast<float>(amount) * mDrawScale;
-                Logger::printf(kLogCategory, Logger::DEBUG, "got kerning first(%d) second(%d) amt(%d) key(%s)\n",
+                Logger::printf(kFontLogCategory, Logger::DEBUG, "got kerning first(%d) second(%d) amt(%d) key(%s)\n",
                                first, second, amount, key.c_str());
             }
         }
@@ -251,7 +251,7 @@ namespace Kelvane
 
     void BitmapFont::_logGlyph(const GlyphInfo& glyph) const
     {
-        Logger::printf(kLogCategory, Logger::DEBUG,
+        Logger::printf(kFontLogCategory, Logger::DEBUG,
                        " -> Glyph added: [%d]  size:[%f x %f]  texcoords:[%f,%f] -> [%f,%f]  offset:[x: %f, y: %f] "
                        "xadvance:[%f] page:[%d]\n",
                        static_cast<int>(glyph.id), glyph.size.x, glyph.size.y, glyph.uvRect.x, glyph.uvRect.y,
@@ -295,7 +295,7 @@ namespace Kelvane
         if (found != mGlyphs.end())
             return found->second;
 
-        Logger::printf(kLogCategory, Logger::DEBUG, "Glyph with key: [%d] does not exist!\n", static_cast<int>(code));
+        Logger::printf(kFontLogCategory, Logger::DEBUG, "Glyph with key: [%d] does not exist!\n", static_cast<int>(code));
         found = mGlyphs.find('?');
         if (found != mGlyphs.end())
             return found->second;
@@ -304,7 +304,7 @@ namespace Kelvane
 
         // A font whose file failed to load has no glyph at all: it draws and advances nothing.
         static const GlyphInfo sEmptyGlyph;
-        Logger::printf(kLogCategory, Logger::WARN, "BitmapFont %s has no glyphs\n", mName.c_str());
+        Logger::printf(kFontLogCategory, Logger::WARN, "BitmapFont %s has no glyphs\n", mName.c_str());
         return sEmptyGlyph;
     }
 
@@ -351,7 +351,7 @@ namespace Kelvane
         for (unsigned pos = 0; pos < text.size(); ++pos)
         {
             const unsigned code = _getGlyphKey(pos, text);
-            if (isLineBreak(code))
+            if (isFontLineBreak(code))
             {
                 widest = std::max(widest, width);
                 width = 0.0f;
@@ -375,13 +375,13 @@ namespace Kelvane
 
     float BitmapFont::_getKern(const GlyphInfo& first, const GlyphInfo& second) const
     {
-        const std::map<std::string, float>::const_iterator found = mKerning.find(kerningKey(first.id, second.id));
+        const std::map<std::string, float>::const_iterator found = mKerning.find(fontKerningKey(first.id, second.id));
         return found != mKerning.end() ? found->second : 0.0f;
     }
 
     Vector2 BitmapFont::measureCharacter(unsigned code, float scale) const
     {
-        if (isLineBreak(code))
+        if (isFontLineBreak(code))
             return Vector2(0.0f, mLineHeight * scale);
         const std::map<unsigned, GlyphInfo>::const_iterator glyph = mGlyphs.find(code);
         if (glyph == mGlyphs.end())
@@ -501,10 +501,10 @@ namespace Kelvane
     {
         scaleOut = scale;
         // A blank after every hyphen lets the word method break there; the blanks go again at the end.
-        const std::string hyphenated = replaceAll(text, "-", "- ");
+        const std::string hyphenated = fontReplaceAll(text, "-", "- ");
 
         const Vector2 measured = measureString(hyphenated, scale);
-        Logger::printf(kLogCategory, Logger::DEBUG, "[wrapStringInSize]: box -> %f, %f", measured.x, measured.y);
+        Logger::printf(kFontLogCategory, Logger::DEBUG, "[wrapStringInSize]: box -> %f, %f", measured.x, measured.y);
         std::string answer;
         if (!(measured.x > box.x) && !(measured.y > box.y))
         {
@@ -515,13 +515,13 @@ namespace Kelvane
             int lines = 1;
             answer = wrapString(lines, hyphenated, scale, box.x);
             const float height = static_cast<float>(lines) * mLineHeight * scale;
-            Logger::printf(kLogCategory, Logger::DEBUG, "[wrapStringInSize]: lines -> %i", lines);
+            Logger::printf(kFontLogCategory, Logger::DEBUG, "[wrapStringInSize]: lines -> %i", lines);
             if (height > box.y)
                 answer = _recursiveBinaryMeasure(scaleOut, hyphenated, scale, scale * box.y / height, box);
         }
 
         if (answer.find('-') != std::string::npos)
-            answer = removeHyphenBlanks(answer);
+            answer = removeFontHyphenBlanks(answer);
         return answer;
     }
 
@@ -542,16 +542,16 @@ namespace Kelvane
             int lines = 1;
             const std::string wrapped = wrapString(lines, text, mid, box.x);
             const float height = static_cast<float>(lines) * mLineHeight * mid;
-            Logger::printf(kLogCategory, Logger::DEBUG, "[_recursiveBinaryMeasure]: y_height -> %f", height);
+            Logger::printf(kFontLogCategory, Logger::DEBUG, "[_recursiveBinaryMeasure]: y_height -> %f", height);
 
             if (std::fabs(height - box.y) < 5.0f || !(low < high))
             {
-                Logger::printf(kLogCategory, Logger::DEBUG, "[_recursiveBinaryMeasure]: GOOD!");
+                Logger::printf(kFontLogCategory, Logger::DEBUG, "[_recursiveBinaryMeasure]: GOOD!");
                 return wrapped;
             }
             if (height > box.y)
             {
-                Logger::printf(kLogCategory, Logger::DEBUG, "[_recursiveBinaryMeasure]: TOO BIG!");
+                Logger::printf(kFontLogCategory, Logger::DEBUG, "[_recursiveBinaryMeasure]: TOO BIG!");
                 const float next = mid - 0.01f;
                 // At huge scales 0.01 is below the float's resolution; a bound that cannot move closes the search.
                 if (!(next < high))
@@ -560,7 +560,7 @@ namespace Kelvane
             }
             else
             {
-                Logger::printf(kLogCategory, Logger::DEBUG, "[_recursiveBinaryMeasure]: TOO SMALL!");
+                Logger::printf(kFontLogCategory, Logger::DEBUG, "[_recursiveBinaryMeasure]: TOO SMALL!");
                 const float next = mid + 0.01f;
                 if (!(next > low))
                     return wrapped;
