@@ -130,6 +130,10 @@ namespace Kelvane
                 stack.push_back(current->mFirstChild);
             if (current->mNextSibling)
                 stack.push_back(current->mNextSibling);
+            // Its parent may already be gone: a destructor that unlinks itself must find no links to follow.
+            current->mParent = nullptr;
+            current->mFirstChild = nullptr;
+            current->mNextSibling = nullptr;
             delete current;
         }
     }

@@ -1,0 +1,559 @@
+#include "Graphics/Particles/ParticleEmitter.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+#include "Graphics/Color.h"
+#include "Graphics/Textures/Texture.h"
+#include "Graphics/Textures/TextureManager.h"
+#include "IO/FileManager.h"
+#include "IO/XML.h"
+#include "Utilities/Assert.h"
+#include "Utilities/Logger.h"
+#include "Utilities/Property.h"
+#include "Utilities/PropertyList.h"
+
+namespace Kelvane
+{
+    namespace
+    {
+        const float DEGREES_TO_RADIANS = 0.017453292f;
+        const float TWO_PI = 6.2831855f;
+        const int EMITTER_LAYER = 100;
+
+        // rand() % 10001 as a fraction 0 .. 1 in steps of 0.0001: both ends of a range are reachable.
+        float randomFraction()
+        {
+            return 0.0001f * static_cast<float>(std::rand() % 10001);
+        }
+
+        float drawRange(float min, float max)
+        {
+            return min + (max - min) * randomFraction();
+        }
+
+        Vector2 drawRange(const Vector2& min, const Vector2& max)
+        {
+            const float x = drawRange(min.x, max.x);
+            const float y = drawRange(min.y, max.y);
+            return Vector2(x, y);
+        }
+
+        // 1 / (a draw of the rate), 0 (spawn nothing) when the draw is 0.
+        float drawSpawnInterval(float minPPS, float maxPPS)
+        {
+            const float pps = drawRange(minPPS, maxPPS);
+            return pps == 0.0f ? 0.0f : 1.0f / pps;
+        }
+
+        bool readAttribute(const XMLDocument::Iterator& element, const char* name, Property& out)
+        {
+            return element.getAttribute(name, out);
+        }
+
+        float floatAttribute(const XMLDocument::Iterator& element, const char* name, float fallback)
+        {
+            Property value;
+            return readAttribute(element, name, value) ? value.asFloat() : fallback;
+        }
+
+        int intAttribute(const XMLDocument::Iterator& element, const char* name, int fallback)
+        {
+            Property value;
+            return readAttribute(element, name, value) ? value.asInt() : fallback;
+        }
+
+        Vector2 vectorAttribute(const XMLDocument::Iterator& element, const char* name, const Vector2& fallback)
+        {
+            Property value;
+            return readAttribute(element, name, value) ? value.asVector2() : fallback;
+        }
+
+        // A float range from `minName` and `maxName`; a missing maximum takes the minimum.
+        std::pair<float, float> floatRange(const XMLDocument::Iterator& element, const char* minName,
+                                           const char* maxName)
+        {
+            const float min = floatAttribute(element, minName, 0.0f);
+            return std::make_pair(min, floatAttribute(element, maxName, min));
+        }
+
+        std::pair<Vector2, Vector2> vectorRange(const XMLDocument::Iterator& element)
+        {
+            const Vector2 min = vectorAttribute(element, "min", Vector2());
+            return std::make_pair(min, vectorAttribute(element, "max", min));
+        }
+
+        bool isDegreeRange(const std::pair<float, float>& range)
+        {
+            return range.first >= 0.0f && range.first < 360.0f && range.second >= 0.0f && range.second < 360.0f &&
+                   range.first <= range.second;
+        }
+
+        // The "Particles" children whose min must not exceed their max.
+        const char* const ORDERED_RANGES[] = {"Speed", "ScreenSpeed", "ParticlesPerSecond", "Mass",
+                                              "Omega", "LifeTime",    "FadeTime"};
+    }
+
+    ParticleEmitter::ParticleEmitter(int n)
+        : Node(), mApexSizeMin(1.0f, 1.0f), mApexSizeMax(1.0f, 1.0f), mStartSizeMin(1.0f, 1.0f),
+          mStartSizeMax(1.0f, 1.0f), mGrowToSizeMin(1.0f, 1.0f), mGrowToSizeMax(1.0f, 1.0f), mSpeedMin(0.0f),
+          mSpeedMax(0.0f), mScreenSpeedMin(0.0f), mScreenSpeedMax(0.0f), mParticlesPerSecondMin(0.0f),
+          mParticlesPerSecondMax(0.0f), mMassMin(1.0f), mMassMax(1.0f), mAngleMin(0.0f), mAngleMax(0.0f),
+          mOmegaMin(0.0f), mOmegaMax(0.0f), mLifeTimeMin(0.0f), mLifeTimeMax(0.0f), mFadeTimeMin(0.5f),
+          mFadeTimeMax(0.5f), mGravity(0.0f, 0.0f), mApexStart(0.0f), mApexEnd(0.0f), mEaseIntoApex(false),
+          mEaseOutOfApex(false), mSpawnInterval(0.0f), mSpawnAccumulator(0.0f), mVerticalSign(1.0f),
+          mRemainingParticleCount(-1), mParticleSet(static_cast<unsigned>(n < 0 ? 0 : n)), mHasGravity(false),
+          mActive(false), mScreenSpace(false)
+    {
+    }
+
+    ParticleEmitter::~ParticleEmitter()
+    {
+        if (!mParent)
+            return;
+        if (mParent->getFirstChild() == this)
+            mParent->setFirstChild(mNextSibling);
+        else
+        {
+            PCSNode* previous = mParent->getFirstChild();
+            while (previous && previous->getNextSibling() != this)
+                previous = previous->getNextSibling();
+            if (previous)
+                previous->setNextSibling(mNextSibling);
+        }
+        mParent = nullptr;
+        mNextSibling = nullptr;
+    }
+
+    // ---- loading ------------------------------------------------------------------------------------------
+
+    void ParticleEmitter::loadFromXML(const std::string& path, SharedPtr<Callback> callback)
+    {
+        mLoadCallback = callback;
+        FileManager::getInstancePtr()->readFile(path, CreateMemberCallbackPtr(*this, &ParticleEmitter::_xmlFileLoaded),
+                                                PropertyList(), FileManager::PP_PlatformSpecific);
+    }
+
+    void ParticleEmitter::_xmlFileLoaded(void* params)
+    {
+        auto* read = static_cast<FileManager::ReadFileCallbackParameters*>(params);
+        int result = LR_Success;
+        if (read->result != FileManager::RC_Success)
+        {
+            Logger::printf("Kelvane", Logger::ERROR, "ParticleEmitter: emitter file %s not found\n",
+                           read->path.c_str());
+            result = LR_NotFound;
+        }
+        else
+        {
+            XMLDocument document(read->buffer, read->length, "Emitter");
+            if (!document.mXMLDocument || !document.mRootNode)
+            {
+                Logger::printf("Kelvane", Logger::ERROR, "ParticleEmitter: emitter file %s is not an Emitter document\n",
+                               read->path.c_str());
+                result = LR_Unreadable;
+            }
+            else
+            {
+                // Checked whole before anything is applied, so a bad file leaves the emitter as it was.
+                const std::string fault = _findMalformedValue(document);
+                if (!fault.empty())
+                {
+                    Logger::printf("Kelvane", Logger::ERROR, "ParticleEmitter: emitter file %s: %s\n",
+                                   read->path.c_str(), fault.c_str());
+                    result = LR_Unreadable;
+                }
+                else
+                    _readDocument(document);
+            }
+        }
+        delete[] read->buffer;
+        read->buffer = nullptr;
+        if (mLoadCallback)
+        {
+            // Held for the call: the callback may load another file into this emitter.
+            SharedPtr<Callback> callback = mLoadCallback;
+            callback->invoke(&result);
+        }
+    }
+
+    std::string ParticleEmitter::_findMalformedValue(const XMLDocument& document)
+    {
+        const XMLDocument::Iterator root = document.getRootIterator();
+        if (intAttribute(root, "maxParticles", 0) < 0)
+            return "maxParticles must not be negative";
+        for (XMLDocument::Iterator element = root.getChildIterator(); element.mCurrentNode; ++element)
+        {
+            if (element.getNodeName() != "Particles")
+                continue;
+            for (XMLDocument::Iterator item = element.getChildIterator(); item.mCurrentNode; ++item)
+            {
+                const std::string name = item.getNodeName();
+                for (const char* ordered : ORDERED_RANGES)
+                {
+                    if (name != ordered)
+                        continue;
+                    const std::pair<float, float> range = floatRange(item, "min", "max");
+                    if (!(range.first <= range.second))
+                        return name + " min exceeds max";
+                }
+                if (name == "Angle" && !isDegreeRange(floatRange(item, "min", "max")))
+                    return "Angle must lie in [0, 360) with min <= max";
+                if (name == "Apex")
+                {
+                    const std::pair<float, float> span = floatRange(item, "start", "end");
+                    if (!(span.first <= span.second))
+                        return "Apex start exceeds end";
+                }
+                if (name == "Directions")
+                {
+                    for (XMLDocument::NamedIterator direction = item.getChildNamedIterator("Direction");
+                         direction.mCurrentNode; ++direction)
+                    {
+                        XMLDocument::Iterator at(direction.mCurrentNode);
+                        if (!isDegreeRange(floatRange(at, "min", "max")))
+                            return "Direction must lie in [0, 360) with min <= max";
+                    }
+                }
+            }
+        }
+        return std::string();
+    }
+
+    void ParticleEmitter::_readDocument(const XMLDocument& document)
+    {
+        const XMLDocument::Iterator root = document.getRootIterator();
+        Property name;
+        if (readAttribute(root, "name", name))
+            setName(name.asString());
+        mParticleSet.initParticles(static_cast<unsigned>(intAttribute(root, "maxParticles", 0)));
+        mActive = intAttribute(root, "active", 0) != 0;
+
+        for (XMLDocument::Iterator element = root.getChildIterator(); element.mCurrentNode; ++element)
+        {
+            const std::string section = element.getNodeName();
+            if (section == "EmitterZones")
+            {
+                for (XMLDocument::NamedIterator zoneAt = element.getChildNamedIterator("EmitterZone");
+                     zoneAt.mCurrentNode; ++zoneAt)
+                {
+                    const XMLDocument::Iterator z(zoneAt.mCurrentNode);
+                    EmitterZone zone;
+                    zone.mPosition = vectorAttribute(z, "position", zone.mPosition);
+                    zone.mRadius = floatAttribute(z, "radius", zone.mRadius);
+                    zone.mRect = vectorAttribute(z, "rect", zone.mRect);
+                    zone.mRingParticles = intAttribute(z, "ringparticles", zone.mRingParticles);
+                    zone.mRingRadius = floatAttribute(z, "ringradius", zone.mRingRadius);
+                    mZones.push_back(zone);
+                }
+            }
+            else if (section == "Textures")
+            {
+                for (XMLDocument::NamedIterator textureAt = element.getChildNamedIterator("Texture");
+                     textureAt.mCurrentNode; ++textureAt)
+                {
+                    Property path;
+                    if (!textureAt.getAttribute("path", path))
+                        continue;
+                    mTextures.push_back(TextureManager::getManager()->getTexture(
+                        path.asString(), SharedPtr<Callback>(), FileManager::PP_PlatformSpecific, false));
+                }
+            }
+            else if (section == "Gravity")
+                setGravity(vectorAttribute(element, "force", Vector2()));
+            else if (section == "Particles")
+            {
+                mRemainingParticleCount = intAttribute(element, "number", mRemainingParticleCount);
+                for (XMLDocument::Iterator item = element.getChildIterator(); item.mCurrentNode; ++item)
+                {
+                    const std::string key = item.getNodeName();
+                    if (key == "Size")
+                    {
+                        const std::pair<Vector2, Vector2> range = vectorRange(item);
+                        setApexSizeRange(range.first, range.second);
+                        setGrowToSizeRange(range.first, range.second);
+                    }
+                    else if (key == "StartSize")
+                    {
+                        const std::pair<Vector2, Vector2> range = vectorRange(item);
+                        setStartSizeRange(range.first, range.second);
+                    }
+                    else if (key == "GrowToSize")
+                    {
+                        const std::pair<Vector2, Vector2> range = vectorRange(item);
+                        setGrowToSizeRange(range.first, range.second);
+                    }
+                    else if (key == "Directions")
+                    {
+                        for (XMLDocument::NamedIterator direction = item.getChildNamedIterator("Direction");
+                             direction.mCurrentNode; ++direction)
+                        {
+                            const std::pair<float, float> range =
+                                floatRange(XMLDocument::Iterator(direction.mCurrentNode), "min", "max");
+                            addDirectionRangeDegrees(range.first, range.second);
+                        }
+                    }
+                    else if (key == "Apex")
+                    {
+                        const std::pair<float, float> span = floatRange(item, "start", "end");
+                        setApexTimeSpan(span.first, span.second);
+                    }
+                    else if (key == "SizeSlerp")
+                    {
+                        const int start = intAttribute(item, "start", 0);
+                        mEaseIntoApex = start != 0;
+                        mEaseOutOfApex = intAttribute(item, "end", start) != 0;
+                    }
+                    else
+                    {
+                        const std::pair<float, float> range = floatRange(item, "min", "max");
+                        if (key == "Speed")
+                            setSpeedRange(range.first, range.second);
+                        else if (key == "ScreenSpeed")
+                            setScreenSpeedRange(range.first, range.second);
+                        else if (key == "ParticlesPerSecond")
+                            setParticlesPerSecond(range.first, range.second);
+                        else if (key == "Mass")
+                            setMassRange(range.first, range.second);
+                        else if (key == "Angle")
+                            setAngleRange(range.first, range.second);
+                        else if (key == "Omega")
+                            setOmegaRange(range.first, range.second);
+                        else if (key == "LifeTime")
+                            setLifeTimeRange(range.first, range.second);
+                        else if (key == "FadeTime")
+                            setFadeTimeRange(range.first, range.second);
+                    }
+                }
+            }
+        }
+    }
+
+    // ---- ranges --------------------------------------------------------------------------------------------
+
+    void ParticleEmitter::addDirectionRangeDegrees(float min, float max)
+    {
+        KELVANE_ASSERT_MSG(min >= 0.0f && min < 360.0f && max >= 0.0f && max < 360.0f && min <= max,
+                           "direction degrees in [0, 360) and min <= max");
+        mDirectionRanges.push_back(std::make_pair(min * DEGREES_TO_RADIANS, max * DEGREES_TO_RADIANS));
+    }
+
+    void ParticleEmitter::setAngleRange(float min, float max)
+    {
+        KELVANE_ASSERT_MSG(min >= 0.0f && min < 360.0f && max >= 0.0f && max < 360.0f && min <= max,
+                           "angle degrees in [0, 360) and min <= max");
+        mAngleMin = min;
+        mAngleMax = max;
+    }
+
+    void ParticleEmitter::setSpeedRange(float min, float max)
+    {
+        KELVANE_ASSERT_MSG(min <= max, "minSpeed <= maxSpeed");
+        mSpeedMin = min;
+        mSpeedMax = max;
+    }
+
+    void ParticleEmitter::setScreenSpeedRange(float min, float max)
+    {
+        KELVANE_ASSERT_MSG(min <= max, "minSpeed <= maxSpeed");
+        mScreenSpeedMin = min;
+        mScreenSpeedMax = max;
+    }
+
+    void ParticleEmitter::setParticlesPerSecond(float min, float max)
+    {
+        KELVANE_ASSERT_MSG(min <= max, "minPPS <= maxPPS");
+        mParticlesPerSecondMin = min;
+        mParticlesPerSecondMax = max;
+        mSpawnInterval = drawSpawnInterval(min, max);
+    }
+
+    void ParticleEmitter::setMassRange(float min, float max)
+    {
+        KELVANE_ASSERT_MSG(min <= max, "minMass <= maxMass");
+        mMassMin = min;
+        mMassMax = max;
+    }
+
+    void ParticleEmitter::setOmegaRange(float min, float max)
+    {
+        KELVANE_ASSERT_MSG(min <= max, "minOmega <= maxOmega");
+        mOmegaMin = min;
+        mOmegaMax = max;
+    }
+
+    void ParticleEmitter::setLifeTimeRange(float min, float max)
+    {
+        KELVANE_ASSERT_MSG(min <= max, "minLifeTime <= maxLifeTime");
+        mLifeTimeMin = min;
+        mLifeTimeMax = max;
+    }
+
+    void ParticleEmitter::setFadeTimeRange(float min, float max)
+    {
+        KELVANE_ASSERT_MSG(min <= max, "minFadeTime <= maxFadeTime");
+        mFadeTimeMin = min;
+        mFadeTimeMax = max;
+    }
+
+    void ParticleEmitter::setApexTimeSpan(float start, float end)
+    {
+        KELVANE_ASSERT_MSG(start <= end, "startApexTime <= endApexTime");
+        mApexStart = start;
+        mApexEnd = end;
+    }
+
+    void ParticleEmitter::setApexSizeRange(const Vector2& min, const Vector2& max)
+    {
+        mApexSizeMin = min;
+        mApexSizeMax = max;
+    }
+
+    void ParticleEmitter::setStartSizeRange(const Vector2& min, const Vector2& max)
+    {
+        mStartSizeMin = min;
+        mStartSizeMax = max;
+    }
+
+    void ParticleEmitter::setGrowToSizeRange(const Vector2& min, const Vector2& max)
+    {
+        mGrowToSizeMin = min;
+        mGrowToSizeMax = max;
+    }
+
+    void ParticleEmitter::setGravity(const Vector2& gravity)
+    {
+        mGravity = gravity;
+        mHasGravity = true;
+    }
+
+    // ---- running -------------------------------------------------------------------------------------------
+
+    void ParticleEmitter::update(float dt)
+    {
+        if (mActive && mRemainingParticleCount != 0 && mSpawnInterval != 0.0f)
+        {
+            mSpawnAccumulator += dt;
+            // Held inside the int range: a rate absurdly high for the frame must not overflow the count.
+            const float due = std::trunc(mSpawnAccumulator / mSpawnInterval);
+            const int events = due >= static_cast<float>(INT_MAX / 2) ? INT_MAX / 2 : static_cast<int>(due);
+            if (events >= 1)
+            {
+                mSpawnAccumulator -= mSpawnInterval * static_cast<float>(events);
+                for (int e = 0; e < events; ++e)
+                {
+                    _spawn();
+                    mSpawnInterval = drawSpawnInterval(mParticlesPerSecondMin, mParticlesPerSecondMax);
+                    if (mRemainingParticleCount > 0 && --mRemainingParticleCount == 0)
+                        break;
+                }
+            }
+        }
+
+        mParticleSet.updateParticles(dt);
+
+        const Vector2 pull = mGravity * mVerticalSign;
+        for (int i = 0; i <= mParticleSet.mHighestIndex; ++i)
+        {
+            Particle& p = mParticleSet.mParticles[static_cast<size_t>(i)];
+            if (p.mAlive && p.mGravity)
+                p.mAcceleration += pull;
+        }
+    }
+
+    void ParticleEmitter::draw(SpriteBatch* batch)
+    {
+        mParticleSet.drawParticles(*batch, mTextures, Color::White, EMITTER_LAYER);
+    }
+
+    void ParticleEmitter::_spawn()
+    {
+        const Vector2 scale = getWorldScale2D();
+        Vector2 point = getWorldPosition2D();
+        int ringParticles = 1;
+        float ringRadius = 0.0f;
+        if (!mZones.empty())
+        {
+            const EmitterZone& zone = mZones[static_cast<size_t>(std::rand()) % mZones.size()];
+            const float r = zone.mRadius * randomFraction();
+            const float theta = static_cast<float>(std::rand() % 10001) * 0.00062831852f;
+            point += (zone.mPosition + Vector2(r * std::cos(theta), r * std::sin(theta))) * scale;
+            const Vector2 half = zone.mRect * 0.5f;
+            const float jitterX = half.x - 2.0f * half.x * randomFraction();
+            const float jitterY = half.y - 2.0f * half.y * randomFraction();
+            point += Vector2(jitterX, jitterY) * scale;
+            ringParticles = zone.mRingParticles;
+            ringRadius = zone.mRingRadius;
+        }
+
+        float base = 0.0f;
+        if (!mDirectionRanges.empty())
+        {
+            const std::pair<float, float>& range =
+                mDirectionRanges[static_cast<size_t>(std::rand()) % mDirectionRanges.size()];
+            base = drawRange(range.first, range.second);
+        }
+
+        for (int j = 0; j < ringParticles; ++j)
+        {
+            // Every draw is taken even when the pool turns out to be full, so a seeded run does not depend on it.
+            const float speed = mScreenSpace ? drawRange(mScreenSpeedMin, mScreenSpeedMax)
+                                             : drawRange(mSpeedMin, mSpeedMax);
+            const Vector2 apexSize = drawRange(mApexSizeMin, mApexSizeMax) * scale;
+            const Vector2 growToSize = drawRange(mGrowToSizeMin, mGrowToSizeMax) * scale;
+            const Vector2 startSize = drawRange(mStartSizeMin, mStartSizeMax) * scale;
+            const float mass = drawRange(mMassMin, mMassMax);
+            const float angle = drawRange(mAngleMin, mAngleMax);
+            const float omega = drawRange(mOmegaMin, mOmegaMax);
+            const float lifetime = drawRange(mLifeTimeMin, mLifeTimeMax);
+            const float fadeTime = drawRange(mFadeTimeMin, mFadeTimeMax);
+            // Without textures there is nothing to choose from (and nothing will be drawn).
+            const int textureIndex =
+                mTextures.empty() ? 0 : static_cast<int>(static_cast<size_t>(std::rand()) % mTextures.size());
+
+            const float phi = static_cast<float>(j) * TWO_PI / static_cast<float>(ringParticles);
+            Vector2 direction = transformVector(Vector2(std::cos(base + phi), std::sin(base + phi)));
+            const float length = direction.length();
+            if (length > 1e-8f)
+                direction /= length;
+            const Vector2 v = direction * speed;
+
+            Vector2 position = point;
+            if (ringRadius > 0.0f)
+            {
+                if (ringParticles >= 2)
+                    position += Vector2(ringRadius * std::cos(phi), ringRadius * std::sin(phi)) * scale;
+                else if (v.length() > 1e-8f)
+                    position += v / v.length() * ringRadius;
+            }
+
+            const int index = mParticleSet.takeParticle();
+            if (index < 0)
+                continue;
+            Particle& p = mParticleSet.mParticles[static_cast<size_t>(index)];
+            p.mMass = mass;
+            p.mInverseMass = mass != 0.0f ? 1.0f / mass : 0.0f;
+            p.mAngle = angle;
+            p.mPosition = position;
+            p.mPreviousPosition = position - v;
+            p.mVelocity = Vector2(0.0f, 0.0f);
+            p.mAcceleration = Vector2(0.0f, 0.0f);
+            p.mSize = apexSize;
+            p.mLifetime = lifetime;
+            p.mTotalLifetime = lifetime;
+            p.mOmega = omega;
+            p.mTextureIndex = textureIndex;
+            p.mAlive = true;
+            p.mUserFlag = true;
+            p.mGravity = mHasGravity;
+            p.mStartSize = startSize;
+            p.mGrowToSize = growToSize;
+            p.mFadeOutTime = fadeTime;
+            p.mApexStart = mApexStart;
+            p.mApexEnd = mApexEnd;
+            p.mEaseIntoApex = mEaseIntoApex;
+            p.mEaseOutOfApex = mEaseOutOfApex;
+        }
+    }
+}
