@@ -1,0 +1,107 @@
+#include "Graphics/Sprites/SpriteCore.h"
+
+#include "Containers/Callback.h"
+#include "IO/FileManager.h"
+#include "Utilities/Logger.h"
+#include "Utilities/Property.h"
+#include "Utilities/PropertyList.h"
+
+namespace Kelvane
+{
+    SpriteCore::SpriteCore() : mPendingLoads(0)
+    {
+    }
+
+    SpriteAnimationSequence* SpriteCore::addAnimation(const std::string& name)
+    {
+        auto it = mAnimations.find(name);
+        if (it == mAnimations.end())
+        {
+            it = mAnimations.emplace(name, SpriteAnimationSequence(SharedPtr<SpriteFrames>(new SpriteFrames()))).first;
+            it->second.setName(name);
+        }
+        return &it->second;
+    }
+
+    SpriteAnimationSequence* SpriteCore::getAnimation(const std::string& name)
+    {
+        auto it = mAnimations.find(name);
+        return it == mAnimations.end() ? nullptr : &it->second;
+    }
+
+    const SpriteAnimationSequence* SpriteCore::getAnimation(const std::string& name) const
+    {
+        auto it = mAnimations.find(name);
+        return it == mAnimations.end() ? nullptr : &it->second;
+    }
+
+    void SpriteCore::loadFromXML(const std::string& path, SharedPtr<Callback> loadedCallback)
+    {
+        mLoadedCallback = loadedCallback;
+        mFileName = path;
+        mPendingLoads = 1;
+        loadAnimationsFromXML(path);
+        if (--mPendingLoads == 0)
+            _callLoaded(1);
+    }
+
+    void SpriteCore::loadAnimationsFromXML(const std::string& path)
+    {
+        FileManager::getInstancePtr()->readFile(path, CreateMemberCallbackPtr(*this, &SpriteCore::_animationFileRead),
+                                                PropertyList(), FileManager::PP_PlatformSpecific);
+    }
+
+    void SpriteCore::_animationFileRead(void* params)
+    {
+        auto* read = static_cast<FileManager::ReadFileCallbackParameters*>(params);
+        if (read->result != FileManager::RC_Success)
+        {
+            Logger::printf("Kelvane", Logger::WARN, "Sprite file %s could not be read\n", read->path.c_str());
+            return;
+        }
+        bool rootMatched = false;
+        {
+            XMLDocument doc(read->buffer, read->length, "Sprite");
+            delete[] read->buffer;
+            read->buffer = nullptr;
+            if (doc.mRootNode)
+            {
+                rootMatched = true;
+                const XMLDocument::Iterator root = doc.getRootIterator();
+                for (XMLDocument::NamedIterator it = root.getChildNamedIterator("Animation"); it.mCurrentNode; ++it)
+                    ++mPendingLoads;
+                for (XMLDocument::NamedIterator it = root.getChildNamedIterator("Animation"); it.mCurrentNode; ++it)
+                    _loadAnimation(XMLDocument::Iterator(it.mCurrentNode));
+            }
+        }
+        if (!rootMatched)
+        {
+            Logger::printf("Kelvane", Logger::WARN, "Sprite file %s is not a sprite file\n", read->path.c_str());
+            if (mPendingLoads == 0)
+                _callLoaded(4);
+        }
+    }
+
+    void SpriteCore::_loadAnimation(const XMLDocument::Iterator& element)
+    {
+        Property name;
+        element.getAttribute("name", name);
+        SpriteAnimationSequence* sequence = addAnimation(name.asString());
+        sequence->loadFromXML(element, CreateMemberCallbackPtr(*this, &SpriteCore::_animationLoaded), mFileName);
+    }
+
+    void SpriteCore::_animationLoaded(void* /*params*/)
+    {
+        if (--mPendingLoads == 0)
+            _callLoaded(1);
+    }
+
+    void SpriteCore::_callLoaded(int result)
+    {
+        SharedPtr<Callback> callback = mLoadedCallback;
+        if (!callback)
+            return;
+        SpriteCoreLoadedCallbackParameters record{mFileName, result, this};
+        callback->invoke(&record);
+    }
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+// Pieces shared by the sprite classes (Sprite, SpriteAnimationSequence, SpriteInstance): reading an
+// "Animation" element of a sprite file, turning a frame as read into a frame as drawn, and the quad draw.
+
+#include <string>
+#include <vector>
+
+#include "Graphics/Sprites/SpriteAnimation.h"
+#include "IO/XML.h"
+
+namespace Kelvane
+{
+    class Node;
+    class SpriteBatch;
+
+    /// An "Animation" element as read, before any texture is asked for.
+    struct SpriteXmlAnimation
+    {
+        std::string name;
+        int playbackMode = 0;
+        float fps = 1.0f;
+        int16_t loopCount = -1;
+        bool usesAtlas = false;
+        std::string textureName; ///< the atlas (image list) or the texture to load first
+        std::vector<SpriteAnimation::FrameImport> imports;
+    };
+
+    /// "loop"/"loops" (any case) 1; "pinpong" (any case) or exactly "pingpongs" 2; anything else 0.
+    int spriteParsePlaybackMode(const std::string& text);
+
+    /// Reads the element; false with one log line naming `fileName` when a required attribute is missing or
+    /// it names neither an atlas nor a texture.
+    bool readSpriteXmlAnimation(const XMLDocument::Iterator& node, const std::string& fileName,
+                                SpriteXmlAnimation& out);
+
+    /// A frame of texture `name` (TextureManager::getTexture) placed by the import; a blank frame for no name.
+    SpriteAnimation::AnimationFrame buildSpriteFrame(const SpriteAnimation::FrameImport& import);
+
+    /// The texture's UV rectangle (minimum UV, maximum - minimum); (0, 0, 1, 1) without a texture.
+    Rect spriteTextureUVs(const SharedPtr<Texture>& texture);
+
+    /// Queues the sprite quad of `frame` (null: a (0, 0) quad at the origin, untextured) for `node` with
+    /// `tint` multiplied into the frame's colour, at the node's world z, on `layer`, blend mode 0.
+    void drawSpriteFrameQuad(const Node& node, int layer, SpriteBatch* batch,
+                             const SpriteAnimation::AnimationFrame* frame, const Color& tint);
+}
