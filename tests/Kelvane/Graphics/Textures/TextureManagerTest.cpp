@@ -489,6 +489,32 @@ TEST_F(TextureManagerTest, ASinglePageListCarriesItsPageOnItsRoot)
     EXPECT_TRUE(sameColor(Color::Yellow, pixelAt(8, 16)));
 }
 
+TEST_F(TextureManagerTest, APixelSettingForAnAtlasImageReloadsItsPage)
+{
+    const std::string page = writePNG("faded-page.png", 8, 8, std::vector<Color>(64, Color(200, 100, 50, 128)));
+    const std::string image = dir.path() + "/faded/a";
+    const std::string list = dir.write("faded.imagelist", "<ImageList imgSize=\"8 8\" file=\"" + page +
+                                                              "\" textureBasePath=\"" + dir.path() +
+                                                              "/faded/\"><Image name=\"a\" rect=\"0 0 4 4\" "
+                                                              "offset=\"0 0\"/></ImageList>");
+    AtlasRecord record;
+    manager->loadTextureAtlas(list, record.callback());
+    SharedPtr<Texture> sub = manager->getTexture(image);
+    drawWhole(*sub, 16, 16);
+    EXPECT_TRUE(sameColor(Color(200, 100, 50, 128), pixelAt(8, 8)));
+
+    manager->loadTextureSettings(dir.write(
+        "textureSettings.xml",
+        "<TextureSettings><Texture name=\"" + image + "\" premultiplyAlpha=\"true\"/></TextureSettings>"));
+    GLCallCounter counter(GLCallCounter::Forward);
+    EXPECT_EQ(sub.get(), manager->getTexture(image).get());
+    EXPECT_EQ(1, counter.count("TexImage2D"));
+    EXPECT_TRUE(asSubtexture(sub).getParent()->getSettings().premultiplyAlpha);
+    EXPECT_EQ(asSubtexture(sub).getParent()->getName(), sub->getName());
+    drawWhole(*sub, 16, 16);
+    EXPECT_TRUE(sameColor(Color(100, 50, 25, 128), pixelAt(8, 8)));
+}
+
 TEST_F(TextureManagerTest, ABadImageListReachesItsCallbacksWithItsReason)
 {
     struct Case
