@@ -18,80 +18,80 @@ namespace Kelvane
 {
     namespace
     {
-        const float DEGREES_TO_RADIANS = 0.017453292f;
-        const float TWO_PI = 6.2831855f;
+        const float EMITTER_DEGREES_TO_RADIANS = 0.017453292f;
+        const float EMITTER_TWO_PI = 6.2831855f;
         const int EMITTER_LAYER = 100;
 
         // rand() % 10001 as a fraction 0 .. 1 in steps of 0.0001: both ends of a range are reachable.
-        float randomFraction()
+        float emitterRandomFraction()
         {
             return 0.0001f * static_cast<float>(std::rand() % 10001);
         }
 
-        float drawRange(float min, float max)
+        float emitterDraw(float min, float max)
         {
-            return min + (max - min) * randomFraction();
+            return min + (max - min) * emitterRandomFraction();
         }
 
-        Vector2 drawRange(const Vector2& min, const Vector2& max)
+        Vector2 emitterDraw(const Vector2& min, const Vector2& max)
         {
-            const float x = drawRange(min.x, max.x);
-            const float y = drawRange(min.y, max.y);
+            const float x = emitterDraw(min.x, max.x);
+            const float y = emitterDraw(min.y, max.y);
             return Vector2(x, y);
         }
 
         // 1 / (a draw of the rate), 0 (spawn nothing) when the draw is 0.
-        float drawSpawnInterval(float minPPS, float maxPPS)
+        float emitterSpawnInterval(float minPPS, float maxPPS)
         {
-            const float pps = drawRange(minPPS, maxPPS);
+            const float pps = emitterDraw(minPPS, maxPPS);
             return pps == 0.0f ? 0.0f : 1.0f / pps;
         }
 
-        bool readAttribute(const XMLDocument::Iterator& element, const char* name, Property& out)
+        bool emitterAttribute(const XMLDocument::Iterator& element, const char* name, Property& out)
         {
             return element.getAttribute(name, out);
         }
 
-        float floatAttribute(const XMLDocument::Iterator& element, const char* name, float fallback)
+        float emitterFloat(const XMLDocument::Iterator& element, const char* name, float fallback)
         {
             Property value;
-            return readAttribute(element, name, value) ? value.asFloat() : fallback;
+            return emitterAttribute(element, name, value) ? value.asFloat() : fallback;
         }
 
-        int intAttribute(const XMLDocument::Iterator& element, const char* name, int fallback)
+        int emitterInt(const XMLDocument::Iterator& element, const char* name, int fallback)
         {
             Property value;
-            return readAttribute(element, name, value) ? value.asInt() : fallback;
+            return emitterAttribute(element, name, value) ? value.asInt() : fallback;
         }
 
-        Vector2 vectorAttribute(const XMLDocument::Iterator& element, const char* name, const Vector2& fallback)
+        Vector2 emitterVector(const XMLDocument::Iterator& element, const char* name, const Vector2& fallback)
         {
             Property value;
-            return readAttribute(element, name, value) ? value.asVector2() : fallback;
+            return emitterAttribute(element, name, value) ? value.asVector2() : fallback;
         }
 
         // A float range from `minName` and `maxName`; a missing maximum takes the minimum.
-        std::pair<float, float> floatRange(const XMLDocument::Iterator& element, const char* minName,
+        std::pair<float, float> emitterFloatRange(const XMLDocument::Iterator& element, const char* minName,
                                            const char* maxName)
         {
-            const float min = floatAttribute(element, minName, 0.0f);
-            return std::make_pair(min, floatAttribute(element, maxName, min));
+            const float min = emitterFloat(element, minName, 0.0f);
+            return std::make_pair(min, emitterFloat(element, maxName, min));
         }
 
-        std::pair<Vector2, Vector2> vectorRange(const XMLDocument::Iterator& element)
+        std::pair<Vector2, Vector2> emitterVectorRange(const XMLDocument::Iterator& element)
         {
-            const Vector2 min = vectorAttribute(element, "min", Vector2());
-            return std::make_pair(min, vectorAttribute(element, "max", min));
+            const Vector2 min = emitterVector(element, "min", Vector2());
+            return std::make_pair(min, emitterVector(element, "max", min));
         }
 
-        bool isDegreeRange(const std::pair<float, float>& range)
+        bool emitterDegreeRange(const std::pair<float, float>& range)
         {
             return range.first >= 0.0f && range.first < 360.0f && range.second >= 0.0f && range.second < 360.0f &&
                    range.first <= range.second;
         }
 
         // The "Particles" children whose min must not exceed their max.
-        const char* const ORDERED_RANGES[] = {"Speed", "ScreenSpeed", "ParticlesPerSecond", "Mass",
+        const char* const EMITTER_ORDERED_RANGES[] = {"Speed", "ScreenSpeed", "ParticlesPerSecond", "Mass",
                                               "Omega", "LifeTime",    "FadeTime"};
     }
 
@@ -181,7 +181,7 @@ namespace Kelvane
     std::string ParticleEmitter::_findMalformedValue(const XMLDocument& document)
     {
         const XMLDocument::Iterator root = document.getRootIterator();
-        if (intAttribute(root, "maxParticles", 0) < 0)
+        if (emitterInt(root, "maxParticles", 0) < 0)
             return "maxParticles must not be negative";
         for (XMLDocument::Iterator element = root.getChildIterator(); element.mCurrentNode; ++element)
         {
@@ -190,19 +190,19 @@ namespace Kelvane
             for (XMLDocument::Iterator item = element.getChildIterator(); item.mCurrentNode; ++item)
             {
                 const std::string name = item.getNodeName();
-                for (const char* ordered : ORDERED_RANGES)
+                for (const char* ordered : EMITTER_ORDERED_RANGES)
                 {
                     if (name != ordered)
                         continue;
-                    const std::pair<float, float> range = floatRange(item, "min", "max");
+                    const std::pair<float, float> range = emitterFloatRange(item, "min", "max");
                     if (!(range.first <= range.second))
                         return name + " min exceeds max";
                 }
-                if (name == "Angle" && !isDegreeRange(floatRange(item, "min", "max")))
+                if (name == "Angle" && !emitterDegreeRange(emitterFloatRange(item, "min", "max")))
                     return "Angle must lie in [0, 360) with min <= max";
                 if (name == "Apex")
                 {
-                    const std::pair<float, float> span = floatRange(item, "start", "end");
+                    const std::pair<float, float> span = emitterFloatRange(item, "start", "end");
                     if (!(span.first <= span.second))
                         return "Apex start exceeds end";
                 }
@@ -212,7 +212,7 @@ namespace Kelvane
                          direction.mCurrentNode; ++direction)
                     {
                         XMLDocument::Iterator at(direction.mCurrentNode);
-                        if (!isDegreeRange(floatRange(at, "min", "max")))
+                        if (!emitterDegreeRange(emitterFloatRange(at, "min", "max")))
                             return "Direction must lie in [0, 360) with min <= max";
                     }
                 }
@@ -225,10 +225,10 @@ namespace Kelvane
     {
         const XMLDocument::Iterator root = document.getRootIterator();
         Property name;
-        if (readAttribute(root, "name", name))
+        if (emitterAttribute(root, "name", name))
             setName(name.asString());
-        mParticleSet.initParticles(static_cast<unsigned>(intAttribute(root, "maxParticles", 0)));
-        mActive = intAttribute(root, "active", 0) != 0;
+        mParticleSet.initParticles(static_cast<unsigned>(emitterInt(root, "maxParticles", 0)));
+        mActive = emitterInt(root, "active", 0) != 0;
 
         for (XMLDocument::Iterator element = root.getChildIterator(); element.mCurrentNode; ++element)
         {
@@ -240,11 +240,11 @@ namespace Kelvane
                 {
                     const XMLDocument::Iterator z(zoneAt.mCurrentNode);
                     EmitterZone zone;
-                    zone.mPosition = vectorAttribute(z, "position", zone.mPosition);
-                    zone.mRadius = floatAttribute(z, "radius", zone.mRadius);
-                    zone.mRect = vectorAttribute(z, "rect", zone.mRect);
-                    zone.mRingParticles = intAttribute(z, "ringparticles", zone.mRingParticles);
-                    zone.mRingRadius = floatAttribute(z, "ringradius", zone.mRingRadius);
+                    zone.mPosition = emitterVector(z, "position", zone.mPosition);
+                    zone.mRadius = emitterFloat(z, "radius", zone.mRadius);
+                    zone.mRect = emitterVector(z, "rect", zone.mRect);
+                    zone.mRingParticles = emitterInt(z, "ringparticles", zone.mRingParticles);
+                    zone.mRingRadius = emitterFloat(z, "ringradius", zone.mRingRadius);
                     mZones.push_back(zone);
                 }
             }
@@ -261,27 +261,27 @@ namespace Kelvane
                 }
             }
             else if (section == "Gravity")
-                setGravity(vectorAttribute(element, "force", Vector2()));
+                setGravity(emitterVector(element, "force", Vector2()));
             else if (section == "Particles")
             {
-                mRemainingParticleCount = intAttribute(element, "number", mRemainingParticleCount);
+                mRemainingParticleCount = emitterInt(element, "number", mRemainingParticleCount);
                 for (XMLDocument::Iterator item = element.getChildIterator(); item.mCurrentNode; ++item)
                 {
                     const std::string key = item.getNodeName();
                     if (key == "Size")
                     {
-                        const std::pair<Vector2, Vector2> range = vectorRange(item);
+                        const std::pair<Vector2, Vector2> range = emitterVectorRange(item);
                         setApexSizeRange(range.first, range.second);
                         setGrowToSizeRange(range.first, range.second);
                     }
                     else if (key == "StartSize")
                     {
-                        const std::pair<Vector2, Vector2> range = vectorRange(item);
+                        const std::pair<Vector2, Vector2> range = emitterVectorRange(item);
                         setStartSizeRange(range.first, range.second);
                     }
                     else if (key == "GrowToSize")
                     {
-                        const std::pair<Vector2, Vector2> range = vectorRange(item);
+                        const std::pair<Vector2, Vector2> range = emitterVectorRange(item);
                         setGrowToSizeRange(range.first, range.second);
                     }
                     else if (key == "Directions")
@@ -290,24 +290,24 @@ namespace Kelvane
                              direction.mCurrentNode; ++direction)
                         {
                             const std::pair<float, float> range =
-                                floatRange(XMLDocument::Iterator(direction.mCurrentNode), "min", "max");
+                                emitterFloatRange(XMLDocument::Iterator(direction.mCurrentNode), "min", "max");
                             addDirectionRangeDegrees(range.first, range.second);
                         }
                     }
                     else if (key == "Apex")
                     {
-                        const std::pair<float, float> span = floatRange(item, "start", "end");
+                        const std::pair<float, float> span = emitterFloatRange(item, "start", "end");
                         setApexTimeSpan(span.first, span.second);
                     }
                     else if (key == "SizeSlerp")
                     {
-                        const int start = intAttribute(item, "start", 0);
+                        const int start = emitterInt(item, "start", 0);
                         mEaseIntoApex = start != 0;
-                        mEaseOutOfApex = intAttribute(item, "end", start) != 0;
+                        mEaseOutOfApex = emitterInt(item, "end", start) != 0;
                     }
                     else
                     {
-                        const std::pair<float, float> range = floatRange(item, "min", "max");
+                        const std::pair<float, float> range = emitterFloatRange(item, "min", "max");
                         if (key == "Speed")
                             setSpeedRange(range.first, range.second);
                         else if (key == "ScreenSpeed")
@@ -336,7 +336,7 @@ namespace Kelvane
     {
         KELVANE_ASSERT_MSG(min >= 0.0f && min < 360.0f && max >= 0.0f && max < 360.0f && min <= max,
                            "direction degrees in [0, 360) and min <= max");
-        mDirectionRanges.push_back(std::make_pair(min * DEGREES_TO_RADIANS, max * DEGREES_TO_RADIANS));
+        mDirectionRanges.push_back(std::make_pair(min * EMITTER_DEGREES_TO_RADIANS, max * EMITTER_DEGREES_TO_RADIANS));
     }
 
     void ParticleEmitter::setAngleRange(float min, float max)
@@ -366,7 +366,7 @@ namespace Kelvane
         KELVANE_ASSERT_MSG(min <= max, "minPPS <= maxPPS");
         mParticlesPerSecondMin = min;
         mParticlesPerSecondMax = max;
-        mSpawnInterval = drawSpawnInterval(min, max);
+        mSpawnInterval = emitterSpawnInterval(min, max);
     }
 
     void ParticleEmitter::setMassRange(float min, float max)
@@ -444,7 +444,7 @@ namespace Kelvane
                 for (int e = 0; e < events; ++e)
                 {
                     _spawn();
-                    mSpawnInterval = drawSpawnInterval(mParticlesPerSecondMin, mParticlesPerSecondMax);
+                    mSpawnInterval = emitterSpawnInterval(mParticlesPerSecondMin, mParticlesPerSecondMax);
                     if (mRemainingParticleCount > 0 && --mRemainingParticleCount == 0)
                         break;
                 }
@@ -476,12 +476,12 @@ namespace Kelvane
         if (!mZones.empty())
         {
             const EmitterZone& zone = mZones[static_cast<size_t>(std::rand()) % mZones.size()];
-            const float r = zone.mRadius * randomFraction();
+            const float r = zone.mRadius * emitterRandomFraction();
             const float theta = static_cast<float>(std::rand() % 10001) * 0.00062831852f;
             point += (zone.mPosition + Vector2(r * std::cos(theta), r * std::sin(theta))) * scale;
             const Vector2 half = zone.mRect * 0.5f;
-            const float jitterX = half.x - 2.0f * half.x * randomFraction();
-            const float jitterY = half.y - 2.0f * half.y * randomFraction();
+            const float jitterX = half.x - 2.0f * half.x * emitterRandomFraction();
+            const float jitterY = half.y - 2.0f * half.y * emitterRandomFraction();
             point += Vector2(jitterX, jitterY) * scale;
             ringParticles = zone.mRingParticles;
             ringRadius = zone.mRingRadius;
@@ -492,27 +492,27 @@ namespace Kelvane
         {
             const std::pair<float, float>& range =
                 mDirectionRanges[static_cast<size_t>(std::rand()) % mDirectionRanges.size()];
-            base = drawRange(range.first, range.second);
+            base = emitterDraw(range.first, range.second);
         }
 
         for (int j = 0; j < ringParticles; ++j)
         {
             // Every draw is taken even when the pool turns out to be full, so a seeded run does not depend on it.
-            const float speed = mScreenSpace ? drawRange(mScreenSpeedMin, mScreenSpeedMax)
-                                             : drawRange(mSpeedMin, mSpeedMax);
-            const Vector2 apexSize = drawRange(mApexSizeMin, mApexSizeMax) * scale;
-            const Vector2 growToSize = drawRange(mGrowToSizeMin, mGrowToSizeMax) * scale;
-            const Vector2 startSize = drawRange(mStartSizeMin, mStartSizeMax) * scale;
-            const float mass = drawRange(mMassMin, mMassMax);
-            const float angle = drawRange(mAngleMin, mAngleMax);
-            const float omega = drawRange(mOmegaMin, mOmegaMax);
-            const float lifetime = drawRange(mLifeTimeMin, mLifeTimeMax);
-            const float fadeTime = drawRange(mFadeTimeMin, mFadeTimeMax);
+            const float speed = mScreenSpace ? emitterDraw(mScreenSpeedMin, mScreenSpeedMax)
+                                             : emitterDraw(mSpeedMin, mSpeedMax);
+            const Vector2 apexSize = emitterDraw(mApexSizeMin, mApexSizeMax) * scale;
+            const Vector2 growToSize = emitterDraw(mGrowToSizeMin, mGrowToSizeMax) * scale;
+            const Vector2 startSize = emitterDraw(mStartSizeMin, mStartSizeMax) * scale;
+            const float mass = emitterDraw(mMassMin, mMassMax);
+            const float angle = emitterDraw(mAngleMin, mAngleMax);
+            const float omega = emitterDraw(mOmegaMin, mOmegaMax);
+            const float lifetime = emitterDraw(mLifeTimeMin, mLifeTimeMax);
+            const float fadeTime = emitterDraw(mFadeTimeMin, mFadeTimeMax);
             // Without textures there is nothing to choose from (and nothing will be drawn).
             const int textureIndex =
                 mTextures.empty() ? 0 : static_cast<int>(static_cast<size_t>(std::rand()) % mTextures.size());
 
-            const float phi = static_cast<float>(j) * TWO_PI / static_cast<float>(ringParticles);
+            const float phi = static_cast<float>(j) * EMITTER_TWO_PI / static_cast<float>(ringParticles);
             Vector2 direction = transformVector(Vector2(std::cos(base + phi), std::sin(base + phi)));
             const float length = direction.length();
             if (length > 1e-8f)

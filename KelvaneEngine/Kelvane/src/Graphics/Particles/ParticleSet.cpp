@@ -11,11 +11,11 @@ namespace Kelvane
 {
     namespace
     {
-        const float DEGREES_TO_RADIANS = 0.017453292f;
-        const float HALF_PI = 1.5707964f;
+        const float SET_DEGREES_TO_RADIANS = 0.017453292f;
+        const float SET_HALF_PI = 1.5707964f;
 
         // A channel value truncated and held to 0..255; anything that is not a positive number gives 0.
-        int clampChannel(float v)
+        int particleChannel(float v)
         {
             if (!(v > 0.0f))
                 return 0;
@@ -25,7 +25,7 @@ namespace Kelvane
         }
 
         // trunc(factor x channel) kept to its low eight bits, as endless particles are tinted.
-        unsigned char wrapChannel(float factor, unsigned char channel)
+        unsigned char particleWrappedChannel(float factor, unsigned char channel)
         {
             float v = factor * static_cast<float>(channel);
             // Only absurd factors leave the int range; hold them inside it rather than convert out of range.
@@ -139,16 +139,16 @@ namespace Kelvane
             const float left = particle->mLifetime;
             const float fade = particle->mFadeOutTime;
             auto channel = [&](unsigned char c) {
-                const int tinted = clampChannel(static_cast<float>(c) * particle->mAlphaFactor);
-                return clampChannel(static_cast<float>(tinted) * left / fade);
+                const int tinted = particleChannel(static_cast<float>(c) * particle->mAlphaFactor);
+                return particleChannel(static_cast<float>(tinted) * left / fade);
             };
             return Color(channel(colour.r), channel(colour.g), channel(colour.b), channel(colour.a));
         }
         if (!(h > 0.0f))
             h = 0.0f;
         auto channel = [&](unsigned char c) {
-            const int faded = clampChannel(static_cast<float>(c) * h);
-            return clampChannel(static_cast<float>(faded) * particle->mAlphaFactor);
+            const int faded = particleChannel(static_cast<float>(c) * h);
+            return particleChannel(static_cast<float>(faded) * particle->mAlphaFactor);
         };
         return Color(channel(colour.r), channel(colour.g), channel(colour.b), channel(colour.a));
     }
@@ -162,7 +162,7 @@ namespace Kelvane
         {
             float t = age / p.mApexStart;
             if (p.mEaseIntoApex)
-                t = std::sin(t * HALF_PI);
+                t = std::sin(t * SET_HALF_PI);
             return p.mStartSize + (p.mSize - p.mStartSize) * t;
         }
         if (age < p.mApexEnd)
@@ -171,7 +171,7 @@ namespace Kelvane
         const float span = p.mTotalLifetime - p.mApexEnd;
         float t = span > 0.0f ? (age - p.mApexEnd) / span : 1.0f;
         if (p.mEaseOutOfApex)
-            t = 1.0f - std::cos(t * HALF_PI);
+            t = 1.0f - std::cos(t * SET_HALF_PI);
         return p.mSize + (p.mGrowToSize - p.mSize) * t;
     }
 
@@ -194,13 +194,13 @@ namespace Kelvane
             }
             else
             {
-                tint.r = wrapChannel(p.mAlphaFactor, colour.r);
-                tint.g = wrapChannel(p.mAlphaFactor, colour.g);
-                tint.b = wrapChannel(p.mAlphaFactor, colour.b);
-                tint.a = wrapChannel(p.mAlphaFactor, colour.a);
+                tint.r = particleWrappedChannel(p.mAlphaFactor, colour.r);
+                tint.g = particleWrappedChannel(p.mAlphaFactor, colour.g);
+                tint.b = particleWrappedChannel(p.mAlphaFactor, colour.b);
+                tint.a = particleWrappedChannel(p.mAlphaFactor, colour.a);
                 size = p.mSize;
             }
-            const float a = p.mAngle * DEGREES_TO_RADIANS;
+            const float a = p.mAngle * SET_DEGREES_TO_RADIANS;
             const float c = std::cos(a), s = std::sin(a);
             const Vector2& o = p.mDrawOffset;
             const Vector2 centre = p.mPosition + Vector2(c * o.x - s * o.y, s * o.x + c * o.y);
