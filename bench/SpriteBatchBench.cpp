@@ -1,5 +1,5 @@
 // Queueing and flushing 10,000 textured quads through the sprite batch in BM_OPTIMAL_LAYERED, on the headless
-// GL context: reported per quad (the "ns_per_quad" counter).
+// GL context: reported per quad (the "per_quad" counter, in nanoseconds).
 
 #include <cstdio>
 #include <vector>
@@ -56,9 +56,9 @@ namespace
         }
         // Let GL finish outside the timed loop's last frame, so the figure is the CPU side plus GL queueing.
         gl().Finish();
-        state.counters["ns_per_quad"] =
-            benchmark::Counter(static_cast<double>(state.iterations()) * QUADS * 1e-9,
-                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        // Seconds per quad, printed with its unit (e.g. "90ns").
+        state.counters["per_quad"] = benchmark::Counter(static_cast<double>(state.iterations()) * QUADS,
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
         pages.clear();
         context.releaseCurrent();
     }
