@@ -58,7 +58,7 @@ namespace Kelvane
             if (reader.hasFailed())
                 return refuseAnimationFile(path, "is truncated", read);
             if (recordSize > size - start)
-                return refuseAnimationFile(path, "has a record larger than the file", read);
+                return refuseAnimationFile(path, "is truncated: a record runs past its end", read);
             if (!wanted.empty() && wanted.count(name) == 0)
             {
                 reader.seek(start + recordSize);
