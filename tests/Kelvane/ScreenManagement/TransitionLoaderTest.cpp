@@ -1,0 +1,78 @@
+#include "ScreenManagement/TransitionLoader.h"
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "Containers/Callback.h"
+#include "ScreenManagement/Transition.h"
+#include "Utilities/PropertyList.h"
+
+using Kelvane::Transition;
+using Kelvane::TransitionLoader;
+
+namespace
+{
+    /// A transition that remembers which factory made it.
+    class MadeBy : public Transition
+    {
+    public:
+        explicit MadeBy(int factory) : mFactory(factory) {}
+        int mFactory;
+    };
+
+    void firstGameFactory(void* request)
+    {
+        auto* params = static_cast<TransitionLoader::TransitionParams*>(request);
+        params->transition = (params->name == 76 || params->name == 77) ? new MadeBy(1) : nullptr;
+    }
+
+    void secondGameFactory(void* request)
+    {
+        auto* params = static_cast<TransitionLoader::TransitionParams*>(request);
+        params->transition = (params->name == 77 || params->name == 78) ? new MadeBy(2) : nullptr;
+    }
+
+    int factoryOf(unsigned int type)
+    {
+        std::unique_ptr<Transition> made(TransitionLoader::createTransition(type));
+        return made ? static_cast<MadeBy*>(made.get())->mFactory : 0;
+    }
+
+    TEST(TransitionLoader, TheEnginesFactoryComesFirstAndMakesNothingYet)
+    {
+        ASSERT_FALSE(TransitionLoader::mTransitionFunctions.empty());
+        for (unsigned int type = 0; type <= 6; ++type)
+        {
+            TransitionLoader::TransitionParams request{type, reinterpret_cast<Transition*>(&request)};
+            TransitionLoader::transitionFromNameDefault(&request);
+            EXPECT_EQ(request.transition, nullptr) << type; // the out field is always written
+        }
+        EXPECT_EQ(TransitionLoader::createTransition(1), nullptr);
+    }
+
+    TEST(TransitionLoader, FactoriesAreAskedInRegistrationOrder)
+    {
+        static bool registered = false; // factories are never removed: register once per program
+        if (!registered)
+        {
+            EXPECT_EQ(TransitionLoader::createTransition(77), nullptr) << "before the game registers its factories";
+            TransitionLoader::mTransitionFunctions.push_back(Kelvane::CreateCallbackPtr(&firstGameFactory));
+            TransitionLoader::mTransitionFunctions.push_back(Kelvane::CreateCallbackPtr(&secondGameFactory));
+            registered = true;
+        }
+        EXPECT_EQ(factoryOf(76), 1);
+        EXPECT_EQ(factoryOf(77), 1) << "both know it: the first registered wins";
+        EXPECT_EQ(factoryOf(78), 2);
+        EXPECT_EQ(factoryOf(79), 0);
+    }
+
+    TEST(TransitionLoader, TheBaseTransitionIsDoneAtOnce)
+    {
+        Transition transition;
+        transition.setup(1.0f);
+        transition.setup(1.0f, Kelvane::PropertyList());
+        EXPECT_EQ(transition.update(0.1f), static_cast<unsigned int>(Transition::PHASE_DONE));
+        transition.draw();
+    }
+}
