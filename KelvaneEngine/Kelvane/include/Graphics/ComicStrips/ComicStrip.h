@@ -42,7 +42,7 @@ namespace Kelvane
         bool advancePanel();
         /// Runs the strip by `dt` seconds; true once the last panel has started and the camera has stopped.
         bool update(float dt);
-        /// Queues the running panel and its neighbours into the open `batch` under the camera's projection; a
+        /// Queues the running panel and the two after it into the open `batch` under the camera's projection; a
         /// running transition is drawn over them in screen projection (the batch is flushed and reopened for it).
         void draw(SpriteBatch& batch);
         /// A tap: ignored (false) during a transition; otherwise skips to the next panel, through the running
