@@ -73,6 +73,12 @@ namespace
             dir.write("Actors/hero.skeleton", "<Skeleton name=\"hero\"><Bone name=\"hip\"/></Skeleton>\n");
             dir.write("Actors/hero.xml", DESCRIPTION);
             dir.write("Actors/wrongroot.xml", "<Animations><Animation name=\"a\" armatureName=\"idle\"/></Animations>\n");
+            dir.write("Actors/chain.xml",
+                      "<AnimationList><Animations>"
+                      "<Animation name=\"A\" armatureName=\"idle\"><Events><Event type=\"finished\">"
+                      "<AnimationAction animation=\"B\" isSpecific=\"1\" crossFade=\"0\"/></Event></Events></Animation>"
+                      "<Animation name=\"B\" armatureName=\"wave\"/>"
+                      "</Animations></AnimationList>\n");
             dir.write("Actors/broken.xml", "<AnimationList><Animations>\n");
             dir.write("Audio/first.wav", constantWav(0.5, 0.5f));
             dir.write("Audio/second.wav", constantWav(0.25, 0.25f));
@@ -278,6 +284,21 @@ TEST_F(SkeletonActorTest, SoundsOfBeganAndMarkerPlayOnTheKitClockAndMutingStopsT
     EXPECT_TRUE(actor.mSounds.empty());
     left = mix(0.1);
     EXPECT_NEAR(left[left.size() / 2], 0.0f, 1e-4f);
+}
+
+TEST_F(SkeletonActorTest, FinishedActionThatStartsAnAnimationReplacesTheActorsOwnOutcome)
+{
+    SkeletonActor actor;
+    loadHero(actor, "/Actors/chain.xml");
+    actor.init(Vector2(0.0f, 0.0f), static_cast<unsigned>(-1), Vector2(1.0f, 1.0f), false);
+    Listener listener;
+    actor.mEventCallbacks[&listener] = CreateMemberCallbackPtr(listener, &Listener::heard);
+    ASSERT_TRUE(actor.playAnimation("A", 0.0f, APM_PlayOnce, 0, false));
+    runFrames(actor, 4);
+    EXPECT_EQ(actor.mAnimationNames[actor.mCurrentAnimationIndex], "B");
+    EXPECT_TRUE(listener.events.empty());
+    runFrames(actor, 4);
+    EXPECT_EQ(listener.events, (std::vector<std::string>{"B:16"}));
 }
 
 TEST_F(SkeletonActorTest, SoundStateKeepsSoundsSilent)
