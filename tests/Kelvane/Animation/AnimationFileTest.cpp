@@ -195,7 +195,8 @@ namespace animation_file_test
         const std::string err = testing::internal::GetCapturedStderr();
 
         // The missing bone is reported by both readers; the missing sprite is dropped quietly.
-        const std::string missing = "[KelvaneAnimation] FATAL:Bone [tail] does not exists in skeleton for animation [walk]\n";
+        const std::string missing =
+            "[KelvaneAnimation] FATAL:Bone [tail] does not exists in skeleton for animation [walk]\n";
         EXPECT_NE(err.find(missing), std::string::npos) << err;
         EXPECT_NE(err.find(missing, err.find(missing) + 1), std::string::npos) << err;
         EXPECT_EQ(err.find("hat"), std::string::npos);

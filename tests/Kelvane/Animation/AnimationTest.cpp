@@ -103,7 +103,9 @@ namespace animation_test
     }
 
     INSTANTIATE_TEST_SUITE_P(Cases, AnimationClock, ::testing::ValuesIn(CLOCK_CASES),
-                             [](const ::testing::TestParamInfo<ClockCase>& info) { return std::string(info.param.name); });
+                             [](const ::testing::TestParamInfo<ClockCase>& info) {
+                                 return std::string(info.param.name);
+                             });
 
     TEST(AnimationClockBits, UpdateReturnsMarkerLoopAndFinishBitsAndTheMarkersOfThatUpdate)
     {

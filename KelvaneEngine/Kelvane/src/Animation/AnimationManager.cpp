@@ -88,8 +88,8 @@ namespace Kelvane
     {
         Animation* animation = _find(name);
         if (!animation)
-            Logger::printf(ANIMATION_MANAGER_CHANNEL, Logger::FATAL, "Cannot getAnimation. Animation [%s] does not exist!\n",
-                           name.c_str());
+            Logger::printf(ANIMATION_MANAGER_CHANNEL, Logger::FATAL,
+                           "Cannot getAnimation. Animation [%s] does not exist!\n", name.c_str());
         return animation;
     }
 
@@ -111,8 +111,8 @@ namespace Kelvane
         Animation* animation = _find(name);
         if (!animation)
         {
-            Logger::printf(ANIMATION_MANAGER_CHANNEL, Logger::FATAL, "Cannot addNodeTrackToAnimation. Animation [%s] does not exist!\n",
-                           name.c_str());
+            Logger::printf(ANIMATION_MANAGER_CHANNEL, Logger::FATAL,
+                           "Cannot addNodeTrackToAnimation. Animation [%s] does not exist!\n", name.c_str());
             delete track;
             return;
         }
@@ -130,8 +130,8 @@ namespace Kelvane
         Animation* animation = _find(name);
         if (!animation)
         {
-            Logger::printf(ANIMATION_MANAGER_CHANNEL, Logger::FATAL, "Cannot playAnimation. Animation [%s] does not exist!\n",
-                           name.c_str());
+            Logger::printf(ANIMATION_MANAGER_CHANNEL, Logger::FATAL,
+                           "Cannot playAnimation. Animation [%s] does not exist!\n", name.c_str());
             return;
         }
         _dropCopy();
@@ -163,8 +163,8 @@ namespace Kelvane
         Animation* target = _find(name);
         if (!target)
         {
-            Logger::printf(ANIMATION_MANAGER_CHANNEL, Logger::FATAL, "Cannot crossFade. Animation [%s] does not exist!\n",
-                           name.c_str());
+            Logger::printf(ANIMATION_MANAGER_CHANNEL, Logger::FATAL,
+                           "Cannot crossFade. Animation [%s] does not exist!\n", name.c_str());
             return;
         }
 

@@ -37,15 +37,13 @@ namespace Kelvane
             return it.getAttribute(name, value) ? value.asString() : fallback;
         }
 
-        template <typename Iterator>
-        float animationFloatAttribute(const Iterator& it, const char* name, float fallback)
+        template <typename Iterator> float animationFloatAttribute(const Iterator& it, const char* name, float fallback)
         {
             Property value;
             return it.getAttribute(name, value) ? value.asFloat() : fallback;
         }
 
-        template <typename Iterator>
-        bool animationBoolAttribute(const Iterator& it, const char* name, bool fallback)
+        template <typename Iterator> bool animationBoolAttribute(const Iterator& it, const char* name, bool fallback)
         {
             Property value;
             return it.getAttribute(name, value) ? value.asBool() : fallback;
@@ -57,7 +55,8 @@ namespace Kelvane
             return targets ? targets->findAnimationNode(name) : nullptr;
         }
 
-        SharedPtr<SpriteAnimationTarget> findAnimationSpriteTarget(AnimationTargetProvider* targets, const std::string& name)
+        SharedPtr<SpriteAnimationTarget> findAnimationSpriteTarget(AnimationTargetProvider* targets,
+                                                                   const std::string& name)
         {
             return targets ? targets->findAnimationSprite(name) : SharedPtr<SpriteAnimationTarget>();
         }
@@ -77,8 +76,7 @@ namespace Kelvane
         animation->mFPS = animationFloatAttribute(element, "fps", DEFAULT_ANIMATION_FPS);
         animation->mForceFPS = animationBoolAttribute(element, "forceFPS", false);
 
-        for (XMLDocument::NamedIterator it = element.getChildNamedIterator("NodeAnimationTrack"); it.mCurrentNode;
-             ++it)
+        for (XMLDocument::NamedIterator it = element.getChildNamedIterator("NodeAnimationTrack"); it.mCurrentNode; ++it)
         {
             const std::string bone = animationStringAttribute(it, "node");
             Node* node = findAnimationBone(targets, bone);
@@ -93,9 +91,10 @@ namespace Kelvane
             const std::string angleZ = it.getAttribute("angleZRelCurvePath", angleZProperty)
                                            ? angleZProperty.asString()
                                            : animationStringAttribute(it, "angleRelCurvePath");
-            track->loadCurvesAngle(animationStringAttribute(it, "angleXRelCurvePath"), animationStringAttribute(it, "angleYRelCurvePath"),
-                                   angleZ);
-            track->loadCurvesPosition(animationStringAttribute(it, "posXRelCurvePath"), animationStringAttribute(it, "posYRelCurvePath"),
+            track->loadCurvesAngle(animationStringAttribute(it, "angleXRelCurvePath"),
+                                   animationStringAttribute(it, "angleYRelCurvePath"), angleZ);
+            track->loadCurvesPosition(animationStringAttribute(it, "posXRelCurvePath"),
+                                      animationStringAttribute(it, "posYRelCurvePath"),
                                       animationStringAttribute(it, "posZRelCurvePath"));
             track->loadCurvesScale(animationStringAttribute(it, "scaleXRelCurvePath"),
                                    animationStringAttribute(it, "scaleYRelCurvePath"),
@@ -110,17 +109,17 @@ namespace Kelvane
         for (XMLDocument::NamedIterator it = element.getChildNamedIterator("SpriteAnimationTrack"); it.mCurrentNode;
              ++it)
         {
-            SharedPtr<SpriteAnimationTarget> sprite = findAnimationSpriteTarget(targets, animationStringAttribute(it, "sprite"));
+            SharedPtr<SpriteAnimationTarget> sprite =
+                findAnimationSpriteTarget(targets, animationStringAttribute(it, "sprite"));
             if (!sprite)
                 continue;
             SpriteAnimationTrack* track = new SpriteAnimationTrack(sprite);
             for (XMLDocument::NamedIterator event = it.getChildNamedIterator("SpriteAnimationEvent");
                  event.mCurrentNode; ++event)
-                track->addSpriteAnimationEvent(animationFloatAttribute(event, "time", 0.0f),
-                                               animationStringAttribute(event, "animationName"),
-                                               animationBoolAttribute(event, "loops", false),
-                                               animationFloatAttribute(event, "playOffset", 0.0f),
-                                               animationBoolAttribute(event, "singleFrame", false));
+                track->addSpriteAnimationEvent(
+                    animationFloatAttribute(event, "time", 0.0f), animationStringAttribute(event, "animationName"),
+                    animationBoolAttribute(event, "loops", false), animationFloatAttribute(event, "playOffset", 0.0f),
+                    animationBoolAttribute(event, "singleFrame", false));
             animation->addSpriteTrack(track);
         }
         return animation;

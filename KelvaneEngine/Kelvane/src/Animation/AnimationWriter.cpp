@@ -21,13 +21,14 @@ namespace Kelvane
             "pivotZRelCurvePath"};
 
         // Binary curve flag per curve slot, in slot order; the single angle flag 0x40 stands in for angle z.
-        const unsigned WRITER_BINARY_FLAGS[WriterNodeTrack::CS_Count] = {0x1,   0x2,   0x4,   0x8,   0x10,  0x20,  0x80,
-                                                      0x100, 0x200, 0x2000, 0x400, 0x800, 0x1000};
+        const unsigned WRITER_BINARY_FLAGS[WriterNodeTrack::CS_Count] = {
+            0x1, 0x2, 0x4, 0x8, 0x10, 0x20, 0x80, 0x100, 0x200, 0x2000, 0x400, 0x800, 0x1000};
         const unsigned WRITER_SINGLE_ANGLE_FLAG = 0x40;
 
         bool turnsAboutZOnly(const AnimationWriter::NodeTrack& track)
         {
-            return track.curves[WriterNodeTrack::CS_AngleX].empty() && track.curves[WriterNodeTrack::CS_AngleY].empty() &&
+            return track.curves[WriterNodeTrack::CS_AngleX].empty() &&
+                   track.curves[WriterNodeTrack::CS_AngleY].empty() &&
                    !track.curves[WriterNodeTrack::CS_AngleZ].empty();
         }
 
@@ -70,7 +71,8 @@ namespace Kelvane
         xml += ">\n";
         for (const AnimationRecord& animation : file.animations)
         {
-            xml += "  <Animation" + animationXmlAttribute("name", animation.name) + animationXmlAttribute("fps", animationXmlNumber(animation.fps)) +
+            xml += "  <Animation" + animationXmlAttribute("name", animation.name) +
+                   animationXmlAttribute("fps", animationXmlNumber(animation.fps)) +
                    animationXmlAttribute("forceFPS", animation.forceFPS ? "true" : "false") + ">\n";
             for (const NodeTrack& track : animation.nodeTracks)
             {
@@ -80,8 +82,9 @@ namespace Kelvane
                 {
                     if (track.curves[slot].empty())
                         continue;
-                    const char* name = (singleAngle && slot == WriterNodeTrack::CS_AngleZ) ? "angleRelCurvePath"
-                                                                                : WRITER_XML_CURVE_ATTRIBUTES[slot];
+                    const char* name = (singleAngle && slot == WriterNodeTrack::CS_AngleZ)
+                                           ? "angleRelCurvePath"
+                                           : WRITER_XML_CURVE_ATTRIBUTES[slot];
                     xml += animationXmlAttribute(name, StringHelper::appendPath(track.prefix, track.curves[slot]));
                 }
                 xml += "/>\n";
@@ -90,7 +93,8 @@ namespace Kelvane
             {
                 xml += "    <SpriteAnimationTrack" + animationXmlAttribute("sprite", track.sprite) + ">\n";
                 for (const SpriteAnimationTrack::SpriteAnimationEvent& event : track.events)
-                    xml += "      <SpriteAnimationEvent" + animationXmlAttribute("time", animationXmlNumber(event.time)) +
+                    xml += "      <SpriteAnimationEvent" +
+                           animationXmlAttribute("time", animationXmlNumber(event.time)) +
                            animationXmlAttribute("animationName", event.animationName) +
                            animationXmlAttribute("loops", event.loops ? "true" : "false") +
                            animationXmlAttribute("singleFrame", event.singleFrame ? "true" : "false") +
@@ -129,7 +133,9 @@ namespace Kelvane
                 {
                     if (track.curves[slot].empty())
                         continue;
-                    const unsigned flag = (singleAngle && slot == WriterNodeTrack::CS_AngleZ) ? WRITER_SINGLE_ANGLE_FLAG : WRITER_BINARY_FLAGS[slot];
+                    const unsigned flag = (singleAngle && slot == WriterNodeTrack::CS_AngleZ)
+                                              ? WRITER_SINGLE_ANGLE_FLAG
+                                              : WRITER_BINARY_FLAGS[slot];
                     flags |= flag;
                     named.push_back(std::make_pair(flag, track.curves[slot]));
                 }

@@ -40,7 +40,8 @@ namespace Kelvane
                 if (!it.getAttribute("name", name) || wanted->count(name.asString()) == 0)
                     continue;
             }
-            animations.push_back(Animation::createAnimationFromXmlNode(XMLDocument::Iterator(it.mCurrentNode), targets));
+            animations.push_back(
+                Animation::createAnimationFromXmlNode(XMLDocument::Iterator(it.mCurrentNode), targets));
         }
         return true;
     }
