@@ -275,6 +275,22 @@ namespace engine_actions_test
         }
     }
 
+    TEST_F(GroupSoundActionTest, ASoundThatIsNeverDeliveredIsWaitedForAtMostTheDeliveryBound)
+    {
+        start();
+        Logger::mMinimalSeverityToLog = 0;
+        Action_PlayGroupSound* action = new Action_PlayGroupSound(6, true);
+        action->mDelivered = false; // as if the sound manager had promised an answer that never comes
+        Stepper stepper(action);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_FALSE(stepper.step(1.0f));
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(stepper.step(1.0f));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "[Actions] ERROR:Action_PlayGroupSound - no sound of group 6 arrived within 5.0 s; not waiting "
+                  "longer.\n");
+    }
+
     TEST_F(GroupSoundActionTest, ALoopingSoundIsWaitedForOnePassAndAGraceThenStopsWithTheAction)
     {
         start();
