@@ -32,6 +32,9 @@ namespace Kelvane
         CCF_2_Byte_Compression = 2,
         CCF_Skeletal_Animation_Collection = 4
     };
+    /// Every flag bit a collection may carry; readers and writers drop the others.
+    constexpr unsigned ALL_CURVE_COLLECTION_FLAGS =
+        CCF_1_Byte_Compression | CCF_2_Byte_Compression | CCF_Skeletal_Animation_Collection;
 
     /// How a curve continues before its first key (pre-loop) and after its last (post-loop).
     enum CurveLoopType : unsigned

@@ -12,9 +12,6 @@ namespace Kelvane
 {
     namespace
     {
-        const unsigned ALL_COLLECTION_FLAGS =
-            CCF_1_Byte_Compression | CCF_2_Byte_Compression | CCF_Skeletal_Animation_Collection;
-
         void writeBody(BasicBinaryWriter& writer, const Curve& curve, unsigned flags,
                        const CompressionRecord& positionRecord, const CompressionRecord& valueRecord)
         {
@@ -83,7 +80,7 @@ namespace Kelvane
 
     void CurveCollectionWriter::_writeV2Entry(BasicBinaryWriter& writer, const NamedCurve& entry, const Format& format)
     {
-        unsigned flags = format.mFlags & ALL_COLLECTION_FLAGS;
+        unsigned flags = format.mFlags & ALL_CURVE_COLLECTION_FLAGS;
         writer.writeString(entry.mName);
         writer.writeU8(static_cast<uint8_t>(getCurveTypeCode(*entry.mCurve)));
         writer.writeU8(entry.mSelector);

@@ -20,8 +20,6 @@ namespace Kelvane
 
     namespace
     {
-        const unsigned ALL_COLLECTION_FLAGS =
-            CCF_1_Byte_Compression | CCF_2_Byte_Compression | CCF_Skeletal_Animation_Collection;
         // Skeletal collections take every entry's positions from this record.
         const unsigned char SKELETAL_POSITION_RECORD_ID = 3;
         // Carries the name a read was requested under to its answer.
@@ -368,7 +366,7 @@ namespace Kelvane
         reader.readU32(); // version
         uint32_t count = reader.readU32();
         EntryFormat format;
-        format.flags = reader.readU32() & ALL_COLLECTION_FLAGS;
+        format.flags = reader.readU32() & ALL_CURVE_COLLECTION_FLAGS;
         if (reader.hasFailed())
             return _failCollection(path, reader);
         if (!_readCompressionHeader(reader, format))
@@ -403,7 +401,7 @@ namespace Kelvane
         reader.readU32(); // version
         reader.readU32(); // not read
         EntryFormat format;
-        format.flags = reader.readU32() & ALL_COLLECTION_FLAGS;
+        format.flags = reader.readU32() & ALL_CURVE_COLLECTION_FLAGS;
         reader.readU32(); // not read
         if (reader.hasFailed())
             return _failCollection(path, reader);
