@@ -6,13 +6,12 @@
 
 #include "Graphics/GLDispatch.h"
 #include "Graphics/GUI/ScreenCoord.h"
+#include "Math/MathConstants.h"
 
 namespace Kelvane
 {
     namespace
     {
-        const float CAMERA_PI = 3.1415927f;
-
         // The shake's wave: n half waves of a sine with a cosine one step faster on top, so the camera never
         // settles into a plain oscillation.
         double shakeWave(double amplitude, int count, double c)
@@ -106,13 +105,13 @@ namespace Kelvane
             switch (mKinds[i])
             {
             case CM_DOLLY:
-                mPosition = from + (to - from) * (0.5f - 0.5f * std::cos(CAMERA_PI * u));
+                mPosition = from + (to - from) * (0.5f - 0.5f * std::cos(MathConstants::PI * u));
                 break;
             case CM_LINEAR_DOLLY:
                 mPosition = from + (to - from) * u;
                 break;
             case CM_ZOOM:
-                mSize = from + (to - from) * (0.5f - 0.5f * std::cos(CAMERA_PI * u));
+                mSize = from + (to - from) * (0.5f - 0.5f * std::cos(MathConstants::PI * u));
                 break;
             case CM_SHAKE:
                 if (duration > 0.0f)

@@ -7,13 +7,13 @@
 #include "Graphics/GLDispatch.h"
 #include "Graphics/GraphicsGL.h"
 #include "Graphics/SpriteBatch.h"
+#include "Math/MathConstants.h"
 
 namespace Kelvane
 {
     namespace
     {
         const float SEGMENT_RADIANS = 0.19634955f; // 11.25 degrees
-        const float DEG_TO_RAD = 3.14159265358979f / 180.0f;
     }
 
     const float CircleHelper::mSegStep = 11.25f;
@@ -46,7 +46,7 @@ namespace Kelvane
         int triangles = n;
         if (n <= SEGMENTS - 1)
         {
-            const float a = k * mSegStep * DEG_TO_RAD;
+            const float a = k * mSegStep * MathConstants::DEG_TO_RAD;
             mVerts[n * 3 + 2] = Vector2(-std::sin(a), std::cos(a));
             triangles = n + 1;
         }

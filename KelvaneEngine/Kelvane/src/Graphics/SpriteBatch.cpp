@@ -8,6 +8,7 @@
 #include "Graphics/GLDispatch.h"
 #include "Graphics/GUI/ScreenCoord.h"
 #include "Graphics/Textures/Texture.h"
+#include "Math/MathConstants.h"
 #include "Utilities/Assert.h"
 #include "Utilities/Logger.h"
 
@@ -22,8 +23,6 @@ namespace Kelvane
         const float DEPTH_EPSILON = 1e-5f;
         // Depth of quads and lines in BM_DEPTH: behind (after) the depth lists that skeleton actors draw.
         const float QUAD_DEPTH = 100.0f;
-        const float TWO_PI = 6.2831855f;
-        const float DEG_TO_RAD = 3.14159265358979f / 180.0f;
         const float S = 0.70710677f;
 
         bool isOpen(int mode) { return mode >= SpriteBatch::BM_IMMEDIATE && mode <= SpriteBatch::BM_DEPTH; }
@@ -344,7 +343,7 @@ namespace Kelvane
         // last point doubled, like a quad, so that the disc joins the action's other strips through degenerate
         // triangles. The section counts exactly what is appended.
         const int n = segments;
-        const float step = TWO_PI / static_cast<float>(n);
+        const float step = MathConstants::TWO_PI / static_cast<float>(n);
         const unsigned first = static_cast<unsigned>(vertices.size());
         vertices.push_back(circlePoint(uvCircle, centre, radius, 0.0f, colour));
         vertices.push_back(vertices.back());
@@ -369,8 +368,10 @@ namespace Kelvane
         vertices.push_back(vertex(centre.x, centre.y, uvCircle.x, uvCircle.y, colour));
         const float stepDegrees = sweep * 360.0f / static_cast<float>(segments);
         for (int i = 0; i <= segments; ++i)
-            vertices.push_back(
-                circlePoint(uvCircle, centre, radius, static_cast<float>(i) * stepDegrees * DEG_TO_RAD, colour));
+        {
+            const float radians = static_cast<float>(i) * stepDegrees * MathConstants::DEG_TO_RAD;
+            vertices.push_back(circlePoint(uvCircle, centre, radius, radians, colour));
+        }
     }
 
     void SpriteBatch::_appendVerts(DrawAction& action, unsigned count, bool joinEnds, const Vector2* positions,
