@@ -129,8 +129,12 @@ namespace Kelvane
 
         // ---- input; positions as fractions 0..1 of the view ----
 
+        /// Scaled to screen points; offered to the first responder, then (unless it keeps it or a transition
+        /// runs) to the screens from the top down until one consumes input.
         static void touchDown(int id, Vector2 position);
+        /// As touchDown, with the previous position scaled as well.
         static void touchMoved(int id, Vector2 position, Vector2 previousPosition);
+        /// As touchDown.
         static void touchUp(int id, Vector2 position);
         /// From the top screen down until one consumes input; transitions do not block it.
         static void accelerometerChanged(float x, float y, float z);

@@ -17,7 +17,7 @@ namespace Kelvane
 {
     namespace
     {
-        const char* const kCategory = "Kelvane";
+        const char* const kScreenManagerLog = "Kelvane";
 
         enum TouchKind : int
         {
@@ -177,7 +177,7 @@ namespace Kelvane
                 GameScreen* screen = _askLoaders(operation.screenName);
                 if (!screen)
                 {
-                    Logger::printf(kCategory, Logger::FATAL, "ERROR loading screen with name [%d], loader returned NULL.\n",
+                    Logger::printf(kScreenManagerLog, Logger::FATAL, "ERROR loading screen with name [%d], loader returned NULL.\n",
                                    static_cast<int>(operation.screenName));
                     break;
                 }
@@ -227,7 +227,7 @@ namespace Kelvane
 
     void ScreenManager::_popScreen(bool forced)
     {
-        Logger::printf(kCategory, Logger::DEBUG, "ScreenManager::_popScreen\n");
+        Logger::printf(kScreenManagerLog, Logger::DEBUG, "ScreenManager::_popScreen\n");
         if (mScreenStack.empty())
             return;
         GameScreen* top = mScreenStack.back();
@@ -459,7 +459,7 @@ namespace Kelvane
         mDebugInfoOverlay = _askLoaders(name);
         if (!mDebugInfoOverlay)
         {
-            Logger::printf(kCategory, Logger::FATAL, "ERROR loading debug info overlay, loader returned NULL.\n");
+            Logger::printf(kScreenManagerLog, Logger::FATAL, "ERROR loading debug info overlay, loader returned NULL.\n");
             return;
         }
         mDebugInfoOverlay->enter();
@@ -484,7 +484,7 @@ namespace Kelvane
         mLoadingOverlay = _askLoaders(name);
         if (!mLoadingOverlay)
         {
-            Logger::printf(kCategory, Logger::FATAL, "ERROR loading loading overlay, loader returned NULL.\n");
+            Logger::printf(kScreenManagerLog, Logger::FATAL, "ERROR loading loading overlay, loader returned NULL.\n");
             return;
         }
         mLoadingOverlay->enter();
