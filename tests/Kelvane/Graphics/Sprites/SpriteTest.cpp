@@ -133,6 +133,27 @@ namespace
             EXPECT_EQ(red.angle, 0.0f) << "the image is not rotated in its atlas: no quarter turn";
             EXPECT_EQ(red.color, Color::White);
         }
+        // Placing the current frame for a drawer: offset scaled and turned with the drawer, the frame's angle
+        // mirrored when flipped.
+        Vector2 position, size;
+        float angle = 0.0f;
+        Kelvane::Rect uvs;
+        walk->play(0.16f);
+        ASSERT_EQ(walk->getCurrentFrame(), 3);
+        walk->projectCurrentFrame(Vector2(10.0f, 10.0f), 1.5707963f, Vector2(2.0f, 2.0f), position, angle, size, uvs,
+                                  true);
+        EXPECT_EQ(size, Vector2(16.0f, 8.0f));
+        EXPECT_NEAR(angle, 0.0f, 1e-6f);
+        EXPECT_NEAR(position.x, 10.0f, 1e-5f);
+        EXPECT_NEAR(position.y, 10.0f, 1e-5f);
+        EXPECT_NEAR(uvs.x, 0.5f, 1e-6f);
+        EXPECT_NEAR(uvs.width, 0.5f, 1e-6f);
+        walk->play(0.0f);
+        walk->projectCurrentFrame(Vector2(10.0f, 10.0f), 1.5707963f, Vector2(2.0f, 2.0f), position, angle, size, uvs,
+                                  false);
+        EXPECT_NEAR(position.x, 10.0f - 4.0f, 1e-5f);
+        EXPECT_NEAR(position.y, 10.0f + 3.0f, 1e-5f);
+
         const SpriteAnimation::AnimationFrame& green = walk->getFrames()[3];
         EXPECT_TRUE(green.texture->getFlags() & Texture::TF_Offset);
         EXPECT_FALSE(green.texture->getFlags() & Texture::TF_Rotated);
@@ -399,8 +420,7 @@ namespace
             const std::string log = testing::internal::GetCapturedStderr();
             EXPECT_EQ(events.loadedResults, std::vector<int>{1}) << c.name;
             EXPECT_NE(log.find(path), std::string::npos) << c.name << ": " << log;
-            for (const auto& animation : sprite->getAnimations())
-                EXPECT_TRUE(animation.second->getFrames().empty()) << c.name;
+            EXPECT_TRUE(sprite->getAnimations().empty()) << c.name;
         }
 
         events = SpriteEvents();

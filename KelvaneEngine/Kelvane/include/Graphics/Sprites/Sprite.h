@@ -13,7 +13,6 @@
 namespace Kelvane
 {
     class Sprite;
-    class Texture;
 
     /// Handed to a sprite's event callback; lives for the call only.
     struct SpriteAnimationCallbackParameters

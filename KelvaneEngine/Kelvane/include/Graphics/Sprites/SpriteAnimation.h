@@ -9,14 +9,14 @@
 #include "Containers/Callback.h"
 #include "Containers/SharedPtr.h"
 #include "Graphics/Color.h"
+// Frames hold their textures: every holder of a frame must be able to release one.
+#include "Graphics/Textures/Texture.h"
 #include "IO/XML.h"
 #include "Math/Rect.h"
 #include "Math/Vector2.h"
 
 namespace Kelvane
 {
-    class Texture;
-
     /// One named frame animation of a Sprite: its frames (from an atlas or single textures), its own clock,
     /// its playback mode (0 once, 1 loop, 2 ping-pong) and markers. Held by its sprite through a SharedPtr.
     class SpriteAnimation

@@ -90,8 +90,10 @@ namespace Kelvane
         auto* record = static_cast<SpriteAnimation::LoadedCallbackParameters*>(params);
         // The sprite owns the animation from here on, whatever the load's result.
         SharedPtr<SpriteAnimation> animation(record->animation);
-        animation->setCallback(SharedPtr<Callback>());
-        addAnimation(animation);
+        // An element that could not be read (result 0, already logged) names nothing worth keeping; an atlas or
+        // texture that failed still leaves a named animation without frames.
+        if (record->result != 0)
+            addAnimation(animation);
         if (--mPendingLoads == 0)
             _callLoaded(1);
     }
