@@ -424,6 +424,33 @@ namespace
         EXPECT_TRUE(partial->getSprites().empty());
     }
 
+    // Starts a second load of the same file from inside the first one's callback.
+    struct SkeletonNestedLoads : SkeletonLoads
+    {
+        std::string path;
+        void outer(void* params)
+        {
+            loaded(params);
+            Skeleton::loadSkeletonWithCallback(path, Kelvane::CreateMemberCallbackPtr(*this, &SkeletonNestedLoads::inner),
+                                               Vector2(), 0.0f, Vector2(1.0f, 1.0f), "inner");
+        }
+        void inner(void* params) { loaded(params); }
+    };
+
+    TEST_F(SkeletonTest, ALoadStartedInsideAnotherOfTheSameFileReachesItsOwnCallback)
+    {
+        SkeletonNestedLoads loads;
+        loads.path = skeletonFile("nested.skeleton", xmlAnimations);
+        Skeleton::loadSkeletonWithCallback(loads.path,
+                                           Kelvane::CreateMemberCallbackPtr(loads, &SkeletonNestedLoads::outer),
+                                           Vector2(), 0.0f, Vector2(1.0f, 1.0f), "outer");
+        EXPECT_EQ(loads.results, (std::vector<int>{1, 1}));
+        ASSERT_EQ(loads.skeletons.size(), 2u);
+        EXPECT_STREQ(loads.skeletons[0]->getName(), "outer");
+        EXPECT_STREQ(loads.skeletons[1]->getName(), "inner");
+        EXPECT_TRUE(Skeleton::mCallbackMap.empty());
+    }
+
     TEST_F(SkeletonTest, LoadingIntoAnExistingSkeletonKeepsItsNameAndTransform)
     {
         Skeleton skeleton("mine", Vector2(7.0f, 8.0f), 0.0f, Vector2(1.0f, 1.0f));
