@@ -15,35 +15,35 @@ using namespace Kelvane;
 namespace
 {
     const char* const kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-    class FontGeneratorTest : public ::testing::Test
-    {
-    protected:
-        void SetUp() override
-        {
-            Logger::mMinimalSeverityToLog = Logger::WARN;
-            if (!PondleTools::readWholeFile(kDejaVuSans, ttf))
-                GTEST_SKIP() << kDejaVuSans << " is missing (fonts-dejavu-core, scripts/install-deps.sh)";
-        }
-        void TearDown() override { Logger::mMinimalSeverityToLog = savedSeverity; }
-
-        // Writes the generated font and loads it; the result the load callback reported, or 0.
-        int load(const PondleTools::GeneratedFont& generated, BitmapFont& font)
-        {
-            struct Result
-            {
-                int value = 0;
-                void onLoaded(void* params) { value = static_cast<BitmapFont::FontLoadedParameters*>(params)->result; }
-            } result;
-            font.load(dir.write("generated.xml", generated.xml), CreateMemberCallbackPtr(result, &Result::onLoaded));
-            return result.value;
-        }
-
-        std::vector<unsigned char> ttf;
-        PondleTest::TempDir dir;
-        int savedSeverity = Logger::mMinimalSeverityToLog;
-    };
 }
+
+class FontGeneratorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Logger::mMinimalSeverityToLog = Logger::WARN;
+        if (!PondleTools::readWholeFile(kDejaVuSans, ttf))
+            GTEST_SKIP() << kDejaVuSans << " is missing (fonts-dejavu-core, scripts/install-deps.sh)";
+    }
+    void TearDown() override { Logger::mMinimalSeverityToLog = savedSeverity; }
+
+    // Writes the generated font and loads it; the result the load callback reported, or 0.
+    int load(const PondleTools::GeneratedFont& generated, BitmapFont& font)
+    {
+        struct Result
+        {
+            int value = 0;
+            void onLoaded(void* params) { value = static_cast<BitmapFont::FontLoadedParameters*>(params)->result; }
+        } result;
+        font.load(dir.write("generated.xml", generated.xml), CreateMemberCallbackPtr(result, &Result::onLoaded));
+        return result.value;
+    }
+
+    std::vector<unsigned char> ttf;
+    PondleTest::TempDir dir;
+    int savedSeverity = Logger::mMinimalSeverityToLog;
+};
 
 TEST_F(FontGeneratorTest, RasterisesGlyphsAndKerningIntoAFontTheEngineReads)
 {

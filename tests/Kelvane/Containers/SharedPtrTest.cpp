@@ -35,14 +35,14 @@ namespace
     {
         SharedPtr<Node> next;
     };
-
-    class SharedPtrTest : public ::testing::Test
-    {
-    protected:
-        void SetUp() override { Tracked::sAlive = 0; }
-        void TearDown() override { EXPECT_EQ(Tracked::sAlive, 0); }
-    };
 }
+
+class SharedPtrTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { Tracked::sAlive = 0; }
+    void TearDown() override { EXPECT_EQ(Tracked::sAlive, 0); }
+};
 
 TEST_F(SharedPtrTest, EmptyPointerHasNoCountBlock)
 {

@@ -90,32 +90,32 @@ namespace
             height_ = height;
         }
     };
-
-    class BitmapFontTest : public ::testing::Test
-    {
-    protected:
-        void SetUp() override { Logger::mMinimalSeverityToLog = Logger::WARN; }
-        void TearDown() override { Logger::mMinimalSeverityToLog = savedSeverity; }
-
-        // Loads the font file text into `font`; returns the callback results.
-        std::vector<int> loadText(BitmapFont& font, const std::string& text, const std::string& name = "font.xml")
-        {
-            FontLoadRecorder recorder;
-            font.load(dir.write(name, text), recorder.callback());
-            for (BitmapFont* reported : recorder.fonts)
-                EXPECT_EQ(&font, reported);
-            return recorder.results;
-        }
-
-        void loadMeasureFont(BitmapFont& font, const FontFileSpec& spec = FontFileSpec())
-        {
-            ASSERT_EQ(std::vector<int>{1}, loadText(font, fontFileText(spec)));
-        }
-
-        PondleTest::TempDir dir;
-        int savedSeverity = Logger::mMinimalSeverityToLog;
-    };
 }
+
+class BitmapFontTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { Logger::mMinimalSeverityToLog = Logger::WARN; }
+    void TearDown() override { Logger::mMinimalSeverityToLog = savedSeverity; }
+
+    // Loads the font file text into `font`; returns the callback results.
+    std::vector<int> loadText(BitmapFont& font, const std::string& text, const std::string& name = "font.xml")
+    {
+        FontLoadRecorder recorder;
+        font.load(dir.write(name, text), recorder.callback());
+        for (BitmapFont* reported : recorder.fonts)
+            EXPECT_EQ(&font, reported);
+        return recorder.results;
+    }
+
+    void loadMeasureFont(BitmapFont& font, const FontFileSpec& spec = FontFileSpec())
+    {
+        ASSERT_EQ(std::vector<int>{1}, loadText(font, fontFileText(spec)));
+    }
+
+    PondleTest::TempDir dir;
+    int savedSeverity = Logger::mMinimalSeverityToLog;
+};
 
 TEST_F(BitmapFontTest, LoadsFaceMetricsPagesAndGlyphs)
 {

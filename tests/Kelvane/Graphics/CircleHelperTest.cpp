@@ -58,20 +58,17 @@ TEST(CircleHelper, TheLastTriangleEndsAtTheSweep)
     }).join();
 }
 
-namespace
+class CircleHelperDrawing : public PondleTest::GLTestFixture
 {
-    class CircleHelperDrawing : public PondleTest::GLTestFixture
+protected:
+    void SetUp() override
     {
-    protected:
-        void SetUp() override
-        {
-            GLTestFixture::SetUp();
-            Kelvane::ScreenCoord::sScreenSize = Vector2(WIDTH, HEIGHT);
-            Kelvane::SpriteBatch().setDefaultProjectionMatrix(); // y downward, near plane in front of z = 0
-            GraphicsGL::setAlphaBlending(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        }
-    };
-}
+        GLTestFixture::SetUp();
+        Kelvane::ScreenCoord::sScreenSize = Vector2(WIDTH, HEIGHT);
+        Kelvane::SpriteBatch().setDefaultProjectionMatrix(); // y downward, near plane in front of z = 0
+        GraphicsGL::setAlphaBlending(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+};
 
 TEST_F(CircleHelperDrawing, AQuarterSegmentFillsItsQuadrantOnly)
 {

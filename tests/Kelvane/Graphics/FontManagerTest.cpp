@@ -37,32 +37,32 @@ namespace
         return PondleTest::encodePNG(side, side, std::vector<Color>(static_cast<size_t>(side * side),
                                                                     Color(255, 255, 255, 255)));
     }
-
-    class FontManagerTest : public PondleTest::GLTestFixture
-    {
-    protected:
-        void SetUp() override
-        {
-            GLTestFixture::SetUp();
-            Logger::mMinimalSeverityToLog = Logger::WARN;
-            manager = FontManager::getInstancePtr();
-            manager->removeAllFonts();
-            manager->mTexturePath.clear();
-        }
-
-        void TearDown() override
-        {
-            manager->removeAllFonts();
-            manager->mTexturePath.clear();
-            Logger::mMinimalSeverityToLog = savedSeverity;
-            GLTestFixture::TearDown();
-        }
-
-        FontManager* manager = nullptr;
-        PondleTest::TempDir dir;
-        int savedSeverity = Logger::mMinimalSeverityToLog;
-    };
 }
+
+class FontManagerTest : public PondleTest::GLTestFixture
+{
+protected:
+    void SetUp() override
+    {
+        GLTestFixture::SetUp();
+        Logger::mMinimalSeverityToLog = Logger::WARN;
+        manager = FontManager::getInstancePtr();
+        manager->removeAllFonts();
+        manager->mTexturePath.clear();
+    }
+
+    void TearDown() override
+    {
+        manager->removeAllFonts();
+        manager->mTexturePath.clear();
+        Logger::mMinimalSeverityToLog = savedSeverity;
+        GLTestFixture::TearDown();
+    }
+
+    FontManager* manager = nullptr;
+    PondleTest::TempDir dir;
+    int savedSeverity = Logger::mMinimalSeverityToLog;
+};
 
 TEST_F(FontManagerTest, FontsAreLoadedWithTheirPagesUnderTheTexturePath)
 {

@@ -15,21 +15,18 @@ using Kelvane::QuadHelper;
 using Kelvane::Rect;
 using Kelvane::Vector2;
 
-namespace
+class QuadHelperDrawing : public PondleTest::GLTestFixture
 {
-    class QuadHelperDrawing : public PondleTest::GLTestFixture
+protected:
+    void SetUp() override
     {
-    protected:
-        void SetUp() override
-        {
-            GLTestFixture::SetUp();
-            // The batch's own screen projection, whose near plane lies in front of z = 0.
-            Kelvane::ScreenCoord::sScreenSize = Vector2(WIDTH, HEIGHT);
-            Kelvane::SpriteBatch().setDefaultProjectionMatrix();
-            GraphicsGL::setAlphaBlending(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        }
-    };
-}
+        GLTestFixture::SetUp();
+        // The batch's own screen projection, whose near plane lies in front of z = 0.
+        Kelvane::ScreenCoord::sScreenSize = Vector2(WIDTH, HEIGHT);
+        Kelvane::SpriteBatch().setDefaultProjectionMatrix();
+        GraphicsGL::setAlphaBlending(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+};
 
 TEST_F(QuadHelperDrawing, ColouredAndTexturedQuadsUnderTheBatchProjection)
 {

@@ -31,39 +31,50 @@ namespace
 {
     const float W = static_cast<float>(GLTestFixture::WIDTH);
     const float H = static_cast<float>(GLTestFixture::HEIGHT);
+}
 
-    // Where the batch's units land on the framebuffer. The scene is laid out in pixels (top left origin) and
-    // handed to the batch in the projection's own units.
-    struct Projection
+// Where the batch's units land on the framebuffer. The scene is laid out in pixels (top left origin) and
+// handed to the batch in the projection's own units.
+struct Projection
+{
+    const char* name;
+    bool camera; // false: the screen projection in points; true: a camera of half the size, y upward
+
+    // Batch units per pixel.
+    float unitsPerPixel() const { return camera ? 0.5f : 1.0f; }
+    Vector2 toUnits(const Vector2& pixel) const
     {
-        const char* name;
-        bool camera; // false: the screen projection in points; true: a camera of half the size, y upward
+        return camera ? Vector2((pixel.x - W / 2) * 0.5f, (H / 2 - pixel.y) * 0.5f) : pixel;
+    }
+    Vector2 toPixel(const Vector2& units) const
+    {
+        return camera ? Vector2(units.x * 2 + W / 2, H / 2 - units.y * 2) : units;
+    }
+    void load(SpriteBatch& batch) const
+    {
+        if (camera)
+        {
+            Vector2 centre(0.0f, 0.0f), size(W / 2, H / 2);
+            batch.setCameraProjectionMatrix(centre, size);
+        }
+        else
+        {
+            Kelvane::ScreenCoord::sScreenSize = Vector2(W, H);
+            batch.setDefaultProjectionMatrix();
+        }
+    }
+};
 
-        // Batch units per pixel.
-        float unitsPerPixel() const { return camera ? 0.5f : 1.0f; }
-        Vector2 toUnits(const Vector2& pixel) const
-        {
-            return camera ? Vector2((pixel.x - W / 2) * 0.5f, (H / 2 - pixel.y) * 0.5f) : pixel;
-        }
-        Vector2 toPixel(const Vector2& units) const
-        {
-            return camera ? Vector2(units.x * 2 + W / 2, H / 2 - units.y * 2) : units;
-        }
-        void load(SpriteBatch& batch) const
-        {
-            if (camera)
-            {
-                Vector2 centre(0.0f, 0.0f), size(W / 2, H / 2);
-                batch.setCameraProjectionMatrix(centre, size);
-            }
-            else
-            {
-                Kelvane::ScreenCoord::sScreenSize = Vector2(W, H);
-                batch.setDefaultProjectionMatrix();
-            }
-        }
-    };
+struct RenderCase
+{
+    Projection projection;
+    SpriteBatch::BatchMode mode;
+};
 
+void PrintTo(const RenderCase& c, std::ostream* out) { *out << c.projection.name << " mode " << c.mode; }
+
+namespace
+{
     struct PixelRect
     {
         float x0, y0, x1, y1;
@@ -88,59 +99,51 @@ namespace
         const char* what;
     };
 
-    struct RenderCase
-    {
-        Projection projection;
-        SpriteBatch::BatchMode mode;
-    };
-
     std::string renderCaseName(const testing::TestParamInfo<RenderCase>& info)
     {
         static const char* const modes[] = {"None", "Immediate", "ImmediateLayered", "OptimalLayered", "Optimal"};
         return std::string(info.param.projection.name) + modes[info.param.mode];
     }
-
-    void PrintTo(const RenderCase& c, std::ostream* out) { *out << c.projection.name << " mode " << c.mode; }
-
-    class SpriteBatchRender : public GLTestFixture, public testing::WithParamInterface<RenderCase>
-    {
-    protected:
-        void SetUp() override
-        {
-            GLTestFixture::SetUp();
-            if (HasFatalFailure())
-                return;
-            mRed = solid("red", Color::Red);
-            mBlue = solid("blue", Color::Blue);
-            mWhite = solid("white", Color::White);
-            // Glyphs of the white page: "A" 16 x 24 at offset (0, 4), advance 20; "B" 8 x 24 at (4, 4), advance 12.
-            mFont.mLineHeight = 32.0f;
-            mFont.mBase = 28.0f;
-            mFont.mPageTextures.push_back(mWhite);
-            glyph('A', Vector2(16, 24), Vector2(0, 4), 20.0f);
-            glyph('B', Vector2(8, 24), Vector2(4, 4), 12.0f);
-        }
-
-        static SharedPtr<Texture> solid(const char* name, Color colour)
-        {
-            return Kelvane::createProgrammaticSolidColorTexture2D(name, 8, 8, colour, Kelvane::TIMC_R8G8B8A8);
-        }
-
-        void glyph(unsigned id, Vector2 size, Vector2 offset, float advance)
-        {
-            BitmapFont::GlyphInfo& g = mFont.mGlyphs[id];
-            g.id = id;
-            g.uvRect = Rect(0, 0, 1, 1);
-            g.size = size;
-            g.offset = offset;
-            g.xAdvance = advance;
-            g.page = 0;
-        }
-
-        SharedPtr<Texture> mRed, mBlue, mWhite;
-        BitmapFont mFont;
-    };
 }
+
+class SpriteBatchRender : public GLTestFixture, public testing::WithParamInterface<RenderCase>
+{
+protected:
+    void SetUp() override
+    {
+        GLTestFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        mRed = solid("red", Color::Red);
+        mBlue = solid("blue", Color::Blue);
+        mWhite = solid("white", Color::White);
+        // Glyphs of the white page: "A" 16 x 24 at offset (0, 4), advance 20; "B" 8 x 24 at (4, 4), advance 12.
+        mFont.mLineHeight = 32.0f;
+        mFont.mBase = 28.0f;
+        mFont.mPageTextures.push_back(mWhite);
+        glyph('A', Vector2(16, 24), Vector2(0, 4), 20.0f);
+        glyph('B', Vector2(8, 24), Vector2(4, 4), 12.0f);
+    }
+
+    static SharedPtr<Texture> solid(const char* name, Color colour)
+    {
+        return Kelvane::createProgrammaticSolidColorTexture2D(name, 8, 8, colour, Kelvane::TIMC_R8G8B8A8);
+    }
+
+    void glyph(unsigned id, Vector2 size, Vector2 offset, float advance)
+    {
+        BitmapFont::GlyphInfo& g = mFont.mGlyphs[id];
+        g.id = id;
+        g.uvRect = Rect(0, 0, 1, 1);
+        g.size = size;
+        g.offset = offset;
+        g.xAdvance = advance;
+        g.page = 0;
+    }
+
+    SharedPtr<Texture> mRed, mBlue, mWhite;
+    BitmapFont mFont;
+};
 
 TEST_P(SpriteBatchRender, ShapesLandWhereTheyShouldAndNowhereElse)
 {

@@ -24,6 +24,14 @@ using Kelvane::Vector2;
 using Kelvane::Vector3;
 using PondleTest::GLCallCounter;
 
+struct OrderingCase
+{
+    const char* name;
+    SpriteBatch::BatchMode mode;
+    std::function<void(SpriteBatch&)> draw;
+    std::vector<std::string> draws;
+};
+
 namespace
 {
     // A texture with a fixed GL name and UV bounds; nothing of it reaches GL.
@@ -103,20 +111,12 @@ namespace
         b.drawSweptCircle(t, CENTRE, 5.0f, Rect::UnitRect, Color::White, 4, 0.25f);
     }
 
-    struct OrderingCase
-    {
-        const char* name;
-        SpriteBatch::BatchMode mode;
-        std::function<void(SpriteBatch&)> draw;
-        std::vector<std::string> draws;
-    };
-
     std::string caseName(const testing::TestParamInfo<OrderingCase>& info) { return info.param.name; }
-
-    class SpriteBatchOrdering : public testing::TestWithParam<OrderingCase>
-    {
-    };
 }
+
+class SpriteBatchOrdering : public testing::TestWithParam<OrderingCase>
+{
+};
 
 TEST_P(SpriteBatchOrdering, FlushDrawsInTheModesOrder)
 {

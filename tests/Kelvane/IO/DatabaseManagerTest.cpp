@@ -21,38 +21,6 @@ namespace
 {
     const int kKey = 1000;
 
-    class DatabaseManagerTest : public ::testing::Test
-    {
-    protected:
-        void SetUp() override
-        {
-            Kelvane::Logger::mMinimalSeverityToLog = Kelvane::Logger::WARN;
-            mPath = mDir.file("save.db");
-            ASSERT_TRUE(PondleTest::makeDatabase(mPath,
-                                                 "CREATE TABLE Settings (Name TEXT PRIMARY KEY, Value INTEGER);"
-                                                 "INSERT INTO Settings VALUES ('Stars', 9999);"
-                                                 "INSERT INTO Settings VALUES ('Unset', -1);"
-                                                 "INSERT INTO Settings VALUES ('Coins', 5);"
-                                                 "CREATE TABLE Players (Name TEXT, Tint TEXT, Note TEXT)"));
-            ASSERT_TRUE(DatabaseManager::openDatabase(mPath, kKey));
-        }
-
-        void TearDown() override
-        {
-            DatabaseManager::closeDatabase(kKey);
-            Kelvane::Logger::mMinimalSeverityToLog = 0;
-        }
-
-        int stored(const std::string& name)
-        {
-            DatabaseIterator rows(kKey, "SELECT Value FROM Settings WHERE Name = ?", {name});
-            return rows.next() ? rows.getIntAtIndex(0) : -12345;
-        }
-
-        PondleTest::TempDir mDir;
-        std::string mPath;
-    };
-
     struct ScriptRun
     {
         std::vector<DatabaseManager::SqlScriptCallbackParameters> completions;
@@ -73,6 +41,38 @@ namespace
         }
     };
 }
+
+class DatabaseManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Kelvane::Logger::mMinimalSeverityToLog = Kelvane::Logger::WARN;
+        mPath = mDir.file("save.db");
+        ASSERT_TRUE(PondleTest::makeDatabase(mPath,
+                                             "CREATE TABLE Settings (Name TEXT PRIMARY KEY, Value INTEGER);"
+                                             "INSERT INTO Settings VALUES ('Stars', 9999);"
+                                             "INSERT INTO Settings VALUES ('Unset', -1);"
+                                             "INSERT INTO Settings VALUES ('Coins', 5);"
+                                             "CREATE TABLE Players (Name TEXT, Tint TEXT, Note TEXT)"));
+        ASSERT_TRUE(DatabaseManager::openDatabase(mPath, kKey));
+    }
+
+    void TearDown() override
+    {
+        DatabaseManager::closeDatabase(kKey);
+        Kelvane::Logger::mMinimalSeverityToLog = 0;
+    }
+
+    int stored(const std::string& name)
+    {
+        DatabaseIterator rows(kKey, "SELECT Value FROM Settings WHERE Name = ?", {name});
+        return rows.next() ? rows.getIntAtIndex(0) : -12345;
+    }
+
+    PondleTest::TempDir mDir;
+    std::string mPath;
+};
 
 TEST(DatabaseManagerBuilders, BuildTheStatementTexts)
 {

@@ -100,48 +100,48 @@ namespace
     };
 
     const std::vector<std::string> TABLET_TAGS = {"-TabHD", "-Tab", "-HD", ""};
-
-    class FileManagerTest : public ::testing::Test
-    {
-    protected:
-        FileManager* fm = FileManager::getInstancePtr();
-        PondleTest::TempDir dir;
-        Collector collector;
-        std::vector<std::string> log;
-        std::vector<FileManager::FileHandler*> added;
-        std::vector<std::unique_ptr<FileManager::FileHandler>> owned;
-
-        void SetUp() override { fm->setPlatformTags({""}, {}); }
-
-        void TearDown() override
-        {
-            for (FileManager::FileHandler* handler : added)
-                fm->removeFileHandler(handler);
-            fm->setPlatformTags({""}, {});
-        }
-
-        SpyHandler* addSpy(const std::string& label, int priority)
-        {
-            owned.emplace_back(new SpyHandler(label, log));
-            add(priority, owned.back().get());
-            return static_cast<SpyHandler*>(owned.back().get());
-        }
-
-        void add(int priority, FileManager::FileHandler* handler)
-        {
-            fm->addFileHandler(priority, handler);
-            added.push_back(handler);
-        }
-
-        void read(const std::string& path, FileManager::PlatformPolicy policy = FileManager::PP_PlatformSpecific)
-        {
-            fm->readFile(path, collector.readCallback(), PropertyList(), policy);
-        }
-
-        // The spy entries of the log; the default handler is asked in between but logs nothing.
-        std::vector<std::string> spyLog() const { return log; }
-    };
 }
+
+class FileManagerTest : public ::testing::Test
+{
+protected:
+    FileManager* fm = FileManager::getInstancePtr();
+    PondleTest::TempDir dir;
+    Collector collector;
+    std::vector<std::string> log;
+    std::vector<FileManager::FileHandler*> added;
+    std::vector<std::unique_ptr<FileManager::FileHandler>> owned;
+
+    void SetUp() override { fm->setPlatformTags({""}, {}); }
+
+    void TearDown() override
+    {
+        for (FileManager::FileHandler* handler : added)
+            fm->removeFileHandler(handler);
+        fm->setPlatformTags({""}, {});
+    }
+
+    SpyHandler* addSpy(const std::string& label, int priority)
+    {
+        owned.emplace_back(new SpyHandler(label, log));
+        add(priority, owned.back().get());
+        return static_cast<SpyHandler*>(owned.back().get());
+    }
+
+    void add(int priority, FileManager::FileHandler* handler)
+    {
+        fm->addFileHandler(priority, handler);
+        added.push_back(handler);
+    }
+
+    void read(const std::string& path, FileManager::PlatformPolicy policy = FileManager::PP_PlatformSpecific)
+    {
+        fm->readFile(path, collector.readCallback(), PropertyList(), policy);
+    }
+
+    // The spy entries of the log; the default handler is asked in between but logs nothing.
+    std::vector<std::string> spyLog() const { return log; }
+};
 
 TEST_F(FileManagerTest, OnlyThePlainNameIsAskedWhenTheDeviceHasNoTags)
 {

@@ -18,45 +18,45 @@ namespace
 {
     const int kSaveKey = 1000;
     const int kOtherKey = 7;
-
-    class ZipUtilitiesTest : public ::testing::Test
-    {
-    protected:
-        void SetUp() override
-        {
-            Kelvane::Logger::mMinimalSeverityToLog = Kelvane::Logger::FATAL;
-            mStore = mDir.file("store/Content");
-            fs::create_directories(mStore);
-            fs::create_directories(mDir.file("outside"));
-            mSave = mDir.file("save.db");
-            ASSERT_TRUE(PondleTest::makeDatabase(mSave, "CREATE TABLE Packs (Name TEXT)"));
-            ASSERT_TRUE(DatabaseManager::openDatabase(mSave, kSaveKey));
-        }
-
-        void TearDown() override
-        {
-            DatabaseManager::closeDatabase(kSaveKey);
-            DatabaseManager::closeDatabase(kOtherKey);
-            Kelvane::Logger::mMinimalSeverityToLog = 0;
-        }
-
-        /// Writes a description beside the store and applies it with the store as base.
-        void apply(const std::string& body, bool deleteDescription = false)
-        {
-            mDescription = mDir.write("description.xml", body);
-            ZipUtilities::LoadArchiveDescription(mDescription, mStore, deleteDescription);
-        }
-
-        std::string inStore(const std::string& name, const std::string& bytes = "x") { return mDir.write("store/Content/" + name, bytes); }
-
-        int packs(const std::string& path) { return std::stoi(PondleTest::queryText(path, "SELECT count(*) FROM Packs")); }
-
-        PondleTest::TempDir mDir;
-        std::string mStore;
-        std::string mSave;
-        std::string mDescription;
-    };
 }
+
+class ZipUtilitiesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Kelvane::Logger::mMinimalSeverityToLog = Kelvane::Logger::FATAL;
+        mStore = mDir.file("store/Content");
+        fs::create_directories(mStore);
+        fs::create_directories(mDir.file("outside"));
+        mSave = mDir.file("save.db");
+        ASSERT_TRUE(PondleTest::makeDatabase(mSave, "CREATE TABLE Packs (Name TEXT)"));
+        ASSERT_TRUE(DatabaseManager::openDatabase(mSave, kSaveKey));
+    }
+
+    void TearDown() override
+    {
+        DatabaseManager::closeDatabase(kSaveKey);
+        DatabaseManager::closeDatabase(kOtherKey);
+        Kelvane::Logger::mMinimalSeverityToLog = 0;
+    }
+
+    /// Writes a description beside the store and applies it with the store as base.
+    void apply(const std::string& body, bool deleteDescription = false)
+    {
+        mDescription = mDir.write("description.xml", body);
+        ZipUtilities::LoadArchiveDescription(mDescription, mStore, deleteDescription);
+    }
+
+    std::string inStore(const std::string& name, const std::string& bytes = "x") { return mDir.write("store/Content/" + name, bytes); }
+
+    int packs(const std::string& path) { return std::stoi(PondleTest::queryText(path, "SELECT count(*) FROM Packs")); }
+
+    PondleTest::TempDir mDir;
+    std::string mStore;
+    std::string mSave;
+    std::string mDescription;
+};
 
 TEST_F(ZipUtilitiesTest, DeletesFilesOfTheStoreAsTheirVersionFilesSay)
 {

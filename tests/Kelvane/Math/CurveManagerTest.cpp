@@ -60,40 +60,6 @@ namespace
         return f;
     }
 
-    class CurveManagerTest : public ::testing::Test
-    {
-    protected:
-        CurveManager* manager = CurveManager::getManager();
-        PondleTest::TempDir dir;
-        Answers answers;
-        int savedSeverity = Logger::mMinimalSeverityToLog;
-
-        // The failure tests read the log lines.
-        void SetUp() override { Logger::mMinimalSeverityToLog = 0; }
-        void TearDown() override { Logger::mMinimalSeverityToLog = savedSeverity; }
-
-        // Loads the collection in `bytes` from a new file; returns its path.
-        std::string load(const std::string& file, const std::string& bytes, const std::set<std::string>* names = nullptr)
-        {
-            std::string path = dir.write(file, bytes);
-            if (names)
-                manager->loadCurveCollection(path, answers.collectionCallback(), *names);
-            else
-                manager->loadCurveCollection(path, answers.collectionCallback());
-            return path;
-        }
-
-        bool lastSuccess() const { return !answers.collections.empty() && answers.collections.back().mSuccess; }
-
-        SharedPtr<Curve> known(const std::string& name) const
-        {
-            std::map<std::string, CurveManager::CurveMapEntry>::const_iterator it = manager->getCurveMap().find(name);
-            return it == manager->getCurveMap().end() ? SharedPtr<Curve>() : it->second.mCurve;
-        }
-
-        unsigned idOf(const std::string& name) const { return manager->getCurveMap().at(name).mCollectionID; }
-    };
-
     /// Asks the manager for the same curve while the first read is running, then passes the read on.
     class InterposingHandler : public FileManager::FileHandler
     {
@@ -119,6 +85,40 @@ namespace
         std::string getName() const override { return "INTERPOSER"; }
     };
 }
+
+class CurveManagerTest : public ::testing::Test
+{
+protected:
+    CurveManager* manager = CurveManager::getManager();
+    PondleTest::TempDir dir;
+    Answers answers;
+    int savedSeverity = Logger::mMinimalSeverityToLog;
+
+    // The failure tests read the log lines.
+    void SetUp() override { Logger::mMinimalSeverityToLog = 0; }
+    void TearDown() override { Logger::mMinimalSeverityToLog = savedSeverity; }
+
+    // Loads the collection in `bytes` from a new file; returns its path.
+    std::string load(const std::string& file, const std::string& bytes, const std::set<std::string>* names = nullptr)
+    {
+        std::string path = dir.write(file, bytes);
+        if (names)
+            manager->loadCurveCollection(path, answers.collectionCallback(), *names);
+        else
+            manager->loadCurveCollection(path, answers.collectionCallback());
+        return path;
+    }
+
+    bool lastSuccess() const { return !answers.collections.empty() && answers.collections.back().mSuccess; }
+
+    SharedPtr<Curve> known(const std::string& name) const
+    {
+        std::map<std::string, CurveManager::CurveMapEntry>::const_iterator it = manager->getCurveMap().find(name);
+        return it == manager->getCurveMap().end() ? SharedPtr<Curve>() : it->second.mCurve;
+    }
+
+    unsigned idOf(const std::string& name) const { return manager->getCurveMap().at(name).mCollectionID; }
+};
 
 TEST_F(CurveManagerTest, ReadyMadeCurves)
 {

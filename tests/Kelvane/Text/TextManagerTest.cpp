@@ -10,24 +10,21 @@
 
 using namespace Kelvane;
 
-namespace
+class TextManagerTest : public ::testing::Test
 {
-    class TextManagerTest : public ::testing::Test
-    {
-    protected:
-        PondleTest::TempDir dir;
-        std::vector<Language> all;
+protected:
+    PondleTest::TempDir dir;
+    std::vector<Language> all;
 
-        void SetUp() override
-        {
-            TextManager::mDictionary.clear();
-            TextManager::mSubtitles.clear();
-            TextManager::mCurrentLanguage = ENGLISH_NTSC;
-            FileManager::getInstancePtr()->setPlatformTags({""}, {});
-        }
-        void TearDown() override { FileManager::getInstancePtr()->setPlatformTags({""}, {}); }
-    };
-}
+    void SetUp() override
+    {
+        TextManager::mDictionary.clear();
+        TextManager::mSubtitles.clear();
+        TextManager::mCurrentLanguage = ENGLISH_NTSC;
+        FileManager::getInstancePtr()->setPlatformTags({""}, {});
+    }
+    void TearDown() override { FileManager::getInstancePtr()->setPlatformTags({""}, {}); }
+};
 
 TEST_F(TextManagerTest, ReadsTwoLanguagesFromATableWithAByteOrderMarkAndWindowsLineEnds)
 {

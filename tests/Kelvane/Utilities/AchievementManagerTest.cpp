@@ -30,54 +30,54 @@ namespace
             shown.push_back(*static_cast<AchievementManager::AchievementNotificationParameters*>(params));
         }
     };
-
-    class AchievementManagerTest : public ::testing::Test
-    {
-    protected:
-        void SetUp() override
-        {
-            Kelvane::Logger::mMinimalSeverityToLog = Kelvane::Logger::FATAL;
-            const std::string path = mDir.file("save.db");
-            ASSERT_TRUE(PondleTest::makeDatabase(
-                path, "CREATE TABLE Achievements (ID TEXT, Hidden INTEGER, PreEarnedDescription TEXT,"
-                      " EarnedDescription TEXT, Image TEXT, Points INTEGER, PercentComplete REAL, SortingGroup INTEGER,"
-                      " FacebookDescription TEXT);"
-                      "INSERT INTO Achievements VALUES ('zeta', 0, 'pre z', 'earned z', 'trophy.png', 10, 0, 1, 'fb z');"
-                      "INSERT INTO Achievements VALUES ('alpha', 1, 'pre a', 'earned a', 'a.png', 20, 25, 3, 'fb a');"
-                      "INSERT INTO Achievements VALUES ('" +
-                          std::string("b'' OR ''1''=''1") + "', 0, '', '', 'q.png', 5, 0, 2, '')"));
-            ASSERT_TRUE(DatabaseManager::openDatabase(path, kKey));
-            mManager->mImagePath = "/Pondle/Textures/Achievements/";
-            mManager->mNotificationCallback = Kelvane::SharedPtr<Kelvane::Callback>();
-            mManager->loadAchievements(kKey, "Achievements");
-        }
-
-        void TearDown() override
-        {
-            mManager->mNotificationCallback = Kelvane::SharedPtr<Kelvane::Callback>();
-            DatabaseManager::closeDatabase(kKey);
-            Kelvane::Logger::mMinimalSeverityToLog = 0;
-        }
-
-        float storedPercent(const std::string& id)
-        {
-            Kelvane::DatabaseIterator rows(kKey, "PercentComplete", "Achievements", "ID = ?", {id});
-            return rows.next() ? rows.getFloatAtIndex(0) : -100.0f;
-        }
-
-        std::vector<std::string> sentIds() const
-        {
-            std::vector<std::string> ids;
-            for (const Kelvane::PropertyList& sent : mGame.mAchievementsSent)
-                ids.push_back(sent["ach_identifier"].asString());
-            return ids;
-        }
-
-        PondleTest::TempDir mDir;
-        PondleTest::TestGame mGame; // the game base forwards message 0 to sendAchievementToServer
-        AchievementManager* mManager = AchievementManager::getInstancePtr();
-    };
 }
+
+class AchievementManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Kelvane::Logger::mMinimalSeverityToLog = Kelvane::Logger::FATAL;
+        const std::string path = mDir.file("save.db");
+        ASSERT_TRUE(PondleTest::makeDatabase(
+            path, "CREATE TABLE Achievements (ID TEXT, Hidden INTEGER, PreEarnedDescription TEXT,"
+                  " EarnedDescription TEXT, Image TEXT, Points INTEGER, PercentComplete REAL, SortingGroup INTEGER,"
+                  " FacebookDescription TEXT);"
+                  "INSERT INTO Achievements VALUES ('zeta', 0, 'pre z', 'earned z', 'trophy.png', 10, 0, 1, 'fb z');"
+                  "INSERT INTO Achievements VALUES ('alpha', 1, 'pre a', 'earned a', 'a.png', 20, 25, 3, 'fb a');"
+                  "INSERT INTO Achievements VALUES ('" +
+                      std::string("b'' OR ''1''=''1") + "', 0, '', '', 'q.png', 5, 0, 2, '')"));
+        ASSERT_TRUE(DatabaseManager::openDatabase(path, kKey));
+        mManager->mImagePath = "/Pondle/Textures/Achievements/";
+        mManager->mNotificationCallback = Kelvane::SharedPtr<Kelvane::Callback>();
+        mManager->loadAchievements(kKey, "Achievements");
+    }
+
+    void TearDown() override
+    {
+        mManager->mNotificationCallback = Kelvane::SharedPtr<Kelvane::Callback>();
+        DatabaseManager::closeDatabase(kKey);
+        Kelvane::Logger::mMinimalSeverityToLog = 0;
+    }
+
+    float storedPercent(const std::string& id)
+    {
+        Kelvane::DatabaseIterator rows(kKey, "PercentComplete", "Achievements", "ID = ?", {id});
+        return rows.next() ? rows.getFloatAtIndex(0) : -100.0f;
+    }
+
+    std::vector<std::string> sentIds() const
+    {
+        std::vector<std::string> ids;
+        for (const Kelvane::PropertyList& sent : mGame.mAchievementsSent)
+            ids.push_back(sent["ach_identifier"].asString());
+        return ids;
+    }
+
+    PondleTest::TempDir mDir;
+    PondleTest::TestGame mGame; // the game base forwards message 0 to sendAchievementToServer
+    AchievementManager* mManager = AchievementManager::getInstancePtr();
+};
 
 TEST_F(AchievementManagerTest, LoadsInSortingGroupOrderWithTheImageFolder)
 {

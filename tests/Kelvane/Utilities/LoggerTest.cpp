@@ -8,18 +8,15 @@ using Kelvane::Logger;
 using testing::internal::CaptureStderr;
 using testing::internal::GetCapturedStderr;
 
-namespace
+class LoggerTest : public ::testing::Test
 {
-    class LoggerTest : public ::testing::Test
-    {
-    protected:
-        void SetUp() override { mSavedMinimum = Logger::mMinimalSeverityToLog; }
-        void TearDown() override { Logger::mMinimalSeverityToLog = mSavedMinimum; }
+protected:
+    void SetUp() override { mSavedMinimum = Logger::mMinimalSeverityToLog; }
+    void TearDown() override { Logger::mMinimalSeverityToLog = mSavedMinimum; }
 
-    private:
-        int mSavedMinimum = 0;
-    };
-}
+private:
+    int mSavedMinimum = 0;
+};
 
 TEST_F(LoggerTest, WritesExactPrefixAndMessage)
 {

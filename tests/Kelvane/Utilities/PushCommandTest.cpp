@@ -20,7 +20,7 @@ namespace
     const int kSaveKey = 1000;
 
     /// Records every command it is handed; optionally holds notifications again from inside the handler.
-    struct Recorder
+    struct CommandRecorder
     {
         std::vector<CommandData> received;
         std::vector<std::string>* order = nullptr;
@@ -36,40 +36,43 @@ namespace
                 PushCommand::Get()->HoldNotifications();
         }
 
-        Kelvane::SharedPtr<Kelvane::Callback> callback() { return Kelvane::CreateMemberCallbackPtr(*this, &Recorder::handle); }
-    };
-
-    class PushCommandTest : public ::testing::Test
-    {
-    protected:
-        void SetUp() override
+        Kelvane::SharedPtr<Kelvane::Callback> callback()
         {
-            Kelvane::Logger::mMinimalSeverityToLog = Kelvane::Logger::FATAL;
-            mPush->HoldNotifications();
-            mPush->SetDataBaseKey(-1);
+            return Kelvane::CreateMemberCallbackPtr(*this, &CommandRecorder::handle);
         }
-        void TearDown() override
-        {
-            DatabaseManager::closeDatabase(kSaveKey);
-            mPush->SetDataBaseKey(-1);
-            mPush->HoldNotifications();
-            Kelvane::Logger::mMinimalSeverityToLog = 0;
-        }
-
-        std::string makeSaveDatabase()
-        {
-            const std::string path = mDir.file("save.db");
-            EXPECT_TRUE(PondleTest::makeDatabase(path, "CREATE TABLE CommandURI (HeldPushCommand TEXT)"));
-            EXPECT_TRUE(DatabaseManager::openDatabase(path, kSaveKey));
-            return path;
-        }
-
-        int heldRows() { return DatabaseManager::numResults(kSaveKey, "HeldPushCommand", "CommandURI", ""); }
-
-        PushCommand* mPush = PushCommand::Get();
-        PondleTest::TempDir mDir;
     };
 }
+
+class PushCommandTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Kelvane::Logger::mMinimalSeverityToLog = Kelvane::Logger::FATAL;
+        mPush->HoldNotifications();
+        mPush->SetDataBaseKey(-1);
+    }
+    void TearDown() override
+    {
+        DatabaseManager::closeDatabase(kSaveKey);
+        mPush->SetDataBaseKey(-1);
+        mPush->HoldNotifications();
+        Kelvane::Logger::mMinimalSeverityToLog = 0;
+    }
+
+    std::string makeSaveDatabase()
+    {
+        const std::string path = mDir.file("save.db");
+        EXPECT_TRUE(PondleTest::makeDatabase(path, "CREATE TABLE CommandURI (HeldPushCommand TEXT)"));
+        EXPECT_TRUE(DatabaseManager::openDatabase(path, kSaveKey));
+        return path;
+    }
+
+    int heldRows() { return DatabaseManager::numResults(kSaveKey, "HeldPushCommand", "CommandURI", ""); }
+
+    PushCommand* mPush = PushCommand::Get();
+    PondleTest::TempDir mDir;
+};
 
 TEST_F(PushCommandTest, UrisParseIntoTheirParts)
 {
@@ -113,9 +116,9 @@ TEST_F(PushCommandTest, UrisParseIntoTheirParts)
 TEST_F(PushCommandTest, DispatchMatchesCaseInsensitivelyAndCallsEveryMatch)
 {
     std::vector<std::string> order;
-    Recorder any{{}, &order, "any"};
-    Recorder five{{}, &order, "five"};
-    Recorder second{{}, &order, "second"};
+    CommandRecorder any{{}, &order, "any"};
+    CommandRecorder five{{}, &order, "five"};
+    CommandRecorder second{{}, &order, "second"};
     mPush->Register(any.callback(), "Open", "", "");
     mPush->Register(five.callback(), "open", "5", "");
     mPush->Register(second.callback(), "OPEN", "", "F");
@@ -134,7 +137,7 @@ TEST_F(PushCommandTest, DispatchMatchesCaseInsensitivelyAndCallsEveryMatch)
 
 TEST_F(PushCommandTest, HeldInMemoryWithoutADatabaseInArrivalOrder)
 {
-    Recorder memory;
+    CommandRecorder memory;
     mPush->Register(memory.callback(), "memo", "", "");
     EXPECT_FALSE(mPush->Parse("x://memo:1"));
     EXPECT_FALSE(mPush->Parse("x://memo:2"));
@@ -154,7 +157,7 @@ TEST_F(PushCommandTest, HeldInTheDatabaseSurviveAReopenAndDispatchOnce)
 {
     const std::string path = makeSaveDatabase();
     mPush->SetDataBaseKey(kSaveKey);
-    Recorder stored;
+    CommandRecorder stored;
     mPush->Register(stored.callback(), "store", "", "");
 
     const std::string quoted = "x://store:it's?name=O'Brien'); DROP TABLE CommandURI; --";
@@ -182,9 +185,9 @@ TEST_F(PushCommandTest, AHandlerThatHoldsAgainLosesNothing)
 {
     makeSaveDatabase();
     mPush->SetDataBaseKey(kSaveKey);
-    Recorder leaving;
+    CommandRecorder leaving;
     leaving.holdWhenCalled = true;
-    Recorder later;
+    CommandRecorder later;
     mPush->Register(leaving.callback(), "leave", "", "");
     mPush->Register(later.callback(), "later", "", "");
 
@@ -207,7 +210,7 @@ TEST_F(PushCommandTest, AStoreThatFailsFallsBackToMemory)
     ASSERT_TRUE(PondleTest::makeDatabase(path, "CREATE TABLE Other (x INTEGER)"));
     ASSERT_TRUE(DatabaseManager::openDatabase(path, kSaveKey));
     mPush->SetDataBaseKey(kSaveKey);
-    Recorder kept;
+    CommandRecorder kept;
     mPush->Register(kept.callback(), "kept", "", "");
 
     mPush->Parse("x://kept");

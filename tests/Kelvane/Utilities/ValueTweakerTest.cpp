@@ -11,24 +11,21 @@ using Kelvane::Rect;
 using Kelvane::ValueTweaker;
 using Kelvane::Vector2;
 
-namespace
+class ValueTweakerTest : public ::testing::Test
 {
-    class ValueTweakerTest : public ::testing::Test
-    {
-    protected:
-        PondleTest::TempDir dir;
-        int owner = 0;
-        int otherOwner = 0;
+protected:
+    PondleTest::TempDir dir;
+    int owner = 0;
+    int otherOwner = 0;
 
-        void SetUp() override { ValueTweaker::mTweakables.clear(); }
-        void TearDown() override
-        {
-            ValueTweaker::removeMappingsForOwner(&owner);
-            ValueTweaker::removeMappingsForOwner(&otherOwner);
-            ValueTweaker::mTweakables.clear();
-        }
-    };
-}
+    void SetUp() override { ValueTweaker::mTweakables.clear(); }
+    void TearDown() override
+    {
+        ValueTweaker::removeMappingsForOwner(&owner);
+        ValueTweaker::removeMappingsForOwner(&otherOwner);
+        ValueTweaker::mTweakables.clear();
+    }
+};
 
 TEST_F(ValueTweakerTest, LoadsTheFileAndWritesValuesIntoBoundVariables)
 {

@@ -17,37 +17,34 @@ using Kelvane::Texture;
 using Kelvane::TextureManager;
 using Kelvane::ZipUtilities;
 
-namespace
+class ArchiveDescriptionTextureTest : public PondleTest::GLTestFixture
 {
-    class ArchiveDescriptionTextureTest : public PondleTest::GLTestFixture
+protected:
+    void SetUp() override
     {
-    protected:
-        void SetUp() override
-        {
-            PondleTest::GLTestFixture::SetUp();
-            Kelvane::Logger::mMinimalSeverityToLog = Kelvane::Logger::FATAL;
-        }
-        void TearDown() override
-        {
-            Kelvane::Logger::mMinimalSeverityToLog = 0;
-            PondleTest::GLTestFixture::TearDown();
-        }
+        PondleTest::GLTestFixture::SetUp();
+        Kelvane::Logger::mMinimalSeverityToLog = Kelvane::Logger::FATAL;
+    }
+    void TearDown() override
+    {
+        Kelvane::Logger::mMinimalSeverityToLog = 0;
+        PondleTest::GLTestFixture::TearDown();
+    }
 
-        std::string image(const std::string& name, int size, const Color& colour)
-        {
-            return mStore.write(name, PondleTest::encodePNG(size, size, std::vector<Color>(size * size, colour)));
-        }
+    std::string image(const std::string& name, int size, const Color& colour)
+    {
+        return mStore.write(name, PondleTest::encodePNG(size, size, std::vector<Color>(size * size, colour)));
+    }
 
-        void apply(const std::string& files)
-        {
-            const std::string description =
-                mStore.write("description.xml", "<ArchiveDescription><Files>" + files + "</Files></ArchiveDescription>");
-            ZipUtilities::LoadArchiveDescription(description, mStore.path(), false);
-        }
+    void apply(const std::string& files)
+    {
+        const std::string description =
+            mStore.write("description.xml", "<ArchiveDescription><Files>" + files + "</Files></ArchiveDescription>");
+        ZipUtilities::LoadArchiveDescription(description, mStore.path(), false);
+    }
 
-        PondleTest::TempDir mStore;
-    };
-}
+    PondleTest::TempDir mStore;
+};
 
 TEST_F(ArchiveDescriptionTextureTest, TexturesAreReadAgainOnlyWhenTheItemSaysReload)
 {

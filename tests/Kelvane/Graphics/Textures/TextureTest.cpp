@@ -31,7 +31,7 @@ namespace
         }
     };
 
-    struct DataRecorder
+    struct DataCallbackRecord
     {
         int calls = 0;
         Texture* texture = nullptr;
@@ -110,8 +110,8 @@ TEST(Texture, StartsWithoutGLTextureAndAnswersDataRequests)
     EXPECT_TRUE(texture.create_empty_buffer()->empty());
 
     texture.getData(SharedPtr<Callback>()); // nothing to call
-    DataRecorder recorder;
-    texture.getData(CreateMemberCallbackPtr(recorder, &DataRecorder::onData));
+    DataCallbackRecord recorder;
+    texture.getData(CreateMemberCallbackPtr(recorder, &DataCallbackRecord::onData));
     EXPECT_EQ(recorder.calls, 1);
     EXPECT_EQ(recorder.texture, &texture);
     EXPECT_TRUE(recorder.emptyPixels);
