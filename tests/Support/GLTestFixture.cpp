@@ -10,6 +10,16 @@ using Kelvane::GraphicsGL;
 
 namespace PondleTest
 {
+    ::testing::AssertionResult sameColor(const Kelvane::Color& expected, const Kelvane::Color& actual)
+    {
+        if (expected == actual)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "expected (" << int(expected.r) << ", " << int(expected.g) << ", " << int(expected.b) << ", "
+               << int(expected.a) << ") got (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b)
+               << ", " << int(actual.a) << ")";
+    }
+
     Kelvane::HeadlessGLContext* sharedGLContext()
     {
         // Lives until the process ends, like the engine's own GL objects.

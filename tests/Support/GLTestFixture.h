@@ -10,6 +10,9 @@
 
 namespace PondleTest
 {
+    /// Succeeds when the colours are equal; otherwise says both as (r, g, b, a).
+    ::testing::AssertionResult sameColor(const Kelvane::Color& expected, const Kelvane::Color& actual);
+
     /// The test program's one headless GL context (WIDTH x HEIGHT pixels), made on first use and kept until exit.
     /// Null when it could not be made.
     Kelvane::HeadlessGLContext* sharedGLContext();

@@ -9,10 +9,12 @@
 #include <gtest/gtest.h>
 
 #include "GLCallCounter.h"
+#include "LogCapture.h"
 #include "Utilities/Logger.h"
 
 using Kelvane::GraphicsGL;
 using PondleTest::GLCallCounter;
+using PondleTest::loggedDuring;
 
 namespace
 {
@@ -27,18 +29,6 @@ namespace
     std::string call(const char* name, A... args)
     {
         return GLCallCounter::format(name, static_cast<long long>(args)...);
-    }
-
-    // Runs `body` with stderr captured and returns what the logger wrote.
-    std::string loggedDuring(const std::function<void()>& body)
-    {
-        const int previous = Kelvane::Logger::mMinimalSeverityToLog;
-        Kelvane::Logger::mMinimalSeverityToLog = 0;
-        testing::internal::CaptureStderr();
-        body();
-        std::string text = testing::internal::GetCapturedStderr();
-        Kelvane::Logger::mMinimalSeverityToLog = previous;
-        return text;
     }
 }
 

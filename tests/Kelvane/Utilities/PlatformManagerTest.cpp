@@ -14,6 +14,7 @@
 #include "Graphics/GLDispatch.h"
 #include "Graphics/GraphicsGL.h"
 #include "IO/FileManager.h"
+#include "LogCapture.h"
 #include "TempDir.h"
 #include "Utilities/Logger.h"
 #include "Utilities/PropertyList.h"
@@ -21,6 +22,7 @@
 using Kelvane::GraphicsGL;
 using Kelvane::PlatformManager;
 using PondleTest::GLCallCounter;
+using PondleTest::loggedDuring;
 
 namespace
 {
@@ -38,26 +40,15 @@ namespace
         GraphicsGL::forgetDeviceMaxTexSize();
     }
 
-    std::string logOf(const std::function<void()>& body)
-    {
-        const int previous = Kelvane::Logger::mMinimalSeverityToLog;
-        Kelvane::Logger::mMinimalSeverityToLog = 0;
-        testing::internal::CaptureStderr();
-        body();
-        std::string text = testing::internal::GetCapturedStderr();
-        Kelvane::Logger::mMinimalSeverityToLog = previous;
-        return text;
-    }
-
-    class PlatformManagerTest : public ::testing::Test
-    {
-    protected:
-        void SetUp() override { restoreDefaults(); }
-        void TearDown() override { restoreDefaults(); }
-    };
-
     using Tags = std::vector<std::string>;
 }
+
+class PlatformManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { restoreDefaults(); }
+    void TearDown() override { restoreDefaults(); }
+};
 
 TEST_F(PlatformManagerTest, DefaultsDescribeAStandardPhone)
 {
@@ -104,7 +95,7 @@ TEST_F(PlatformManagerTest, TagsFollowTheDeviceAndTheGLTextureLimit)
         GraphicsGL::forgetDeviceMaxTexSize();
         platform().setDeviceClasses(c.density, c.type, 1, 64);
         Tags tags;
-        const std::string log = logOf([&] { tags = platform().getPrioritizedPlatformTags(); });
+        const std::string log = loggedDuring([&] { tags = platform().getPrioritizedPlatformTags(); });
         EXPECT_EQ(tags, c.tags) << c.density << " " << c.type << " " << c.maxTextureSide;
         if (c.blocked)
             EXPECT_NE(log.find(c.blocked), std::string::npos) << log;

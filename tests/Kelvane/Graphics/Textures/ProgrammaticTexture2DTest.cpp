@@ -12,56 +12,25 @@
 #include "GLTestFixture.h"
 #include "Graphics/GLDispatch.h"
 #include "Graphics/GraphicsGL.h"
+#include "LogCapture.h"
+#include "TextureLoadRecord.h"
 #include "Utilities/Logger.h"
 
 using namespace Kelvane;
 using PondleTest::GLCallCounter;
+using PondleTest::loggedDuring;
+using PondleTest::sameColor;
+using PondleTest::TextureLoadRecord;
 
 namespace
 {
     // The call counter writes every non-null pointer argument the same way.
     const void* const ANY_PIXELS = reinterpret_cast<const void*>(1);
 
-    std::string loggedDuring(const std::function<void()>& body)
-    {
-        const int previous = Logger::mMinimalSeverityToLog;
-        Logger::mMinimalSeverityToLog = Logger::VERBOSE;
-        testing::internal::CaptureStderr();
-        body();
-        std::string text = testing::internal::GetCapturedStderr();
-        Logger::mMinimalSeverityToLog = previous;
-        return text;
-    }
-
-    ::testing::AssertionResult sameColor(const Color& expected, const Color& actual)
-    {
-        if (expected == actual)
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure()
-               << "expected (" << int(expected.r) << ", " << int(expected.g) << ", " << int(expected.b) << ", "
-               << int(expected.a) << ") got (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b)
-               << ", " << int(actual.a) << ")";
-    }
-
     SharedPtr<std::vector<Color>> pixels(size_t count, const Color& colour)
     {
         return SharedPtr<std::vector<Color>>(new std::vector<Color>(count, colour));
     }
-
-    struct LoadRecord
-    {
-        int calls = 0;
-        std::string path;
-        int result = 0;
-
-        void loaded(void* params)
-        {
-            auto* record = static_cast<TextureLoadedCallbackParameters*>(params);
-            ++calls;
-            path = record->path;
-            result = record->result;
-        }
-    };
 }
 
 class ProgrammaticTexture2DTest : public PondleTest::GLTestFixture
@@ -144,7 +113,7 @@ TEST_F(ProgrammaticTexture2DTest, ReloadAfterInvalidateUploadsTheKeptPixelsAgain
     const unsigned lost = texture->getName();
 
     texture->invalidate();
-    EXPECT_EQ(+Texture::NO_TEXTURE, texture->getName());
+    EXPECT_EQ(Texture::NO_TEXTURE, texture->getName());
     GraphicsGL::deleteTexture(lost); // what a lost context would have taken with it
 
     // Pixels given while there is no GL texture are kept for the reload, not uploaded to a made-up name.
@@ -156,12 +125,12 @@ TEST_F(ProgrammaticTexture2DTest, ReloadAfterInvalidateUploadsTheKeptPixelsAgain
         EXPECT_EQ(0, counter.count("BindTexture"));
     }
 
-    LoadRecord record;
-    texture->reload(CreateMemberCallbackPtr(record, &LoadRecord::loaded), FileManager::PP_PlatformSpecific);
+    TextureLoadRecord record;
+    texture->reload(CreateMemberCallbackPtr(record, &TextureLoadRecord::loaded), FileManager::PP_PlatformSpecific);
     EXPECT_EQ(1, record.calls);
     EXPECT_EQ("pattern", record.path);
     EXPECT_EQ(FileManager::RC_Success, record.result);
-    ASSERT_NE(+Texture::NO_TEXTURE, texture->getName());
+    ASSERT_NE(Texture::NO_TEXTURE, texture->getName());
 
     drawStorage(*texture, 2, 2);
     EXPECT_TRUE(sameColor(Color::Red, texel(0, 0)));
@@ -171,7 +140,7 @@ TEST_F(ProgrammaticTexture2DTest, ReloadAfterInvalidateUploadsTheKeptPixelsAgain
 
     // A texture that still has its GL name only answers.
     GLCallCounter counter(GLCallCounter::Forward);
-    texture->reload(CreateMemberCallbackPtr(record, &LoadRecord::loaded), FileManager::PP_PlatformSpecific);
+    texture->reload(CreateMemberCallbackPtr(record, &TextureLoadRecord::loaded), FileManager::PP_PlatformSpecific);
     EXPECT_EQ(2, record.calls);
     EXPECT_EQ(0, counter.count("TexImage2D"));
 }

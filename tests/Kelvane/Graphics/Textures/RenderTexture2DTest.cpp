@@ -12,24 +12,16 @@
 #include "Graphics/GLDispatch.h"
 #include "Graphics/GraphicsGL.h"
 #include "Graphics/Textures/ProgrammaticTexture2D.h"
+#include "LogCapture.h"
 #include "Utilities/Logger.h"
 
 using namespace Kelvane;
 using PondleTest::GLCallCounter;
+using PondleTest::loggedDuring;
+using PondleTest::sameColor;
 
 namespace
 {
-    std::string loggedDuring(const std::function<void()>& body)
-    {
-        const int previous = Logger::mMinimalSeverityToLog;
-        Logger::mMinimalSeverityToLog = Logger::VERBOSE;
-        testing::internal::CaptureStderr();
-        body();
-        std::string text = testing::internal::GetCapturedStderr();
-        Logger::mMinimalSeverityToLog = previous;
-        return text;
-    }
-
     int occurrences(const std::string& text, const std::string& part)
     {
         int count = 0;
@@ -85,16 +77,6 @@ namespace
         Color pixel;
         gl().ReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &pixel);
         return pixel;
-    }
-
-    ::testing::AssertionResult sameColor(const Color& expected, const Color& actual)
-    {
-        if (expected == actual)
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure()
-               << "expected (" << int(expected.r) << ", " << int(expected.g) << ", " << int(expected.b) << ", "
-               << int(expected.a) << ") got (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b)
-               << ", " << int(actual.a) << ")";
     }
 
     // Sets a projection in pixels of the render texture's requested area, y growing upward from its bottom.
@@ -161,7 +143,7 @@ TEST_F(RenderTexture2DTest, StorageIsPowerOfTwoAndTheViewportCoversTheRequestedA
     EXPECT_FLOAT_EQ(300.0f, target->getRealSize().x);
     EXPECT_FLOAT_EQ(200.0f, target->getRealSize().y);
     EXPECT_NE(0u, target->getFramebuffer());
-    EXPECT_NE(+Texture::NO_TEXTURE, target->getName());
+    EXPECT_NE(Texture::NO_TEXTURE, target->getName());
     EXPECT_EQ(static_cast<unsigned>(GL_RGBA), target->getStorageFormat());
     EXPECT_EQ(static_cast<unsigned>(GL_UNSIGNED_BYTE), target->getStorageType());
     // Creating it leaves the screen's framebuffer bound.
@@ -304,7 +286,7 @@ TEST_F(RenderTexture2DTest, DestructionDeletesItsGLObjectsUnlessInvalidated)
     counter.clear();
     forgotten->invalidate();
     EXPECT_EQ(0u, forgotten->getFramebuffer());
-    EXPECT_EQ(+Texture::NO_TEXTURE, forgotten->getName());
+    EXPECT_EQ(Texture::NO_TEXTURE, forgotten->getName());
     forgotten.reset();
     EXPECT_EQ(0, counter.count("DeleteFramebuffersOES"));
     EXPECT_EQ(0, counter.count("DeleteTextures"));

@@ -16,11 +16,13 @@
 #include "Graphics/Textures/ProgrammaticTexture2D.h"
 #include "Graphics/Textures/TextureManager.h"
 #include "ImageFiles.h"
+#include "LogCapture.h"
 #include "TempDir.h"
 #include "Utilities/Logger.h"
 #include "Utilities/PlatformManager.h"
 
 using namespace Kelvane;
+using PondleTest::loggedDuring;
 
 namespace
 {
@@ -39,17 +41,6 @@ namespace
         return pixels;
     }
 
-    struct LoadRecorder
-    {
-        std::vector<std::pair<std::string, int>> results;
-        void onLoaded(void* params)
-        {
-            auto* loaded = static_cast<TextureLoadedCallbackParameters*>(params);
-            results.emplace_back(loaded->path, loaded->result);
-        }
-        SharedPtr<Callback> callback() { return CreateMemberCallbackPtr(*this, &LoadRecorder::onLoaded); }
-    };
-
     struct DataRecorder
     {
         int calls = 0;
@@ -62,23 +53,22 @@ namespace
         SharedPtr<Callback> callback() { return CreateMemberCallbackPtr(*this, &DataRecorder::onData); }
     };
 
-    // Runs `body` and returns what the logger wrote meanwhile.
-    std::string logOf(const std::function<void()>& body)
-    {
-        const int previous = Logger::mMinimalSeverityToLog;
-        Logger::mMinimalSeverityToLog = 0;
-        testing::internal::CaptureStderr();
-        body();
-        std::string text = testing::internal::GetCapturedStderr();
-        Logger::mMinimalSeverityToLog = previous;
-        return text;
-    }
-
     bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
     // Nearest filtering, so that pixels drawn 1:1 are exactly the texels.
     const TextureSettings NEAREST(TextureSettings::TSF_ClampToEdge);
 }
+
+struct LoadRecorder
+{
+    std::vector<std::pair<std::string, int>> results;
+    void onLoaded(void* params)
+    {
+        auto* loaded = static_cast<TextureLoadedCallbackParameters*>(params);
+        results.emplace_back(loaded->path, loaded->result);
+    }
+    SharedPtr<Callback> callback() { return CreateMemberCallbackPtr(*this, &LoadRecorder::onLoaded); }
+};
 
 class Texture2DTest : public PondleTest::GLTestFixture
 {
@@ -238,7 +228,7 @@ TEST_F(Texture2DTest, MissingFileStandsInWithTheErrorTexture)
 
     recorder.results.clear();
     SharedPtr<Texture2D> missing;
-    const std::string log = logOf([&] { missing = load(dir.file("none.png")); });
+    const std::string log = loggedDuring([&] { missing = load(dir.file("none.png")); });
     EXPECT_EQ(recorder.results,
               (std::vector<std::pair<std::string, int>>{{dir.file("none-HD.png"), FileManager::RC_NotFound}}));
     EXPECT_TRUE(contains(log, "FAILED TO FIND TEXTURE: " + dir.file("none-HD.png")));
@@ -293,7 +283,7 @@ TEST_F(Texture2DTest, TruncatedFilesOfEveryFormatLoadAsTheErrorTexture)
         const std::string path = dir.write(c.file, c.bytes);
         recorder.results.clear();
         SharedPtr<Texture2D> texture;
-        const std::string log = logOf([&] { texture = load(path); });
+        const std::string log = loggedDuring([&] { texture = load(path); });
         EXPECT_TRUE(contains(log, std::string("[Kelvane] ERROR:") + c.line)) << c.file << "\n" << log;
         EXPECT_TRUE(contains(log, path)) << c.file;
         EXPECT_EQ(texture->getFileName(), Texture2D::ERROR_TEXTURE_FILE_NAME) << c.file;
@@ -307,7 +297,7 @@ TEST_F(Texture2DTest, PvrtcIsRejectedByThisGLAndLogged)
 {
     const std::string path = dir.write("tex.pvr", PondleTest::encodePVR(16, 16, 0x19, true, 128, std::string(128, '\0')));
     SharedPtr<Texture2D> texture;
-    const std::string log = logOf([&] { texture = load(path); });
+    const std::string log = loggedDuring([&] { texture = load(path); });
     EXPECT_TRUE(contains(log, "[Kelvane] ERROR:Error creating gl texture from compressed data for file '" + path +
                                   "' --> 0x0500\n"))
         << log;
@@ -328,7 +318,7 @@ TEST_F(Texture2DTest, PvrtcIsRejectedByThisGLAndLogged)
     }
 
     // Pixels of a compressed texture are not to be had.
-    const std::string refused = logOf([&] {
+    const std::string refused = loggedDuring([&] {
         texture->getData(SharedPtr<Callback>());
         texture->setData(SharedPtr<std::vector<Color>>(new std::vector<Color>(256)));
     });
@@ -344,7 +334,7 @@ TEST_F(Texture2DTest, DataRequestsKeepPixelsWithoutTouchingGL)
     DataRecorder data;
     {
         PondleTest::GLCallCounter counter(PondleTest::GLCallCounter::Forward);
-        const std::string log = logOf([&] { texture->getData(data.callback()); });
+        const std::string log = loggedDuring([&] { texture->getData(data.callback()); });
         EXPECT_TRUE(contains(log, "Texture2D::_getData() - reading data from disk"));
         EXPECT_TRUE(counter.calls().empty());
     }
@@ -355,7 +345,7 @@ TEST_F(Texture2DTest, DataRequestsKeepPixelsWithoutTouchingGL)
     EXPECT_EQ(texture->getName(), name);
     EXPECT_EQ(recorder.results.size(), 1u);
 
-    const std::string again = logOf([&] { texture->getData(data.callback()); });
+    const std::string again = loggedDuring([&] { texture->getData(data.callback()); });
     EXPECT_TRUE(contains(again, "Texture2D::_getData() - returning EXISTING data"));
     EXPECT_EQ(data.calls, 2);
 
@@ -374,7 +364,7 @@ TEST_F(Texture2DTest, DataRequestsKeepPixelsWithoutTouchingGL)
     settings565.colorspace = TIMC_R5G6B5;
     SharedPtr<Texture2D> packed = load(path, settings565);
     DataRecorder packedData;
-    const std::string refused = logOf([&] { packed->getData(packedData.callback()); });
+    const std::string refused = loggedDuring([&] { packed->getData(packedData.callback()); });
     EXPECT_TRUE(contains(refused, "ERROR!  cannot keep buffer on image with colorspace that is not R8G8B8A8!"));
     EXPECT_EQ(packedData.calls, 0);
 }
@@ -384,7 +374,7 @@ TEST_F(Texture2DTest, ReloadReplacesTheGLTexture)
     const std::string path = dir.write("re.png", PondleTest::encodePNG(2, 2, std::vector<Color>(4, Color::Red)));
     SharedPtr<Texture2D> texture = load(path);
     dir.write("re.png", PondleTest::encodePNG(2, 2, std::vector<Color>(4, Color::Green)));
-    const std::string log = logOf([&] { texture->reload(recorder.callback(), FileManager::PP_ExactName); });
+    const std::string log = loggedDuring([&] { texture->reload(recorder.callback(), FileManager::PP_ExactName); });
     EXPECT_TRUE(contains(log, "[Kelvane] VERBOSE:Texture2D::reload( " + path + " )\n"));
     EXPECT_EQ(recorder.results.size(), 2u);
     drawTexture(texture->getName(), 0, 0, 2, 2, 0, 0, 1, 1);

@@ -17,23 +17,16 @@
 #include "Graphics/Textures/Texture2D.h"
 #include "ImageFiles.h"
 #include "TempDir.h"
+#include "TextureLoadRecord.h"
 #include "Utilities/PlatformManager.h"
 
 using namespace Kelvane;
 using PondleTest::GLCallCounter;
+using PondleTest::sameColor;
+using PondleTest::TextureLoadRecord;
 
 namespace
 {
-    ::testing::AssertionResult sameColor(const Color& expected, const Color& actual)
-    {
-        if (expected == actual)
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure()
-               << "expected (" << int(expected.r) << ", " << int(expected.g) << ", " << int(expected.b) << ", "
-               << int(expected.a) << ") got (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b)
-               << ", " << int(actual.a) << ")";
-    }
-
     std::string printedDuring(const std::function<void()>& body)
     {
         testing::internal::CaptureStdout();
@@ -41,22 +34,6 @@ namespace
         std::fflush(stdout);
         return testing::internal::GetCapturedStdout();
     }
-
-    struct LoadRecord
-    {
-        int calls = 0;
-        std::string path;
-        int result = 0;
-
-        void loaded(void* params)
-        {
-            auto* record = static_cast<TextureLoadedCallbackParameters*>(params);
-            ++calls;
-            path = record->path;
-            result = record->result;
-        }
-        SharedPtr<Callback> callback() { return CreateMemberCallbackPtr(*this, &LoadRecord::loaded); }
-    };
 
     struct AtlasRecord
     {
@@ -177,7 +154,7 @@ TEST_F(TextureManagerTest, TheErrorTextureIsAnEightByEightCheckerboard)
 
 TEST_F(TextureManagerTest, AMissingImageDrawsAsTheErrorTexture)
 {
-    LoadRecord record;
+    TextureLoadRecord record;
     const std::string missing = dir.file("missing.png");
     SharedPtr<Texture> texture = manager->getTexture(missing, record.callback());
     ASSERT_TRUE(texture.get());
@@ -196,8 +173,8 @@ TEST_F(TextureManagerTest, ANameIsLoadedOnceAndLaterRequestsAnswerAtOnce)
 {
     const std::string path = writeSolidPNG("shared.png", Color::Magenta);
     GLCallCounter counter(GLCallCounter::Forward);
-    LoadRecord first;
-    LoadRecord second;
+    TextureLoadRecord first;
+    TextureLoadRecord second;
     SharedPtr<Texture> a = manager->getTexture(path, first.callback());
     SharedPtr<Texture> b = manager->getTexture(path, second.callback());
     EXPECT_EQ(a.get(), b.get());
@@ -216,11 +193,11 @@ TEST_F(TextureManagerTest, ADeferredTextureLoadsWhenAskedForAgain)
 {
     const std::string path = writeSolidPNG("later.png", Color::Cyan);
     GLCallCounter counter(GLCallCounter::Forward);
-    LoadRecord record;
+    TextureLoadRecord record;
     SharedPtr<Texture> texture = manager->getTexture(path, record.callback(), FileManager::PP_PlatformSpecific, true);
     EXPECT_EQ(1, record.calls);
     EXPECT_EQ(FileManager::RC_Success, record.result);
-    EXPECT_EQ(+Texture::NO_TEXTURE, texture->getName());
+    EXPECT_EQ(Texture::NO_TEXTURE, texture->getName());
     EXPECT_EQ(0, counter.count("TexImage2D"));
 
     EXPECT_EQ(texture.get(), manager->getTexture(path).get());
@@ -237,7 +214,7 @@ TEST_F(TextureManagerTest, AnUnsupportedExtensionFollowsItsSettingsToTheUncompre
     settings.uncompressedExtension = "png";
     manager->setTextureSettings(keltex, settings);
 
-    LoadRecord record;
+    TextureLoadRecord record;
     SharedPtr<Texture> texture = manager->getTexture(keltex, record.callback());
     EXPECT_EQ(png, texture->getFileName());
     EXPECT_EQ(FileManager::RC_Success, record.result);
@@ -396,7 +373,7 @@ TEST_F(TextureManagerTest, AtlasImagesGetTheirPlaceAndPagesLoadOnFirstUse)
     EXPECT_EQ(list, record.path);
     ASSERT_TRUE(record.texture.get());
     EXPECT_EQ(page1, record.texture->getFileName());
-    EXPECT_EQ(+Texture::NO_TEXTURE, record.texture->getName());
+    EXPECT_EQ(Texture::NO_TEXTURE, record.texture->getName());
     EXPECT_EQ(0, counter.count("TexImage2D"));
     for (const char* image : {"button.png", "icon.png", "badge.png"})
         EXPECT_TRUE(manager->isCached(imageBase + image)) << image;
@@ -404,7 +381,7 @@ TEST_F(TextureManagerTest, AtlasImagesGetTheirPlaceAndPagesLoadOnFirstUse)
     EXPECT_TRUE(manager->isCached(page1));
 
     // First use of an image decodes its page, and only its page.
-    LoadRecord loaded;
+    TextureLoadRecord loaded;
     SharedPtr<Texture> button = manager->getTexture(imageBase + "button.png", loaded.callback());
     EXPECT_EQ(1, counter.count("TexImage2D"));
     EXPECT_EQ(1, loaded.calls);
@@ -412,9 +389,9 @@ TEST_F(TextureManagerTest, AtlasImagesGetTheirPlaceAndPagesLoadOnFirstUse)
     const SharedPtr<Texture> page = asSubtexture(button).getParent();
     ASSERT_TRUE(page.get());
     EXPECT_EQ(page0, page->getFileName());
-    EXPECT_NE(+Texture::NO_TEXTURE, page->getName());
+    EXPECT_NE(Texture::NO_TEXTURE, page->getName());
     EXPECT_EQ(page->getName(), button->getName());
-    EXPECT_EQ(+Texture::NO_TEXTURE, record.texture->getName());
+    EXPECT_EQ(Texture::NO_TEXTURE, record.texture->getName());
     // The page's other image attached in the same step: cache, button, icon and this test hold the page.
     EXPECT_EQ(4, page.getStrongCount());
 
@@ -652,7 +629,7 @@ TEST_F(TextureManagerTest, AMemoryWarningDetachesUnheldImagesAndFreesTheirPage)
     EXPECT_EQ(pageName, button->getName());
     ASSERT_TRUE(icon.isValid());
     EXPECT_FALSE(asSubtexture(icon.lock()).getParent().get());
-    EXPECT_EQ(+Texture::NO_TEXTURE, icon.lock()->getName());
+    EXPECT_EQ(Texture::NO_TEXTURE, icon.lock()->getName());
     // The never-used second page, held by nothing, goes too.
     EXPECT_FALSE(manager->isCached(page1));
     EXPECT_TRUE(manager->isCached(page0));
@@ -667,7 +644,7 @@ TEST_F(TextureManagerTest, AMemoryWarningDetachesUnheldImagesAndFreesTheirPage)
     counter.clear();
     button = manager->getTexture(imageBase + "button.png");
     EXPECT_EQ(1, counter.count("TexImage2D"));
-    EXPECT_NE(+Texture::NO_TEXTURE, button->getName());
+    EXPECT_NE(Texture::NO_TEXTURE, button->getName());
     EXPECT_EQ(button->getName(), icon.lock()->getName());
     drawWhole(*button, 64, 32);
     EXPECT_TRUE(sameColor(Color::Red, pixelAt(32, 16)));
@@ -693,7 +670,7 @@ TEST_F(TextureManagerTest, ReloadingFromDiskReplacesTheCachedTexture)
     SharedPtr<Texture> old = manager->getTexture(path);
     writeSolidPNG("changing.png", Color::Blue);
 
-    LoadRecord record;
+    TextureLoadRecord record;
     manager->reloadTextureFromDisk(path, record.callback());
     EXPECT_EQ(1, record.calls);
     EXPECT_EQ(FileManager::RC_Success, record.result);
@@ -706,7 +683,7 @@ TEST_F(TextureManagerTest, ReloadingFromDiskReplacesTheCachedTexture)
 
     // A name never loaded has nothing stale: it is only answered, and its first request reads the file.
     const std::string never = writeSolidPNG("never.png", Color::Green);
-    LoadRecord neverRecord;
+    TextureLoadRecord neverRecord;
     manager->reloadTextureFromDisk(never, neverRecord.callback());
     EXPECT_EQ(1, neverRecord.calls);
     EXPECT_EQ(FileManager::RC_Success, neverRecord.result);
