@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <GLES/gl.h>
+
 #include "Animation/Animation.h"
 #include "Animation/SkeletalAnimation/Skeleton.h"
 #include "Animation/SkeletalAnimation/SkeletonActor.h"
@@ -12,10 +14,17 @@
 #include "Animation/SkeletalAnimation/SkeletonAnimationManager.h"
 #include "AudioKit/AudioKit.h"
 #include "GLTestFixture.h"
+#include "Graphics/GUI/ScreenCoord.h"
+#include "Graphics/GraphicsGL.h"
+#include "Graphics/Particles/ParticleEmitter.h"
 #include "Graphics/SpriteBatch.h"
+#include "Graphics/Sprites/Sprite.h"
+#include "Graphics/Sprites/SpriteCollectionWriter.h"
+#include "Graphics/Sprites/SpriteInstance.h"
 #include "IO/FileManager.h"
 #include "Sound/SoundEffectInstance.h"
 #include "Sound/SoundManager.h"
+#include "SpriteFiles.h"
 #include "TempDir.h"
 #include "Utilities/Logger.h"
 #include "WavBuilder.h"
@@ -80,6 +89,13 @@ namespace
                       "<Animation name=\"B\" armatureName=\"wave\"/>"
                       "</Animations></AnimationList>\n");
             dir.write("Actors/broken.xml", "<AnimationList><Animations>\n");
+            // A sound on began, on a marker and on stopped: which of them play tells the sound state apart.
+            dir.write("Actors/calls.xml",
+                      "<AnimationList><Animations><Animation name=\"Call\" armatureName=\"idle\"><Events>"
+                      "<Event type=\"began\"><SoundAction sound=\"1\" soundSpecific=\"0\"/></Event>"
+                      "<Event type=\"marker\" time=\"0.5\"><SoundAction sound=\"1\" soundSpecific=\"1\"/></Event>"
+                      "<Event type=\"stopped\"><SoundAction sound=\"1\" soundSpecific=\"1\"/></Event>"
+                      "</Events></Animation></Animations></AnimationList>\n");
             dir.write("Audio/first.wav", constantWav(0.5, 0.5f));
             dir.write("Audio/second.wav", constantWav(0.25, 0.25f));
             dir.write("Audio/sounds.xml", "<?xml version=\"1.0\"?>\n<SoundList>\n"
@@ -312,6 +328,33 @@ TEST_F(SkeletonActorTest, SoundStateKeepsSoundsSilent)
     EXPECT_TRUE(actor.mSounds.empty());
 }
 
+TEST_F(SkeletonActorTest, SoundStateDecidesWhichEventsSoundsPlay)
+{
+    ASSERT_TRUE(SoundManager::getInstancePtr()->init("/Audio/sounds.xml", 16000));
+    // Sounds stay in mSounds while the kit's clock stands still, so their count is the number started.
+    const struct
+    {
+        SkeletonActor::AnimationSoundState state;
+        std::size_t sounds;
+    } cases[] = {
+        {SkeletonActor::ASS_Play, 3u},      // began, marker and stopped
+        {SkeletonActor::ASS_Silent, 0u},
+        {SkeletonActor::ASS_BeganOnly, 2u}, // the stopped event is no longer "began"
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.state);
+        SkeletonActor actor;
+        loadHero(actor, "/Actors/calls.xml");
+        actor.init(Vector2(0.0f, 0.0f), static_cast<unsigned>(-1), Vector2(1.0f, 1.0f), false);
+        ASSERT_TRUE(actor.playAnimation("Call", c.state, 0.0f, APM_PlayOnce, 0, false));
+        runFrames(actor, 5); // past the marker, the end, and the stop that ends the actor animation
+        EXPECT_EQ(actor.mLastEventType, AET_Stopped);
+        EXPECT_EQ(actor.mSounds.size(), c.sounds);
+        actor.stopAllSounds();
+    }
+}
+
 TEST_F(SkeletonActorTest, UnknownNamesAreReportedAndChangeNothing)
 {
     SkeletonActor actor;
@@ -430,4 +473,268 @@ TEST_F(SkeletonActorDrawTest, DrawingUsesDepthModeAndRestoresTheBatchMode)
     // A closed batch is opened for the actor alone and closed again.
     actor.draw(&batch, 1u);
     EXPECT_EQ(batch.getMode(), SpriteBatch::BM_NONE);
+}
+
+// ---- props and emitters from the description, and the actor drawn -------------------------------------------
+
+namespace
+{
+    // Content for the prop tests, written once: a skeleton whose root bone carries a red body sprite and a "hand"
+    // bone; a green sprite file whose play-once "spin" lasts 1.4 s; an emitter file; and a description that on a
+    // marker at 0.1 s shows the "ball" prop on the hand, spins it and switches the emitter on, and at 0.5 s off.
+    struct PropContent
+    {
+        std::string skeleton;
+        std::string description;
+
+        static const PropContent& get()
+        {
+            static PropContent content;
+            return content;
+        }
+
+    private:
+        PropContent()
+        {
+            const PondleTest::TempDir& dir = files();
+            const PondleTest::RedGreenAtlas atlas = PondleTest::writeRedGreenAtlas(dir);
+            const std::string basePath = atlas.red.substr(0, atlas.red.size() - std::string("red.png").size());
+
+            using SW = SpriteCollectionWriter;
+            SW::Frame red;
+            red.textureName = atlas.red;
+            SW::Group spriteRoot{"actorprops", {SW::Sprite{"body", {SW::Sequence{"idle", atlas.listPath, 10.0f, 0xFFFF, 1, {red}}}}}, {}};
+            const std::string collection = dir.write("actorprops.sprites", SW::write(spriteRoot));
+            skeleton = dir.write("prophero.skeleton",
+                                 "<Skeleton name=\"prophero\" spriteCollection=\"" + collection + "\">"
+                                 "<Bone name=\"root\" localPos=\"10 20\">"
+                                 "<Sprite name=\"body\" relativePath=\"actorprops/body\"/>"
+                                 "<Bone name=\"hand\" localPos=\"0 30\"/>"
+                                 "</Bone></Skeleton>");
+            const std::string ball = dir.write("ball.sprite",
+                                               "<Sprite><Animation name=\"spin\" playbackMode=\"once\" fps=\"10\" loopCount=\"0\" atlas=\"" +
+                                                   atlas.listPath + "\" textureBasePath=\"" + basePath +
+                                                   "\"><Frame name=\"green.png\" repeat=\"13\"/></Animation></Sprite>");
+            const std::string sparks = dir.write("sparks.xml",
+                                                 "<Emitter name=\"sparks\" maxParticles=\"16\" active=\"0\">"
+                                                 "<Particles number=\"1\"><LifeTime min=\"100\"/><ParticlesPerSecond min=\"10\"/>"
+                                                 "</Particles></Emitter>");
+            description = dir.write(
+                "props.xml",
+                "<AnimationList>"
+                "<Scenes><Scene name=\"park\"/><Scene name=\"house\"/></Scenes>"
+                "<Animations>"
+                "<Animation name=\"Throw\" armatureName=\"throw\"><Events>"
+                "<Event type=\"marker\" time=\"0.1\">"
+                "<PropAction propName=\"ball\" animationName=\"spin\" playbackMode=\"once\" visible=\"1\"/>"
+                "<EmitterAction emitterIndex=\"0\" active=\"1\" numParticles=\"5\"/></Event>"
+                "<Event type=\"marker\" time=\"0.5\"><EmitterAction emitterIndex=\"0\" active=\"0\"/></Event>"
+                "</Events></Animation>"
+                "<Animation name=\"Rest\" armatureName=\"rest\"><Events>"
+                "<Event type=\"began\"><PropAction propName=\"hat\" layer=\"3\"/></Event>"
+                "</Events></Animation>"
+                "</Animations>"
+                "<Props>"
+                "<Prop sprite=\"" + ball + "\" name=\"ball\" type=\"skeleton\" bone=\"hand\" relativePos=\"4 0\""
+                " relativeScale=\"2 2\" visible=\"0\"/>"
+                "<Prop sprite=\"" + ball + "\" type=\"scene\" scenes=\"house\"/>" // named by no action: not made
+                "<Prop sprite=\"" + ball + "\" name=\"hat\" type=\"scene\" scenes=\"park\" startAnimation=\"spin\"/>"
+                "</Props>"
+                "<Emitters><Emitter baseNode=\"hand\"/>" // no path: skipped
+                "<Emitter path=\"" + sparks + "\" baseNode=\"hand\"><EmitterZone position=\"3 4\" radius=\"2\"/>"
+                "<EmitterZone radius=\"9\"/></Emitter></Emitters>"
+                "</AnimationList>");
+        }
+
+        static const PondleTest::TempDir& files()
+        {
+            static PondleTest::TempDir dir;
+            return dir;
+        }
+    };
+
+    class SkeletonActorPropTest : public PondleTest::GLTestFixture
+    {
+    protected:
+        void SetUp() override
+        {
+            PondleTest::GLTestFixture::SetUp();
+            Logger::mMinimalSeverityToLog = Logger::WARN;
+            srand(3);
+        }
+        void TearDown() override
+        {
+            Logger::mMinimalSeverityToLog = 0;
+            GraphicsGL::setBlending(false);
+            PondleTest::GLTestFixture::TearDown();
+        }
+
+        // The skeleton with two one-second armature animations, the description, and the actor placed in the
+        // park at (100, 150) scaled 5.
+        static void loadProps(SkeletonActor& actor)
+        {
+            const PropContent& content = PropContent::get();
+            actor.loadSkeleton("prophero", content.skeleton);
+            ASSERT_NE(actor.mSkeleton, nullptr);
+            for (const char* name : {"throw", "rest"})
+                actor.mSkeleton->mAnimationManager.createAnimation(name)->extendLength(1.0f);
+            actor.loadAnimationDescription(content.description, SharedPtr<Callback>());
+            actor.init(Vector2(100.0f, 150.0f), "park", Vector2(5.0f, 5.0f), false);
+        }
+
+        static Sprite* propSprite(SkeletonActor& actor, const std::string& name)
+        {
+            auto found = actor.mProps.find(name);
+            return found == actor.mProps.end() ? nullptr : static_cast<Sprite*>(found->second->mPropObject);
+        }
+    };
+
+    bool actorIsRed(const Color& c) { return c.r > 200 && c.g < 60 && c.a > 200; }
+    bool actorIsGreen(const Color& c) { return c.g > 200 && c.r < 60 && c.a > 200; }
+}
+
+TEST_F(SkeletonActorPropTest, PropOnABoneAnimatesOnAMarkerAndTheActorWaitsForItWhileTheEmitterSwitches)
+{
+    SkeletonActor actor;
+    loadProps(actor);
+    ASSERT_TRUE(actor.mDescriptionLoaded);
+
+    // Only the props that actions name are made; the ball hangs on the hand, the emitter too, with its zones.
+    ASSERT_EQ(actor.mProps.size(), 2u);
+    SkeletonActor::Prop* ball = actor.mProps.at("ball");
+    Node* hand = actor.mSkeleton->getBone("hand");
+    ASSERT_NE(hand, nullptr);
+    EXPECT_EQ(ball->propType, SkeletonActor::PropType_Sprite);
+    EXPECT_EQ(ball->flags, SkeletonActor::PF_Attached);
+    EXPECT_EQ(ball->getPropName(), "ball");
+    EXPECT_EQ(ball->mPropObject->getParent(), hand);
+    EXPECT_EQ(ball->mPropObject->getLocalPosition2D(), Vector2(4.0f, 0.0f));
+    EXPECT_EQ(ball->mPropObject->getLocalScale2D(), Vector2(2.0f, -2.0f));
+    EXPECT_FALSE(ball->mPropObject->isVisible());
+    ASSERT_EQ(actor.mEmitters.size(), 1u);
+    ParticleEmitter* emitter = actor.mEmitters[0];
+    EXPECT_EQ(emitter->getParent(), hand);
+    ASSERT_EQ(emitter->mZones.size(), 1u) << "a zone without a position is skipped";
+    EXPECT_EQ(emitter->mZones[0].mPosition, Vector2(3.0f, 4.0f));
+    EXPECT_FLOAT_EQ(emitter->mZones[0].mRadius, 2.0f);
+    // The hat is a scene prop of the park: init activated it and started its start animation.
+    EXPECT_EQ(actor.mActiveProps.count("hat"), 1u);
+    EXPECT_EQ(actor.mActiveProps.count("ball"), 0u);
+    ASSERT_TRUE(propSprite(actor, "hat")->getCurrentAnimation());
+    EXPECT_TRUE(propSprite(actor, "hat")->getCurrentAnimation()->isPlaying());
+
+    Listener listener;
+    actor.mEventCallbacks[&listener] = CreateMemberCallbackPtr(listener, &Listener::heard);
+    ASSERT_TRUE(actor.playAnimation("Throw", 0.0f, APM_PlayOnce, 0, false));
+
+    actor.update(0.3f); // past the first marker
+    EXPECT_EQ(actor.mActiveProps.count("ball"), 1u);
+    EXPECT_TRUE(ball->mPropObject->isVisible());
+    Sprite* ballSprite = propSprite(actor, "ball");
+    ASSERT_TRUE(ballSprite->getCurrentAnimation());
+    EXPECT_EQ(ballSprite->getCurrentAnimation()->getName(), "spin");
+    EXPECT_TRUE(ballSprite->getCurrentAnimation()->isPlaying());
+    EXPECT_EQ(actor.mWaitingAnimations, std::vector<void*>{ballSprite->getCurrentAnimation().get()});
+    EXPECT_TRUE(emitter->mActive);
+    EXPECT_GT(emitter->mParticleSet.mLiveCount, 0);
+    EXPECT_LT(emitter->mRemainingParticleCount, 5) << "the action's count, spent by the update";
+
+    actor.update(0.3f); // past the second marker
+    EXPECT_FALSE(emitter->mActive);
+    const int live = emitter->mParticleSet.mLiveCount;
+    actor.update(0.3f);
+    EXPECT_EQ(emitter->mParticleSet.mLiveCount, live) << "switched off, it spawns no more";
+
+    actor.update(0.3f); // 1.2 s: the skeleton animation is over, the spin (1.4 s) is not
+    EXPECT_TRUE(actor.mAnimationFinished);
+    EXPECT_EQ(actor.mWaitingAnimations.size(), 1u);
+    EXPECT_TRUE(listener.events.empty()) << "the actor waits for its prop";
+
+    actor.update(0.3f); // the spin ends: the actor's own animation finishes
+    EXPECT_TRUE(actor.mWaitingAnimations.empty());
+    EXPECT_EQ(listener.events, (std::vector<std::string>{"Throw:16"}));
+    actor.update(0.3f);
+    EXPECT_EQ(listener.events.size(), 1u);
+
+    // The next animation clears the ball (not a scene prop) and keeps the hat, whose layer its began action sets.
+    ASSERT_TRUE(actor.playAnimation("Rest", 0.0f, APM_PlayOnce, 0, false));
+    EXPECT_EQ(actor.mActiveProps.count("ball"), 0u);
+    EXPECT_FALSE(ballSprite->getCurrentAnimation()->isPlaying());
+    EXPECT_EQ(actor.mActiveProps.count("hat"), 1u);
+    EXPECT_EQ(actor.mProps.at("hat")->mPropObject->getLayer(), 3);
+    actor.clearSceneProps();
+    EXPECT_TRUE(actor.mActiveProps.empty());
+    EXPECT_FALSE(propSprite(actor, "hat")->getCurrentAnimation()->isPlaying());
+}
+
+TEST_F(SkeletonActorPropTest, MakePropScenePropActivatesItOnlyInItsScenes)
+{
+    SkeletonActor actor;
+    loadProps(actor);
+    SkeletonActor::Prop* ball = actor.mProps.at("ball");
+
+    actor.makePropSceneProp("ball", {"house"}, "spin", false);
+    EXPECT_EQ(ball->sceneBits, 2);
+    EXPECT_EQ(ball->flags, SkeletonActor::PF_Attached | SkeletonActor::PF_SceneProp);
+    EXPECT_EQ(actor.mActiveProps.count("ball"), 0u) << "the actor is in the park";
+
+    actor.makePropSceneProp("ball", {"attic", "park"}, "spin", true);
+    EXPECT_EQ(ball->sceneBits, 1);
+    EXPECT_EQ(ball->flags & SkeletonActor::PF_PauseOnStart, SkeletonActor::PF_PauseOnStart);
+    EXPECT_EQ(actor.mActiveProps.count("ball"), 1u);
+    Sprite* sprite = propSprite(actor, "ball");
+    ASSERT_TRUE(sprite->getCurrentAnimation());
+    EXPECT_EQ(sprite->getCurrentAnimation()->getName(), "spin");
+    EXPECT_FALSE(sprite->getCurrentAnimation()->isPlaying()) << "paused on start";
+
+    // A scene prop outlives the next animation and a new init into another scene drops it.
+    ASSERT_TRUE(actor.playAnimation("Throw", 0.0f, APM_PlayOnce, 0, false));
+    EXPECT_EQ(actor.mActiveProps.count("ball"), 1u);
+    actor.init(Vector2(100.0f, 150.0f), "house", Vector2(5.0f, 5.0f), false);
+    EXPECT_EQ(actor.mActiveProps.count("ball"), 0u);
+    EXPECT_EQ(actor.mActiveProps.count("hat"), 0u);
+    actor.makePropSceneProp("nothing", {"house"}, "spin", false); // unknown: nothing happens
+    EXPECT_TRUE(actor.mActiveProps.empty());
+}
+
+TEST_F(SkeletonActorPropTest, DrawnActorShowsItsSkeletonSpriteAndPropWhereTheBonesPutThem)
+{
+    SkeletonActor actor;
+    loadProps(actor);
+    actor.mSkeleton->getSprite("body")->playAnimation("idle", 0.0f);
+    actor.clearSceneProps(); // the hat sits at the frame's corner; only the ball is wanted
+    actor.makePropSceneProp("ball", {"park"}, "spin", true);
+    actor.mProps.at("ball")->mPropObject->setVisible(true);
+
+    ScreenCoord::sScreenSize = Vector2(static_cast<float>(WIDTH), static_cast<float>(HEIGHT));
+    GraphicsGL::setAlphaBlending(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    SpriteBatch batch;
+    batch.setDefaultProjectionMatrix();
+    batch.start(SpriteBatch::BM_OPTIMAL_LAYERED);
+    actor.draw(&batch, 1u | 4u | 8u);
+    EXPECT_EQ(batch.getMode(), SpriteBatch::BM_OPTIMAL_LAYERED);
+    batch.flush();
+
+    // The body: red 4 x 4 scaled 5 on the root at (100, 150) + 5 x (10, 20), shifted by 5 x its atlas offset (1, 2).
+    EXPECT_TRUE(actorIsRed(pixelAt(155, 260)));
+    EXPECT_TRUE(actorIsRed(pixelAt(147, 252)));
+    EXPECT_FALSE(actorIsRed(pixelAt(155, 273)));
+    EXPECT_FALSE(actorIsRed(pixelAt(142, 260)));
+    // The ball: green 4 x 4 scaled 2 x 5 on the hand at (150, 400), 5 x 4 to its right: (150..190, 380..420);
+    // its left columns blend with the red half of the atlas, so the corners are probed a little inside.
+    EXPECT_TRUE(actorIsGreen(pixelAt(170, 400)));
+    EXPECT_TRUE(actorIsGreen(pixelAt(156, 382)));
+    EXPECT_TRUE(actorIsGreen(pixelAt(188, 418)));
+    EXPECT_EQ(pixelAt(194, 400).a, 0);
+    EXPECT_EQ(pixelAt(170, 424).a, 0);
+    EXPECT_EQ(pixelAt(150, 330).a, 0) << "nothing between the two";
+
+    // Only the skeleton: the prop is left out.
+    clear(Color(0, 0, 0, 0));
+    batch.start(SpriteBatch::BM_IMMEDIATE);
+    actor.draw(&batch, 1u);
+    EXPECT_EQ(batch.getMode(), SpriteBatch::BM_IMMEDIATE);
+    batch.flush();
+    EXPECT_TRUE(actorIsRed(pixelAt(155, 260)));
+    EXPECT_EQ(pixelAt(170, 400).a, 0);
 }
