@@ -69,6 +69,12 @@ namespace Kelvane
             virtual void readFile(const std::string& path, SharedPtr<Callback> callback,
                                   const PropertyList& userData) = 0;
             virtual std::string getName() const = 0;
+
+        protected:
+            /// Ends a read found at `fullPath`: a null `buffer` fails over to the next handler, otherwise the
+            /// callback receives the `length` bytes and owns the new[] buffer (freed here when there is no callback).
+            void deliverRead(const std::string& path, const std::string& fullPath, char* buffer, unsigned long length,
+                             SharedPtr<Callback> callback, const PropertyList& userData);
         };
 
         /// Reads from the local file system below base folders, choosing through the FileMapper index.

@@ -51,29 +51,9 @@ namespace Kelvane
     void FileManager::FH_StandardFileSystem::answerRead(const std::string& path, const std::string& fileToOpen,
                                                         SharedPtr<Callback> callback, const PropertyList& userData)
     {
-        FileManager* manager = FileManager::getInstancePtr();
         unsigned long size = 0;
         char* buffer = FileManager::openReadFile(fileToOpen, size);
-        if (buffer == nullptr)
-        {
-            manager->_readFail(path, this, callback, userData);
-            return;
-        }
-        manager->_readSuccess(path, this);
-        if (!callback)
-        {
-            delete[] buffer;
-            return;
-        }
-        ReadFileCallbackParameters params;
-        params.result = RC_Success;
-        params.path = path;
-        params.buffer = buffer;
-        params.length = size;
-        params.fullPath = fileToOpen;
-        params.handlerName = getName();
-        params.userData = const_cast<PropertyList*>(&userData);
-        callback->invoke(&params);
+        deliverRead(path, fileToOpen, buffer, size, callback, userData);
     }
 
     void FileManager::FH_StandardFileSystem::fileExists(const std::string& path, SharedPtr<Callback> callback,

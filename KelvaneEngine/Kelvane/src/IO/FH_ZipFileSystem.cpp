@@ -86,7 +86,6 @@ namespace Kelvane
     void FileManager::FH_ZipFileSystem::readFileSucceeded(const std::string& path, const std::string& entryName,
                                                           SharedPtr<Callback> callback, const PropertyList& userData)
     {
-        FileManager* manager = FileManager::getInstancePtr();
         // The reader refuses entries whose claimed size is implausible, so the allocation below is bounded;
         // an entry that does not inflate to its size is treated as absent from this archive.
         char* buffer = nullptr;
@@ -101,26 +100,6 @@ namespace Kelvane
                 buffer = nullptr;
             }
         }
-        if (buffer == nullptr)
-        {
-            manager->_readFail(path, this, callback, userData);
-            return;
-        }
-
-        manager->_readSuccess(path, this);
-        if (!callback)
-        {
-            delete[] buffer;
-            return;
-        }
-        ReadFileCallbackParameters params;
-        params.result = RC_Success;
-        params.path = path;
-        params.buffer = buffer;
-        params.length = size;
-        params.fullPath = entryName;
-        params.handlerName = getName();
-        params.userData = const_cast<PropertyList*>(&userData);
-        callback->invoke(&params);
+        deliverRead(path, entryName, buffer, size, callback, userData);
     }
 }

@@ -16,6 +16,33 @@ namespace Kelvane
 
     FileManager::FileHandler::~FileHandler() = default;
 
+    void FileManager::FileHandler::deliverRead(const std::string& path, const std::string& fullPath, char* buffer,
+                                               unsigned long length, SharedPtr<Callback> callback,
+                                               const PropertyList& userData)
+    {
+        FileManager* manager = FileManager::getInstancePtr();
+        if (buffer == nullptr)
+        {
+            manager->_readFail(path, this, callback, userData);
+            return;
+        }
+        manager->_readSuccess(path, this);
+        if (!callback)
+        {
+            delete[] buffer;
+            return;
+        }
+        ReadFileCallbackParameters params;
+        params.result = RC_Success;
+        params.path = path;
+        params.buffer = buffer;
+        params.length = length;
+        params.fullPath = fullPath;
+        params.handlerName = getName();
+        params.userData = const_cast<PropertyList*>(&userData);
+        callback->invoke(&params);
+    }
+
     FileManager* FileManager::getInstancePtr()
     {
         if (sInstance == nullptr)
