@@ -19,60 +19,6 @@ using Kelvane::Property;
 
 namespace
 {
-    struct Answer
-    {
-        int result = 0;
-        bool exists = false;
-        std::string path;
-        std::string bytes;
-        bool bufferWasNull = false;
-        std::string fullPath;
-        std::string handlerName;
-        PropertyList* userData = nullptr;
-    };
-
-    /// Collects the answers of reads and existence checks, freeing the buffers it receives.
-    struct Collector
-    {
-        std::vector<Answer> answers;
-
-        void onRead(void* p)
-        {
-            auto* r = static_cast<FileManager::ReadFileCallbackParameters*>(p);
-            Answer a;
-            a.result = r->result;
-            a.path = r->path;
-            a.bufferWasNull = r->buffer == nullptr;
-            if (r->buffer != nullptr)
-                a.bytes.assign(r->buffer, r->length);
-            a.fullPath = r->fullPath;
-            a.handlerName = r->handlerName;
-            a.userData = r->userData;
-            delete[] r->buffer;
-            answers.push_back(a);
-        }
-
-        void onExists(void* p)
-        {
-            auto* r = static_cast<FileManager::FileExistsCallbackParameters*>(p);
-            Answer a;
-            a.exists = r->exists;
-            a.path = r->path;
-            a.fullPath = r->fullPath;
-            a.handlerName = r->handlerName;
-            a.userData = r->userData;
-            answers.push_back(a);
-        }
-
-        Kelvane::SharedPtr<Kelvane::Callback> readCallback()
-        {
-            return Kelvane::CreateMemberCallbackPtr(*this, &Collector::onRead);
-        }
-        Kelvane::SharedPtr<Kelvane::Callback> existsCallback()
-        {
-            return Kelvane::CreateMemberCallbackPtr(*this, &Collector::onExists);
-        }
-    };
 
     /// A handler that has nothing and writes down every name it is asked for, into a shared log.
     class SpyHandler : public FileManager::FileHandler
@@ -101,6 +47,61 @@ namespace
 
     const std::vector<std::string> TABLET_TAGS = {"-TabHD", "-Tab", "-HD", ""};
 }
+
+struct Answer
+{
+    int result = 0;
+    bool exists = false;
+    std::string path;
+    std::string bytes;
+    bool bufferWasNull = false;
+    std::string fullPath;
+    std::string handlerName;
+    PropertyList* userData = nullptr;
+};
+
+/// Collects the answers of reads and existence checks, freeing the buffers it receives.
+struct Collector
+{
+    std::vector<Answer> answers;
+
+    void onRead(void* p)
+    {
+        auto* r = static_cast<FileManager::ReadFileCallbackParameters*>(p);
+        Answer a;
+        a.result = r->result;
+        a.path = r->path;
+        a.bufferWasNull = r->buffer == nullptr;
+        if (r->buffer != nullptr)
+            a.bytes.assign(r->buffer, r->length);
+        a.fullPath = r->fullPath;
+        a.handlerName = r->handlerName;
+        a.userData = r->userData;
+        delete[] r->buffer;
+        answers.push_back(a);
+    }
+
+    void onExists(void* p)
+    {
+        auto* r = static_cast<FileManager::FileExistsCallbackParameters*>(p);
+        Answer a;
+        a.exists = r->exists;
+        a.path = r->path;
+        a.fullPath = r->fullPath;
+        a.handlerName = r->handlerName;
+        a.userData = r->userData;
+        answers.push_back(a);
+    }
+
+    Kelvane::SharedPtr<Kelvane::Callback> readCallback()
+    {
+        return Kelvane::CreateMemberCallbackPtr(*this, &Collector::onRead);
+    }
+    Kelvane::SharedPtr<Kelvane::Callback> existsCallback()
+    {
+        return Kelvane::CreateMemberCallbackPtr(*this, &Collector::onExists);
+    }
+};
 
 class FileManagerTest : public ::testing::Test
 {

@@ -22,21 +22,6 @@ namespace
 {
     typedef CurveCollectionWriter Writer;
 
-    /// Writes down every answer a curve or collection callback gets.
-    struct Answers
-    {
-        std::vector<CurveManager::CurveLoadedCallbackParameters> curves;
-        std::vector<CurveManager::CollectionLoadedCallbackParameters> collections;
-
-        void onCurve(void* params) { curves.push_back(*static_cast<CurveManager::CurveLoadedCallbackParameters*>(params)); }
-        void onCollection(void* params)
-        {
-            collections.push_back(*static_cast<CurveManager::CollectionLoadedCallbackParameters*>(params));
-        }
-        SharedPtr<Callback> curveCallback() { return CreateMemberCallbackPtr(*this, &Answers::onCurve); }
-        SharedPtr<Callback> collectionCallback() { return CreateMemberCallbackPtr(*this, &Answers::onCollection); }
-    };
-
     const char* LINEAR_XML = "<Curve type=\"linear\"><Keys><Key position=\"0\" value=\"0\"/>"
                              "<Key position=\"2\" value=\"4\"/></Keys></Curve>";
 
@@ -59,32 +44,47 @@ namespace
         f.mSkeletalRecords = {{0, {-10.0f, 10.0f}}, {1, {-10.0f, 10.0f}}, {2, {-10.0f, 10.0f}}, {3, {0.0f, 4.0f}}};
         return f;
     }
-
-    /// Asks the manager for the same curve while the first read is running, then passes the read on.
-    class InterposingHandler : public FileManager::FileHandler
-    {
-    public:
-        std::string target;
-        SharedPtr<Curve> lateDestination;
-        Answers* answers = nullptr;
-        int reads = 0;
-
-        void fileExists(const std::string& path, SharedPtr<Callback> callback, const PropertyList& userData) override
-        {
-            FileManager::getInstancePtr()->_existFail(path, this, callback, userData);
-        }
-        void readFile(const std::string& path, SharedPtr<Callback> callback, const PropertyList& userData) override
-        {
-            if (path == target)
-            {
-                ++reads;
-                CurveManager::getManager()->getCurve(&lateDestination, target, answers->curveCallback());
-            }
-            FileManager::getInstancePtr()->_readFail(path, this, callback, userData);
-        }
-        std::string getName() const override { return "INTERPOSER"; }
-    };
 }
+
+/// Writes down every answer a curve or collection callback gets.
+struct Answers
+{
+    std::vector<CurveManager::CurveLoadedCallbackParameters> curves;
+    std::vector<CurveManager::CollectionLoadedCallbackParameters> collections;
+
+    void onCurve(void* params) { curves.push_back(*static_cast<CurveManager::CurveLoadedCallbackParameters*>(params)); }
+    void onCollection(void* params)
+    {
+        collections.push_back(*static_cast<CurveManager::CollectionLoadedCallbackParameters*>(params));
+    }
+    SharedPtr<Callback> curveCallback() { return CreateMemberCallbackPtr(*this, &Answers::onCurve); }
+    SharedPtr<Callback> collectionCallback() { return CreateMemberCallbackPtr(*this, &Answers::onCollection); }
+};
+
+/// Asks the manager for the same curve while the first read is running, then passes the read on.
+class InterposingHandler : public FileManager::FileHandler
+{
+public:
+    std::string target;
+    SharedPtr<Curve> lateDestination;
+    Answers* answers = nullptr;
+    int reads = 0;
+
+    void fileExists(const std::string& path, SharedPtr<Callback> callback, const PropertyList& userData) override
+    {
+        FileManager::getInstancePtr()->_existFail(path, this, callback, userData);
+    }
+    void readFile(const std::string& path, SharedPtr<Callback> callback, const PropertyList& userData) override
+    {
+        if (path == target)
+        {
+            ++reads;
+            CurveManager::getManager()->getCurve(&lateDestination, target, answers->curveCallback());
+        }
+        FileManager::getInstancePtr()->_readFail(path, this, callback, userData);
+    }
+    std::string getName() const override { return "INTERPOSER"; }
+};
 
 class CurveManagerTest : public ::testing::Test
 {
