@@ -93,7 +93,8 @@ namespace
             dir.write("Actors/calls.xml",
                       "<AnimationList><Animations><Animation name=\"Call\" armatureName=\"idle\"><Events>"
                       "<Event type=\"began\"><SoundAction sound=\"1\" soundSpecific=\"0\"/></Event>"
-                      "<Event type=\"marker\" time=\"0.5\"><SoundAction sound=\"1\" soundSpecific=\"1\"/></Event>"
+                      "<Event type=\"marker\" time=\"0.5\">"
+                      "<SoundAction sound=\"1\" soundSpecific=\"1\"/></Event>"
                       "<Event type=\"stopped\"><SoundAction sound=\"1\" soundSpecific=\"1\"/></Event>"
                       "</Events></Animation></Animations></AnimationList>\n");
             dir.write("Audio/first.wav", constantWav(0.5, 0.5f));
@@ -480,8 +481,8 @@ TEST_F(SkeletonActorDrawTest, DrawingUsesDepthModeAndRestoresTheBatchMode)
 namespace
 {
     // Content for the prop tests, written once: a skeleton whose root bone carries a red body sprite and a "hand"
-    // bone; a green sprite file whose play-once "spin" lasts 1.4 s; an emitter file; and a description that on a
-    // marker at 0.1 s shows the "ball" prop on the hand, spins it and switches the emitter on, and at 0.5 s off.
+    // bone; a green sprite file whose play-once "spin" lasts 1.4 s; an emitter file; and a description that on
+    // a marker at 0.1 s shows the "ball" prop on the hand, spins it and switches the emitter on, and at 0.5 s off.
     struct PropContent
     {
         std::string skeleton;
@@ -503,7 +504,8 @@ namespace
             using SW = SpriteCollectionWriter;
             SW::Frame red;
             red.textureName = atlas.red;
-            SW::Group spriteRoot{"actorprops", {SW::Sprite{"body", {SW::Sequence{"idle", atlas.listPath, 10.0f, 0xFFFF, 1, {red}}}}}, {}};
+            const SW::Sequence idle{"idle", atlas.listPath, 10.0f, 0xFFFF, 1, {red}};
+            const SW::Group spriteRoot{"actorprops", {SW::Sprite{"body", {idle}}}, {}};
             const std::string collection = dir.write("actorprops.sprites", SW::write(spriteRoot));
             skeleton = dir.write("prophero.skeleton",
                                  "<Skeleton name=\"prophero\" spriteCollection=\"" + collection + "\">"
@@ -511,14 +513,15 @@ namespace
                                  "<Sprite name=\"body\" relativePath=\"actorprops/body\"/>"
                                  "<Bone name=\"hand\" localPos=\"0 30\"/>"
                                  "</Bone></Skeleton>");
-            const std::string ball = dir.write("ball.sprite",
-                                               "<Sprite><Animation name=\"spin\" playbackMode=\"once\" fps=\"10\" loopCount=\"0\" atlas=\"" +
-                                                   atlas.listPath + "\" textureBasePath=\"" + basePath +
-                                                   "\"><Frame name=\"green.png\" repeat=\"13\"/></Animation></Sprite>");
-            const std::string sparks = dir.write("sparks.xml",
-                                                 "<Emitter name=\"sparks\" maxParticles=\"16\" active=\"0\">"
-                                                 "<Particles number=\"1\"><LifeTime min=\"100\"/><ParticlesPerSecond min=\"10\"/>"
-                                                 "</Particles></Emitter>");
+            const std::string ball =
+                dir.write("ball.sprite", "<Sprite><Animation name=\"spin\" playbackMode=\"once\" fps=\"10\""
+                                         " loopCount=\"0\" atlas=\"" + atlas.listPath + "\" textureBasePath=\"" +
+                                             basePath +
+                                             "\"><Frame name=\"green.png\" repeat=\"13\"/></Animation></Sprite>");
+            const std::string sparks =
+                dir.write("sparks.xml", "<Emitter name=\"sparks\" maxParticles=\"16\" active=\"0\">"
+                                        "<Particles number=\"1\"><LifeTime min=\"100\"/>"
+                                        "<ParticlesPerSecond min=\"10\"/></Particles></Emitter>");
             description = dir.write(
                 "props.xml",
                 "<AnimationList>"
@@ -532,6 +535,8 @@ namespace
                 "</Events></Animation>"
                 "<Animation name=\"Rest\" armatureName=\"rest\"><Events>"
                 "<Event type=\"began\"><PropAction propName=\"hat\" layer=\"3\"/></Event>"
+                "<Event type=\"marker\" time=\"0.2\">"
+                "<PropAction propName=\"pup\" animationName=\"wag\" playbackMode=\"once\"/></Event>"
                 "</Events></Animation>"
                 "</Animations>"
                 "<Props>"
@@ -539,6 +544,7 @@ namespace
                 " relativeScale=\"2 2\" visible=\"0\"/>"
                 "<Prop sprite=\"" + ball + "\" type=\"scene\" scenes=\"house\"/>" // named by no action: not made
                 "<Prop sprite=\"" + ball + "\" name=\"hat\" type=\"scene\" scenes=\"park\" startAnimation=\"spin\"/>"
+                "<Prop skeleton=\"" + skeleton + "\" name=\"pup\" type=\"skeleton\"/>"
                 "</Props>"
                 "<Emitters><Emitter baseNode=\"hand\"/>" // no path: skipped
                 "<Emitter path=\"" + sparks + "\" baseNode=\"hand\"><EmitterZone position=\"3 4\" radius=\"2\"/>"
@@ -600,7 +606,7 @@ TEST_F(SkeletonActorPropTest, PropOnABoneAnimatesOnAMarkerAndTheActorWaitsForItW
     ASSERT_TRUE(actor.mDescriptionLoaded);
 
     // Only the props that actions name are made; the ball hangs on the hand, the emitter too, with its zones.
-    ASSERT_EQ(actor.mProps.size(), 2u);
+    ASSERT_EQ(actor.mProps.size(), 3u);
     SkeletonActor::Prop* ball = actor.mProps.at("ball");
     Node* hand = actor.mSkeleton->getBone("hand");
     ASSERT_NE(hand, nullptr);
@@ -737,4 +743,41 @@ TEST_F(SkeletonActorPropTest, DrawnActorShowsItsSkeletonSpriteAndPropWhereTheBon
     batch.flush();
     EXPECT_TRUE(actorIsRed(pixelAt(155, 260)));
     EXPECT_EQ(pixelAt(170, 400).a, 0);
+}
+
+TEST_F(SkeletonActorPropTest, SkeletonPropAnimationIsAwaitedAndEmittersTakeTheActorsScreenSpaceOnce)
+{
+    SkeletonActor actor;
+    loadProps(actor);
+    actor.init(Vector2(100.0f, 150.0f), "park", Vector2(5.0f, 5.0f), true);
+    SkeletonActor::Prop* pup = actor.mProps.at("pup");
+    ASSERT_EQ(pup->propType, SkeletonActor::PropType_Skeleton);
+    EXPECT_EQ(pup->mPropObject->getParent(), actor.mSkeleton) << "no bone named: the actor's skeleton";
+    Skeleton* pupSkeleton = static_cast<Skeleton*>(pup->mPropObject);
+    pupSkeleton->mAnimationManager.createAnimation("wag")->extendLength(1.4f);
+
+    Listener listener;
+    actor.mEventCallbacks[&listener] = CreateMemberCallbackPtr(listener, &Listener::heard);
+    ASSERT_TRUE(actor.playAnimation("Rest", 0.0f, APM_PlayOnce, 0, false));
+    for (int frame = 0; frame < 4; ++frame) // 1.2 s: the actor animation is over, the wag is not
+        actor.update(0.3f);
+    ASSERT_EQ(actor.mWaitingAnimations.size(), 1u);
+    EXPECT_EQ(actor.mWaitingAnimations[0], pupSkeleton->mAnimationManager.getCurrentAnimation());
+    EXPECT_TRUE(listener.events.empty());
+    actor.update(0.3f);
+    EXPECT_TRUE(actor.mWaitingAnimations.empty());
+    EXPECT_EQ(listener.events, (std::vector<std::string>{"Rest:16"}));
+
+    // A screen-space actor turns its emitter's vertical direction the first time an action switches it.
+    ParticleEmitter* emitter = actor.mEmitters[0];
+    const float sign = emitter->mVerticalSign;
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        ASSERT_TRUE(actor.playAnimation("Throw", 0.0f, APM_PlayOnce, 0, false));
+        EXPECT_FALSE(emitter->mActive) << "a new animation switches every emitter off";
+        actor.update(0.3f);
+        EXPECT_TRUE(emitter->mActive);
+        EXPECT_TRUE(emitter->mScreenSpace);
+        EXPECT_EQ(emitter->mVerticalSign, -sign);
+    }
 }
