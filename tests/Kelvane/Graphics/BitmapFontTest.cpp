@@ -20,7 +20,7 @@ namespace
     // The font the tests measure with: every letter advances 10, the blank 5, the hyphen 6, "é" 12 (it is the
     // file's last glyph, so the line-break glyphs take its advance), line height 20, base 16, one page of
     // 128 x 64 pixels. "A" sits at (10, 20), 8 x 12 pixels, offset (1, 2). Kerning: A then V is -2.
-    struct FontFileSpec
+    struct FontFileOptions
     {
         float drawScale = 1.0f;
         bool drawScaleAttribute = false;
@@ -28,14 +28,14 @@ namespace
         bool questionMark = true;
     };
 
-    std::string fontFileText(const FontFileSpec& spec)
+    std::string fontFileText(const FontFileOptions& options)
     {
         std::ostringstream xml;
         xml << "<?xml version=\"1.0\"?>\n<font>\n"
             << "  <info face=\"Measure Sans\" size=\"20\"/>\n"
             << "  <common lineHeight=\"20\" base=\"16\" scaleW=\"128\" scaleH=\"64\" pages=\"1\"";
-        if (spec.drawScaleAttribute)
-            xml << " drawScale=\"" << spec.drawScale << "\"";
+        if (options.drawScaleAttribute)
+            xml << " drawScale=\"" << options.drawScale << "\"";
         xml << "/>\n"
             << "  <info face=\"read only before common\"/>\n"
             << "  <pages><page id=\"0\" file=\"measure_0.png\"/></pages>\n"
@@ -47,7 +47,7 @@ namespace
         };
         glyph(32, 0, 0, 0, 0, 0, 16, 5);
         glyph(45, 0, 0, 5, 2, 0, 8, 6);
-        if (spec.questionMark)
+        if (options.questionMark)
             glyph(63, 0, 0, 6, 12, 0, 4, 7);
         for (unsigned c = 'A'; c <= 'Z'; ++c)
         {
@@ -60,7 +60,7 @@ namespace
             glyph(c, 0, 0, 8, 9, 0, 7, 10);
         glyph(233, 0, 0, 10, 14, 0, 2, 12);
         xml << "  </chars>\n";
-        if (spec.kerning)
+        if (options.kerning)
             xml << "  <kernings count=\"1\"><kerning first=\"65\" second=\"86\" amount=\"-2\"/></kernings>\n";
         xml << "</font>\n";
         return xml.str();
@@ -108,9 +108,9 @@ protected:
         return recorder.results;
     }
 
-    void loadMeasureFont(BitmapFont& font, const FontFileSpec& spec = FontFileSpec())
+    void loadMeasureFont(BitmapFont& font, const FontFileOptions& options = FontFileOptions())
     {
-        ASSERT_EQ(std::vector<int>{1}, loadText(font, fontFileText(spec)));
+        ASSERT_EQ(std::vector<int>{1}, loadText(font, fontFileText(options)));
     }
 
     PondleTest::TempDir dir;
@@ -155,11 +155,11 @@ TEST_F(BitmapFontTest, LoadsFaceMetricsPagesAndGlyphs)
 
 TEST_F(BitmapFontTest, DrawScaleScalesEverySizeButNotTheTextureCoordinates)
 {
-    FontFileSpec spec;
-    spec.drawScaleAttribute = true;
-    spec.drawScale = 0.5f;
+    FontFileOptions options;
+    options.drawScaleAttribute = true;
+    options.drawScale = 0.5f;
     BitmapFont font;
-    loadMeasureFont(font, spec);
+    loadMeasureFont(font, options);
 
     EXPECT_FLOAT_EQ(0.5f, font.mDrawScale);
     EXPECT_FLOAT_EQ(10.0f, font.mLineHeight);
@@ -231,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BitmapFontTest, KerningChangesTheMeasuredWidth)
 {
-    FontFileSpec plain;
+    FontFileOptions plain;
     plain.kerning = false;
     BitmapFont unkerned;
     loadMeasureFont(unkerned, plain);
@@ -277,7 +277,7 @@ TEST_F(BitmapFontTest, GlyphLookupDecodesUTF8AndFallsBack)
     EXPECT_EQ(0u, font.getGlyph(pos, "abc").id);
 
     // Without "?", the lowest glyph stands in: glyph 0, with the advance of the file's last glyph.
-    FontFileSpec noQuestionMark;
+    FontFileOptions noQuestionMark;
     noQuestionMark.questionMark = false;
     BitmapFont bare;
     loadMeasureFont(bare, noQuestionMark);
