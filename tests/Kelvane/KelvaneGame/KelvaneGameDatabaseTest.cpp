@@ -28,60 +28,60 @@ namespace
                ");"
                "CREATE TABLE Progress (Level INTEGER PRIMARY KEY, Stars INTEGER);";
     }
-
-    class KelvaneGameDatabaseTest : public ::testing::Test
-    {
-    protected:
-        void SetUp() override
-        {
-            Kelvane::Logger::mMinimalSeverityToLog = Kelvane::Logger::FATAL;
-            std::filesystem::create_directories(mDir.file("user"));
-            mGame.setDatabaseName("brisko.db");
-            mGame.setDatabasePaths(mDir.file("user/"), mDir.file("bundle"), kScripts, mDir.file("store"));
-            mUser = mGame.getUserDatabasePath();
-            mBundle = mGame.getBundleDatabasePath();
-            std::filesystem::create_directories(std::filesystem::path(mBundle).parent_path() / "UpdateScripts");
-            std::filesystem::create_directories(mDir.file("store/VANT/Content"));
-
-            ASSERT_TRUE(PondleTest::makeDatabase(mBundle, databaseAt(5) + "ALTER TABLE Progress ADD COLUMN Collected INTEGER;"
-                                                                          "CREATE TABLE Extra (x INTEGER)"));
-            ASSERT_TRUE(PondleTest::makeDatabase(mUser, databaseAt(3) + "INSERT INTO Progress VALUES (1, 3);"
-                                                                        "INSERT INTO Progress VALUES (2, 2)"));
-            // The step 3 -> 4 adds a column; its ALTER is written twice, as a re-run after an interruption meets it.
-            script(3, "ALTER TABLE Progress ADD COLUMN Collected INTEGER DEFAULT 0;\n"
-                      "ALTER TABLE Progress ADD COLUMN Collected INTEGER DEFAULT 0;\n"
-                      "UPDATE Settings SET Value = 4 WHERE Name = 'DatabaseVersion';\n");
-            script(4, "CREATE TABLE Extra (x INTEGER);\n"
-                      "UPDATE Settings SET Value = 5 WHERE Name = 'DatabaseVersion';\n");
-        }
-
-        void TearDown() override
-        {
-            DatabaseManager::closeDatabase(kKey);
-            Kelvane::Logger::mMinimalSeverityToLog = 0;
-        }
-
-        void script(int from, const std::string& sql)
-        {
-            PondleTest::writeFileBytes(mGame.getUpdateScriptFilename(from), sql);
-        }
-
-        std::string version(const std::string& path)
-        {
-            return PondleTest::queryText(path, "SELECT Value FROM Settings WHERE Name = 'DatabaseVersion'");
-        }
-
-        std::string stars(const std::string& path)
-        {
-            return PondleTest::queryText(path, "SELECT group_concat(Stars) FROM (SELECT Stars FROM Progress ORDER BY Level)");
-        }
-
-        PondleTest::TempDir mDir;
-        PondleTest::TestGame mGame;
-        std::string mUser;
-        std::string mBundle;
-    };
 }
+
+class KelvaneGameDatabaseTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Kelvane::Logger::mMinimalSeverityToLog = Kelvane::Logger::FATAL;
+        std::filesystem::create_directories(mDir.file("user"));
+        mGame.setDatabaseName("brisko.db");
+        mGame.setDatabasePaths(mDir.file("user/"), mDir.file("bundle"), kScripts, mDir.file("store"));
+        mUser = mGame.getUserDatabasePath();
+        mBundle = mGame.getBundleDatabasePath();
+        std::filesystem::create_directories(std::filesystem::path(mBundle).parent_path() / "UpdateScripts");
+        std::filesystem::create_directories(mDir.file("store/VANT/Content"));
+
+        ASSERT_TRUE(PondleTest::makeDatabase(mBundle, databaseAt(5) + "ALTER TABLE Progress ADD COLUMN Collected INTEGER;"
+                                                                      "CREATE TABLE Extra (x INTEGER)"));
+        ASSERT_TRUE(PondleTest::makeDatabase(mUser, databaseAt(3) + "INSERT INTO Progress VALUES (1, 3);"
+                                                                    "INSERT INTO Progress VALUES (2, 2)"));
+        // The step 3 -> 4 adds a column; its ALTER is written twice, as a re-run after an interruption meets it.
+        script(3, "ALTER TABLE Progress ADD COLUMN Collected INTEGER DEFAULT 0;\n"
+                  "ALTER TABLE Progress ADD COLUMN Collected INTEGER DEFAULT 0;\n"
+                  "UPDATE Settings SET Value = 4 WHERE Name = 'DatabaseVersion';\n");
+        script(4, "CREATE TABLE Extra (x INTEGER);\n"
+                  "UPDATE Settings SET Value = 5 WHERE Name = 'DatabaseVersion';\n");
+    }
+
+    void TearDown() override
+    {
+        DatabaseManager::closeDatabase(kKey);
+        Kelvane::Logger::mMinimalSeverityToLog = 0;
+    }
+
+    void script(int from, const std::string& sql)
+    {
+        PondleTest::writeFileBytes(mGame.getUpdateScriptFilename(from), sql);
+    }
+
+    std::string version(const std::string& path)
+    {
+        return PondleTest::queryText(path, "SELECT Value FROM Settings WHERE Name = 'DatabaseVersion'");
+    }
+
+    std::string stars(const std::string& path)
+    {
+        return PondleTest::queryText(path, "SELECT group_concat(Stars) FROM (SELECT Stars FROM Progress ORDER BY Level)");
+    }
+
+    PondleTest::TempDir mDir;
+    PondleTest::TestGame mGame;
+    std::string mUser;
+    std::string mBundle;
+};
 
 TEST_F(KelvaneGameDatabaseTest, PathsAreDerivedByConcatenation)
 {

@@ -144,46 +144,46 @@ namespace
             actor.mSkeleton->mAnimationManager.createAnimation(name)->extendLength(1.0f);
         actor.loadAnimationDescription(description, groups, scenes, SharedPtr<Callback>());
     }
-
-    class SkeletonActorTest : public ::testing::Test
-    {
-    protected:
-        void SetUp() override
-        {
-            contentRoot();
-            setenv("AUDIOKIT_OUTPUT", "silent", 1);
-            setenv("AUDIOKIT_CLOCK", "manual", 1);
-            Logger::mMinimalSeverityToLog = Logger::ERROR;
-            srand(7);
-        }
-
-        void TearDown() override
-        {
-            SoundManager::teardown();
-            unsetenv("AUDIOKIT_OUTPUT");
-            unsetenv("AUDIOKIT_CLOCK");
-            Logger::mMinimalSeverityToLog = 0;
-        }
-
-        static void runFrames(SkeletonActor& actor, int frames, float dt = 0.3f)
-        {
-            for (int i = 0; i < frames; ++i)
-                actor.update(dt);
-        }
-
-        static std::vector<float> mix(double seconds)
-        {
-            AudioKit::System* system = SoundManager::getInstancePtr()->mSystem;
-            EXPECT_EQ(system->advanceClock(seconds), AudioKit::RESULT_OK);
-            std::vector<float> mixed;
-            system->takeMixedAudio(mixed);
-            std::vector<float> left;
-            for (std::size_t i = 0; i < mixed.size(); i += 2)
-                left.push_back(mixed[i]);
-            return left;
-        }
-    };
 }
+
+class SkeletonActorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        contentRoot();
+        setenv("AUDIOKIT_OUTPUT", "silent", 1);
+        setenv("AUDIOKIT_CLOCK", "manual", 1);
+        Logger::mMinimalSeverityToLog = Logger::ERROR;
+        srand(7);
+    }
+
+    void TearDown() override
+    {
+        SoundManager::teardown();
+        unsetenv("AUDIOKIT_OUTPUT");
+        unsetenv("AUDIOKIT_CLOCK");
+        Logger::mMinimalSeverityToLog = 0;
+    }
+
+    static void runFrames(SkeletonActor& actor, int frames, float dt = 0.3f)
+    {
+        for (int i = 0; i < frames; ++i)
+            actor.update(dt);
+    }
+
+    static std::vector<float> mix(double seconds)
+    {
+        AudioKit::System* system = SoundManager::getInstancePtr()->mSystem;
+        EXPECT_EQ(system->advanceClock(seconds), AudioKit::RESULT_OK);
+        std::vector<float> mixed;
+        system->takeMixedAudio(mixed);
+        std::vector<float> left;
+        for (std::size_t i = 0; i < mixed.size(); i += 2)
+            left.push_back(mixed[i]);
+        return left;
+    }
+};
 
 TEST_F(SkeletonActorTest, DescriptionSortsAnimationsIntoScenesGroupsAndFollowUps)
 {
@@ -559,45 +559,45 @@ namespace
         }
     };
 
-    class SkeletonActorPropTest : public PondleTest::GLTestFixture
-    {
-    protected:
-        void SetUp() override
-        {
-            PondleTest::GLTestFixture::SetUp();
-            Logger::mMinimalSeverityToLog = Logger::WARN;
-            srand(3);
-        }
-        void TearDown() override
-        {
-            Logger::mMinimalSeverityToLog = 0;
-            GraphicsGL::setBlending(false);
-            PondleTest::GLTestFixture::TearDown();
-        }
-
-        // The skeleton with two one-second armature animations, the description, and the actor placed in the
-        // park at (100, 150) scaled 5.
-        static void loadProps(SkeletonActor& actor)
-        {
-            const PropContent& content = PropContent::get();
-            actor.loadSkeleton("prophero", content.skeleton);
-            ASSERT_NE(actor.mSkeleton, nullptr);
-            for (const char* name : {"throw", "rest"})
-                actor.mSkeleton->mAnimationManager.createAnimation(name)->extendLength(1.0f);
-            actor.loadAnimationDescription(content.description, SharedPtr<Callback>());
-            actor.init(Vector2(100.0f, 150.0f), "park", Vector2(5.0f, 5.0f), false);
-        }
-
-        static Sprite* propSprite(SkeletonActor& actor, const std::string& name)
-        {
-            auto found = actor.mProps.find(name);
-            return found == actor.mProps.end() ? nullptr : static_cast<Sprite*>(found->second->mPropObject);
-        }
-    };
-
     bool actorIsRed(const Color& c) { return c.r > 200 && c.g < 60 && c.a > 200; }
     bool actorIsGreen(const Color& c) { return c.g > 200 && c.r < 60 && c.a > 200; }
 }
+
+class SkeletonActorPropTest : public PondleTest::GLTestFixture
+{
+protected:
+    void SetUp() override
+    {
+        PondleTest::GLTestFixture::SetUp();
+        Logger::mMinimalSeverityToLog = Logger::WARN;
+        srand(3);
+    }
+    void TearDown() override
+    {
+        Logger::mMinimalSeverityToLog = 0;
+        GraphicsGL::setBlending(false);
+        PondleTest::GLTestFixture::TearDown();
+    }
+
+    // The skeleton with two one-second armature animations, the description, and the actor placed in the
+    // park at (100, 150) scaled 5.
+    static void loadProps(SkeletonActor& actor)
+    {
+        const PropContent& content = PropContent::get();
+        actor.loadSkeleton("prophero", content.skeleton);
+        ASSERT_NE(actor.mSkeleton, nullptr);
+        for (const char* name : {"throw", "rest"})
+            actor.mSkeleton->mAnimationManager.createAnimation(name)->extendLength(1.0f);
+        actor.loadAnimationDescription(content.description, SharedPtr<Callback>());
+        actor.init(Vector2(100.0f, 150.0f), "park", Vector2(5.0f, 5.0f), false);
+    }
+
+    static Sprite* propSprite(SkeletonActor& actor, const std::string& name)
+    {
+        auto found = actor.mProps.find(name);
+        return found == actor.mProps.end() ? nullptr : static_cast<Sprite*>(found->second->mPropObject);
+    }
+};
 
 TEST_F(SkeletonActorPropTest, PropOnABoneAnimatesOnAMarkerAndTheActorWaitsForItWhileTheEmitterSwitches)
 {

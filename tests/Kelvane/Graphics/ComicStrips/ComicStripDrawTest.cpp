@@ -37,34 +37,34 @@ namespace
         texture->setData(pixels);
         return texture;
     }
-
-    class ComicStripDraw : public PondleTest::GLTestFixture
-    {
-    protected:
-        void SetUp() override
-        {
-            GLTestFixture::SetUp();
-            Kelvane::ScreenCoord::sScreenSize = Vector2(static_cast<float>(WIDTH), static_cast<float>(HEIGHT));
-            ComicTest::registerTestTransition();
-            Kelvane::GraphicsGL::setAlphaBlending(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        }
-
-        void TearDown() override
-        {
-            ComicTest::unregisterTestTransition();
-            GLTestFixture::TearDown();
-        }
-
-        static std::vector<GLuint> queuedTextures(const SpriteBatch& batch)
-        {
-            std::vector<GLuint> names;
-            if (batch.getLayers().count(1))
-                for (const SpriteBatch::DrawAction* action : batch.getLayers().at(1))
-                    names.push_back(action->texture);
-            return names;
-        }
-    };
 }
+
+class ComicStripDraw : public PondleTest::GLTestFixture
+{
+protected:
+    void SetUp() override
+    {
+        GLTestFixture::SetUp();
+        Kelvane::ScreenCoord::sScreenSize = Vector2(static_cast<float>(WIDTH), static_cast<float>(HEIGHT));
+        ComicTest::registerTestTransition();
+        Kelvane::GraphicsGL::setAlphaBlending(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+
+    void TearDown() override
+    {
+        ComicTest::unregisterTestTransition();
+        GLTestFixture::TearDown();
+    }
+
+    static std::vector<GLuint> queuedTextures(const SpriteBatch& batch)
+    {
+        std::vector<GLuint> names;
+        if (batch.getLayers().count(1))
+            for (const SpriteBatch::DrawAction* action : batch.getLayers().at(1))
+                names.push_back(action->texture);
+        return names;
+    }
+};
 
 TEST_F(ComicStripDraw, OnlyTheRunningPanelAndTheTwoAfterItAreQueuedUpright)
 {

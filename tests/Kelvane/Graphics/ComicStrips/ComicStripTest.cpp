@@ -76,95 +76,95 @@ namespace
     {
         return static_cast<int>(camera.getMovementCount()) - (camera.isAnimating() ? 2 : 0);
     }
-
-    class ComicStripTour : public testing::Test
-    {
-    protected:
-        void SetUp() override
-        {
-            Kelvane::ScreenCoord::sScreenSize = Vector2(320.0f, 480.0f);
-            ComicTest::registerTestTransition();
-        }
-
-        void TearDown() override
-        {
-            ComicTest::unregisterTestTransition();
-            if (mSound)
-            {
-                Kelvane::SoundManager::teardown();
-                unsetenv("AUDIOKIT_OUTPUT");
-                unsetenv("AUDIOKIT_CLOCK");
-            }
-        }
-
-        void startSound()
-        {
-            setenv("AUDIOKIT_OUTPUT", "silent", 1);
-            setenv("AUDIOKIT_CLOCK", "manual", 1);
-            const std::string& list = comicSoundList();
-            Kelvane::Logger::mMinimalSeverityToLog = Kelvane::Logger::ERROR;
-            ASSERT_TRUE(Kelvane::SoundManager::getInstancePtr()->init(list, COMIC_RATE));
-            Kelvane::Logger::mMinimalSeverityToLog = 0;
-            mSound = true;
-        }
-
-        // One frame: the strip, then as much mixing as the frame lasts. Notes shakes that begin and sounds heard.
-        bool frame(ComicStrip& strip)
-        {
-            const bool done = strip.update(COMIC_DT);
-            const int shakes = comicShakesRunning(*strip.getCamera());
-            if (shakes > mShakesBefore)
-                ++mShakesStarted;
-            mShakesBefore = shakes;
-            mLargestShakeOffset = std::max(mLargestShakeOffset, std::fabs(strip.getCamera()->getPosition().y));
-
-            if (mSound)
-            {
-                AudioKit::System* system = Kelvane::SoundManager::getInstancePtr()->mSystem;
-                EXPECT_EQ(system->advanceClock(COMIC_DT), AudioKit::RESULT_OK);
-                std::vector<float> mixed;
-                system->takeMixedAudio(mixed);
-                float peak = 0.0f;
-                for (float v : mixed)
-                    peak = std::max(peak, std::fabs(v));
-                // A sound begins where the level rises from silence or changes to another plateau.
-                if (peak > 0.01f && (mLastPeak <= 0.01f || std::fabs(peak - mLastPeak) > 0.02f))
-                    mHeard.push_back(peak);
-                mLastPeak = peak;
-            }
-            return done;
-        }
-
-        // Runs frames until `until` holds (checked after each), at most `limit` seconds; returns the seconds run.
-        template <typename Condition>
-        float runUntil(ComicStrip& strip, Condition until, float limit)
-        {
-            float elapsed = 0.0f;
-            while (elapsed < limit)
-            {
-                frame(strip);
-                elapsed += COMIC_DT;
-                if (until())
-                    break;
-            }
-            return elapsed;
-        }
-
-        void runFor(ComicStrip& strip, float seconds)
-        {
-            const int frames = static_cast<int>(std::lround(seconds / COMIC_DT));
-            for (int i = 0; i < frames; ++i)
-                frame(strip);
-        }
-
-        bool mSound = false;
-        int mShakesBefore = 0;
-        int mShakesStarted = 0;
-        float mLargestShakeOffset = 0.0f;
-        float mLastPeak = 0.0f;
-        std::vector<float> mHeard;
-    };
 }
+
+class ComicStripTour : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Kelvane::ScreenCoord::sScreenSize = Vector2(320.0f, 480.0f);
+        ComicTest::registerTestTransition();
+    }
+
+    void TearDown() override
+    {
+        ComicTest::unregisterTestTransition();
+        if (mSound)
+        {
+            Kelvane::SoundManager::teardown();
+            unsetenv("AUDIOKIT_OUTPUT");
+            unsetenv("AUDIOKIT_CLOCK");
+        }
+    }
+
+    void startSound()
+    {
+        setenv("AUDIOKIT_OUTPUT", "silent", 1);
+        setenv("AUDIOKIT_CLOCK", "manual", 1);
+        const std::string& list = comicSoundList();
+        Kelvane::Logger::mMinimalSeverityToLog = Kelvane::Logger::ERROR;
+        ASSERT_TRUE(Kelvane::SoundManager::getInstancePtr()->init(list, COMIC_RATE));
+        Kelvane::Logger::mMinimalSeverityToLog = 0;
+        mSound = true;
+    }
+
+    // One frame: the strip, then as much mixing as the frame lasts. Notes shakes that begin and sounds heard.
+    bool frame(ComicStrip& strip)
+    {
+        const bool done = strip.update(COMIC_DT);
+        const int shakes = comicShakesRunning(*strip.getCamera());
+        if (shakes > mShakesBefore)
+            ++mShakesStarted;
+        mShakesBefore = shakes;
+        mLargestShakeOffset = std::max(mLargestShakeOffset, std::fabs(strip.getCamera()->getPosition().y));
+
+        if (mSound)
+        {
+            AudioKit::System* system = Kelvane::SoundManager::getInstancePtr()->mSystem;
+            EXPECT_EQ(system->advanceClock(COMIC_DT), AudioKit::RESULT_OK);
+            std::vector<float> mixed;
+            system->takeMixedAudio(mixed);
+            float peak = 0.0f;
+            for (float v : mixed)
+                peak = std::max(peak, std::fabs(v));
+            // A sound begins where the level rises from silence or changes to another plateau.
+            if (peak > 0.01f && (mLastPeak <= 0.01f || std::fabs(peak - mLastPeak) > 0.02f))
+                mHeard.push_back(peak);
+            mLastPeak = peak;
+        }
+        return done;
+    }
+
+    // Runs frames until `until` holds (checked after each), at most `limit` seconds; returns the seconds run.
+    template <typename Condition>
+    float runUntil(ComicStrip& strip, Condition until, float limit)
+    {
+        float elapsed = 0.0f;
+        while (elapsed < limit)
+        {
+            frame(strip);
+            elapsed += COMIC_DT;
+            if (until())
+                break;
+        }
+        return elapsed;
+    }
+
+    void runFor(ComicStrip& strip, float seconds)
+    {
+        const int frames = static_cast<int>(std::lround(seconds / COMIC_DT));
+        for (int i = 0; i < frames; ++i)
+            frame(strip);
+    }
+
+    bool mSound = false;
+    int mShakesBefore = 0;
+    int mShakesStarted = 0;
+    float mLargestShakeOffset = 0.0f;
+    float mLastPeak = 0.0f;
+    std::vector<float> mHeard;
+};
 
 TEST_F(ComicStripTour, APanelWithoutKeysGlidesFiveSecondsOverTheWholeScreen)
 {

@@ -51,12 +51,6 @@ namespace
         return zone;
     }
 
-    class ParticleEmitterSeeded : public testing::Test
-    {
-    protected:
-        void SetUp() override { std::srand(20240611u); }
-    };
-
     // Receives the int result of a load.
     struct EmitterLoadReceiver
     {
@@ -69,6 +63,12 @@ namespace
         }
     };
 }
+
+class ParticleEmitterSeeded : public testing::Test
+{
+protected:
+    void SetUp() override { std::srand(20240611u); }
+};
 
 TEST_F(ParticleEmitterSeeded, SpawnsWholeEventsAndCarriesTheRest)
 {

@@ -22,6 +22,17 @@ using Kelvane::SpriteBatch;
 using Kelvane::Texture;
 using Kelvane::Vector2;
 
+struct SetRemovalCase
+{
+    const char* name;
+    std::vector<int> removals;
+    int highest;
+};
+
+class ParticleSetRemoval : public testing::TestWithParam<SetRemovalCase>
+{
+};
+
 namespace
 {
     // Takes `count` particles (indices 0, 1, ... in a new set) and gives each a position.
@@ -35,17 +46,6 @@ namespace
             set.mParticles[static_cast<size_t>(index)].mPreviousPosition = Vector2(static_cast<float>(i), 0.0f);
         }
     }
-
-    struct SetRemovalCase
-    {
-        const char* name;
-        std::vector<int> removals;
-        int highest;
-    };
-
-    class ParticleSetRemoval : public testing::TestWithParam<SetRemovalCase>
-    {
-    };
 
     std::string setRemovalName(const testing::TestParamInfo<SetRemovalCase>& info) { return info.param.name; }
 }
