@@ -5,6 +5,7 @@
 
 #include "Containers/Callback.h"
 #include "Math/Curve.h"
+#include "Math/MathConstants.h"
 #include "SceneGraph/Node.h"
 #include "Sound/SoundEffectInstance.h"
 #include "Sound/SoundManager.h"
@@ -14,9 +15,7 @@ namespace Kelvane
 {
     namespace
     {
-        // Single-precision constants of the easing curves; 1.570796 in the float ease is its own literal.
-        const float ACTION_HALF_PI = 1.5707964f;
-        const float ACTION_PI = 3.1415927f;
+        // The float ease's phase is its own literal, a little short of MathConstants::HALF_PI.
         const float ACTION_EASE_PHASE = 1.570796f;
 
         float actionFraction(float elapsed, float duration)
@@ -101,17 +100,17 @@ namespace Kelvane
 
     float Action_FloatSlerpIn::_interpolate()
     {
-        return lerpFloat(mStart, mEnd, 1.0f - std::cos(_fraction() * ACTION_HALF_PI));
+        return lerpFloat(mStart, mEnd, 1.0f - std::cos(_fraction() * MathConstants::HALF_PI));
     }
 
     float Action_FloatSlerpOut::_interpolate()
     {
-        return lerpFloat(mStart, mEnd, std::sin(_fraction() * ACTION_HALF_PI));
+        return lerpFloat(mStart, mEnd, std::sin(_fraction() * MathConstants::HALF_PI));
     }
 
     float Action_FloatSlerpTo::_interpolate()
     {
-        return lerpFloat(mStart, mEnd, 0.5f + 0.5f * std::sin(ACTION_PI * _fraction() - ACTION_EASE_PHASE));
+        return lerpFloat(mStart, mEnd, 0.5f + 0.5f * std::sin(MathConstants::PI * _fraction() - ACTION_EASE_PHASE));
     }
 
     // ---- vector tweens
@@ -146,7 +145,7 @@ namespace Kelvane
 
     Vector2 Action_VectorSlerpTo::_interpolate()
     {
-        return lerpVector(mStart, mEnd, 0.5f - 0.5f * std::cos(ACTION_PI * _fraction()));
+        return lerpVector(mStart, mEnd, 0.5f - 0.5f * std::cos(MathConstants::PI * _fraction()));
     }
 
     // ---- node tweens
@@ -200,7 +199,7 @@ namespace Kelvane
     Vector2 Action_NodeScaleTo::_interpolate()
     {
         const float t = actionFraction(mElapsed, mDuration);
-        return lerpVector(mStart, mTarget, mEased ? 0.5f - 0.5f * std::cos(ACTION_PI * t) : t);
+        return lerpVector(mStart, mTarget, mEased ? 0.5f - 0.5f * std::cos(MathConstants::PI * t) : t);
     }
 
     Action_NodeScaleByCurve::Action_NodeScaleByCurve(Node* node, float amplitude, float duration,

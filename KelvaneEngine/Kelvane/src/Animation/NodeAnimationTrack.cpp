@@ -6,6 +6,7 @@
 #include "Containers/Callback.h"
 #include "Math/Curve.h"
 #include "Math/CurveManager.h"
+#include "Math/MathConstants.h"
 #include "Math/Vector3.h"
 #include "SceneGraph/Node.h"
 #include "Utilities/Assert.h"
@@ -14,9 +15,6 @@ namespace Kelvane
 {
     namespace
     {
-        const float NODE_TRACK_PI = 3.1415927f;
-        const float NODE_TRACK_TWO_PI = 2.0f * NODE_TRACK_PI;
-
         bool isNodeTrackScaleSlot(int slot)
         {
             return slot >= NodeAnimationTrack::CS_ScaleX && slot <= NodeAnimationTrack::CS_ScaleZ;
@@ -128,12 +126,12 @@ namespace Kelvane
         if (!std::isfinite(angle))
             return angle;
         // Far-off values first come near the range in one step, so the loops below stay short.
-        if (std::fabs(angle) > 64.0f * NODE_TRACK_PI)
-            angle = std::fmod(angle, NODE_TRACK_TWO_PI);
-        while (angle > NODE_TRACK_PI)
-            angle -= NODE_TRACK_TWO_PI;
-        while (!(angle > -NODE_TRACK_PI))
-            angle += NODE_TRACK_TWO_PI;
+        if (std::fabs(angle) > 64.0f * MathConstants::PI)
+            angle = std::fmod(angle, MathConstants::TWO_PI);
+        while (angle > MathConstants::PI)
+            angle -= MathConstants::TWO_PI;
+        while (!(angle > -MathConstants::PI))
+            angle += MathConstants::TWO_PI;
         return angle;
     }
 

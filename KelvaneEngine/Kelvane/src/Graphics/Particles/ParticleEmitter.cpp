@@ -9,6 +9,7 @@
 #include "Graphics/Textures/TextureManager.h"
 #include "IO/FileManager.h"
 #include "IO/XML.h"
+#include "Math/MathConstants.h"
 #include "Utilities/Assert.h"
 #include "Utilities/Logger.h"
 #include "Utilities/Property.h"
@@ -19,7 +20,6 @@ namespace Kelvane
     namespace
     {
         const float EMITTER_DEGREES_TO_RADIANS = 0.017453292f;
-        const float EMITTER_TWO_PI = 6.2831855f;
         const int EMITTER_LAYER = 100;
 
         // rand() % 10001 as a fraction 0 .. 1 in steps of 0.0001: both ends of a range are reachable.
@@ -512,7 +512,7 @@ namespace Kelvane
             const int textureIndex =
                 mTextures.empty() ? 0 : static_cast<int>(static_cast<size_t>(std::rand()) % mTextures.size());
 
-            const float phi = static_cast<float>(j) * EMITTER_TWO_PI / static_cast<float>(ringParticles);
+            const float phi = static_cast<float>(j) * MathConstants::TWO_PI / static_cast<float>(ringParticles);
             Vector2 direction = transformVector(Vector2(std::cos(base + phi), std::sin(base + phi)));
             const float length = direction.length();
             if (length > 1e-8f)

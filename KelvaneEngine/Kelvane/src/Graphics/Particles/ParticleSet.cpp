@@ -5,6 +5,7 @@
 
 #include "Graphics/SpriteBatch.h"
 #include "Graphics/Textures/Texture.h"
+#include "Math/MathConstants.h"
 #include "Utilities/Assert.h"
 
 namespace Kelvane
@@ -12,7 +13,6 @@ namespace Kelvane
     namespace
     {
         const float SET_DEGREES_TO_RADIANS = 0.017453292f;
-        const float SET_HALF_PI = 1.5707964f;
 
         // A channel value truncated and held to 0..255; anything that is not a positive number gives 0.
         int particleChannel(float v)
@@ -162,7 +162,7 @@ namespace Kelvane
         {
             float t = age / p.mApexStart;
             if (p.mEaseIntoApex)
-                t = std::sin(t * SET_HALF_PI);
+                t = std::sin(t * MathConstants::HALF_PI);
             return p.mStartSize + (p.mSize - p.mStartSize) * t;
         }
         if (age < p.mApexEnd)
@@ -171,7 +171,7 @@ namespace Kelvane
         const float span = p.mTotalLifetime - p.mApexEnd;
         float t = span > 0.0f ? (age - p.mApexEnd) / span : 1.0f;
         if (p.mEaseOutOfApex)
-            t = 1.0f - std::cos(t * SET_HALF_PI);
+            t = 1.0f - std::cos(t * MathConstants::HALF_PI);
         return p.mSize + (p.mGrowToSize - p.mSize) * t;
     }
 
