@@ -3,7 +3,6 @@
 #include "Containers/Callback.h"
 #include "Graphics/Sprites/SpriteFrameBuilding.h"
 #include "IO/FileManager.h"
-#include "Utilities/Logger.h"
 #include "Utilities/PropertyList.h"
 
 namespace Kelvane
@@ -51,32 +50,10 @@ namespace Kelvane
     void Sprite::_animationFileRead(void* params)
     {
         auto* read = static_cast<FileManager::ReadFileCallbackParameters*>(params);
-        if (read->result != FileManager::RC_Success)
-        {
-            Logger::printf("Kelvane", Logger::WARN, "Sprite file %s could not be read\n", read->path.c_str());
-            return;
-        }
-        bool rootMatched = false;
-        {
-            XMLDocument doc(read->buffer, read->length, "Sprite");
-            delete[] read->buffer;
-            read->buffer = nullptr;
-            if (doc.mRootNode)
-            {
-                rootMatched = true;
-                const XMLDocument::Iterator root = doc.getRootIterator();
-                for (XMLDocument::NamedIterator it = root.getChildNamedIterator("Animation"); it.mCurrentNode; ++it)
-                    ++mPendingLoads;
-                for (XMLDocument::NamedIterator it = root.getChildNamedIterator("Animation"); it.mCurrentNode; ++it)
-                    _loadAnimation(XMLDocument::Iterator(it.mCurrentNode));
-            }
-        }
-        if (!rootMatched)
-        {
-            Logger::printf("Kelvane", Logger::WARN, "Sprite file %s is not a sprite file\n", read->path.c_str());
-            if (mPendingLoads == 0)
-                _callLoaded(4);
-        }
+        const bool isSpriteFile = readSpriteFileAnimations(
+            *read, mPendingLoads, [this](const XMLDocument::Iterator& element) { _loadAnimation(element); });
+        if (!isSpriteFile && mPendingLoads == 0)
+            _callLoaded(4);
     }
 
     void Sprite::_loadAnimation(const XMLDocument::Iterator& element)

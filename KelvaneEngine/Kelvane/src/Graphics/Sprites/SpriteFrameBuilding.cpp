@@ -10,6 +10,32 @@
 
 namespace Kelvane
 {
+    bool readSpriteFileAnimations(FileManager::ReadFileCallbackParameters& read, int& pendingLoads,
+                                  const std::function<void(const XMLDocument::Iterator&)>& loadAnimation)
+    {
+        if (read.result != FileManager::RC_Success)
+        {
+            Logger::printf("Kelvane", Logger::WARN, "Sprite file %s could not be read\n", read.path.c_str());
+            return true;
+        }
+        XMLDocument doc(read.buffer, read.length, "Sprite");
+        delete[] read.buffer;
+        read.buffer = nullptr;
+        if (!doc.mRootNode)
+        {
+            Logger::printf("Kelvane", Logger::WARN, "Sprite file %s is not a sprite file\n", read.path.c_str());
+            return false;
+        }
+        const XMLDocument::Iterator root = doc.getRootIterator();
+        // Every element is counted before the first load starts, so a load that completes at once cannot bring
+        // the count to zero while later elements are still to come.
+        for (XMLDocument::NamedIterator it = root.getChildNamedIterator("Animation"); it.mCurrentNode; ++it)
+            ++pendingLoads;
+        for (XMLDocument::NamedIterator it = root.getChildNamedIterator("Animation"); it.mCurrentNode; ++it)
+            loadAnimation(XMLDocument::Iterator(it.mCurrentNode));
+        return true;
+    }
+
     static constexpr float kSpriteDegreesToRadians = 0.017453292f;
     static constexpr float kSpriteQuarterTurn = 1.5707964f;
     static constexpr float kSpriteChannelScale = 0.003921569f;

@@ -1,12 +1,14 @@
 #pragma once
 
-// Pieces shared by the sprite classes (Sprite, SpriteAnimationSequence, SpriteInstance): reading an
-// "Animation" element of a sprite file, turning a frame as read into a frame as drawn, and the quad draw.
+// Pieces shared by the sprite classes (Sprite, SpriteCore, SpriteAnimationSequence, SpriteInstance): reading a
+// sprite file and its "Animation" elements, turning a frame as read into a frame as drawn, and the quad draw.
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "Graphics/Sprites/SpriteAnimation.h"
+#include "IO/FileManager.h"
 #include "IO/XML.h"
 
 namespace Kelvane
@@ -25,6 +27,12 @@ namespace Kelvane
         std::string textureName; ///< the atlas (image list) or the texture to load first
         std::vector<SpriteAnimation::FrameImport> imports;
     };
+
+    /// Takes a sprite file read by the file manager (freeing its buffer): counts every "Animation" element into
+    /// `pendingLoads`, then hands each to `loadAnimation`. A failed read is logged and answers true, since no load
+    /// was started; false, with a log line, when the file was read but is not a sprite file.
+    bool readSpriteFileAnimations(FileManager::ReadFileCallbackParameters& read, int& pendingLoads,
+                                  const std::function<void(const XMLDocument::Iterator&)>& loadAnimation);
 
     /// "loop"/"loops" (any case) 1; "pinpong" (any case) or exactly "pingpongs" 2; anything else 0.
     int spriteParsePlaybackMode(const std::string& text);
