@@ -1,3 +1,7 @@
+// GCC 12's optimiser loses track of the capacity across resize() calls and reports a copy into storage that
+// is in fact large enough; AddressSanitizer runs these tests and checks the real thing.
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+
 #include <gtest/gtest.h>
 
 #include "Containers/DynamicArray.h"

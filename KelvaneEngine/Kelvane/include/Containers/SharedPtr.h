@@ -5,6 +5,15 @@
 
 #include "Utilities/Assert.h"
 
+// GCC 12's optimiser cannot follow a count through an inlined release() and, wherever a pointer is released
+// while another shares its block, reports the next read of the block as use after free. AddressSanitizer runs
+// every test over these pointers and checks the real thing.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuse-after-free"
+#define KELVANE_SHARED_PTR_DIAGNOSTICS_PUSHED
+#endif
+
 namespace Kelvane
 {
     /// The count block shared by every SharedPtr and WeakPtr of one object. Plain ints: no atomics, one thread.
@@ -218,3 +227,8 @@ namespace Kelvane
         SharedPtrCounts* mCounts;
     };
 }
+
+#ifdef KELVANE_SHARED_PTR_DIAGNOSTICS_PUSHED
+#pragma GCC diagnostic pop
+#undef KELVANE_SHARED_PTR_DIAGNOSTICS_PUSHED
+#endif
