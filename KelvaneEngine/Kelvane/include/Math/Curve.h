@@ -230,6 +230,10 @@ namespace Kelvane
         size_t _standardCompressedSize(unsigned flags) const;
         // Reads the "Curve" form's PreLoop / PostLoop element; true when `node` was one.
         bool _loadLoopFromXml(xmlNode* node, Logger::Severity severity);
+        // Reads the "Curve" form's loop elements and every "Keys" element under `node`, building each "Key" with
+        // `readKey` and leaving out the keys addCurveKeyOptional holds back; `severity` is that of the log lines.
+        void _loadKeysFromXml(xmlNode* node, float keyDifferenceToIgnore, Logger::Severity severity,
+                              CurveKey (*readKey)(xmlNode* keyNode));
 
         DynamicArray<CurveKey> mKeys;
         CurveLoopType mPreLoop;

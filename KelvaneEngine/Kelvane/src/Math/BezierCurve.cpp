@@ -86,35 +86,14 @@ namespace Kelvane
 
     void BezierCurve::loadFromXmlNode(xmlNode* node, float keyDifferenceToIgnore)
     {
-        for (xmlNode* child = node ? node->children : nullptr; child; child = child->next)
-        {
-            if (_loadLoopFromXml(child, Logger::VERBOSE) || !CurveXml::isElement(child, "Keys"))
-                continue;
-            CurveKey heldKey;
-            float lastValue = 0.0f;
-            bool holding = false;
-            std::vector<int> skippedKeys;
-            int index = 0;
-            for (xmlNode* keyNode = child->children; keyNode; keyNode = keyNode->next)
-            {
-                if (!CurveXml::isElement(keyNode, "Key"))
-                    continue;
-                float leftPosition, leftValue, rightPosition, rightValue;
-                CurveXml::getFloatPairAttribute(keyNode, "handle_left", leftPosition, leftValue);
-                CurveXml::getFloatPairAttribute(keyNode, "handle_right", rightPosition, rightValue);
-                CurveKey key = CurveKey::bezier(CurveXml::getFloatAttribute(keyNode, "position"),
-                                                CurveXml::getFloatAttribute(keyNode, "value"), leftPosition,
-                                                leftValue, rightPosition, rightValue);
-                if (addCurveKeyOptional(key, keyDifferenceToIgnore, heldKey, lastValue, holding, skippedKeys))
-                    Logger::printf("Kelvane", Logger::VERBOSE, "Keys -> got content! position: [%f] value: [%f]\n",
-                                   key.mPosition, key.mInternalValue);
-                else
-                    skippedKeys.push_back(index);
-                ++index;
-            }
-            if (holding)
-                addCurveKey(heldKey);
-        }
+        _loadKeysFromXml(node, keyDifferenceToIgnore, Logger::VERBOSE, [](xmlNode* keyNode) {
+            float leftPosition, leftValue, rightPosition, rightValue;
+            CurveXml::getFloatPairAttribute(keyNode, "handle_left", leftPosition, leftValue);
+            CurveXml::getFloatPairAttribute(keyNode, "handle_right", rightPosition, rightValue);
+            return CurveKey::bezier(CurveXml::getFloatAttribute(keyNode, "position"),
+                                    CurveXml::getFloatAttribute(keyNode, "value"), leftPosition, leftValue,
+                                    rightPosition, rightValue);
+        });
     }
 
     size_t BezierCurve::getWriteSize(unsigned flags) const

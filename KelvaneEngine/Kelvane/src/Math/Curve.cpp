@@ -639,6 +639,35 @@ namespace Kelvane
         return true;
     }
 
+    void Curve::_loadKeysFromXml(xmlNode* node, float keyDifferenceToIgnore, Logger::Severity severity,
+                                 CurveKey (*readKey)(xmlNode* keyNode))
+    {
+        for (xmlNode* child = node ? node->children : nullptr; child; child = child->next)
+        {
+            if (_loadLoopFromXml(child, severity) || !CurveXml::isElement(child, "Keys"))
+                continue;
+            CurveKey heldKey;
+            float lastValue = 0.0f;
+            bool holding = false;
+            std::vector<int> skippedKeys;
+            int index = 0;
+            for (xmlNode* keyNode = child->children; keyNode; keyNode = keyNode->next)
+            {
+                if (!CurveXml::isElement(keyNode, "Key"))
+                    continue;
+                CurveKey key = readKey(keyNode);
+                if (addCurveKeyOptional(key, keyDifferenceToIgnore, heldKey, lastValue, holding, skippedKeys))
+                    Logger::printf("Kelvane", severity, "Keys -> got content! position: [%f] value: [%f]\n",
+                                   key.mPosition, key.mInternalValue);
+                else
+                    skippedKeys.push_back(index);
+                ++index;
+            }
+            if (holding)
+                addCurveKey(heldKey);
+        }
+    }
+
     Curve* Curve::loadFromXml(xmlNode* root, float keyDifferenceToIgnore)
     {
         if (!root)

@@ -45,31 +45,11 @@ namespace Kelvane
 
     void LinearCurve::loadFromXmlNode(xmlNode* node, float keyDifferenceToIgnore)
     {
-        for (xmlNode* child = node ? node->children : nullptr; child; child = child->next)
-        {
-            if (_loadLoopFromXml(child, Logger::DEBUG) || !CurveXml::isElement(child, "Keys"))
-                continue;
-            CurveKey heldKey;
-            float lastValue = 0.0f;
-            bool holding = false;
-            std::vector<int> skippedKeys;
-            int index = 0;
-            for (xmlNode* keyNode = child->children; keyNode; keyNode = keyNode->next)
-            {
-                if (!CurveXml::isElement(keyNode, "Key"))
-                    continue;
-                CurveKey key(CurveXml::getFloatAttribute(keyNode, "position"),
-                             CurveXml::getFloatAttribute(keyNode, "value"));
-                if (addCurveKeyOptional(key, keyDifferenceToIgnore, heldKey, lastValue, holding, skippedKeys))
-                    Logger::printf("Kelvane", Logger::DEBUG, "Keys -> got content! position: [%f] value: [%f]\n",
-                                   key.mPosition, key.mInternalValue);
-                else
-                    skippedKeys.push_back(index);
-                ++index;
-            }
-            if (holding)
-                addCurveKey(heldKey);
-            computeTangents();
-        }
+        _loadKeysFromXml(node, keyDifferenceToIgnore, Logger::DEBUG, [](xmlNode* keyNode) {
+            return CurveKey(CurveXml::getFloatAttribute(keyNode, "position"),
+                            CurveXml::getFloatAttribute(keyNode, "value"));
+        });
+        // Tangents follow from the keys alone, so one pass after every "Keys" element gives the final slopes.
+        computeTangents();
     }
 }
