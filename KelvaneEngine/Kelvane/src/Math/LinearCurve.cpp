@@ -1,7 +1,5 @@
 #include "Math/LinearCurve.h"
 
-#include <vector>
-
 #include "Math/CurveXml.h"
 
 namespace Kelvane
