@@ -7,13 +7,13 @@
 #include <GLES/gl.h>
 #include <benchmark/benchmark.h>
 
-#include "Graphics/GLDispatch.h"
-#include "Graphics/GUI/ScreenCoord.h"
-#include "Graphics/GraphicsGL.h"
-#include "Graphics/HeadlessGLContext.h"
-#include "Graphics/SpriteBatch.h"
-#include "Graphics/Textures/ProgrammaticTexture2D.h"
-#include "Utilities/Logger.h"
+#include <Kelvane/Graphics/GLDispatch.h>
+#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/GraphicsGL.h>
+#include <Kelvane/Graphics/HeadlessGLContext.h>
+#include <Kelvane/Graphics/SpriteBatch.h>
+#include <Kelvane/Graphics/Textures/ProgrammaticTexture2D.h>
+#include <Kelvane/Core/Logger.h>
 
 using namespace Kelvane;
 

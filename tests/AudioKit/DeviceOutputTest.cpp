@@ -1,4 +1,4 @@
-#include "AudioKit/AudioKit.h"
+#include <AudioKit/AudioKit.h>
 #include "WavBuilder.h"
 
 #include <gtest/gtest.h>

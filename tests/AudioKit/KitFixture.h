@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AudioKit/AudioKit.h"
+#include <AudioKit/AudioKit.h>
 #include "WavBuilder.h"
 
 #include <gtest/gtest.h>

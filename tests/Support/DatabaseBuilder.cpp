@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "IO/DatabaseIterator.h"
-#include "IO/DatabaseManager.h"
-#include "Text/StringHelper.h"
+#include <Kelvane/IO/DatabaseIterator.h>
+#include <Kelvane/IO/DatabaseManager.h>
+#include <Kelvane/Core/StringHelper.h>
 
 namespace PondleTest
 {

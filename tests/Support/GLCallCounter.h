@@ -6,7 +6,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "Graphics/GLDispatch.h"
+#include <Kelvane/Graphics/GLDispatch.h>
 
 namespace PondleTest
 {

@@ -2,8 +2,8 @@
 
 #include <GLES/gl.h>
 
-#include "Graphics/GLDispatch.h"
-#include "Graphics/GraphicsGL.h"
+#include <Kelvane/Graphics/GLDispatch.h>
+#include <Kelvane/Graphics/GraphicsGL.h>
 
 using Kelvane::gl;
 using Kelvane::GraphicsGL;

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "Graphics/Color.h"
-#include "Graphics/GLTypes.h"
-#include "Graphics/HeadlessGLContext.h"
+#include <Kelvane/Core/Color.h>
+#include <Kelvane/Graphics/GLTypes.h>
+#include <Kelvane/Graphics/HeadlessGLContext.h>
 
 namespace PondleTest
 {

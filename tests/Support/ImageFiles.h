@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Graphics/Color.h"
+#include <Kelvane/Core/Color.h>
 
 namespace PondleTest
 {

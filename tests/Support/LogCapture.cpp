@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Utilities/Logger.h"
+#include <Kelvane/Core/Logger.h>
 
 namespace PondleTest
 {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "Graphics/Color.h"
+#include <Kelvane/Core/Color.h>
 #include "ImageFiles.h"
 
 namespace PondleTest

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "Graphics/GLDispatch.h"
-#include "Graphics/HeadlessGLContext.h"
-#include "IO/DatabaseIterator.h"
-#include "IO/DatabaseManager.h"
-#include "ScreenManagement/GameScreen.h"
-#include "ScreenManagement/ScreenManager.h"
-#include "Sound/SoundManager.h"
-#include "Utilities/Logger.h"
+#include <Kelvane/Graphics/GLDispatch.h>
+#include <Kelvane/Graphics/HeadlessGLContext.h>
+#include <Kelvane/IO/DatabaseIterator.h>
+#include <Kelvane/IO/DatabaseManager.h>
+#include <Kelvane/ScreenManagement/GameScreen.h>
+#include <Kelvane/ScreenManagement/ScreenManager.h>
+#include <Kelvane/Sound/SoundManager.h>
+#include <Kelvane/Core/Logger.h>
 
 namespace PondleTest
 {

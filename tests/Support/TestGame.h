@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "KelvaneGame.h"
-#include "Utilities/PropertyList.h"
+#include <Kelvane/KelvaneGame.h>
+#include <Kelvane/Core/PropertyList.h>
 
 namespace Kelvane
 {

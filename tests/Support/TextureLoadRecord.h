@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "Containers/Callback.h"
-#include "Graphics/Textures/Texture.h"
+#include <Kelvane/Containers/Callback.h>
+#include <Kelvane/Graphics/Textures/Texture.h>
 
 namespace PondleTest
 {

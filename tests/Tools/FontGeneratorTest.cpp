@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "Containers/Callback.h"
-#include "Graphics/BitmapFont.h"
+#include <Kelvane/Containers/Callback.h>
+#include <Kelvane/Graphics/BitmapFont.h>
 #include "TempDir.h"
-#include "Utilities/Logger.h"
+#include <Kelvane/Core/Logger.h>
 
 using namespace Kelvane;
 

@@ -1,9 +1,9 @@
-#include "DatabaseCallbackClass.h"
+#include <Kelvane/DatabaseCallbackClass.h>
 
-#include "IO/DatabaseManager.h"
-#include "KelvaneGame.h"
-#include "Text/StringHelper.h"
-#include "Utilities/Logger.h"
+#include <Kelvane/IO/DatabaseManager.h>
+#include <Kelvane/KelvaneGame.h>
+#include <Kelvane/Core/StringHelper.h>
+#include <Kelvane/Core/Logger.h>
 
 namespace Kelvane
 {

@@ -1,12 +1,12 @@
-#include "KelvaneGame.h"
+#include <Kelvane/KelvaneGame.h>
 
 #include <pthread.h>
 
 #include <mutex>
 
-#include "Utilities/Assert.h"
-#include "Utilities/Logger.h"
-#include "Utilities/Message.h"
+#include <Kelvane/Core/Assert.h>
+#include <Kelvane/Core/Logger.h>
+#include <Kelvane/Utilities/Message.h>
 
 namespace Kelvane
 {

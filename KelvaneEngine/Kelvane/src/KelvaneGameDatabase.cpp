@@ -1,18 +1,18 @@
 // The save-database half of KelvaneGame: paths, opening, version checks and the update steps.
-#include "KelvaneGame.h"
+#include <Kelvane/KelvaneGame.h>
 
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
 
-#include "Containers/Callback.h"
-#include "DatabaseCallbackClass.h"
-#include "IO/DatabaseManager.h"
-#include "IO/FileHelper.h"
-#include "IO/ZipArchiveReader.h"
-#include "IO/ZipUtilities.h"
-#include "Utilities/Logger.h"
+#include <Kelvane/Containers/Callback.h>
+#include <Kelvane/DatabaseCallbackClass.h>
+#include <Kelvane/IO/DatabaseManager.h>
+#include <Kelvane/IO/FileHelper.h>
+#include <Kelvane/IO/ZipArchiveReader.h>
+#include <Kelvane/IO/ZipUtilities.h>
+#include <Kelvane/Core/Logger.h>
 
 namespace Kelvane
 {

@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "Animation/Animation.h"
-#include "Animation/AnimationBinary.h"
-#include "Animation/AnimationWriter.h"
-#include "Animation/AnimationXml.h"
-#include "Animation/NodeAnimationTrack.h"
-#include "Animation/SpriteAnimationTrack.h"
+#include <Kelvane/Animation/Animation.h>
+#include <Kelvane/Animation/AnimationBinary.h>
+#include <Kelvane/Animation/AnimationWriter.h>
+#include <Kelvane/Animation/AnimationXml.h>
+#include <Kelvane/Animation/NodeAnimationTrack.h>
+#include <Kelvane/Animation/SpriteAnimationTrack.h>
 #include "AnimationTestDoubles.h"
-#include "Math/CurveCollectionWriter.h"
-#include "Math/CurveManager.h"
+#include <Kelvane/Animation/CurveCollectionWriter.h>
+#include <Kelvane/Animation/CurveManager.h>
 #include "TempDir.h"
-#include "Utilities/Logger.h"
+#include <Kelvane/Core/Logger.h>
 
 using namespace Kelvane;
 using AnimationTestDoubles::linearCurve;

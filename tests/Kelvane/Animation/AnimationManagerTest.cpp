@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "Animation/Animation.h"
-#include "Animation/AnimationManager.h"
-#include "Animation/NumericAnimationTrack.h"
+#include <Kelvane/Animation/Animation.h>
+#include <Kelvane/Animation/AnimationManager.h>
+#include <Kelvane/Animation/NumericAnimationTrack.h>
 #include "AnimationTestDoubles.h"
-#include "Utilities/Logger.h"
+#include <Kelvane/Core/Logger.h>
 
 using namespace Kelvane;
 using AnimationTestDoubles::EventRecorder;

@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "Animation/Animation.h"
-#include "Animation/AnimationCueAnimationTrack.h"
-#include "Animation/AnimationManager.h"
-#include "Animation/NodeAnimationTrack.h"
-#include "Animation/NumericAnimationTrack.h"
-#include "Animation/SkeletonActorCueAnimationTrack.h"
-#include "Animation/SpriteAnimationTrack.h"
+#include <Kelvane/Animation/Animation.h>
+#include <Kelvane/Animation/AnimationCueAnimationTrack.h>
+#include <Kelvane/Animation/AnimationManager.h>
+#include <Kelvane/Animation/NodeAnimationTrack.h>
+#include <Kelvane/Animation/NumericAnimationTrack.h>
+#include <Kelvane/Animation/SkeletonActorCueAnimationTrack.h>
+#include <Kelvane/Animation/SpriteAnimationTrack.h>
 #include "AnimationTestDoubles.h"
-#include "Math/CurveManager.h"
-#include "SceneGraph/Node.h"
-#include "Utilities/Logger.h"
+#include <Kelvane/Animation/CurveManager.h>
+#include <Kelvane/SceneGraph/Node.h>
+#include <Kelvane/Core/Logger.h>
 
 using namespace Kelvane;
 using AnimationTestDoubles::ActorDouble;

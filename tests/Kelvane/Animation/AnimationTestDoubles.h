@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "Animation/AnimationTargets.h"
-#include "Animation/AnimationTypes.h"
-#include "Containers/Callback.h"
-#include "Containers/SharedPtr.h"
-#include "Math/LinearCurve.h"
-#include "SceneGraph/Node.h"
+#include <Kelvane/Animation/AnimationTargets.h>
+#include <Kelvane/Animation/AnimationTypes.h>
+#include <Kelvane/Containers/Callback.h>
+#include <Kelvane/Containers/SharedPtr.h>
+#include <Kelvane/Animation/LinearCurve.h>
+#include <Kelvane/SceneGraph/Node.h>
 
 namespace AnimationTestDoubles
 {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Containers/Callback.h"
+#include <Kelvane/Containers/Callback.h>
 
 using Kelvane::Callback;
 using Kelvane::CreateCallbackPtr;

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Containers/DynamicArray.h"
+#include <Kelvane/Containers/DynamicArray.h>
 
 using Kelvane::DynamicArray;
 

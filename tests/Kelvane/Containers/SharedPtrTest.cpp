@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "Containers/SharedPtr.h"
+#include <Kelvane/Containers/SharedPtr.h>
 
 using Kelvane::SharedPtr;
 using Kelvane::WeakPtr;

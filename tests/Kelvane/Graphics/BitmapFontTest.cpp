@@ -1,4 +1,4 @@
-#include "Graphics/BitmapFont.h"
+#include <Kelvane/Graphics/BitmapFont.h>
 
 #include <cctype>
 #include <cmath>
@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include "Containers/Callback.h"
-#include "Graphics/Textures/Texture.h"
+#include <Kelvane/Containers/Callback.h>
+#include <Kelvane/Graphics/Textures/Texture.h>
 #include "TempDir.h"
-#include "Utilities/Logger.h"
+#include <Kelvane/Core/Logger.h>
 
 using namespace Kelvane;
 

@@ -1,9 +1,9 @@
-#include "Graphics/CameraController.h"
+#include <Kelvane/Graphics/CameraController.h>
 
 #include <gtest/gtest.h>
 
-#include "Graphics/Camera.h"
-#include "Graphics/GUI/ScreenCoord.h"
+#include <Kelvane/Graphics/Camera.h>
+#include <Kelvane/Graphics/GUI/ScreenCoord.h>
 
 using namespace Kelvane;
 

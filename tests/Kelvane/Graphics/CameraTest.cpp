@@ -1,4 +1,4 @@
-#include "Graphics/Camera.h"
+#include <Kelvane/Graphics/Camera.h>
 
 #include <cmath>
 #include <ostream>
@@ -9,10 +9,10 @@
 
 #include "GLCallCounter.h"
 #include "GLTestFixture.h"
-#include "Graphics/GLDispatch.h"
-#include "Graphics/GUI/ScreenCoord.h"
-#include "Graphics/GraphicsGL.h"
-#include "Graphics/SpriteBatch.h"
+#include <Kelvane/Graphics/GLDispatch.h>
+#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/GraphicsGL.h>
+#include <Kelvane/Graphics/SpriteBatch.h>
 
 using namespace Kelvane;
 using PondleTest::GLCallCounter;

@@ -1,4 +1,4 @@
-#include "Graphics/CircleHelper.h"
+#include <Kelvane/Graphics/CircleHelper.h>
 
 #include <cmath>
 #include <thread>
@@ -8,8 +8,8 @@
 
 #include "GLCallCounter.h"
 #include "GLTestFixture.h"
-#include "Graphics/GUI/ScreenCoord.h"
-#include "Graphics/SpriteBatch.h"
+#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/SpriteBatch.h>
 
 using Kelvane::CircleHelper;
 using Kelvane::Color;

@@ -1,4 +1,4 @@
-#include "Graphics/FontManager.h"
+#include <Kelvane/Graphics/FontManager.h>
 
 #include <string>
 #include <vector>
@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "GLTestFixture.h"
-#include "Graphics/BitmapFont.h"
-#include "Graphics/Textures/Texture.h"
-#include "Graphics/Textures/TextureManager.h"
+#include <Kelvane/Graphics/BitmapFont.h>
+#include <Kelvane/Graphics/Textures/Texture.h>
+#include <Kelvane/Graphics/Textures/TextureManager.h>
 #include "ImageFiles.h"
 #include "TempDir.h"
-#include "Utilities/Logger.h"
+#include <Kelvane/Core/Logger.h>
 
 using namespace Kelvane;
 

@@ -1,4 +1,4 @@
-#include "Graphics/GraphicsGL.h"
+#include <Kelvane/Graphics/GraphicsGL.h>
 
 #include <functional>
 #include <string>
@@ -10,7 +10,7 @@
 
 #include "GLCallCounter.h"
 #include "LogCapture.h"
-#include "Utilities/Logger.h"
+#include <Kelvane/Core/Logger.h>
 
 using Kelvane::GraphicsGL;
 using PondleTest::GLCallCounter;

@@ -1,4 +1,4 @@
-#include "Graphics/HeadlessGLContext.h"
+#include <Kelvane/Graphics/HeadlessGLContext.h>
 
 #include <thread>
 
@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "GLTestFixture.h"
-#include "Graphics/GLDispatch.h"
-#include "Graphics/GraphicsGL.h"
+#include <Kelvane/Graphics/GLDispatch.h>
+#include <Kelvane/Graphics/GraphicsGL.h>
 
 using Kelvane::Color;
 using Kelvane::gl;

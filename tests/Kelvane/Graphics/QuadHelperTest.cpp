@@ -1,13 +1,13 @@
-#include "Graphics/QuadHelper.h"
+#include <Kelvane/Graphics/QuadHelper.h>
 
 #include <GLES/gl.h>
 #include <gtest/gtest.h>
 
 #include "GLTestFixture.h"
-#include "Graphics/GLDispatch.h"
-#include "Graphics/GUI/ScreenCoord.h"
-#include "Graphics/SpriteBatch.h"
-#include "Graphics/Textures/ProgrammaticTexture2D.h"
+#include <Kelvane/Graphics/GLDispatch.h>
+#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/SpriteBatch.h>
+#include <Kelvane/Graphics/Textures/ProgrammaticTexture2D.h>
 
 using Kelvane::Color;
 using Kelvane::GraphicsGL;

@@ -1,6 +1,6 @@
 // The sprite batch drawn for real on the headless GL context, in both projections, with pixels read back.
 
-#include "Graphics/SpriteBatch.h"
+#include <Kelvane/Graphics/SpriteBatch.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -12,10 +12,10 @@
 #include <gtest/gtest.h>
 
 #include "GLTestFixture.h"
-#include "Graphics/BitmapFont.h"
-#include "Graphics/GLDispatch.h"
-#include "Graphics/GUI/ScreenCoord.h"
-#include "Graphics/Textures/ProgrammaticTexture2D.h"
+#include <Kelvane/Graphics/BitmapFont.h>
+#include <Kelvane/Graphics/GLDispatch.h>
+#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/Textures/ProgrammaticTexture2D.h>
 
 using Kelvane::BitmapFont;
 using Kelvane::Color;

@@ -1,4 +1,4 @@
-#include "Graphics/SpriteBatch.h"
+#include <Kelvane/Graphics/SpriteBatch.h>
 
 #include <cmath>
 #include <cstdio>
@@ -11,9 +11,9 @@
 #include <gtest/gtest.h>
 
 #include "GLCallCounter.h"
-#include "Graphics/GUI/ScreenCoord.h"
-#include "Graphics/Textures/Texture.h"
-#include "Utilities/Logger.h"
+#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/Textures/Texture.h>
+#include <Kelvane/Core/Logger.h>
 
 using Kelvane::Color;
 using Kelvane::Rect;

@@ -1,4 +1,4 @@
-#include "Graphics/SpriteBatch.h"
+#include <Kelvane/Graphics/SpriteBatch.h>
 
 #include <functional>
 #include <thread>
@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "GLCallCounter.h"
-#include "Graphics/BitmapFont.h"
-#include "Graphics/Textures/Texture.h"
+#include <Kelvane/Graphics/BitmapFont.h>
+#include <Kelvane/Graphics/Textures/Texture.h>
 
 using Kelvane::BitmapFont;
 using Kelvane::Color;

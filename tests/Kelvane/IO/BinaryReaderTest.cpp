@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "IO/BinaryReader.h"
-#include "IO/BinaryWriter.h"
+#include <Kelvane/IO/BinaryReader.h>
+#include <Kelvane/IO/BinaryWriter.h>
 
 using Kelvane::BasicBinaryReader;
 using Kelvane::BasicBinaryWriter;

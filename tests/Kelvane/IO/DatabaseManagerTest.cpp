@@ -1,4 +1,4 @@
-#include "IO/DatabaseManager.h"
+#include <Kelvane/IO/DatabaseManager.h>
 
 #include <gtest/gtest.h>
 
@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "Containers/Callback.h"
+#include <Kelvane/Containers/Callback.h>
 #include "DatabaseBuilder.h"
-#include "Graphics/Color.h"
-#include "IO/DatabaseIterator.h"
+#include <Kelvane/Core/Color.h>
+#include <Kelvane/IO/DatabaseIterator.h>
 #include "TempDir.h"
-#include "Utilities/Logger.h"
+#include <Kelvane/Core/Logger.h>
 
 using Kelvane::DatabaseIterator;
 using Kelvane::DatabaseManager;

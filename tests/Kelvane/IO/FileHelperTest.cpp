@@ -1,4 +1,4 @@
-#include "IO/FileHelper.h"
+#include <Kelvane/IO/FileHelper.h>
 
 #include <gtest/gtest.h>
 

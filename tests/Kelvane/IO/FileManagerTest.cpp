@@ -1,4 +1,4 @@
-#include "IO/FileManager.h"
+#include <Kelvane/IO/FileManager.h>
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "Containers/Callback.h"
+#include <Kelvane/Containers/Callback.h>
 #include "TempDir.h"
-#include "Utilities/PropertyList.h"
+#include <Kelvane/Core/PropertyList.h>
 #include "ZipBuilder.h"
 
 using Kelvane::FileManager;

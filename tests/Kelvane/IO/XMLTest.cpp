@@ -1,6 +1,6 @@
-#include "IO/XML.h"
+#include <Kelvane/IO/XML.h>
 
-#include "Utilities/Property.h"
+#include <Kelvane/Core/Property.h>
 
 #include "TempDir.h"
 

@@ -1,4 +1,4 @@
-#include "IO/ZipArchiveReader.h"
+#include <Kelvane/IO/ZipArchiveReader.h>
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "IO/FileHelper.h"
+#include <Kelvane/IO/FileHelper.h>
 #include "TempDir.h"
 #include "ZipBuilder.h"
 

@@ -1,4 +1,4 @@
-#include "IO/ZipUtilities.h"
+#include <Kelvane/IO/ZipUtilities.h>
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <string>
 
 #include "DatabaseBuilder.h"
-#include "IO/DatabaseManager.h"
+#include <Kelvane/IO/DatabaseManager.h>
 #include "TempDir.h"
-#include "Utilities/Logger.h"
+#include <Kelvane/Core/Logger.h>
 
 using Kelvane::DatabaseManager;
 using Kelvane::ZipUtilities;

@@ -1,5 +1,5 @@
 // The save database's set-up and update steps, on databases the tests build from SQL.
-#include "KelvaneGame.h"
+#include <Kelvane/KelvaneGame.h>
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <string>
 
 #include "DatabaseBuilder.h"
-#include "IO/DatabaseManager.h"
+#include <Kelvane/IO/DatabaseManager.h>
 #include "TempDir.h"
 #include "TestGame.h"
-#include "Utilities/Logger.h"
+#include <Kelvane/Core/Logger.h>
 #include "ZipBuilder.h"
 
 using Kelvane::DatabaseManager;

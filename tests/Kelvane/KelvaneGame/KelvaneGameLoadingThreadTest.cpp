@@ -1,4 +1,4 @@
-#include "KelvaneGame.h"
+#include <Kelvane/KelvaneGame.h>
 
 #include <atomic>
 #include <chrono>
@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include "ScreenManagement/GameScreen.h"
+#include <Kelvane/ScreenManagement/GameScreen.h>
 #include "TestGame.h"
-#include "Utilities/Message.h"
+#include <Kelvane/Utilities/Message.h>
 
 using Kelvane::KelvaneGame;
 using Kelvane::PropertyList;

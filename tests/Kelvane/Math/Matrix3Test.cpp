@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "Math/Matrix3.h"
+#include <Kelvane/Math/Matrix3.h>
 
 using Kelvane::Matrix3;
 using Kelvane::Vector3;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Math/Tweens.h"
+#include <Kelvane/Math/Tweens.h>
 
 using Kelvane::Tweens;
 

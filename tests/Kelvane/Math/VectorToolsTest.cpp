@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "Math/ProfileTimer.h"
-#include "Math/RingBuffer.h"
-#include "Math/VectorTools.h"
-#include "Math/VerletIntegrator.h"
+#include <Kelvane/Math/ProfileTimer.h>
+#include <Kelvane/Math/RingBuffer.h>
+#include <Kelvane/Math/VectorTools.h>
+#include <Kelvane/Math/VerletIntegrator.h>
 
 using Kelvane::Vector2;
 using Kelvane::VectorTools;

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "SceneGraph/Node.h"
+#include <Kelvane/SceneGraph/Node.h>
 
 using namespace Kelvane;
 

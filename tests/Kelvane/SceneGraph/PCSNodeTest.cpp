@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "SceneGraph/PCSNode.h"
-#include "Utilities/Logger.h"
+#include <Kelvane/SceneGraph/PCSNode.h>
+#include <Kelvane/Core/Logger.h>
 
 using namespace Kelvane;
 using testing::internal::CaptureStderr;

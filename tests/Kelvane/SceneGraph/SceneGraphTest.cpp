@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "SceneGraph/DrawableNode.h"
-#include "SceneGraph/SceneGraph.h"
-#include "Utilities/Logger.h"
+#include <Kelvane/SceneGraph/DrawableNode.h>
+#include <Kelvane/SceneGraph/SceneGraph.h>
+#include <Kelvane/Core/Logger.h>
 
 using namespace Kelvane;
 using testing::internal::CaptureStderr;

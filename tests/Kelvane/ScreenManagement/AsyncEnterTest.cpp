@@ -11,18 +11,18 @@
 #include <gtest/gtest.h>
 
 #include "GLTestFixture.h"
-#include "Graphics/GraphicsGL.h"
+#include <Kelvane/Graphics/GraphicsGL.h>
 #include <GLES/gl.h>
-#include "Graphics/GUI/ScreenCoord.h"
-#include "Graphics/SpriteBatch.h"
-#include "Graphics/Textures/Texture.h"
-#include "Graphics/Textures/TextureManager.h"
+#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/SpriteBatch.h>
+#include <Kelvane/Graphics/Textures/Texture.h>
+#include <Kelvane/Graphics/Textures/TextureManager.h>
 #include "ImageFiles.h"
-#include "KelvaneGame.h"
+#include <Kelvane/KelvaneGame.h>
 #include "ScreenTestKit.h"
 #include "TempDir.h"
 #include "TestGame.h"
-#include "Utilities/Logger.h"
+#include <Kelvane/Core/Logger.h>
 
 using Kelvane::Color;
 using Kelvane::KelvaneGame;

@@ -1,8 +1,8 @@
-#include "ScreenManagement/GameScreen.h"
+#include <Kelvane/ScreenManagement/GameScreen.h>
 
 #include <gtest/gtest.h>
 
-#include "Utilities/PropertyList.h"
+#include <Kelvane/Core/PropertyList.h>
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "ScreenManagement/ScreenManager.h"
+#include <Kelvane/ScreenManagement/ScreenManager.h>
 
 #include <cstdio>
 #include <functional>
@@ -8,15 +8,15 @@
 #include <gtest/gtest.h>
 
 #include "GLTestFixture.h"
-#include "Graphics/GUI/ScreenCoord.h"
-#include "Graphics/Textures/TextureManager.h"
+#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/Textures/TextureManager.h>
 #include "ScreenTestKit.h"
 #include "TempDir.h"
 #include "WavBuilder.h"
 #include "ImageFiles.h"
-#include "IO/FileManager.h"
-#include "Sound/SoundManager.h"
-#include "Utilities/Logger.h"
+#include <Kelvane/IO/FileManager.h>
+#include <Kelvane/Sound/SoundManager.h>
+#include <Kelvane/Core/Logger.h>
 
 using Kelvane::GameScreen;
 using Kelvane::PropertyList;

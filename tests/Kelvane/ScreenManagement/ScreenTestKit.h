@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "Containers/Callback.h"
-#include "ScreenManagement/GameScreen.h"
-#include "ScreenManagement/ScreenManager.h"
-#include "ScreenManagement/Transition.h"
-#include "ScreenManagement/TransitionLoader.h"
-#include "Utilities/PropertyList.h"
+#include <Kelvane/Containers/Callback.h>
+#include <Kelvane/ScreenManagement/GameScreen.h>
+#include <Kelvane/ScreenManagement/ScreenManager.h>
+#include <Kelvane/ScreenManagement/Transition.h>
+#include <Kelvane/ScreenManagement/TransitionLoader.h>
+#include <Kelvane/Core/PropertyList.h>
 
 namespace ScreenTestKit
 {

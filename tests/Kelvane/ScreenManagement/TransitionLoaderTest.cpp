@@ -1,12 +1,12 @@
-#include "ScreenManagement/TransitionLoader.h"
+#include <Kelvane/ScreenManagement/TransitionLoader.h>
 
 #include <memory>
 
 #include <gtest/gtest.h>
 
-#include "Containers/Callback.h"
-#include "ScreenManagement/Transition.h"
-#include "Utilities/PropertyList.h"
+#include <Kelvane/Containers/Callback.h>
+#include <Kelvane/ScreenManagement/Transition.h>
+#include <Kelvane/Core/PropertyList.h>
 
 using Kelvane::Transition;
 using Kelvane::TransitionLoader;

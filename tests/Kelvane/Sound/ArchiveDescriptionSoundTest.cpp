@@ -1,5 +1,5 @@
 // Archive descriptions that bring downloaded sounds and music into the running sound manager.
-#include "IO/ZipUtilities.h"
+#include <Kelvane/IO/ZipUtilities.h>
 
 #include "SoundFixture.h"
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "AudioKit/AudioKit.h"
-#include "IO/FileManager.h"
-#include "Sound/SoundManager.h"
+#include <AudioKit/AudioKit.h>
+#include <Kelvane/IO/FileManager.h>
+#include <Kelvane/Sound/SoundManager.h>
 #include "TempDir.h"
-#include "Text/TextManager.h"
-#include "Utilities/Logger.h"
+#include <Kelvane/Text/TextManager.h>
+#include <Kelvane/Core/Logger.h>
 #include "WavBuilder.h"
 
 // A content folder built once per test program and known to the file manager, with a sound list that has a

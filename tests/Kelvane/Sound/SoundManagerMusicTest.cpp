@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "Utilities/PlatformManager.h"
+#include <Kelvane/Utilities/PlatformManager.h>
 
 using namespace Kelvane;
 

@@ -1,11 +1,11 @@
-#include "Text/TextManager.h"
+#include <Kelvane/Text/TextManager.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "IO/FileManager.h"
+#include <Kelvane/IO/FileManager.h>
 #include "TempDir.h"
 
 using namespace Kelvane;

@@ -1,17 +1,17 @@
-#include "Utilities/AchievementManager.h"
+#include <Kelvane/Utilities/AchievementManager.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "Containers/Callback.h"
+#include <Kelvane/Containers/Callback.h>
 #include "DatabaseBuilder.h"
-#include "IO/DatabaseIterator.h"
-#include "IO/DatabaseManager.h"
+#include <Kelvane/IO/DatabaseIterator.h>
+#include <Kelvane/IO/DatabaseManager.h>
 #include "TempDir.h"
 #include "TestGame.h"
-#include "Utilities/Logger.h"
+#include <Kelvane/Core/Logger.h>
 
 using Kelvane::AchievementManager;
 using Kelvane::DatabaseManager;

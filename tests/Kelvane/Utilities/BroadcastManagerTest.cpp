@@ -1,7 +1,7 @@
-#include "Utilities/BroadcastManager.h"
+#include <Kelvane/Utilities/BroadcastManager.h>
 
-#include "Utilities/Message.h"
-#include "Utilities/MessageReceiver.h"
+#include <Kelvane/Utilities/Message.h>
+#include <Kelvane/Utilities/MessageReceiver.h>
 
 #include <gtest/gtest.h>
 

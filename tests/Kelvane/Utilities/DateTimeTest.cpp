@@ -4,7 +4,7 @@
 #include <ctime>
 #include <string>
 
-#include "Utilities/DateTime.h"
+#include <Kelvane/Utilities/DateTime.h>
 
 using Kelvane::DateTime;
 

@@ -1,4 +1,4 @@
-#include "Utilities/PlatformManager.h"
+#include <Kelvane/Utilities/PlatformManager.h>
 
 #include <functional>
 #include <set>
@@ -8,16 +8,16 @@
 #include <GLES/gl.h>
 #include <gtest/gtest.h>
 
-#include "Containers/Callback.h"
+#include <Kelvane/Containers/Callback.h>
 #include "GLCallCounter.h"
 #include "GLTestFixture.h"
-#include "Graphics/GLDispatch.h"
-#include "Graphics/GraphicsGL.h"
-#include "IO/FileManager.h"
+#include <Kelvane/Graphics/GLDispatch.h>
+#include <Kelvane/Graphics/GraphicsGL.h>
+#include <Kelvane/IO/FileManager.h>
 #include "LogCapture.h"
 #include "TempDir.h"
-#include "Utilities/Logger.h"
-#include "Utilities/PropertyList.h"
+#include <Kelvane/Core/Logger.h>
+#include <Kelvane/Core/PropertyList.h>
 
 using Kelvane::GraphicsGL;
 using Kelvane::PlatformManager;

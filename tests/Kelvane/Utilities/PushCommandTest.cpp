@@ -1,15 +1,15 @@
-#include "Utilities/PushCommand.h"
+#include <Kelvane/Utilities/PushCommand.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "Containers/Callback.h"
+#include <Kelvane/Containers/Callback.h>
 #include "DatabaseBuilder.h"
-#include "IO/DatabaseManager.h"
+#include <Kelvane/IO/DatabaseManager.h>
 #include "TempDir.h"
-#include "Utilities/Logger.h"
+#include <Kelvane/Core/Logger.h>
 
 using Kelvane::CommandData;
 using Kelvane::DatabaseManager;

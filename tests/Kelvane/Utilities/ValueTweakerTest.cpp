@@ -1,4 +1,4 @@
-#include "Utilities/ValueTweaker.h"
+#include <Kelvane/Utilities/ValueTweaker.h>
 
 #include <gtest/gtest.h>
 

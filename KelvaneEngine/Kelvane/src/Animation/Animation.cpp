@@ -1,16 +1,16 @@
-#include "Animation/Animation.h"
+#include <Kelvane/Animation/Animation.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "Animation/AnimationCueAnimationTrack.h"
-#include "Animation/NodeAnimationTrack.h"
-#include "Animation/NumericAnimationTrack.h"
-#include "Animation/SkeletonActorCueAnimationTrack.h"
-#include "Animation/SpriteAnimationTrack.h"
-#include "Containers/Callback.h"
-#include "Utilities/Assert.h"
-#include "Utilities/Logger.h"
+#include <Kelvane/Animation/AnimationCueAnimationTrack.h>
+#include <Kelvane/Animation/NodeAnimationTrack.h>
+#include <Kelvane/Animation/NumericAnimationTrack.h>
+#include <Kelvane/Animation/SkeletonActorCueAnimationTrack.h>
+#include <Kelvane/Animation/SpriteAnimationTrack.h>
+#include <Kelvane/Containers/Callback.h>
+#include <Kelvane/Core/Assert.h>
+#include <Kelvane/Core/Logger.h>
 
 namespace Kelvane
 {

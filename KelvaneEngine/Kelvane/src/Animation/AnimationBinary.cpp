@@ -1,10 +1,10 @@
-#include "Animation/AnimationBinary.h"
+#include <Kelvane/Animation/AnimationBinary.h>
 
-#include "Animation/Animation.h"
-#include "Containers/Callback.h"
-#include "IO/BinaryReader.h"
-#include "Math/CurveManager.h"
-#include "Utilities/Logger.h"
+#include <Kelvane/Animation/Animation.h>
+#include <Kelvane/Containers/Callback.h>
+#include <Kelvane/IO/BinaryReader.h>
+#include <Kelvane/Animation/CurveManager.h>
+#include <Kelvane/Core/Logger.h>
 
 namespace Kelvane
 {

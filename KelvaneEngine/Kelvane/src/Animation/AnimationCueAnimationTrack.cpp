@@ -1,6 +1,6 @@
-#include "Animation/AnimationCueAnimationTrack.h"
+#include <Kelvane/Animation/AnimationCueAnimationTrack.h>
 
-#include "Animation/AnimationManager.h"
+#include <Kelvane/Animation/AnimationManager.h>
 
 namespace Kelvane
 {

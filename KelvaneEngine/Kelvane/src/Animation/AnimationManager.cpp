@@ -1,13 +1,13 @@
-#include "Animation/AnimationManager.h"
+#include <Kelvane/Animation/AnimationManager.h>
 
 #include <vector>
 
-#include "Animation/Animation.h"
-#include "Animation/NodeAnimationTrack.h"
-#include "Animation/NumericAnimationTrack.h"
-#include "Containers/Callback.h"
-#include "Math/CurveManager.h"
-#include "Utilities/Logger.h"
+#include <Kelvane/Animation/Animation.h>
+#include <Kelvane/Animation/NodeAnimationTrack.h>
+#include <Kelvane/Animation/NumericAnimationTrack.h>
+#include <Kelvane/Containers/Callback.h>
+#include <Kelvane/Animation/CurveManager.h>
+#include <Kelvane/Core/Logger.h>
 
 namespace Kelvane
 {

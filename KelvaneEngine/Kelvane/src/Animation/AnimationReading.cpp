@@ -3,15 +3,15 @@
 
 #include <cstdint>
 
-#include "Animation/Animation.h"
-#include "Animation/AnimationTargets.h"
-#include "Animation/NodeAnimationTrack.h"
-#include "Animation/SpriteAnimationTrack.h"
-#include "IO/BinaryReader.h"
-#include "SceneGraph/PCSNode.h"
-#include "Text/StringHelper.h"
-#include "Utilities/Logger.h"
-#include "Utilities/Property.h"
+#include <Kelvane/Animation/Animation.h>
+#include <Kelvane/Animation/AnimationTargets.h>
+#include <Kelvane/Animation/NodeAnimationTrack.h>
+#include <Kelvane/Animation/SpriteAnimationTrack.h>
+#include <Kelvane/IO/BinaryReader.h>
+#include <Kelvane/SceneGraph/PCSNode.h>
+#include <Kelvane/Core/StringHelper.h>
+#include <Kelvane/Core/Logger.h>
+#include <Kelvane/Core/Property.h>
 
 namespace Kelvane
 {

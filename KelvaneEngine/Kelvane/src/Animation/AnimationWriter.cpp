@@ -1,11 +1,11 @@
-#include "Animation/AnimationWriter.h"
+#include <Kelvane/Animation/AnimationWriter.h>
 
 #include <cstdint>
 #include <cstdio>
 
-#include "Animation/AnimationBinary.h"
-#include "IO/BinaryWriter.h"
-#include "Text/StringHelper.h"
+#include <Kelvane/Animation/AnimationBinary.h>
+#include <Kelvane/IO/BinaryWriter.h>
+#include <Kelvane/Core/StringHelper.h>
 
 namespace Kelvane
 {

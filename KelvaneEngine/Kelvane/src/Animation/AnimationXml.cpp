@@ -1,11 +1,11 @@
-#include "Animation/AnimationXml.h"
+#include <Kelvane/Animation/AnimationXml.h>
 
-#include "Animation/Animation.h"
-#include "Containers/Callback.h"
-#include "IO/XML.h"
-#include "Math/CurveManager.h"
-#include "Utilities/Logger.h"
-#include "Utilities/Property.h"
+#include <Kelvane/Animation/Animation.h>
+#include <Kelvane/Containers/Callback.h>
+#include <Kelvane/IO/XML.h>
+#include <Kelvane/Animation/CurveManager.h>
+#include <Kelvane/Core/Logger.h>
+#include <Kelvane/Core/Property.h>
 
 namespace Kelvane
 {

@@ -1,15 +1,15 @@
-#include "Animation/NodeAnimationTrack.h"
+#include <Kelvane/Animation/NodeAnimationTrack.h>
 
 #include <cmath>
 
-#include "Animation/Animation.h"
-#include "Containers/Callback.h"
-#include "Math/Curve.h"
-#include "Math/CurveManager.h"
-#include "Math/MathConstants.h"
-#include "Math/Vector3.h"
-#include "SceneGraph/Node.h"
-#include "Utilities/Assert.h"
+#include <Kelvane/Animation/Animation.h>
+#include <Kelvane/Containers/Callback.h>
+#include <Kelvane/Animation/Curve.h>
+#include <Kelvane/Animation/CurveManager.h>
+#include <Kelvane/Core/MathConstants.h>
+#include <Kelvane/Core/Vector3.h>
+#include <Kelvane/SceneGraph/Node.h>
+#include <Kelvane/Core/Assert.h>
 
 namespace Kelvane
 {

@@ -1,10 +1,10 @@
-#include "Animation/NumericAnimationTrack.h"
+#include <Kelvane/Animation/NumericAnimationTrack.h>
 
-#include "Animation/Animation.h"
-#include "Containers/Callback.h"
-#include "Math/Curve.h"
-#include "Math/CurveManager.h"
-#include "Utilities/Assert.h"
+#include <Kelvane/Animation/Animation.h>
+#include <Kelvane/Containers/Callback.h>
+#include <Kelvane/Animation/Curve.h>
+#include <Kelvane/Animation/CurveManager.h>
+#include <Kelvane/Core/Assert.h>
 
 namespace Kelvane
 {

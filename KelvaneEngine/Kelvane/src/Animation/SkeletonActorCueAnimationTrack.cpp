@@ -1,6 +1,6 @@
-#include "Animation/SkeletonActorCueAnimationTrack.h"
+#include <Kelvane/Animation/SkeletonActorCueAnimationTrack.h>
 
-#include "Animation/AnimationTargets.h"
+#include <Kelvane/Animation/AnimationTargets.h>
 
 namespace Kelvane
 {

@@ -1,9 +1,9 @@
-#include "Animation/SpriteAnimationTrack.h"
+#include <Kelvane/Animation/SpriteAnimationTrack.h>
 
 #include <cmath>
 #include <cstdio>
 
-#include "Animation/Animation.h"
+#include <Kelvane/Animation/Animation.h>
 
 namespace Kelvane
 {

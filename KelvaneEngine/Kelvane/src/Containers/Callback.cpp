@@ -1,4 +1,4 @@
-#include "Containers/Callback.h"
+#include <Kelvane/Containers/Callback.h>
 
 namespace Kelvane
 {

@@ -1,18 +1,18 @@
-#include "Graphics/BitmapFont.h"
+#include <Kelvane/Graphics/BitmapFont.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "Containers/Callback.h"
-#include "Graphics/Textures/Texture.h"
-#include "IO/FileManager.h"
-#include "IO/XML.h"
-#include "Text/StringHelper.h"
-#include "Text/UTF8Helper.h"
-#include "Utilities/Logger.h"
-#include "Utilities/Property.h"
-#include "Utilities/PropertyList.h"
+#include <Kelvane/Containers/Callback.h>
+#include <Kelvane/Graphics/Textures/Texture.h>
+#include <Kelvane/IO/FileManager.h>
+#include <Kelvane/IO/XML.h>
+#include <Kelvane/Core/StringHelper.h>
+#include <Kelvane/Core/UTF8Helper.h>
+#include <Kelvane/Core/Logger.h>
+#include <Kelvane/Core/Property.h>
+#include <Kelvane/Core/PropertyList.h>
 
 namespace Kelvane
 {

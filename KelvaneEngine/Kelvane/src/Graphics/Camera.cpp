@@ -1,12 +1,12 @@
-#include "Graphics/Camera.h"
+#include <Kelvane/Graphics/Camera.h>
 
 #include <GLES/gl.h>
 
 #include <cmath>
 
-#include "Graphics/GLDispatch.h"
-#include "Graphics/GUI/ScreenCoord.h"
-#include "Math/MathConstants.h"
+#include <Kelvane/Graphics/GLDispatch.h>
+#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Core/MathConstants.h>
 
 namespace Kelvane
 {

@@ -1,6 +1,6 @@
-#include "Graphics/CameraController.h"
+#include <Kelvane/Graphics/CameraController.h>
 
-#include "Graphics/Camera.h"
+#include <Kelvane/Graphics/Camera.h>
 
 namespace Kelvane
 {

@@ -1,13 +1,13 @@
-#include "Graphics/CircleHelper.h"
+#include <Kelvane/Graphics/CircleHelper.h>
 
 #include <cmath>
 
 #include <GLES/gl.h>
 
-#include "Graphics/GLDispatch.h"
-#include "Graphics/GraphicsGL.h"
-#include "Graphics/SpriteBatch.h"
-#include "Math/MathConstants.h"
+#include <Kelvane/Graphics/GLDispatch.h>
+#include <Kelvane/Graphics/GraphicsGL.h>
+#include <Kelvane/Graphics/SpriteBatch.h>
+#include <Kelvane/Core/MathConstants.h>
 
 namespace Kelvane
 {

@@ -1,9 +1,9 @@
-#include "Graphics/FontManager.h"
+#include <Kelvane/Graphics/FontManager.h>
 
-#include "Containers/Callback.h"
-#include "Graphics/BitmapFont.h"
-#include "Graphics/Textures/TextureManager.h"
-#include "Utilities/Logger.h"
+#include <Kelvane/Containers/Callback.h>
+#include <Kelvane/Graphics/BitmapFont.h>
+#include <Kelvane/Graphics/Textures/TextureManager.h>
+#include <Kelvane/Core/Logger.h>
 
 namespace Kelvane
 {

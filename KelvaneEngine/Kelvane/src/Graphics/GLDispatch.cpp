@@ -1,4 +1,4 @@
-#include "Graphics/GLDispatch.h"
+#include <Kelvane/Graphics/GLDispatch.h>
 
 #include <EGL/egl.h>
 #include <GLES/gl.h>

@@ -1,4 +1,4 @@
-#include "Graphics/GraphicsGL.h"
+#include <Kelvane/Graphics/GraphicsGL.h>
 
 #include <atomic>
 #include <string>
@@ -7,9 +7,9 @@
 #include <GLES/gl.h>
 #include <GLES/glext.h>
 
-#include "Graphics/GLDispatch.h"
-#include "Text/StringHelper.h"
-#include "Utilities/Logger.h"
+#include <Kelvane/Graphics/GLDispatch.h>
+#include <Kelvane/Core/StringHelper.h>
+#include <Kelvane/Core/Logger.h>
 
 namespace Kelvane
 {

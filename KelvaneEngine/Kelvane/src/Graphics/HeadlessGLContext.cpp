@@ -1,4 +1,4 @@
-#include "Graphics/HeadlessGLContext.h"
+#include <Kelvane/Graphics/HeadlessGLContext.h>
 
 #include <algorithm>
 
@@ -6,8 +6,8 @@
 #include <EGL/eglext.h>
 #include <GLES/gl.h>
 
-#include "Graphics/GLDispatch.h"
-#include "Utilities/Logger.h"
+#include <Kelvane/Graphics/GLDispatch.h>
+#include <Kelvane/Core/Logger.h>
 
 namespace Kelvane
 {

@@ -1,10 +1,10 @@
-#include "Graphics/QuadHelper.h"
+#include <Kelvane/Graphics/QuadHelper.h>
 
 #include <GLES/gl.h>
 
-#include "Graphics/GLDispatch.h"
-#include "Graphics/GraphicsGL.h"
-#include "Graphics/SpriteBatch.h"
+#include <Kelvane/Graphics/GLDispatch.h>
+#include <Kelvane/Graphics/GraphicsGL.h>
+#include <Kelvane/Graphics/SpriteBatch.h>
 
 namespace Kelvane
 {

@@ -1,16 +1,16 @@
-#include "Graphics/SpriteBatch.h"
+#include <Kelvane/Graphics/SpriteBatch.h>
 
 #include <cmath>
 #include <cstdio>
 
 #include <GLES/gl.h>
 
-#include "Graphics/GLDispatch.h"
-#include "Graphics/GUI/ScreenCoord.h"
-#include "Graphics/Textures/Texture.h"
-#include "Math/MathConstants.h"
-#include "Utilities/Assert.h"
-#include "Utilities/Logger.h"
+#include <Kelvane/Graphics/GLDispatch.h>
+#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/Textures/Texture.h>
+#include <Kelvane/Core/MathConstants.h>
+#include <Kelvane/Core/Assert.h>
+#include <Kelvane/Core/Logger.h>
 
 namespace Kelvane
 {

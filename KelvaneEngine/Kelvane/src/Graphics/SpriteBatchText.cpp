@@ -1,12 +1,12 @@
 // The sprite batch's text drawing: bitmap-font glyph quads, justified and optionally clipped.
 
-#include "Graphics/SpriteBatch.h"
+#include <Kelvane/Graphics/SpriteBatch.h>
 
 #include <cmath>
 
-#include "Graphics/BitmapFont.h"
-#include "Graphics/Textures/Texture.h"
-#include "Text/StringHelper.h"
+#include <Kelvane/Graphics/BitmapFont.h>
+#include <Kelvane/Graphics/Textures/Texture.h>
+#include <Kelvane/Core/StringHelper.h>
 
 namespace Kelvane
 {

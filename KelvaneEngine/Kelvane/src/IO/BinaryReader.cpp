@@ -1,4 +1,4 @@
-#include "IO/BinaryReader.h"
+#include <Kelvane/IO/BinaryReader.h>
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "IO/BinaryWriter.h"
+#include <Kelvane/IO/BinaryWriter.h>
 
 #include <cstring>
 

@@ -1,10 +1,10 @@
-#include "IO/DatabaseIterator.h"
+#include <Kelvane/IO/DatabaseIterator.h>
 
 #include <sqlite3.h>
 
-#include "Graphics/Color.h"
-#include "IO/DatabaseManager.h"
-#include "Utilities/Logger.h"
+#include <Kelvane/Core/Color.h>
+#include <Kelvane/IO/DatabaseManager.h>
+#include <Kelvane/Core/Logger.h>
 
 namespace Kelvane
 {

@@ -1,4 +1,4 @@
-#include "IO/DatabaseManager.h"
+#include <Kelvane/IO/DatabaseManager.h>
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -6,10 +6,10 @@
 #include <cstring>
 #include <vector>
 
-#include "Containers/Callback.h"
-#include "IO/FileManager.h"
-#include "Utilities/Logger.h"
-#include "Utilities/PropertyList.h"
+#include <Kelvane/Containers/Callback.h>
+#include <Kelvane/IO/FileManager.h>
+#include <Kelvane/Core/Logger.h>
+#include <Kelvane/Core/PropertyList.h>
 
 namespace Kelvane
 {

@@ -1,8 +1,8 @@
-#include "IO/FileManager.h"
+#include <Kelvane/IO/FileManager.h>
 
-#include "Containers/Callback.h"
-#include "Text/StringHelper.h"
-#include "Utilities/PropertyList.h"
+#include <Kelvane/Containers/Callback.h>
+#include <Kelvane/Core/StringHelper.h>
+#include <Kelvane/Core/PropertyList.h>
 
 namespace Kelvane
 {

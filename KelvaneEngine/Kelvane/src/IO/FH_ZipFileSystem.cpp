@@ -1,11 +1,11 @@
-#include "IO/FileManager.h"
+#include <Kelvane/IO/FileManager.h>
 
 #include <new>
 
-#include "Containers/Callback.h"
-#include "IO/ZipArchiveReader.h"
-#include "Utilities/Logger.h"
-#include "Utilities/PropertyList.h"
+#include <Kelvane/Containers/Callback.h>
+#include <Kelvane/IO/ZipArchiveReader.h>
+#include <Kelvane/Core/Logger.h>
+#include <Kelvane/Core/PropertyList.h>
 
 namespace Kelvane
 {

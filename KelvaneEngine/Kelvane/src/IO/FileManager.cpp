@@ -1,14 +1,14 @@
-#include "IO/FileManager.h"
+#include <Kelvane/IO/FileManager.h>
 
 #include <cstdio>
 #include <new>
 #include <sys/stat.h>
 
-#include "Containers/Callback.h"
-#include "Text/StringHelper.h"
-#include "Utilities/Logger.h"
-#include "Utilities/PlatformManager.h"
-#include "Utilities/PropertyList.h"
+#include <Kelvane/Containers/Callback.h>
+#include <Kelvane/Core/StringHelper.h>
+#include <Kelvane/Core/Logger.h>
+#include <Kelvane/Utilities/PlatformManager.h>
+#include <Kelvane/Core/PropertyList.h>
 
 namespace Kelvane
 {

@@ -1,12 +1,12 @@
-#include "IO/FileManager.h"
+#include <Kelvane/IO/FileManager.h>
 
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include "Text/StringHelper.h"
-#include "Utilities/Logger.h"
+#include <Kelvane/Core/StringHelper.h>
+#include <Kelvane/Core/Logger.h>
 
 namespace Kelvane
 {

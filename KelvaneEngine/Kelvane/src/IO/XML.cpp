@@ -1,8 +1,8 @@
-#include "IO/XML.h"
+#include <Kelvane/IO/XML.h>
 
-#include "Utilities/Assert.h"
-#include "Utilities/Logger.h"
-#include "Utilities/Property.h"
+#include <Kelvane/Core/Assert.h>
+#include <Kelvane/Core/Logger.h>
+#include <Kelvane/Core/Property.h>
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>

@@ -1,4 +1,4 @@
-#include "IO/ZipArchiveReader.h"
+#include <Kelvane/IO/ZipArchiveReader.h>
 
 #include <memory>
 #include <new>
@@ -7,7 +7,7 @@
 #include <minizip/unzip.h>
 
 #include "IO/AtomicFileWriter.h"
-#include "Utilities/Logger.h"
+#include <Kelvane/Core/Logger.h>
 
 namespace Kelvane
 {

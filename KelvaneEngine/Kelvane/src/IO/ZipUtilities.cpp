@@ -1,16 +1,16 @@
-#include "IO/ZipUtilities.h"
+#include <Kelvane/IO/ZipUtilities.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 
-#include "Containers/Callback.h"
-#include "IO/DatabaseManager.h"
-#include "IO/FileHelper.h"
-#include "IO/FileManager.h"
-#include "Text/StringHelper.h"
-#include "Utilities/Logger.h"
-#include "Utilities/PropertyList.h"
+#include <Kelvane/Containers/Callback.h>
+#include <Kelvane/IO/DatabaseManager.h>
+#include <Kelvane/IO/FileHelper.h>
+#include <Kelvane/IO/FileManager.h>
+#include <Kelvane/Core/StringHelper.h>
+#include <Kelvane/Core/Logger.h>
+#include <Kelvane/Core/PropertyList.h>
 
 namespace Kelvane
 {

@@ -1,8 +1,8 @@
 // Archive-description items that refresh sounds and music tracks.
-#include "IO/ZipUtilities.h"
+#include <Kelvane/IO/ZipUtilities.h>
 
-#include "Sound/SoundManager.h"
-#include "Utilities/Property.h"
+#include <Kelvane/Sound/SoundManager.h>
+#include <Kelvane/Core/Property.h>
 
 namespace Kelvane
 {

@@ -1,9 +1,9 @@
 // Archive-description items that reload textures and rebuild atlases.
-#include "IO/ZipUtilities.h"
+#include <Kelvane/IO/ZipUtilities.h>
 
-#include "Containers/Callback.h"
-#include "Graphics/Textures/TextureManager.h"
-#include "Utilities/Property.h"
+#include <Kelvane/Containers/Callback.h>
+#include <Kelvane/Graphics/Textures/TextureManager.h>
+#include <Kelvane/Core/Property.h>
 
 namespace Kelvane
 {

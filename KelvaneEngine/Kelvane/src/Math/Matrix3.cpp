@@ -1,8 +1,8 @@
-#include "Math/Matrix3.h"
+#include <Kelvane/Math/Matrix3.h>
 
 #include <cmath>
 
-#include "Utilities/Assert.h"
+#include <Kelvane/Core/Assert.h>
 
 namespace Kelvane
 {

@@ -1,4 +1,4 @@
-#include "Math/Tweens.h"
+#include <Kelvane/Math/Tweens.h>
 
 namespace Kelvane
 {

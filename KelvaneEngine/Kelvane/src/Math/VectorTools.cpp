@@ -1,4 +1,4 @@
-#include "Math/VectorTools.h"
+#include <Kelvane/Math/VectorTools.h>
 
 namespace Kelvane
 {

@@ -1,4 +1,4 @@
-#include "SceneGraph/DrawableNode.h"
+#include <Kelvane/SceneGraph/DrawableNode.h>
 
 namespace Kelvane
 {

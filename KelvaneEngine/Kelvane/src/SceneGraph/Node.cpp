@@ -1,4 +1,4 @@
-#include "SceneGraph/Node.h"
+#include <Kelvane/SceneGraph/Node.h>
 
 #include <cfloat>
 

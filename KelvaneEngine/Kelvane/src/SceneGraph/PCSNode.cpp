@@ -1,10 +1,10 @@
-#include "SceneGraph/PCSNode.h"
+#include <Kelvane/SceneGraph/PCSNode.h>
 
 #include <cstring>
 #include <deque>
 #include <vector>
 
-#include "Utilities/Logger.h"
+#include <Kelvane/Core/Logger.h>
 
 namespace Kelvane
 {

@@ -1,9 +1,9 @@
-#include "SceneGraph/SceneGraph.h"
+#include <Kelvane/SceneGraph/SceneGraph.h>
 
 #include <cstring>
 
-#include "SceneGraph/Node.h"
-#include "Utilities/Logger.h"
+#include <Kelvane/SceneGraph/Node.h>
+#include <Kelvane/Core/Logger.h>
 
 namespace Kelvane
 {

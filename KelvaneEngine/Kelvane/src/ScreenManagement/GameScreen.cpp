@@ -1,4 +1,4 @@
-#include "ScreenManagement/GameScreen.h"
+#include <Kelvane/ScreenManagement/GameScreen.h>
 
 namespace Kelvane
 {

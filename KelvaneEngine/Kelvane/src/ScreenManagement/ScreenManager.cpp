@@ -1,17 +1,17 @@
-#include "ScreenManagement/ScreenManager.h"
+#include <Kelvane/ScreenManagement/ScreenManager.h>
 
 #include <cstddef>
 
-#include "Containers/Callback.h"
-#include "Graphics/GUI/ScreenCoord.h"
-#include "Graphics/Textures/TextureManager.h"
-#include "KelvaneGame.h"
-#include "ScreenManagement/GameScreen.h"
-#include "ScreenManagement/Transition.h"
-#include "ScreenManagement/TransitionLoader.h"
-#include "Sound/SoundManager.h"
-#include "Utilities/Assert.h"
-#include "Utilities/Logger.h"
+#include <Kelvane/Containers/Callback.h>
+#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/Textures/TextureManager.h>
+#include <Kelvane/KelvaneGame.h>
+#include <Kelvane/ScreenManagement/GameScreen.h>
+#include <Kelvane/ScreenManagement/Transition.h>
+#include <Kelvane/ScreenManagement/TransitionLoader.h>
+#include <Kelvane/Sound/SoundManager.h>
+#include <Kelvane/Core/Assert.h>
+#include <Kelvane/Core/Logger.h>
 
 namespace Kelvane
 {

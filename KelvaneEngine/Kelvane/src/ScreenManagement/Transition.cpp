@@ -1,4 +1,4 @@
-#include "ScreenManagement/Transition.h"
+#include <Kelvane/ScreenManagement/Transition.h>
 
 namespace Kelvane
 {

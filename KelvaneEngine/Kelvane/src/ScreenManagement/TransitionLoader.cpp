@@ -1,7 +1,7 @@
-#include "ScreenManagement/TransitionLoader.h"
+#include <Kelvane/ScreenManagement/TransitionLoader.h>
 
-#include "Containers/Callback.h"
-#include "ScreenManagement/Transition.h"
+#include <Kelvane/Containers/Callback.h>
+#include <Kelvane/ScreenManagement/Transition.h>
 
 namespace Kelvane
 {

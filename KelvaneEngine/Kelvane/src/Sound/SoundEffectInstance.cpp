@@ -1,11 +1,11 @@
-#include "Sound/SoundEffectInstance.h"
+#include <Kelvane/Sound/SoundEffectInstance.h>
 
 #include <cmath>
 
-#include "AudioKit/AudioKit.h"
-#include "Sound/SoundManager.h"
+#include <AudioKit/AudioKit.h>
+#include <Kelvane/Sound/SoundManager.h>
 #include "Sound/SoundLog.h"
-#include "Utilities/Logger.h"
+#include <Kelvane/Core/Logger.h>
 
 namespace Kelvane
 {

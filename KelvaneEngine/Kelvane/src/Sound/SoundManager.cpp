@@ -1,16 +1,16 @@
 // The sound manager's core: start and end, the sound list, group sounds (registering, loading, freeing),
 // volumes and pauses, and the group calls that hand out instances. Music, voice files and subtitles are in
 // SoundManagerMusic.cpp.
-#include "Sound/SoundManager.h"
+#include <Kelvane/Sound/SoundManager.h>
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "AudioKit/AudioKit.h"
-#include "IO/XML.h"
-#include "Text/StringHelper.h"
+#include <AudioKit/AudioKit.h>
+#include <Kelvane/IO/XML.h>
+#include <Kelvane/Core/StringHelper.h>
 #include "Sound/SoundLog.h"
-#include "Utilities/Logger.h"
+#include <Kelvane/Core/Logger.h>
 
 namespace Kelvane
 {

@@ -1,15 +1,15 @@
 // The sound manager's music (single tracks and hub themes), the arbitration against other programs' audio,
 // sounds read by file name, and subtitles.
-#include "Sound/SoundManager.h"
+#include <Kelvane/Sound/SoundManager.h>
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "AudioKit/AudioKit.h"
-#include "Text/StringHelper.h"
+#include <AudioKit/AudioKit.h>
+#include <Kelvane/Core/StringHelper.h>
 #include "Sound/SoundLog.h"
-#include "Utilities/Logger.h"
-#include "Utilities/PlatformManager.h"
+#include <Kelvane/Core/Logger.h>
+#include <Kelvane/Utilities/PlatformManager.h>
 
 namespace Kelvane
 {

@@ -1,6 +1,6 @@
-#include "Sound/SoundResource.h"
+#include <Kelvane/Sound/SoundResource.h>
 
-#include "AudioKit/Sound.h"
+#include <AudioKit/Sound.h>
 
 namespace Kelvane
 {

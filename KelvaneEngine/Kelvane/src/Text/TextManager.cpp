@@ -1,12 +1,12 @@
-#include "Text/TextManager.h"
+#include <Kelvane/Text/TextManager.h>
 
 #include <algorithm>
 
-#include "Containers/Callback.h"
-#include "IO/FileManager.h"
-#include "Text/StringHelper.h"
-#include "Utilities/Logger.h"
-#include "Utilities/PropertyList.h"
+#include <Kelvane/Containers/Callback.h>
+#include <Kelvane/IO/FileManager.h>
+#include <Kelvane/Core/StringHelper.h>
+#include <Kelvane/Core/Logger.h>
+#include <Kelvane/Core/PropertyList.h>
 
 namespace Kelvane
 {

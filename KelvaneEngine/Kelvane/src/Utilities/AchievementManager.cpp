@@ -1,11 +1,11 @@
-#include "Utilities/AchievementManager.h"
+#include <Kelvane/Utilities/AchievementManager.h>
 
-#include "Containers/Callback.h"
-#include "IO/DatabaseIterator.h"
-#include "IO/DatabaseManager.h"
-#include "Text/StringHelper.h"
-#include "Text/TextManager.h"
-#include "Utilities/BroadcastManager.h"
+#include <Kelvane/Containers/Callback.h>
+#include <Kelvane/IO/DatabaseIterator.h>
+#include <Kelvane/IO/DatabaseManager.h>
+#include <Kelvane/Core/StringHelper.h>
+#include <Kelvane/Text/TextManager.h>
+#include <Kelvane/Utilities/BroadcastManager.h>
 
 namespace Kelvane
 {

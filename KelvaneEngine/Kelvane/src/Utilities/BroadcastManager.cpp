@@ -1,8 +1,8 @@
-#include "Utilities/BroadcastManager.h"
+#include <Kelvane/Utilities/BroadcastManager.h>
 
-#include "Utilities/Logger.h"
-#include "Utilities/Message.h"
-#include "Utilities/MessageReceiver.h"
+#include <Kelvane/Core/Logger.h>
+#include <Kelvane/Utilities/Message.h>
+#include <Kelvane/Utilities/MessageReceiver.h>
 
 namespace Kelvane
 {

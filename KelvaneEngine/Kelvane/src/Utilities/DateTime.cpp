@@ -1,4 +1,4 @@
-#include "Utilities/DateTime.h"
+#include <Kelvane/Utilities/DateTime.h>
 
 #include <ctime>
 

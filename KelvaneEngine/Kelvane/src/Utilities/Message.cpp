@@ -1,4 +1,4 @@
-#include "Utilities/Message.h"
+#include <Kelvane/Utilities/Message.h>
 
 namespace Kelvane
 {

@@ -1,6 +1,6 @@
-#include "Utilities/MessageReceiver.h"
+#include <Kelvane/Utilities/MessageReceiver.h>
 
-#include "Utilities/BroadcastManager.h"
+#include <Kelvane/Utilities/BroadcastManager.h>
 
 namespace Kelvane
 {

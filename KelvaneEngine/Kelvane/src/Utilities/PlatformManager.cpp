@@ -1,8 +1,8 @@
-#include "Utilities/PlatformManager.h"
+#include <Kelvane/Utilities/PlatformManager.h>
 
-#include "Graphics/GraphicsGL.h"
-#include "Text/StringHelper.h"
-#include "Utilities/Logger.h"
+#include <Kelvane/Graphics/GraphicsGL.h>
+#include <Kelvane/Core/StringHelper.h>
+#include <Kelvane/Core/Logger.h>
 
 namespace Kelvane
 {

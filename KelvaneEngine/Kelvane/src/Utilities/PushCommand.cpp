@@ -1,13 +1,13 @@
-#include "Utilities/PushCommand.h"
+#include <Kelvane/Utilities/PushCommand.h>
 
 #include <utility>
 #include <vector>
 
-#include "Containers/Callback.h"
-#include "IO/DatabaseIterator.h"
-#include "IO/DatabaseManager.h"
-#include "Text/StringHelper.h"
-#include "Utilities/Logger.h"
+#include <Kelvane/Containers/Callback.h>
+#include <Kelvane/IO/DatabaseIterator.h>
+#include <Kelvane/IO/DatabaseManager.h>
+#include <Kelvane/Core/StringHelper.h>
+#include <Kelvane/Core/Logger.h>
 
 namespace Kelvane
 {

@@ -1,10 +1,10 @@
-#include "Utilities/ValueTweaker.h"
+#include <Kelvane/Utilities/ValueTweaker.h>
 
 #include <cstdio>
 #include <fstream>
 #include <vector>
 
-#include "Text/StringHelper.h"
+#include <Kelvane/Core/StringHelper.h>
 
 namespace Kelvane
 {

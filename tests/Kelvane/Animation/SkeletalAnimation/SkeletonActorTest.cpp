@@ -7,26 +7,26 @@
 
 #include <GLES/gl.h>
 
-#include "Animation/Animation.h"
-#include "Animation/SkeletalAnimation/Skeleton.h"
-#include "Animation/SkeletalAnimation/SkeletonActor.h"
-#include "Animation/SkeletalAnimation/SkeletonActorManager.h"
-#include "Animation/SkeletalAnimation/SkeletonAnimationManager.h"
-#include "AudioKit/AudioKit.h"
+#include <Kelvane/Animation/Animation.h>
+#include <Kelvane/Animation/SkeletalAnimation/Skeleton.h>
+#include <Kelvane/Animation/SkeletalAnimation/SkeletonActor.h>
+#include <Kelvane/Animation/SkeletalAnimation/SkeletonActorManager.h>
+#include <Kelvane/Animation/SkeletalAnimation/SkeletonAnimationManager.h>
+#include <AudioKit/AudioKit.h>
 #include "GLTestFixture.h"
-#include "Graphics/GUI/ScreenCoord.h"
-#include "Graphics/GraphicsGL.h"
-#include "Graphics/Particles/ParticleEmitter.h"
-#include "Graphics/SpriteBatch.h"
-#include "Graphics/Sprites/Sprite.h"
-#include "Graphics/Sprites/SpriteCollectionWriter.h"
-#include "Graphics/Sprites/SpriteInstance.h"
-#include "IO/FileManager.h"
-#include "Sound/SoundEffectInstance.h"
-#include "Sound/SoundManager.h"
+#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/GraphicsGL.h>
+#include <Kelvane/Graphics/Particles/ParticleEmitter.h>
+#include <Kelvane/Graphics/SpriteBatch.h>
+#include <Kelvane/Graphics/Sprites/Sprite.h>
+#include <Kelvane/Graphics/Sprites/SpriteCollectionWriter.h>
+#include <Kelvane/Graphics/Sprites/SpriteInstance.h>
+#include <Kelvane/IO/FileManager.h>
+#include <Kelvane/Sound/SoundEffectInstance.h>
+#include <Kelvane/Sound/SoundManager.h>
 #include "SpriteFiles.h"
 #include "TempDir.h"
-#include "Utilities/Logger.h"
+#include <Kelvane/Core/Logger.h>
 #include "WavBuilder.h"
 
 using namespace Kelvane;

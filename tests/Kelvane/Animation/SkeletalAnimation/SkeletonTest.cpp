@@ -1,6 +1,6 @@
 // Skeletons built from skeleton files made here: bones and sprites from a sprite collection, animations from the
 // XML and the binary form, poses, layers, screen space, drawing on the headless context, broken files.
-#include "Animation/SkeletalAnimation/Skeleton.h"
+#include <Kelvane/Animation/SkeletalAnimation/Skeleton.h>
 
 #include <cmath>
 #include <memory>
@@ -11,19 +11,19 @@
 #include <GLES/gl.h>
 #include <gtest/gtest.h>
 
-#include "Animation/Animation.h"
-#include "Animation/AnimationWriter.h"
+#include <Kelvane/Animation/Animation.h>
+#include <Kelvane/Animation/AnimationWriter.h>
 #include "GLTestFixture.h"
-#include "Graphics/GUI/ScreenCoord.h"
-#include "Graphics/GraphicsGL.h"
-#include "Graphics/SpriteBatch.h"
-#include "Graphics/Sprites/SpriteCollectionWriter.h"
-#include "Graphics/Sprites/SpriteInstance.h"
-#include "Math/CurveCollectionWriter.h"
-#include "Math/LinearCurve.h"
+#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/GraphicsGL.h>
+#include <Kelvane/Graphics/SpriteBatch.h>
+#include <Kelvane/Graphics/Sprites/SpriteCollectionWriter.h>
+#include <Kelvane/Graphics/Sprites/SpriteInstance.h>
+#include <Kelvane/Animation/CurveCollectionWriter.h>
+#include <Kelvane/Animation/LinearCurve.h>
 #include "SpriteFiles.h"
 #include "TempDir.h"
-#include "Utilities/Logger.h"
+#include <Kelvane/Core/Logger.h>
 
 using Kelvane::AnimationManager;
 using Kelvane::AnimationWriter;

@@ -1,7 +1,7 @@
 // Comic strips drawn on the headless GL context: only the running panel and the two after it are queued, images
 // stand upright under the camera, and a running transition is drawn over them in screen coordinates.
 
-#include "Graphics/ComicStrips/ComicStrip.h"
+#include <Kelvane/Graphics/ComicStrips/ComicStrip.h>
 
 #include <string>
 #include <vector>
@@ -11,11 +11,11 @@
 
 #include "ComicTransition.h"
 #include "GLTestFixture.h"
-#include "Graphics/GUI/ScreenCoord.h"
-#include "Graphics/GraphicsGL.h"
-#include "Graphics/SpriteBatch.h"
-#include "Graphics/Textures/ProgrammaticTexture2D.h"
-#include "Utilities/PropertyList.h"
+#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/GraphicsGL.h>
+#include <Kelvane/Graphics/SpriteBatch.h>
+#include <Kelvane/Graphics/Textures/ProgrammaticTexture2D.h>
+#include <Kelvane/Core/PropertyList.h>
 
 using Kelvane::Color;
 using Kelvane::ComicStrip;

@@ -1,7 +1,7 @@
 // Comic strips driven frame by frame: panels advancing on their own and on taps, transitions whose midpoint
 // starts the next panel, one shake per panel, and sound groups heard in order on the audio kit's test clock.
 
-#include "Graphics/ComicStrips/ComicStrip.h"
+#include <Kelvane/Graphics/ComicStrips/ComicStrip.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -10,17 +10,17 @@
 
 #include <gtest/gtest.h>
 
-#include "AudioKit/AudioKit.h"
+#include <AudioKit/AudioKit.h>
 #include "ComicTransition.h"
-#include "Graphics/Camera.h"
-#include "Graphics/CameraController.h"
-#include "Graphics/GUI/ScreenCoord.h"
-#include "Graphics/Textures/Texture.h"
-#include "IO/FileManager.h"
-#include "Sound/SoundManager.h"
+#include <Kelvane/Graphics/Camera.h>
+#include <Kelvane/Graphics/CameraController.h>
+#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/Textures/Texture.h>
+#include <Kelvane/IO/FileManager.h>
+#include <Kelvane/Sound/SoundManager.h>
 #include "TempDir.h"
-#include "Utilities/Logger.h"
-#include "Utilities/PropertyList.h"
+#include <Kelvane/Core/Logger.h>
+#include <Kelvane/Core/PropertyList.h>
 #include "WavBuilder.h"
 
 using Kelvane::Camera;

@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "Containers/Callback.h"
-#include "Graphics/Color.h"
-#include "Graphics/GUI/ScreenCoord.h"
-#include "Graphics/SpriteBatch.h"
-#include "ScreenManagement/Transition.h"
-#include "ScreenManagement/TransitionLoader.h"
+#include <Kelvane/Containers/Callback.h>
+#include <Kelvane/Core/Color.h>
+#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/SpriteBatch.h>
+#include <Kelvane/ScreenManagement/Transition.h>
+#include <Kelvane/ScreenManagement/TransitionLoader.h>
 
 namespace ComicTest
 {

@@ -1,4 +1,4 @@
-#include "Graphics/GUI/ScreenCoord.h"
+#include <Kelvane/Graphics/GUI/ScreenCoord.h>
 
 #include <gtest/gtest.h>
 

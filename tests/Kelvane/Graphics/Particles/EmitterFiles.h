@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "IO/FileManager.h"
+#include <Kelvane/IO/FileManager.h>
 #include "TempDir.h"
 
 namespace ParticleTest

@@ -1,6 +1,6 @@
 // An emitter read from its file, drawn for real on the headless GL context: particles show where its zones put them.
 
-#include "Graphics/Particles/ParticleEmitter.h"
+#include <Kelvane/Graphics/Particles/ParticleEmitter.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -12,9 +12,9 @@
 
 #include "EmitterFiles.h"
 #include "GLTestFixture.h"
-#include "Graphics/GUI/ScreenCoord.h"
-#include "Graphics/GraphicsGL.h"
-#include "Graphics/SpriteBatch.h"
+#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/GraphicsGL.h>
+#include <Kelvane/Graphics/SpriteBatch.h>
 #include "ImageFiles.h"
 
 using Kelvane::Color;

@@ -1,7 +1,7 @@
 // Emitters with a seeded rand(): spawn counts, zones and rings, gravity, full pools, the emitter file and its
 // failures, and destruction inside a node tree.
 
-#include "Graphics/Particles/ParticleEmitter.h"
+#include <Kelvane/Graphics/Particles/ParticleEmitter.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -12,8 +12,8 @@
 
 #include "EmitterFiles.h"
 #include "GLTestFixture.h"
-#include "Graphics/Textures/Texture.h"
-#include "Utilities/Logger.h"
+#include <Kelvane/Graphics/Textures/Texture.h>
+#include <Kelvane/Core/Logger.h>
 
 using Kelvane::Logger;
 using Kelvane::Particle;

@@ -1,6 +1,6 @@
 // The particle pool: free-list bookkeeping, the Verlet step, fades and growth, and what a draw queues.
 
-#include "Graphics/Particles/ParticleSet.h"
+#include <Kelvane/Graphics/Particles/ParticleSet.h>
 
 #include <cmath>
 #include <initializer_list>
@@ -10,9 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "GLTestFixture.h"
-#include "Graphics/GraphicsGL.h"
-#include "Graphics/SpriteBatch.h"
-#include "Graphics/Textures/ProgrammaticTexture2D.h"
+#include <Kelvane/Graphics/GraphicsGL.h>
+#include <Kelvane/Graphics/SpriteBatch.h>
+#include <Kelvane/Graphics/Textures/ProgrammaticTexture2D.h>
 
 using Kelvane::Color;
 using Kelvane::Particle;

@@ -1,6 +1,6 @@
 // Sprite cores shared through the sprite manager: collections written by the writer, sprite files, instances
 // and the sequence clock.
-#include "Graphics/Sprites/SpriteManager.h"
+#include <Kelvane/Graphics/Sprites/SpriteManager.h>
 
 #include <string>
 #include <vector>
@@ -8,12 +8,12 @@
 #include <gtest/gtest.h>
 
 #include "GLTestFixture.h"
-#include "Graphics/SpriteBatch.h"
-#include "Graphics/Sprites/SpriteCollectionWriter.h"
-#include "Graphics/Textures/Texture.h"
+#include <Kelvane/Graphics/SpriteBatch.h>
+#include <Kelvane/Graphics/Sprites/SpriteCollectionWriter.h>
+#include <Kelvane/Graphics/Textures/Texture.h>
 #include "SpriteFiles.h"
 #include "TempDir.h"
-#include "Utilities/Logger.h"
+#include <Kelvane/Core/Logger.h>
 
 using Kelvane::Color;
 using Kelvane::SharedPtr;

@@ -1,5 +1,5 @@
 // Sprites loaded from sprite files made here, on an atlas made here: frames, clocks, events and drawing.
-#include "Graphics/Sprites/Sprite.h"
+#include <Kelvane/Graphics/Sprites/Sprite.h>
 
 #include <cmath>
 #include <string>
@@ -9,15 +9,15 @@
 #include <gtest/gtest.h>
 
 #include "GLTestFixture.h"
-#include "Graphics/GUI/ScreenCoord.h"
-#include "Graphics/GraphicsGL.h"
-#include "Graphics/SpriteBatch.h"
-#include "Graphics/Textures/Texture.h"
-#include "Graphics/Textures/TextureManager.h"
+#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/GraphicsGL.h>
+#include <Kelvane/Graphics/SpriteBatch.h>
+#include <Kelvane/Graphics/Textures/Texture.h>
+#include <Kelvane/Graphics/Textures/TextureManager.h>
 #include "ImageFiles.h"
 #include "SpriteFiles.h"
 #include "TempDir.h"
-#include "Utilities/Logger.h"
+#include <Kelvane/Core/Logger.h>
 
 using Kelvane::APM_Loop;
 using Kelvane::APM_PingPong;

@@ -1,5 +1,5 @@
 // Archive descriptions that make the texture cache read downloaded images again.
-#include "IO/ZipUtilities.h"
+#include <Kelvane/IO/ZipUtilities.h>
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "GLTestFixture.h"
-#include "Graphics/Textures/TextureManager.h"
+#include <Kelvane/Graphics/Textures/TextureManager.h>
 #include "ImageFiles.h"
 #include "TempDir.h"
-#include "Utilities/Logger.h"
+#include <Kelvane/Core/Logger.h>
 
 using Kelvane::Color;
 using Kelvane::Texture;

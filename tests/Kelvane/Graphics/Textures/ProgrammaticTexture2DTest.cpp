@@ -1,4 +1,4 @@
-#include "Graphics/Textures/ProgrammaticTexture2D.h"
+#include <Kelvane/Graphics/Textures/ProgrammaticTexture2D.h>
 
 #include <functional>
 #include <string>
@@ -7,14 +7,14 @@
 #include <GLES/gl.h>
 #include <gtest/gtest.h>
 
-#include "Containers/Callback.h"
+#include <Kelvane/Containers/Callback.h>
 #include "GLCallCounter.h"
 #include "GLTestFixture.h"
-#include "Graphics/GLDispatch.h"
-#include "Graphics/GraphicsGL.h"
+#include <Kelvane/Graphics/GLDispatch.h>
+#include <Kelvane/Graphics/GraphicsGL.h>
 #include "LogCapture.h"
 #include "TextureLoadRecord.h"
-#include "Utilities/Logger.h"
+#include <Kelvane/Core/Logger.h>
 
 using namespace Kelvane;
 using PondleTest::GLCallCounter;

@@ -1,4 +1,4 @@
-#include "Graphics/Textures/RenderTexture2D.h"
+#include <Kelvane/Graphics/Textures/RenderTexture2D.h>
 
 #include <functional>
 #include <string>
@@ -9,11 +9,11 @@
 
 #include "GLCallCounter.h"
 #include "GLTestFixture.h"
-#include "Graphics/GLDispatch.h"
-#include "Graphics/GraphicsGL.h"
-#include "Graphics/Textures/ProgrammaticTexture2D.h"
+#include <Kelvane/Graphics/GLDispatch.h>
+#include <Kelvane/Graphics/GraphicsGL.h>
+#include <Kelvane/Graphics/Textures/ProgrammaticTexture2D.h>
 #include "LogCapture.h"
-#include "Utilities/Logger.h"
+#include <Kelvane/Core/Logger.h>
 
 using namespace Kelvane;
 using PondleTest::GLCallCounter;

@@ -1,4 +1,4 @@
-#include "Graphics/Textures/Texture2D.h"
+#include <Kelvane/Graphics/Textures/Texture2D.h>
 
 #include <functional>
 #include <string>
@@ -9,17 +9,17 @@
 #include <GLES/gl.h>
 #include <gtest/gtest.h>
 
-#include "Containers/Callback.h"
+#include <Kelvane/Containers/Callback.h>
 #include "GLCallCounter.h"
 #include "GLTestFixture.h"
-#include "Graphics/GraphicsGL.h"
-#include "Graphics/Textures/ProgrammaticTexture2D.h"
-#include "Graphics/Textures/TextureManager.h"
+#include <Kelvane/Graphics/GraphicsGL.h>
+#include <Kelvane/Graphics/Textures/ProgrammaticTexture2D.h>
+#include <Kelvane/Graphics/Textures/TextureManager.h>
 #include "ImageFiles.h"
 #include "LogCapture.h"
 #include "TempDir.h"
-#include "Utilities/Logger.h"
-#include "Utilities/PlatformManager.h"
+#include <Kelvane/Core/Logger.h>
+#include <Kelvane/Utilities/PlatformManager.h>
 
 using namespace Kelvane;
 using PondleTest::loggedDuring;

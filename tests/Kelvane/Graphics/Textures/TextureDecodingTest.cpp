@@ -1,4 +1,4 @@
-#include "Graphics/Textures/TextureDecoding.h"
+#include <Kelvane/Graphics/Textures/TextureDecoding.h>
 
 #include <cstdint>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "Graphics/Textures/TextureManager.h"
+#include <Kelvane/Graphics/Textures/TextureManager.h>
 
 #include <cstdio>
 #include <functional>
@@ -8,17 +8,17 @@
 #include <GLES/gl.h>
 #include <gtest/gtest.h>
 
-#include "Containers/Callback.h"
+#include <Kelvane/Containers/Callback.h>
 #include "GLCallCounter.h"
 #include "GLTestFixture.h"
-#include "Graphics/GLDispatch.h"
-#include "Graphics/GraphicsGL.h"
-#include "Graphics/Textures/Subtexture.h"
-#include "Graphics/Textures/Texture2D.h"
+#include <Kelvane/Graphics/GLDispatch.h>
+#include <Kelvane/Graphics/GraphicsGL.h>
+#include <Kelvane/Graphics/Textures/Subtexture.h>
+#include <Kelvane/Graphics/Textures/Texture2D.h>
 #include "ImageFiles.h"
 #include "TempDir.h"
 #include "TextureLoadRecord.h"
-#include "Utilities/PlatformManager.h"
+#include <Kelvane/Utilities/PlatformManager.h>
 
 using namespace Kelvane;
 using PondleTest::GLCallCounter;

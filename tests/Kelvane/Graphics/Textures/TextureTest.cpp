@@ -1,18 +1,18 @@
-#include "Graphics/Textures/Texture.h"
+#include <Kelvane/Graphics/Textures/Texture.h>
 
 #include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "Containers/Callback.h"
+#include <Kelvane/Containers/Callback.h>
 #include "GLTestFixture.h"
-#include "Graphics/Textures/Subtexture.h"
-#include "Graphics/Textures/TextureManager.h"
-#include "Graphics/Textures/TextureSettings.h"
+#include <Kelvane/Graphics/Textures/Subtexture.h>
+#include <Kelvane/Graphics/Textures/TextureManager.h>
+#include <Kelvane/Graphics/Textures/TextureSettings.h>
 #include "ImageFiles.h"
 #include "TempDir.h"
-#include "Utilities/Logger.h"
+#include <Kelvane/Core/Logger.h>
 
 using namespace Kelvane;
 

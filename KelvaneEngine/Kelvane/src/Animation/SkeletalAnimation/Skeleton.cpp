@@ -1,13 +1,13 @@
-#include "Animation/SkeletalAnimation/Skeleton.h"
+#include <Kelvane/Animation/SkeletalAnimation/Skeleton.h>
 
-#include "Graphics/Sprites/SpriteInstance.h"
-#include "Graphics/Sprites/SpriteManager.h"
-#include "IO/FileManager.h"
-#include "Math/CurveManager.h"
-#include "Text/StringHelper.h"
-#include "Utilities/Logger.h"
-#include "Utilities/Property.h"
-#include "Utilities/PropertyList.h"
+#include <Kelvane/Graphics/Sprites/SpriteInstance.h>
+#include <Kelvane/Graphics/Sprites/SpriteManager.h>
+#include <Kelvane/IO/FileManager.h>
+#include <Kelvane/Animation/CurveManager.h>
+#include <Kelvane/Core/StringHelper.h>
+#include <Kelvane/Core/Logger.h>
+#include <Kelvane/Core/Property.h>
+#include <Kelvane/Core/PropertyList.h>
 
 namespace Kelvane
 {

@@ -1,21 +1,21 @@
 // Skeleton actors: construction, skeleton and description loading. Playback lives in SkeletonActorPlayback.cpp.
 
-#include "Animation/SkeletalAnimation/SkeletonActor.h"
+#include <Kelvane/Animation/SkeletalAnimation/SkeletonActor.h>
 
 #include <algorithm>
 #include <set>
 
-#include "Animation/Animation.h"
-#include "Animation/SkeletalAnimation/Skeleton.h"
-#include "Animation/SkeletalAnimation/SkeletonAnimationManager.h"
-#include "Graphics/Particles/ParticleEmitter.h"
-#include "Graphics/Sprites/Sprite.h"
-#include "IO/FileManager.h"
-#include "IO/XML.h"
-#include "Sound/SoundEffectInstance.h"
-#include "Text/StringHelper.h"
-#include "Utilities/Logger.h"
-#include "Utilities/PropertyList.h"
+#include <Kelvane/Animation/Animation.h>
+#include <Kelvane/Animation/SkeletalAnimation/Skeleton.h>
+#include <Kelvane/Animation/SkeletalAnimation/SkeletonAnimationManager.h>
+#include <Kelvane/Graphics/Particles/ParticleEmitter.h>
+#include <Kelvane/Graphics/Sprites/Sprite.h>
+#include <Kelvane/IO/FileManager.h>
+#include <Kelvane/IO/XML.h>
+#include <Kelvane/Sound/SoundEffectInstance.h>
+#include <Kelvane/Core/StringHelper.h>
+#include <Kelvane/Core/Logger.h>
+#include <Kelvane/Core/PropertyList.h>
 
 namespace Kelvane
 {

@@ -1,6 +1,6 @@
-#include "Animation/SkeletalAnimation/SkeletonActorManager.h"
+#include <Kelvane/Animation/SkeletalAnimation/SkeletonActorManager.h>
 
-#include "Animation/SkeletalAnimation/SkeletonActor.h"
+#include <Kelvane/Animation/SkeletalAnimation/SkeletonActor.h>
 
 namespace Kelvane
 {

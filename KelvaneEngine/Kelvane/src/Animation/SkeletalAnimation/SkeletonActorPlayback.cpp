@@ -1,21 +1,21 @@
 // Skeleton actors at run time: scenes, playing by name and group, skeleton events and their actions, loops by
 // restart, follow-up groups, props, emitters, sounds, listeners and drawing.
 
-#include "Animation/SkeletalAnimation/SkeletonActor.h"
+#include <Kelvane/Animation/SkeletalAnimation/SkeletonActor.h>
 
 #include <cstdlib>
 
-#include "Animation/Animation.h"
-#include "Animation/SkeletalAnimation/Skeleton.h"
-#include "Animation/SkeletalAnimation/SkeletonAnimationManager.h"
-#include "Graphics/Particles/ParticleEmitter.h"
-#include "Graphics/SpriteBatch.h"
-#include "Graphics/Sprites/Sprite.h"
-#include "Graphics/Textures/Texture.h"
-#include "Sound/SoundEffectInstance.h"
-#include "Sound/SoundManager.h"
-#include "Utilities/Logger.h"
-#include "Utilities/PropertyList.h"
+#include <Kelvane/Animation/Animation.h>
+#include <Kelvane/Animation/SkeletalAnimation/Skeleton.h>
+#include <Kelvane/Animation/SkeletalAnimation/SkeletonAnimationManager.h>
+#include <Kelvane/Graphics/Particles/ParticleEmitter.h>
+#include <Kelvane/Graphics/SpriteBatch.h>
+#include <Kelvane/Graphics/Sprites/Sprite.h>
+#include <Kelvane/Graphics/Textures/Texture.h>
+#include <Kelvane/Sound/SoundEffectInstance.h>
+#include <Kelvane/Sound/SoundManager.h>
+#include <Kelvane/Core/Logger.h>
+#include <Kelvane/Core/PropertyList.h>
 
 namespace Kelvane
 {

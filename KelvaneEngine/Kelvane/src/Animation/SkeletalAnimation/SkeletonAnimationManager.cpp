@@ -1,15 +1,15 @@
-#include "Animation/SkeletalAnimation/SkeletonAnimationManager.h"
+#include <Kelvane/Animation/SkeletalAnimation/SkeletonAnimationManager.h>
 
 #include <vector>
 
-#include "Animation/Animation.h"
-#include "Animation/AnimationBinary.h"
-#include "Animation/AnimationXml.h"
-#include "Animation/SkeletalAnimation/Skeleton.h"
-#include "IO/FileManager.h"
-#include "Utilities/Logger.h"
-#include "Utilities/Property.h"
-#include "Utilities/PropertyList.h"
+#include <Kelvane/Animation/Animation.h>
+#include <Kelvane/Animation/AnimationBinary.h>
+#include <Kelvane/Animation/AnimationXml.h>
+#include <Kelvane/Animation/SkeletalAnimation/Skeleton.h>
+#include <Kelvane/IO/FileManager.h>
+#include <Kelvane/Core/Logger.h>
+#include <Kelvane/Core/Property.h>
+#include <Kelvane/Core/PropertyList.h>
 
 namespace Kelvane
 {

@@ -1,18 +1,18 @@
-#include "Graphics/ComicStrips/ComicStrip.h"
+#include <Kelvane/Graphics/ComicStrips/ComicStrip.h>
 
 #include <string>
 
-#include "Graphics/Camera.h"
-#include "Graphics/CameraController.h"
-#include "Graphics/Color.h"
-#include "Graphics/GUI/ScreenCoord.h"
-#include "Graphics/SpriteBatch.h"
-#include "Graphics/Textures/Texture.h"
-#include "ScreenManagement/Transition.h"
-#include "ScreenManagement/TransitionLoader.h"
-#include "Sound/SoundManager.h"
-#include "Utilities/Logger.h"
-#include "Utilities/PropertyList.h"
+#include <Kelvane/Graphics/Camera.h>
+#include <Kelvane/Graphics/CameraController.h>
+#include <Kelvane/Core/Color.h>
+#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/SpriteBatch.h>
+#include <Kelvane/Graphics/Textures/Texture.h>
+#include <Kelvane/ScreenManagement/Transition.h>
+#include <Kelvane/ScreenManagement/TransitionLoader.h>
+#include <Kelvane/Sound/SoundManager.h>
+#include <Kelvane/Core/Logger.h>
+#include <Kelvane/Core/PropertyList.h>
 
 namespace Kelvane
 {

@@ -1,19 +1,19 @@
-#include "Graphics/Particles/ParticleEmitter.h"
+#include <Kelvane/Graphics/Particles/ParticleEmitter.h>
 
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 
-#include "Graphics/Color.h"
-#include "Graphics/Textures/Texture.h"
-#include "Graphics/Textures/TextureManager.h"
-#include "IO/FileManager.h"
-#include "IO/XML.h"
-#include "Math/MathConstants.h"
-#include "Utilities/Assert.h"
-#include "Utilities/Logger.h"
-#include "Utilities/Property.h"
-#include "Utilities/PropertyList.h"
+#include <Kelvane/Core/Color.h>
+#include <Kelvane/Graphics/Textures/Texture.h>
+#include <Kelvane/Graphics/Textures/TextureManager.h>
+#include <Kelvane/IO/FileManager.h>
+#include <Kelvane/IO/XML.h>
+#include <Kelvane/Core/MathConstants.h>
+#include <Kelvane/Core/Assert.h>
+#include <Kelvane/Core/Logger.h>
+#include <Kelvane/Core/Property.h>
+#include <Kelvane/Core/PropertyList.h>
 
 namespace Kelvane
 {

@@ -1,12 +1,12 @@
-#include "Graphics/Particles/ParticleSet.h"
+#include <Kelvane/Graphics/Particles/ParticleSet.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "Graphics/SpriteBatch.h"
-#include "Graphics/Textures/Texture.h"
-#include "Math/MathConstants.h"
-#include "Utilities/Assert.h"
+#include <Kelvane/Graphics/SpriteBatch.h>
+#include <Kelvane/Graphics/Textures/Texture.h>
+#include <Kelvane/Core/MathConstants.h>
+#include <Kelvane/Core/Assert.h>
 
 namespace Kelvane
 {

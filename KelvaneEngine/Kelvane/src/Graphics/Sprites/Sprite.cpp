@@ -1,9 +1,9 @@
-#include "Graphics/Sprites/Sprite.h"
+#include <Kelvane/Graphics/Sprites/Sprite.h>
 
-#include "Containers/Callback.h"
+#include <Kelvane/Containers/Callback.h>
 #include "Graphics/Sprites/SpriteFrameBuilding.h"
-#include "IO/FileManager.h"
-#include "Utilities/PropertyList.h"
+#include <Kelvane/IO/FileManager.h>
+#include <Kelvane/Core/PropertyList.h>
 
 namespace Kelvane
 {

@@ -1,12 +1,12 @@
-#include "Graphics/Sprites/SpriteAnimation.h"
+#include <Kelvane/Graphics/Sprites/SpriteAnimation.h>
 
 #include <cmath>
 
-#include "Containers/Callback.h"
+#include <Kelvane/Containers/Callback.h>
 #include "Graphics/Sprites/SpriteFrameBuilding.h"
-#include "Graphics/Textures/Texture.h"
-#include "Graphics/Textures/TextureManager.h"
-#include "Utilities/Logger.h"
+#include <Kelvane/Graphics/Textures/Texture.h>
+#include <Kelvane/Graphics/Textures/TextureManager.h>
+#include <Kelvane/Core/Logger.h>
 
 namespace Kelvane
 {

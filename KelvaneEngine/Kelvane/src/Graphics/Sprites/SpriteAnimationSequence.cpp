@@ -1,11 +1,11 @@
-#include "Graphics/Sprites/SpriteAnimationSequence.h"
+#include <Kelvane/Graphics/Sprites/SpriteAnimationSequence.h>
 
-#include "Containers/Callback.h"
+#include <Kelvane/Containers/Callback.h>
 #include "Graphics/Sprites/SpriteFrameBuilding.h"
-#include "Graphics/Textures/Texture.h"
-#include "Graphics/Textures/TextureManager.h"
-#include "IO/BinaryReader.h"
-#include "Utilities/Logger.h"
+#include <Kelvane/Graphics/Textures/Texture.h>
+#include <Kelvane/Graphics/Textures/TextureManager.h>
+#include <Kelvane/IO/BinaryReader.h>
+#include <Kelvane/Core/Logger.h>
 
 namespace Kelvane
 {

@@ -1,7 +1,7 @@
-#include "Graphics/Sprites/SpriteCollectionWriter.h"
+#include <Kelvane/Graphics/Sprites/SpriteCollectionWriter.h>
 
-#include "Graphics/Sprites/SpriteManager.h"
-#include "IO/BinaryWriter.h"
+#include <Kelvane/Graphics/Sprites/SpriteManager.h>
+#include <Kelvane/IO/BinaryWriter.h>
 
 namespace Kelvane
 {

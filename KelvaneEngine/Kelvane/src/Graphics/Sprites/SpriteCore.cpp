@@ -1,10 +1,10 @@
-#include "Graphics/Sprites/SpriteCore.h"
+#include <Kelvane/Graphics/Sprites/SpriteCore.h>
 
-#include "Containers/Callback.h"
+#include <Kelvane/Containers/Callback.h>
 #include "Graphics/Sprites/SpriteFrameBuilding.h"
-#include "IO/FileManager.h"
-#include "Utilities/Property.h"
-#include "Utilities/PropertyList.h"
+#include <Kelvane/IO/FileManager.h>
+#include <Kelvane/Core/Property.h>
+#include <Kelvane/Core/PropertyList.h>
 
 namespace Kelvane
 {

@@ -1,12 +1,12 @@
 #include "Graphics/Sprites/SpriteFrameBuilding.h"
 
-#include "Graphics/SpriteBatch.h"
-#include "Graphics/Textures/Texture.h"
-#include "Graphics/Textures/TextureManager.h"
-#include "SceneGraph/Node.h"
-#include "Text/StringHelper.h"
-#include "Utilities/Logger.h"
-#include "Utilities/Property.h"
+#include <Kelvane/Graphics/SpriteBatch.h>
+#include <Kelvane/Graphics/Textures/Texture.h>
+#include <Kelvane/Graphics/Textures/TextureManager.h>
+#include <Kelvane/SceneGraph/Node.h>
+#include <Kelvane/Core/StringHelper.h>
+#include <Kelvane/Core/Logger.h>
+#include <Kelvane/Core/Property.h>
 
 namespace Kelvane
 {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "Graphics/Sprites/SpriteAnimation.h"
-#include "IO/FileManager.h"
-#include "IO/XML.h"
+#include <Kelvane/Graphics/Sprites/SpriteAnimation.h>
+#include <Kelvane/IO/FileManager.h>
+#include <Kelvane/IO/XML.h>
 
 namespace Kelvane
 {

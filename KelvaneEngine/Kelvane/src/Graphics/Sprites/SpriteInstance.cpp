@@ -1,6 +1,6 @@
-#include "Graphics/Sprites/SpriteInstance.h"
+#include <Kelvane/Graphics/Sprites/SpriteInstance.h>
 
-#include "Containers/Callback.h"
+#include <Kelvane/Containers/Callback.h>
 #include "Graphics/Sprites/SpriteFrameBuilding.h"
 
 namespace Kelvane

@@ -1,10 +1,10 @@
-#include "Graphics/Sprites/SpriteManager.h"
+#include <Kelvane/Graphics/Sprites/SpriteManager.h>
 
-#include "Containers/Callback.h"
-#include "IO/BinaryReader.h"
-#include "IO/FileManager.h"
-#include "Utilities/Logger.h"
-#include "Utilities/PropertyList.h"
+#include <Kelvane/Containers/Callback.h>
+#include <Kelvane/IO/BinaryReader.h>
+#include <Kelvane/IO/FileManager.h>
+#include <Kelvane/Core/Logger.h>
+#include <Kelvane/Core/PropertyList.h>
 
 namespace Kelvane
 {

@@ -3,7 +3,7 @@
 
 #include <climits>
 
-#include "Graphics/Textures/TextureDecoding.h"
+#include <Kelvane/Graphics/Textures/TextureDecoding.h>
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION

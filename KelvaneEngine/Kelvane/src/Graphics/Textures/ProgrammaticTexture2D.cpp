@@ -1,14 +1,14 @@
-#include "Graphics/Textures/ProgrammaticTexture2D.h"
+#include <Kelvane/Graphics/Textures/ProgrammaticTexture2D.h>
 
 #include <GLES/gl.h>
 
-#include "Containers/Callback.h"
-#include "Graphics/GLDispatch.h"
-#include "Graphics/GraphicsGL.h"
-#include "Graphics/Textures/TextureDecoding.h"
+#include <Kelvane/Containers/Callback.h>
+#include <Kelvane/Graphics/GLDispatch.h>
+#include <Kelvane/Graphics/GraphicsGL.h>
+#include <Kelvane/Graphics/Textures/TextureDecoding.h>
 #include "Graphics/Textures/TextureUploadFormat.h"
-#include "Utilities/Assert.h"
-#include "Utilities/Logger.h"
+#include <Kelvane/Core/Assert.h>
+#include <Kelvane/Core/Logger.h>
 
 namespace Kelvane
 {

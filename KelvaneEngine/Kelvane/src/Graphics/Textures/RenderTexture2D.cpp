@@ -1,13 +1,13 @@
-#include "Graphics/Textures/RenderTexture2D.h"
+#include <Kelvane/Graphics/Textures/RenderTexture2D.h>
 
 #include <GLES/gl.h>
 #include <GLES/glext.h>
 
-#include "Graphics/GLDispatch.h"
-#include "Graphics/GraphicsGL.h"
-#include "Graphics/Textures/TextureDecoding.h"
+#include <Kelvane/Graphics/GLDispatch.h>
+#include <Kelvane/Graphics/GraphicsGL.h>
+#include <Kelvane/Graphics/Textures/TextureDecoding.h>
 #include "Graphics/Textures/TextureUploadFormat.h"
-#include "Utilities/Logger.h"
+#include <Kelvane/Core/Logger.h>
 
 namespace Kelvane
 {

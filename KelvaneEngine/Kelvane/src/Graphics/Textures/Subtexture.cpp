@@ -1,7 +1,7 @@
-#include "Graphics/Textures/Subtexture.h"
+#include <Kelvane/Graphics/Textures/Subtexture.h>
 
-#include "Graphics/Textures/TextureManager.h"
-#include "Utilities/Assert.h"
+#include <Kelvane/Graphics/Textures/TextureManager.h>
+#include <Kelvane/Core/Assert.h>
 
 namespace Kelvane
 {

@@ -1,6 +1,6 @@
-#include "Graphics/Textures/Texture.h"
+#include <Kelvane/Graphics/Textures/Texture.h>
 
-#include "Containers/Callback.h"
+#include <Kelvane/Containers/Callback.h>
 
 namespace Kelvane
 {

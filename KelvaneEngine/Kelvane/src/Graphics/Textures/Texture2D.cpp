@@ -1,4 +1,4 @@
-#include "Graphics/Textures/Texture2D.h"
+#include <Kelvane/Graphics/Textures/Texture2D.h>
 
 #include <cstring>
 #include <memory>
@@ -7,17 +7,17 @@
 #include <GLES/glext.h>
 #include <webp/decode.h>
 
-#include "Containers/Callback.h"
-#include "Graphics/GLDispatch.h"
-#include "Graphics/GraphicsGL.h"
-#include "Graphics/Textures/ProgrammaticTexture2D.h"
-#include "Graphics/Textures/TextureDecoding.h"
-#include "Graphics/Textures/TextureManager.h"
-#include "Text/StringHelper.h"
-#include "Utilities/Assert.h"
-#include "Utilities/Logger.h"
-#include "Utilities/PlatformManager.h"
-#include "Utilities/PropertyList.h"
+#include <Kelvane/Containers/Callback.h>
+#include <Kelvane/Graphics/GLDispatch.h>
+#include <Kelvane/Graphics/GraphicsGL.h>
+#include <Kelvane/Graphics/Textures/ProgrammaticTexture2D.h>
+#include <Kelvane/Graphics/Textures/TextureDecoding.h>
+#include <Kelvane/Graphics/Textures/TextureManager.h>
+#include <Kelvane/Core/StringHelper.h>
+#include <Kelvane/Core/Assert.h>
+#include <Kelvane/Core/Logger.h>
+#include <Kelvane/Utilities/PlatformManager.h>
+#include <Kelvane/Core/PropertyList.h>
 
 namespace Kelvane
 {

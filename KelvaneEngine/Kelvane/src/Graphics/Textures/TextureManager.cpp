@@ -1,20 +1,20 @@
-#include "Graphics/Textures/TextureManager.h"
+#include <Kelvane/Graphics/Textures/TextureManager.h>
 
 #include <cstdio>
 
-#include "Containers/Callback.h"
-#include "Graphics/GraphicsGL.h"
-#include "Graphics/Textures/ProgrammaticTexture2D.h"
-#include "Graphics/Textures/Subtexture.h"
-#include "Graphics/Textures/Texture2D.h"
-#include "IO/XML.h"
-#include "Math/Rect.h"
-#include "Math/Vector2.h"
-#include "Text/StringHelper.h"
-#include "Utilities/Logger.h"
-#include "Utilities/PlatformManager.h"
-#include "Utilities/Property.h"
-#include "Utilities/PropertyList.h"
+#include <Kelvane/Containers/Callback.h>
+#include <Kelvane/Graphics/GraphicsGL.h>
+#include <Kelvane/Graphics/Textures/ProgrammaticTexture2D.h>
+#include <Kelvane/Graphics/Textures/Subtexture.h>
+#include <Kelvane/Graphics/Textures/Texture2D.h>
+#include <Kelvane/IO/XML.h>
+#include <Kelvane/Core/Rect.h>
+#include <Kelvane/Core/Vector2.h>
+#include <Kelvane/Core/StringHelper.h>
+#include <Kelvane/Core/Logger.h>
+#include <Kelvane/Utilities/PlatformManager.h>
+#include <Kelvane/Core/Property.h>
+#include <Kelvane/Core/PropertyList.h>
 
 namespace Kelvane
 {

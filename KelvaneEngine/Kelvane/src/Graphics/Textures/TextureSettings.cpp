@@ -1,6 +1,6 @@
-#include "Graphics/Textures/TextureSettings.h"
+#include <Kelvane/Graphics/Textures/TextureSettings.h>
 
-#include "Utilities/Logger.h"
+#include <Kelvane/Core/Logger.h>
 
 namespace Kelvane
 {

@@ -2,7 +2,7 @@
 
 #include <GLES/gl.h>
 
-#include "Graphics/Textures/TextureSettings.h"
+#include <Kelvane/Graphics/Textures/TextureSettings.h>
 
 namespace Kelvane
 {
