@@ -8,6 +8,7 @@
 #include <GLES/glext.h>
 
 #include <Kelvane/Graphics/GLDispatch.h>
+#include <Kelvane/Utilities/PlatformManager.h>
 #include <Kelvane/Core/StringHelper.h>
 #include <Kelvane/Core/Logger.h>
 
@@ -301,6 +302,7 @@ namespace Kelvane
             GLint size = 0;
             gl().GetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
             cache.store(size);
+            PlatformManager::getInstancePtr()->mDeviceMaxTextureSize = size;
         }
         return cache.load();
     }
@@ -308,6 +310,7 @@ namespace Kelvane
     void GraphicsGL::forgetDeviceMaxTexSize()
     {
         maxTextureSizeCache().store(0);
+        PlatformManager::getInstancePtr()->mDeviceMaxTextureSize = 0;
     }
 
     GLenum GraphicsGL::checkForError(const char* tag, void* object, const char* extra)

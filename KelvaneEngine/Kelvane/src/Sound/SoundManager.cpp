@@ -10,6 +10,7 @@
 #include <Kelvane/IO/XML.h>
 #include <Kelvane/Core/StringHelper.h>
 #include "Sound/SoundLog.h"
+#include "Sound/ZipUtilitiesSounds.h"
 #include <Kelvane/Core/Logger.h>
 
 namespace Kelvane
@@ -57,6 +58,7 @@ namespace Kelvane
           mSFXChannelGroup(nullptr), mVoiceChannelGroup(nullptr), mMusicChannelGroup(nullptr), mInitialized(false),
           mMusicStream(nullptr), mCurrentMusicGroup(-1), mCurrentHubIndex(0)
     {
+        ZipUtilitiesSounds::install();
     }
 
     SoundManager::~SoundManager()

@@ -86,9 +86,11 @@ namespace Kelvane
         /// that GL gives the same name is bound again. Use this rather than glDeleteTextures.
         static void deleteTexture(GLuint name);
 
-        /// GL_MAX_TEXTURE_SIZE in pixels, asked of GL while the cached value is 0 or below (needs a context).
+        /// GL_MAX_TEXTURE_SIZE in pixels, asked of GL while the cached value is 0 or below (needs a context);
+        /// an answer from GL is also written to PlatformManager::mDeviceMaxTextureSize.
         static int getDeviceMaxTexSize();
-        /// Sets the cached GL_MAX_TEXTURE_SIZE back to 0, so the next query asks GL again (after a context change).
+        /// Sets the cached GL_MAX_TEXTURE_SIZE (and the platform manager's copy) back to 0, so the next query
+        /// asks GL again (after a context change).
         static void forgetDeviceMaxTexSize();
 
         /// Logs a pending GL error with `tag`, `object` and `extra` (may be null); returns the code, 0 for none.

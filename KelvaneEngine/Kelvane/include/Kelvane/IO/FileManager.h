@@ -185,9 +185,6 @@ namespace Kelvane
         void setPlatformTags(const std::vector<std::string>& tags, const std::set<std::string>& ignoredExtensions);
         /// The tags in use, always ending with the empty tag.
         const std::vector<std::string>& getPlatformTags() const { return mPlatformTags; }
-        /// Takes the tags and ignored extensions from the PlatformManager (after the shell has set the device's
-        /// classes); its tag list asks GL for the largest texture side, so a context should be current.
-        void updatePlatformTags();
 
         /// Rescans every base folder of the default handler, in order (after downloads add files).
         void updateFileMapper();

@@ -7,6 +7,7 @@
 #include <Kelvane/Graphics/Textures/ProgrammaticTexture2D.h>
 #include <Kelvane/Graphics/Textures/Subtexture.h>
 #include <Kelvane/Graphics/Textures/Texture2D.h>
+#include "Graphics/Textures/ZipUtilitiesTextures.h"
 #include <Kelvane/IO/XML.h>
 #include <Kelvane/Core/Rect.h>
 #include <Kelvane/Core/Vector2.h>
@@ -60,6 +61,7 @@ namespace Kelvane
     TextureManager::TextureManager() : ignoreMemoryWarning(false)
     {
         _createErrorTexture();
+        ZipUtilitiesTextures::install();
     }
 
     void TextureManager::_createErrorTexture()
