@@ -72,6 +72,10 @@ function(kelvane_add_areas engine_dir)
       message(FATAL_ERROR "Kelvane: ${rel} is in no known area; add its folder to KELVANE_AREAS")
     endif()
     kelvane_link_file("${include_dir}/${rel}" "${link_root}/${area}/public/Kelvane/${rel}")
+    get_property(sample GLOBAL PROPERTY KELVANE_SAMPLE_HEADER_${area})
+    if(NOT sample)
+      set_property(GLOBAL PROPERTY KELVANE_SAMPLE_HEADER_${area} "${rel}")
+    endif()
   endforeach()
   foreach(rel IN LISTS source_files)
     kelvane_area_of_path(area "${rel}")
@@ -107,4 +111,33 @@ function(kelvane_add_areas engine_dir)
 
   add_library(Kelvane INTERFACE)
   target_link_libraries(Kelvane INTERFACE KelvaneGUI)
+endfunction()
+
+# kelvane_add_direction_checks()
+# One CTest entry per area: a source of that area that includes a header of the area above it must fail to
+# compile because the header is not found. Each is an object library left out of the build, which the test
+# builds on its own.
+function(kelvane_add_direction_checks)
+  list(LENGTH KELVANE_AREAS count)
+  math(EXPR last "${count} - 2")
+  foreach(index RANGE 0 ${last})
+    math(EXPR above_index "${index} + 1")
+    list(GET KELVANE_AREAS ${index} area)
+    list(GET KELVANE_AREAS ${above_index} above)
+    get_property(sample GLOBAL PROPERTY KELVANE_SAMPLE_HEADER_${above})
+    if(NOT sample)
+      continue()
+    endif()
+    set(probe "${CMAKE_CURRENT_BINARY_DIR}/direction-checks/${area}Includes${above}.cpp")
+    file(CONFIGURE OUTPUT "${probe}" CONTENT "#include <Kelvane/${sample}>\n")
+    set(target kelvane_direction_${area}_includes_${above})
+    add_library(${target} OBJECT EXCLUDE_FROM_ALL "${probe}")
+    target_link_libraries(${target} PRIVATE Kelvane${area})
+    add_test(NAME KelvaneAreas.${area}CannotInclude${above}
+             COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target ${target})
+    # Passes only when the compiler does not find the header; the builds share the build tree, so one at a time.
+    set_tests_properties(KelvaneAreas.${area}CannotInclude${above} PROPERTIES
+      PASS_REGULAR_EXPRESSION "fatal error: Kelvane/[^:]*: No such file or directory"
+      RESOURCE_LOCK kelvane_build_tree)
+  endforeach()
 endfunction()
