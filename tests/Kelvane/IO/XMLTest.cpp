@@ -4,11 +4,15 @@
 
 #include "TempDir.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
+#include "AssertionCatcher.h"
+
+using ::testing::HasSubstr;
 
 using Kelvane::Property;
 using Kelvane::XMLDocument;
@@ -248,20 +252,20 @@ namespace
         EXPECT_EQ(nullptr, XMLDocument::AttributeIterator(reference.mCurrentNode).mCurrentAttribute);
     }
 
-    TEST(XMLDeathTest, WalkingPastTheEndOrAnUnloadedDocumentStopsTheProgram)
+    TEST(XMLAssertionTest, WalkingPastTheEndOrAnUnloadedDocumentFailsAnAssertion)
     {
         auto doc = parse("<Root/>", "Root");
         ASSERT_NE(nullptr, doc->mXMLDocument);
         XMLDocument::Iterator end = doc->getRootIterator().getChildIterator();
-        EXPECT_DEATH(++end, "mCurrentNode");
+        EXPECT_THAT(PondleTest::assertionFailedDuring([&] { ++end; }), HasSubstr("mCurrentNode"));
 
         testing::internal::CaptureStdout();
         auto broken = parse("<Other/>", "Root");
         testing::internal::GetCapturedStdout();
-        EXPECT_DEATH(broken->getRootIterator(), "mXMLDocument");
-        EXPECT_DEATH(broken->getIteratorTo("x"), "mXMLDocument");
+        EXPECT_THAT(PondleTest::assertionFailedDuring([&] { broken->getRootIterator(); }), HasSubstr("mXMLDocument"));
+        EXPECT_THAT(PondleTest::assertionFailedDuring([&] { broken->getIteratorTo("x"); }), HasSubstr("mXMLDocument"));
 
         XMLDocument::AttributeIterator noAttributes(doc->mRootNode);
-        EXPECT_DEATH(noAttributes.getName(), "mCurrentAttribute");
+        EXPECT_THAT(PondleTest::assertionFailedDuring([&] { noAttributes.getName(); }), HasSubstr("mCurrentAttribute"));
     }
 }
