@@ -172,7 +172,7 @@ namespace
     {
         std::string text;
         std::string expectedRoot;
-        std::string stdoutLine;
+        std::string logLine;
         bool logsParseError;
     };
 
@@ -188,14 +188,15 @@ namespace
         };
         for (const FailureCase& c : cases)
         {
-            testing::internal::CaptureStdout();
             testing::internal::CaptureStderr();
             auto doc = parse(c.text, c.expectedRoot);
-            const std::string out = testing::internal::GetCapturedStdout();
             const std::string err = testing::internal::GetCapturedStderr();
             EXPECT_EQ(nullptr, doc->mXMLDocument) << c.text;
             EXPECT_EQ(nullptr, doc->mRootNode) << c.text;
-            EXPECT_EQ(c.stdoutLine, out) << c.text;
+            if (c.logLine.empty())
+                EXPECT_EQ(std::string::npos, err.find("ERROR! ")) << c.text << " -> " << err;
+            else
+                EXPECT_NE(std::string::npos, err.find("[Kelvane] ERROR:" + c.logLine)) << c.text << " -> " << err;
             if (c.logsParseError)
             {
                 EXPECT_NE(std::string::npos, err.find("[Kelvane] ERROR:XMLDocument: malformed XML at line "))
@@ -204,9 +205,9 @@ namespace
             doc.reset(); // destroying a document that never loaded is safe
         }
 
-        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         XMLDocument nullBuffer(nullptr, 0, "Root");
-        EXPECT_EQ("ERROR! no root element in XML\n", testing::internal::GetCapturedStdout());
+        EXPECT_EQ("[Kelvane] ERROR:ERROR! no root element in XML\n", testing::internal::GetCapturedStderr());
         EXPECT_EQ(nullptr, nullBuffer.mXMLDocument);
     }
 

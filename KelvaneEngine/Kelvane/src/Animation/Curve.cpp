@@ -17,6 +17,7 @@
 #include <Kelvane/Animation/HermiteCurve.h>
 #include <Kelvane/Animation/LinearCurve.h>
 #include <Kelvane/Animation/TweenedLinearCurve.h>
+#include <Kelvane/Core/Logger.h>
 
 namespace Kelvane
 {
@@ -96,7 +97,7 @@ namespace Kelvane
 
     int CurveKey::curveContinuityFromString(const std::string& text)
     {
-        return text == "Step" ? 1 : 0;
+        return text == "Step" ? CC_Step : CC_Smooth;
     }
 
     void CurveKey::fillStandardOneByteCompression(float positionStep, float positionMin, float valueStep,
@@ -704,7 +705,7 @@ namespace Kelvane
                                             : nullptr;
         xmlNode* root = document ? xmlDocGetRootElement(document) : nullptr;
         if (!root)
-            std::printf("ERROR! no root element in XML\n");
+            Logger::printf("Kelvane", Logger::ERROR, "ERROR! no root element in XML\n");
         Curve* curve = loadFromXml(root, keyDifferenceToIgnore);
         if (document)
             xmlFreeDoc(document);

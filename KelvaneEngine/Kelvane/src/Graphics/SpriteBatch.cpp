@@ -81,8 +81,7 @@ namespace Kelvane
 
     void SpriteBatch::_misuse(const char* text, const char* function)
     {
-        std::printf("%s\n", text);
-        std::fflush(stdout);
+        Logger::printf("Kelvane", Logger::FATAL, "%s\n", text);
         assertionFailed("batch protocol", text, __FILE__, __LINE__, function);
     }
 

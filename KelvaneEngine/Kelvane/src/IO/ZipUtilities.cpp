@@ -99,7 +99,7 @@ namespace Kelvane
     void ZipUtilities::_deleteFile(const std::string& path)
     {
         if (!FileHelper::deleteFile(path))
-            std::printf("Delete failed for file at path: %s", path.c_str());
+            Logger::printf("Kelvane", Logger::WARN, "Delete failed for file at path: %s\n", path.c_str());
     }
 
     void ZipUtilities::_xmlFileRead(void* params)

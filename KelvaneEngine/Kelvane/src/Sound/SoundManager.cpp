@@ -580,7 +580,7 @@ namespace Kelvane
         if (!mMusicChannelGroup)
             return;
         if (mMusicChannelGroup->setPaused(p) != AudioKit::RESULT_OK)
-            std::printf("FMOD ERROR!");
+            Logger::printf(SOUND_LOG, Logger::ERROR, "FMOD ERROR!\n");
     }
 
     void SoundManager::stopVoices()
