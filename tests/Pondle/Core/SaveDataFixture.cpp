@@ -2,6 +2,7 @@
 
 #include <Kelvane/IO/DatabaseIterator.h>
 #include <Kelvane/IO/DatabaseManager.h>
+#include <Kelvane/Text/TextManager.h>
 
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Core/SaveDatabaseBuilder.h>
@@ -48,6 +49,8 @@ namespace PondleTest
     {
         Kelvane::DatabaseManager::closeDatabase(PondleConstants::SaveDatabaseKey);
         resetCurrentLevelState();
+        Kelvane::TextManager::mDictionary.clear();
+        Kelvane::TextManager::mCurrentLanguage = Kelvane::ENGLISH_NTSC;
     }
 
     void SaveDataFixture::openShippedDatabase()
@@ -61,6 +64,12 @@ namespace PondleTest
         const std::string rowsScript = mDir.write("rows.sql", rows);
         ASSERT_TRUE(Pondle::SaveDatabaseBuilder::build({saveSqlFolder() + "/00_schema.sql", rowsScript}, mPath));
         ASSERT_TRUE(Kelvane::DatabaseManager::openDatabase(mPath, PondleConstants::SaveDatabaseKey));
+    }
+
+    void SaveDataFixture::useTexts(const std::map<std::string, std::string>& texts)
+    {
+        Kelvane::TextManager::mCurrentLanguage = Kelvane::ENGLISH_NTSC;
+        Kelvane::TextManager::mDictionary[Kelvane::ENGLISH_NTSC] = texts;
     }
 
     void SaveDataFixture::exec(const std::string& sql)

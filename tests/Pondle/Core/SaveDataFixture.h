@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -27,6 +28,9 @@ namespace PondleTest
         void exec(const std::string& sql);
         /// The first column of the first row of `sql` as text, "<none>" without a row.
         std::string query(const std::string& sql);
+
+        /// Makes `texts` the text table of the current language (English) for this test.
+        void useTexts(const std::map<std::string, std::string>& texts);
 
         TempDir mDir;
         std::string mPath;
