@@ -9,6 +9,7 @@ TEST(GameConstantsTest, FluidNamesIgnoreCaseAndAnythingUnknownIsWater)
     const std::pair<const char*, FluidType> cases[] = {
         {"Vudad", FT_Water},      {"VUDAD", FT_Water},         {"vudad", FT_Water},
         {"Cloud", FT_Cloud},      {"CloudWater", FT_CloudWater}, {"ACIDWATER", FT_AcidWater},
+        {"CloudVudad", FT_CloudWater}, {"AcidVudad", FT_AcidWater},
         {"steam", FT_Steam},      {"", FT_Water},              {" water", FT_Water},
         {"acid_vudad", FT_Water}, {"fire", FT_Water},          {"cloud ", FT_Water},
     };
