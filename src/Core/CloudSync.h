@@ -22,7 +22,7 @@ namespace Pondle
     {
     public:
         /// The dialogue id of the cloud-sync question.
-        static const int kCloudSyncDialogueID = 17;
+        static constexpr int kCloudSyncDialogueID = 17;
 
         /// Works with `store` (not owned; it must outlive this object); null means this device has no store.
         explicit CloudSync(CloudKeyValueStore* store);
