@@ -290,6 +290,16 @@ namespace Kelvane
         return degrees * DEG_TO_RAD_WIDGET;
     }
 
+    void Widget::setTexture(int slot, SharedPtr<Texture> texture)
+    {
+        _setTexture(slot, texture);
+    }
+
+    SharedPtr<Texture> Widget::getTexture(int slot) const
+    {
+        return _getTexture(slot);
+    }
+
     void Widget::_setTexture(int slot, SharedPtr<Texture> texture)
     {
         while (slot >= static_cast<int>(mTextures.size()))

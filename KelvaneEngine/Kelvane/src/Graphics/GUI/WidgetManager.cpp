@@ -97,12 +97,14 @@ namespace Kelvane
 
     void WidgetManager::destroyWidget(Widget* widget)
     {
+        WalkGuard walk(*this);
         if (widget && !_isDoomed(widget))
             _doom(widget);
     }
 
     void WidgetManager::clearAndDestroyAllWidgets()
     {
+        WalkGuard walk(*this); // the sibling links must outlive the loop
         mClearAllPending = true;
         for (PCSNode* child = getRoot()->getFirstChild(); child; child = child->getNextSibling())
             if (!_isDoomed(child))
@@ -164,11 +166,15 @@ namespace Kelvane
 
     void WidgetManager::touchDown(int fingerId, Vector2 position)
     {
-        if (!mEnabled || (!mAllowMultipleFingers && !mFingers.empty()))
+        if (!mEnabled)
             return;
-        WalkGuard walk(*this);
         const uint64_t key = _key(fingerId);
         const auto existing = mFingers.find(key);
+        // A down under a recorded id means the lift of the old finger never came: settle it even on a
+        // single-finger screen, or that screen would ignore every touch from now on.
+        if (existing == mFingers.end() && !mAllowMultipleFingers && !mFingers.empty())
+            return;
+        WalkGuard walk(*this);
         if (existing != mFingers.end())
         {
             Logger::printf("Kelvane", Logger::DEBUG,
@@ -629,7 +635,8 @@ namespace Kelvane
                 subtree.push_back(child);
         }
         mDoomedRoots.push_back(node);
-        // Fingers of a widget about to go are taken from it while it can still hear of it.
+        // Fingers of a widget about to go are taken from it while it can still hear of it; the deletion itself
+        // runs when the outermost walk (at least the caller's guard) ends.
         for (auto& entry : mFingers)
         {
             FingerInfo* finger = entry.second;
@@ -640,8 +647,6 @@ namespace Kelvane
                 owner->notifyFingerLost(static_cast<int>(static_cast<int64_t>(entry.first)), finger);
             }
         }
-        if (mWalkDepth == 0)
-            _flushDoomed();
     }
 
     void WidgetManager::_flushDoomed()

@@ -171,9 +171,9 @@ namespace Kelvane
         /// The drawing angle, radians: the world angle turned by the orientation.
         float _getAngle() const;
         /// Puts `texture` into `slot` (0 or more), growing the row as needed, then _textureWasSet.
-        void setTexture(int slot, SharedPtr<Texture> texture) { _setTexture(slot, texture); }
+        void setTexture(int slot, SharedPtr<Texture> texture);
         /// The texture in `slot`; empty for a negative, missing or empty slot.
-        SharedPtr<Texture> getTexture(int slot) const { return _getTexture(slot); }
+        SharedPtr<Texture> getTexture(int slot) const;
         SharedPtr<Texture> _getTexture(int slot) const;
         bool _hasTexture(int slot) const;
         /// Sets the custom touch rectangle's top-left corner (fractions of the size) and makes the rectangle valid.
