@@ -17,6 +17,8 @@ namespace Kelvane
         const float RAD_TO_DEG_WIDGET = 57.2957763671875f;
     }
 
+    const char* const Widget::DEFAULT_FONT = "normal";
+
     const std::map<std::string, WidgetType> Widget::widgetEnumMap = {
         {"WT_CLASSIC_CONTROLS", WT_CLASSIC_CONTROLS},
         {"WT_PUSH_BUTTON", WT_PUSH_BUTTON},
@@ -78,6 +80,9 @@ namespace Kelvane
         Widget::setLocalPosition2D(position);
         Widget::setLocalScale2D(Vector2(1.0f, 1.0f));
     }
+
+    Widget::Widget(const Widget& other) = default;
+    Widget& Widget::operator=(const Widget& other) = default;
 
     Widget::~Widget()
     {

@@ -56,6 +56,22 @@ namespace Kelvane
         WO_LANDSCAPE_UP = 3
     };
 
+    /// A member that copies of its owner do not take: a copy starts as a fresh T and an assignment resets it.
+    /// Kinds hold in it what belongs to one widget alone (attached widgets, owned helpers), so that prototype
+    /// copies and cloned templates never share or double-delete it.
+    template <class T>
+    class NotCopied : public T
+    {
+    public:
+        NotCopied() = default;
+        NotCopied(const NotCopied&) : T() {}
+        NotCopied& operator=(const NotCopied&)
+        {
+            T::operator=(T());
+            return *this;
+        }
+    };
+
     /// "portraitdown" 0, "landscapedown" 2, "landscapeup" 3 (any case); any other text 1.
     WidgetOrientation stringToWidgetOrientation(const std::string& text);
 
@@ -106,8 +122,8 @@ namespace Kelvane
         /// setLocalScale2D((1, 1)) of this class, which compute the first box. Only kinds construct widgets.
         Widget(int id, unsigned int type, Vector2 position, Vector2 size, WidgetOrientation orientation, int layer);
         /// Copies every field but the node name (prototypes and cloned templates).
-        Widget(const Widget& other) = default;
-        Widget& operator=(const Widget& other) = default;
+        Widget(const Widget& other);
+        Widget& operator=(const Widget& other);
         /// Tells the manager, when there is one, so that no finger or container keeps pointing at the widget.
         /// Does not unlink the node: widgets are deleted through the manager's node tree.
         ~Widget() override;
@@ -199,6 +215,9 @@ namespace Kelvane
         std::vector<SharedPtr<Texture>> mTextures; ///< texture slots, shared
 
     protected:
+        /// The font that text-drawing kinds start with: "normal".
+        static const char* const DEFAULT_FONT;
+
         void _setTexture(int slot, SharedPtr<Texture> texture);
         /// `colour` with every channel times mTransparency, truncated and limited to 0..255.
         Color _transparent(const Color& colour) const;
