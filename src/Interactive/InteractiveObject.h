@@ -29,6 +29,7 @@ namespace Pondle
     class FluidSimulation;
     class FluidParticle;
     class Switch;
+    class ObjectProperties;
 
     /// The type number every level object carries; fixed by the constructor of its class.
     enum InteractiveType
@@ -412,16 +413,17 @@ namespace Pondle
         void _complete();
         void _reportDone(int result);
 
-        void _readPinAndPath(const Kelvane::PropertyList& properties);
-        void _readMotorLists(const Kelvane::PropertyList& properties);
-        void _readVacuum(const Kelvane::PropertyList& properties);
-        void _readTimersAndPumps(const Kelvane::PropertyList& properties);
+        void _readPinAndPath(const ObjectProperties& keys);
+        void _readMotorLists(const ObjectProperties& keys);
+        void _readSwitchBehavior(const ObjectProperties& keys);
+        void _readVacuum(const ObjectProperties& keys);
+        void _readTimersAndPumps(const ObjectProperties& keys);
         void _makePump(int spriteIndex, const Kelvane::Vector2& offset, bool background);
 
         void _stepTimers(float dt);
         void _stepDrag(float dt);
         void _stepMotorSounds();
-        void _stepPumps();
+        void _stepPumps(float dt);
         void _drawSprites(const std::vector<SpriteInfo>& sprites, Kelvane::SpriteBatch* batch, DrawLayer layer);
         void _playTouchSprites(const char* animation);
 
@@ -435,5 +437,13 @@ namespace Pondle
         int _segmentCount() const;
         int _lastSegment() const;
         int _nearestSegment(const Kelvane::Vector2& p, Kelvane::Vector2& closest, float& t) const;
+
+        /// True once the requested cone has been appended to the shapes (a request alone adds no polygon).
+        bool mVacuumBuilt;
+        /// The world transform the global shapes were last built for, and whether polygons changed since.
+        Kelvane::Vector2 mShapePosition;
+        float mShapeAngle;
+        Kelvane::Vector2 mShapeScale;
+        bool mShapesStale;
     };
 }
