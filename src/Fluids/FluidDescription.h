@@ -2,11 +2,7 @@
 
 #include <Kelvane/Containers/SharedPtr.h>
 #include <Kelvane/Core/Color.h>
-
-namespace Kelvane
-{
-    class Texture;
-}
+#include <Kelvane/Graphics/Textures/Texture.h>
 
 namespace PondleConstants
 {

@@ -2,14 +2,10 @@
 
 #include <vector>
 
+#include <Kelvane/Containers/Callback.h>
 #include <Kelvane/Containers/SharedPtr.h>
 #include <Kelvane/Math/VerletIntegrator.h>
 #include <Pondle/Fluids/FluidParticle.h>
-
-namespace Kelvane
-{
-    class Callback;
-}
 
 namespace Pondle
 {

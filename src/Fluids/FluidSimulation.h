@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include <Kelvane/Containers/Callback.h>
 #include <Kelvane/Containers/SharedPtr.h>
 #include <Kelvane/Core/AABB.h>
 #include <Pondle/Fluids/Fluid.h>
@@ -12,7 +13,6 @@
 
 namespace Kelvane
 {
-    class Callback;
     class ParticleSet;
     class Texture;
 }
