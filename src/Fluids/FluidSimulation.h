@@ -63,6 +63,9 @@ namespace Pondle
         {
             int count = 0;
             uint32_t cells[9] = {};
+            int8_t columnOffset[9] = {}; ///< -1, 0 or 1: where cells[i] lies from this cell
+            int8_t rowOffset[9] = {};
+            bool touchesBorder = false;  ///< this cell or one of its neighbours lies on the grid's border
         };
 
         /// A particle whose motion is damped for a number of steps.
@@ -175,6 +178,16 @@ namespace Pondle
         void _gatherStepParticles();
         void _densityPass();
         bool _scanNeighbors(int type, int row);
+        // Distances from a point to the four sides of its cell: left, right, up (toward row - 1), down.
+        struct CellGaps
+        {
+            float left, right, up, down;
+        };
+        CellGaps _cellGaps(uint32_t cell, float x, float y) const;
+        unsigned _scanGroup(uint32_t first, float sx, float sy, int selfKey, float cutOff, float invSize,
+                            float* distance, float* weight, float* nx, float* ny) const;
+        bool _visitNeighbor(int type, size_t self, size_t j, float d, float q, float nx, float ny, int& records,
+                            bool& stop);
         void _applyPressureAndViscosity(float dt);
         void _writeBackStep();
         void _removeOrphans(float dt);

@@ -28,24 +28,25 @@ namespace Pondle
         return root;
     }
 
-    /// What the neighbour scan reads of a particle, packed so that one cell's particles lie side by side.
-    struct StepCandidate
-    {
-        float x;
-        float y;
-        int type;
-        int id;
-    };
+    /// Orders particles as the density pass scans them: by fluid type, then by slot id.
+    inline int scanKey(const FluidParticle& p) { return (p.mFluidType << 20) + p.mId; }
+    /// The fluid type of a scan key.
+    inline int typeOfKey(int key) { return key >> 20; }
 
     /// One particle of a step per row, rows in the order of the neighbour grid's cells and their lists; the
     /// density, pressure and viscosity passes work on these rows and the results go back to the particles.
     struct FluidSimulation::StepParticles
     {
+        static constexpr size_t SCAN_WIDTH = 4;
+
         StepParticles(int cellCount, int slotsPerFluid)
             : cellStart(static_cast<size_t>(cellCount) + 1), decorationVisited(DECORATION_SET_SIZE)
         {
             const size_t rows = static_cast<size_t>(slotsPerFluid) * PondleConstants::FT_Count;
-            candidates.resize(rows);
+            // The scan reads whole groups of four rows; the padding keeps the last group inside the arrays.
+            px.resize(rows + SCAN_WIDTH);
+            py.resize(rows + SCAN_WIDTH);
+            key.resize(rows + SCAN_WIDTH);
             vx.resize(rows);
             vy.resize(rows);
             fx.resize(rows);
@@ -61,7 +62,8 @@ namespace Pondle
 
         int count = 0;
         std::vector<uint32_t> cellStart;    ///< rows of cell c: cellStart[c] .. cellStart[c + 1] - 1
-        std::vector<StepCandidate> candidates;
+        std::vector<float> px, py;           ///< positions: at the density pass, then those the constraints move
+        std::vector<int> key;                ///< scanKey of each row
         std::vector<float> vx, vy;
         std::vector<float> fx, fy;
         std::vector<float> mass;
