@@ -3,20 +3,10 @@
 #include <Kelvane/Containers/SharedPtr.h>
 #include <Kelvane/Core/Color.h>
 #include <Kelvane/Graphics/Textures/Texture.h>
+#include <Pondle/Core/GameConstants.h>
 
 namespace PondleConstants
 {
-    /// The five simulated fluids; the value indexes every per-fluid table.
-    enum FluidType : int
-    {
-        FT_Steam = 0,
-        FT_CloudWater = 1,
-        FT_Water = 2,
-        FT_AcidWater = 3,
-        FT_Cloud = 4,
-        FT_Count = 5
-    };
-
     /// Everything that makes one fluid differ from another: physics, drawing and decorations.
     struct FluidDescription
     {

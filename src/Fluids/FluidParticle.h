@@ -12,8 +12,9 @@ namespace Pondle
     /// One drop of fluid. It lives in a slot of its fluid's FluidParticleSet and never moves in memory, so
     /// pointers to it stay valid until it is removed. The base's mAcceleration is the force accumulator and its
     /// Vector2 mSize the drawn scale; this record's float mSize is the kernel radius.
-    struct FluidParticle : public Kelvane::BaseParticle
+    class FluidParticle : public Kelvane::BaseParticle
     {
+    public:
         static constexpr int TRAIL_LENGTH = 8;
 
         FluidParticle();

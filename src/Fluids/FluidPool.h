@@ -6,7 +6,7 @@
 
 namespace Pondle
 {
-    struct FluidParticle;
+    class FluidParticle;
 
     /// A group of connected particles with its bounding box; the base of a cloud. It does not own its particles.
     class FluidPool

@@ -24,7 +24,6 @@ namespace Pondle
         constexpr float STEAM_AND_CLOUD_DAMPING = 0.01f;
         constexpr float DECORATION_DAMPING = 0.05f;
         constexpr int CELL_LIST_RESERVE = 32;
-        constexpr int RECORD_RESERVE = 250;
 
         // The 21 decoration textures in list order, each with the fluid whose list holds its position.
         struct DecorationTexture
@@ -117,8 +116,8 @@ namespace Pondle
 
         const float width = std::fabs(simBounds.max.x - simBounds.min.x);
         const float height = std::fabs(simBounds.max.y - simBounds.min.y);
-        const int columns = std::max(1, static_cast<int>(std::floor(width / GRID_CELL_SIZE)));
-        const int rows = std::max(1, static_cast<int>(std::floor(height / GRID_CELL_SIZE)));
+        const int columns = std::max(1, static_cast<int>(std::floor(width / FLUID_GRID_H_DISTANCE)));
+        const int rows = std::max(1, static_cast<int>(std::floor(height / FLUID_GRID_H_DISTANCE)));
         mGrid = new Grid(Vector2(worldBounds.min.x, worldBounds.max.y), simBounds.max.x - simBounds.min.x,
                          simBounds.min.y - simBounds.max.y, columns, rows);
         mCellParticles = new IndexGrid<std::vector<FluidParticle*>>(columns, rows);
@@ -317,7 +316,7 @@ namespace Pondle
 
     void FluidSimulation::addCollisionBehavior(int typeA, int typeB, CollisionBehavior* behavior)
     {
-        behavior->mRecords.reserve(RECORD_RESERVE);
+        behavior->mRecords.reserve(DEFAULT_COLLISION_RECORD_AMOUNT);
         mCollisionBehaviors.push_back(behavior);
         mBehaviorMatrix[typeA * FT_Count + typeB] = behavior;
         mBehaviorMatrix[typeB * FT_Count + typeA] = behavior;

@@ -79,9 +79,6 @@ namespace Pondle
         static constexpr int MAX_PAIRS = 20000;
         /// The grid-cell index of a particle that no cell list holds yet.
         static constexpr uint32_t NOT_IN_GRID = 0xFFFFFFFFu;
-        static constexpr float GRID_CELL_SIZE = 4.0f;
-        static constexpr float CONSTRAINT_DISTANCE_FACTOR = 0.5f;
-        static constexpr float CONSTRAINT_RESOLUTION_FACTOR = 0.3f;
         static constexpr int DECORATION_SET_SIZE = 100;
         static constexpr int BUBBLE_SPAWN_PERIOD = 22; ///< frames between two ambient bubble passes
 
@@ -150,8 +147,8 @@ namespace Pondle
 
         std::vector<Fluid> mFluids;
         Kelvane::Vector2 mGravityDirection = Kelvane::Vector2(0.0f, -1.0f);
-        Kelvane::Vector2 mGravity = Kelvane::Vector2(-10.0f, -10.0f);
-        float mCollisionDistance = 2.25f;
+        Kelvane::Vector2 mGravity = PondleConstants::GRAVITY;
+        float mCollisionDistance = PondleConstants::COLLISION_DISTANCE;
         float mDensityForMinScale = 0.0f;
         float mDensityForMaxScale = 1.0f;
         Kelvane::SharedPtr<Kelvane::Callback> mDrawBackgroundCallback;
