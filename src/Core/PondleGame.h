@@ -20,7 +20,7 @@ namespace Pondle
         /// The longest frame step handed on, seconds: a slower frame is run as this much time.
         static const float MAX_FRAME_TIME;
         /// The key of the save database.
-        static const int SAVE_DATABASE_KEY = 1000;
+        static constexpr int SAVE_DATABASE_KEY = 1000;
 
         /// The one game object; on the first call without one, made by the platform factory (null without one).
         static PondleGame* getInstance();

@@ -12,9 +12,9 @@ namespace Pondle
     {
     public:
         /// The sound group played when a finger goes down on a push button.
-        static const int BUTTON_DOWN_SOUND_GROUP = 140;
+        static constexpr int BUTTON_DOWN_SOUND_GROUP = 140;
         /// The sound group played when a finger leaves or lifts off a push button.
-        static const int BUTTON_UP_SOUND_GROUP = 141;
+        static constexpr int BUTTON_UP_SOUND_GROUP = 141;
 
         /// A screen carrying `screenId`.
         explicit RWScreen(unsigned int screenId);

@@ -12,7 +12,7 @@ namespace Pondle
     {
     public:
         /// The priority the loader is registered with; lower priorities are asked first.
-        static const unsigned int PRIORITY = 50;
+        static constexpr unsigned int PRIORITY = 50;
 
         /// Registers screenFromName with the screen manager at PRIORITY.
         static void registerWithScreenManager();

@@ -13,9 +13,9 @@ namespace Pondle
     class ScreenSettings
     {
     public:
-        static const unsigned int TRANSITION_FADE = 1;
-        static const unsigned int TRANSITION_IRIS = 4;
-        static const unsigned int TRANSITION_WIDGET_SLIDE = 5;
+        static constexpr unsigned int TRANSITION_FADE = 1;
+        static constexpr unsigned int TRANSITION_IRIS = 4;
+        static constexpr unsigned int TRANSITION_WIDGET_SLIDE = 5;
         /// Seconds of every fade and slide commit.
         static const float DEFAULT_TRANSITION_FADE_LENGTH;
         /// Seconds the menu background takes to slide away.
