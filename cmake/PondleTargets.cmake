@@ -1,4 +1,4 @@
-# pondle_add_test_tree(<root> <prefix> <libs...> [ISOLATED <folders...>])
+# pondle_add_test_tree(<root> <prefix> <libs...> [EXCLUDE <folders...>] [ISOLATED <folders...>])
 # Every folder under <root> that holds .cpp files becomes one GoogleTest program, named <prefix>_<Folder_Sub>,
 # linked against the given libraries and registered with CTest as one entry that runs the whole program: one
 # process and one headless GL context for all its tests, which is what keeps the suite fast. A folder listed
@@ -6,8 +6,9 @@
 # run in a process of its own instead, for tests that need a fresh process (first use of a singleton, state
 # that cannot be put back). Death tests re-run the program for just that test, so threads of the program
 # (the audio kit's mixer, the loading thread) are not forked along.
+# Folders under an EXCLUDE folder (relative to <root>) are left to a tree of their own.
 function(pondle_add_test_tree root prefix)
-  cmake_parse_arguments(TREE "" "" "ISOLATED" ${ARGN})
+  cmake_parse_arguments(TREE "" "" "EXCLUDE;ISOLATED" ${ARGN})
   set(environment "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;GTEST_DEATH_TEST_STYLE=threadsafe")
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${root}/*.cpp")
   set(dirs "")
@@ -17,8 +18,17 @@ function(pondle_add_test_tree root prefix)
   endforeach()
   list(REMOVE_DUPLICATES dirs)
   foreach(dir IN LISTS dirs)
-    file(GLOB dir_sources CONFIGURE_DEPENDS "${dir}/*.cpp")
     file(RELATIVE_PATH rel "${root}" "${dir}")
+    set(excluded FALSE)
+    foreach(skip IN LISTS TREE_EXCLUDE)
+      if(rel STREQUAL skip OR rel MATCHES "^${skip}/")
+        set(excluded TRUE)
+      endif()
+    endforeach()
+    if(excluded)
+      continue()
+    endif()
+    file(GLOB dir_sources CONFIGURE_DEPENDS "${dir}/*.cpp")
     string(REPLACE "/" "_" name "${rel}")
     if(name STREQUAL "")
       set(target "${prefix}")
@@ -36,13 +46,14 @@ function(pondle_add_test_tree root prefix)
   endforeach()
 endfunction()
 
-# pondle_add_layer(<target> ROOT <dir> FOLDERS <folders...> LINKS <libs...>)
+# pondle_add_layer(<target> ROOT <dir> FOLDERS <folders...> LINKS <libs...> [LINK_NAME <name>])
 # One layer of the game: a static library of every .cpp under ROOT/<folder> for its folders, linking only
 # the layers below it. Its headers are reached as <Pondle/<Folder>/Header.h> through a folder of links made
 # in the build tree for this layer alone, so a header of a higher layer is not found: an include that runs
 # upward fails to compile. A layer with no sources yet is an interface library that only passes its links on.
+# LINK_NAME reaches a layer of one folder under another name (platforms/linux as <Pondle/Platform/X.h>).
 function(pondle_add_layer target)
-  cmake_parse_arguments(LAYER "" "ROOT;PREFIX" "FOLDERS;LINKS" ${ARGN})
+  cmake_parse_arguments(LAYER "" "ROOT;PREFIX;LINK_NAME" "FOLDERS;LINKS" ${ARGN})
   if(NOT LAYER_PREFIX)
     set(LAYER_PREFIX Pondle)
   endif()
@@ -51,8 +62,12 @@ function(pondle_add_layer target)
   set(sources "")
   foreach(folder IN LISTS LAYER_FOLDERS)
     set(dir "${LAYER_ROOT}/${folder}")
-    if(NOT EXISTS "${include_root}/${LAYER_PREFIX}/${folder}")
-      file(CREATE_LINK "${dir}" "${include_root}/${LAYER_PREFIX}/${folder}" SYMBOLIC)
+    set(link_name "${folder}")
+    if(LAYER_LINK_NAME)
+      set(link_name "${LAYER_LINK_NAME}")
+    endif()
+    if(NOT EXISTS "${include_root}/${LAYER_PREFIX}/${link_name}")
+      file(CREATE_LINK "${dir}" "${include_root}/${LAYER_PREFIX}/${link_name}" SYMBOLIC)
     endif()
     file(GLOB_RECURSE folder_sources CONFIGURE_DEPENDS "${dir}/*.cpp")
     list(APPEND sources ${folder_sources})
