@@ -16,16 +16,6 @@ namespace Pondle
         static constexpr unsigned int TRANSITION_FADE = 1;
         static constexpr unsigned int TRANSITION_IRIS = 4;
         static constexpr unsigned int TRANSITION_WIDGET_SLIDE = 5;
-        /// Seconds of every fade and slide commit.
-        static const float DEFAULT_TRANSITION_FADE_LENGTH;
-        /// Seconds the menu background takes to slide away.
-        static const float DEFAULT_TRANSITION_WIDGET_SLIDE_LENGTH;
-
-        /// Set by the challenges screen when it starts a challenge level; while set the gameplay screens are
-        /// entered with a plain fade.
-        static bool challenge2game;
-        /// Set when the player changes storyline: the next reveal rebuilds its target; cleared by the reveal.
-        static bool changeStoryline;
 
         // ---- the boot and the menus ----
 
@@ -59,8 +49,18 @@ namespace Pondle
         // ---- play ----
 
         /// Reveals the gameplay screen, or pushes it with `properties` when it is not stacked; faded, or slid
-        /// away from the menus.
+        /// away from the menus (GameSettings::challenge2game always fades).
         static void goGame(const Kelvane::PropertyList& properties);
+        /// As goGameSandbox.
+        static void goLevelSelect(const Kelvane::PropertyList& properties);
+        /// Reveals the current pack's sandbox level with its level select over it, entered as goGame enters;
+        /// nothing for a pack without a sandbox level.
+        static void goGameSandbox(const Kelvane::PropertyList& properties);
+        /// After a pack's last level: its outro movie when the pack has one, else the pack select moved on to
+        /// the next pack.
+        static void goPayoff(int packIndex);
+        /// Before a pack's first level: its intro movie when the pack has one, else `levelFile` at once.
+        static void goPreoff(int packIndex, const std::string& levelFile);
 
         // ---- overlays, dialogues and developer screens: pushed over the stack, plain commit ----
 
@@ -88,7 +88,7 @@ namespace Pondle
         // ---- rebuilding the stack ----
 
         /// Pops the screens above the nearest `screenId`, or everything and pushes `screenId` with `properties`
-        /// when it is not stacked (or changeStoryline is set); plain commit.
+        /// when it is not stacked (or GameSettings::changeStoryline is set); plain commit.
         static void popToRevealScreen(unsigned int screenId, const Kelvane::PropertyList& properties);
         /// Re-creates every screen but the top `dropCount` with `properties`, behind a fade.
         static void refreshStack(const Kelvane::PropertyList& properties, int dropCount, bool showText);
@@ -113,5 +113,7 @@ namespace Pondle
         static bool _popToRevealScreen(unsigned int screenId, const Kelvane::PropertyList& properties);
         static void _pushAll(const std::vector<unsigned int>& bottomFirst, const Kelvane::PropertyList& properties);
         static bool _isStacked(unsigned int screenId);
+        static void _askForPackMovie(const std::string& suffix, const Kelvane::PropertyList& properties);
+        static void _payoffFileExists(void* result);
     };
 }
