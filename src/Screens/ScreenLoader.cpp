@@ -4,6 +4,8 @@
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Screen_GameTransition.h>
+#include <Pondle/Screens/Screen_LoadingOverlay.h>
 #include <Pondle/Screens/Screen_Placeholder.h>
 
 namespace Pondle
@@ -28,7 +30,9 @@ namespace Pondle
         case ST_GAME_SANDBOX:
             return new Screen_Placeholder(ST_GAME);
         case ST_GAME_TRANSITION:
-            return new Screen_Placeholder(ST_GAME_TRANSITION_SCREEN);
+            return new Screen_GameTransition();
+        case ST_LOADING_OVERLAY:
+            return new Screen_LoadingOverlay();
 
         case ST_ACHIEVEMENTS:
         case ST_ACHIEVEMENTS_TEST:
@@ -37,7 +41,6 @@ namespace Pondle
         case ST_CREDITS:
         case ST_DEBUG_MENU:
         case ST_DEBUG_INFO_OVERLAY:
-        case ST_LOADING_OVERLAY:
         case ST_DIALOGUE:
         case ST_LOTW_PROCESSING:
         case ST_COMIC_STRIP:

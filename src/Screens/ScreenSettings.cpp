@@ -25,10 +25,6 @@ namespace Pondle
         const char* const kCheckmarkDialogueLayout = "/Pondle/Data/SN_Dialogue_Checkmark.xml";
         const int kNoticeDialogue = 1;
 
-        // The design width the caption is sized for, and the span over which it grows to its full size.
-        const float kDesignWidth = 320.0f;
-        const float kWidthToFullCaption = 448.0f;
-
         using Kelvane::Property;
         using Kelvane::PropertyList;
         using Kelvane::ScreenManager;
@@ -58,12 +54,8 @@ namespace Pondle
 
     float ScreenSettings::transitionTextScale(float screenWidth)
     {
-        const float m = (screenWidth - kDesignWidth) * (1.0f / kWidthToFullCaption);
-        if (m <= 0.0f)
-            return 0.5f;
-        if (m >= 1.0f)
-            return 1.0f;
-        return (m + 1.0f) * 0.5f;
+        // The caption is drawn at half the size text grows to.
+        return 0.5f * screenTextFactor(screenWidth);
     }
 
     void ScreenSettings::_setDefaultTransitionProperties(PropertyList& properties, bool showText)

@@ -5,6 +5,14 @@
 
 #include <Kelvane/Core/PropertyList.h>
 
+namespace Kelvane
+{
+    class WidgetManager;
+    class Widget_Label;
+    class Widget_PushButton;
+    struct Vector2;
+}
+
 namespace Pondle
 {
     /// The one way the game moves between screens. Each operation queues pops and pushes by screen id on the
@@ -95,6 +103,43 @@ namespace Pondle
         /// As refreshStack after a content download; with the key "goChallenges" it keeps the screens up to the
         /// lowest pack select (or the bottom one) whatever `dropCount` says.
         static void refreshStackAfterDownload(const Kelvane::PropertyList& properties, int dropCount);
+
+        // ---- text on widgets from layout files ----
+
+        /// Selects labels, push buttons or both in setTextToSmallestScale.
+        static constexpr int ANY_TEXT_WIDGET = -1;
+
+        /// Wraps the label's text to fit its padded box and sets the scale it fits at, starting from a line of
+        /// the wanted height times `lineFactor` in the "normal" font.
+        static void wrapTextInLabel(Kelvane::Widget_Label* label, float lineFactor);
+        /// The same for a push button's text.
+        static void wrapTextInButton(Kelvane::Widget_PushButton* button, float lineFactor);
+        /// Gives every label and/or push button (`widgetType` WT_LABEL, WT_PUSH_BUTTON or ANY_TEXT_WIDGET) with
+        /// an id in `firstId` .. `lastId` the smallest text scale of those among them that show text.
+        static void setTextToSmallestScale(Kelvane::WidgetManager* manager, int firstId, int lastId, int widgetType);
+        /// A copy of `source` named `newId`, moved by `index` x `step`, with `texture` (under /Pondle/Textures/)
+        /// and `text` (localised when `localise`) when not empty; null (nothing made) when `needText` or
+        /// `needTexture` asks for an empty one. The caller adds it to a widget manager, which then owns it.
+        static Kelvane::Widget_Label* copyAndFormatLabel(Kelvane::Widget_Label* source, int newId, int index,
+                                                         const Kelvane::Vector2& step, const std::string& text,
+                                                         const std::string& texture, bool needText, bool needTexture,
+                                                         bool localise);
+        /// A copy of `source` named `newId`, moved by `offset`, with `texture` and `text` (as given) when not empty.
+        static Kelvane::Widget_Label* copyAndFormatLabel(Kelvane::Widget_Label* source, int newId,
+                                                         const Kelvane::Vector2& offset, const std::string& text,
+                                                         const std::string& texture);
+        /// A copy of `source` named `newId`, moved by `index` x `step`, with its two textures and `text`
+        /// (localised when `localise`) when not empty; null when `needText` asks for an empty text.
+        static Kelvane::Widget_PushButton* copyAndFormatButton(Kelvane::Widget_PushButton* source, int newId, int index,
+                                                               const Kelvane::Vector2& step, const std::string& text,
+                                                               const std::string& texture, const std::string& texture2,
+                                                               bool needText, bool localise);
+        /// A copy of `source` named `newId`, moved by `offset`, with its two textures when not empty.
+        static Kelvane::Widget_PushButton* copyAndFormatButton(Kelvane::Widget_PushButton* source, int newId,
+                                                               const Kelvane::Vector2& offset, const std::string& texture,
+                                                               const std::string& texture2);
+        /// The factor text grows by on a screen `screenWidth` points wide: 1 up to 320, 2 from 768, linear between.
+        static float screenTextFactor(float screenWidth);
 
         /// The properties every commit with a transition gets: no pause and, with `showText`, the localised
         /// "LOADING" caption in the "outlined" font, white, at (0.5, 0.8), scaled for the screen width.
