@@ -1,0 +1,22 @@
+-- Content packs, collectibles and their album, achievements and dated events.
+
+INSERT INTO IAPInfo (ID, Internal, Downloaded) VALUES
+    (0, 'CP_ARTIST_DUNMARROW', 0),
+    (1, 'CP_GOAT_ORSOLO', 0);
+
+INSERT INTO CollectibleInfo (ID, Unlocked, HasViewed, BaseName, GroupTitle, RowID, HasFrame) VALUES
+    (1, 0, 0, 'shell_spiral', 'COLLECTION_SHORE', 0, 1),
+    (2, 0, 0, 'pebble_blue', 'COLLECTION_SHORE', 0, 0),
+    (3, 0, 0, 'leaf_maple', 'COLLECTION_WOODS', 1, 1);
+
+INSERT INTO CollectionInfo (ID, GroupTitle, RowID, LevelFile) VALUES
+    (1, 'COLLECTION_SHORE', 0, '/Pondle/Levels/Pondle/varore_01'),
+    (2, 'COLLECTION_WOODS', 1, '/Pondle/Levels/Tarbo/growing_01');
+
+INSERT INTO Achievements (RowID, ID, PreEarnedDescription, EarnedDescription, Image, Points, SortingGroup) VALUES
+    (0, 'ACH_FIRST_DROP', 'ACH_FIRST_DROP_PRE', 'ACH_FIRST_DROP_EARNED', 'first_drop.png', 10, 0),
+    (1, 'ACH_STARTLED', 'ACH_STARTLED_PRE', 'ACH_STARTLED_EARNED', 'startled.png', 20, 1),
+    (2, 'ACH_ALL_STARS', 'ACH_ALL_STARS_PRE', 'ACH_ALL_STARS_EARNED', 'all_stars.png', 50, 2);
+
+INSERT INTO TimebasedEventInfo (ID, EventName, StartDate, EndDate) VALUES
+    (1, 'Christmas', '2026-12-20 00:00:00', '2026-12-27 23:59:59');
