@@ -5,12 +5,8 @@
 #include <Kelvane/Containers/SharedPtr.h>
 #include <Kelvane/Core/Vector2.h>
 #include <Kelvane/Graphics/SpriteBatch.h>
+#include <Kelvane/Graphics/Textures/Texture.h>
 #include <Kelvane/ScreenManagement/Transition.h>
-
-namespace Kelvane
-{
-    class Texture;
-}
 
 namespace Pondle
 {
