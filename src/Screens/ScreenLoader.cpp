@@ -5,6 +5,7 @@
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Pondle/Screens/ScreenTypes.h>
 #include <Pondle/Screens/Screen_GameTransition.h>
+#include <Pondle/Screens/Screen_Loading.h>
 #include <Pondle/Screens/Screen_LoadingOverlay.h>
 #include <Pondle/Screens/Screen_Placeholder.h>
 
@@ -33,6 +34,8 @@ namespace Pondle
             return new Screen_GameTransition();
         case ST_LOADING_OVERLAY:
             return new Screen_LoadingOverlay();
+        case ST_LOADING:
+            return new Screen_Loading();
 
         case ST_ACHIEVEMENTS:
         case ST_ACHIEVEMENTS_TEST:
@@ -72,7 +75,6 @@ namespace Pondle
         case ST_VEXO_DOWNLOAD:
         case ST_CHALLENGES:
         case ST_VIDEO:
-        case ST_LOADING:
         case ST_LEVEL_SELECT_INSPIRED_BY:
         case ST_LANGUAGES:
         case ST_PROCESSING:
