@@ -77,7 +77,8 @@ namespace Kelvane
     {
         if (mLabelGroup)
             mLabelGroup->applyPositionOffset2D(offset);
-        Widget::applyPositionOffset2D(offset);
+        // Not through the node's offset, which would move the labels a second time.
+        Widget::setLocalPosition2D(getLocalPosition2D() + offset);
     }
 
     void Widget_PushButton::setLocalScale2D(const Vector2& scale)
