@@ -299,6 +299,18 @@ namespace PondleContent
             return canvas;
         }
 
+        Canvas levelRow(int width, int height, const Rgba& face, int stars, bool best)
+        {
+            Canvas canvas = button(width, height, face);
+            const int starSize = height * 2 / 3;
+            for (int i = 0; i < 3; ++i)
+            {
+                const Canvas icon = star(starSize, i < stars || best, best ? Rgba{255, 236, 120, 255} : Palette::kStar);
+                canvas.draw(icon, width - (3 - i) * (starSize + 2) - 8, (height - starSize) / 2 - 2);
+            }
+            return canvas;
+        }
+
         Canvas creature(int size, const Rgba& body, bool frowning)
         {
             Canvas canvas(size, size);

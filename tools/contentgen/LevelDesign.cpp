@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ObjectArt.h"
 #include "XmlText.h"
 
 namespace PondleContent
@@ -130,7 +129,9 @@ namespace PondleContent
         PlacedObject generator = object("GoalGenerator", generatorColumn, floorRow - 6, "generator", "generator.hs");
         generator.properties.push_back({"ConnectedDoor0", "PORTAL_DOOR_0"});
         design.objects.push_back(generator);
-        design.objects.push_back(object("GoalPortal", generatorColumn, chamberTop - 10, "portal", "portal.hs"));
+        // The portal stands on the chamber's far side, clear of the intake and the generator.
+        const int portalColumn = goalColumn < W / 2 ? W - 11 : 10;
+        design.objects.push_back(object("GoalPortal", portalColumn, chamberTop + 9, "portal", "portal.hs"));
 
         // Star seeds in little hollows along the way down.
         for (int i = 0; i < 3; ++i)
@@ -142,13 +143,13 @@ namespace PondleContent
             fillDisc(design.grid, column, row, 3, GridColour::kEmpty);
             design.objects.push_back(object("Star" + std::to_string(i), column, row, "star", "star.hs"));
         }
-        if (record.indexInPack % 3 == 1)
+        // Collectibles lie buried in the dirt, off the way down, for the player to dig out.
+        for (size_t i = 0; i < record.collectibles.size(); ++i)
         {
-            const int n = 1 + int(record.indexInPack / 3) % kCollectibleCount;
-            const int column = dice.between(8, W - 9), row = dice.between(skyRows + 10, chamberTop - 8);
-            fillDisc(design.grid, column, row, 2, GridColour::kEmpty);
-            design.objects.push_back(
-                object("Collectible", column, row, "collectible", "col_" + std::to_string(n) + ".hs"));
+            const int column = dice.below(2) ? dice.between(6, 16) : dice.between(W - 17, W - 7);
+            const int row = dice.between(skyRows + 8, chamberTop - 8);
+            design.objects.push_back(object("Collectible" + std::to_string(i), column, row, "collectible",
+                                            "col_" + record.collectibles[i] + ".hs"));
         }
         return design;
     }

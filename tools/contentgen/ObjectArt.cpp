@@ -177,9 +177,14 @@ namespace PondleContent
         }
     }
 
-    std::string collectibleFrame(int n)
+    Canvas collectiblePicture(const std::string& baseName, const Rgba& tint)
     {
-        return "col_" + std::to_string(n);
+        unsigned hash = 2166136261u;
+        for (char c : baseName)
+            hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+        const Rgba colours[] = {Palette::kPetal, Palette::kWater, Palette::kAcid, Palette::kStar, Palette::kIce,
+                                Palette::kButton};
+        return Art::collectible(64, mix(colours[hash % 6], tint, 0.3f), 5 + int(hash / 6 % 4));
     }
 
     const std::vector<ObjectFrame>& objectFrames()

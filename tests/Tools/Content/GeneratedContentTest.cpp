@@ -94,7 +94,7 @@ namespace
             {"/Pondle/Sprites/", ".sprite", "Sprite"},   {"/Pondle/Textures/", ".imagelist", "ImageList"},
             {"/Pondle/Fonts/", ".fnt", "font"},          {"/Pondle/Curves/", ".xml", "Curve"},
             {"/Pondle/Audio/sounds.xml", "", "SoundList"}, {"/Pondle/Data/textureSettings.xml", "", "TextureSettings"},
-            {"/Pondle/Data/", ".xml", "Widgets"},
+            {"/Pondle/Data/", ".xml", "Widgets"},          {"/Pondle/Layouts/", ".xml", "Widgets"},
         };
         for (const auto& kind : kinds)
             if (startsWith(path, kind.head) && endsWith(path, kind.tail))
@@ -484,7 +484,7 @@ TEST_F(GeneratedContentTest, EveryFileNamedByAnotherExists)
         for (const std::string& frame : attributeValues(sprite, "Sprite", "Frame", "name"))
             EXPECT_TRUE(images.count(bases[0] + frame)) << sprite << " shows " << frame;
     }
-    for (const std::string& layout : manifestWith("/Pondle/Data/", ".xml"))
+    for (const std::string& layout : manifest())
     {
         if (expectedRoot(layout) != "Widgets")
             continue;
@@ -494,23 +494,61 @@ TEST_F(GeneratedContentTest, EveryFileNamedByAnotherExists)
     }
 }
 
-TEST_F(GeneratedContentTest, EveryLevelOfTheSaveDatabaseHasItsFiles)
+namespace
 {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(SQLITE_OK, sqlite3_open_v2((kRoot + "/Pondle/Data/brisko.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr));
-    sqlite3_stmt* statement = nullptr;
-    // Before the level rows exist the query has no table to read; the stand-in levels are checked above.
-    if (sqlite3_prepare_v2(db, "SELECT Filename FROM LevelInfo", -1, &statement, nullptr) == SQLITE_OK)
+    // Every text of the given columns of the save database; tables that do not exist yet give nothing.
+    std::set<std::string> databaseTexts(const std::vector<std::string>& queries)
     {
-        while (sqlite3_step(statement) == SQLITE_ROW)
+        std::set<std::string> texts;
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2((kRoot + "/Pondle/Data/brisko.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
         {
-            std::string file = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-            if (file.empty() || file[0] != '/')
-                file = "/Pondle/Levels/" + file;
-            EXPECT_TRUE(listed(file + ".png")) << file;
-            EXPECT_TRUE(listed(file + ".xml")) << file;
+            for (const std::string& query : queries)
+            {
+                sqlite3_stmt* statement = nullptr;
+                if (sqlite3_prepare_v2(db, query.c_str(), -1, &statement, nullptr) == SQLITE_OK)
+                    while (sqlite3_step(statement) == SQLITE_ROW)
+                        for (int column = 0; column < sqlite3_column_count(statement); ++column)
+                            if (const unsigned char* text = sqlite3_column_text(statement, column))
+                                if (*text)
+                                    texts.insert(reinterpret_cast<const char*>(text));
+                sqlite3_finalize(statement);
+            }
         }
+        sqlite3_close(db);
+        return texts;
     }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
+}
+
+TEST_F(GeneratedContentTest, EveryFileTheSaveDatabaseNamesExists)
+{
+    for (std::string level : databaseTexts({"SELECT Filename FROM LevelInfo"}))
+    {
+        if (level[0] != '/')
+            level = "/Pondle/Levels/" + level;
+        EXPECT_TRUE(listed(level + ".png")) << level;
+        EXPECT_TRUE(listed(level + ".xml")) << level;
+    }
+    const std::set<std::string> images = atlasImages();
+    for (const std::string& file : databaseTexts({"SELECT MainTexture, FrameTexture, LockedTexture, LevelSelectXML, "
+                                                  "SandboxLevelSelectXML FROM LevelPackInfo",
+                                                  "SELECT TitleTexture, MainTexture, FrameTexture FROM HubInfo"}))
+        EXPECT_TRUE(listed(file) || images.count(file)) << file;
+    for (const std::string& image : databaseTexts({"SELECT Image FROM Achievements"}))
+        EXPECT_TRUE(listed("/Pondle/Textures/Achievements/" + image)) << image;
+    for (const std::string& collectible : databaseTexts({"SELECT BaseName FROM CollectibleInfo"}))
+        EXPECT_TRUE(listed("/Pondle/Objects/col_" + collectible + ".hs")) << collectible;
+}
+
+TEST_F(GeneratedContentTest, EveryTextKeyTheSaveDatabaseNamesIsInTheTextTable)
+{
+    std::vector<std::string> keys;
+    tableColumns("/Pondle/Script/RW.txt", keys);
+    const std::set<std::string> known(keys.begin(), keys.end());
+    for (const std::string& key : databaseTexts({"SELECT TitleText, SubtitleText, LockedText FROM LevelPackInfo",
+                                                 "SELECT TextLine1, TextLine2, TextButton, AlertText FROM HubInfo",
+                                                 "SELECT ID, PreEarnedDescription, EarnedDescription FROM Achievements",
+                                                 "SELECT Desc FROM VexoChallengeInfo",
+                                                 "SELECT GroupTitle FROM CollectibleInfo"}))
+        EXPECT_EQ(1u, known.count(key)) << key;
 }

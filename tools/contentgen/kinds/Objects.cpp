@@ -38,6 +38,7 @@ namespace PondleContent
             float width, height; // drawn size in cells
             float x = 0, y = 0;
             std::string drawLayer = "back";
+            bool background = false;
         };
 
         struct ObjectSpec
@@ -49,7 +50,7 @@ namespace PondleContent
             Attributes defaults;
         };
 
-        std::vector<SpriteSpec> spriteSpecs()
+        std::vector<SpriteSpec> spriteSpecs(const std::vector<std::string>& collectibles)
         {
             auto still = [](const std::string& file, const std::string& frame) {
                 return SpriteSpec{file, {{"idle", "loop", 1, {frame}}}};
@@ -88,13 +89,14 @@ namespace PondleContent
                 still("obj_track.sprite", "obj_track.png"),
                 still("obj_attraction_field.sprite", "obj_attraction_field.png"),
             };
-            for (int n = 1; n <= kCollectibleCount; ++n)
-                sprites.push_back({collectibleFrame(n) + ".sprite",
-                                   {{"idle", "loop", 1, {collectibleFrame(n) + ".png"}, kCollectiblesAtlas}}});
+            sprites.push_back({"col_halo.sprite", {{"idle", "loop", 1, {"col_halo.png"}, kCollectiblesAtlas}}});
+            for (const std::string& collectible : collectibles)
+                sprites.push_back({"col_" + collectible + ".sprite",
+                                   {{"idle", "loop", 1, {"col_" + collectible + ".png"}, kCollectiblesAtlas}}});
             return sprites;
         }
 
-        std::vector<ObjectSpec> objectSpecs()
+        std::vector<ObjectSpec> objectSpecs(const std::vector<std::string>& collectibles)
         {
             auto sprite = [](const std::string& file, float w, float h) {
                 return ObjectSprite{std::string(kSpritesFolder) + file, w, h};
@@ -145,9 +147,16 @@ namespace PondleContent
                 {"obj_tracks_smooth.hs", 0, 0, {sprite("obj_track.sprite", 2, 2)}, {}},
                 {"cloud_attraction_field.hs", 0, 0, {sprite("obj_attraction_field.sprite", 10, 10)}, {}},
             };
-            for (int n = 1; n <= kCollectibleCount; ++n)
-                objects.push_back({collectibleFrame(n) + ".hs", 3, 3, {sprite(collectibleFrame(n) + ".sprite", 4, 4)},
-                                   {{"Type", "collectible"}, {"CollectibleID", collectibleFrame(n)}}});
+            // A collectible spins a halo (background sprite 0) behind its picture (background sprite 1).
+            for (const std::string& collectible : collectibles)
+            {
+                ObjectSpec spec{"col_" + collectible + ".hs", 3, 3,
+                                {sprite("col_halo.sprite", 5, 5), sprite("col_" + collectible + ".sprite", 4, 4)},
+                                {{"Type", "collectible"}, {"CollectibleID", collectible}}};
+                for (ObjectSprite& picture : spec.sprites)
+                    picture.background = true;
+                objects.push_back(spec);
+            }
             return objects;
         }
 
@@ -186,7 +195,8 @@ namespace PondleContent
             xml.open("Sprites");
             for (const ObjectSprite& sprite : spec.sprites)
                 xml.leaf("Sprite", {{"filename", sprite.sprite}, {"pos", pair(sprite.x, sprite.y)}, {"angle", "0"},
-                                    {"gridSize", pair(sprite.width, sprite.height)}, {"drawLayer", sprite.drawLayer}});
+                                    {"gridSize", pair(sprite.width, sprite.height)}, {"drawLayer", sprite.drawLayer},
+                                    {"isBackground", sprite.background ? "true" : "false"}});
             xml.close();
             xml.open("DefaultProperties");
             for (const auto& property : spec.defaults)
@@ -197,10 +207,11 @@ namespace PondleContent
 
         bool generateObjects(GenerationContext& context)
         {
+            const std::vector<std::string> collectibles = collectibleNames(context.tree.fullPath(kSaveDatabasePath));
             bool ok = true;
-            for (const SpriteSpec& spec : spriteSpecs())
+            for (const SpriteSpec& spec : spriteSpecs(collectibles))
                 ok = context.tree.write(std::string(kSpritesFolder) + spec.file, spriteFile(spec)) && ok;
-            for (const ObjectSpec& spec : objectSpecs())
+            for (const ObjectSpec& spec : objectSpecs(collectibles))
                 ok = context.tree.write(std::string(kObjectsFolder) + spec.file, objectFile(spec)) && ok;
             return ok;
         }
