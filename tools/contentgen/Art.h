@@ -36,5 +36,5 @@ namespace PondleContent
         Canvas levelRow(int width, int height, const Rgba& face, int stars, bool best);
         /// A cheerful creature face: the level's star seed, the player's friends and their foes.
         Canvas creature(int size, const Rgba& body, bool frowning);
-    }
-}
+    } // namespace Art
+} // namespace PondleContent

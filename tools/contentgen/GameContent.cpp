@@ -37,7 +37,7 @@ namespace PondleContent
                 return filename;
             return "/Pondle/Levels/" + filename;
         }
-    }
+    } // namespace
 
     std::vector<std::vector<std::string>> databaseRows(const std::string& databasePath, const std::string& query)
     {
@@ -82,13 +82,13 @@ namespace PondleContent
     {
         // Packs may be missing from LevelPackInfo while the data is being written: such levels sort last and
         // count as main-storyline levels.
-        const auto rows = databaseRows(databasePath,
-                                       "SELECT l.Name, l.Filename, l.PackName, COALESCE(p.Storyline, 1000) "
+        const auto rows =
+            databaseRows(databasePath, "SELECT l.Name, l.Filename, l.PackName, COALESCE(p.Storyline, 1000) "
                                        "FROM LevelInfo l LEFT JOIN LevelPackInfo p ON p.PackName = l.PackName "
                                        "ORDER BY p.ID IS NULL, p.ID, l.PackName, l.ID");
-        const auto hidden = databaseRows(databasePath,
-                                         "SELECT c.LevelFile, i.BaseName FROM CollectionInfo c "
-                                         "JOIN CollectibleInfo i ON i.GroupTitle = c.GroupTitle ORDER BY i.ID");
+        const auto hidden =
+            databaseRows(databasePath, "SELECT c.LevelFile, i.BaseName FROM CollectionInfo c "
+                                       "JOIN CollectibleInfo i ON i.GroupTitle = c.GroupTitle ORDER BY i.ID");
         std::vector<LevelRecord> levels;
         std::map<std::string, int> perPack;
         for (const auto& row : rows)
@@ -108,4 +108,4 @@ namespace PondleContent
         }
         return levels;
     }
-}
+} // namespace PondleContent

@@ -55,7 +55,7 @@ namespace PondleContent
                 return second[packHash % 3];
             return main[packHash % 5];
         }
-    }
+    } // namespace
 
     LevelDesign designLevel(const LevelRecord& record)
     {
@@ -94,7 +94,8 @@ namespace PondleContent
         }
         // Deeper into a pack: a pocket of water to free, ice to melt, algae to grow on.
         if (record.indexInPack >= 3)
-            fillDisc(grid, dice.between(10, W - 11), dice.between(skyRows + 10, chamberTop - 14), 4, GridColour::kWater);
+            fillDisc(grid, dice.between(10, W - 11), dice.between(skyRows + 10, chamberTop - 14), 4,
+                     GridColour::kWater);
         if (record.indexInPack >= 5)
             fillBox(grid, 3, chamberTop - 10, 10, chamberTop - 3, GridColour::kIce);
         if (record.indexInPack >= 7)
@@ -108,8 +109,8 @@ namespace PondleContent
                              {"RandomSeed", std::to_string(1 + dice.below(10000))},
                              {"LevelTag", record.pack}};
 
-        auto object = [](const std::string& name, int column, int row, const std::string& type,
-                         const std::string& file) {
+        auto object = [](const std::string& name, int column, int row, const std::string& type, const std::string& file)
+        {
             PlacedObject placed;
             placed.name = name;
             placed.column = column;
@@ -122,8 +123,8 @@ namespace PondleContent
         design.objects.push_back(spout);
 
         PlacedObject intake = object("GoalIntake", goalColumn, floorRow - 3, "spout", "intake.hs");
-        intake.properties.insert(intake.properties.end(), {{"Goal", "1"}, {"GoalPreset", "DEFAULT"},
-                                                           {"ConnectedGenerator0", "GoalGenerator"}});
+        intake.properties.insert(intake.properties.end(),
+                                 {{"Goal", "1"}, {"GoalPreset", "DEFAULT"}, {"ConnectedGenerator0", "GoalGenerator"}});
         design.objects.push_back(intake);
         const int generatorColumn = goalColumn < W / 2 ? goalColumn + 16 : goalColumn - 16;
         PlacedObject generator = object("GoalGenerator", generatorColumn, floorRow - 6, "generator", "generator.hs");
@@ -138,8 +139,8 @@ namespace PondleContent
         {
             const int row = skyRows + 14 + i * (chamberTop - skyRows - 24) / 2;
             const float t = float(row - skyRows) / float(chamberTop - skyRows);
-            const int column = std::clamp(int(spoutColumn + (goalColumn - spoutColumn) * t) + dice.between(-10, 10), 8,
-                                          W - 9);
+            const int column =
+                std::clamp(int(spoutColumn + (goalColumn - spoutColumn) * t) + dice.between(-10, 10), 8, W - 9);
             fillDisc(design.grid, column, row, 3, GridColour::kEmpty);
             design.objects.push_back(object("Star" + std::to_string(i), column, row, "star", "star.hs"));
         }
@@ -174,4 +175,4 @@ namespace PondleContent
         }
         return xml.str();
     }
-}
+} // namespace PondleContent

@@ -11,7 +11,7 @@ namespace PondleContent
     /// One picture of a level object, an image of the objects atlas ("/Pondle/Textures/objects.imagelist").
     struct ObjectFrame
     {
-        std::string name;               ///< image name, e.g. "obj_spout.png"
+        std::string name; ///< image name, e.g. "obj_spout.png"
         std::function<Canvas()> paint;
     };
 
@@ -20,4 +20,4 @@ namespace PondleContent
 
     /// The picture of the collectible `baseName`, drawn from its name so that every collectible looks its own.
     Canvas collectiblePicture(const std::string& baseName, const Rgba& tint);
-}
+} // namespace PondleContent

@@ -51,7 +51,10 @@ namespace
         return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
     }
 
-    bool startsWith(const std::string& text, const std::string& head) { return text.compare(0, head.size(), head) == 0; }
+    bool startsWith(const std::string& text, const std::string& head)
+    {
+        return text.compare(0, head.size(), head) == 0;
+    }
 
     // Game paths ("/Pondle/...") of the manifest, in its order.
     const std::vector<std::string>& manifest()
@@ -90,11 +93,16 @@ namespace
             const char* tail;
             const char* root;
         } kinds[] = {
-            {"/Pondle/Levels/", ".xml", "Objects"},       {"/Pondle/Objects/", ".hs", "InteractiveObject"},
-            {"/Pondle/Sprites/", ".sprite", "Sprite"},   {"/Pondle/Textures/", ".imagelist", "ImageList"},
-            {"/Pondle/Fonts/", ".fnt", "font"},          {"/Pondle/Curves/", ".xml", "Curve"},
-            {"/Pondle/Audio/sounds.xml", "", "SoundList"}, {"/Pondle/Data/textureSettings.xml", "", "TextureSettings"},
-            {"/Pondle/Data/", ".xml", "Widgets"},          {"/Pondle/Layouts/", ".xml", "Widgets"},
+            {"/Pondle/Levels/", ".xml", "Objects"},
+            {"/Pondle/Objects/", ".hs", "InteractiveObject"},
+            {"/Pondle/Sprites/", ".sprite", "Sprite"},
+            {"/Pondle/Textures/", ".imagelist", "ImageList"},
+            {"/Pondle/Fonts/", ".fnt", "font"},
+            {"/Pondle/Curves/", ".xml", "Curve"},
+            {"/Pondle/Audio/sounds.xml", "", "SoundList"},
+            {"/Pondle/Data/textureSettings.xml", "", "TextureSettings"},
+            {"/Pondle/Data/", ".xml", "Widgets"},
+            {"/Pondle/Layouts/", ".xml", "Widgets"},
         };
         for (const auto& kind : kinds)
             if (startsWith(path, kind.head) && endsWith(path, kind.tail))
@@ -149,7 +157,8 @@ namespace
     }
 
     // The texts of each language column of a tab-separated table, by column name.
-    std::map<std::string, std::vector<std::string>> tableColumns(const std::string& gamePath, std::vector<std::string>& keys)
+    std::map<std::string, std::vector<std::string>> tableColumns(const std::string& gamePath,
+                                                                 std::vector<std::string>& keys)
     {
         std::map<std::string, std::vector<std::string>> columns;
         std::istringstream lines(readText(gamePath));
@@ -177,8 +186,14 @@ namespace
         int result = 0;
         int calls = 0;
         void texture(void* params) { result = static_cast<TextureLoadedCallbackParameters*>(params)->result, ++calls; }
-        void atlas(void* params) { result = static_cast<TextureAtlasLoadedCallbackParameters*>(params)->result, ++calls; }
-        void curve(void* params) { result = static_cast<CurveManager::CurveLoadedCallbackParameters*>(params)->mResult, ++calls; }
+        void atlas(void* params)
+        {
+            result = static_cast<TextureAtlasLoadedCallbackParameters*>(params)->result, ++calls;
+        }
+        void curve(void* params)
+        {
+            result = static_cast<CurveManager::CurveLoadedCallbackParameters*>(params)->mResult, ++calls;
+        }
         void collection(void* params)
         {
             result = static_cast<CurveManager::CollectionLoadedCallbackParameters*>(params)->mSuccess ? 1 : 0, ++calls;
@@ -190,7 +205,7 @@ namespace
             ++calls;
         }
     };
-}
+} // namespace
 
 class GeneratedContentTest : public PondleTest::GLTestFixture
 {
@@ -348,8 +363,8 @@ TEST_F(GeneratedContentTest, EachLanguagesFontsHoldEveryCharacterOfItsTexts)
             EXPECT_GT(font->mPageTextures[0]->getWidth(), 1u) << language.normal;
             for (const std::string& text : texts.at(language.column))
                 for (unsigned code : codePoints(*font, text))
-                    EXPECT_EQ(1u, font->mGlyphs.count(code)) << language.column << " " << name << " lacks U+" << std::hex
-                                                            << code << " of \"" << text << "\"";
+                    EXPECT_EQ(1u, font->mGlyphs.count(code)) << language.column << " " << name << " lacks U+"
+                                                             << std::hex << code << " of \"" << text << "\"";
         }
         EXPECT_EQ(1u, fonts->getFont("outlined")->mGlyphs.count('O'));
         for (unsigned digit = '0'; digit <= '9'; ++digit)
@@ -501,7 +516,8 @@ namespace
     {
         std::set<std::string> texts;
         sqlite3* db = nullptr;
-        if (sqlite3_open_v2((kRoot + "/Pondle/Data/brisko.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+        if (sqlite3_open_v2((kRoot + "/Pondle/Data/brisko.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+            SQLITE_OK)
         {
             for (const std::string& query : queries)
             {
@@ -518,7 +534,7 @@ namespace
         sqlite3_close(db);
         return texts;
     }
-}
+} // namespace
 
 TEST_F(GeneratedContentTest, EveryFileTheSaveDatabaseNamesExists)
 {
@@ -545,10 +561,10 @@ TEST_F(GeneratedContentTest, EveryTextKeyTheSaveDatabaseNamesIsInTheTextTable)
     std::vector<std::string> keys;
     tableColumns("/Pondle/Script/RW.txt", keys);
     const std::set<std::string> known(keys.begin(), keys.end());
-    for (const std::string& key : databaseTexts({"SELECT TitleText, SubtitleText, LockedText FROM LevelPackInfo",
-                                                 "SELECT TextLine1, TextLine2, TextButton, AlertText FROM HubInfo",
-                                                 "SELECT ID, PreEarnedDescription, EarnedDescription FROM Achievements",
-                                                 "SELECT Desc FROM VexoChallengeInfo",
-                                                 "SELECT GroupTitle FROM CollectibleInfo"}))
+    for (const std::string& key :
+         databaseTexts({"SELECT TitleText, SubtitleText, LockedText FROM LevelPackInfo",
+                        "SELECT TextLine1, TextLine2, TextButton, AlertText FROM HubInfo",
+                        "SELECT ID, PreEarnedDescription, EarnedDescription FROM Achievements",
+                        "SELECT Desc FROM VexoChallengeInfo", "SELECT GroupTitle FROM CollectibleInfo"}))
         EXPECT_EQ(1u, known.count(key)) << key;
 }

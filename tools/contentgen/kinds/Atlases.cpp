@@ -16,7 +16,8 @@ namespace PondleContent
     {
         Atlas atlasNamed(const std::string& name)
         {
-            return Atlas(std::string(kTexturesFolder) + name + ".imagelist", std::string(kTexturesFolder) + name + ".png");
+            return Atlas(std::string(kTexturesFolder) + name + ".imagelist",
+                         std::string(kTexturesFolder) + name + ".png");
         }
 
         Atlas uiAtlas()
@@ -69,7 +70,8 @@ namespace PondleContent
         Atlas particlesAtlas()
         {
             Atlas atlas = atlasNamed("particles");
-            auto range = [&](const std::string& prefix, int count, const Rgba& colour, int size, float hardness) {
+            auto range = [&](const std::string& prefix, int count, const Rgba& colour, int size, float hardness)
+            {
                 for (int n = 1; n <= count; ++n)
                     atlas.add(prefix + std::to_string(n) + ".png",
                               Art::softDot(size - (n % 3) * 2, shade(colour, 0.04f * (n % 4)), hardness));
@@ -185,7 +187,8 @@ namespace PondleContent
         Atlas worldSelectAtlas()
         {
             Atlas atlas = atlasNamed("world_select_atlas");
-            const Rgba worlds[] = {{240, 214, 150, 255}, {80, 170, 120, 255}, {196, 100, 60, 255}, {170, 120, 210, 255}};
+            const Rgba worlds[] = {
+                {240, 214, 150, 255}, {80, 170, 120, 255}, {196, 100, 60, 255}, {170, 120, 210, 255}};
             for (int i = 0; i < 4; ++i)
             {
                 Canvas tile(160, 160);
@@ -243,21 +246,27 @@ namespace PondleContent
 
         bool generateAtlases(GenerationContext& context)
         {
-            const std::vector<std::string> collectibles =
-                collectibleNames(context.tree.fullPath(kSaveDatabasePath));
+            const std::vector<std::string> collectibles = collectibleNames(context.tree.fullPath(kSaveDatabasePath));
             const std::vector<Atlas> atlases = {
-                uiAtlas(),       starsAtlas(),         objectsAtlas(),
-                particlesAtlas(), languagesAtlas(),    hubAtlas(),
+                uiAtlas(),
+                starsAtlas(),
+                objectsAtlas(),
+                particlesAtlas(),
+                languagesAtlas(),
+                hubAtlas(),
                 collectiblesAtlas("collectibles", "", Palette::kWhite, collectibles),
                 collectiblesAtlas("collectibles_promo", "_promo", Palette::kStar, collectibles),
-                worldSelectAtlas(), achievementsAtlas(), tutorialAtlas(), creditsAtlas(),
+                worldSelectAtlas(),
+                achievementsAtlas(),
+                tutorialAtlas(),
+                creditsAtlas(),
             };
             bool ok = true;
             for (const Atlas& atlas : atlases)
                 ok = atlas.write(context.tree) && ok;
             return ok;
         }
-    }
+    } // namespace
 
     PONDLE_CONTENT_KIND("texture atlases", ORDER_ASSETS, generateAtlases);
-}
+} // namespace PondleContent

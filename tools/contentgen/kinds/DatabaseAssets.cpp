@@ -27,10 +27,12 @@ namespace PondleContent
             if (role == "frame")
             {
                 Canvas frame(192, 192);
-                frame.fill(Shapes::subtract(Shapes::roundedRect(2, 2, 188, 188, 28), Shapes::roundedRect(14, 14, 164, 164, 20)),
+                frame.fill(Shapes::subtract(Shapes::roundedRect(2, 2, 188, 188, 28),
+                                            Shapes::roundedRect(14, 14, 164, 164, 20)),
                            Palette::kMetal);
-                frame.fill(Shapes::subtract(Shapes::roundedRect(0, 0, 192, 192, 30), Shapes::roundedRect(3, 3, 186, 186, 27)),
-                           Palette::kInk);
+                frame.fill(
+                    Shapes::subtract(Shapes::roundedRect(0, 0, 192, 192, 30), Shapes::roundedRect(3, 3, 186, 186, 27)),
+                    Palette::kInk);
                 return frame;
             }
             if (role == "locked")
@@ -45,7 +47,7 @@ namespace PondleContent
         struct NamedPicture
         {
             std::string path;
-            std::string role;      // "main", "frame", "locked", "title" or "achievement"
+            std::string role; // "main", "frame", "locked", "title" or "achievement"
             std::string storyline;
         };
 
@@ -59,7 +61,8 @@ namespace PondleContent
                 pictures.push_back({row[1], "frame", row[3]});
                 pictures.push_back({row[2], "locked", row[3]});
             }
-            for (const auto& row : databaseRows(db, "SELECT TitleTexture, MainTexture, FrameTexture, Storyline FROM HubInfo"))
+            for (const auto& row :
+                 databaseRows(db, "SELECT TitleTexture, MainTexture, FrameTexture, Storyline FROM HubInfo"))
             {
                 pictures.push_back({row[0], "title", row[3]});
                 pictures.push_back({row[1], "main", row[3]});
@@ -79,8 +82,8 @@ namespace PondleContent
             for (const NamedPicture& picture : namedPictures(context.tree.fullPath(kSaveDatabasePath)))
             {
                 // Only plain file names of ours under the textures folder; others are not content we make.
-                if (picture.path.compare(0, 17, "/Pondle/Textures/") != 0 || picture.path.find("..") != std::string::npos ||
-                    !written.insert(picture.path).second)
+                if (picture.path.compare(0, 17, "/Pondle/Textures/") != 0 ||
+                    picture.path.find("..") != std::string::npos || !written.insert(picture.path).second)
                     continue;
                 const Canvas canvas = picture.role == "achievement"
                                           ? Art::badge(96, "trophy", kStorylineColours[achievement++ % 3])
@@ -90,7 +93,7 @@ namespace PondleContent
             }
             return ok;
         }
-    }
+    } // namespace
 
     PONDLE_CONTENT_KIND("pictures the save database names", ORDER_ASSETS, generateDatabaseAssets);
-}
+} // namespace PondleContent

@@ -24,15 +24,19 @@ namespace PondleContent
         Attributes label(int id, const std::string& pos, const std::string& size, const std::string& textKey,
                          const std::string& font = "outlined")
         {
-            return {{"type", "WT_LABEL"}, {"id", std::to_string(id)}, {"pos", pos}, {"size", size},
+            return {{"type", "WT_LABEL"}, {"id", std::to_string(id)}, {"pos", pos},         {"size", size},
                     {"font", font},       {"text", textKey},          {"halign", "center"}, {"valign", "center"}};
         }
 
         Attributes button(int id, const std::string& pos, const std::string& size, const std::string& texture,
                           const std::string& textKey = "")
         {
-            Attributes widget = {{"type", "WT_PUSH_BUTTON"}, {"id", std::to_string(id)}, {"pos", pos},
-                                 {"size", size},             {"keepAspect", "true"},     {"texNormalName", texture},
+            Attributes widget = {{"type", "WT_PUSH_BUTTON"},
+                                 {"id", std::to_string(id)},
+                                 {"pos", pos},
+                                 {"size", size},
+                                 {"keepAspect", "true"},
+                                 {"texNormalName", texture},
                                  {"texHilightName", texture}};
             if (!textKey.empty())
                 widget.insert(widget.end(), {{"font", "outlined"}, {"text", textKey}});
@@ -41,8 +45,8 @@ namespace PondleContent
 
         Attributes image(int id, const std::string& pos, const std::string& size, const std::string& texture)
         {
-            return {{"type", "WT_LABEL"}, {"id", std::to_string(id)}, {"pos", pos}, {"size", size},
-                    {"texBGName", texture}};
+            return {
+                {"type", "WT_LABEL"}, {"id", std::to_string(id)}, {"pos", pos}, {"size", size}, {"texBGName", texture}};
         }
 
         Attributes banner(int id, const std::string& textKey)
@@ -58,9 +62,14 @@ namespace PondleContent
                 // The boot screen: widget 1 is the progress bar the loading steps fill.
                 {"/Pondle/Data/SN_Loading.xml",
                  {image(2, "0.5 0.4", "0.7 0.2", "/Pondle/Textures/logo.png"),
-                  {{"type", "WT_PROGRESS_BAR"}, {"id", "1"}, {"pos", "0.5 0.75"}, {"size", "0.6 0.03"},
-                   {"texName0", "progress_bar_bg.png"}, {"texName1", "progress_bar_fill.png"},
-                   {"fillPadding", "0.05"}, {"fillMode", "stretch"}},
+                  {{"type", "WT_PROGRESS_BAR"},
+                   {"id", "1"},
+                   {"pos", "0.5 0.75"},
+                   {"size", "0.6 0.03"},
+                   {"texName0", "progress_bar_bg.png"},
+                   {"texName1", "progress_bar_fill.png"},
+                   {"fillPadding", "0.05"},
+                   {"fillMode", "stretch"}},
                   label(3, "0.5 0.82", "0.6 0.05", "LOADING")}},
                 {"/Pondle/Data/SN_LoadingOverlay.xml",
                  {image(1, "0.5 0.5", "1 1", "/Pondle/Textures/transparent_black.webp"),
@@ -79,7 +88,10 @@ namespace PondleContent
             };
         }
 
-        std::string fraction(float value) { return number(value); }
+        std::string fraction(float value)
+        {
+            return number(value);
+        }
 
         // A pack's level list: a row button per level (300 + row), the looks the screen copies onto them by row
         // parity and stars (600 to 610), the collectible badge template (499) and the holders of the
@@ -98,7 +110,8 @@ namespace PondleContent
                           row.end());
                 layout.widgets.push_back(row);
             }
-            auto look = [](int id, const std::string& texture) {
+            auto look = [](int id, const std::string& texture)
+            {
                 Attributes widget = button(id, "0 0", "0.75 0.08", texture);
                 widget.push_back({"visible", "false"});
                 return widget;
@@ -168,7 +181,7 @@ namespace PondleContent
                 ok = context.tree.write(layout.path, layoutFile(layout)) && ok;
             return ok;
         }
-    }
+    } // namespace
 
     PONDLE_CONTENT_KIND("widget layouts", ORDER_ASSETS, generateLayouts);
-}
+} // namespace PondleContent
