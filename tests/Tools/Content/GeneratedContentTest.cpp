@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <GLES/gl.h>
 #include <sqlite3.h>
 
 #include <Kelvane/Animation/Curve.h>
@@ -20,6 +21,9 @@
 #include <Kelvane/Core/Property.h>
 #include <Kelvane/Graphics/BitmapFont.h>
 #include <Kelvane/Graphics/FontManager.h>
+#include <Kelvane/Graphics/GraphicsGL.h>
+#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/SpriteBatch.h>
 #include <Kelvane/Graphics/Textures/Texture.h>
 #include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Kelvane/IO/FileManager.h>
@@ -567,4 +571,47 @@ TEST_F(GeneratedContentTest, EveryTextKeyTheSaveDatabaseNamesIsInTheTextTable)
                         "SELECT ID, PreEarnedDescription, EarnedDescription FROM Achievements",
                         "SELECT Desc FROM VexoChallengeInfo", "SELECT GroupTitle FROM CollectibleInfo"}))
         EXPECT_EQ(1u, known.count(key)) << key;
+}
+
+// The caption the boot shows, drawn for real in the outlined fonts of two scripts: white ink ringed by the
+// dark outline, on a transparent screen.
+TEST_F(GeneratedContentTest, CaptionsDrawAsWhiteInkRingedByTheOutline)
+{
+    const struct
+    {
+        Language language;
+        const char* font;
+    } cases[] = {{FRENCH_NTSC, "LeftHook-outline.fnt"}, {JAPANESE, "japanese-outline.fnt"}};
+    std::vector<Language> all;
+    TextManager::mDictionary.clear();
+    TextManager::loadScriptFromTSV("/Pondle/Script/RW.txt", all);
+    FontManager* fonts = FontManager::getInstancePtr();
+    fonts->mTexturePath = "/Pondle/Fonts/";
+    for (const auto& c : cases)
+    {
+        fonts->removeAllFonts();
+        fonts->addFont("outlined", std::string("/Pondle/Fonts/") + c.font);
+        BitmapFont* font = fonts->getFont("outlined");
+        ASSERT_NE(nullptr, font);
+        clear(Color(0, 0, 0, 0));
+        SpriteBatch batch;
+        ScreenCoord::sScreenSize = Vector2(WIDTH, HEIGHT);
+        batch.setDefaultProjectionMatrix();
+        GraphicsGL::setAlphaBlending(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        batch.start(SpriteBatch::BM_OPTIMAL_LAYERED);
+        batch.drawString(1, font, TextManager::getString("LOADING", c.language), Vector2(WIDTH / 2, HEIGHT / 2), 0.0f,
+                         1.0f, Color::White, SpriteBatch::JUSTIFY_CENTER);
+        batch.flush();
+        int ink = 0, outline = 0;
+        for (const Color& pixel : readPixels())
+        {
+            ink += pixel.a > 200 && pixel.r > 230 && pixel.g > 230 && pixel.b > 230;
+            outline += pixel.a > 200 && pixel.r < 60 && pixel.g < 60 && pixel.b < 80;
+        }
+        EXPECT_GT(ink, 150) << c.font;
+        EXPECT_GT(outline, 150) << c.font;
+    }
+    fonts->removeAllFonts();
+    fonts->mTexturePath.clear();
+    TextManager::mDictionary.clear();
 }
