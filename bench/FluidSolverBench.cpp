@@ -1,0 +1,137 @@
+// The fluid solver's fixed step (the step and its two constraint passes, with a box standing in for terrain),
+// reported per particle-step ("ns_per_particle_step") with the pairs of a step ("pairs"). Each scene is also
+// stepped by the plain walk over the particles (the "Plain" runs) as the floor; a run that moves nothing fails.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include <FluidScenes.h>
+#include <Kelvane/Core/Logger.h>
+#include <Pondle/Fluids/FluidSimulation.h>
+
+using Kelvane::Vector2;
+using Pondle::FluidSimulation;
+using namespace PondleConstants;
+
+namespace
+{
+    const float STEP = 1.0f / 60.0f;
+    // Water settles at about one particle per unit: columns start at that spacing.
+    const float REST_SPACING = 1.0f;
+
+    enum Scene
+    {
+        DAM_BREAK,
+        MIXED_POOLS_FULL,
+        PAIR_CAP_PACK
+    };
+
+    std::unique_ptr<FluidSimulation> build(Scene scene, int count, PondleTest::FluidBox& box)
+    {
+        box = PondleTest::fluidBox(72.0f, 96.0f);
+        std::unique_ptr<FluidSimulation> sim(new FluidSimulation(count, box.sim, box.level));
+        switch (scene)
+        {
+        case DAM_BREAK:
+            PondleTest::addBlock(*sim, FT_Water, count, 25, REST_SPACING, Vector2(-35.5f, -47.5f));
+            break;
+        case MIXED_POOLS_FULL:
+            // Every pool full: water and acid side by side, steam above, cloud water and clouds on top.
+            PondleTest::addBlock(*sim, FT_Water, count, 20, REST_SPACING, Vector2(-35.5f, -47.5f));
+            PondleTest::addBlock(*sim, FT_AcidWater, count, 20, REST_SPACING, Vector2(0.5f, -47.5f));
+            PondleTest::addBlock(*sim, FT_Steam, count, 40, 1.5f, Vector2(-35.5f, -20.0f));
+            PondleTest::addBlock(*sim, FT_Cloud, count, 40, 1.5f, Vector2(-35.5f, 10.0f));
+            PondleTest::addBlock(*sim, FT_CloudWater, count, 40, 1.2f, Vector2(-35.5f, 30.0f));
+            break;
+        case PAIR_CAP_PACK:
+            PondleTest::addBlock(*sim, FT_Water, count, 60, 0.4f, Vector2(-12.0f, -47.5f));
+            break;
+        }
+        return sim;
+    }
+
+    int liveParticles(FluidSimulation& sim)
+    {
+        int live = 0;
+        for (int t = 0; t < FT_Count; ++t)
+            live += sim.getParticlesForFluid(t).mCount;
+        return live;
+    }
+
+    template <typename Stepper>
+    void runScene(benchmark::State& state, Scene scene)
+    {
+        Kelvane::Logger::mMinimalSeverityToLog = Kelvane::Logger::FATAL;
+        std::srand(1);
+        PondleTest::FluidBox box;
+        std::unique_ptr<FluidSimulation> sim = build(scene, static_cast<int>(state.range(0)), box);
+        Stepper stepper(*sim);
+        // Let the scene get going before timing: the first steps of a release are not typical.
+        for (int i = 0; i < 30; ++i)
+            stepper.frame(box);
+        const uint64_t before = PondleTest::positionHash(*sim);
+        double pairs = 0.0;
+        int64_t steps = 0;
+        for (auto _ : state)
+        {
+            stepper.frame(box);
+            pairs += stepper.pairs();
+            ++steps;
+        }
+        if (PondleTest::positionHash(*sim) == before)
+            state.SkipWithError("the step moved nothing");
+        const double particleSteps = static_cast<double>(liveParticles(*sim)) * static_cast<double>(steps);
+        state.counters["ns_per_particle_step"] = benchmark::Counter(
+            particleSteps, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        state.counters["pairs"] = pairs / static_cast<double>(steps);
+        state.counters["particles"] = liveParticles(*sim);
+    }
+
+    struct Solver
+    {
+        explicit Solver(FluidSimulation& s) : sim(s) {}
+        void frame(const PondleTest::FluidBox& box)
+        {
+            sim.update(STEP);
+            for (int pass = 0; pass < 2; ++pass)
+            {
+                sim.applyParticleConstraints();
+                PondleTest::clampToBox(sim, box.level);
+            }
+        }
+        int pairs() const { return sim.getPairCount(); }
+        FluidSimulation& sim;
+    };
+
+    struct Plain
+    {
+        explicit Plain(FluidSimulation& s) : sim(s), stepper(s) {}
+        void frame(const PondleTest::FluidBox& box)
+        {
+            stepper.update(STEP);
+            for (int pass = 0; pass < 2; ++pass)
+            {
+                stepper.applyParticleConstraints();
+                PondleTest::clampToBox(sim, box.level);
+            }
+        }
+        int pairs() const { return stepper.pairCount(); }
+        FluidSimulation& sim;
+        PondleTest::PlainFluidStepper stepper;
+    };
+
+    void BM_DamBreak(benchmark::State& state) { runScene<Solver>(state, DAM_BREAK); }
+    void BM_DamBreakPlain(benchmark::State& state) { runScene<Plain>(state, DAM_BREAK); }
+    void BM_MixedPoolsFull(benchmark::State& state) { runScene<Solver>(state, MIXED_POOLS_FULL); }
+    void BM_PairCapPack(benchmark::State& state) { runScene<Solver>(state, PAIR_CAP_PACK); }
+    void BM_PairCapPackPlain(benchmark::State& state) { runScene<Plain>(state, PAIR_CAP_PACK); }
+}
+
+BENCHMARK(BM_DamBreak)->Arg(400)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DamBreakPlain)->Arg(400)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MixedPoolsFull)->Arg(400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PairCapPack)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PairCapPackPlain)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();

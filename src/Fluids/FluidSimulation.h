@@ -1,0 +1,221 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include <Kelvane/Containers/Callback.h>
+#include <Kelvane/Containers/SharedPtr.h>
+#include <Kelvane/Core/AABB.h>
+#include <Pondle/Fluids/Fluid.h>
+#include <Pondle/World/Grid.h>
+#include <Pondle/World/IndexGrid.h>
+
+namespace Kelvane
+{
+    class ParticleSet;
+    class Texture;
+}
+
+namespace Pondle
+{
+    class FluidPool;
+
+    /// Two particles closer than the kernel radius, found by the last density pass; a belongs to the fluid that
+    /// was being scanned, and the stiffness values are that fluid's.
+    struct FluidPair
+    {
+        FluidParticle* a;
+        FluidParticle* b;
+        float mStiffness;
+        float mNearStiffness;
+        float mRestDensity;
+        float mDistance;
+        float mWeight;               ///< q = 1 - distance / radius, in 0 .. 1
+        Kelvane::Vector2 mDirection; ///< unit vector from a toward b
+    };
+
+    /// The particle fluid solver: two densities per particle, pressure and viscosity along close pairs found
+    /// through a uniform neighbour grid, a damped Verlet step, contacts between unlike fluids handed to reaction
+    /// callbacks, and the bubble and partner decorations. Single-threaded and deterministic: the same scene and
+    /// the same rand() sequence give bit-identical particles.
+    class FluidSimulation
+    {
+    public:
+        /// A contact of two fluids found in a step; a is of the lower (or equal) fluid type. A lone cloud particle
+        /// reports itself as a and b.
+        struct FluidCollisionRecord
+        {
+            FluidParticle* a;
+            FluidParticle* b;
+            Kelvane::Vector2 mPosition; ///< midpoint of the two positions
+        };
+
+        /// The reaction to contacts of one pair of fluid types; the simulation owns it.
+        struct CollisionBehavior
+        {
+            std::vector<FluidCollisionRecord> mRecords;   ///< gathered during a step, emptied after the callback
+            Kelvane::SharedPtr<Kelvane::Callback> mCallback; ///< invoked with a pointer to the behaviour
+        };
+
+        /// Per grid cell, the existing cells of its 3 x 3 block, columns outer and rows inner.
+        struct NeighborEntry
+        {
+            int count = 0;
+            uint32_t cells[9] = {};
+            int8_t columnOffset[9] = {}; ///< -1, 0 or 1: where cells[i] lies from this cell
+            int8_t rowOffset[9] = {};
+            bool touchesBorder = false;  ///< this cell or one of its neighbours lies on the grid's border
+        };
+
+        /// A particle whose motion is damped for a number of steps.
+        struct HoldEntry
+        {
+            FluidParticle* particle;
+            float factor;
+            int steps;
+        };
+
+        static constexpr int MAX_PAIRS = 20000;
+        /// The grid-cell index of a particle that no cell list holds yet.
+        static constexpr uint32_t NOT_IN_GRID = 0xFFFFFFFFu;
+        static constexpr int DECORATION_SET_SIZE = 100;
+        static constexpr int BUBBLE_SPAWN_PERIOD = 22; ///< frames between two ambient bubble passes
+
+        /// maxParticlesPerFluid slots for each fluid; simBounds is where fluid may move, worldBounds the level.
+        FluidSimulation(int maxParticlesPerFluid, const Kelvane::AABB& simBounds, const Kelvane::AABB& worldBounds);
+        ~FluidSimulation();
+        FluidSimulation(const FluidSimulation&) = delete;
+        FluidSimulation& operator=(const FluidSimulation&) = delete;
+
+        /// One fixed step of dt seconds: grid, densities, pressure, viscosity, orphans, contacts, integration.
+        void update(float dt);
+        /// Pushes apart the non-cloud pairs of the last step that overlap more than their constraint distance.
+        void applyParticleConstraints();
+        /// Once per drawn frame: trails, decorations following their particles, bubbles; dt in seconds.
+        void updatePerFrame(float dt);
+        /// Which cloud decorations show (greedy, in slot order) and their fades; instant jumps to the end.
+        void updateCloudSuspendedParticles(float dt, bool instant);
+
+        /// A particle at rest at pos; null when the fluid's pool is full.
+        FluidParticle* addParticle(int type, float mass, const Kelvane::Vector2& pos, float temperature);
+        /// A particle launched with the velocity implied by previousPos; null when the fluid's pool is full.
+        FluidParticle* addParticle(int type, float mass, const Kelvane::Vector2& pos,
+                                   const Kelvane::Vector2& previousPos, float temperature);
+        /// Removes the particle with its partner decoration and its grid entry.
+        void removeParticle(FluidParticle& particle);
+        /// Replaces the particle by one of newType in the same place and motion; a full pool just removes it.
+        void changeParticleToFluidType(FluidParticle& particle, int newType);
+        /// Removes every particle of the pool; returns how many the pool listed.
+        int killFluidPool(FluidPool* pool);
+        /// The pool of one fluid type.
+        FluidParticleSet& getParticlesForFluid(int type) { return mFluids[static_cast<size_t>(type)].mParticles; }
+        /// Keeps the particle's previous position at factor of its offset from its position for `steps` steps.
+        void addHoldEntry(FluidParticle& particle, float factor, int steps);
+
+        /// Registers a reaction for fluid types a and b (either order); the simulation takes ownership.
+        void addCollisionBehavior(int typeA, int typeB, CollisionBehavior* behavior);
+
+        std::vector<FluidParticle*>& getParticleListForFluidCell(const GridCell& cell);
+        std::vector<FluidParticle*>& getParticleListForFluidCellIndex(uint32_t index);
+        const NeighborEntry& getNeighborListForFluidCellIndex(uint32_t index) const;
+        /// The grid cells of the box's corners, ordered component-wise.
+        void getBoundaryFluidCellsForAABB(const Kelvane::AABB& box, GridCell& low, GridCell& high) const;
+        /// True when the grid cell holding the point lists a cloud particle.
+        bool positionInFluid(const Kelvane::Vector2& point) const;
+
+        /// Pairs found by the last density pass.
+        int getPairCount() const { return static_cast<int>(mPairCount); }
+        /// Pair i of the last density pass (i below getPairCount()).
+        FluidPair getPair(int i) const;
+        const Grid& getGrid() const { return *mGrid; }
+        Kelvane::ParticleSet& getBubbles() { return *mBubbles; }
+        Kelvane::ParticleSet& getAcidDecorations() { return *mAcidDecorations; }
+        Kelvane::ParticleSet& getCloudDecorations() { return *mCloudDecorations; }
+        /// The fluid's copy of its description.
+        const PondleConstants::FluidDescription& getDescription(int type) const
+        {
+            return mFluids[static_cast<size_t>(type)].description;
+        }
+        /// Positions in the decoration-texture list held by one fluid's list.
+        const std::vector<int>& getDecorationTextureList(int type) const
+        {
+            return mDecorationTextureLists[static_cast<size_t>(type)];
+        }
+        /// Loads the decoration textures through the texture manager (needs the GL context).
+        void loadDecorationTextures();
+
+        std::vector<Fluid> mFluids;
+        Kelvane::Vector2 mGravityDirection = Kelvane::Vector2(0.0f, -1.0f);
+        Kelvane::Vector2 mGravity = PondleConstants::GRAVITY;
+        float mCollisionDistance = PondleConstants::COLLISION_DISTANCE;
+        float mDensityForMinScale = 0.0f;
+        float mDensityForMaxScale = 1.0f;
+        Kelvane::SharedPtr<Kelvane::Callback> mDrawBackgroundCallback;
+        /// Invoked with the FluidParticle* that is about to be removed (the world forgets what it knows of it).
+        Kelvane::SharedPtr<Kelvane::Callback> mParticleRemovedCallback;
+
+    private:
+        // Scratch rows of the step, one per particle in the neighbour grid, in grid order (see FluidSolverStep).
+        struct StepParticles;
+        struct PackedPair;
+
+        void _buildNeighborTable();
+        void _makePartner(FluidParticle& particle, const PondleConstants::FluidDescription& description);
+        void _removePartner(Kelvane::ParticleSet& set, std::map<int, FluidParticle*>& byIndex,
+                            std::map<FluidParticle*, int>& byParticle, FluidParticle& particle);
+        void _removeFromCell(FluidParticle& particle);
+        int _takeDecoration(Kelvane::ParticleSet& set);
+        void _spawnSplashBubble(const FluidParticle& source, int type);
+        void _moveBubbles();
+        void _spawnAmbientBubbles(float dt);
+
+        // The step's phases (FluidSolverStep.cpp).
+        void _updateGrid();
+        void _gatherStepParticles();
+        void _densityPass();
+        bool _scanNeighbors(int type, int row);
+        // Distances from a point to the four sides of its cell: left, right, up (toward row - 1), down.
+        struct CellGaps
+        {
+            float left, right, up, down;
+        };
+        CellGaps _cellGaps(uint32_t cell, float x, float y) const;
+        unsigned _scanGroup(uint32_t first, float sx, float sy, int selfKey, float cutOff, float invSize,
+                            float* distance, float* weight, float* nx, float* ny) const;
+        bool _visitNeighbor(int type, size_t self, size_t j, float d, float q, float nx, float ny, int& records,
+                            bool& stop);
+        void _applyPressureAndViscosity(float dt);
+        void _writeBackStep();
+        void _removeOrphans(float dt);
+        void _runCollisionBehaviors();
+        void _integrate(float dt);
+        void _applyHolds();
+
+        int mMaxParticlesPerFluid;
+        Kelvane::AABB mSimBounds;
+        Kelvane::AABB mWorldBounds;
+        Grid* mGrid = nullptr;
+        std::vector<NeighborEntry> mNeighborCells;
+        IndexGrid<std::vector<FluidParticle*>>* mCellParticles = nullptr;
+        std::vector<CollisionBehavior*> mCollisionBehaviors;
+        CollisionBehavior* mBehaviorMatrix[PondleConstants::FT_Count * PondleConstants::FT_Count] = {};
+        std::vector<HoldEntry> mHoldList;
+
+        StepParticles* mStep = nullptr;
+        std::vector<PackedPair> mPairs;
+        uint32_t mPairCount = 0;
+
+        Kelvane::ParticleSet* mBubbles = nullptr;
+        Kelvane::ParticleSet* mAcidDecorations = nullptr;
+        Kelvane::ParticleSet* mCloudDecorations = nullptr;
+        std::vector<Kelvane::SharedPtr<Kelvane::Texture>> mDecorationTextures;
+        std::vector<int> mDecorationTextureLists[PondleConstants::FT_Count];
+        std::map<int, int> mTextureFluid;
+        int mBubbleSpawnCounter = 0;
+        std::map<int, FluidParticle*> mAcidPartnerByIndex;
+        std::map<FluidParticle*, int> mAcidPartnerByParticle;
+        std::map<int, FluidParticle*> mCloudPartnerByIndex;
+        std::map<FluidParticle*, int> mCloudPartnerByParticle;
+    };
+}

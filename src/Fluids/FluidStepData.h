@@ -1,0 +1,87 @@
+#pragma once
+
+// The solver's scratch storage, shared by its two source files only.
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include <Pondle/Fluids/FluidSimulation.h>
+
+namespace Pondle
+{
+    /// The IEEE single-precision bit pattern of value, read as a signed integer.
+    inline int32_t floatBits(float value)
+    {
+        int32_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        return bits;
+    }
+
+    /// The bit-level square root: never below the true root, at most about 6 % above, exact at powers of four.
+    inline float fastSqrt(float value)
+    {
+        constexpr int32_t ONE = 0x3F800000;
+        const int32_t bits = ((floatBits(value) - ONE) >> 1) + ONE;
+        float root;
+        std::memcpy(&root, &bits, sizeof root);
+        return root;
+    }
+
+    /// Orders particles as the density pass scans them: by fluid type, then by slot id.
+    inline int scanKey(const FluidParticle& p) { return (p.mFluidType << 20) + p.mId; }
+    /// The fluid type of a scan key.
+    inline int typeOfKey(int key) { return key >> 20; }
+
+    /// One particle of a step per row, rows in the order of the neighbour grid's cells and their lists; the
+    /// density, pressure and viscosity passes work on these rows and the results go back to the particles.
+    struct FluidSimulation::StepParticles
+    {
+        static constexpr size_t SCAN_WIDTH = 4;
+
+        StepParticles(int cellCount, int slotsPerFluid)
+            : cellStart(static_cast<size_t>(cellCount) + 1), decorationVisited(DECORATION_SET_SIZE)
+        {
+            const size_t rows = static_cast<size_t>(slotsPerFluid) * PondleConstants::FT_Count;
+            // The scan reads whole groups of four rows; the padding keeps the last group inside the arrays.
+            px.resize(rows + SCAN_WIDTH);
+            py.resize(rows + SCAN_WIDTH);
+            key.resize(rows + SCAN_WIDTH);
+            vx.resize(rows);
+            vy.resize(rows);
+            fx.resize(rows);
+            fy.resize(rows);
+            mass.resize(rows);
+            radius.resize(rows);
+            density.resize(rows);
+            nearDensity.resize(rows);
+            particle.resize(rows);
+            for (std::vector<int>& slots : rowOfSlot)
+                slots.assign(static_cast<size_t>(slotsPerFluid), -1);
+        }
+
+        int count = 0;
+        std::vector<uint32_t> cellStart;    ///< rows of cell c: cellStart[c] .. cellStart[c + 1] - 1
+        std::vector<float> px, py;           ///< positions: at the density pass, then those the constraints move
+        std::vector<int> key;                ///< scanKey of each row
+        std::vector<float> vx, vy;
+        std::vector<float> fx, fy;
+        std::vector<float> mass;
+        std::vector<float> radius; ///< kernel radii, gathered by the constraint pass
+        std::vector<float> density, nearDensity;
+        std::vector<FluidParticle*> particle;
+        std::vector<int> rowOfSlot[PondleConstants::FT_Count];
+        std::vector<char> decorationVisited;
+    };
+
+    /// A pair by step rows; the stiffness values come from the description of a's fluid.
+    struct FluidSimulation::PackedPair
+    {
+        int a;
+        int b;
+        float distance;
+        float weight;
+        float nx;
+        float ny;
+    };
+}

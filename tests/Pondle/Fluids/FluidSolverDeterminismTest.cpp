@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include <FluidScenes.h>
+#include <Pondle/Fluids/FluidSimulation.h>
+
+using Kelvane::Vector2;
+using Pondle::FluidSimulation;
+using namespace PondleConstants;
+
+namespace
+{
+    const float STEP = 1.0f / 60.0f;
+
+    // A dam break of water beside a column of acid water, steam underneath, in a closed 40 x 40 box.
+    std::unique_ptr<FluidSimulation> damBreak(PondleTest::FluidBox& box)
+    {
+        box = PondleTest::fluidBox(40.0f, 40.0f);
+        std::unique_ptr<FluidSimulation> sim(new FluidSimulation(400, box.sim, box.level));
+        PondleTest::addBlock(*sim, FT_Water, 300, 15, 1.0f, Vector2(-19.5f, -19.5f));
+        PondleTest::addBlock(*sim, FT_AcidWater, 100, 5, 1.0f, Vector2(-3.0f, -19.5f));
+        PondleTest::addBlock(*sim, FT_Steam, 60, 10, 1.2f, Vector2(8.0f, -19.5f));
+        return sim;
+    }
+
+    template <typename Stepper>
+    void run(Stepper& stepper, FluidSimulation& sim, const PondleTest::FluidBox& box, int steps)
+    {
+        for (int i = 0; i < steps; ++i)
+        {
+            stepper.update(STEP);
+            for (int pass = 0; pass < 2; ++pass)
+            {
+                stepper.applyParticleConstraints();
+                PondleTest::clampToBox(sim, box.level);
+            }
+        }
+    }
+
+    struct SolverStepper
+    {
+        FluidSimulation& sim;
+        void update(float dt) { sim.update(dt); }
+        void applyParticleConstraints() { sim.applyParticleConstraints(); }
+    };
+}
+
+TEST(FluidSolverDeterminismTest, TheStepMatchesThePlainWalkOverTheParticlesBitForBit)
+{
+    PondleTest::FluidBox box;
+    std::unique_ptr<FluidSimulation> fast = damBreak(box);
+    std::unique_ptr<FluidSimulation> plain = damBreak(box);
+    SolverStepper solver{*fast};
+    PondleTest::PlainFluidStepper reference(*plain);
+    for (int chunk = 0; chunk < 6; ++chunk)
+    {
+        run(solver, *fast, box, 25);
+        run(reference, *plain, box, 25);
+        ASSERT_EQ(fast->getPairCount(), reference.pairCount()) << "after " << (chunk + 1) * 25 << " steps";
+        ASSERT_EQ(PondleTest::positionHash(*fast), PondleTest::positionHash(*plain))
+            << "after " << (chunk + 1) * 25 << " steps";
+    }
+    EXPECT_GT(fast->getPairCount(), 500);
+}
+
+TEST(FluidSolverDeterminismTest, ADamBreakEndsOnTheRecordedPositions)
+{
+    // Recorded from this scene; record again only when the physics is meant to change, and say so when committing.
+    const uint64_t RECORDED = 0xc1f2907784b9d4baull;
+    uint64_t hashes[2];
+    for (uint64_t& hash : hashes)
+    {
+        std::srand(7); // splash bubbles draw from the generator; the particles must not depend on it
+        PondleTest::FluidBox box;
+        std::unique_ptr<FluidSimulation> sim = damBreak(box);
+        SolverStepper solver{*sim};
+        run(solver, *sim, box, 240);
+        hash = PondleTest::positionHash(*sim);
+    }
+    EXPECT_EQ(hashes[0], hashes[1]);
+    EXPECT_EQ(hashes[0], RECORDED) << std::hex << "0x" << hashes[0];
+}
