@@ -209,6 +209,25 @@ namespace Pondle
         void stopSounds();
         void setJustAddedParticleToGenerator(bool added) { mJustAddedParticleToGenerator = added; }
 
+        // ---- digging ----
+
+        /// A finger's dig along p0 -> p1 (world units): the diggable materials within the touch radius, with
+        /// crumbs, chips and the dig sound. Returns the materials cleared, each once, in first-cleared order.
+        std::vector<PondleConstants::MaterialType> _clearMaterialInCapsule(IndexGrid<MaterialInfo>* grid,
+                                                                           const Kelvane::Vector2& p0,
+                                                                           const Kelvane::Vector2& p1);
+        /// Clears every cell of `materials` whose centre lies closer than radius to the segment p0 -> p1; the
+        /// first flag has no effect; withEffects throws crumbs and chips and runs the dig sound.
+        std::vector<PondleConstants::MaterialType> _clearMaterialInCapsule(IndexGrid<MaterialInfo>* grid,
+                                                                           const Kelvane::Vector2& p0,
+                                                                           const Kelvane::Vector2& p1, float radius,
+                                                                           std::vector<int> materials, bool unused,
+                                                                           bool withEffects);
+        /// Marks the cell's drawing block for rebuilding, and its neighbours when the cell lies near their border.
+        void _flagCellForRedraw(GridCell cell);
+        /// Empties a cell: out of its material's collection, material empty, open, no edges; marked for redraw.
+        void _clearCell(IndexGrid<MaterialInfo>& grid, const GridCell& cell);
+
         /// Receives sound-group loads (a Kelvane::SoundManager::SoundInstanceLoadedParameters).
         void _gotOtherSE(void* parameters);
         void _gotSpoutSE(void* parameters);
@@ -279,6 +298,9 @@ namespace Pondle
         void _forgetObject(InteractiveObject* object);
         void _updateObjects(float dt);
         void _trace(const char* phase);
+        void _throwDirtCrumb(const Kelvane::Vector2& centre);
+        void _throwRockChip(const Kelvane::Vector2& centre, const Kelvane::Vector2& p0);
+        void _digSound(bool cleared, bool tap);
 
         float mCellSize;
         int mRequestedGridWidth;
