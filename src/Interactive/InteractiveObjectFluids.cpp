@@ -2,7 +2,7 @@
 
 #include <Pondle/Interactive/InteractiveObject.h>
 
-#include <Pondle/Interactive/FluidAccess.h>
+#include <Pondle/Fluids/FluidParticle.h>
 
 namespace Pondle
 {
@@ -15,6 +15,6 @@ namespace Pondle
 
     void InteractiveObject::_handleCollision(FluidSimulation&, FluidParticle& particle, int shapeIndex)
     {
-        bounceOffShape(shapeIndex, FluidAccess::position(particle), FluidAccess::previousPosition(particle));
+        bounceOffShape(shapeIndex, particle.mPosition, particle.mPreviousPosition);
     }
 }

@@ -6,7 +6,8 @@
 #include <Kelvane/Graphics/Sprites/Sprite.h>
 #include <Kelvane/Sound/SoundManager.h>
 #include <Pondle/Core/GameConstants.h>
-#include <Pondle/Interactive/FluidAccess.h>
+#include <Pondle/Fluids/FluidParticle.h>
+#include <Pondle/Interactive/CloudAccess.h>
 #include <Pondle/Interactive/ObjectAchievements.h>
 #include <Pondle/Interactive/ObjectProperties.h>
 
@@ -169,21 +170,21 @@ namespace Pondle
                                      bool& consumed)
     {
         consumed = false;
-        const Vector2 position = FluidAccess::position(particle);
-        const int type = FluidAccess::fluidType(particle);
+        const Vector2 position = particle.mPosition;
+        const int type = particle.mFluidType;
         if (!mSwitchBroken && isInMouth(position, shapeIndex))
         {
             if (type == PondleConstants::FT_Water || type == PondleConstants::FT_Cloud)
             {
                 const bool cloud = type == PondleConstants::FT_Cloud;
-                if (!cloud || FluidAccess::cloudHoldsWater(particle))
+                if (!cloud || CloudAccess::cloudHoldsWater(particle))
                 {
-                    FluidAccess::pullCloudWater(particle, position, CLOUD_MAGNET_RADIUS);
+                    CloudAccess::pullCloudWater(particle, position, CLOUD_MAGNET_RADIUS);
                     const WaterContact taken = waterReachedMouth(cloud, position);
                     if (taken == WC_ConsumeParticle)
                         consumed = true;
                     else if (taken == WC_ConsumeCloudWater)
-                        FluidAccess::consumeCloudWater(particle, mWorld);
+                        CloudAccess::consumeCloudWater(particle, mWorld);
                 }
             }
             else if (type == PondleConstants::FT_AcidWater)

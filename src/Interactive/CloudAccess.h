@@ -10,15 +10,11 @@ namespace Pondle
     class FluidParticle;
     class World;
 
-    /// The level objects' one door to the fluid particle's fields, so that the objects' own logic works on
-    /// plain values (a fluid type, a position) and stays testable without a fluid solver.
-    class FluidAccess
+    /// What level objects do to the cloud that holds a particle: ask whether it still holds water, pull that
+    /// water toward a point, take its lowest water particle.
+    class CloudAccess
     {
     public:
-        static Kelvane::Vector2& position(FluidParticle& particle);
-        static Kelvane::Vector2& previousPosition(FluidParticle& particle);
-        static int fluidType(const FluidParticle& particle);
-        static float temperature(const FluidParticle& particle);
         /// True when the particle belongs to a cloud that still holds water.
         static bool cloudHoldsWater(FluidParticle& particle);
         /// Pulls the water held by the particle's cloud (if any) toward `position`, within `radius`.
