@@ -1,5 +1,5 @@
 // The fluid solver's fixed step (the step and its two constraint passes, with a box standing in for terrain),
-// reported per particle-step ("ns_per_particle_step") with the pairs of a step ("pairs"). Each scene is also
+// reported per particle-step ("per_particle_step") with the pairs of a step ("pairs"). Each scene is also
 // stepped by the plain walk over the particles (the "Plain" runs) as the floor; a run that moves nothing fails.
 
 #include <benchmark/benchmark.h>
@@ -83,7 +83,8 @@ namespace
         if (PondleTest::positionHash(*sim) == before)
             state.SkipWithError("the step moved nothing");
         const double particleSteps = static_cast<double>(liveParticles(*sim)) * static_cast<double>(steps);
-        state.counters["ns_per_particle_step"] = benchmark::Counter(
+        // Seconds per particle-step, printed with its SI prefix (n: nanoseconds).
+        state.counters["per_particle_step"] = benchmark::Counter(
             particleSteps, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
         state.counters["pairs"] = pairs / static_cast<double>(steps);
         state.counters["particles"] = liveParticles(*sim);
