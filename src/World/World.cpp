@@ -7,8 +7,10 @@
 #include <Kelvane/Graphics/Textures/Texture.h>
 #include <Kelvane/Sound/SoundEffectInstance.h>
 #include <Kelvane/Sound/SoundManager.h>
+#include <Kelvane/Utilities/AchievementManager.h>
 #include <Kelvane/Utilities/PlatformManager.h>
 #include <Kelvane/Utilities/ValueTweaker.h>
+#include <Pondle/Core/GameSettings.h>
 #include <Pondle/Fluids/FluidParticle.h>
 #include <Pondle/Fluids/FluidSimulation.h>
 #include <Pondle/Interactive/InteractiveObject.h>
@@ -191,6 +193,18 @@ namespace Pondle
             if ((fluid < 0 || fluid == f) && (mTouchSpoutFluids[f] || mInfiniteSpoutFluids[f]))
                 return true;
         return false;
+    }
+
+    void World::checkOneTimeAchievements()
+    {
+        const int RESULTS_PORTAL_SCREEN = 531;
+        if (GameSettings::currentStoryline != ST_Pondle || mOneStrokeAchievementReported || mCutCount != 1 ||
+            GameSettings::currentLevelPackIndex != SINGLECUT_ACHIEVEMENT_LEVEL_PACK_INDEX ||
+            GameSettings::currentLevelIndex != SINGLECUT_ACHIEVEMENT_LEVEL_INDEX)
+            return;
+        Kelvane::AchievementManager::getInstancePtr()->reportAchievement("ACH_CONFIDENCE", RESULTS_PORTAL_SCREEN,
+                                                                         100.0f, true);
+        mOneStrokeAchievementReported = true;
     }
 
     void World::stopSounds()

@@ -205,6 +205,8 @@ namespace Pondle
         /// Whether fluid of the type (0 .. 4, -1 any) can still come into the level from the touch-spout and
         /// infinite-spout flags.
         bool canProduce(int fluid) const;
+        /// Reports the one-stroke achievement when the level of its pack was dug in exactly one stroke; once a world.
+        void checkOneTimeAchievements();
         /// Stops every world sound and every object's sounds.
         void stopSounds();
         void setJustAddedParticleToGenerator(bool added) { mJustAddedParticleToGenerator = added; }
@@ -242,6 +244,8 @@ namespace Pondle
         bool mTouchSpoutFluids[PondleConstants::FT_Count] = {};
         bool mInfiniteSpoutFluids[PondleConstants::FT_Count] = {};
         int mPendingLoads = 0;
+        int mCutCount = 0;                        ///< strokes that dug something, counted by the touch handling
+        bool mOneStrokeAchievementReported = false;
         float mBreezeDistance = 1.0f;
         float mBreezeSpeed = 0.3f;
         int mNumOfRays = 9;
@@ -300,6 +304,8 @@ namespace Pondle
         void _trace(const char* phase);
         void _throwDirtCrumb(const Kelvane::Vector2& centre);
         void _throwRockChip(const Kelvane::Vector2& centre, const Kelvane::Vector2& p0);
+        void _throwDebris(const Kelvane::Vector2& position, const Kelvane::Vector2& previous, float size,
+                          float lifetime, float omega, int angle, int texture);
         void _digSound(bool cleared, bool tap);
 
         float mCellSize;

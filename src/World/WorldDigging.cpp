@@ -174,23 +174,9 @@ namespace Pondle
         const float omega = spin(w);
         const int angle = std::rand() % 360;
         const int texture = std::rand() % DIRT_CRUMB_TEXTURES;
-        if (!mGeneralSet || mGeneralSet->mFreeList.empty())
-            return;
-        Kelvane::Particle& crumb = mGeneralSet->mParticles[static_cast<size_t>(mGeneralSet->takeParticle())];
-        const float size = static_cast<float>(s) * 0.00005f + 2.0f;
-        crumb.mPosition = centre;
-        crumb.mPreviousPosition =
-            centre + Vector2(static_cast<float>(a) * 0.00002f - 0.1f, static_cast<float>(b) * 0.000003f - 0.075f);
-        crumb.mVelocity = crumb.mAcceleration = Vector2();
-        crumb.mStartSize = crumb.mSize = crumb.mGrowToSize = Vector2(size, size);
-        crumb.mLifetime = crumb.mTotalLifetime = static_cast<float>(l) * 0.000075f + 0.25f;
-        crumb.mOmega = omega;
-        crumb.mAngle = static_cast<float>(angle);
-        crumb.mTextureIndex = texture;
-        crumb.mFadeOutTime = 0.5f;
-        crumb.mApexStart = 0.5f;
-        crumb.mApexEnd = 2.0f;
-        crumb.mMass = crumb.mInverseMass = 1.0f;
+        const Vector2 drift(static_cast<float>(a) * 0.00002f - 0.1f, static_cast<float>(b) * 0.000003f - 0.075f);
+        _throwDebris(centre, centre + drift, static_cast<float>(s) * 0.00005f + 2.0f,
+                     static_cast<float>(l) * 0.000075f + 0.25f, omega, angle, texture);
     }
 
     void World::_throwRockChip(const Vector2& centre, const Vector2& p0)
@@ -201,24 +187,30 @@ namespace Pondle
         const float omega = spin(w);
         const int angle = std::rand() % 360;
         const int t = std::rand() % ROCK_CHIP_TEXTURES;
-        if (!mGeneralSet || mGeneralSet->mFreeList.empty())
-            return;
-        Kelvane::Particle& chip = mGeneralSet->mParticles[static_cast<size_t>(mGeneralSet->takeParticle())];
         Vector2 towardStart = centre - p0;
         towardStart.normalize();
-        const float size = static_cast<float>(a) * 0.00005f + 3.0f;
-        chip.mPosition = centre;
-        chip.mPreviousPosition = centre + towardStart;
-        chip.mVelocity = chip.mAcceleration = Vector2();
-        chip.mStartSize = chip.mSize = chip.mGrowToSize = Vector2(size, size);
-        chip.mLifetime = chip.mTotalLifetime = static_cast<float>(b) * 0.000075f + 0.25f;
-        chip.mOmega = omega;
-        chip.mAngle = static_cast<float>(angle);
-        chip.mTextureIndex = ROCK_CHIP_FIRST_TEXTURE + t;
-        chip.mFadeOutTime = 0.5f;
-        chip.mApexStart = 0.5f;
-        chip.mApexEnd = 2.0f;
-        chip.mMass = chip.mInverseMass = 1.0f;
+        _throwDebris(centre, centre + towardStart, static_cast<float>(a) * 0.00005f + 3.0f,
+                     static_cast<float>(b) * 0.000075f + 0.25f, omega, angle, ROCK_CHIP_FIRST_TEXTURE + t);
+    }
+
+    void World::_throwDebris(const Vector2& position, const Vector2& previous, float size, float lifetime,
+                             float omega, int angle, int texture)
+    {
+        if (!mGeneralSet || mGeneralSet->mFreeList.empty())
+            return;
+        Kelvane::Particle& debris = mGeneralSet->mParticles[static_cast<size_t>(mGeneralSet->takeParticle())];
+        debris.mPosition = position;
+        debris.mPreviousPosition = previous;
+        debris.mVelocity = debris.mAcceleration = Vector2();
+        debris.mStartSize = debris.mSize = debris.mGrowToSize = Vector2(size, size);
+        debris.mLifetime = debris.mTotalLifetime = lifetime;
+        debris.mOmega = omega;
+        debris.mAngle = static_cast<float>(angle);
+        debris.mTextureIndex = texture;
+        debris.mFadeOutTime = 0.5f;
+        debris.mApexStart = 0.5f;
+        debris.mApexEnd = 2.0f;
+        debris.mMass = debris.mInverseMass = 1.0f;
     }
 
     void World::_digSound(bool cleared, bool tap)

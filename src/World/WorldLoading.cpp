@@ -13,6 +13,7 @@
 #include <Kelvane/Graphics/GUI/ScreenCoord.h>
 #include <Kelvane/Graphics/Particles/ParticleSet.h>
 #include <Kelvane/Graphics/Textures/TextureManager.h>
+#include <Pondle/Core/GameSettings.h>
 #include <Pondle/Fluids/FluidParticle.h>
 #include <Pondle/Fluids/FluidSimulation.h>
 #include <Pondle/Interactive/InteractiveObject.h>
@@ -90,6 +91,7 @@ namespace Pondle
         std::fill(std::begin(mTouchSpoutFluids), std::end(mTouchSpoutFluids), false);
         std::fill(std::begin(mInfiniteSpoutFluids), std::end(mInfiniteSpoutFluids), false);
         mGoalPreset.clear();
+        mCutCount = 0;
         _releaseLevel();
         mLoading = true;
         mLoaded = false;
@@ -331,7 +333,7 @@ namespace Pondle
             *sets[i] = new Kelvane::ParticleSet(sizes[i]);
         }
         mEffectTextures.clear();
-        const bool sludge = false; // the third storyline's sludge sprays come with the level rules
+        const bool sludge = GameSettings::currentStoryline == ST_Vexo;
         for (const std::string& name : effectTextureNames(sludge))
             mEffectTextures.push_back(Kelvane::TextureManager::getManager()->getTexture(TEXTURE_FOLDER + name));
         Kelvane::CurveManager::getManager()->getCurve(&mAlgaeGrowingCurve, "/Pondle/Curves/zero_to_one_with_bounce.xml",

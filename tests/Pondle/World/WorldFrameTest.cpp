@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <GLTestFixture.h>
+#include <Pondle/Core/GameSettings.h>
 #include <Pondle/Fluids/FluidParticle.h>
 #include <Pondle/Fluids/FluidSimulation.h>
 
@@ -154,4 +155,37 @@ TEST(WorldServicesTest, TouchAndInfiniteSpoutsDecideWhatCanStillBeProduced)
             world.mInfiniteSpoutFluids[c.infiniteFluid] = true;
         EXPECT_EQ(world.canProduce(c.asked), c.can) << c.touchFluid << " " << c.infiniteFluid << " " << c.asked;
     }
+}
+
+TEST(WorldServicesTest, TheOneStrokeAchievementNeedsExactlyOneCutOnItsLevelAndIsReportedOnce)
+{
+    struct StrokeCase
+    {
+        int storyline;
+        int pack;
+        int level;
+        int cuts;
+        bool reported;
+    };
+    const StrokeCase cases[] = {
+        {ST_Pondle, 0, 9, 1, true}, {ST_Pondle, 0, 9, 0, false}, {ST_Pondle, 0, 9, 2, false},
+        {ST_Tarbo, 0, 9, 1, false}, {ST_Pondle, 1, 9, 1, false}, {ST_Pondle, 0, 8, 1, false},
+    };
+    const int storyline = Pondle::GameSettings::currentStoryline;
+    const int pack = Pondle::GameSettings::currentLevelPackIndex;
+    const int level = Pondle::GameSettings::currentLevelIndex;
+    for (const StrokeCase& c : cases)
+    {
+        Pondle::GameSettings::currentStoryline = c.storyline;
+        Pondle::GameSettings::currentLevelPackIndex = c.pack;
+        Pondle::GameSettings::currentLevelIndex = c.level;
+        World world(0.8f, 90);
+        world.mCutCount = c.cuts;
+        world.checkOneTimeAchievements();
+        EXPECT_EQ(world.mOneStrokeAchievementReported, c.reported) << c.storyline << " " << c.pack << " " << c.level
+                                                                   << " " << c.cuts;
+    }
+    Pondle::GameSettings::currentStoryline = storyline;
+    Pondle::GameSettings::currentLevelPackIndex = pack;
+    Pondle::GameSettings::currentLevelIndex = level;
 }
