@@ -9,7 +9,7 @@ packages=(
   libsdl2-dev libegl-dev libgles-dev libgl1-mesa-dri
   libcurl4-openssl-dev libssl-dev nlohmann-json3-dev libplist-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core ccache
+  fonts-dejavu-core fonts-wqy-microhei ccache
 )
 
 missing=()

@@ -8,14 +8,17 @@ namespace PondleConstants
 
     FluidType stringToFluidType(const std::string& name)
     {
-        // Level files were written by hand for years, so the comparison ignores case and the order of the tests
-        // is the order in which the names are most often seen.
-        static const FluidType kSearchOrder[] = {FT_Water, FT_Steam, FT_Cloud, FT_AcidWater, FT_CloudWater};
+        // Level files were written by hand, so case is ignored, and the fluids whose names grew from "water"
+        // are also known by the "vudad" spelling that water itself took.
+        static const std::pair<const char*, FluidType> kNames[] = {
+            {"vudad", FT_Water},          {"steam", FT_Steam},          {"cloud", FT_Cloud},
+            {"acidwater", FT_AcidWater},  {"cloudwater", FT_CloudWater}, {"acidvudad", FT_AcidWater},
+            {"cloudvudad", FT_CloudWater}};
         const std::string lower = Kelvane::StringHelper::toLower(name);
-        for (FluidType type : kSearchOrder)
+        for (const auto& entry : kNames)
         {
-            if (lower == FluidTypeNames[type])
-                return type;
+            if (lower == entry.first)
+                return entry.second;
         }
         return FT_Water;
     }

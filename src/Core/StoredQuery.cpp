@@ -51,8 +51,9 @@ namespace Pondle
                     allowed = true;
                     break;
                 case SQLITE_READ:
-                    // Reads of the main database's own tables only: no attached or temporary schema.
-                    allowed = database != nullptr && std::strcmp(database, "main") == 0 &&
+                    // Reads of the main database's own tables only: no attached or temporary schema. A whole-table
+                    // count is reported without a schema name.
+                    allowed = (database == nullptr || std::strcmp(database, "main") == 0) &&
                               StoredQuery::isReadableTable(argument1 ? argument1 : "");
                     break;
                 case SQLITE_FUNCTION:

@@ -35,7 +35,8 @@ namespace PondleTools
         struct Glyph
         {
             unsigned codePoint;
-            int width, height;      // bitmap size in pixels
+            int width, height;      // bitmap size in pixels, the outline included
+            int inkWidth, inkHeight; // the rasterised glyph alone
             int xOffset, yOffset;   // from the pen position on the line's top
             int xAdvance;
             int x = 0, y = 0;       // place on the page
@@ -82,6 +83,44 @@ namespace PondleTools
         }
     }
 
+    namespace
+    {
+        // Gives every glyph a border of the outline colour: the border's alpha is the strongest coverage
+        // within the outline's radius, and the ink is blended from the border colour to white by its own
+        // coverage, so the letters read on any background.
+        void drawOutlines(const std::vector<Glyph>& glyphs, const std::vector<unsigned char>& coverage, int pageWidth,
+                          const FontGenOptions& options, std::vector<unsigned char>& rgba)
+        {
+            const int radius = options.outline;
+            for (const Glyph& glyph : glyphs)
+            {
+                for (int y = glyph.y; y < glyph.y + glyph.height; ++y)
+                {
+                    for (int x = glyph.x; x < glyph.x + glyph.width; ++x)
+                    {
+                        int strongest = 0;
+                        for (int dy = -radius; dy <= radius; ++dy)
+                        {
+                            for (int dx = -radius; dx <= radius; ++dx)
+                            {
+                                const int sx = x + dx, sy = y + dy;
+                                if (dx * dx + dy * dy > radius * radius + radius || sx < glyph.x || sy < glyph.y ||
+                                    sx >= glyph.x + glyph.width || sy >= glyph.y + glyph.height)
+                                    continue;
+                                strongest = std::max(strongest, int(coverage[size_t(sy) * pageWidth + sx]));
+                            }
+                        }
+                        const size_t i = size_t(y) * pageWidth + x;
+                        const int ink = coverage[i];
+                        for (int c = 0; c < 3; ++c)
+                            rgba[i * 4 + c] = static_cast<unsigned char>((options.outlineRGB[c] * (255 - ink) + 255 * ink) / 255);
+                        rgba[i * 4 + 3] = static_cast<unsigned char>(std::max(strongest, ink));
+                    }
+                }
+            }
+        }
+    }
+
     std::vector<unsigned> asciiCodePoints()
     {
         std::vector<unsigned> codes;
@@ -103,9 +142,9 @@ namespace PondleTools
             error = "not a TrueType font";
             return false;
         }
-        if (!(options.pixelHeight > 0.0f) || options.padding < 0)
+        if (!(options.pixelHeight > 0.0f) || options.padding < 0 || options.outline < 0 || options.outline > 16)
         {
-            error = "the pixel height must be positive and the padding not negative";
+            error = "the pixel height must be positive, the padding not negative and the outline 0 to 16";
             return false;
         }
 
@@ -131,10 +170,14 @@ namespace PondleTools
             stbtt_GetGlyphBitmapBox(&info, index, scale, scale, &x0, &y0, &x1, &y1);
             Glyph glyph;
             glyph.codePoint = code;
-            glyph.width = std::max(0, x1 - x0);
-            glyph.height = std::max(0, y1 - y0);
-            glyph.xOffset = x0;
-            glyph.yOffset = base + y0;
+            glyph.inkWidth = std::max(0, x1 - x0);
+            glyph.inkHeight = std::max(0, y1 - y0);
+            // An outlined glyph's box grows by the border on every side; its ink stays where it was.
+            const int border = glyph.inkWidth > 0 && glyph.inkHeight > 0 ? options.outline : 0;
+            glyph.width = glyph.inkWidth + 2 * border;
+            glyph.height = glyph.inkHeight + 2 * border;
+            glyph.xOffset = x0 - border;
+            glyph.yOffset = base + y0 - border;
             glyph.xAdvance = static_cast<int>(std::lround(advance * scale));
             glyphs.push_back(glyph);
         }
@@ -162,10 +205,13 @@ namespace PondleTools
         std::vector<unsigned char> coverage(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
         for (const Glyph& glyph : glyphs)
         {
-            if (glyph.width == 0 || glyph.height == 0)
+            if (glyph.inkWidth == 0 || glyph.inkHeight == 0)
                 continue;
-            stbtt_MakeCodepointBitmap(&info, &coverage[static_cast<size_t>(glyph.y) * width + glyph.x], glyph.width,
-                                      glyph.height, width, scale, scale, static_cast<int>(glyph.codePoint));
+            const int border = (glyph.width - glyph.inkWidth) / 2;
+            stbtt_MakeCodepointBitmap(&info,
+                                      &coverage[static_cast<size_t>(glyph.y + border) * width + glyph.x + border],
+                                      glyph.inkWidth, glyph.inkHeight, width, scale, scale,
+                                      static_cast<int>(glyph.codePoint));
         }
         out.pageWidth = width;
         out.pageHeight = height;
@@ -177,6 +223,8 @@ namespace PondleTools
             out.rgba[i * 4 + 2] = 255;
             out.rgba[i * 4 + 3] = coverage[i];
         }
+        if (options.outline > 0)
+            drawOutlines(glyphs, coverage, width, options, out.rgba);
 
         std::vector<std::string> kernings;
         if (options.kerning)

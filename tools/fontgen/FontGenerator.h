@@ -15,6 +15,8 @@ namespace PondleTools
         std::string pageFile = "font_0.png"; ///< the page image's file name as the font file names it
         float drawScale = 1.0f;              ///< written as "drawScale" when not 1
         bool kerning = true;                 ///< whether to write the TTF's kerning pairs
+        int outline = 0;                     ///< width in pixels of a dark border drawn around every glyph
+        unsigned char outlineRGB[3] = {28, 32, 52}; ///< the border's colour
     };
 
     /// A rasterised font: the font file's text and its one page.

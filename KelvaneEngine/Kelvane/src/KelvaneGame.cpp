@@ -60,16 +60,16 @@ namespace Kelvane
         }
         mLoadingThreadShouldTerminate = false;
 
-        static LoadingThreadParameters parameters;
-        parameters.game = this;
-        parameters.screen = screen;
-        parameters.properties = properties;
-        parameters.launch = launch;
+        // Each launch has its own record, so a launch made while an earlier thread still reads its record cannot
+        // change what that thread loads.
+        LoadingThreadParameters* parameters = new LoadingThreadParameters{this, screen, properties, launch};
 
         pthread_t thread;
         const int threadError = pthread_create(&thread, &attributes, &KelvaneGame::LoadingScreenThreadEntryFunc,
-                                               &parameters);
+                                               parameters);
         KELVANE_ASSERT(threadError == 0);
+        if (threadError != 0)
+            delete parameters;
         returnVal = pthread_attr_destroy(&attributes);
         KELVANE_ASSERT(!returnVal);
     }
@@ -77,9 +77,9 @@ namespace Kelvane
     void* KelvaneGame::LoadingScreenThreadEntryFunc(void* parameters)
     {
         LoadingThreadParameters* record = static_cast<LoadingThreadParameters*>(parameters);
-        // Read before the work: a newer launch overwrites the record once this load has cleared the flag.
         const unsigned launch = record->launch;
         record->game->loadingThreadFunction(record->screen, record->properties);
+        delete record;
         std::lock_guard<std::mutex> guard(sLaunchLock);
         if (sLoadingThreadLaunches == launch)
             mLoadingThreadIsRunning = false;

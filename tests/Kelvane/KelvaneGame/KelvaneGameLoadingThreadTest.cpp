@@ -170,6 +170,49 @@ namespace
         EXPECT_TRUE(second.mEntered);
     }
 
+    /// A game whose first load clears the flag and reads its properties only after the next launch.
+    class LateReadingGame : public PondleTest::TestGame
+    {
+    public:
+        void loadingThreadFunction(Kelvane::GameScreen* screen, PropertyList& properties) override
+        {
+            Latch* linger = mLinger;
+            mLinger = nullptr;
+            if (!linger)
+            {
+                TestGame::loadingThreadFunction(screen, properties);
+                return;
+            }
+            mLoadingThreadIsRunning = false;
+            linger->wait();
+            mLateLevel = properties["level"].asString();
+            mLateRead = true;
+        }
+        Latch* mLinger = nullptr;
+        std::string mLateLevel;
+        std::atomic<bool> mLateRead{false};
+    };
+
+    TEST(KelvaneGameLoadingThread, EachLaunchKeepsItsOwnParametersWhileAnotherStarts)
+    {
+        LateReadingGame game;
+        Latch linger;
+        LoadedScreen first, second;
+        PropertyList firstProperties, secondProperties;
+        firstProperties.setValueForKey("level", Kelvane::Property("one"));
+        secondProperties.setValueForKey("level", Kelvane::Property("two"));
+        game.mLinger = &linger;
+        game.launchLoadingThreadForGameScreen(&first, firstProperties);
+        ASSERT_TRUE(waitUntilIdle());
+        game.launchLoadingThreadForGameScreen(&second, secondProperties);
+        ASSERT_TRUE(waitUntilIdle());
+        linger.open();
+        while (!game.mLateRead)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_EQ(game.mLateLevel, "one");
+        EXPECT_EQ(second.mLevel, "two");
+    }
+
     TEST(KelvaneGame, TheAchievementMessageIsSentToThePlatformAndConsumed)
     {
         PondleTest::TestGame game;

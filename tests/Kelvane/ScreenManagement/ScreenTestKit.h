@@ -17,6 +17,8 @@
 #include <Kelvane/ScreenManagement/TransitionLoader.h>
 #include <Kelvane/Core/PropertyList.h>
 
+#include "ScreenManagerState.h"
+
 namespace ScreenTestKit
 {
     /// Every event of a test, in order; appended from the main and the loading thread.
@@ -232,30 +234,7 @@ namespace ScreenTestKit
     /// Puts the manager back as the program starts, deleting what it still owns (screens are not told exit).
     inline void resetScreenManager()
     {
-        using Kelvane::ScreenManager;
-        for (Kelvane::GameScreen* screen : ScreenManager::mScreenStack)
-            delete screen;
-        ScreenManager::mScreenStack.clear();
-        ScreenManager::mPrepList.clear();
-        ScreenManager::mFlushMethod = ScreenManager::SCM_NextUpdate;
-        ScreenManager::mLoaderFunctions.clear();
-        for (Kelvane::Transition* transition : ScreenManager::mTransitions)
-            delete transition;
-        ScreenManager::mTransitions.clear();
-        ScreenManager::mCurrentTransitionPhase = 5;
-        ScreenManager::mLayerCount = 1;
-        delete ScreenManager::mDebugInfoOverlay;
-        ScreenManager::mDebugInfoOverlay = nullptr;
-        delete ScreenManager::mLoadingOverlay;
-        ScreenManager::mLoadingOverlay = nullptr;
-        ScreenManager::mLoadingOverlayCount = 0;
-        ScreenManager::mShouldDestroyLoadingOverlay = false;
-        ScreenManager::mBackKeyPressed = false;
-        ScreenManager::mPreUpdateCallback.reset();
-        ScreenManager::mPostUpdateCallback.reset();
-        ScreenManager::mPreDrawCallback.reset();
-        ScreenManager::mPostDrawCallback.reset();
-        ScreenManager::mTouchFirstResponderCallback.reset();
+        PondleTest::resetScreenManagerState();
         behaviours().clear();
         journal().clear();
     }

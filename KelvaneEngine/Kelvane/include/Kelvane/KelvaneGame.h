@@ -18,7 +18,7 @@ namespace Kelvane
     class KelvaneGame : public MessageReceiver
     {
     public:
-        /// The record handed to the loading thread; one static instance, overwritten by each launch.
+        /// The record handed to the loading thread: one per launch, made by the launch and freed by the thread.
         struct LoadingThreadParameters
         {
             KelvaneGame* game = nullptr;
@@ -100,7 +100,7 @@ namespace Kelvane
         /// Replaces the user's copy with the initial one and reopens it under `key`; the override calls this body.
         virtual bool resetUserDatabase(int key) = 0;
 
-        /// The loading thread's entry: `parameters` is the LoadingThreadParameters instance. Runs
+        /// The loading thread's entry: `parameters` is the launch's LoadingThreadParameters (freed here). Runs
         /// loadingThreadFunction, then clears mLoadingThreadIsRunning.
         static void* LoadingScreenThreadEntryFunc(void* parameters);
 

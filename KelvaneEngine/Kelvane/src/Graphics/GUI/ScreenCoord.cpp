@@ -2,11 +2,15 @@
 
 namespace Kelvane
 {
-    // Zero until the shell reports the view; nothing draws before that.
+    // Zero until the shell reports the view; nothing draws or reads a layout before that.
     Vector2 ScreenCoord::sScreenSize(0.0f, 0.0f);
+    Vector2 ScreenCoord::sDesignRes(0.0f, 0.0f);
+    Vector2 ScreenCoord::sResConvert(0.0f, 0.0f);
+    Vector2 ScreenCoord::sRealScreenSize(0.0f, 0.0f);
+    Vector2 ScreenCoord::sRealScreenConvert(0.0f, 0.0f);
 
     Vector2 ScreenCoord::toScreen() const
     {
-        return Vector2(mRelativeX * sScreenSize.x + mOffsetX, mRelativeY * sScreenSize.y + mOffsetY);
+        return relative * sScreenSize + offset;
     }
 }

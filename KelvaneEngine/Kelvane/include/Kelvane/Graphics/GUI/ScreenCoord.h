@@ -9,21 +9,31 @@ namespace Kelvane
     struct ScreenCoord
     {
         /// The view's size in points (width, height); written by the platform shell at start-up, read by the
-        /// screen manager, the sprite batch's default projection, cameras and comic strips.
+        /// screen manager, the sprite batch's default projection, cameras, comic strips and layouts.
         static Vector2 sScreenSize;
+        /// The design resolution the game's art is laid out for, (320, 480) once the shell has set it.
+        static Vector2 sDesignRes;
+        /// sScreenSize / sDesignRes per axis.
+        static Vector2 sResConvert;
+        /// The physical screen size in millimetres (portrait).
+        static Vector2 sRealScreenSize;
+        /// Points per millimetre per axis: sScreenSize / sRealScreenSize; layouts turn millimetres into points.
+        static Vector2 sRealScreenConvert;
 
-        float mRelativeX; ///< fraction of the screen width
-        float mRelativeY; ///< fraction of the screen height
-        float mOffsetX;   ///< points added after scaling
-        float mOffsetY;   ///< points added after scaling
+        Vector2 relative; ///< fractions of the screen width and height
+        Vector2 offset;   ///< points added after scaling
 
         /// The screen's origin (all zero).
-        constexpr ScreenCoord() : mRelativeX(0.0f), mRelativeY(0.0f), mOffsetX(0.0f), mOffsetY(0.0f) {}
+        constexpr ScreenCoord() : relative(), offset() {}
         /// Fractions of the screen size and an offset in points.
         constexpr ScreenCoord(float relativeX, float relativeY, float offsetX, float offsetY)
-            : mRelativeX(relativeX), mRelativeY(relativeY), mOffsetX(offsetX), mOffsetY(offsetY) {}
+            : relative(relativeX, relativeY), offset(offsetX, offsetY) {}
+        /// Fractions of the screen size and an offset in points.
+        constexpr ScreenCoord(const Vector2& relative_, const Vector2& offset_) : relative(relative_), offset(offset_) {}
 
         /// The point in screen points: relative x sScreenSize + offset.
         Vector2 toScreen() const;
+        /// The same for `coord`.
+        static Vector2 toScreen(const ScreenCoord& coord) { return coord.toScreen(); }
     };
 }

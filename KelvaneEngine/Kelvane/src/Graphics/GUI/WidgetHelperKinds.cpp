@@ -1,0 +1,208 @@
+// The layout attributes of each widget kind, and the construction of the kinds the layouts name.
+
+#include <Kelvane/Graphics/GUI/WidgetHelper.h>
+
+#include <Kelvane/Core/Logger.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_FingerCatcher.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_Group.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_PushButton.h>
+#include <Kelvane/Graphics/Textures/Texture.h>
+#include <Kelvane/Graphics/Textures/TextureManager.h>
+#include <Kelvane/Text/TextManager.h>
+
+namespace Kelvane
+{
+    Widget* WidgetHelper::_constructKind(int kind, int id, const Vector2& position, const Vector2& size)
+    {
+        switch (kind)
+        {
+        case WT_PUSH_BUTTON:
+            return new Widget_PushButton(id, position, size);
+        case WT_LABEL:
+            return new Widget_Label(id, position, size);
+        case WT_GROUP:
+            return new Widget_Group(id, position, size);
+        case WT_FINGER_CATCHER:
+            return new Widget_FingerCatcher(id, position, size);
+        case WT_MANIPULATOR:
+            return nullptr; // a name without a class
+        default:
+            Logger::printf("Kelvane", Logger::ERROR, "WidgetHelper: widget kind %d cannot be built here\n", kind);
+            return nullptr;
+        }
+    }
+
+    void WidgetHelper::_updateWidgetOfKind(xmlNode* element, Widget* widget, Widget*)
+    {
+        // By class, not by the kind number: a class of the game may carry a kind number of the engine's.
+        if (Widget_PushButton* button = dynamic_cast<Widget_PushButton*>(widget))
+            _updateWidgetPushButton(element, button);
+        else if (Widget_Label* label = dynamic_cast<Widget_Label*>(widget))
+            _updateWidgetLabel(element, label);
+    }
+
+    SharedPtr<Texture> WidgetHelper::_getTexture(const std::string& name)
+    {
+        if (name.empty())
+            return SharedPtr<Texture>();
+        return TextureManager::getManager()->getTexture(texturePath + name, SharedPtr<Callback>(),
+                                                        FileManager::PP_PlatformSpecific, false);
+    }
+
+    void WidgetHelper::_getTextureNames(xmlNode* element, std::vector<std::string>& names)
+    {
+        for (int i = 0;; ++i)
+        {
+            const std::string name = _parseString(element, "texName" + std::to_string(i));
+            if (name.empty())
+                return;
+            names.push_back(name);
+        }
+    }
+
+    void WidgetHelper::_updateWidgetPushButton(xmlNode* element, Widget_PushButton* button)
+    {
+        if (_hasAttribute(element, "texNormalName"))
+        {
+            button->mNormalTexture = _getTexture(_parseString(element, "texNormalName"));
+            button->_applyTile();
+        }
+        if (_hasAttribute(element, "texHilightName"))
+        {
+            button->mHilightTexture = _getTexture(_parseString(element, "texHilightName"));
+            button->_applyTile();
+        }
+        const std::string font = _parseString(element, "font");
+        if (!font.empty())
+            button->setFont(font);
+        const std::string key = _parseString(element, "text");
+        if (!key.empty())
+        {
+            button->mText = TextManager::getString(key);
+            button->_resizeFont();
+        }
+        const std::string literal = _parseString(element, "textNT");
+        if (!literal.empty())
+        {
+            button->mText = literal;
+            button->_resizeFont();
+        }
+        if (_hasAttribute(element, "reactOnDown"))
+            button->mReactOnDown = _parseBool(element, "reactOnDown");
+        if (_hasAttribute(element, "angleDegrees"))
+            button->setRotation(_parseFloat(element, "angleDegrees"));
+        if (_hasAttribute(element, "hilightColorRGB"))
+            button->mHilightColor = button->mHilightTextColor = _parseColor(element, "hilightColorRGB");
+        if (_hasAttribute(element, "textColorRGB"))
+            button->mTextColor = _parseColor(element, "textColorRGB");
+        if (_hasAttribute(element, "textHilightColorRGB"))
+            button->mHilightTextColor = _parseColor(element, "textHilightColorRGB");
+        if (_hasAttribute(element, "disabledColorRGB"))
+            button->mDisabledColor = _parseColor(element, "disabledColorRGB");
+        if (_hasAttribute(element, "disabledTextColorRGB"))
+            button->mDisabledTextColor = _parseColor(element, "disabledTextColorRGB");
+
+        const Vector2 size = button->getSize();
+        // An absolute padding wins over the relative one of the same axis.
+        const auto padding = [&](const char* absolute, const char* relative, float extent, float& out) {
+            if (_hasAttribute(element, absolute))
+                out = _parseFloat(element, absolute);
+            else if (_hasAttribute(element, relative))
+                out = _parseFloat(element, relative) * extent;
+            else
+                return;
+            button->_resizeFont();
+        };
+        if (_hasAttribute(element, "edgePadding"))
+        {
+            button->mEdgePadding.x = button->mEdgePadding.y = _parseFloat(element, "edgePadding");
+            button->_resizeFont();
+        }
+        else if (_hasAttribute(element, "edgePaddingRelative"))
+        {
+            button->mEdgePadding = size * _parseFloat(element, "edgePaddingRelative");
+            button->_resizeFont();
+        }
+        padding("edgePaddingH", "edgePaddingRelativeH", size.x, button->mEdgePadding.x);
+        padding("edgePaddingV", "edgePaddingRelativeV", size.y, button->mEdgePadding.y);
+
+        const auto offset = [&](const char* absolute, const char* relative, Vector2& out) {
+            if (_hasAttribute(element, absolute))
+                out = _parsePair(element, absolute);
+            else if (_hasAttribute(element, relative))
+                out = _parsePair(element, relative) * size;
+        };
+        offset("textOffset", "textOffsetRelative", button->mTextOffset);
+        offset("textHilightOffset", "textHilightOffsetRelative", button->mHilightTextOffset);
+    }
+
+    void WidgetHelper::_updateWidgetLabel(xmlNode* element, Widget_Label* label)
+    {
+        const std::string font = _parseString(element, "font");
+        if (!font.empty())
+            label->setFont(font);
+        const std::string key = _parseString(element, "text");
+        if (!key.empty())
+            label->setText(TextManager::getString(key));
+        const std::string literal = _parseString(element, "textNT");
+        if (!literal.empty())
+            label->setText(literal);
+        if (_hasAttribute(element, "texBGName"))
+            label->setTexture(0, _getTexture(_parseString(element, "texBGName")));
+        const std::string vAlign = _parseString(element, "valign");
+        if (!vAlign.empty())
+        {
+            label->mVAlign = Widget_Label::stringToVAlign(vAlign);
+            label->_setTextTopLeft();
+        }
+        const std::string hAlign = _parseString(element, "halign");
+        if (!hAlign.empty())
+        {
+            label->mHAlign = Widget_Label::stringToHAlign(hAlign);
+            label->_setTextTopLeft();
+        }
+
+        const float base = _parseFloat(element, "textPadding");
+        const auto side = [&](const char* name) { return _hasAttribute(element, name) ? _parseFloat(element, name) : base; };
+        float left = side("paddingL");
+        float right = side("paddingR");
+        float top = side("paddingT");
+        float bottom = side("paddingB");
+        if (_hasAttribute(element, "paddingV"))
+            top = bottom = _parseFloat(element, "paddingV");
+        bool anyPadding = false;
+        for (const char* name : {"textPadding", "paddingL", "paddingR", "paddingT", "paddingB", "paddingV"})
+            anyPadding = anyPadding || _hasAttribute(element, name);
+        if (_hasAttribute(element, "paddingH"))
+        {
+            left = right = _parseFloat(element, "paddingH");
+            anyPadding = true;
+        }
+        if (anyPadding)
+            label->setPadding(left, right, top, bottom);
+
+        if (_hasAttribute(element, "angleDegrees"))
+            label->setRotation(_parseFloat(element, "angleDegrees"));
+        if (_hasAttribute(element, "bgBlendColorRGBA"))
+            label->mBGColor = _parseColorRGBA(element, "bgBlendColorRGBA");
+        if (_hasAttribute(element, "numTiles"))
+        {
+            const Vector2 tiles = _parsePair(element, "numTiles");
+            if (_hasAttribute(element, "tileForceAspect"))
+                label->setTile(tiles, _parseAspect(element, "tileForceAspect"));
+            else
+                label->setTile(tiles);
+            if (_hasAttribute(element, "tileOffset"))
+                label->setTileOffset(_parsePair(element, "tileOffset"));
+        }
+        if (_hasAttribute(element, "textColorRGB"))
+            label->mTextColor = _parseColor(element, "textColorRGB");
+        const float textScale = _parseFloat(element, "textScale");
+        if (textScale != 0.0f)
+        {
+            label->mBaseTextScale = label->mTextScale = textScale;
+            label->_setTextTopLeft();
+        }
+    }
+}

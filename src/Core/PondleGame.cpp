@@ -1,0 +1,108 @@
+#include <Pondle/Core/PondleGame.h>
+
+#include <algorithm>
+
+#include <Kelvane/Core/Assert.h>
+#include <Kelvane/Core/Logger.h>
+#include <Kelvane/IO/DatabaseIterator.h>
+#include <Kelvane/IO/DatabaseManager.h>
+#include <Kelvane/ScreenManagement/ScreenManager.h>
+#include <Kelvane/Sound/SoundManager.h>
+
+namespace Pondle
+{
+    namespace
+    {
+        const char* const kSettingsTable = "Settings";
+        const char* const kSettingsValueColumn = "Value";
+        const char* const kSettingsNameColumn = "Name";
+        const char* const kVersionRowCondition = " = 'DatabaseVersion'";
+        const char* const kCloudSyncRowCondition = " = 'CloudSync'";
+    }
+
+    const float PondleGame::MAX_FRAME_TIME = 1.0f / 15.0f;
+    PondleGame* PondleGame::mInstance = nullptr;
+    PondleGame::PlatformFactory PondleGame::sPlatformFactory = nullptr;
+
+    PondleGame* PondleGame::getInstance()
+    {
+        if (!mInstance && sPlatformFactory)
+            sPlatformFactory();
+        return mInstance;
+    }
+
+    void PondleGame::setPlatformFactory(PlatformFactory factory)
+    {
+        sPlatformFactory = factory;
+    }
+
+    PondleGame::PondleGame()
+    {
+        KELVANE_ASSERT(mInstance == nullptr);
+        mInstance = this;
+        setDatabaseName("brisko.db");
+        Kelvane::Logger::printf("PQXPondle", Kelvane::Logger::DEBUG, "PondleGame::PondleGame()\n");
+    }
+
+    PondleGame::~PondleGame()
+    {
+        mInstance = nullptr;
+    }
+
+    void PondleGame::update(float dt)
+    {
+        if (mLoadingThreadIsRunning)
+            return;
+        dt = std::min(dt, MAX_FRAME_TIME);
+        Kelvane::ScreenManager::update(dt);
+        Kelvane::SoundManager::getInstancePtr()->update(dt);
+    }
+
+    void PondleGame::draw()
+    {
+        if (mLoadingThreadIsRunning)
+            return;
+        Kelvane::ScreenManager::draw(Kelvane::ScreenManager::DM_All);
+    }
+
+    int PondleGame::getDatabaseVersion(int key, const std::string& path) const
+    {
+        if (!Kelvane::DatabaseManager::openDatabase(path, key))
+            return -1;
+        const std::string where = std::string(kSettingsNameColumn) + kVersionRowCondition;
+        // The statement's text stays below the levels a shipped build writes.
+        Kelvane::Logger::printf("TRV_CONTEXT", Kelvane::Logger::DEBUG, "select %s, where %s\n", kSettingsValueColumn,
+                                where.c_str());
+        int version = -1;
+        {
+            Kelvane::DatabaseIterator rows(key, kSettingsValueColumn, kSettingsTable, where);
+            if (rows.next())
+            {
+                version = rows.getIntAtIndex(0);
+                Kelvane::Logger::printf("TRV_CONTEXT", Kelvane::Logger::DEBUG, "new val %i\n", version);
+            }
+        }
+        Kelvane::DatabaseManager::closeDatabase(key);
+        return version;
+    }
+
+    void PondleGame::onDatabaseUpdatingComplete()
+    {
+    }
+
+    void PondleGame::revertDatabaseVersion(int key, int version)
+    {
+        Kelvane::DatabaseManager::updateEntry(key, kSettingsTable, std::string(kSettingsValueColumn) + " = ?",
+                                              std::string(kSettingsNameColumn) + kVersionRowCondition, {version});
+        Kelvane::Logger::printf("GVK_INIT", Kelvane::Logger::FATAL, "update of databse failed!! breaking out of loop!\n");
+    }
+
+    bool PondleGame::resetUserDatabase(int key)
+    {
+        const bool reopened = KelvaneGame::resetUserDatabase(key);
+        // A fresh save must not be mirrored over the player's cloud copy before they choose to sync again.
+        Kelvane::DatabaseManager::updateEntry(key, kSettingsTable, std::string(kSettingsValueColumn) + " = 0",
+                                              std::string(kSettingsNameColumn) + kCloudSyncRowCondition);
+        return reopened;
+    }
+}

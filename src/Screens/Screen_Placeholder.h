@@ -1,0 +1,20 @@
+#pragma once
+
+#include <Pondle/Screens/RWScreen.h>
+
+namespace Pondle
+{
+    /// Stands in for a screen whose own class is not written yet: it carries that screen's id, so the stack,
+    /// navigation and searches by id behave as they will with the real screen, and shows nothing.
+    class Screen_Placeholder : public RWScreen
+    {
+    public:
+        /// A stand-in carrying `screenId`.
+        explicit Screen_Placeholder(unsigned int screenId);
+
+        void enter() override;
+        void exit() override;
+        void update(float dt, bool isTop) override;
+        void draw(int layer) override;
+    };
+}

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include <Kelvane/IO/DatabaseIterator.h>
+#include <Kelvane/IO/DatabaseManager.h>
+
+#include <Pondle/Core/GameConstants.h>
+#include <Pondle/Core/StoredQuery.h>
+
+#include "LogCapture.h"
+#include "SaveDataFixture.h"
+
+namespace
+{
+    using PondleConstants::SaveDatabaseKey;
+    using Pondle::StoredQuery;
+}
+
+class StoredQueryTest : public PondleTest::SaveDataFixture
+{
+protected:
+    void SetUp() override
+    {
+        SaveDataFixture::SetUp();
+        openShippedDatabase();
+    }
+};
+
+TEST_F(StoredQueryTest, TheShippedHubStatementsRunAndCount)
+{
+    exec("UPDATE LevelInfo SET Stars = 2 WHERE Name = 'growing_01'");
+    exec("UPDATE CollectibleInfo SET Unlocked = 1 WHERE BaseName = 'leaf_maple'");
+    Kelvane::DatabaseIterator hub(SaveDatabaseKey, "Storyline, StarSQL1, StarSQL2, ItemSQL1, ItemSQL2", "HubInfo");
+    std::map<int, std::vector<std::string>> results;
+    while (hub.next())
+    {
+        for (int column = 1; column <= 4; ++column)
+        {
+            std::string value = "-";
+            const std::string statement = hub.getStringAtIndex(column);
+            if (!statement.empty())
+            {
+                EXPECT_TRUE(StoredQuery::firstValue(SaveDatabaseKey, statement, value)) << statement;
+            }
+            results[hub.getIntAtIndex(0)].push_back(value);
+        }
+    }
+    EXPECT_EQ((std::vector<std::string>{"-", "-", "1", "3"}), results[1000]);
+    EXPECT_EQ((std::vector<std::string>{"2.0", "18", "-", "-"}), results[1001]);
+    EXPECT_EQ((std::vector<std::string>{"-", "-", "0", "2"}), results[1002]);
+}
+
+TEST_F(StoredQueryTest, AnythingButOneReadOfTheGameTablesIsRefusedAndChangesNothing)
+{
+    exec("CREATE TABLE Private (secret TEXT); INSERT INTO Private VALUES ('x')");
+    const char* const refused[] = {
+        "UPDATE LevelInfo SET Stars = 3",
+        "SELECT COUNT(*) FROM LevelInfo; UPDATE LevelInfo SET Stars = 3",
+        "SELECT COUNT(*) FROM LevelInfo; SELECT 1",
+        "ATTACH DATABASE 'other.db' AS other",
+        "SELECT name FROM sqlite_master",
+        "SELECT secret FROM Private",
+        "SELECT load_extension('libevil')",
+        "PRAGMA writable_schema = 1",
+        "DELETE FROM PlayerData RETURNING ID",
+        "CREATE TEMP TABLE t AS SELECT * FROM LevelInfo",
+        "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT COUNT(*) FROM n",
+        "SELECT randomblob(1000000000)",
+        "",
+    };
+    for (const char* statement : refused)
+    {
+        SCOPED_TRACE(statement);
+        std::string value = "untouched";
+        const std::string log =
+            PondleTest::loggedDuring([&] { EXPECT_FALSE(StoredQuery::firstValue(SaveDatabaseKey, statement, value)); });
+        EXPECT_EQ("untouched", value);
+        if (statement[0] != '\0')
+        {
+            EXPECT_NE(std::string::npos, log.find("stored statement refused")) << log;
+        }
+    }
+    EXPECT_EQ("0", query("SELECT TOTAL(Stars) FROM LevelInfo").substr(0, 1));
+    EXPECT_EQ("17", query("SELECT COUNT(*) FROM PlayerData"));
+}
+
+TEST_F(StoredQueryTest, TheDatabaseGuardStaysInForceAfterAStoredStatement)
+{
+    Kelvane::DatabaseManager::setStatementGuard(SaveDatabaseKey, Kelvane::DatabaseManager::SG_NoAttachOrExtensions);
+    int count = -1;
+    EXPECT_TRUE(StoredQuery::firstInt(SaveDatabaseKey, "SELECT COUNT(*) FROM LevelPackInfo", count));
+    EXPECT_EQ(7, count);
+    EXPECT_EQ(Kelvane::DatabaseManager::SG_NoAttachOrExtensions,
+              Kelvane::DatabaseManager::getStatementGuard(SaveDatabaseKey));
+    PondleTest::loggedDuring([&] {
+        EXPECT_FALSE(Kelvane::DatabaseManager::queryDatabase(SaveDatabaseKey, "ATTACH DATABASE ':memory:' AS other"));
+    });
+
+    // Without a guard the ordinary statements of the game run unhindered afterwards.
+    Kelvane::DatabaseManager::setStatementGuard(SaveDatabaseKey, Kelvane::DatabaseManager::SG_None);
+    EXPECT_TRUE(StoredQuery::firstInt(SaveDatabaseKey, "SELECT COUNT(*) FROM LevelInfo", count));
+    exec("UPDATE Settings SET Value = 1 WHERE Name = 'CloudSync'");
+    EXPECT_EQ("1", query("SELECT Value FROM Settings WHERE Name = 'CloudSync'"));
+}
+
+TEST_F(StoredQueryTest, AStatementWithoutRowsIsNoResult)
+{
+    int value = 42;
+    EXPECT_FALSE(StoredQuery::firstInt(SaveDatabaseKey, "SELECT ID FROM LevelInfo WHERE Name = 'none'", value));
+    EXPECT_EQ(42, value);
+    EXPECT_FALSE(StoredQuery::firstInt(SaveDatabaseKey + 1, "SELECT 1", value));
+}

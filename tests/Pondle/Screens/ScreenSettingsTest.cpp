@@ -1,0 +1,302 @@
+// Navigation: what each operation queues on the screen manager and how it commits, read back from the real
+// manager with a transition factory that records what it is set up with.
+#include <Pondle/Screens/ScreenSettings.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+
+#include <Kelvane/Containers/Callback.h>
+#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/ScreenManagement/GameScreen.h>
+#include <Kelvane/ScreenManagement/ScreenManager.h>
+#include <Kelvane/ScreenManagement/Transition.h>
+#include <Kelvane/ScreenManagement/TransitionLoader.h>
+#include <Pondle/Screens/ScreenLoader.h>
+#include <Pondle/Screens/ScreenTypes.h>
+
+#include "LogCapture.h"
+#include "ScreenManagerState.h"
+
+using Kelvane::Property;
+using Kelvane::PropertyList;
+using Kelvane::ScreenManager;
+using Pondle::ScreenSettings;
+
+namespace PondleTest
+{
+    /// A transition that keeps what it was made and set up with and is done at its first update.
+    class SetupRecordingTransition : public Kelvane::Transition
+    {
+    public:
+        explicit SetupRecordingTransition(unsigned int id) : mId(id) {}
+        void setup(float duration, const PropertyList& properties) override
+        {
+            mDuration = duration;
+            mProperties = properties;
+        }
+        unsigned int mId;
+        float mDuration = -1.0f;
+        PropertyList mProperties;
+    };
+
+    void setupRecordingFactory(void* request)
+    {
+        auto* params = static_cast<Kelvane::TransitionLoader::TransitionParams*>(request);
+        params->transition = new SetupRecordingTransition(params->name);
+    }
+
+    std::string propertiesText(const PropertyList& properties)
+    {
+        std::string text;
+        for (const auto& entry : properties)
+            text += (text.empty() ? "" : ", ") + entry.first + "=" + entry.second.asString();
+        return text.empty() ? text : " {" + text + "}";
+    }
+
+    /// The queued operations, e.g. "pop*2 push 526 {FirstLoad=1}".
+    std::string queueText()
+    {
+        std::string text;
+        for (const ScreenManager::ScreenOperationDetails& operation : ScreenManager::mPrepList)
+        {
+            std::string one;
+            if (operation.operation == ScreenManager::SO_Push)
+                one = "push " + std::to_string(operation.screenName) + propertiesText(operation.properties);
+            else
+                one = std::string(operation.operation == ScreenManager::SO_ForcedPop ? "pop" : "soft pop") +
+                      (operation.count == 1 ? "" : "*" + std::to_string(operation.count));
+            text += (text.empty() ? "" : " ") + one;
+        }
+        return text;
+    }
+
+    const SetupRecordingTransition& transitionAt(std::size_t index)
+    {
+        return *static_cast<const SetupRecordingTransition*>(ScreenManager::mTransitions.at(index));
+    }
+
+    /// "plain", "fade", "fade without text", "slide" or "none", from the transitions the commit started.
+    std::string commitText()
+    {
+        if (ScreenManager::mTransitions.empty())
+            return ScreenManager::mFlushMethod == ScreenManager::SCM_NextUpdate ? "plain" : "none";
+        std::string ids;
+        for (std::size_t i = 0; i < ScreenManager::mTransitions.size(); ++i)
+        {
+            ids += (ids.empty() ? "" : "+") + std::to_string(transitionAt(i).mId);
+            if (transitionAt(i).mDuration != 0.5f)
+                return "unexpected duration";
+        }
+        const bool text = transitionAt(0).mProperties.keyExists("tk_fontText");
+        if (ids == "1")
+            return text ? "fade" : "fade without text";
+        if (ids == "1+5" && text)
+            return "slide";
+        return "transitions " + ids;
+    }
+
+    class NavigationTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            resetScreenManagerState();
+            mFactories = Kelvane::TransitionLoader::mTransitionFunctions;
+            Kelvane::TransitionLoader::mTransitionFunctions.insert(Kelvane::TransitionLoader::mTransitionFunctions.begin(),
+                                                                   Kelvane::CreateCallbackPtr(&setupRecordingFactory));
+            Pondle::ScreenLoader::registerWithScreenManager();
+            Kelvane::ScreenCoord::sScreenSize = Kelvane::Vector2(320.0f, 480.0f);
+            ScreenSettings::challenge2game = false;
+            ScreenSettings::changeStoryline = false;
+        }
+        void TearDown() override
+        {
+            resetScreenManagerState();
+            Kelvane::TransitionLoader::mTransitionFunctions = mFactories;
+            ScreenSettings::challenge2game = false;
+            ScreenSettings::changeStoryline = false;
+        }
+
+        /// Stacks placeholder screens of these ids, bottom first, and leaves the queue held.
+        void stack(const std::vector<unsigned int>& ids)
+        {
+            for (unsigned int id : ids)
+                ScreenManager::pushScreen(id);
+            ScreenManager::commitScreenChanges();
+            ScreenManager::update(0.0f);
+            ASSERT_EQ(ScreenManager::mScreenStack.size(), ids.size());
+            ScreenManager::beginScreenChanges(ScreenManager::SCM_Hold);
+        }
+
+        std::vector<Kelvane::SharedPtr<Kelvane::Callback>> mFactories;
+    };
+
+    struct NavigationCase
+    {
+        const char* what;
+        std::vector<unsigned int> stack;
+        std::function<void()> operation;
+        const char* queue;
+        const char* commit;
+    };
+
+    PropertyList oneProperty(const char* key, int value)
+    {
+        PropertyList properties;
+        properties.setValueForKey(key, Property(value));
+        return properties;
+    }
+}
+
+using PondleTest::NavigationTest;
+
+TEST_F(NavigationTest, EveryOperationQueuesAndCommitsAsItsTableSays)
+{
+    const PropertyList x = PondleTest::oneProperty("X", 1);
+    const PondleTest::NavigationCase cases[] = {
+        {"loading screen", {526}, [] { ScreenSettings::goLoadingScreen(); }, "pop push 547", "plain"},
+        {"hub on first load", {547}, [] { ScreenSettings::goMainMenu(true); }, "pop push 526 {FirstLoad=1}", "plain"},
+        {"hub later", {521, 528}, [] { ScreenSettings::goMainMenu_v2(false); }, "pop*2 push 526", "fade"},
+        {"first-generation hub", {526}, [&] { ScreenSettings::goHub(true, x); }, "pop push 521 {X=1}", "fade"},
+        {"pack select", {526}, [&] { ScreenSettings::goChapterSelect(false, x); }, "pop push 541 {X=1}", "fade"},
+        {"inspired-by levels", {526, 528}, [] { ScreenSettings::goInspiredByLevelSelect(); }, "pop*2 push 548", "fade"},
+        {"collection over", {518}, [] { ScreenSettings::goCollectibles(3, false); }, "push 504", "fade"},
+        {"collection alone", {518}, [] { ScreenSettings::goCollectibles(3, true); }, "pop push 504", "fade"},
+        {"achievements", {526}, [] { ScreenSettings::goAchievements(0); }, "pop push 500", "fade"},
+        {"results", {518}, [&] { ScreenSettings::goLevelResults(x); }, "pop push 531 {X=1}", "fade"},
+        {"challenges", {518},
+         [] { ScreenSettings::goChallenges(7); },
+         "push 533 {BackgroundColor=0 95 99 255, CurrentScreen=518, IsChallengeScreen=1, NextScreen=545, WidgetPressed=7}",
+         "plain"},
+        {"game menu", {518}, [&] { ScreenSettings::goGameMenu(x); }, "push 529 {X=1}", "plain"},
+        {"dialogue", {526}, [&] { ScreenSettings::goDialogue(x); }, "push 509 {X=1}", "plain"},
+        {"no network", {526},
+         [] { ScreenSettings::goNoInternetDialogue(); },
+         "push 509 {Body=ERROR_NETWORK*L*, DialogueType=1, Header=WHOOPS*L*, Layout=/Pondle/Data/SN_Dialogue_Checkmark.xml}",
+         "plain"},
+        {"no network for a download", {526},
+         [] { ScreenSettings::goNoInternetDownloadRequiredDialogue(); },
+         "push 509 {Body=RE_DOWNLOAD_ALT*L*, DialogueType=1, Header=ERROR_NETWORK*L*, "
+         "Layout=/Pondle/Data/SN_Dialogue_Checkmark.xml}",
+         "plain"},
+        {"weekly level processing", {526}, [] { ScreenSettings::goLOTWProcessing(); }, "push 510", "plain"},
+        {"bonus download", {526}, [&] { ScreenSettings::goVexoDownload(x); }, "push 544 {X=1}", "plain"},
+        {"editor browser anew", {506}, [&] { ScreenSettings::goEditorLevelSelect(x); }, "pop push 514 {X=1}", "fade"},
+        {"editor browser again", {514, 513}, [&] { ScreenSettings::goEditorLevelSelect(x); }, "pop*2 push 514 {X=1}", "plain"},
+        {"debug menu", {526}, [] { ScreenSettings::goDebugMenu(true); }, "push 506 {ShowVersion=1}", "plain"},
+        {"performance test", {506}, [] { ScreenSettings::goPerformanceTest(); }, "push 530", "plain"},
+        {"settings from the hub", {526, 528}, [&] { ScreenSettings::goSettings(false, x); }, "pop pop push 535 push 534 {X=1}", "fade"},
+        {"settings over the backdrop", {526, 535, 536},
+         [&] { ScreenSettings::goSettings(true, x); }, "pop push 534 {X=1}", "fade"},
+        {"reset screen", {526, 535, 534}, [] { ScreenSettings::goSettingsReset(false); }, "pop push 537", "fade"},
+        {"credits", {526}, [] { ScreenSettings::goCredits(false); }, "pop push 535 push 505", "fade"},
+        {"reveal", {526, 509, 506}, [&] { ScreenSettings::popToRevealScreen(526, x); }, "pop pop", "plain"},
+        {"reveal turned push", {521}, [&] { ScreenSettings::popToRevealScreen(526, x); }, "pop push 526 {X=1}", "plain"},
+    };
+    for (const auto& c : cases)
+    {
+        PondleTest::resetScreenManagerState();
+        Pondle::ScreenLoader::registerWithScreenManager();
+        stack(c.stack);
+        PondleTest::loggedDuring(c.operation);
+        EXPECT_EQ(PondleTest::queueText(), c.queue) << c.what;
+        EXPECT_EQ(PondleTest::commitText(), c.commit) << c.what;
+    }
+}
+
+TEST_F(NavigationTest, TheGameplayScreenIsRevealedAndEnteredByFadeOrBySlideFromTheMenus)
+{
+    const PropertyList level = PondleTest::oneProperty("Level", 2);
+    const struct
+    {
+        const char* what;
+        std::vector<unsigned int> stack;
+        bool challenge;
+        bool changeStoryline;
+        const char* queue;
+        const char* commit;
+    } cases[] = {
+        {"from the menus", {526, 528}, false, false, "pop pop push 518 {Level=2}", "slide"},
+        {"from the settings backdrop", {526, 535}, false, false, "pop pop push 518 {Level=2}", "slide"},
+        {"from a screen without backdrop", {531}, false, false, "pop push 518 {Level=2}", "fade"},
+        {"a challenge always fades", {526, 528}, true, false, "pop pop push 518 {Level=2}", "fade"},
+        {"already playing: only the screens above go", {528, 518, 529, 509}, false, false, "pop pop", "slide"},
+        {"storyline changed: rebuilt", {528, 518, 529}, false, true, "pop pop pop push 518 {Level=2}", "slide"},
+    };
+    for (const auto& c : cases)
+    {
+        PondleTest::resetScreenManagerState();
+        Pondle::ScreenLoader::registerWithScreenManager();
+        stack(c.stack);
+        ScreenSettings::challenge2game = c.challenge;
+        ScreenSettings::changeStoryline = c.changeStoryline;
+        PondleTest::loggedDuring([&] { ScreenSettings::goGame(level); });
+        EXPECT_EQ(PondleTest::queueText(), c.queue) << c.what;
+        EXPECT_EQ(PondleTest::commitText(), c.commit) << c.what;
+        EXPECT_FALSE(ScreenSettings::changeStoryline) << c.what;
+    }
+}
+
+TEST_F(NavigationTest, AFadeCarriesTheLoadingCaptionAndASlideItsDirection)
+{
+    stack({526, 528});
+    ScreenSettings::goGame(PropertyList());
+    ASSERT_EQ(PondleTest::commitText(), "slide");
+    EXPECT_EQ(PondleTest::propertiesText(PondleTest::transitionAt(1).mProperties),
+              " {tk_fontColor=255 255 255 255, tk_fontName=outlined, tk_fontPos=0.5 0.8, tk_fontScale=0.5, "
+              "tk_fontText=LOADING*L*, tk_numScreensInStack=1, tk_pauseLength=0, tk_slideDirection=0 -1, "
+              "tk_widgetSlideOut=0}");
+
+    PondleTest::resetScreenManagerState();
+    Pondle::ScreenLoader::registerWithScreenManager();
+    stack({526});
+    ScreenSettings::refreshStack(PropertyList(), 0, false);
+    ASSERT_EQ(PondleTest::commitText(), "fade without text");
+    EXPECT_EQ(PondleTest::propertiesText(PondleTest::transitionAt(0).mProperties), " {tk_pauseLength=0}");
+}
+
+TEST_F(NavigationTest, TheCaptionGrowsWithTheScreenWidth)
+{
+    const struct
+    {
+        float width;
+        float scale;
+    } cases[] = {{200.0f, 0.5f}, {320.0f, 0.5f}, {544.0f, 0.75f}, {768.0f, 1.0f}, {1024.0f, 1.0f}};
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(ScreenSettings::transitionTextScale(c.width), c.scale) << c.width;
+}
+
+TEST_F(NavigationTest, RefreshingReCreatesTheKeptScreensBottomUpAfterTheCommit)
+{
+    const PropertyList x = PondleTest::oneProperty("X", 1);
+    const struct
+    {
+        const char* what;
+        std::vector<unsigned int> stack;
+        std::function<void()> operation;
+        const char* queue;
+        const char* commit;
+    } cases[] = {
+        {"all but the top", {521, 528, 541, 509}, [&] { ScreenSettings::refreshStack(x, 1, true); },
+         "pop*4 push 521 {X=1} push 528 {X=1} push 541 {X=1}", "fade"},
+        {"after a download", {521, 528, 541, 544}, [&] { ScreenSettings::refreshStackAfterDownload(x, 1); },
+         "pop*4 push 521 {X=1} push 528 {X=1} push 541 {X=1}", "fade"},
+        {"to the pack select for challenges", {521, 540, 541, 544},
+         [] { ScreenSettings::refreshStackAfterDownload(PondleTest::oneProperty("goChallenges", 1), 3); },
+         "pop*4 push 521 {goChallenges=1} push 540 {goChallenges=1}", "fade"},
+        {"challenges without a pack select", {521, 541, 544},
+         [] { ScreenSettings::refreshStackAfterDownload(PondleTest::oneProperty("goChallenges", 1), 0); },
+         "pop*3 push 521 {goChallenges=1}", "fade"},
+    };
+    for (const auto& c : cases)
+    {
+        PondleTest::resetScreenManagerState();
+        Pondle::ScreenLoader::registerWithScreenManager();
+        stack(c.stack);
+        c.operation();
+        EXPECT_EQ(PondleTest::queueText(), c.queue) << c.what;
+        EXPECT_EQ(PondleTest::commitText(), c.commit) << c.what;
+    }
+}

@@ -1,0 +1,250 @@
+// The texture atlases the boot loads, one page each: the interface, stars, objects, particles, language
+// choices, the hub, collectibles, world selection, achievements, the bonus tutorial and the credits.
+#include <string>
+#include <vector>
+
+#include "Art.h"
+#include "Atlas.h"
+#include "ContentKind.h"
+#include "ContentTree.h"
+#include "GameContent.h"
+#include "ObjectArt.h"
+
+namespace PondleContent
+{
+    namespace
+    {
+        Atlas atlasNamed(const std::string& name)
+        {
+            return Atlas(std::string(kTexturesFolder) + name + ".imagelist", std::string(kTexturesFolder) + name + ".png");
+        }
+
+        Atlas uiAtlas()
+        {
+            Atlas atlas = atlasNamed("ui_atlas");
+            for (const char* pictogram : {"play", "pause", "back", "next", "retry", "settings", "lock", "check",
+                                          "close", "sound", "music", "hint", "home", "question"})
+                atlas.add(std::string("btn_") + pictogram + ".png", Art::badge(72, pictogram, Palette::kButton));
+            atlas.add("btn_wide.png", Art::button(192, 64, Palette::kButton));
+            atlas.add("btn_wide_hilight.png", Art::button(192, 64, shade(Palette::kButton, 0.25f)));
+            atlas.add("btn_wide_blue.png", Art::button(192, 64, Palette::kWater));
+            atlas.add("panel.png", Art::panel(128, 128));
+            atlas.add("panel_dark.png", Art::panel(128, 128, Rgba{60, 70, 100, 230}));
+            Canvas barBack(128, 24), barFill(128, 24);
+            barBack.fillOutlined(Shapes::roundedRect(1, 1, 126, 22, 10), Rgba{255, 255, 255, 90}, Palette::kInk, 3);
+            barFill.fillGradient(Shapes::roundedRect(1, 1, 126, 22, 10), shade(Palette::kWater, 0.35f),
+                                 Palette::kWaterDeep, 1, 23);
+            atlas.add("progress_bar_bg.png", barBack);
+            atlas.add("progress_bar_fill.png", barFill);
+            Canvas toggleOn(64, 32), toggleOff(64, 32);
+            toggleOn.fillOutlined(Shapes::roundedRect(1, 1, 62, 30, 15), Palette::kAlgae, Palette::kInk, 3);
+            toggleOn.fillOutlined(Shapes::circle(47, 16, 11), Palette::kWhite, Palette::kInk, 2);
+            toggleOff.fillOutlined(Shapes::roundedRect(1, 1, 62, 30, 15), Palette::kRock, Palette::kInk, 3);
+            toggleOff.fillOutlined(Shapes::circle(17, 16, 11), Palette::kWhite, Palette::kInk, 2);
+            atlas.add("toggle_on.png", toggleOn);
+            atlas.add("toggle_off.png", toggleOff);
+            return atlas;
+        }
+
+        Atlas starsAtlas()
+        {
+            Atlas atlas = atlasNamed("stars");
+            for (int size : {32, 64, 96})
+            {
+                atlas.add("star_full_" + std::to_string(size) + ".png", Art::star(size, true));
+                atlas.add("star_empty_" + std::to_string(size) + ".png", Art::star(size, false));
+            }
+            atlas.add("star_platinum_64.png", Art::star(64, true, Rgba{220, 230, 245, 255}));
+            return atlas;
+        }
+
+        Atlas objectsAtlas()
+        {
+            Atlas atlas = atlasNamed("objects");
+            for (const ObjectFrame& frame : objectFrames())
+                atlas.add(frame.name, frame.paint());
+            return atlas;
+        }
+
+        Atlas particlesAtlas()
+        {
+            Atlas atlas = atlasNamed("particles");
+            auto range = [&](const std::string& prefix, int count, const Rgba& colour, int size, float hardness) {
+                for (int n = 1; n <= count; ++n)
+                    atlas.add(prefix + std::to_string(n) + ".png",
+                              Art::softDot(size - (n % 3) * 2, shade(colour, 0.04f * (n % 4)), hardness));
+            };
+            range("part_dig_", 13, Palette::kDirt, 16, 0.7f);
+            range("part_rock_", 10, Palette::kRock, 16, 0.8f);
+            range("part_pipe_", 9, Palette::kLeaf, 16, 0.6f);
+            range("part_explode_", 3, Palette::kButton, 32, 0.2f);
+            range("part_spray_", 10, Palette::kWater, 12, 0.5f);
+            range("part_spray_sludge_", 10, Rgba{120, 110, 60, 255}, 12, 0.5f);
+            range("part_acid_smoke_", 3, Palette::kAcid, 32, 0.0f);
+            range("part_frost_", 5, Palette::kIce, 16, 0.4f);
+            range("part_ice_shard_", 2, Palette::kIce, 12, 0.9f);
+            range("part_sparkle_", 3, Palette::kWhite, 16, 0.6f);
+            range("part_steam_", 4, Palette::kSteam, 32, 0.0f);
+            range("part_acid_bubble_", 2, Palette::kAcid, 16, 0.7f);
+            range("part_vudad_bubble_", 3, Palette::kWater, 16, 0.7f);
+            const struct
+            {
+                const char* name;
+                Rgba colour;
+                int size;
+                float hardness;
+            } singles[] = {
+                {"part_exit.png", Palette::kWater, 24, 0.3f},
+                {"part_smoke_white.png", Rgba{255, 255, 255, 200}, 32, 0.0f},
+                {"part_smoke_black.png", Rgba{40, 40, 40, 200}, 32, 0.0f},
+                {"part_smoke_2.png", Rgba{220, 220, 230, 200}, 32, 0.0f},
+                {"part_vudad_spray_large.png", Palette::kWater, 24, 0.5f},
+                {"part_vudad_spray_medium.png", Palette::kWater, 16, 0.5f},
+                {"part_vudad_spray_small.png", Palette::kWater, 10, 0.5f},
+                {"part_acid_crackle.png", Palette::kAcid, 16, 0.9f},
+                {"part_acid_corrupt_bubble.png", shade(Palette::kAcid, -0.3f), 16, 0.7f},
+                {"part_acid_light_hard.png", shade(Palette::kAcid, 0.3f), 16, 0.9f},
+                {"part_acid_dark_soft.png", shade(Palette::kAcid, -0.3f), 24, 0.1f},
+                {"part_cold_bubble_2.png", Palette::kIce, 16, 0.7f},
+                {"part_hot_bubble_2.png", Rgba{255, 140, 60, 255}, 16, 0.7f},
+                {"obj_pulse_0.png", Rgba{255, 255, 255, 160}, 64, 0.8f},
+                {"obj_pulse_1.png", Rgba{255, 240, 160, 160}, 64, 0.8f},
+                {"gift_particle_purple_01.png", Rgba{180, 110, 230, 255}, 16, 0.6f},
+                {"gift_particle_purple_02.png", Rgba{200, 140, 240, 255}, 12, 0.6f},
+                {"gift_particle_yellow_01.png", Palette::kStar, 16, 0.6f},
+                {"gift_particle_yellow_02.png", shade(Palette::kStar, 0.3f), 12, 0.6f},
+            };
+            for (const auto& single : singles)
+                atlas.add(single.name, Art::softDot(single.size, single.colour, single.hardness));
+            atlas.add("part_star_dead.png", Art::star(24, false));
+            atlas.add("part_tarbo_star_dead.png", Art::star(24, false, Palette::kIce));
+            Canvas circle(32, 32), spiral(32, 32);
+            circle.fill(Shapes::ring(16, 16, 12, 3), Rgba{255, 255, 255, 200});
+            spiral.fill(Shapes::subtract(Shapes::ring(16, 16, 10, 4), Shapes::polygon({16, 16, 32, 0, 32, 16})),
+                        Rgba{255, 255, 255, 200});
+            atlas.add("part_gnome_dead_circle.png", circle);
+            atlas.add("part_gnome_dead_spiral.png", spiral);
+            return atlas;
+        }
+
+        Atlas languagesAtlas()
+        {
+            Atlas atlas = atlasNamed("Languages");
+            const struct
+            {
+                const char* name;
+                Rgba a, b, c;
+                bool vertical;
+            } flags[] = {
+                {"english", {200, 40, 50, 255}, {255, 255, 255, 255}, {40, 60, 140, 255}, false},
+                {"french", {40, 70, 160, 255}, {255, 255, 255, 255}, {220, 50, 60, 255}, true},
+                {"italian", {40, 150, 70, 255}, {255, 255, 255, 255}, {210, 50, 60, 255}, true},
+                {"german", {30, 30, 30, 255}, {210, 40, 40, 255}, {250, 200, 40, 255}, false},
+                {"spanish", {200, 30, 40, 255}, {250, 200, 40, 255}, {200, 30, 40, 255}, false},
+                {"japanese", {255, 255, 255, 255}, {210, 40, 60, 255}, {255, 255, 255, 255}, true},
+                {"chinese_simp", {220, 40, 40, 255}, {250, 210, 50, 255}, {220, 40, 40, 255}, false},
+                {"chinese_trad", {40, 60, 160, 255}, {220, 40, 40, 255}, {220, 40, 40, 255}, false},
+                {"russian", {255, 255, 255, 255}, {40, 80, 180, 255}, {210, 40, 40, 255}, false},
+                {"korean", {255, 255, 255, 255}, {60, 80, 160, 255}, {255, 255, 255, 255}, false},
+                {"portuguese", {40, 150, 70, 255}, {250, 210, 40, 255}, {40, 150, 70, 255}, false},
+            };
+            for (const auto& flag : flags)
+                atlas.add(std::string("TRV_UI_lg_") + flag.name + ".png",
+                          Art::stripes(96, 64, flag.a, flag.b, flag.c, flag.vertical));
+            return atlas;
+        }
+
+        Atlas hubAtlas()
+        {
+            Atlas atlas = atlasNamed("MainMenu_Hub_atlas");
+            atlas.add("hub_play.png", Art::badge(160, "play", Palette::kButton));
+            atlas.add("hub_settings.png", Art::badge(72, "settings", Palette::kWater));
+            atlas.add("hub_challenges.png", Art::badge(72, "trophy", Palette::kPetal));
+            atlas.add("hub_collection.png", Art::collectible(72, Palette::kPetal, 6));
+            atlas.add("hub_page_frame.png", Art::panel(256, 192));
+            atlas.add("hub_pondle.png", Art::creature(160, Rgba{250, 200, 60, 255}, false));
+            atlas.add("hub_tarbo.png", Art::creature(160, Rgba{120, 200, 240, 255}, false));
+            return atlas;
+        }
+
+        // The promotion's atlas holds the same collectibles in its colours, named with the promotion suffix
+        // so that both atlases can be loaded at once.
+        Atlas collectiblesAtlas(const std::string& name, const std::string& suffix, const Rgba& tint)
+        {
+            Atlas atlas = atlasNamed(name);
+            const Rgba colours[] = {Palette::kPetal, Palette::kWater, Palette::kAcid, Palette::kStar, Palette::kIce};
+            for (int i = 0; i < 10; ++i)
+                atlas.add(collectibleFrame(i + 1) + suffix + ".png",
+                          Art::collectible(64, mix(colours[i % 5], tint, 0.3f), 5 + i % 4));
+            atlas.add("col_brellin" + suffix + ".webp", Art::collectible(64, mix(Palette::kButton, tint, 0.3f), 6));
+            atlas.add("col_pondle_shorts" + suffix + ".webp", Art::collectible(64, mix(Palette::kWater, tint, 0.3f), 8));
+            atlas.add("col_silhouette" + suffix + ".png", Art::collectible(64, Rgba{60, 60, 80, 200}, 6));
+            return atlas;
+        }
+
+        Atlas worldSelectAtlas()
+        {
+            Atlas atlas = atlasNamed("world_select_atlas");
+            const Rgba worlds[] = {{240, 214, 150, 255}, {80, 170, 120, 255}, {196, 100, 60, 255}, {170, 120, 210, 255}};
+            for (int i = 0; i < 4; ++i)
+            {
+                Canvas tile(160, 160);
+                tile.fillOutlined(Shapes::roundedRect(2, 2, 156, 156, 24), worlds[i], Palette::kInk, 4);
+                tile.fill(Shapes::ellipse(80, 120, 60, 22), shade(worlds[i], -0.2f));
+                tile.fill(Shapes::circle(80, 70, 26), Palette::kWater);
+                atlas.add("world_" + std::to_string(i + 1) + ".png", tile);
+            }
+            atlas.add("world_locked.png", Art::badge(96, "lock", Palette::kRock));
+            atlas.add("level_button.png", Art::button(72, 72, Palette::kWater));
+            atlas.add("level_button_locked.png", Art::button(72, 72, Palette::kRock));
+            return atlas;
+        }
+
+        Atlas achievementsAtlas()
+        {
+            Atlas atlas = atlasNamed("achievements");
+            const Rgba colours[] = {Palette::kStar, Palette::kWater, Palette::kAcid, Palette::kPetal, Palette::kLeaf};
+            for (int i = 0; i < 10; ++i)
+                atlas.add("ach_" + std::to_string(i + 1) + ".png", Art::badge(96, "trophy", colours[i % 5]));
+            atlas.add("ach_locked.png", Art::badge(96, "lock", Palette::kRock));
+            return atlas;
+        }
+
+        Atlas tutorialAtlas()
+        {
+            Atlas atlas = atlasNamed("bonus_tutorial");
+            Canvas finger(64, 96);
+            finger.fillOutlined(Shapes::roundedRect(20, 4, 24, 70, 12), Rgba{255, 220, 190, 255}, Palette::kInk, 3);
+            finger.fillOutlined(Shapes::roundedRect(10, 50, 44, 42, 16), Rgba{255, 220, 190, 255}, Palette::kInk, 3);
+            atlas.add("tutorial_finger.png", finger);
+            atlas.add("tutorial_arrow.png", Art::badge(64, "next", Palette::kButton));
+            atlas.add("tutorial_panel.png", Art::panel(256, 128));
+            return atlas;
+        }
+
+        Atlas creditsAtlas()
+        {
+            Atlas atlas = atlasNamed("credits");
+            atlas.add("credits_frame.png", Art::panel(256, 256));
+            atlas.add("credits_pondle.png", Art::creature(128, Rgba{250, 200, 60, 255}, false));
+            return atlas;
+        }
+
+        bool generateAtlases(GenerationContext& context)
+        {
+            const std::vector<Atlas> atlases = {
+                uiAtlas(),       starsAtlas(),         objectsAtlas(),
+                particlesAtlas(), languagesAtlas(),    hubAtlas(),
+                collectiblesAtlas("collectibles", "", Palette::kWhite),
+                collectiblesAtlas("collectibles_promo", "_promo", Palette::kStar),
+                worldSelectAtlas(), achievementsAtlas(), tutorialAtlas(), creditsAtlas(),
+            };
+            bool ok = true;
+            for (const Atlas& atlas : atlases)
+                ok = atlas.write(context.tree) && ok;
+            return ok;
+        }
+    }
+
+    PONDLE_CONTENT_KIND("texture atlases", ORDER_ASSETS, generateAtlases);
+}

@@ -1,0 +1,210 @@
+// Level objects: the sprite files of their pictures (frames of the objects and collectibles atlases) and one
+// description file (".hs") per object kind and variant, with its collision shape, sprites and defaults.
+// Sizes are in grid cells: the world scales descriptions by its cell size.
+#include <string>
+#include <vector>
+
+#include "ContentKind.h"
+#include "ContentTree.h"
+#include "GameContent.h"
+#include "ObjectArt.h"
+#include "XmlText.h"
+
+namespace PondleContent
+{
+    namespace
+    {
+        const std::string kObjectsAtlas = std::string(kTexturesFolder) + "objects.imagelist";
+        const std::string kCollectiblesAtlas = std::string(kTexturesFolder) + "collectibles.imagelist";
+
+        struct SpriteAnimationSpec
+        {
+            std::string name;
+            std::string playbackMode;   // "loop", "pinpong" or "once"
+            float fps;
+            std::vector<std::string> frames;
+            std::string atlas = kObjectsAtlas;
+        };
+
+        struct SpriteSpec
+        {
+            std::string file;  // under /Pondle/Sprites/
+            std::vector<SpriteAnimationSpec> animations;
+        };
+
+        struct ObjectSprite
+        {
+            std::string sprite;  // a SpriteSpec file
+            float width, height; // drawn size in cells
+            float x = 0, y = 0;
+            std::string drawLayer = "back";
+        };
+
+        struct ObjectSpec
+        {
+            std::string file;      // under /Pondle/Objects/
+            float shapeWidth;      // a box of this size around the origin is the collision shape; 0 for none
+            float shapeHeight;
+            std::vector<ObjectSprite> sprites;
+            Attributes defaults;
+        };
+
+        std::vector<SpriteSpec> spriteSpecs()
+        {
+            auto still = [](const std::string& file, const std::string& frame) {
+                return SpriteSpec{file, {{"idle", "loop", 1, {frame}}}};
+            };
+            std::vector<SpriteSpec> sprites = {
+                still("obj_spout.sprite", "obj_spout.png"),
+                still("obj_spout_steam.sprite", "obj_spout_steam.png"),
+                still("obj_spout_acid.sprite", "obj_spout_acid.png"),
+                still("obj_spout_touch.sprite", "obj_spout_touch.png"),
+                still("obj_drain.sprite", "obj_drain.png"),
+                still("obj_intake.sprite", "obj_intake.png"),
+                still("obj_generator.sprite", "obj_generator.png"),
+                still("obj_generator_gear.sprite", "obj_generator_gear.png"),
+                still("obj_portal.sprite", "obj_portal.png"),
+                still("obj_portal_guide.sprite", "obj_portal_guide.png"),
+                still("obj_door.sprite", "obj_door.png"),
+                still("obj_door_vexo.sprite", "obj_door_vexo.png"),
+                {"star_seed.sprite",
+                 {{"idle", "pinpong", 4, {"obj_star_seed_0.png", "obj_star_seed_1.png"}},
+                  {"full", "loop", 1, {"obj_star_seed_full.png"}},
+                  {"dead", "once", 1, {"obj_star_seed_dead.png"}}}},
+                still("star_steam.sprite", "obj_star_steam.png"),
+                still("star_platinum.sprite", "obj_star_platinum.png"),
+                still("tarbo_star.sprite", "obj_tarbo_star.png"),
+                {"obj_switch.sprite",
+                 {{"off", "loop", 1, {"obj_switch_off.png"}}, {"on", "loop", 1, {"obj_switch_on.png"}}}},
+                still("obj_pipe.sprite", "obj_pipe.png"),
+                still("obj_pipe_broken.sprite", "obj_pipe_broken.png"),
+                still("obj_toadstool.sprite", "obj_toadstool.png"),
+                still("plant_leaf.sprite", "obj_plant_leaf.png"),
+                still("plant_flower.sprite", "obj_plant_flower.png"),
+                still("plant_ribbon.sprite", "obj_plant_ribbon.png"),
+                still("obj_fan.sprite", "obj_fan.png"),
+                still("vacuum_band.sprite", "obj_vacuum_band.png"),
+                still("obj_decay_zone.sprite", "obj_decay_zone.png"),
+                still("obj_track.sprite", "obj_track.png"),
+                still("obj_attraction_field.sprite", "obj_attraction_field.png"),
+            };
+            for (int n = 1; n <= kCollectibleCount; ++n)
+                sprites.push_back({collectibleFrame(n) + ".sprite",
+                                   {{"idle", "loop", 1, {collectibleFrame(n) + ".png"}, kCollectiblesAtlas}}});
+            return sprites;
+        }
+
+        std::vector<ObjectSpec> objectSpecs()
+        {
+            auto sprite = [](const std::string& file, float w, float h) {
+                return ObjectSprite{std::string(kSpritesFolder) + file, w, h};
+            };
+            auto spout = [&](const std::string& file, const std::string& picture, const std::string& type,
+                             const std::string& fluid) {
+                ObjectSpec spec{file, 5, 5, {sprite(picture, 6, 6)},
+                                {{"Type", "spout"}, {"SpoutType", type}, {"OffsetToMouth", "0 -3"},
+                                 {"ExpulsionAngle", "270"}, {"ExpulsionAngleVariation", "10"},
+                                 {"ParticleSpeed", "6"}, {"ParticlesPerSecond", "20"}}};
+                if (!fluid.empty())
+                    spec.defaults.push_back({"FluidType", fluid});
+                return spec;
+            };
+            auto star = [&](const std::string& file, const std::string& picture) {
+                return ObjectSpec{file, 4, 4, {sprite(picture, 5, 5)}, {{"Type", "star"}}};
+            };
+            std::vector<ObjectSpec> objects = {
+                spout("spout.hs", "obj_spout.sprite", "openspout", "water"),
+                spout("spout_steam.hs", "obj_spout_steam.sprite", "openspout", "steam"),
+                spout("spout_acid.hs", "obj_spout_acid.sprite", "openspout", "acidwater"),
+                spout("spout_touch.hs", "obj_spout_touch.sprite", "touchspout", "water"),
+                spout("spray_head_brask.hs", "obj_spout.sprite", "openspout", "water"),
+                spout("gullo_spray_head.hs", "obj_spout_touch.sprite", "touchspout", "water"),
+                spout("drain.hs", "obj_drain.sprite", "drain", ""),
+                spout("intake.hs", "obj_intake.sprite", "intake", ""),
+                {"generator.hs", 9, 9, {sprite("obj_generator.sprite", 10, 10), sprite("obj_generator_gear.sprite", 5, 5)},
+                 {{"Type", "generator"}, {"AllowedFluids", "water"}, {"GearSpriteIndex", "1"}}},
+                {"portal.hs", 0, 0, {sprite("obj_portal.sprite", 14, 14), sprite("obj_portal_guide.sprite", 4, 4)},
+                 {{"Type", "portal"}, {"NumberDoors", "1"}, {"DoorGuideSpriteIndex", "1"}}},
+                {"door.hs", 0, 0, {sprite("obj_door.sprite", 6, 8)}, {{"Type", "door"}}},
+                {"door_vexo.hs", 0, 0, {sprite("obj_door_vexo.sprite", 6, 8)}, {{"Type", "door"}}},
+                star("star.hs", "star_seed.sprite"),
+                star("star_steam.hs", "star_steam.sprite"),
+                star("star_platinum.hs", "star_platinum.sprite"),
+                star("tarbo_star.hs", "tarbo_star.sprite"),
+                {"switch.hs", 5, 5, {sprite("obj_switch.sprite", 6, 6)}, {{"Type", "switch"}}},
+                {"pipe.hs", 12, 3, {sprite("obj_pipe.sprite", 12, 4)}, {{"Type", "pipe"}}},
+                {"tube_new.hs", 12, 3, {sprite("obj_pipe.sprite", 12, 4)}, {{"Type", "pipe"}}},
+                {"broken_pipe.hs", 12, 3, {sprite("obj_pipe_broken.sprite", 12, 4)}, {{"Type", "pipe"}}},
+                {"broken_pipe_brask.hs", 12, 3, {sprite("obj_pipe_broken.sprite", 12, 4)}, {{"Type", "pipe"}}},
+                {"toadstool.hs", 7, 6, {sprite("obj_toadstool.sprite", 8, 8)}, {{"Type", "toadstool"}}},
+                {"plant.hs", 3, 3, {sprite("plant_flower.sprite", 4, 4)}, {{"Type", "plant"}}},
+                {"windgenerator.hs", 7, 7, {sprite("obj_fan.sprite", 8, 8), sprite("vacuum_band.sprite", 8, 2)},
+                 {{"Type", "windgenerator"}}},
+                {"winddecayzone.hs", 0, 0, {sprite("obj_decay_zone.sprite", 10, 10)}, {{"Type", "winddecayzone"}}},
+                {"obj_tracks.hs", 0, 0, {sprite("obj_track.sprite", 2, 2)}, {}},
+                {"obj_tracks_smooth.hs", 0, 0, {sprite("obj_track.sprite", 2, 2)}, {}},
+                {"cloud_attraction_field.hs", 0, 0, {sprite("obj_attraction_field.sprite", 10, 10)}, {}},
+            };
+            for (int n = 1; n <= kCollectibleCount; ++n)
+                objects.push_back({collectibleFrame(n) + ".hs", 3, 3, {sprite(collectibleFrame(n) + ".sprite", 4, 4)},
+                                   {{"Type", "collectible"}, {"CollectibleID", collectibleFrame(n)}}});
+            return objects;
+        }
+
+        std::string spriteFile(const SpriteSpec& spec)
+        {
+            XmlText xml;
+            xml.open("Sprite");
+            for (const SpriteAnimationSpec& animation : spec.animations)
+            {
+                xml.open("Animation", {{"name", animation.name}, {"playbackMode", animation.playbackMode},
+                                       {"fps", number(animation.fps)}, {"loopCount", "-1"},
+                                       {"atlas", animation.atlas}, {"textureBasePath", kTexturesFolder}});
+                for (const std::string& frame : animation.frames)
+                    xml.leaf("Frame", {{"name", frame}});
+                xml.close();
+            }
+            return xml.str();
+        }
+
+        // Sprites come before the defaults: defaults that name sprites by index find them only then.
+        std::string objectFile(const ObjectSpec& spec)
+        {
+            XmlText xml;
+            xml.open("InteractiveObject");
+            xml.open("Shapes");
+            if (spec.shapeWidth > 0 && spec.shapeHeight > 0)
+            {
+                const float w = spec.shapeWidth / 2, h = spec.shapeHeight / 2;
+                xml.open("Shape");
+                for (const auto& corner : {std::make_pair(-w, -h), std::make_pair(w, -h), std::make_pair(w, h),
+                                           std::make_pair(-w, h)})
+                    xml.leaf("Point", {{"pos", pair(corner.first, corner.second)}});
+                xml.close();
+            }
+            xml.close();
+            xml.open("Sprites");
+            for (const ObjectSprite& sprite : spec.sprites)
+                xml.leaf("Sprite", {{"filename", sprite.sprite}, {"pos", pair(sprite.x, sprite.y)}, {"angle", "0"},
+                                    {"gridSize", pair(sprite.width, sprite.height)}, {"drawLayer", sprite.drawLayer}});
+            xml.close();
+            xml.open("DefaultProperties");
+            for (const auto& property : spec.defaults)
+                xml.leaf("Property", {{"name", property.first}, {"value", property.second}});
+            xml.close();
+            return xml.str();
+        }
+
+        bool generateObjects(GenerationContext& context)
+        {
+            bool ok = true;
+            for (const SpriteSpec& spec : spriteSpecs())
+                ok = context.tree.write(std::string(kSpritesFolder) + spec.file, spriteFile(spec)) && ok;
+            for (const ObjectSpec& spec : objectSpecs())
+                ok = context.tree.write(std::string(kObjectsFolder) + spec.file, objectFile(spec)) && ok;
+            return ok;
+        }
+    }
+
+    PONDLE_CONTENT_KIND("level objects", ORDER_ASSETS, generateObjects);
+}
