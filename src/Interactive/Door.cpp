@@ -22,7 +22,8 @@ namespace Pondle
     {
         mInputs.push_back({generator, 0, 0});
         generator->addDoor(this);
-        const int share = DOOR_QUOTA / static_cast<int>(mInputs.size());
+        // Never a quota of 0: a door with more inputs than its quota would otherwise be won with no fluid at all.
+        const int share = std::max(1, DOOR_QUOTA / static_cast<int>(mInputs.size()));
         for (InputData& input : mInputs)
             input.required = share;
     }

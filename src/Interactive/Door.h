@@ -30,7 +30,7 @@ namespace Pondle
         /// The base step, then the inputs' counts, the meter and completion.
         void update(float dt) override;
 
-        /// Adds an input and shares the quota of 20 evenly (integer division) among all inputs.
+        /// Adds an input and shares the quota of 20 evenly (integer division, at least 1) among all inputs.
         void addGenerator(Generator* generator);
         /// Removes the first input of `generator`; the other quotas stay. False when none matched.
         bool removeGenerator(Generator* generator);

@@ -47,7 +47,8 @@ namespace ObjectTest
                     dir.write(set + std::string(colours[c]) + ".png",
                               PondleTest::encodePNG(4, 4, std::vector<Kelvane::Color>(16, values[c])));
                 std::string animations;
-                for (const char* name : {"IDLE", "IDLE_ON", "TOUCHED", "TURN_ON", "TURN_OFF", "BROKEN"})
+                for (const char* name : {"IDLE", "IDLE_ON", "TOUCHED", "TURN_ON", "TURN_OFF", "BROKEN", "HEAT_KILL",
+                                          "COLD_KILL", "GOO_KILL", "DEFAULT", "SHOOT", "BREAK"})
                     animations += std::string("<Animation name=\"") + name +
                                   "\" playbackMode=\"once\" fps=\"10\" loopCount=\"0\" texture=\"" + image +
                                   "\" textureBasePath=\"\"><Frame name=\"" + image + "\"/></Animation>";
