@@ -43,7 +43,7 @@ namespace Pondle
         int getOverflow() const;
 
         /// The quota of the whole door, shared among the inputs.
-        static const int DOOR_QUOTA = 20;
+        static constexpr int DOOR_QUOTA = 20;
 
         std::vector<InputData> mInputs;
         int mMeterCount;

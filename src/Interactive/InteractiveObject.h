@@ -363,8 +363,8 @@ namespace Pondle
         Kelvane::SharedPtr<Kelvane::SoundEffectInstance> mBrokenMotorSound;
 
         /// The vacuum state of an object without a cone, and of one with a cone requested or built.
-        static const int VACUUM_NONE = -1;
-        static const int VACUUM_PRESENT = 999;
+        static constexpr int VACUUM_NONE = -1;
+        static constexpr int VACUUM_PRESENT = 999;
 
     protected:
         /// Subclasses read their own description elements here; nothing in the base.

@@ -114,7 +114,7 @@ namespace Pondle
         /// The callback (may be empty) that receives AddParticlesCallbackParameters.
         void setAddParticlesCallback(Kelvane::SharedPtr<Kelvane::Callback> callback) { mAddParticlesCallback = callback; }
 
-        static const int RECENT_CAPACITY = 3;
+        static constexpr int RECENT_CAPACITY = 3;
 
         Kelvane::Vector2 mMouthOffset;
         FluidParticle* mRecentParticles[RECENT_CAPACITY];
