@@ -41,6 +41,8 @@ namespace Pondle
         virtual void addParticleToDeleteList(FluidParticle* particle) = 0;
         /// A generator has just accepted a particle.
         virtual void setJustAddedParticleToGenerator(bool added) = 0;
+        /// Whether the level draws its debug outlines.
+        virtual bool debugDrawing() = 0;
         /// An explosion at `position` of `radius` world units and `force`.
         virtual void goExplosion(const Kelvane::Vector2& position, float radius, float force, bool flag1,
                                  bool flag2) = 0;

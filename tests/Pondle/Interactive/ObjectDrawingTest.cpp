@@ -12,6 +12,7 @@
 
 #include "GLTestFixture.h"
 #include "ObjectTestSupport.h"
+#include "TestObjectWorld.h"
 
 using Kelvane::Color;
 using Kelvane::SpriteBatch;
@@ -125,5 +126,33 @@ namespace
         EXPECT_TRUE(PondleTest::sameColor(RED, pixelAt(100, 210)));
         EXPECT_TRUE(PondleTest::sameColor(RED, pixelAt(80, 250)));
         EXPECT_TRUE(PondleTest::sameColor(NONE, pixelAt(100, 230))) << "an outline, not a fill";
+    }
+
+    TEST_F(ObjectDrawingTest, TheVacuumConeIsOutlinedWhileTheLevelDrawsDebugOutlines)
+    {
+        // A cone of length 6 pointing right from the object's centre: its arc crosses (220, 240).
+        const std::string path = ObjectTest::contentDir().write(
+            "drawn_vacuum.hs",
+            ObjectTest::description("<Sprites/>" + ObjectTest::defaultsXml({{"VacuumMaxD", "6"},
+                                                                           {"VacuumMinAngle", "-20"},
+                                                                           {"VacuumMaxAngle", "20"}})));
+        ObjectTest::LoadRecord coneRecord;
+        object.reset(new InteractiveObject(Vector2(160.0f, 240.0f), 0.0f, Vector2(10.0f, 10.0f), true, false));
+        object->init(path, Kelvane::PropertyList(), coneRecord.callback());
+        ASSERT_EQ(coneRecord.results, std::vector<int>{1});
+
+        ObjectTest::TestObjectWorld level;
+        for (bool outlines : {false, true})
+        {
+            SCOPED_TRACE(outlines);
+            level.debugOutlines = outlines;
+            clear(NONE);
+            drawPass(&InteractiveObject::drawBackground, InteractiveObject::DL_Front, false);
+            EXPECT_TRUE(PondleTest::sameColor(outlines ? RED : NONE, pixelAt(219, 240)));
+            EXPECT_TRUE(PondleTest::sameColor(NONE, pixelAt(190, 240))) << "inside the cone";
+        }
+        clear(NONE);
+        drawPass(&InteractiveObject::draw, InteractiveObject::DL_Front, false);
+        EXPECT_TRUE(PondleTest::sameColor(NONE, pixelAt(219, 240))) << "the foreground pass draws no cone";
     }
 }

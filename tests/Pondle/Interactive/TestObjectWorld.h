@@ -102,6 +102,7 @@ namespace ObjectTest
         bool* spoutFluids(bool touchSpouts) override { return touchSpouts ? touchFluids : infiniteFluids; }
         void addParticleToDeleteList(Pondle::FluidParticle* particle) override { deleted.push_back(particle); }
         void setJustAddedParticleToGenerator(bool added) override { generatorFlag = added; }
+        bool debugDrawing() override { return debugOutlines; }
         void goExplosion(const Kelvane::Vector2& position, float radius, float, bool, bool) override
         {
             explosions.push_back(Kelvane::AABB(position, Kelvane::Vector2(radius, radius)));
@@ -118,6 +119,7 @@ namespace ObjectTest
         std::vector<Pondle::FluidParticle*> deleted;
         std::vector<Kelvane::AABB> explosions;  // position as min, radius as max.x
         bool generatorFlag = false;
+        bool debugOutlines = false;
         bool cloudWater = false;
         int cloudPulls = 0;
         int cloudWaterTaken = 0;
