@@ -7,6 +7,10 @@
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Group.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_PushButton.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_ScrollableCamera.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_ScrollableGroup.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_ScrollableSet.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_Slider.h>
 #include <Kelvane/Graphics/Textures/Texture.h>
 #include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Kelvane/Text/TextManager.h>
@@ -25,6 +29,14 @@ namespace Kelvane
             return new Widget_Group(id, position, size);
         case WT_FINGER_CATCHER:
             return new Widget_FingerCatcher(id, position, size);
+        case WT_SLIDER:
+            return new Widget_Slider(id, position, size);
+        case WT_SCROLLABLE_SET:
+            return new Widget_ScrollableSet(id, position, size);
+        case WT_SCROLLABLE_GROUP:
+            return new Widget_ScrollableGroup(id, position, size);
+        case WT_SCROLLABLE_CAMERA:
+            return new Widget_ScrollableCamera(id, position, size);
         case WT_MANIPULATOR:
             return nullptr; // a name without a class
         default:
@@ -40,6 +52,8 @@ namespace Kelvane
             _updateWidgetPushButton(element, button);
         else if (Widget_Label* label = dynamic_cast<Widget_Label*>(widget))
             _updateWidgetLabel(element, label);
+        else if (Widget_Slider* slider = dynamic_cast<Widget_Slider*>(widget))
+            _updateWidgetSlider(element, slider);
     }
 
     SharedPtr<Texture> WidgetHelper::_getTexture(const std::string& name)
@@ -204,5 +218,32 @@ namespace Kelvane
             label->mBaseTextScale = label->mTextScale = textScale;
             label->_setTextTopLeft();
         }
+    }
+
+    void WidgetHelper::_updateWidgetSlider(xmlNode* element, Widget_Slider* slider)
+    {
+        const auto texture = [&](const char* name, SharedPtr<Texture>& out) {
+            if (!_hasAttribute(element, name))
+                return false;
+            out = _getTexture(_parseString(element, name));
+            return true;
+        };
+        texture("texBGName", slider->mBackgroundTexture);
+        texture("texHandleName", slider->mHandleTexture);
+        if (texture("texStepName", slider->mStepTexture))
+            slider->mShowSteps = true;
+        texture("texLineName", slider->mLineTexture);
+        if (_hasAttribute(element, "minSlideVal"))
+            slider->mMinValue = _parseFloat(element, "minSlideVal");
+        if (_hasAttribute(element, "maxSlideVal"))
+            slider->mMaxValue = _parseFloat(element, "maxSlideVal");
+        if (_hasAttribute(element, "slideStep"))
+            slider->mSlideStep = _parseFloat(element, "slideStep");
+        if (_hasAttribute(element, "handleSizeMM") || _hasAttribute(element, "handleSize"))
+            slider->setHandleSize(_parseSizePair(element, "handleSizeMM", "handleSize", "forceHandleAspect"));
+        if (_hasAttribute(element, "stepSizeMM") || _hasAttribute(element, "stepSize"))
+            slider->setStepSize(_parseSizePair(element, "stepSizeMM", "stepSize", "forceStepAspect"));
+        if (_hasAttribute(element, "handleAngle"))
+            slider->mHandleAngle = _parseFloat(element, "handleAngle") * 0.017453292f;
     }
 }
