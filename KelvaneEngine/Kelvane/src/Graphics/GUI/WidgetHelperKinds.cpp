@@ -2,6 +2,8 @@
 
 #include <Kelvane/Graphics/GUI/WidgetHelper.h>
 
+#include <cmath>
+
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_FingerCatcher.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Group.h>
@@ -17,6 +19,11 @@
 
 namespace Kelvane
 {
+    namespace
+    {
+        const double MAX_SLIDER_STEPS = 1000.0;
+    }
+
     Widget* WidgetHelper::_constructKind(int kind, int id, const Vector2& position, const Vector2& size)
     {
         switch (kind)
@@ -239,6 +246,14 @@ namespace Kelvane
             slider->mMaxValue = _parseFloat(element, "maxSlideVal");
         if (_hasAttribute(element, "slideStep"))
             slider->mSlideStep = _parseFloat(element, "slideStep");
+        // The markers follow the range and step the layout gives, not the constructor's defaults; a file asking
+        // for more markers than a slider can show gets the most the constructor allows.
+        if (slider->mSlideStep > 0.0f && slider->mMaxValue > slider->mMinValue)
+        {
+            const double steps = std::ceil(static_cast<double>(slider->mMaxValue - slider->mMinValue) /
+                                           static_cast<double>(slider->mSlideStep));
+            slider->mStepCount = steps > MAX_SLIDER_STEPS ? static_cast<int>(MAX_SLIDER_STEPS) : static_cast<int>(steps);
+        }
         if (_hasAttribute(element, "handleSizeMM") || _hasAttribute(element, "handleSize"))
             slider->setHandleSize(_parseSizePair(element, "handleSizeMM", "handleSize", "forceHandleAspect"));
         if (_hasAttribute(element, "stepSizeMM") || _hasAttribute(element, "stepSize"))
