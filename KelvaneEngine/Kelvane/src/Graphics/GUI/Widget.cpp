@@ -269,6 +269,10 @@ namespace Kelvane
     {
     }
 
+    void Widget::notifyFingerEnded(int)
+    {
+    }
+
     void Widget::_textureWasSet(int, SharedPtr<Texture>)
     {
     }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "GLTestFixture.h"
+#include "ImageFiles.h"
 #include "LogCapture.h"
 #include "MemoryFileHandler.h"
 #include "WidgetKit.h"
@@ -15,6 +16,10 @@
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Group.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_PushButton.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_ScrollableCamera.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_ScrollableGroup.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_ScrollableSet.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_Slider.h>
 
 using Kelvane::Vector2;
 using Kelvane::Widget;
@@ -314,4 +319,43 @@ TEST_F(LayoutLoading, LabelAttributes)
     EXPECT_FLOAT_EQ(two->mBaseTextScale, 2.0f);
     EXPECT_FLOAT_EQ(three->mPaddingLeft, 0.0f);
     EXPECT_EQ(three->mText, "");
+}
+
+TEST_F(LayoutLoading, ScrollingKindsAndSliderAttributes)
+{
+    file("/Tex/step.png", PondleTest::encodePNG(2, 2, std::vector<Kelvane::Color>(4, Kelvane::Color::White)));
+    file("/L/S.xml", R"(<Widgets texturePath="/Tex/">
+        <Widget type="WT_SLIDER" id="1" pos="0 0 160 100" size="0 0 200 20" texBGName="bg.png"
+                texHandleName="handle.png" texStepName="step.png" texLineName="line.png" minSlideVal="0"
+                maxSlideVal="10" slideStep="2" handleSize="0 0 20 0" forceHandleAspect="1" stepSize="0 0 8 8"
+                handleAngle="90"/>
+        <Widget type="WT_SLIDER" id="2" size="0 0 200 20" minSlideVal="0" maxSlideVal="1000000" slideStep="0.001"/>
+        <Widget type="WT_SCROLLABLE_GROUP" id="3" size="0 0 100 100"/>
+        <Widget type="WT_SCROLLABLE_SET" id="4" size="0 0 100 100"/>
+        <Widget type="WT_SCROLLABLE_CAMERA" id="5" size="0 0 100 100"/>
+    </Widgets>)");
+    EXPECT_EQ(load("/L/S.xml"), WidgetHelper::LR_Built);
+    auto* slider = dynamic_cast<Kelvane::Widget_Slider*>(manager.getWidget(1));
+    ASSERT_NE(slider, nullptr);
+    EXPECT_TRUE(slider->mShowSteps);
+    EXPECT_EQ(slider->mStepCount, 5);
+    EXPECT_EQ(slider->mHandleSize, Vector2(20, 20));
+    EXPECT_FLOAT_EQ(slider->mTrackSize.x, 180.0f);
+    EXPECT_EQ(slider->mStepMarkerSize, Vector2(8, 8));
+    EXPECT_NEAR(slider->mHandleAngle, 1.5707963f, 1e-5f);
+    EXPECT_EQ(dynamic_cast<Kelvane::Widget_Slider*>(manager.getWidget(2))->mStepCount, 1000); // bounded
+
+    // The real step count of markers is drawn: six, one per step end.
+    Kelvane::SpriteBatch batch;
+    batch.start(Kelvane::SpriteBatch::BM_OPTIMAL_LAYERED);
+    slider->draw(&batch);
+    const unsigned stepTexture = slider->mStepTexture->getName();
+    std::size_t markers = 0;
+    for (const auto& action : PondleTest::queuedActions(batch))
+        if (action.texture == stepTexture)
+            markers += action.vertices / 6;
+    EXPECT_EQ(markers, 6u);
+    EXPECT_NE(dynamic_cast<Kelvane::Widget_ScrollableGroup*>(manager.getWidget(3)), nullptr);
+    EXPECT_NE(dynamic_cast<Kelvane::Widget_ScrollableSet*>(manager.getWidget(4)), nullptr);
+    EXPECT_NE(dynamic_cast<Kelvane::Widget_ScrollableCamera*>(manager.getWidget(5)), nullptr);
 }

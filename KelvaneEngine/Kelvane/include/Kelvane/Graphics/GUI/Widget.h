@@ -169,6 +169,10 @@ namespace Kelvane
         virtual bool releaseFingerLeft(int fingerId, FingerInfo* finger);
         /// The finger was taken by another widget or dropped by the manager; forget any record of it.
         virtual void notifyFingerLost(int fingerId, FingerInfo* finger);
+        /// Finger `fingerId`, which was offered to or held by this widget but is not its own now, has ended
+        /// (lifted, cancelled or dropped by the manager): a kind that recorded the id forgets it, so that no
+        /// stale id keeps it in a touched or dragging state. Nothing in the base.
+        virtual void notifyFingerEnded(int fingerId);
         /// A texture was put into `slot`; kinds take its texture rectangle. Nothing in the base.
         virtual void _textureWasSet(int slot, SharedPtr<Texture> texture);
         /// `widget` of the same manager is about to be deleted; containers drop their pointers to it.

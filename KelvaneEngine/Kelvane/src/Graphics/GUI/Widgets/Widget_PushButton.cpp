@@ -193,6 +193,14 @@ namespace Kelvane
         mHighlighted = false;
     }
 
+    void Widget_PushButton::notifyFingerEnded(int fingerId)
+    {
+        if (mFingerId != fingerId)
+            return;
+        mFingerId = -1;
+        mHighlighted = false;
+    }
+
     void Widget_PushButton::notifyWidgetDestroyed(Widget* widget)
     {
         const auto found = std::find(mLabels.begin(), mLabels.end(), widget);
