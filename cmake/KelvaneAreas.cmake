@@ -8,8 +8,10 @@
 
 # kelvane_area_of_path(<out> <path relative to include/Kelvane or src>)
 # The rules, first match wins. Sub-folders that sit elsewhere in the order than their parent folder are named
-# before it: skeletons draw sprites, so they sit above graphics; the widget toolkit sits above the screens,
-# except its screen coordinates, which the batch, the cameras and the screen manager read the view size from.
+# before it: skeletons draw sprites, so they sit above graphics; the widget toolkit sits above skeletons (its
+# animation widget plays actors) and below the screens, which own a widget manager and whose widget-slide
+# transition moves widgets, except its screen coordinates, which the batch, the cameras and the screen manager
+# read the view size from.
 function(kelvane_area_of_path out rel)
   if(rel MATCHES "^Graphics/GUI/ScreenCoord\\.")
     set(area Graphics)
@@ -27,8 +29,8 @@ endfunction()
 
 # The areas from the bottom up, each with the areas right below it that it uses (the rest come through them).
 set(KELVANE_AREAS
-  Core Containers Math IO Text Utilities Sound SceneGraph Animation Graphics SkeletalAnimation Game
-  ScreenManagement GUI)
+  Core Containers Math IO Text Utilities Sound SceneGraph Animation Graphics SkeletalAnimation GUI Game
+  ScreenManagement)
 set(KELVANE_LINKS_Core "")
 set(KELVANE_LINKS_Containers Core)
 set(KELVANE_LINKS_Math Core)
@@ -40,9 +42,9 @@ set(KELVANE_LINKS_SceneGraph Math Containers)
 set(KELVANE_LINKS_Animation Sound SceneGraph)
 set(KELVANE_LINKS_Graphics Animation Utilities)
 set(KELVANE_LINKS_SkeletalAnimation Graphics)
-set(KELVANE_LINKS_Game SkeletalAnimation)
+set(KELVANE_LINKS_GUI SkeletalAnimation)
+set(KELVANE_LINKS_Game GUI)
 set(KELVANE_LINKS_ScreenManagement Game)
-set(KELVANE_LINKS_GUI ScreenManagement)
 
 # kelvane_link_file(<file> <link>): a symbolic link at <link> to <file>, its folders made as needed.
 function(kelvane_link_file file link)
@@ -52,7 +54,7 @@ function(kelvane_link_file file link)
 endfunction()
 
 # kelvane_add_areas(<engine folder>)
-# Creates KelvaneCore .. KelvaneGUI and the target Kelvane, which links the whole engine.
+# Creates KelvaneCore .. KelvaneScreenManagement and the target Kelvane, which links the whole engine.
 function(kelvane_add_areas engine_dir)
   set(include_dir "${engine_dir}/include/Kelvane")
   set(source_dir "${engine_dir}/src")
@@ -110,7 +112,7 @@ function(kelvane_add_areas engine_dir)
   endforeach()
 
   add_library(Kelvane INTERFACE)
-  target_link_libraries(Kelvane INTERFACE KelvaneGUI)
+  target_link_libraries(Kelvane INTERFACE KelvaneScreenManagement)
 endfunction()
 
 # kelvane_add_direction_checks()

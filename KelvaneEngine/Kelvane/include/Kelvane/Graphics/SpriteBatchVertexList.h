@@ -50,6 +50,8 @@ namespace Kelvane
             KELVANE_ASSERT(i < mSize);
             return mStorage[i];
         }
+        /// The first vertex; the list must not be empty.
+        const Vertex& front() const { return (*this)[0]; }
         /// The last vertex; the list must not be empty.
         const Vertex& back() const { return (*this)[mSize - 1]; }
 
