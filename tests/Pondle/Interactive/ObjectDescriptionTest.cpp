@@ -103,9 +103,8 @@ namespace
             record = ObjectTest::LoadRecord();
             const std::string path =
                 c.text ? ObjectTest::contentDir().write(c.name, c.text) : ObjectTest::contentDir().file(c.name);
-            testing::internal::CaptureStdout();
-            std::unique_ptr<InteractiveObject> object = load(path);
-            const std::string printed = testing::internal::GetCapturedStdout();
+            std::unique_ptr<InteractiveObject> object;
+            const std::string printed = PondleTest::loggedDuring([&] { object = load(path); });
             EXPECT_EQ(record.results, std::vector<int>{c.result});
             EXPECT_NE(printed.find(c.printed), std::string::npos) << printed;
             EXPECT_TRUE(object->mLocalShapes.empty());
