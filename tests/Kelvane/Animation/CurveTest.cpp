@@ -10,6 +10,7 @@
 #include <Kelvane/Animation/LinearCurve.h>
 #include <Kelvane/Animation/TweenedLinearCurve.h>
 #include "LogCapture.h"
+#include "HostileFiles.h"
 
 using namespace Kelvane;
 
@@ -351,4 +352,13 @@ TEST(CurveTest, PrintLogsKeysAndLoops)
     log = testing::internal::GetCapturedStderr();
     EXPECT_NE(std::string::npos, log.find("handleRightValue: [ 2.000000 ]"));
     EXPECT_EQ(std::string::npos, log.find("pre-loop"));
+}
+
+TEST(CurveTest, ACurveFileThatDeclaresEntitiesIsRefused)
+{
+    const std::string bomb = PondleTest::entityExpansionXML("Curve", "type");
+    std::unique_ptr<Curve> curve;
+    const std::string log = PondleTest::loggedDuring([&] { curve = fromXml(bomb); });
+    EXPECT_EQ(nullptr, curve);
+    EXPECT_NE(log.find("refused a document that declares entities"), std::string::npos) << log;
 }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 #include "AssertionCatcher.h"
+#include "HostileFiles.h"
+#include "LogCapture.h"
 
 using ::testing::HasSubstr;
 
@@ -222,16 +224,13 @@ namespace
                                  "  <!ENTITY xxe SYSTEM \"file://" + secret + "\">\n"
                                  "]>\n"
                                  "<Root><Before/>&xxe;<After/></Root>\n";
+        // A document that declares entities is refused whole, so neither the entity nor the DTD is ever read.
         auto doc = parse(text, "Root");
-        ASSERT_NE(nullptr, doc->mXMLDocument) << "the document itself is well-formed";
-        EXPECT_EQ(nullptr, doc->getIteratorTo("Secret").mCurrentNode) << "the external entity was expanded";
-        Property injected;
-        EXPECT_FALSE(doc->getRootIterator().getAttribute("injected", injected)) << "the external DTD was loaded";
-        EXPECT_EQ(nullptr, doc->getIteratorTo("After").getChildIterator().mCurrentNode);
-        EXPECT_NE(nullptr, doc->getIteratorTo("After").mCurrentNode);
+        EXPECT_EQ(nullptr, doc->mXMLDocument);
+        EXPECT_EQ(nullptr, doc->mRootNode);
     }
 
-    TEST(XMLTest, InternalEntityReferencesStayOpaqueToTheIterators)
+    TEST(XMLTest, DocumentsWithNestedInternalEntitiesAreRefused)
     {
         // Walking into a reference would reach the entity's declaration and re-expand its content on every use.
         std::string text = "<?xml version=\"1.0\"?>\n<!DOCTYPE Root [\n  <!ENTITY leaf \"<Leaf/>\">\n"
@@ -242,15 +241,9 @@ namespace
         }
         text += "\">\n]>\n<Root>&many;<Last/></Root>\n";
 
+        // Refused as a whole: no value of it is ever read, so nothing is expanded.
         auto doc = parse(text, "Root");
-        ASSERT_NE(nullptr, doc->mXMLDocument);
-        EXPECT_EQ(nullptr, doc->getIteratorTo("Leaf").mCurrentNode) << "entity content was searched as elements";
-        EXPECT_NE(nullptr, doc->getIteratorTo("Last").mCurrentNode);
-        XMLDocument::Iterator reference = doc->getRootIterator().getChildIterator();
-        ASSERT_NE(nullptr, reference.mCurrentNode);
-        EXPECT_EQ("many", reference.getNodeName()) << "the reference itself is one step";
-        EXPECT_EQ(nullptr, reference.getChildIterator().mCurrentNode);
-        EXPECT_EQ(nullptr, XMLDocument::AttributeIterator(reference.mCurrentNode).mCurrentAttribute);
+        EXPECT_EQ(nullptr, doc->mXMLDocument);
     }
 
     TEST(XMLAssertionTest, WalkingPastTheEndOrAnUnloadedDocumentFailsAnAssertion)
@@ -269,4 +262,17 @@ namespace
         XMLDocument::AttributeIterator noAttributes(doc->mRootNode);
         EXPECT_THAT(PondleTest::assertionFailedDuring([&] { noAttributes.getName(); }), HasSubstr("mCurrentAttribute"));
     }
+}
+
+TEST(XMLTest, ADocumentThatDeclaresEntitiesIsRefusedBeforeAnyValueIsExpanded)
+{
+    const std::string bomb = PondleTest::entityExpansionXML("Root", "name");
+    std::unique_ptr<XMLDocument> doc;
+    const std::string log = PondleTest::loggedDuring([&] { doc = parse(bomb, "Root"); });
+    EXPECT_EQ(nullptr, doc->mXMLDocument);
+    EXPECT_NE(log.find("[Kelvane] ERROR:XMLDocument: refused a document that declares entities\n"), std::string::npos)
+        << log;
+
+    // A document type without declarations is still content.
+    EXPECT_NE(nullptr, parse("<!DOCTYPE Root><Root name=\"a\"/>", "Root")->mXMLDocument);
 }

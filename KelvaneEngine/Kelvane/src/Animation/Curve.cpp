@@ -12,6 +12,7 @@
 
 #include <Kelvane/IO/BinaryReader.h>
 #include <Kelvane/IO/BinaryWriter.h>
+#include <Kelvane/IO/XML.h>
 #include <Kelvane/Animation/BezierCurve.h>
 #include "Animation/CurveXml.h"
 #include <Kelvane/Animation/HermiteCurve.h>
@@ -719,8 +720,7 @@ namespace Kelvane
 
     Curve* Curve::loadFromXmlBuffer(const char* buffer, size_t length, float keyDifferenceToIgnore)
     {
-        xmlDoc* document = buffer && length ? xmlReadMemory(buffer, static_cast<int>(length), nullptr, nullptr, 0)
-                                            : nullptr;
+        xmlDoc* document = XMLDocument::parseContent(buffer, static_cast<unsigned long>(length));
         xmlNode* root = document ? xmlDocGetRootElement(document) : nullptr;
         if (!root)
             Logger::printf("Kelvane", Logger::ERROR, "ERROR! no root element in XML\n");

@@ -91,29 +91,40 @@ namespace Kelvane
         }
     }
 
-    void XMLDocument::_buildXMLObject(const char* buffer, unsigned long length, const std::string& rootName)
+    xmlDoc* XMLDocument::parseContent(const char* buffer, unsigned long length)
     {
-        xmlDoc* document = nullptr;
-        if (buffer && length > 0 && length <= static_cast<unsigned long>(INT_MAX))
-        {
-            xmlParserCtxt* context = xmlNewParserCtxt();
-            if (context)
-            {
-                document = xmlCtxtReadMemory(context, buffer, static_cast<int>(length), nullptr, nullptr,
-                                             kParseOptions);
-                const xmlError* error = document ? nullptr : xmlCtxtGetLastError(context);
-                if (error)
-                {
-                    Logger::printf("Kelvane", Logger::ERROR, "XMLDocument: malformed XML at line %d: %s", error->line,
-                                   error->message ? error->message : "unknown error\n");
-                }
-                xmlFreeParserCtxt(context);
-            }
-        }
-        else if (length > static_cast<unsigned long>(INT_MAX))
+        if (length > static_cast<unsigned long>(INT_MAX))
         {
             Logger::printf("Kelvane", Logger::ERROR, "XMLDocument: buffer of %lu bytes is too large to parse\n", length);
+            return nullptr;
         }
+        if (!buffer || length == 0)
+            return nullptr;
+        xmlParserCtxt* context = xmlNewParserCtxt();
+        if (!context)
+            return nullptr;
+        xmlDoc* document = xmlCtxtReadMemory(context, buffer, static_cast<int>(length), nullptr, nullptr, kParseOptions);
+        const xmlError* error = document ? nullptr : xmlCtxtGetLastError(context);
+        if (error)
+        {
+            Logger::printf("Kelvane", Logger::ERROR, "XMLDocument: malformed XML at line %d: %s", error->line,
+                           error->message ? error->message : "unknown error\n");
+        }
+        xmlFreeParserCtxt(context);
+
+        const xmlDtd* declarations = document ? document->intSubset : nullptr;
+        if (declarations && (declarations->entities || declarations->pentities))
+        {
+            Logger::printf("Kelvane", Logger::ERROR, "XMLDocument: refused a document that declares entities\n");
+            xmlFreeDoc(document);
+            return nullptr;
+        }
+        return document;
+    }
+
+    void XMLDocument::_buildXMLObject(const char* buffer, unsigned long length, const std::string& rootName)
+    {
+        xmlDoc* document = parseContent(buffer, length);
 
         xmlNode* root = document ? xmlDocGetRootElement(document) : nullptr;
         if (!root)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "HostileFiles.h"
 #include "ImageFiles.h"
 
 using namespace Kelvane;
@@ -278,4 +279,48 @@ TEST(LoadPVR, FormatsUploadSizesAndTruncation)
                   nullptr);
         EXPECT_EQ(width, -1);
     }
+}
+
+TEST(TextureDecodingTest, ImagesTooLargeForTheGLAreRefusedFromTheirHeaderBeforeDecoding)
+{
+    struct Case
+    {
+        const char* what;
+        std::string file;
+        const char* reason; // null: decodes
+    };
+    const Case cases[] = {
+        {"18-byte TGA claiming 7000 x 7000", PondleTest::tgaClaiming(2, 7000, 7000, 0), "image too large"},
+        {"28-byte RLE TGA claiming 7168 x 17920", PondleTest::tgaClaiming(10, 7168, 17920, 10), "image too large"},
+        {"38-byte GIF claiming 30000 x 30000", PondleTest::gifClaiming(30000, 30000), "image too large"},
+        {"PNG whose copy would be 8192 wide", PondleTest::encodePNG(4097, 1, std::vector<Color>(4097, Color::Red)),
+         "image too large"},
+        {"PNG of 4096 x 2", PondleTest::encodePNG(4096, 2, std::vector<Color>(8192, Color::Red)), nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        int width = 0;
+        int height = 0;
+        const char* reason = "";
+        unsigned char* pixels = decodeCommonImage(reinterpret_cast<const unsigned char*>(c.file.data()),
+                                                  c.file.size(), 4096, width, height, reason);
+        if (c.reason)
+        {
+            EXPECT_EQ(pixels, nullptr) << c.what;
+            EXPECT_STREQ(reason, c.reason) << c.what;
+        }
+        else
+        {
+            EXPECT_NE(pixels, nullptr) << c.what << ": " << reason;
+        }
+        freeCommonImage(pixels);
+    }
+    // The same bound follows the GL's own limit.
+    const std::string small = PondleTest::encodePNG(300, 1, std::vector<Color>(300, Color::Red));
+    int width = 0;
+    int height = 0;
+    const char* reason = "";
+    EXPECT_EQ(decodeCommonImage(reinterpret_cast<const unsigned char*>(small.data()), small.size(), 256, width, height,
+                                reason),
+              nullptr);
 }

@@ -96,8 +96,14 @@ namespace Kelvane
         /// Key under which callers pass the expected root element name along with a read.
         static const std::string ROOT_NODE_NAME_KEY;
 
-        /// Parses `length` bytes of `buffer` (which stays the caller's). The document is loaded only when it is
-        /// well-formed and its root element is named `rootName`; otherwise one line says why.
+        /// Parses content the way every engine reader must: never through the network, without libxml2's own
+        /// diagnostics, and refusing a document that declares entities (reading values would expand them, and a
+        /// few kilobytes can expand to gigabytes; content needs none). Null, after one ERROR line, for anything
+        /// unusable; the caller frees a document with xmlFreeDoc.
+        static xmlDoc* parseContent(const char* buffer, unsigned long length);
+
+        /// Parses `length` bytes of `buffer` (which stays the caller's) with parseContent. The document is loaded
+        /// only when it is well-formed and its root element is named `rootName`; otherwise one line says why.
         XMLDocument(const char* buffer, unsigned long length, const std::string& rootName);
         ~XMLDocument();
 

@@ -179,7 +179,8 @@ namespace Kelvane
         {
         case FK_Common:
         {
-            decodedPixels.reset(decodeCommonImage(fileBytes, length, width, height, decodeFailure));
+            decodedPixels.reset(decodeCommonImage(fileBytes, length, GraphicsGL::getDeviceMaxTexSize(), width, height,
+                                                  decodeFailure));
             pixels = decodedPixels.get();
             fileBuffer.reset();
             break;

@@ -67,9 +67,13 @@ namespace Kelvane
 
     /// Decodes a common-format image (PNG, JPEG, BMP, TGA, GIF, PSD, ...) of `length` bytes to RGBA bytes, rows
     /// top first; free the result with freeCommonImage. Null, with `reason` set, for a file it cannot decode,
-    /// truncated or corrupted ones included: the decoder never reads past `length`.
-    unsigned char* decodeCommonImage(const unsigned char* data, size_t length, int& width, int& height,
+    /// truncated or corrupted ones included: the decoder never reads past `length`. The size is read from the
+    /// header first: an image whose power-of-two copy would have a side above `maxSide` (GL's largest texture)
+    /// (0 or below: not known) or more than MAX_IMAGE_PIXELS pixels is refused before anything is allocated.
+    unsigned char* decodeCommonImage(const unsigned char* data, size_t length, int maxSide, int& width, int& height,
                                      const char*& reason);
+    /// The most pixels an image (as its power-of-two copy) may have: 4096 x 4096, 64 MB as RGBA.
+    const unsigned long long MAX_IMAGE_PIXELS = 4096ull * 4096ull;
     /// Frees what decodeCommonImage returned (null is allowed).
     void freeCommonImage(unsigned char* pixels);
 

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+// Small files that once made a reader hang, stop or allocate far beyond their size. Each is what a download
+// could carry; readers must fail them cleanly.
+namespace PondleTest
+{
+    /// A document of about 56 KB whose root `root` carries one attribute `attribute` holding 2,000 references to
+    /// one 25 KB internal entity: about 50 MB once expanded.
+    std::string entityExpansionXML(const std::string& root, const std::string& attribute);
+
+    /// A TGA of `imageType` (2 plain, 10 run-length) whose header claims width x height, followed by
+    /// `dataBytes` bytes of pixel data.
+    std::string tgaClaiming(int imageType, int width, int height, int dataBytes);
+    /// A 38-byte GIF whose screen and only image claim width x height.
+    std::string gifClaiming(int width, int height);
+}
