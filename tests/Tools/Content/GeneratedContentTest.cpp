@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -23,6 +24,8 @@
 #include <Kelvane/Graphics/FontManager.h>
 #include <Kelvane/Graphics/GraphicsGL.h>
 #include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/GUI/WidgetHelper.h>
+#include <Kelvane/Graphics/GUI/WidgetManager.h>
 #include <Kelvane/Graphics/SpriteBatch.h>
 #include <Kelvane/Graphics/Textures/Texture.h>
 #include <Kelvane/Graphics/Textures/TextureManager.h>
@@ -614,4 +617,69 @@ TEST_F(GeneratedContentTest, CaptionsDrawAsWhiteInkRingedByTheOutline)
     fonts->removeAllFonts();
     fonts->mTexturePath.clear();
     TextManager::mDictionary.clear();
+}
+
+// Every content path the game's sources spell out in full names a file of the tree (or an atlas image).
+TEST_F(GeneratedContentTest, EveryContentPathTheSourcesNameExists)
+{
+    const std::set<std::string> images = atlasImages();
+    const std::regex literal("\"(/Pondle/[A-Za-z0-9_./-]+\\.[a-z]+)\"");
+    int names = 0;
+    for (const char* folder : {"src", "platforms"})
+    {
+        const std::filesystem::path root = std::filesystem::path(PONDLE_SOURCE_DIR) / folder;
+        if (!std::filesystem::exists(root))
+            continue;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+        {
+            if (!entry.is_regular_file() || (entry.path().extension() != ".cpp" && entry.path().extension() != ".h"))
+                continue;
+            std::ifstream in(entry.path());
+            std::stringstream text;
+            text << in.rdbuf();
+            const std::string source = text.str();
+            for (std::sregex_iterator it(source.begin(), source.end(), literal), end; it != end; ++it)
+            {
+                const std::string path = (*it)[1];
+                ++names;
+                EXPECT_TRUE(listed(path) || images.count(path)) << entry.path().string() << " names " << path;
+            }
+        }
+    }
+    EXPECT_GT(names, 0);
+}
+
+// Every layout builds with the engine's loader, and every widget of a kind the toolkit has is there by its id.
+TEST_F(GeneratedContentTest, EveryLayoutBuildsItsWidgets)
+{
+    ScreenCoord::sScreenSize = Vector2(WIDTH, HEIGHT);
+    ScreenCoord::sRealScreenConvert = Vector2(6.3f, 6.3f);
+    const std::set<std::string> built = {"WT_LABEL", "WT_PUSH_BUTTON", "WT_GROUP", "WT_FINGER_CATCHER"};
+    int layouts = 0;
+    for (const std::string& layout : manifest())
+    {
+        if (expectedRoot(layout) != "Widgets")
+            continue;
+        ++layouts;
+        WidgetManager manager(nullptr, Vector2(WIDTH, HEIGHT));
+        struct Result
+        {
+            int value = 0;
+            void done(void* params) { value = *static_cast<int*>(params); }
+        } result;
+        WidgetHelper::loadWidgetsXML(layout, &manager, CreateMemberCallbackPtr(result, &Result::done));
+        EXPECT_EQ(WidgetHelper::LR_Built, result.value) << layout;
+        const std::vector<std::string> types = attributeValues(layout, "Widgets", "Widget", "type");
+        const std::vector<std::string> ids = attributeValues(layout, "Widgets", "Widget", "id");
+        ASSERT_EQ(types.size(), ids.size()) << layout << ": every widget of ours has an id";
+        for (size_t i = 0; i < types.size(); ++i)
+        {
+            if (built.count(types[i]))
+            {
+                EXPECT_NE(nullptr, manager.getWidget(std::atoi(ids[i].c_str()))) << layout << " widget " << ids[i];
+            }
+        }
+        manager.clearAndDestroyAllWidgets();
+    }
+    EXPECT_GT(layouts, 5);
 }
