@@ -34,12 +34,6 @@ namespace Pondle
         {
             return new PondleGame_Linux();
         }
-
-        void broadcast(int id)
-        {
-            Kelvane::Message message(Kelvane::MC_Game, id);
-            Kelvane::BroadcastManager::getInstancePtr()->messageTx(message);
-        }
     }
 
     const char* const PondleGame_Linux::ACHIEVEMENT_IDENTIFIER_FORMAT = "grp.tamsel.pondleway.%s";
@@ -144,14 +138,14 @@ namespace Pondle
     {
         if (mGameCentre)
             mGameCentre->authenticateLocalPlayer();
-        broadcast(MID_NotifyPlayerAuthenticated);
+        broadcastMessage(MID_NotifyPlayerAuthenticated);
     }
 
     void PondleGame_Linux::showPlatformAchievementsView()
     {
         if (!mGameCentre || !mGameCentre->isPlayerAuthenticated())
         {
-            broadcast(MID_NotifyAchievementsViewUnavailable);
+            broadcastMessage(MID_NotifyAchievementsViewUnavailable);
             return;
         }
         for (const auto& achievement : mGameCentre->getAchievements())

@@ -134,4 +134,7 @@ namespace Pondle
         MID_BackKeyOnRootScreen = 1189, ///< none
         MID_RequestApplyAgeGate = 1190, ///< none
     };
+
+    /// Sends message `id` of category Kelvane::MC_Game without properties to every receiver, before returning.
+    void broadcastMessage(int id);
 }

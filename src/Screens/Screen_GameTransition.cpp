@@ -63,8 +63,7 @@ namespace Pondle
         Kelvane::SoundManager::teardown();
         for (const char* atlas : kSharedAtlases)
             Kelvane::TextureManager::getManager()->unloadTextureAtlas(atlas);
-        Kelvane::Message done(Kelvane::MC_Game, MID_NotifyGameTransitionDone);
-        Kelvane::BroadcastManager::getInstancePtr()->messageTx(done);
+        broadcastMessage(MID_NotifyGameTransitionDone);
     }
 
     void Screen_GameTransition::draw(int layer)

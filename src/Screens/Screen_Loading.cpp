@@ -41,12 +41,6 @@ namespace Pondle
         const char* const kPromotionCollectibles = "/Pondle/Textures/collectibles_promo.imagelist";
         const char* const kCollectibles = "/Pondle/Textures/collectibles.imagelist";
 
-        void broadcast(int id)
-        {
-            Kelvane::Message message(Kelvane::MC_Game, id);
-            Kelvane::BroadcastManager::getInstancePtr()->messageTx(message);
-        }
-
         Screen_Loading::StepRecord& stepRecord(void* record)
         {
             return *static_cast<Screen_Loading::StepRecord*>(record);
@@ -176,7 +170,7 @@ namespace Pondle
         {
             mFinished = true;
             _leave();
-            broadcast(MID_NotifyGameLoaded);
+            broadcastMessage(MID_NotifyGameLoaded);
         }
         // The bar itself (widget 1 of the layout) shows getProgressFraction once the toolkit has progress bars.
     }
@@ -193,14 +187,14 @@ namespace Pondle
     {
         const Kelvane::GameScreen* top = Kelvane::ScreenManager::peekTop();
         if (top && top->mName == ST_MAIN_MENU && mFinished && !Kelvane::ScreenManager::isTransitioning())
-            broadcast(MID_BackKeyOnRootScreen);
+            broadcastMessage(MID_BackKeyOnRootScreen);
     }
 
     void Screen_Loading::_leave()
     {
         if (SaveKeys::getEventValue(PondleConstants::PDE_EDOB, 0) > 0)
         {
-            broadcast(MID_RequestApplyAgeGate);
+            broadcastMessage(MID_RequestApplyAgeGate);
             ScreenSettings::goMainMenu(true);
             return;
         }
@@ -231,9 +225,9 @@ namespace Pondle
         }
         if (!game || !game->openUserDatabase(kSaveKey))
             Kelvane::Logger::printf(kLog, Kelvane::Logger::ERROR, "the save database could not be opened\n");
-        broadcast(MID_RequestSetupAssetManager);
-        broadcast(MID_NotifyDatabaseReady);
-        broadcast(MID_RequestApplyAgeGate);
+        broadcastMessage(MID_RequestSetupAssetManager);
+        broadcastMessage(MID_NotifyDatabaseReady);
+        broadcastMessage(MID_RequestApplyAgeGate);
         step.done = true;
     }
 
@@ -299,7 +293,7 @@ namespace Pondle
             if (Kelvane::TextManager::stringToLanguage(name, language) && language != Kelvane::TextManager::mCurrentLanguage)
             {
                 Kelvane::TextManager::mCurrentLanguage = language;
-                broadcast(MID_RequestReloadLocalization);
+                broadcastMessage(MID_RequestReloadLocalization);
                 GameFonts::reloadGameFonts();
                 mFontsReloaded = true;
             }
@@ -334,7 +328,7 @@ namespace Pondle
             sound->updateMusicMuteStatus();
             sound->initDefaultSubtitleText();
         }
-        broadcast(MID_RequestLocalizedVoiceFolder);
+        broadcastMessage(MID_RequestLocalizedVoiceFolder);
         sound->setMusicVolume(PondleConstants::MUSIC_VOL);
         sound->setSoundVolume(PondleConstants::SFX_VOL);
         sound->setVoiceVolume(PondleConstants::VOICE_VOL);
