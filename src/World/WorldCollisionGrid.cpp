@@ -253,8 +253,12 @@ namespace Pondle
 
     void World::_fillCollisionEdgeTypes(IndexGrid<MaterialInfo>& grid, const GridCell& min, const GridCell& max)
     {
+        // A test for membership in a set of materials, the set held as bits.
         const auto any = [](std::initializer_list<int> set) {
-            return [set](int m) { return std::find(set.begin(), set.end(), m) != set.end(); };
+            unsigned bits = 0;
+            for (int m : set)
+                bits |= 1u << m;
+            return [bits](int m) { return ((bits >> m) & 1u) != 0; };
         };
         const auto collision = any({MT_Empty, MT_Algae});
         for (int x = std::max(0, min.x); x <= std::min(grid.getColumns() - 1, max.x); ++x)
