@@ -230,6 +230,30 @@ namespace Pondle
         /// Empties a cell: out of its material's collection, material empty, open, no edges; marked for redraw.
         void _clearCell(IndexGrid<MaterialInfo>& grid, const GridCell& cell);
 
+        // ---- the collision grid ----
+
+        /// The four neighbour directions, also the bits of the edge masks.
+        enum Direction
+        {
+            D_Up = 1,    ///< the row above (y - 1)
+            D_Right = 2,
+            D_Down = 4,
+            D_Left = 8
+        };
+
+        /// Erodes ragged and thin material and widens one-cell tunnels over the dirty cells of a rectangle (both
+        /// corners inclusive, clamped into the grid), then fills its edge masks.
+        void _calculateCollisionGrid(IndexGrid<MaterialInfo>& grid, GridCell min, GridCell max);
+        /// The three 4-bit edge masks of every cell of the rectangle (both corners inclusive).
+        void _fillCollisionEdgeTypes(IndexGrid<MaterialInfo>& grid, const GridCell& min, const GridCell& max);
+        /// The nearest cell with `status` in the square rings within radius - 1 around the cell; the cell itself
+        /// when none is (and for a radius below 2).
+        GridCell _getClosestGridCellFromColStatus(IndexGrid<MaterialInfo>& grid, const GridCell& cell, int radius,
+                                                  CollisionStatus status);
+        /// The material of the cell under a world position, clamped into the grid.
+        PondleConstants::MaterialType getMaterialForPosition(IndexGrid<MaterialInfo>& grid,
+                                                             const Kelvane::Vector2& position);
+
         /// Receives sound-group loads (a Kelvane::SoundManager::SoundInstanceLoadedParameters).
         void _gotOtherSE(void* parameters);
         void _gotSpoutSE(void* parameters);
@@ -302,6 +326,12 @@ namespace Pondle
         void _forgetObject(InteractiveObject* object);
         void _updateObjects(float dt);
         void _trace(const char* phase);
+        int _neighborSum(IndexGrid<MaterialInfo>& grid, int x, int y) const;
+        void _processCollisionFilledCell(IndexGrid<MaterialInfo>& grid, GridCell& cell);
+        void _processCollisionHole(IndexGrid<MaterialInfo>& grid, GridCell& cell, const GridCell& min,
+                                   const GridCell& max);
+        bool _expandTunnel(IndexGrid<MaterialInfo>& grid, const GridCell& cell, int direction);
+        void _erodeAndStepBack(IndexGrid<MaterialInfo>& grid, GridCell& cell);
         void _throwDirtCrumb(const Kelvane::Vector2& centre);
         void _throwRockChip(const Kelvane::Vector2& centre, const Kelvane::Vector2& p0);
         void _throwDebris(const Kelvane::Vector2& position, const Kelvane::Vector2& previous, float size,

@@ -6,16 +6,12 @@
 #include <Pondle/World/Grid.h>
 #include <Pondle/World/IndexGrid.h>
 
+#include "GridCellPrinter.h"
+
 using Kelvane::Vector2;
 using Pondle::Grid;
 using Pondle::GridCell;
 using Pondle::IndexGrid;
-
-namespace Pondle
-{
-    // Lets failures print cells as (x, y).
-    void PrintTo(const GridCell& cell, std::ostream* os) { *os << "(" << cell.x << ", " << cell.y << ")"; }
-}
 
 namespace
 {

@@ -11,6 +11,8 @@
 #include <Pondle/World/Materials.h>
 #include <Pondle/World/World.h>
 
+#include "GridCellPrinter.h"
+
 namespace WorldTest
 {
     /// The world's calls in the order they came, shared by every recorder of a test.

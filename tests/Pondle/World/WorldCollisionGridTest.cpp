@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "WorldTestSupport.h"
+
+using Kelvane::Color;
+using Pondle::GridCell;
+using Pondle::World;
+using namespace PondleConstants;
+using namespace WorldTest;
+
+namespace
+{
+    // Grids drawn as text, one string a row: . empty, d dirt, r rock, i ice, a algae, c coal, s invisible solid.
+    const std::string CODES = ".drialcs";
+    int entryOf(char code)
+    {
+        switch (code)
+        {
+        case 'd': return PE_Dirt;
+        case 'r': return PE_Rock;
+        case 'i': return PE_Ice;
+        case 'a': return PE_Algae;
+        case 'c': return PE_Coal;
+        case 's': return PE_InvisibleSolid;
+        default: return PE_Empty;
+        }
+    }
+
+    char codeOf(MaterialType material)
+    {
+        const char codes[MT_Count] = {'.', 'd', 'r', 'i', 'a', 'c', 's'};
+        return codes[material];
+    }
+
+    struct DrawnLevel
+    {
+        World world{1.0f, 90};
+        explicit DrawnLevel(const std::vector<std::string>& rows)
+        {
+            const int width = static_cast<int>(rows[0].size());
+            const int height = static_cast<int>(rows.size());
+            std::vector<Color> image = paintedImage(width, height, PE_Empty);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    paint(image, width, x, y, entryOf(rows[static_cast<size_t>(y)][static_cast<size_t>(x)]));
+            EXPECT_TRUE(world.createGridFromPixels(image.data(), width, height, width));
+        }
+        Pondle::IndexGrid<World::MaterialInfo>& grid() { return *world.getMaterialGrid(); }
+        std::vector<std::string> drawn()
+        {
+            std::vector<std::string> rows;
+            for (int y = 0; y < grid().getRows(); ++y)
+            {
+                std::string row;
+                for (int x = 0; x < grid().getColumns(); ++x)
+                    row += codeOf(grid().at(x, y).material);
+                rows.push_back(row);
+            }
+            return rows;
+        }
+        void erodeAll() { world._calculateCollisionGrid(grid(), GridCell(0, 0), GridCell(1000, 1000)); }
+    };
+}
+
+struct ErosionCase
+{
+    const char* name;
+    std::vector<std::string> before;
+    std::vector<std::string> after;
+};
+
+TEST(WorldCollisionGridTest, ErosionClearsLoneAndThinMaterialAndOpensEnclosedHoles)
+{
+    const ErosionCase cases[] = {
+        {"a lone dirt cell", {".....", ".....", "..d..", ".....", "....."},
+         {".....", ".....", ".....", ".....", "....."}},
+        {"a lone rock cell", {".....", ".....", "..r..", ".....", "....."},
+         {".....", ".....", ".....", ".....", "....."}},
+        {"lone coal and algae; coal beside coal stays", {"......", ".c....", "...cc.", ".a....", "......"},
+         {"......", "......", "...cc.", "......", "......"}},
+        {"an isolated 2 x 2 dirt block", {"......", "......", "..dd..", "..dd..", "......", "......"},
+         {"......", "......", "......", "......", "......", "......"}},
+        {"an enclosed one-cell hole opens to 3 x 3",
+         {"rrrrrrr", "rdddddr", "rdddddr", "rdd.ddr", "rdddddr", "rdddddr", "rrrrrrr"},
+         {"rrrrrrr", "rdddddr", "rd...dr", "rd...dr", "rd...dr", "rdddddr", "rrrrrrr"}},
+        {"a solid mass is left alone", {"rrrrr", "rdddr", "rdddr", "rdddr", "rrrrr"},
+         {"rrrrr", "rdddr", "rdddr", "rdddr", "rrrrr"}},
+    };
+    for (const ErosionCase& c : cases)
+    {
+        DrawnLevel level(c.before);
+        level.erodeAll();
+        EXPECT_EQ(level.drawn(), c.after) << c.name;
+    }
+}
+
+TEST(WorldCollisionGridTest, ErodedCellsLeaveTheirCollectionsAndMarkTheirBlock)
+{
+    DrawnLevel level({"......", "......", "..dd..", "..dd..", "......", "......"});
+    level.world.mDirtCells[GridCell(2, 2)] = 1;
+    level.erodeAll();
+    EXPECT_EQ(level.world.mDirtCells.count(GridCell(2, 2)), 0u);
+    EXPECT_EQ(level.world.getBlockRedrawMarks()->at(0, 0), 1);
+    EXPECT_EQ(level.grid().at(2, 2).collisionStatus, World::CS_Open);
+}
+
+TEST(WorldCollisionGridTest, TheNearestCellOfAStatusIsSoughtRingByRingInAFixedOrder)
+{
+    struct SearchCase
+    {
+        std::vector<GridCell> edges;
+        int radius;
+        GridCell found;
+    };
+    const GridCell centre(4, 4);
+    const SearchCase cases[] = {
+        {{GridCell(3, 5), GridCell(5, 4)}, 2, GridCell(5, 4)},
+        {{GridCell(3, 3), GridCell(5, 3)}, 2, GridCell(5, 3)},
+        {{GridCell(4, 3), GridCell(5, 3)}, 2, GridCell(4, 3)},
+        {{GridCell(3, 4), GridCell(4, 5)}, 2, GridCell(3, 4)},
+        {{GridCell(6, 6)}, 2, centre},                 // only the eight neighbours at radius 2
+        {{GridCell(6, 6)}, 3, GridCell(6, 6)},
+        {{GridCell(5, 4)}, 1, centre},                 // below radius 2: the cell itself
+        {{}, 4, centre},
+    };
+    for (const SearchCase& c : cases)
+    {
+        DrawnLevel level(std::vector<std::string>(9, "dddddddd"));
+        for (const GridCell& edge : c.edges)
+            level.grid().at(edge).collisionStatus = World::CS_Edge;
+        EXPECT_EQ(level.world._getClosestGridCellFromColStatus(level.grid(), centre, c.radius, World::CS_Edge),
+                  c.found)
+            << c.edges.size() << " edges, radius " << c.radius;
+    }
+    DrawnLevel level({"rd", ".."});
+    EXPECT_EQ(level.world.getMaterialForPosition(level.grid(), level.world.getGrid()->getCellPos(GridCell(1, 0))),
+              MT_Dirt);
+    EXPECT_EQ(level.world.getMaterialForPosition(level.grid(), Kelvane::Vector2(-100.0f, 100.0f)), MT_Rock);
+}
