@@ -155,6 +155,15 @@ namespace Kelvane
         return PHASE_UNCOVERING;
     }
 
+    void Transition::_resetTimeline(float duration)
+    {
+        mElapsed = 0.0f;
+        mMidpointPassed = false;
+        mPauseLength = 0.0f;
+        mCovered = false;
+        mDuration = duration;
+    }
+
     void Transition::_showCovering(float)
     {
     }

@@ -12,11 +12,7 @@ namespace Kelvane
 {
     void Transition_Block::setup(float duration)
     {
-        mElapsed = 0.0f;
-        mMidpointPassed = false;
-        mPauseLength = 0.0f;
-        mCovered = false;
-        mDuration = duration;
+        _resetTimeline(duration);
         mAngle = 0.0f;
         mColor = Color(0, 0, 0, 255);
         _makeGrid(10, 15);

@@ -10,11 +10,7 @@ namespace Kelvane
 {
     void Transition_Fade::setup(float duration)
     {
-        mElapsed = 0.0f;
-        mMidpointPassed = false;
-        mPauseLength = 0.0f;
-        mCovered = false;
-        mDuration = duration;
+        _resetTimeline(duration);
         mAngle = 0.0f;
         mQuadSize = ScreenCoord::sScreenSize;
         mQuadCentre = ScreenCoord(0.5f, 0.5f, 0.0f, 0.0f).toScreen();

@@ -29,11 +29,7 @@ namespace Kelvane
 
     void Transition_Iris::setup(float duration)
     {
-        mElapsed = 0.0f;
-        mMidpointPassed = false;
-        mPauseLength = 0.0f;
-        mCovered = false;
-        mDuration = duration;
+        _resetTimeline(duration);
         _initBladeAnchors();
     }
 

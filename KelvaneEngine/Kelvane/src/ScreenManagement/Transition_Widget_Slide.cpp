@@ -26,11 +26,7 @@ namespace Kelvane
 
     void Transition_Widget_Slide::setup(float duration)
     {
-        mElapsed = 0.0f;
-        mMidpointPassed = false;
-        mCovered = false;
-        mPauseLength = 0.0f;
-        mDuration = duration;
+        _resetTimeline(duration);
         mIntro = true;
         mOutroReady = false;
         mStartPos = Vector2(0.0f, 0.0f);

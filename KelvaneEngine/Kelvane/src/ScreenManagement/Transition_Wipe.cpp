@@ -29,11 +29,7 @@ namespace Kelvane
 
     void Transition_Wipe::setup(float duration)
     {
-        mElapsed = 0.0f;
-        mMidpointPassed = false;
-        mPauseLength = 0.0f;
-        mCovered = false;
-        mDuration = duration;
+        _resetTimeline(duration);
         mStart = screenPoint(0.5f, 1.5f);
         mMiddle = screenPoint(0.5f, 0.5f);
         mEnd = screenPoint(0.5f, -1.5f);

@@ -121,6 +121,8 @@ namespace Kelvane
         /// Finished: nothing covered.
         virtual void _showDone();
 
+        /// Back to the start of the schedule: nothing elapsed, no pause, no covered frame, midpoint not passed.
+        void _resetTimeline(float duration);
         /// Starts mSpriteBatch in BM_OPTIMAL_LAYERED under the screen projection (whole points, y downward).
         void _beginDraw();
         /// Queues the caption and flushes the batch.
