@@ -11,6 +11,7 @@
 #include <Kelvane/Sound/SoundManager.h>
 #include <Pondle/Core/GameConstants.h>
 #include <Pondle/Interactive/ObjectProperties.h>
+#include <Pondle/Interactive/ObjectWorld.h>
 #include <Pondle/Interactive/SceneLinks.h>
 
 using Kelvane::PropertyList;
@@ -168,9 +169,9 @@ namespace Pondle
         keys.readFlag("FluidsCollide", mFluidsCollide);
         _readMotorLists(keys);
 
-        if (keys.has("MotorPingPong") && keys.readFlag("MotorPingPong", mMotorPingPong) && mMotorPingPong)
+        if (keys.readFlag("MotorPingPong", mMotorPingPong) && mMotorPingPong)
             mMotorBreakable = false;
-        if (keys.has("MotorBreakable") && keys.readFlag("MotorBreakable", mMotorBreakable) && mMotorBreakable)
+        if (keys.readFlag("MotorBreakable", mMotorBreakable) && mMotorBreakable)
             mMotorPingPong = false;
         keys.readInt("GearIndex", mGearIndex);
         keys.readDegrees("DegreesPerSecond", mDegreesPerSecond);
@@ -561,11 +562,18 @@ namespace Pondle
     void InteractiveObject::drawBackground(Kelvane::SpriteBatch* batch, DrawLayer layer, bool debug, float lineWidth)
     {
         _drawSprites(mBackgroundSprites, batch, layer);
-        if (layer == DL_Front && debug)
+        if (layer != DL_Front)
+            return;
+        if (debug)
         {
             debugDrawShapes(batch, Kelvane::Color::Red, lineWidth);
             debugDrawConstraints(batch, lineWidth);
+            return;
         }
+        ObjectWorld* world = ObjectWorld::current();
+        if (mVacuumBuilt && world && world->debugDrawing())
+            debugDrawShape(static_cast<unsigned>(mGlobalShapes.size() - 1), batch, Kelvane::Color::Red, lineWidth,
+                           Vector2::Zero);
     }
 
     void InteractiveObject::draw(Kelvane::SpriteBatch* batch, DrawLayer layer, bool debug, float lineWidth)

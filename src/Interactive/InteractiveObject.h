@@ -20,7 +20,6 @@ namespace Kelvane
     class Sprite;
     class SpriteBatch;
     class SoundEffectInstance;
-    struct BaseParticle;
 }
 
 namespace Pondle
@@ -163,7 +162,8 @@ namespace Pondle
         virtual void preUpdate(float dt);
         /// One fixed step of `dt` seconds: gravity, timers, dragging, motor, shapes, sounds, pumps.
         virtual void update(float dt);
-        /// Draws the background sprites of `layer`; on DL_Front with `debug` also the outlines, `lineWidth` wide.
+        /// Draws the background sprites of `layer`; on DL_Front with `debug` also the outlines, `lineWidth` wide,
+        /// and otherwise the vacuum cone's outline while the running level draws debug outlines.
         virtual void drawBackground(Kelvane::SpriteBatch* batch, DrawLayer layer, bool debug, float lineWidth);
         /// Draws the foreground sprites of `layer`; on DL_Front with `debug` also the outlines and constraints.
         virtual void draw(Kelvane::SpriteBatch* batch, DrawLayer layer, bool debug, float lineWidth);
@@ -363,8 +363,8 @@ namespace Pondle
         Kelvane::SharedPtr<Kelvane::SoundEffectInstance> mBrokenMotorSound;
 
         /// The vacuum state of an object without a cone, and of one with a cone requested or built.
-        static const int VACUUM_NONE = -1;
-        static const int VACUUM_PRESENT = 999;
+        static constexpr int VACUUM_NONE = -1;
+        static constexpr int VACUUM_PRESENT = 999;
 
     protected:
         /// Subclasses read their own description elements here; nothing in the base.

@@ -98,7 +98,7 @@ namespace Pondle
         while (words >> word)
         {
             char* end = nullptr;
-            const long number = std::strtol(word.c_str(), &end, 10);
+            const long number = std::strtol(word.c_str(), &end, 0);
             if (end != word.c_str() && *end == '\0')
                 out.push_back(static_cast<int>(number));
         }

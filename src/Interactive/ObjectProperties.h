@@ -37,7 +37,7 @@ namespace Pondle
         /// `key` sets every entry, then `key`0, `key`1, ... set single entries up to the first missing one or the
         /// end of `list`; each value is multiplied by `factor`.
         void readFloatList(const std::string& key, float factor, std::vector<float>& list) const;
-        /// Integers separated by blanks; words that are not numbers are left out.
+        /// Integers separated by blanks, each decimal, 0x hexadecimal or 0 octal; words that are not numbers are left out.
         bool readIntList(const std::string& key, std::vector<int>& out) const;
 
     private:

@@ -7,9 +7,9 @@
 #include <Kelvane/Sound/SoundManager.h>
 #include <Pondle/Core/GameConstants.h>
 #include <Pondle/Fluids/FluidParticle.h>
-#include <Pondle/Interactive/CloudAccess.h>
 #include <Pondle/Interactive/ObjectAchievements.h>
 #include <Pondle/Interactive/ObjectProperties.h>
+#include <Pondle/Interactive/ObjectWorld.h>
 
 using Kelvane::Vector2;
 
@@ -177,14 +177,16 @@ namespace Pondle
             if (type == PondleConstants::FT_Water || type == PondleConstants::FT_Cloud)
             {
                 const bool cloud = type == PondleConstants::FT_Cloud;
-                if (!cloud || CloudAccess::cloudHoldsWater(particle))
+                ObjectWorld* world = ObjectWorld::current();
+                if (!cloud || (world && world->cloudHoldsWater(particle)))
                 {
-                    CloudAccess::pullCloudWater(particle, position, CLOUD_MAGNET_RADIUS);
+                    if (world)
+                        world->pullCloudWater(particle, position, CLOUD_MAGNET_RADIUS);
                     const WaterContact taken = waterReachedMouth(cloud, position);
                     if (taken == WC_ConsumeParticle)
                         consumed = true;
-                    else if (taken == WC_ConsumeCloudWater)
-                        CloudAccess::consumeCloudWater(particle, mWorld);
+                    else if (taken == WC_ConsumeCloudWater && world)
+                        world->consumeCloudWater(particle);
                 }
             }
             else if (type == PondleConstants::FT_AcidWater)

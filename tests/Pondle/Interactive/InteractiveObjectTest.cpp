@@ -382,6 +382,10 @@ namespace
         std::unique_ptr<InteractiveObject> bare = plain();
         EXPECT_FALSE(bare->getGearPosition(gear));
         EXPECT_EQ(gear, Vector2(3.0f, 0.0f)) << "left alone";
+
+        // Level object names longer than a node holds are shortened.
+        bare->setName(std::string(60, 'n'));
+        EXPECT_EQ(std::string(bare->getName()), std::string(47, 'n'));
     }
 
     TEST_F(InteractiveObjectTest, BrokenGatesPlayTheirAnimationAtAQuarterTurn)

@@ -34,19 +34,26 @@ namespace ObjectTest
         if (built)
             return dir;
         built = true;
+        // Two sets of sprites: the texture manager keeps textures by name for the whole program, and those made
+        // before a GL context exists stay blank, so drawing tests use images of their own.
         const char* const colours[] = {"red", "green", "blue"};
         const Kelvane::Color values[] = {Kelvane::Color(255, 0, 0, 255), Kelvane::Color(0, 255, 0, 255),
                                          Kelvane::Color(0, 0, 255, 255)};
-        for (int c = 0; c < 3; ++c)
+        for (const char* set : {"objtest_", "objdraw_"})
         {
-            const std::string image = dir.write(std::string("objtest_") + colours[c] + ".png",
-                                                PondleTest::encodePNG(4, 4, std::vector<Kelvane::Color>(16, values[c])));
-            std::string animations;
-            for (const char* name : {"IDLE", "IDLE_ON", "TOUCHED", "TURN_ON", "TURN_OFF", "BROKEN"})
-                animations += std::string("<Animation name=\"") + name +
-                              "\" playbackMode=\"once\" fps=\"10\" loopCount=\"0\" texture=\"" + image +
-                              "\" textureBasePath=\"\"><Frame name=\"" + image + "\"/></Animation>";
-            dir.write(std::string(colours[c]) + ".sprite", "<Sprite>" + animations + "</Sprite>");
+            for (int c = 0; c < 3; ++c)
+            {
+                const std::string image =
+                    dir.write(set + std::string(colours[c]) + ".png",
+                              PondleTest::encodePNG(4, 4, std::vector<Kelvane::Color>(16, values[c])));
+                std::string animations;
+                for (const char* name : {"IDLE", "IDLE_ON", "TOUCHED", "TURN_ON", "TURN_OFF", "BROKEN", "HEAT_KILL",
+                                          "COLD_KILL", "GOO_KILL", "DEFAULT", "SHOOT", "BREAK"})
+                    animations += std::string("<Animation name=\"") + name +
+                                  "\" playbackMode=\"once\" fps=\"10\" loopCount=\"0\" texture=\"" + image +
+                                  "\" textureBasePath=\"\"><Frame name=\"" + image + "\"/></Animation>";
+                dir.write(set + std::string(colours[c]) + ".sprite", "<Sprite>" + animations + "</Sprite>");
+            }
         }
         // Sounds are found through the file manager's index of its folders, by paths below the folder.
         dir.write("objtest_silent.wav", PondleTest::makeWav(MIX_RATE, 1, MIX_RATE / 10, [](int, int) { return 0.0f; }));
@@ -68,10 +75,11 @@ namespace ObjectTest
         return dir;
     }
 
-    /// A sprite file of one solid colour ("red", "green" or "blue") with the animations objects play.
-    inline std::string spriteFile(const std::string& colour)
+    /// A sprite file of one solid colour ("red", "green" or "blue") with the animations objects play; `drawn`
+    /// for the sprites of drawing tests.
+    inline std::string spriteFile(const std::string& colour, bool drawn = false)
     {
-        return contentDir().file(colour + ".sprite");
+        return contentDir().file((drawn ? "objdraw_" : "objtest_") + colour + ".sprite");
     }
 
     /// A description file's text from the inner XML of its root.
@@ -91,9 +99,9 @@ namespace ObjectTest
 
     /// A Sprite element with the required attributes (`angle` in degrees) and `extra` ones.
     inline std::string spriteXml(const std::string& colour, const std::string& pos, const std::string& gridSize,
-                                 const std::string& extra = "", const std::string& angle = "0")
+                                 const std::string& extra = "", const std::string& angle = "0", bool drawn = false)
     {
-        return "<Sprite filename=\"" + spriteFile(colour) + "\" pos=\"" + pos + "\" angle=\"" + angle +
+        return "<Sprite filename=\"" + spriteFile(colour, drawn) + "\" pos=\"" + pos + "\" angle=\"" + angle +
                "\" gridSize=\"" + gridSize + "\" " + extra + "/>";
     }
 

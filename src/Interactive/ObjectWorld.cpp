@@ -1,0 +1,25 @@
+#include <Pondle/Interactive/ObjectWorld.h>
+
+namespace Pondle
+{
+    namespace
+    {
+        ObjectWorld* gCurrentWorld = nullptr;
+    }
+
+    ObjectWorld::~ObjectWorld()
+    {
+        if (gCurrentWorld == this)
+            gCurrentWorld = nullptr;
+    }
+
+    ObjectWorld* ObjectWorld::current()
+    {
+        return gCurrentWorld;
+    }
+
+    void ObjectWorld::setCurrent(ObjectWorld* world)
+    {
+        gCurrentWorld = world;
+    }
+}
