@@ -12,6 +12,8 @@
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
 #include <Kelvane/Graphics/Textures/Texture.h>
 
+#include "Graphics/GUI/Widgets/ScrollSettling.h"
+
 namespace Kelvane
 {
     namespace
@@ -153,11 +155,10 @@ namespace Kelvane
             mScrollPos += mVelocity * dt;
             const float gap = -_pageX(mTargetIndex) - mScrollPos;
             const bool end = mTargetIndex == 0 || mTargetIndex == mPageCount - 1;
-            const int whole = std::abs(static_cast<int>(gap));
             float step = gap;
-            if (end && whole > 3)
+            if (end && ScrollSettling::gapIsWide(gap, 3))
                 step = gap * 0.5f;
-            else if (!end && whole > 1)
+            else if (!end && ScrollSettling::gapIsWide(gap, 1))
                 step = gap * 0.25f * (mSlowSettle ? mDecay : 1.0f);
             if (step != 0.0f)
                 mScrollPos += step;

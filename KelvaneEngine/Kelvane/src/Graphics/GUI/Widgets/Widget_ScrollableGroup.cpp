@@ -8,6 +8,8 @@
 #include <Kelvane/Graphics/GUI/ScreenCoord.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Group.h>
 
+#include "Graphics/GUI/Widgets/ScrollSettling.h"
+
 namespace Kelvane
 {
     namespace
@@ -44,9 +46,7 @@ namespace Kelvane
         {
             if (offset <= high && offset >= low)
                 return offset;
-            const float limit = offset > high ? high : low;
-            const float gap = limit - offset;
-            return std::abs(static_cast<int>(gap)) > 3 ? offset + gap * 0.5f : limit;
+            return ScrollSettling::approach(offset, offset > high ? high : low, 0.5f, 3);
         }
     }
 

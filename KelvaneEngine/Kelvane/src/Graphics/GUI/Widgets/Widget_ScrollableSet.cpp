@@ -7,6 +7,8 @@
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Group.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Slider.h>
 
+#include "Graphics/GUI/Widgets/ScrollSettling.h"
+
 namespace Kelvane
 {
     namespace
@@ -16,14 +18,6 @@ namespace Kelvane
         float clamp01(float value)
         {
             return std::min(1.0f, std::max(0.0f, value));
-        }
-
-        // One settling step toward `target`: `share` of the gap, or the target once the gap's whole points are
-        // at most `landing`.
-        float approach(float value, float target, float share, int landing)
-        {
-            const float gap = target - value;
-            return std::abs(static_cast<int>(gap)) > landing ? value + gap * share : target;
         }
     }
 
@@ -160,16 +154,16 @@ namespace Kelvane
         const float target = -static_cast<float>(mIndex) * mPageWidth;
         if (mOffSet > 0.0f)
         {
-            mOffSet = approach(mOffSet, 0.0f, 0.5f, 3);
+            mOffSet = ScrollSettling::approach(mOffSet, 0.0f, 0.5f, 3);
             mIndex = 0;
         }
         else if (mOffSet < lower)
         {
-            mOffSet = approach(mOffSet, lower, 0.5f, 3);
+            mOffSet = ScrollSettling::approach(mOffSet, lower, 0.5f, 3);
             mIndex = mPageCount - 1;
         }
         else if (mOffSet != target)
-            mOffSet = approach(mOffSet, target, 0.25f, 1);
+            mOffSet = ScrollSettling::approach(mOffSet, target, 0.25f, 1);
         else
             return flicked;
         return true;
