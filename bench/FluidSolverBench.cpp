@@ -1,5 +1,5 @@
 // The fluid solver's fixed step (the step and its two constraint passes, with a box standing in for terrain),
-// reported per particle-step ("ns_per_particle_step") with the pairs of a step ("pairs"). Each scene is also
+// reported per particle-step ("per_particle_step") with the pairs of a step ("pairs"). Each scene is also
 // stepped by the plain walk over the particles (the "Plain" runs) as the floor; a run that moves nothing fails.
 
 #include <benchmark/benchmark.h>
@@ -67,23 +67,34 @@ namespace
         std::srand(1);
         PondleTest::FluidBox box;
         std::unique_ptr<FluidSimulation> sim = build(scene, static_cast<int>(state.range(0)), box);
-        Stepper stepper(*sim);
-        // Let the scene get going before timing: the first steps of a release are not typical.
-        for (int i = 0; i < 30; ++i)
-            stepper.frame(box);
+        std::unique_ptr<Stepper> stepper(new Stepper(*sim));
+        // A pack at the pair cap springs apart within a few steps: it is built again before each timed step.
+        // The other scenes get going first, since the first steps of a release are not typical.
+        const bool fresh = scene == PAIR_CAP_PACK;
+        for (int i = 0; i < (fresh ? 0 : 30); ++i)
+            stepper->frame(box);
         const uint64_t before = PondleTest::positionHash(*sim);
         double pairs = 0.0;
         int64_t steps = 0;
         for (auto _ : state)
         {
-            stepper.frame(box);
-            pairs += stepper.pairs();
+            if (fresh)
+            {
+                state.PauseTiming();
+                stepper.reset();
+                sim = build(scene, static_cast<int>(state.range(0)), box);
+                stepper.reset(new Stepper(*sim));
+                state.ResumeTiming();
+            }
+            stepper->frame(box);
+            pairs += stepper->pairs();
             ++steps;
         }
         if (PondleTest::positionHash(*sim) == before)
             state.SkipWithError("the step moved nothing");
         const double particleSteps = static_cast<double>(liveParticles(*sim)) * static_cast<double>(steps);
-        state.counters["ns_per_particle_step"] = benchmark::Counter(
+        // Seconds per particle-step, printed with its SI prefix (n: nanoseconds).
+        state.counters["per_particle_step"] = benchmark::Counter(
             particleSteps, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
         state.counters["pairs"] = pairs / static_cast<double>(steps);
         state.counters["particles"] = liveParticles(*sim);

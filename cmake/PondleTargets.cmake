@@ -1,9 +1,15 @@
-# pondle_add_test_tree(<root> <prefix> <libs...> [EXCLUDE <folders...>])
-# Every folder under <root> that holds .cpp files becomes one GoogleTest program,
-# named <prefix>_<Folder_Sub>, linked against the given libraries and registered with CTest.
+# pondle_add_test_tree(<root> <prefix> <libs...> [EXCLUDE <folders...>] [ISOLATED <folders...>])
+# Every folder under <root> that holds .cpp files becomes one GoogleTest program, named <prefix>_<Folder_Sub>,
+# linked against the given libraries and registered with CTest as one entry that runs the whole program: one
+# process and one headless GL context for all its tests, which is what keeps the suite fast. A folder listed
+# under ISOLATED (relative to <root>, e.g. "IO" or "Graphics/Textures") has each of its tests registered and
+# run in a process of its own instead, for tests that need a fresh process (first use of a singleton, state
+# that cannot be put back). Death tests re-run the program for just that test, so threads of the program
+# (the audio kit's mixer, the loading thread) are not forked along.
 # Folders under an EXCLUDE folder (relative to <root>) are left to a tree of their own.
 function(pondle_add_test_tree root prefix)
-  cmake_parse_arguments(TREE "" "" "EXCLUDE" ${ARGN})
+  cmake_parse_arguments(TREE "" "" "EXCLUDE;ISOLATED" ${ARGN})
+  set(environment "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;GTEST_DEATH_TEST_STYLE=threadsafe")
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${root}/*.cpp")
   set(dirs "")
   foreach(src IN LISTS sources)
@@ -30,9 +36,13 @@ function(pondle_add_test_tree root prefix)
       set(target "${prefix}_${name}")
     endif()
     add_executable(${target} ${dir_sources})
-    target_link_libraries(${target} PRIVATE ${TREE_UNPARSED_ARGUMENTS} PondleTestSupport GTest::gtest GTest::gtest_main)
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+    target_link_libraries(${target} PRIVATE ${TREE_UNPARSED_ARGUMENTS} PondleTestSupport GTest::gmock GTest::gtest GTest::gtest_main)
+    if(rel IN_LIST TREE_ISOLATED)
+      gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${environment}")
+    else()
+      add_test(NAME ${target} COMMAND ${target})
+      set_tests_properties(${target} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 600)
+    endif()
   endforeach()
 endfunction()
 

@@ -16,6 +16,7 @@
 #include <Kelvane/Utilities/Message.h>
 #include <Kelvane/Utilities/PlatformManager.h>
 #include <Pondle/Core/AnalyticsEvents.h>
+#include <Pondle/Core/GameSettings.h>
 #include <Pondle/Core/MessageIds.h>
 #include <Pondle/Platform/GameCentreRecord.h>
 #include <Pondle/Platform/ProcessMemory.h>
@@ -44,20 +45,21 @@ namespace Pondle
     const char* const PondleGame_Linux::ACHIEVEMENT_IDENTIFIER_FORMAT = "grp.tamsel.pondleway.%s";
     const char* const PondleGame_Linux::GAME_CENTRE_RECORD_FILE = "gamecentre.json";
     const char* const PondleGame_Linux::ANALYTICS_RECORD_FILE = "analytics.jsonl";
-    const float PondleGame_Linux::INITIAL_FRAME_TIME = 0.016f;
-    const float PondleGame_Linux::FRAME_TIME_WEIGHT = 0.4f;
 
     void PondleGame_Linux::installAsPlatform()
     {
         setPlatformFactory(&makeLinuxGame);
     }
 
-    PondleGame_Linux::PondleGame_Linux() : mFrameTime(INITIAL_FRAME_TIME)
+    PondleGame_Linux::PondleGame_Linux()
     {
         Kelvane::Logger::printf(kLog, Kelvane::Logger::DEBUG, "PondleGame_Linux::PondleGame_Linux()\n");
     }
 
-    PondleGame_Linux::~PondleGame_Linux() = default;
+    PondleGame_Linux::~PondleGame_Linux()
+    {
+        GameSettings::setNavigation(nullptr);
+    }
 
     void PondleGame_Linux::setViewController(ShellBridge* bridge)
     {
@@ -73,11 +75,6 @@ namespace Pondle
     {
         mRecordFolder = folder;
         mAnalytics.setFile(folder.empty() ? std::string() : folder + ANALYTICS_RECORD_FILE);
-    }
-
-    void PondleGame_Linux::recordFrameTime(float seconds)
-    {
-        mFrameTime = mFrameTime * FRAME_TIME_WEIGHT + seconds * (1.0f - FRAME_TIME_WEIGHT);
     }
 
     // ---- messages and lifecycle ----
@@ -100,6 +97,7 @@ namespace Pondle
     {
         const std::string path = mRecordFolder.empty() ? std::string() : mRecordFolder + GAME_CENTRE_RECORD_FILE;
         mGameCentre.reset(new GameCentreRecord(path));
+        GameSettings::setNavigation(&mNavigation);
     }
 
     void PondleGame_Linux::onRelaunch()
@@ -274,8 +272,8 @@ namespace Pondle
 
     unsigned int PondleGame_Linux::getFPS()
     {
-        if (!(mFrameTime > 0.0f))
+        if (!(GameSettings::frameTime > 0.0f))
             return 0;
-        return static_cast<unsigned int>(1.0 / static_cast<double>(mFrameTime));
+        return static_cast<unsigned int>(1.0 / static_cast<double>(GameSettings::frameTime));
     }
 }

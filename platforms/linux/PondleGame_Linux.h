@@ -5,6 +5,7 @@
 
 #include <Pondle/Core/PondleGame.h>
 #include <Pondle/Platform/AnalyticsRecord.h>
+#include <Pondle/Screens/ScreenNavigation.h>
 
 namespace Kelvane
 {
@@ -27,9 +28,6 @@ namespace Pondle
         /// The files the records are kept in, inside the record folder.
         static const char* const GAME_CENTRE_RECORD_FILE;
         static const char* const ANALYTICS_RECORD_FILE;
-        /// The smoothed frame time at start, seconds, and the weight the old value keeps.
-        static const float INITIAL_FRAME_TIME;
-        static const float FRAME_TIME_WEIGHT;
 
         /// Makes PondleGame::getInstance create a PondleGame_Linux.
         static void installAsPlatform();
@@ -44,10 +42,6 @@ namespace Pondle
         /// The folder (with a trailing "/") of the game-centre record and the analytics lines; set before
         /// initialize. Without one both stay in memory.
         void setRecordFolder(const std::string& folder);
-        /// Folds one frame's duration (seconds) into the smoothed frame time that getFPS reads.
-        void recordFrameTime(float seconds);
-        /// The smoothed frame time, seconds.
-        float getFrameTime() const { return mFrameTime; }
         /// The game-centre record; null before initialize.
         GameCentreRecord* getGameCentre() { return mGameCentre.get(); }
         /// The analytics client.
@@ -56,7 +50,7 @@ namespace Pondle
         /// 1020 is answered here; anything else goes to the shell's bridge and, when it does not consume it, to
         /// the engine's base, and is left for later receivers.
         bool messageRx(const Kelvane::Message& message) override;
-        /// Creates the game-centre record.
+        /// Creates the game-centre record and gives level starts the game's navigation.
         void initialize() override;
         /// Signs the local player in again.
         void onRelaunch() override;
@@ -80,7 +74,7 @@ namespace Pondle
         unsigned int getFreeMemory() override;
         /// The process's resident memory in bytes (the largest 32-bit figure at most); 0 when it cannot be read.
         unsigned int getMemoryUsedByGame() override;
-        /// The whole part of 1 / the smoothed frame time.
+        /// The whole part of 1 / GameSettings::frameTime (the smoothed frame time the shell writes); 0 before it.
         unsigned int getFPS() override;
         void cloudSync() override;
         /// Trims texture and sound memory, then opens `url` in the system's browser (`external`, or a media
@@ -96,7 +90,7 @@ namespace Pondle
         Kelvane::HeadlessGLContext* mLoadingContext = nullptr;
         std::unique_ptr<GameCentreRecord> mGameCentre;
         AnalyticsRecord mAnalytics;
+        ScreenNavigation mNavigation;
         std::string mRecordFolder;
-        float mFrameTime;
     };
 }

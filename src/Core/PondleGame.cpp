@@ -8,16 +8,21 @@
 #include <Kelvane/IO/DatabaseManager.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Kelvane/Sound/SoundManager.h>
+#include <Pondle/Core/GameConstants.h>
+#include <Pondle/Core/GameSettings.h>
 
 namespace Pondle
 {
     namespace
     {
         const char* const kSettingsTable = "Settings";
-        const char* const kSettingsValueColumn = "Value";
-        const char* const kSettingsNameColumn = "Name";
-        const char* const kVersionRowCondition = " = 'DatabaseVersion'";
-        const char* const kCloudSyncRowCondition = " = 'CloudSync'";
+
+        /// "Name = 'DatabaseVersion'": the condition of the version row.
+        std::string versionRowCondition()
+        {
+            return std::string(PondleConstants::SettingsColumns[PondleConstants::SC_Name]) + " = '" +
+                   PondleConstants::SettingNames[PondleConstants::SN_DatabaseVersion] + "'";
+        }
     }
 
     const float PondleGame::MAX_FRAME_TIME = 1.0f / 15.0f;
@@ -69,13 +74,13 @@ namespace Pondle
     {
         if (!Kelvane::DatabaseManager::openDatabase(path, key))
             return -1;
-        const std::string where = std::string(kSettingsNameColumn) + kVersionRowCondition;
+        const char* const value = PondleConstants::SettingsColumns[PondleConstants::SC_Value];
+        const std::string where = versionRowCondition();
         // The statement's text stays below the levels a shipped build writes.
-        Kelvane::Logger::printf("TRV_CONTEXT", Kelvane::Logger::DEBUG, "select %s, where %s\n", kSettingsValueColumn,
-                                where.c_str());
+        Kelvane::Logger::printf("TRV_CONTEXT", Kelvane::Logger::DEBUG, "select %s, where %s\n", value, where.c_str());
         int version = -1;
         {
-            Kelvane::DatabaseIterator rows(key, kSettingsValueColumn, kSettingsTable, where);
+            Kelvane::DatabaseIterator rows(key, value, kSettingsTable, where);
             if (rows.next())
             {
                 version = rows.getIntAtIndex(0);
@@ -92,8 +97,10 @@ namespace Pondle
 
     void PondleGame::revertDatabaseVersion(int key, int version)
     {
-        Kelvane::DatabaseManager::updateEntry(key, kSettingsTable, std::string(kSettingsValueColumn) + " = ?",
-                                              std::string(kSettingsNameColumn) + kVersionRowCondition, {version});
+        Kelvane::DatabaseManager::updateEntry(key, kSettingsTable,
+                                              std::string(PondleConstants::SettingsColumns[PondleConstants::SC_Value]) +
+                                                  " = ?",
+                                              versionRowCondition(), {version});
         Kelvane::Logger::printf("GVK_INIT", Kelvane::Logger::FATAL, "update of databse failed!! breaking out of loop!\n");
     }
 
@@ -101,8 +108,7 @@ namespace Pondle
     {
         const bool reopened = KelvaneGame::resetUserDatabase(key);
         // A fresh save must not be mirrored over the player's cloud copy before they choose to sync again.
-        Kelvane::DatabaseManager::updateEntry(key, kSettingsTable, std::string(kSettingsValueColumn) + " = 0",
-                                              std::string(kSettingsNameColumn) + kCloudSyncRowCondition);
+        GameSettings::setCloudSyncSetting(false);
         return reopened;
     }
 }

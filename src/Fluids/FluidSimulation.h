@@ -181,10 +181,8 @@ namespace Pondle
             float left, right, up, down;
         };
         CellGaps _cellGaps(uint32_t cell, float x, float y) const;
-        unsigned _scanGroup(uint32_t first, float sx, float sy, int selfKey, float cutOff, float invSize,
-                            float* distance, float* weight, float* nx, float* ny) const;
-        bool _visitNeighbor(int type, size_t self, size_t j, float d, float q, float nx, float ny, int& records,
-                            bool& stop);
+        unsigned _scanGroup(uint32_t first, float sx, float sy, int selfKey, float cutOff) const;
+        bool _visitNeighbor(int type, size_t self, size_t j, int& records, bool& stop);
         void _applyPressureAndViscosity(float dt);
         void _writeBackStep();
         void _removeOrphans(float dt);

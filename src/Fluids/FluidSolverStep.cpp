@@ -25,6 +25,14 @@ namespace Pondle
     {
         constexpr float MIN_DIRECTION_LENGTH = 1e-8f;
 
+        // For each 4-bit mask of a group's rows, the lanes whose bit is set (in order, then padding) and their
+        // count: the rows within reach are appended without a branch.
+        const uint8_t LANES_OF_MASK[16][5] = {
+            {0, 0, 0, 0, 0}, {0, 0, 0, 0, 1}, {1, 0, 0, 0, 1}, {0, 1, 0, 0, 2}, {2, 0, 0, 0, 1}, {0, 2, 0, 0, 2},
+            {1, 2, 0, 0, 2}, {0, 1, 2, 0, 3}, {3, 0, 0, 0, 1}, {0, 3, 0, 0, 2}, {1, 3, 0, 0, 2}, {0, 1, 3, 0, 3},
+            {2, 3, 0, 0, 2}, {0, 2, 3, 0, 3}, {1, 2, 3, 0, 3}, {0, 1, 2, 3, 4},
+        };
+
         // Steam and cloud water never meet water.
         bool ignores(int scanned, int other)
         {
@@ -142,7 +150,6 @@ namespace Pondle
         const float sy = step.py[self];
         const int selfKey = step.key[self];
         const float cutOff = FluidDescriptions[c].mSizeSquared;
-        const float invSize = step.particle[self]->mInvSize;
         // A margin well above the rounding of the gaps: a cell is passed over only when no row in it can pass the
         // cut-off test.
         const float reach = cutOff * 1.001f + 0.001f;
@@ -152,10 +159,9 @@ namespace Pondle
         const uint32_t ownCell = step.particle[self]->mGridCellIndex;
         const NeighborEntry& neighbors = mNeighborCells[ownCell];
         const CellGaps gaps = _cellGaps(ownCell, sx, sy);
-        alignas(16) float distance[StepParticles::SCAN_WIDTH];
-        alignas(16) float weight[StepParticles::SCAN_WIDTH];
-        alignas(16) float nx[StepParticles::SCAN_WIDTH];
-        alignas(16) float ny[StepParticles::SCAN_WIDTH];
+        // First the rows within reach, in scan order, gathered without a branch per group; then each is visited.
+        uint32_t* hits = step.hitRows.data();
+        uint32_t hitCount = 0;
         for (int n = 0; n < neighbors.count; ++n)
         {
             // Cells whose every point lies beyond the cut-off are passed over. Border cells also hold the
@@ -173,20 +179,20 @@ namespace Pondle
             const uint32_t end = step.cellStart[cell + 1];
             for (uint32_t j = step.cellStart[cell]; j < end; j += StepParticles::SCAN_WIDTH)
             {
-                // The rows of the group that are later in the scan and within the cut-off, as bits.
-                unsigned hits = _scanGroup(j, sx, sy, selfKey, cutOff, invSize, distance, weight, nx, ny);
+                unsigned mask = _scanGroup(j, sx, sy, selfKey, cutOff);
                 if (end - j < StepParticles::SCAN_WIDTH)
-                    hits &= (1u << (end - j)) - 1u;
-                while (hits != 0)
-                {
-                    const unsigned lane = static_cast<unsigned>(__builtin_ctz(hits));
-                    hits &= hits - 1u;
-                    if (!_visitNeighbor(c, self, j + lane, distance[lane], weight[lane], nx[lane], ny[lane], records,
-                                        stop))
-                        return false;
-                }
+                    mask &= (1u << (end - j)) - 1u;
+                const uint8_t* lanes = LANES_OF_MASK[mask];
+                hits[hitCount] = j + lanes[0];
+                hits[hitCount + 1] = j + lanes[1];
+                hits[hitCount + 2] = j + lanes[2];
+                hits[hitCount + 3] = j + lanes[3];
+                hitCount += static_cast<uint32_t>(lanes[4]);
             }
         }
+        for (uint32_t h = 0; h < hitCount; ++h)
+            if (!_visitNeighbor(c, self, hits[h], records, stop))
+                return false;
         if (c == FT_Cloud && records == 0)
         {
             CollisionBehavior* behavior = mBehaviorMatrix[FT_Cloud * FT_Count + FT_Cloud];
@@ -197,49 +203,26 @@ namespace Pondle
         return true;
     }
 
-    unsigned FluidSimulation::_scanGroup(uint32_t first, float sx, float sy, int selfKey, float cutOff, float invSize,
-                                         float* distance, float* weight, float* nx, float* ny) const
+    unsigned FluidSimulation::_scanGroup(uint32_t first, float sx, float sy, int selfKey, float cutOff) const
     {
         const StepParticles& step = *mStep;
 #if defined(__SSE2__)
-        // Four rows at a time with the same single-precision operations, in the same order, as the scalar form.
+        // Four rows at a time with the same single-precision operations as the scalar form.
         const __m128 dx = _mm_sub_ps(_mm_loadu_ps(&step.px[first]), _mm_set1_ps(sx));
         const __m128 dy = _mm_sub_ps(_mm_loadu_ps(&step.py[first]), _mm_set1_ps(sy));
         const __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
         const __m128 near = _mm_cmplt_ps(d2, _mm_set1_ps(cutOff));
         const __m128i later = _mm_cmpgt_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&step.key[first])),
                                               _mm_set1_epi32(selfKey));
-        const unsigned hits = static_cast<unsigned>(_mm_movemask_ps(_mm_and_ps(near, _mm_castsi128_ps(later))));
-        if (hits == 0)
-            return 0;
-        const __m128i one = _mm_set1_epi32(0x3F800000);
-        const __m128 d = _mm_castsi128_ps(
-            _mm_add_epi32(_mm_srai_epi32(_mm_sub_epi32(_mm_castps_si128(d2), one), 1), one));
-        const __m128 apart = _mm_cmpgt_ps(d, _mm_set1_ps(MIN_DIRECTION_LENGTH));
-        _mm_store_ps(nx, _mm_or_ps(_mm_and_ps(apart, _mm_div_ps(dx, d)), _mm_andnot_ps(apart, dx)));
-        _mm_store_ps(ny, _mm_or_ps(_mm_and_ps(apart, _mm_div_ps(dy, d)), _mm_andnot_ps(apart, dy)));
-        const __m128 q = _mm_min_ps(_mm_max_ps(_mm_sub_ps(_mm_set1_ps(1.0f), _mm_mul_ps(d, _mm_set1_ps(invSize))),
-                                               _mm_setzero_ps()),
-                                    _mm_set1_ps(1.0f));
-        _mm_store_ps(distance, d);
-        _mm_store_ps(weight, q);
-        return hits;
+        return static_cast<unsigned>(_mm_movemask_ps(_mm_and_ps(near, _mm_castsi128_ps(later))));
 #else
         unsigned hits = 0;
         for (unsigned lane = 0; lane < StepParticles::SCAN_WIDTH; ++lane)
         {
             const float dx = step.px[first + lane] - sx;
             const float dy = step.py[first + lane] - sy;
-            const float d2 = dx * dx + dy * dy;
-            if (!(d2 < cutOff && step.key[first + lane] > selfKey))
-                continue;
-            hits |= 1u << lane;
-            const float d = fastSqrt(d2);
-            const bool apart = d > MIN_DIRECTION_LENGTH;
-            nx[lane] = apart ? dx / d : dx;
-            ny[lane] = apart ? dy / d : dy;
-            distance[lane] = d;
-            weight[lane] = std::min(1.0f, std::max(0.0f, 1.0f - d * invSize));
+            if (dx * dx + dy * dy < cutOff && step.key[first + lane] > selfKey)
+                hits |= 1u << lane;
         }
         return hits;
 #endif
@@ -256,8 +239,7 @@ namespace Pondle
         return CellGaps{x - left, left + mGrid->getCellWidth() - x, top - y, y - (top + mGrid->getCellHeight())};
     }
 
-    bool FluidSimulation::_visitNeighbor(int c, size_t self, size_t j, float d, float q, float nx, float ny,
-                                         int& records, bool& stop)
+    bool FluidSimulation::_visitNeighbor(int c, size_t self, size_t j, int& records, bool& stop)
     {
         StepParticles& step = *mStep;
         const int otherType = typeOfKey(step.key[j]);
@@ -268,9 +250,20 @@ namespace Pondle
             return true;
         if (mPairCount >= static_cast<uint32_t>(MAX_PAIRS))
             return false;
+        const float dx = step.px[j] - step.px[self];
+        const float dy = step.py[j] - step.py[self];
+        const float d = fastSqrt(dx * dx + dy * dy);
+        float nx = dx;
+        float ny = dy;
+        if (d > MIN_DIRECTION_LENGTH)
+        {
+            nx = dx / d;
+            ny = dy / d;
+        }
         FluidParticle& sp = *step.particle[self];
         if (densityPair)
         {
+            const float q = std::min(1.0f, std::max(0.0f, 1.0f - d * sp.mInvSize));
             const float q2 = q * q;
             const float q3 = q2 * q;
             step.density[self] += q2;

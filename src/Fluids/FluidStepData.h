@@ -53,6 +53,7 @@ namespace Pondle
             fy.resize(rows);
             mass.resize(rows);
             radius.resize(rows);
+            hitRows.resize(rows + SCAN_WIDTH);
             density.resize(rows);
             nearDensity.resize(rows);
             particle.resize(rows);
@@ -70,6 +71,7 @@ namespace Pondle
         std::vector<float> radius; ///< kernel radii, gathered by the constraint pass
         std::vector<float> density, nearDensity;
         std::vector<FluidParticle*> particle;
+        std::vector<uint32_t> hitRows;       ///< the neighbour scan's rows within reach of one particle
         std::vector<int> rowOfSlot[PondleConstants::FT_Count];
         std::vector<char> decorationVisited;
     };

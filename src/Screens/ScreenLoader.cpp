@@ -4,6 +4,9 @@
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Screen_GameTransition.h>
+#include <Pondle/Screens/Screen_Loading.h>
+#include <Pondle/Screens/Screen_LoadingOverlay.h>
 #include <Pondle/Screens/Screen_Placeholder.h>
 
 namespace Pondle
@@ -28,7 +31,11 @@ namespace Pondle
         case ST_GAME_SANDBOX:
             return new Screen_Placeholder(ST_GAME);
         case ST_GAME_TRANSITION:
-            return new Screen_Placeholder(ST_GAME_TRANSITION_SCREEN);
+            return new Screen_GameTransition();
+        case ST_LOADING_OVERLAY:
+            return new Screen_LoadingOverlay();
+        case ST_LOADING:
+            return new Screen_Loading();
 
         case ST_ACHIEVEMENTS:
         case ST_ACHIEVEMENTS_TEST:
@@ -37,7 +44,6 @@ namespace Pondle
         case ST_CREDITS:
         case ST_DEBUG_MENU:
         case ST_DEBUG_INFO_OVERLAY:
-        case ST_LOADING_OVERLAY:
         case ST_DIALOGUE:
         case ST_LOTW_PROCESSING:
         case ST_COMIC_STRIP:
@@ -69,7 +75,6 @@ namespace Pondle
         case ST_VEXO_DOWNLOAD:
         case ST_CHALLENGES:
         case ST_VIDEO:
-        case ST_LOADING:
         case ST_LEVEL_SELECT_INSPIRED_BY:
         case ST_LANGUAGES:
         case ST_PROCESSING:

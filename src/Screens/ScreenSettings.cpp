@@ -5,10 +5,16 @@
 #include <Kelvane/Core/Color.h>
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/Core/Vector2.h>
+#include <Kelvane/Containers/Callback.h>
 #include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/IO/DatabaseIterator.h>
+#include <Kelvane/IO/FileManager.h>
 #include <Kelvane/ScreenManagement/GameScreen.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Kelvane/Text/TextManager.h>
+#include <Pondle/Core/GameConstants.h>
+#include <Pondle/Core/GameSettings.h>
+#include <Pondle/Core/PondleGame.h>
 #include <Pondle/Screens/ScreenTypes.h>
 
 namespace Pondle
@@ -18,10 +24,6 @@ namespace Pondle
         const char* const kNavigationLog = "ScreenSettings";
         const char* const kCheckmarkDialogueLayout = "/Pondle/Data/SN_Dialogue_Checkmark.xml";
         const int kNoticeDialogue = 1;
-
-        // The design width the caption is sized for, and the span over which it grows to its full size.
-        const float kDesignWidth = 320.0f;
-        const float kWidthToFullCaption = 448.0f;
 
         using Kelvane::Property;
         using Kelvane::PropertyList;
@@ -48,21 +50,12 @@ namespace Pondle
         }
     }
 
-    const float ScreenSettings::DEFAULT_TRANSITION_FADE_LENGTH = 0.5f;
-    const float ScreenSettings::DEFAULT_TRANSITION_WIDGET_SLIDE_LENGTH = 1.0f;
-    bool ScreenSettings::challenge2game = false;
-    bool ScreenSettings::changeStoryline = false;
-
     // ---- commit styles ----
 
     float ScreenSettings::transitionTextScale(float screenWidth)
     {
-        const float m = (screenWidth - kDesignWidth) * (1.0f / kWidthToFullCaption);
-        if (m <= 0.0f)
-            return 0.5f;
-        if (m >= 1.0f)
-            return 1.0f;
-        return (m + 1.0f) * 0.5f;
+        // The caption is drawn at half the size text grows to.
+        return 0.5f * screenTextFactor(screenWidth);
     }
 
     void ScreenSettings::_setDefaultTransitionProperties(PropertyList& properties, bool showText)
@@ -81,7 +74,7 @@ namespace Pondle
     {
         PropertyList properties;
         _setDefaultTransitionProperties(properties, showText);
-        ScreenManager::commitScreenChanges(TRANSITION_FADE, DEFAULT_TRANSITION_FADE_LENGTH, properties);
+        ScreenManager::commitScreenChanges(TRANSITION_FADE, PondleConstants::DEFAULT_TRANSITION_FADE_LENGTH, properties);
     }
 
     void ScreenSettings::_slideCommitScreen(PropertyList& properties, int extraTransition)
@@ -94,7 +87,7 @@ namespace Pondle
         transitions.push_back(TRANSITION_WIDGET_SLIDE);
         if (extraTransition == static_cast<int>(TRANSITION_IRIS))
             properties.setValueForKey("tk_irisTextureName", Property("/Pondle/Textures/black.webp"));
-        ScreenManager::commitScreenChanges(transitions, DEFAULT_TRANSITION_FADE_LENGTH, properties);
+        ScreenManager::commitScreenChanges(transitions, PondleConstants::DEFAULT_TRANSITION_FADE_LENGTH, properties);
     }
 
     void ScreenSettings::_goMenuScreen(unsigned int screenId, const PropertyList& properties)
@@ -204,7 +197,7 @@ namespace Pondle
     void ScreenSettings::_commitGameplayEntry()
     {
         const bool fromMenus = _isStacked(ST_MENU_BACKGROUND) || _isStacked(ST_SETTINGS_BACKGROUND);
-        if (challenge2game || !fromMenus)
+        if (GameSettings::challenge2game || !fromMenus)
         {
             _fadeCommitScreen(true);
             return;
@@ -220,6 +213,92 @@ namespace Pondle
     {
         _popToRevealScreen(ST_GAME, properties);
         _commitGameplayEntry();
+    }
+
+    void ScreenSettings::goLevelSelect(const PropertyList& properties)
+    {
+        goGameSandbox(properties);
+    }
+
+    void ScreenSettings::goGameSandbox(const PropertyList& properties)
+    {
+        GameSettings::mPlaySandbox = GameSettings::currentLevelPackName == "LP_ARTIST";
+        std::string sandboxLevel;
+        {
+            Kelvane::DatabaseIterator rows(PondleGame::SAVE_DATABASE_KEY,
+                                           PondleConstants::LevelPackInfoColumns[PondleConstants::LPI_Sandbox_Level],
+                                           "LevelPackInfo",
+                                           std::string(PondleConstants::LevelPackInfoColumns[PondleConstants::LPI_PackName]) +
+                                               " = ?",
+                                           {Kelvane::DatabaseValue(GameSettings::currentLevelPackName)});
+            while (rows.next())
+                sandboxLevel = rows.getStringAtIndex(0); // the last row read wins
+        }
+        if (sandboxLevel.empty())
+            return;
+        PropertyList sandbox = properties;
+        sandbox.setValueForKey("Level", Property(sandboxLevel + ".png"));
+        sandbox.setValueForKey("CameraSize", Property(Kelvane::Vector2(64.0f, 96.0f)));
+        sandbox.setValueForKey("CameraPos", Property(Kelvane::Vector2(0.0f, 0.0f)));
+        _popToRevealScreen(ST_GAME_SANDBOX, sandbox);
+        _commitGameplayEntry();
+    }
+
+    // ---- pack movies ----
+
+    void ScreenSettings::goPayoff(int packIndex)
+    {
+        PropertyList properties;
+        properties.setValueForKey("PackIndex", Property(packIndex));
+        properties.setValueForKey("Intro", Property(false));
+        _askForPackMovie("_pack_outro", properties);
+    }
+
+    void ScreenSettings::goPreoff(int packIndex, const std::string& levelFile)
+    {
+        PropertyList properties;
+        properties.setValueForKey("PackIndex", Property(packIndex));
+        properties.setValueForKey("NextLevelName", Property(levelFile));
+        properties.setValueForKey("Intro", Property(true));
+        _askForPackMovie("_pack_intro", properties);
+    }
+
+    void ScreenSettings::_askForPackMovie(const std::string& suffix, const PropertyList& properties)
+    {
+        const std::string path = "/Pondle/Movies/" + GameSettings::currentLevelPackName + suffix + ".mp4";
+        Kelvane::FileManager::getInstancePtr()->fileExists(path, Kelvane::CreateCallbackPtr(&ScreenSettings::_payoffFileExists),
+                                                           properties, Kelvane::FileManager::PP_PlatformSpecific);
+    }
+
+    void ScreenSettings::_payoffFileExists(void* result)
+    {
+        const auto* answer = static_cast<const Kelvane::FileManager::FileExistsCallbackParameters*>(result);
+        const PropertyList empty;
+        const PropertyList& request = answer->userData ? *answer->userData : empty;
+        const bool intro = request.keyExists("Intro") && request["Intro"].asBool();
+        const int packIndex = request.keyExists("PackIndex") ? request["PackIndex"].asInt() : 0;
+        if (answer->exists)
+        {
+            PropertyList movie;
+            movie.setValueForKey("MovieURL", Property(answer->fullPath));
+            movie.setValueForKey("PackIndex", Property(packIndex));
+            movie.setValueForKey("Intro", Property(intro));
+            if (request.keyExists("NextLevelName"))
+                movie.setValueForKey("NextLevelName", request["NextLevelName"]);
+            ScreenManager::popAllScreens();
+            ScreenManager::pushScreen(ST_VIDEO, movie);
+            _fadeCommitScreen(true);
+            return;
+        }
+        if (intro)
+        {
+            GameSettings::goPlayLevel(request.keyExists("NextLevelName") ? request["NextLevelName"].asString() : "",
+                                      true, -1, false, false);
+            return;
+        }
+        PropertyList nextPack;
+        nextPack.setValueForKey("DollyToPackIndex", Property(packIndex + 1));
+        goChapterSelect_v2(nextPack);
     }
 
     // ---- overlays, dialogues and developer screens ----
@@ -305,7 +384,7 @@ namespace Pondle
         bool found = false;
         for (std::size_t i = stack.size(); i-- > 0;)
         {
-            if (stack[i]->mName == screenId && !changeStoryline)
+            if (stack[i]->mName == screenId && !GameSettings::changeStoryline)
             {
                 found = true;
                 break;
@@ -314,7 +393,7 @@ namespace Pondle
         }
         for (std::size_t i = 0; i < above; ++i)
             ScreenManager::popScreen(true);
-        changeStoryline = false;
+        GameSettings::changeStoryline = false;
         if (found)
             return true;
         ScreenManager::pushScreen(screenId, properties);

@@ -175,3 +175,40 @@ TEST_F(KitFixture, TheChannelTableIsFinite)
     EXPECT_FALSE(playing(c));
     EXPECT_EQ(sound->release(), RESULT_OK);
 }
+
+TEST_F(KitFixture, ResamplingInterpolatesBetweenTheSoundsOwnFrames)
+{
+    // A ramp is exactly what linear interpolation reproduces, so every mixed frame must sit on it at the
+    // position the channel has reached: frame i of the mix reads the sound at i x (sound rate / mix rate).
+    struct Case
+    {
+        int soundRate;
+        float frequency; // 0: the sound's own rate
+    };
+    const Case cases[] = {{RATE / 2, 0.0f}, {RATE, 0.0f}, {RATE * 2, 0.0f}, {RATE, RATE * 0.75f}, {RATE / 3, 0.0f}};
+    for (const Case& c : cases)
+    {
+        const int frames = c.soundRate / 2;
+        auto ramp = [frames](double position) { return float(position / frames * 0.8 - 0.4); };
+        Sound* sound = sample(PondleTest::makeWav(c.soundRate, 1, frames, [&](int frame, int) { return ramp(frame); }));
+        Channel channel;
+        ASSERT_EQ(mSystem->play(sound, true, channel), RESULT_OK);
+        if (c.frequency > 0.0f)
+        {
+            ASSERT_EQ(channel.setFrequency(c.frequency), RESULT_OK);
+        }
+        ASSERT_EQ(channel.setPaused(false), RESULT_OK);
+        const double step = double(c.frequency > 0.0f ? c.frequency : float(c.soundRate)) / RATE;
+        const std::vector<float> mixed = run(0.1);
+        ASSERT_EQ(mixed.size(), std::size_t(RATE / 10));
+        int wrong = 0;
+        for (std::size_t i = 0; i < mixed.size(); ++i)
+        {
+            if (std::fabs(mixed[i] - ramp(double(i) * step)) > 1e-3f && wrong++ < 3)
+                ADD_FAILURE() << "sound rate " << c.soundRate << ", frame " << i << ": " << mixed[i] << " against "
+                              << ramp(double(i) * step);
+        }
+        EXPECT_EQ(wrong, 0) << "sound rate " << c.soundRate;
+        channel.stop();
+    }
+}

@@ -127,6 +127,53 @@ TEST_F(FontGeneratorTest, DrawScaleAndKerningOptionsReachTheFile)
     EXPECT_TRUE(unkerned.mKerning.empty());
 }
 
+TEST_F(FontGeneratorTest, AnOutlineWidensEveryGlyphAndRingsItsInkInTheOutlineColour)
+{
+    PondleTools::FontGenOptions options;
+    options.pixelHeight = 32.0f;
+    options.codePoints = {'O', ' '};
+    options.kerning = false;
+    PondleTools::GeneratedFont plainPage, outlinedPage;
+    std::string error;
+    ASSERT_TRUE(PondleTools::generateFont(ttf, options, plainPage, error)) << error;
+    options.outline = 3;
+    ASSERT_TRUE(PondleTools::generateFont(ttf, options, outlinedPage, error)) << error;
+    BitmapFont plain, outlined;
+    ASSERT_EQ(1, load(plainPage, plain));
+    ASSERT_EQ(1, load(outlinedPage, outlined));
+
+    // The box grows by the border on each side and moves out by it; the pen advance stays; a blank stays blank.
+    const BitmapFont::GlyphInfo& o = plain.mGlyphs.at('O');
+    const BitmapFont::GlyphInfo& ringed = outlined.mGlyphs.at('O');
+    EXPECT_FLOAT_EQ(o.size.x + 6, ringed.size.x);
+    EXPECT_FLOAT_EQ(o.size.y + 6, ringed.size.y);
+    EXPECT_FLOAT_EQ(o.offset.x - 3, ringed.offset.x);
+    EXPECT_FLOAT_EQ(o.offset.y - 3, ringed.offset.y);
+    EXPECT_FLOAT_EQ(o.xAdvance, ringed.xAdvance);
+    EXPECT_FLOAT_EQ(plain.mGlyphs.at(' ').size.x, outlined.mGlyphs.at(' ').size.x);
+
+    // The round letter leaves its box's corner clear; along its middle row the border comes first, opaque and
+    // in the outline colour, then the white ink.
+    const int x0 = static_cast<int>(ringed.uvRect.x * outlinedPage.pageWidth + 0.5f);
+    const int y0 = static_cast<int>(ringed.uvRect.y * outlinedPage.pageHeight + 0.5f);
+    EXPECT_EQ(0, outlinedPage.rgba[(static_cast<size_t>(y0) * outlinedPage.pageWidth + x0) * 4 + 3]);
+    const int y = y0 + int(ringed.size.y) / 2;
+    auto pixel = [&](int x) { return &outlinedPage.rgba[(static_cast<size_t>(y) * outlinedPage.pageWidth + x) * 4]; };
+    int x = x0;
+    while (x < x0 + int(ringed.size.x) && pixel(x)[3] < 250)
+        ++x;
+    ASSERT_LT(x, x0 + int(ringed.size.x));
+    EXPECT_EQ(options.outlineRGB[0], pixel(x)[0]);
+    EXPECT_EQ(options.outlineRGB[2], pixel(x)[2]);
+    while (x < x0 + int(ringed.size.x) && pixel(x)[0] < 250)
+        ++x;
+    ASSERT_LT(x, x0 + int(ringed.size.x));
+    EXPECT_EQ(255, pixel(x)[3]);
+
+    options.outline = 17;
+    EXPECT_FALSE(PondleTools::generateFont(ttf, options, outlinedPage, error));
+}
+
 TEST_F(FontGeneratorTest, RefusesDataThatIsNotAUsableFont)
 {
     PondleTools::FontGenOptions options;

@@ -30,7 +30,8 @@ namespace PondleContent
                 const float x = u * cells, y = v * cells;
                 const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
                 const float fx = x - x0, fy = y - y0;
-                auto lattice = [&](int i, int j) {
+                auto lattice = [&](int i, int j)
+                {
                     i = ((i % cells) + cells) % cells;
                     j = ((j % cells) + cells) % cells;
                     return float(hash(unsigned(i * 7919 + j * 104729) ^ seed) & 0xFFFF) / 65535.0f;
@@ -40,7 +41,7 @@ namespace PondleContent
                 const float bottom = lattice(x0, y0 + 1) + (lattice(x0 + 1, y0 + 1) - lattice(x0, y0 + 1)) * sx;
                 return top + (bottom - top) * sy;
             }
-        }
+        } // namespace
 
         Canvas materialTile(int size, const Rgba& light, const Rgba& dark, unsigned seed, float blotchScale)
         {
@@ -51,7 +52,8 @@ namespace PondleContent
                 for (int x = 0; x < size; ++x)
                 {
                     const float u = (x + 0.5f) / size, v = (y + 0.5f) / size;
-                    const float n = 0.6f * periodicNoise(u, v, cells, seed) + 0.4f * periodicNoise(u, v, cells * 3, seed + 1);
+                    const float n =
+                        0.6f * periodicNoise(u, v, cells, seed) + 0.4f * periodicNoise(u, v, cells * 3, seed + 1);
                     // Posterised into three flat tones: the art stays flat while the tile still reads as a material.
                     const float tone = n < 0.42f ? 1.0f : n < 0.58f ? 0.5f : 0.0f;
                     tile.set(x, y, mix(light, dark, tone));
@@ -72,7 +74,8 @@ namespace PondleContent
                 const float amplitude = h * (layer == 0 ? 0.07f : 0.05f);
                 const float phase = layer * 1.7f;
                 canvas.paint(
-                    [&](float x, float y) {
+                    [&](float x, float y)
+                    {
                         const float crest = base - amplitude * (std::sin(x / w * 2 * kPi * 2 + phase) +
                                                                 0.5f * std::sin(x / w * 2 * kPi * 5 + phase * 2));
                         return std::clamp(y - crest + 0.5f, 0.0f, 1.0f);
@@ -106,7 +109,8 @@ namespace PondleContent
             Canvas dot(size, size);
             const float r = size / 2.0f;
             dot.paint(
-                [&](float x, float y) {
+                [&](float x, float y)
+                {
                     const float d = std::hypot(x - r, y - r) / r;
                     if (d >= 1.0f)
                         return 0.0f;
@@ -132,7 +136,8 @@ namespace PondleContent
         {
             Canvas canvas(width, height);
             const float w = float(width), h = float(height);
-            canvas.fillOutlined(Shapes::roundedRect(1, 1, w - 2, h - 2, std::min(w, h) * 0.12f), face, Palette::kInk, 3);
+            canvas.fillOutlined(Shapes::roundedRect(1, 1, w - 2, h - 2, std::min(w, h) * 0.12f), face, Palette::kInk,
+                                3);
             return canvas;
         }
 
@@ -157,11 +162,13 @@ namespace PondleContent
         {
             const float h = s / 2;
             if (name == "play" || name == "next")
-                c.fill(Shapes::polygon({cx - h * 0.5f, cy - h * 0.7f, cx + h * 0.75f, cy, cx - h * 0.5f, cy + h * 0.7f}),
-                       colour);
+                c.fill(
+                    Shapes::polygon({cx - h * 0.5f, cy - h * 0.7f, cx + h * 0.75f, cy, cx - h * 0.5f, cy + h * 0.7f}),
+                    colour);
             else if (name == "back")
-                c.fill(Shapes::polygon({cx + h * 0.5f, cy - h * 0.7f, cx - h * 0.75f, cy, cx + h * 0.5f, cy + h * 0.7f}),
-                       colour);
+                c.fill(
+                    Shapes::polygon({cx + h * 0.5f, cy - h * 0.7f, cx - h * 0.75f, cy, cx + h * 0.5f, cy + h * 0.7f}),
+                    colour);
             else if (name == "pause")
             {
                 c.fill(Shapes::roundedRect(cx - h * 0.6f, cy - h * 0.7f, h * 0.4f, h * 1.4f, h * 0.1f), colour);
@@ -178,8 +185,9 @@ namespace PondleContent
             }
             else if (name == "settings")
             {
-                c.fill(Shapes::subtract(Shapes::star(cx, cy, h * 0.85f, h * 0.62f, 8), Shapes::circle(cx, cy, h * 0.28f)),
-                       colour);
+                c.fill(
+                    Shapes::subtract(Shapes::star(cx, cy, h * 0.85f, h * 0.62f, 8), Shapes::circle(cx, cy, h * 0.28f)),
+                    colour);
             }
             else if (name == "lock")
             {
@@ -189,9 +197,9 @@ namespace PondleContent
                        colour);
             }
             else if (name == "check")
-                c.fill(Shapes::polygon({cx - h * 0.75f, cy, cx - h * 0.45f, cy - h * 0.3f, cx - h * 0.15f, cy + h * 0.05f,
-                                        cx + h * 0.55f, cy - h * 0.7f, cx + h * 0.8f, cy - h * 0.4f, cx - h * 0.15f,
-                                        cy + h * 0.65f}),
+                c.fill(Shapes::polygon({cx - h * 0.75f, cy, cx - h * 0.45f, cy - h * 0.3f, cx - h * 0.15f,
+                                        cy + h * 0.05f, cx + h * 0.55f, cy - h * 0.7f, cx + h * 0.8f, cy - h * 0.4f,
+                                        cx - h * 0.15f, cy + h * 0.65f}),
                        colour);
             else if (name == "close")
             {
@@ -240,9 +248,9 @@ namespace PondleContent
             }
             else // "question" and anything unknown
             {
-                c.fill(Shapes::subtract(Shapes::ring(cx, cy - h * 0.3f, h * 0.38f, h * 0.2f),
-                                        Shapes::polygon({cx - h, cy - h * 0.3f, cx, cy - h * 0.3f, cx, cy + h,
-                                                         cx - h, cy + h})),
+                c.fill(Shapes::subtract(
+                           Shapes::ring(cx, cy - h * 0.3f, h * 0.38f, h * 0.2f),
+                           Shapes::polygon({cx - h, cy - h * 0.3f, cx, cy - h * 0.3f, cx, cy + h, cx - h, cy + h})),
                        colour);
                 c.fill(Shapes::roundedRect(cx - h * 0.1f, cy - h * 0.05f, h * 0.2f, h * 0.35f, h * 0.05f), colour);
                 c.fill(Shapes::circle(cx, cy + h * 0.6f, h * 0.12f), colour);
@@ -269,9 +277,8 @@ namespace PondleContent
             {
                 const Shape band = vertical ? Shapes::roundedRect(w * i / 3, 0, w / 3 + 1, h, 0)
                                             : Shapes::roundedRect(0, h * i / 3, w, h / 3 + 1, 0);
-                canvas.fill(Shapes::subtract(band, [&](float x, float y) {
-                                return -Shapes::roundedRect(2, 2, w - 4, h - 4, h * 0.15f)(x, y);
-                            }),
+                canvas.fill(Shapes::subtract(band, [&](float x, float y)
+                                             { return -Shapes::roundedRect(2, 2, w - 4, h - 4, h * 0.15f)(x, y); }),
                             colours[i]);
             }
             canvas.fill(Shapes::subtract(Shapes::roundedRect(0, 0, w, h, h * 0.15f),
@@ -293,9 +300,21 @@ namespace PondleContent
                 corners.push_back(s / 2 + s * 0.38f * std::sin(angle));
             }
             canvas.fillOutlined(Shapes::polygon(corners), colour, Palette::kInk, 2.5f);
-            canvas.fill(Shapes::polygon({s * 0.5f, s * 0.2f, s * 0.66f, s * 0.45f, s * 0.5f, s * 0.55f, s * 0.36f,
-                                         s * 0.45f}),
-                        Rgba{255, 255, 255, 120});
+            canvas.fill(
+                Shapes::polygon({s * 0.5f, s * 0.2f, s * 0.66f, s * 0.45f, s * 0.5f, s * 0.55f, s * 0.36f, s * 0.45f}),
+                Rgba{255, 255, 255, 120});
+            return canvas;
+        }
+
+        Canvas levelRow(int width, int height, const Rgba& face, int stars, bool best)
+        {
+            Canvas canvas = button(width, height, face);
+            const int starSize = height * 2 / 3;
+            for (int i = 0; i < 3; ++i)
+            {
+                const Canvas icon = star(starSize, i < stars || best, best ? Rgba{255, 236, 120, 255} : Palette::kStar);
+                canvas.draw(icon, width - (3 - i) * (starSize + 2) - 8, (height - starSize) / 2 - 2);
+            }
             return canvas;
         }
 
@@ -309,13 +328,14 @@ namespace PondleContent
             canvas.fill(Shapes::circle(s * 0.39f, s * 0.52f, s * 0.045f), Palette::kInk);
             canvas.fill(Shapes::circle(s * 0.61f, s * 0.52f, s * 0.045f), Palette::kInk);
             const float mouthY = s * 0.7f;
-            const Shape mouth = frowning ? Shapes::subtract(Shapes::ring(s / 2, mouthY + s * 0.1f, s * 0.12f, s * 0.04f),
-                                                            Shapes::roundedRect(0, mouthY + s * 0.08f, s, s, 0))
-                                         : Shapes::subtract(Shapes::ring(s / 2, mouthY - s * 0.08f, s * 0.12f, s * 0.04f),
-                                                            Shapes::roundedRect(0, 0, s, mouthY - s * 0.06f, 0));
+            const Shape mouth = frowning
+                                    ? Shapes::subtract(Shapes::ring(s / 2, mouthY + s * 0.1f, s * 0.12f, s * 0.04f),
+                                                       Shapes::roundedRect(0, mouthY + s * 0.08f, s, s, 0))
+                                    : Shapes::subtract(Shapes::ring(s / 2, mouthY - s * 0.08f, s * 0.12f, s * 0.04f),
+                                                       Shapes::roundedRect(0, 0, s, mouthY - s * 0.06f, 0));
             canvas.fill(mouth, Palette::kInk);
             canvas.fill(Shapes::ellipse(s * 0.36f, s * 0.3f, s * 0.1f, s * 0.05f), Rgba{255, 255, 255, 110});
             return canvas;
         }
-    }
-}
+    } // namespace Art
+} // namespace PondleContent

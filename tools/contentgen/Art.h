@@ -32,7 +32,9 @@ namespace PondleContent
         Canvas stripes(int width, int height, const Rgba& a, const Rgba& b, const Rgba& c, bool vertical);
         /// A gem-like collectible: a faceted shape of `colour` on a light halo.
         Canvas collectible(int size, const Rgba& colour, int facets);
+        /// A wide level button showing `stars` of three stars (all gold with a crown of light when `best`).
+        Canvas levelRow(int width, int height, const Rgba& face, int stars, bool best);
         /// A cheerful creature face: the level's star seed, the player's friends and their foes.
         Canvas creature(int size, const Rgba& body, bool frowning);
-    }
-}
+    } // namespace Art
+} // namespace PondleContent

@@ -33,7 +33,7 @@ namespace PondleContent
             }
             return false;
         }
-    }
+    } // namespace
 
     Atlas::Atlas(std::string listPath, std::string pagePath, std::string textureBasePath)
         : mListPath(std::move(listPath)), mPagePath(std::move(pagePath)), mBasePath(std::move(textureBasePath))
@@ -71,8 +71,8 @@ namespace PondleContent
         }
         Canvas page(width, height);
         XmlText xml;
-        xml.open("ImageList", {{"imgSize", pair(float(width), float(height))}, {"file", mPagePath},
-                               {"textureBasePath", mBasePath}});
+        xml.open("ImageList",
+                 {{"imgSize", pair(float(width), float(height))}, {"file", mPagePath}, {"textureBasePath", mBasePath}});
         for (const stbrp_rect& rect : rects)
         {
             const auto& image = mImages[static_cast<size_t>(rect.id)];
@@ -85,4 +85,4 @@ namespace PondleContent
         }
         return tree.write(mPagePath, page.encodePNG()) && tree.write(mListPath, xml.str());
     }
-}
+} // namespace PondleContent

@@ -33,4 +33,4 @@ namespace PondleContent
         std::string mBasePath;
         std::vector<std::pair<std::string, Canvas>> mImages;
     };
-}
+} // namespace PondleContent

@@ -13,20 +13,26 @@ namespace PondleContent
 {
     namespace
     {
-        uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 255.0f))); }
+        uint8_t toByte(float v)
+        {
+            return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 255.0f)));
+        }
 
         // Coverage of a pixel whose centre lies `distance` from the edge: a one-pixel ramp.
-        float coverageOf(float distance) { return std::clamp(0.5f - distance, 0.0f, 1.0f); }
+        float coverageOf(float distance)
+        {
+            return std::clamp(0.5f - distance, 0.0f, 1.0f);
+        }
 
         float segmentDistance(float px, float py, float ax, float ay, float bx, float by)
         {
             const float dx = bx - ax, dy = by - ay;
             const float lengthSquared = dx * dx + dy * dy;
-            const float t = lengthSquared > 0 ? std::clamp(((px - ax) * dx + (py - ay) * dy) / lengthSquared, 0.0f, 1.0f)
-                                              : 0.0f;
+            const float t =
+                lengthSquared > 0 ? std::clamp(((px - ax) * dx + (py - ay) * dy) / lengthSquared, 0.0f, 1.0f) : 0.0f;
             return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
         }
-    }
+    } // namespace
 
     Rgba mix(const Rgba& a, const Rgba& b, float t)
     {
@@ -58,7 +64,8 @@ namespace PondleContent
         Shape roundedRect(float x, float y, float w, float h, float radius)
         {
             const float cx = x + w / 2, cy = y + h / 2;
-            return [=](float px, float py) {
+            return [=](float px, float py)
+            {
                 const float qx = std::fabs(px - cx) - (w / 2 - radius);
                 const float qy = std::fabs(py - cy) - (h / 2 - radius);
                 const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
@@ -68,7 +75,8 @@ namespace PondleContent
 
         Shape polygon(const std::vector<float>& points)
         {
-            return [points](float px, float py) {
+            return [points](float px, float py)
+            {
                 const size_t n = points.size() / 2;
                 float nearest = 1e9f;
                 bool inside = false;
@@ -111,7 +119,7 @@ namespace PondleContent
         {
             return [a, b](float x, float y) { return std::max(a(x, y), -b(x, y)); };
         }
-    }
+    } // namespace Shapes
 
     Canvas::Canvas(int width, int height)
         : mWidth(std::max(1, width)), mHeight(std::max(1, height)), mPixels(size_t(mWidth) * mHeight, Rgba{0, 0, 0, 0})
@@ -197,9 +205,8 @@ namespace PondleContent
     {
         std::string bytes;
         stbi_write_png_to_func(
-            [](void* context, void* data, int size) {
-                static_cast<std::string*>(context)->append(static_cast<const char*>(data), size_t(size));
-            },
+            [](void* context, void* data, int size)
+            { static_cast<std::string*>(context)->append(static_cast<const char*>(data), size_t(size)); },
             &bytes, mWidth, mHeight, 4, mPixels.data(), mWidth * 4);
         return bytes;
     }
@@ -213,4 +220,4 @@ namespace PondleContent
         WebPFree(output);
         return bytes;
     }
-}
+} // namespace PondleContent

@@ -37,7 +37,7 @@ namespace PondleContent
         Shape unite(Shape a, Shape b);
         /// The part of `a` outside `b`.
         Shape subtract(Shape a, Shape b);
-    }
+    } // namespace Shapes
 
     /// An image drawn in code: row-major, top row first, blended "over".
     class Canvas
@@ -82,4 +82,4 @@ namespace PondleContent
         int mHeight;
         std::vector<Rgba> mPixels;
     };
-}
+} // namespace PondleContent

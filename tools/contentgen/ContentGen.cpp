@@ -33,13 +33,14 @@ namespace
             return true;
         if (!fs::is_empty(out, error) && !fs::exists(fs::path(out) / "fileManifest.txt", error))
         {
-            std::fprintf(stderr, "pondle_contentgen: %s is not an earlier content tree; not touching it\n", out.c_str());
+            std::fprintf(stderr, "pondle_contentgen: %s is not an earlier content tree; not touching it\n",
+                         out.c_str());
             return false;
         }
         fs::remove_all(out, error);
         return !error;
     }
-}
+} // namespace
 
 int main(int argc, char** argv)
 {

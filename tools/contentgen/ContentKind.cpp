@@ -11,7 +11,7 @@ namespace PondleContent
             static std::vector<ContentKind> all;
             return all;
         }
-    }
+    } // namespace
 
     ContentKindRegistration::ContentKindRegistration(const char* name, int order, bool (*generate)(GenerationContext&))
     {
@@ -25,4 +25,4 @@ namespace PondleContent
                          [](const ContentKind& a, const ContentKind& b) { return a.order < b.order; });
         return sorted;
     }
-}
+} // namespace PondleContent

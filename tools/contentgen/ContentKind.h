@@ -10,9 +10,9 @@ namespace PondleContent
     /// Where the generator finds its inputs.
     struct GeneratorInputs
     {
-        std::string sqlFolder;   ///< the save database's SQL scripts, run in file-name order
-        std::string latinFont;   ///< TrueType font for the Latin and Cyrillic languages
-        std::string cjkFont;     ///< TrueType font (or collection) for Japanese, Korean and Chinese
+        std::string sqlFolder; ///< the save database's SQL scripts, run in file-name order
+        std::string latinFont; ///< TrueType font for the Latin and Cyrillic languages
+        std::string cjkFont;   ///< TrueType font (or collection) for Japanese, Korean and Chinese
     };
 
     /// What every kind of content is handed: the tree it writes into and the inputs.
@@ -43,14 +43,14 @@ namespace PondleContent
     /// Run orders of the kinds that others read.
     enum KindOrder
     {
-        ORDER_DATABASE = 10,  ///< the save database, read by the levels
-        ORDER_TEXT = 20,      ///< text tables, whose characters the fonts rasterise
-        ORDER_ASSETS = 50,    ///< everything that depends on nothing generated
+        ORDER_DATABASE = 10, ///< the save database, read by the levels
+        ORDER_TEXT = 20,     ///< text tables, whose characters the fonts rasterise
+        ORDER_ASSETS = 50,   ///< everything that depends on nothing generated
         ORDER_LEVELS = 60,
-        ORDER_ARCHIVE = 90,   ///< the texture archive of every texture written before it
+        ORDER_ARCHIVE = 90, ///< the texture archive of every texture written before it
     };
-}
+} // namespace PondleContent
 
 /// Registers `function` (a name visible where the macro stands) as the content kind `name` running at `order`.
-#define PONDLE_CONTENT_KIND(name, order, function) \
+#define PONDLE_CONTENT_KIND(name, order, function)                                                                     \
     static const ::PondleContent::ContentKindRegistration sKindRegistration_##function(name, order, function)

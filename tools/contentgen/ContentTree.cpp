@@ -74,4 +74,4 @@ namespace PondleContent
             mFailed = true;
         return static_cast<bool>(out);
     }
-}
+} // namespace PondleContent

@@ -37,4 +37,4 @@ namespace PondleContent
         std::vector<std::string> mPaths;
         bool mFailed = false;
     };
-}
+} // namespace PondleContent

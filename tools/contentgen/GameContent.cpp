@@ -1,5 +1,6 @@
 #include "GameContent.h"
 
+#include <cstdlib>
 #include <map>
 
 #include <sqlite3.h>
@@ -28,12 +29,6 @@ namespace PondleContent
 
     namespace
     {
-        std::string columnText(sqlite3_stmt* statement, int column)
-        {
-            const unsigned char* text = sqlite3_column_text(statement, column);
-            return text ? reinterpret_cast<const char*>(text) : std::string();
-        }
-
         // A level file name as the database stores it: a path under /Pondle/Levels/ without extension,
         // written either in full or by its bare name.
         std::string levelPath(const std::string& filename)
@@ -42,41 +37,75 @@ namespace PondleContent
                 return filename;
             return "/Pondle/Levels/" + filename;
         }
-    }
+    } // namespace
 
-    std::vector<LevelRecord> levelsInDatabase(const std::string& databasePath)
+    std::vector<std::vector<std::string>> databaseRows(const std::string& databasePath, const std::string& query)
     {
-        std::vector<LevelRecord> levels;
+        std::vector<std::vector<std::string>> rows;
         sqlite3* db = nullptr;
         if (sqlite3_open_v2(databasePath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
         {
             sqlite3_close(db);
-            return levels;
+            return rows;
         }
-        // Packs may be missing from LevelPackInfo while the data is being written: such levels sort last and
-        // count as main-storyline levels.
-        const char* const query =
-            "SELECT l.Name, l.Filename, l.PackName, COALESCE(p.Storyline, 1000) FROM LevelInfo l "
-            "LEFT JOIN LevelPackInfo p ON p.PackName = l.PackName "
-            "ORDER BY p.ID IS NULL, p.ID, l.PackName, l.ID";
         sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, query, -1, &statement, nullptr) == SQLITE_OK)
+        if (sqlite3_prepare_v2(db, query.c_str(), -1, &statement, nullptr) == SQLITE_OK)
         {
-            std::map<std::string, int> perPack;
             while (sqlite3_step(statement) == SQLITE_ROW)
             {
-                LevelRecord level;
-                level.name = columnText(statement, 0);
-                level.path = levelPath(columnText(statement, 1));
-                level.pack = columnText(statement, 2);
-                level.storyline = sqlite3_column_int(statement, 3);
-                level.indexInPack = perPack[level.pack]++;
-                if (level.path.find("..") == std::string::npos && level.path.size() > 15)
-                    levels.push_back(level);
+                std::vector<std::string> row;
+                for (int column = 0; column < sqlite3_column_count(statement); ++column)
+                {
+                    const unsigned char* text = sqlite3_column_text(statement, column);
+                    row.push_back(text ? reinterpret_cast<const char*>(text) : "");
+                }
+                rows.push_back(row);
             }
         }
         sqlite3_finalize(statement);
         sqlite3_close(db);
+        return rows;
+    }
+
+    std::vector<std::string> collectibleNames(const std::string& databasePath)
+    {
+        std::vector<std::string> names;
+        for (const auto& row : databaseRows(databasePath, "SELECT BaseName FROM CollectibleInfo ORDER BY ID"))
+            if (!row[0].empty() && row[0].find_first_of("/.") == std::string::npos)
+                names.push_back(row[0]);
+        if (names.empty())
+            names = {"shell", "pebble", "leaf"};
+        return names;
+    }
+
+    std::vector<LevelRecord> levelsInDatabase(const std::string& databasePath)
+    {
+        // Packs may be missing from LevelPackInfo while the data is being written: such levels sort last and
+        // count as main-storyline levels.
+        const auto rows =
+            databaseRows(databasePath, "SELECT l.Name, l.Filename, l.PackName, COALESCE(p.Storyline, 1000) "
+                                       "FROM LevelInfo l LEFT JOIN LevelPackInfo p ON p.PackName = l.PackName "
+                                       "ORDER BY p.ID IS NULL, p.ID, l.PackName, l.ID");
+        const auto hidden =
+            databaseRows(databasePath, "SELECT c.LevelFile, i.BaseName FROM CollectionInfo c "
+                                       "JOIN CollectibleInfo i ON i.GroupTitle = c.GroupTitle ORDER BY i.ID");
+        std::vector<LevelRecord> levels;
+        std::map<std::string, int> perPack;
+        for (const auto& row : rows)
+        {
+            LevelRecord level;
+            level.name = row[0];
+            level.path = levelPath(row[1]);
+            level.pack = row[2];
+            level.storyline = std::atoi(row[3].c_str());
+            level.indexInPack = perPack[level.pack]++;
+            for (const auto& collectible : hidden)
+                if (levelPath(collectible[0]) == level.path)
+                    level.collectibles.push_back(collectible[1]);
+            // Paths are written into the tree: one that climbs out of it is not a level of ours.
+            if (level.path.find("..") == std::string::npos && level.path.size() > 15)
+                levels.push_back(level);
+        }
         return levels;
     }
-}
+} // namespace PondleContent

@@ -21,10 +21,10 @@ namespace PondleContent
     /// whether its script needs the CJK font.
     struct GameLanguage
     {
-        const char* column;       ///< header of its column in the text tables
-        const char* normalFont;   ///< "normal" font file
-        const char* outlineFont;  ///< "outlined" font file
-        const char* hugeFont;     ///< "outlined-huge-numbers" font file
+        const char* column;      ///< header of its column in the text tables
+        const char* normalFont;  ///< "normal" font file
+        const char* outlineFont; ///< "outlined" font file
+        const char* hugeFont;    ///< "outlined-huge-numbers" font file
         bool cjk;
     };
 
@@ -34,7 +34,7 @@ namespace PondleContent
     /// The art's colours: one flat palette so every picture of the game sits together.
     namespace Palette
     {
-        const Rgba kInk{34, 38, 58, 255};        ///< outlines
+        const Rgba kInk{34, 38, 58, 255}; ///< outlines
         const Rgba kWater{64, 156, 255, 255};
         const Rgba kWaterDeep{28, 92, 214, 255};
         const Rgba kSteam{232, 236, 244, 255};
@@ -57,7 +57,7 @@ namespace PondleContent
         const Rgba kMetal{176, 184, 198, 255};
         const Rgba kWhite{255, 255, 255, 255};
         const Rgba kClear{0, 0, 0, 0};
-    }
+    } // namespace Palette
 
     /// The level grid image's colours, one per cell kind; the world matches each pixel to the closest.
     namespace GridColour
@@ -74,19 +74,27 @@ namespace PondleContent
         const Rgba kCloud{0, 3, 143, 255};
         const Rgba kCloudWithWater{100, 100, 215, 255};
         const Rgba kAcidWater{184, 222, 68, 255};
-    }
+    } // namespace GridColour
 
     /// A level to make: where its files go (game path without extension) and what shapes it.
     struct LevelRecord
     {
-        std::string name;        ///< the level's name in the save database
-        std::string path;        ///< e.g. "/Pondle/Levels/pondle_01_01"; the files are path + ".png" / ".xml"
-        std::string pack;        ///< its pack
-        int indexInPack = 0;     ///< 0-based position in its pack
-        int storyline = 1000;    ///< the pack's storyline
+        std::string name;     ///< the level's name in the save database
+        std::string path;     ///< e.g. "/Pondle/Levels/pondle_01_01"; the files are path + ".png" / ".xml"
+        std::string pack;     ///< its pack
+        int indexInPack = 0;  ///< 0-based position in its pack
+        int storyline = 1000; ///< the pack's storyline
+        std::vector<std::string> collectibles; ///< base names of the collectibles hidden in it
     };
 
+    /// The rows of `query` on the save database at `databasePath`, every column as text (NULL as ""); empty when
+    /// the database or a table it names does not exist yet.
+    std::vector<std::vector<std::string>> databaseRows(const std::string& databasePath, const std::string& query);
+
+    /// The base names of the game's collectibles: the save database's, or a few of our own while it has none.
+    std::vector<std::string> collectibleNames(const std::string& databasePath);
+
     /// The levels of the save database at `databasePath` (LevelInfo joined with LevelPackInfo, in pack and
-    /// level order); empty when it has none.
+    /// level order), each with the collectibles of the album group that plays it; empty when it has none.
     std::vector<LevelRecord> levelsInDatabase(const std::string& databasePath);
-}
+} // namespace PondleContent

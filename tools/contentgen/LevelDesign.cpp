@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ObjectArt.h"
 #include "XmlText.h"
 
 namespace PondleContent
@@ -56,7 +55,7 @@ namespace PondleContent
                 return second[packHash % 3];
             return main[packHash % 5];
         }
-    }
+    } // namespace
 
     LevelDesign designLevel(const LevelRecord& record)
     {
@@ -95,7 +94,8 @@ namespace PondleContent
         }
         // Deeper into a pack: a pocket of water to free, ice to melt, algae to grow on.
         if (record.indexInPack >= 3)
-            fillDisc(grid, dice.between(10, W - 11), dice.between(skyRows + 10, chamberTop - 14), 4, GridColour::kWater);
+            fillDisc(grid, dice.between(10, W - 11), dice.between(skyRows + 10, chamberTop - 14), 4,
+                     GridColour::kWater);
         if (record.indexInPack >= 5)
             fillBox(grid, 3, chamberTop - 10, 10, chamberTop - 3, GridColour::kIce);
         if (record.indexInPack >= 7)
@@ -109,8 +109,8 @@ namespace PondleContent
                              {"RandomSeed", std::to_string(1 + dice.below(10000))},
                              {"LevelTag", record.pack}};
 
-        auto object = [](const std::string& name, int column, int row, const std::string& type,
-                         const std::string& file) {
+        auto object = [](const std::string& name, int column, int row, const std::string& type, const std::string& file)
+        {
             PlacedObject placed;
             placed.name = name;
             placed.column = column;
@@ -123,32 +123,34 @@ namespace PondleContent
         design.objects.push_back(spout);
 
         PlacedObject intake = object("GoalIntake", goalColumn, floorRow - 3, "spout", "intake.hs");
-        intake.properties.insert(intake.properties.end(), {{"Goal", "1"}, {"GoalPreset", "DEFAULT"},
-                                                           {"ConnectedGenerator0", "GoalGenerator"}});
+        intake.properties.insert(intake.properties.end(),
+                                 {{"Goal", "1"}, {"GoalPreset", "DEFAULT"}, {"ConnectedGenerator0", "GoalGenerator"}});
         design.objects.push_back(intake);
         const int generatorColumn = goalColumn < W / 2 ? goalColumn + 16 : goalColumn - 16;
         PlacedObject generator = object("GoalGenerator", generatorColumn, floorRow - 6, "generator", "generator.hs");
         generator.properties.push_back({"ConnectedDoor0", "PORTAL_DOOR_0"});
         design.objects.push_back(generator);
-        design.objects.push_back(object("GoalPortal", generatorColumn, chamberTop - 10, "portal", "portal.hs"));
+        // The portal stands on the chamber's far side, clear of the intake and the generator.
+        const int portalColumn = goalColumn < W / 2 ? W - 11 : 10;
+        design.objects.push_back(object("GoalPortal", portalColumn, chamberTop + 9, "portal", "portal.hs"));
 
         // Star seeds in little hollows along the way down.
         for (int i = 0; i < 3; ++i)
         {
             const int row = skyRows + 14 + i * (chamberTop - skyRows - 24) / 2;
             const float t = float(row - skyRows) / float(chamberTop - skyRows);
-            const int column = std::clamp(int(spoutColumn + (goalColumn - spoutColumn) * t) + dice.between(-10, 10), 8,
-                                          W - 9);
+            const int column =
+                std::clamp(int(spoutColumn + (goalColumn - spoutColumn) * t) + dice.between(-10, 10), 8, W - 9);
             fillDisc(design.grid, column, row, 3, GridColour::kEmpty);
             design.objects.push_back(object("Star" + std::to_string(i), column, row, "star", "star.hs"));
         }
-        if (record.indexInPack % 3 == 1)
+        // Collectibles lie buried in the dirt, off the way down, for the player to dig out.
+        for (size_t i = 0; i < record.collectibles.size(); ++i)
         {
-            const int n = 1 + int(record.indexInPack / 3) % kCollectibleCount;
-            const int column = dice.between(8, W - 9), row = dice.between(skyRows + 10, chamberTop - 8);
-            fillDisc(design.grid, column, row, 2, GridColour::kEmpty);
-            design.objects.push_back(
-                object("Collectible", column, row, "collectible", "col_" + std::to_string(n) + ".hs"));
+            const int column = dice.below(2) ? dice.between(6, 16) : dice.between(W - 17, W - 7);
+            const int row = dice.between(skyRows + 8, chamberTop - 8);
+            design.objects.push_back(object("Collectible" + std::to_string(i), column, row, "collectible",
+                                            "col_" + record.collectibles[i] + ".hs"));
         }
         return design;
     }
@@ -173,4 +175,4 @@ namespace PondleContent
         }
         return xml.str();
     }
-}
+} // namespace PondleContent

@@ -12,15 +12,15 @@ namespace PondleContent
     struct PlacedObject
     {
         std::string name;
-        int column = 0, row = 0;                                      ///< its grid cell
-        std::vector<std::pair<std::string, std::string>> properties;  ///< Type, Filename and the rest
+        int column = 0, row = 0;                                     ///< its grid cell
+        std::vector<std::pair<std::string, std::string>> properties; ///< Type, Filename and the rest
     };
 
     /// A designed level: its grid image and what its level file holds.
     struct LevelDesign
     {
-        Canvas grid{1, 1};                                            ///< one pixel per cell, grid colours
-        std::vector<std::pair<std::string, std::string>> properties;  ///< level properties
+        Canvas grid{1, 1};                                           ///< one pixel per cell, grid colours
+        std::vector<std::pair<std::string, std::string>> properties; ///< level properties
         std::vector<PlacedObject> objects;
     };
 
@@ -36,4 +36,4 @@ namespace PondleContent
 
     /// The level file of a design (root "Objects").
     std::string levelFile(const LevelDesign& design);
-}
+} // namespace PondleContent

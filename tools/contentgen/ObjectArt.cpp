@@ -175,11 +175,16 @@ namespace PondleContent
             c.fillOutlined(Shapes::circle(16, 16, 10), Palette::kMetal, Palette::kInk, 3);
             return c;
         }
-    }
+    } // namespace
 
-    std::string collectibleFrame(int n)
+    Canvas collectiblePicture(const std::string& baseName, const Rgba& tint)
     {
-        return "col_" + std::to_string(n);
+        unsigned hash = 2166136261u;
+        for (char c : baseName)
+            hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+        const Rgba colours[] = {Palette::kPetal, Palette::kWater, Palette::kAcid,
+                                Palette::kStar,  Palette::kIce,   Palette::kButton};
+        return Art::collectible(64, mix(colours[hash % 6], tint, 0.3f), 5 + int(hash / 6 % 4));
     }
 
     const std::vector<ObjectFrame>& objectFrames()
@@ -195,15 +200,36 @@ namespace PondleContent
             {"obj_generator_gear.png", [] { return gear(Palette::kStar); }},
             {"obj_portal.png", portal},
             {"obj_portal_guide.png", guide},
-            {"obj_door.png", [] { return door(Rgba{200, 140, 80, 255}); }},
-            {"obj_door_vexo.png", [] { return door(Rgba{150, 110, 200, 255}); }},
-            {"obj_star_seed_0.png", [] { return Art::creature(64, Rgba{250, 200, 60, 255}, false); }},
-            {"obj_star_seed_1.png", [] { return Art::creature(64, Rgba{255, 220, 90, 255}, false); }},
+            {"obj_door.png",
+             [] {
+                 return door(Rgba{200, 140, 80, 255});
+             }},
+            {"obj_door_vexo.png",
+             [] {
+                 return door(Rgba{150, 110, 200, 255});
+             }},
+            {"obj_star_seed_0.png",
+             [] {
+                 return Art::creature(64, Rgba{250, 200, 60, 255}, false);
+             }},
+            {"obj_star_seed_1.png",
+             [] {
+                 return Art::creature(64, Rgba{255, 220, 90, 255}, false);
+             }},
             {"obj_star_seed_full.png", [] { return Art::star(64, true); }},
-            {"obj_star_seed_dead.png", [] { return Art::creature(64, Rgba{170, 170, 170, 255}, true); }},
+            {"obj_star_seed_dead.png",
+             [] {
+                 return Art::creature(64, Rgba{170, 170, 170, 255}, true);
+             }},
             {"obj_star_steam.png", [] { return Art::creature(64, Palette::kSteam, false); }},
-            {"obj_star_platinum.png", [] { return Art::creature(64, Rgba{220, 230, 245, 255}, false); }},
-            {"obj_tarbo_star.png", [] { return Art::creature(64, Rgba{120, 200, 240, 255}, false); }},
+            {"obj_star_platinum.png",
+             [] {
+                 return Art::creature(64, Rgba{220, 230, 245, 255}, false);
+             }},
+            {"obj_tarbo_star.png",
+             [] {
+                 return Art::creature(64, Rgba{120, 200, 240, 255}, false);
+             }},
             {"obj_switch_off.png", [] { return switchLever(false); }},
             {"obj_switch_on.png", [] { return switchLever(true); }},
             {"obj_pipe.png", [] { return pipe(false); }},
@@ -216,8 +242,11 @@ namespace PondleContent
             {"obj_vacuum_band.png", band},
             {"obj_decay_zone.png", zone},
             {"obj_track.png", track},
-            {"obj_attraction_field.png", [] { return Art::softDot(64, Rgba{200, 230, 255, 120}, 0.2f); }},
+            {"obj_attraction_field.png",
+             [] {
+                 return Art::softDot(64, Rgba{200, 230, 255, 120}, 0.2f);
+             }},
         };
         return frames;
     }
-}
+} // namespace PondleContent

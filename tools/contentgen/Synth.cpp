@@ -15,7 +15,7 @@ namespace PondleContent
             for (int i = 0; i < bytes; ++i)
                 out += static_cast<char>((value >> (8 * i)) & 0xFF);
         }
-    }
+    } // namespace
 
     Synth::Synth(float seconds, int sampleRate)
         : mSampleRate(sampleRate), mSamples(static_cast<size_t>(std::max(1.0f, seconds * sampleRate)), 0.0f)
@@ -45,9 +45,15 @@ namespace PondleContent
             float value = 0.0f;
             switch (wave)
             {
-            case SINE: value = std::sin(kTwoPi * phase); break;
-            case TRIANGLE: value = 4.0f * std::fabs(phase - 0.5f) - 1.0f; break;
-            case SQUARE: value = phase < 0.5f ? 0.6f : -0.6f; break;
+            case SINE:
+                value = std::sin(kTwoPi * phase);
+                break;
+            case TRIANGLE:
+                value = 4.0f * std::fabs(phase - 0.5f) - 1.0f;
+                break;
+            case SQUARE:
+                value = phase < 0.5f ? 0.6f : -0.6f;
+                break;
             case NOISE:
                 mNoiseState = mNoiseState * 1664525u + 1013904223u;
                 value = float(mNoiseState >> 8) / float(1 << 23) - 1.0f;
@@ -118,4 +124,4 @@ namespace PondleContent
         }
         return out;
     }
-}
+} // namespace PondleContent

@@ -14,7 +14,13 @@ namespace PondleContent
         Synth(float seconds, int sampleRate = 22050);
 
         /// The wave shapes of a voice.
-        enum Wave { SINE, TRIANGLE, SQUARE, NOISE };
+        enum Wave
+        {
+            SINE,
+            TRIANGLE,
+            SQUARE,
+            NOISE
+        };
 
         /// Adds a voice from `start` for `length` seconds whose pitch glides from `fromHz` to `toHz`, with a
         /// `attack` second rise and an exponential decay to silence at its end, peaking at `amplitude`.
@@ -40,4 +46,4 @@ namespace PondleContent
         std::vector<float> mSamples;
         unsigned mNoiseState = 0x12345678u;
     };
-}
+} // namespace PondleContent

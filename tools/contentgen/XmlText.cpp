@@ -54,12 +54,24 @@ namespace PondleContent
         {
             switch (c)
             {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&apos;"; break;
-            default: out += c; break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&apos;";
+                break;
+            default:
+                out += c;
+                break;
             }
         }
         return out;
@@ -76,4 +88,4 @@ namespace PondleContent
     {
         return number(a) + " " + number(b);
     }
-}
+} // namespace PondleContent

@@ -39,4 +39,4 @@ namespace PondleContent
     std::string number(float value);
     /// Two numbers separated by a blank.
     std::string pair(float a, float b);
-}
+} // namespace PondleContent

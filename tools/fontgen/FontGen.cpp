@@ -1,7 +1,8 @@
 // pondle_fontgen: rasterises a TrueType font into a bitmap-font file (XML) and its PNG page.
 //
 //   pondle_fontgen --ttf /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf --size 32 --out DIR --name NAME
-//                  [--range FIRST-LAST]... [--face FACE] [--padding N] [--draw-scale S] [--no-kerning]
+//                  [--range FIRST-LAST]... [--face FACE] [--padding N] [--draw-scale S] [--outline N]
+//                  [--no-kerning]
 //
 // Writes DIR/NAME.xml and DIR/NAME.png (the file names its page "NAME.png"). Ranges are inclusive code points,
 // decimal or 0x-hex; without any, printable ASCII 32-126.
@@ -16,7 +17,7 @@ namespace
     int usage()
     {
         std::fprintf(stderr, "usage: pondle_fontgen --ttf FILE --size PIXELS --out DIR --name NAME [--range A-B]... "
-                             "[--face FACE] [--padding N] [--draw-scale S] [--no-kerning]\n");
+                             "[--face FACE] [--padding N] [--draw-scale S] [--outline N] [--no-kerning]\n");
         return 2;
     }
 
@@ -76,6 +77,8 @@ int main(int argc, char** argv)
             options.padding = std::atoi(argv[++i]);
         else if (arg == "--draw-scale")
             options.drawScale = std::strtof(argv[++i], nullptr);
+        else if (arg == "--outline")
+            options.outline = std::atoi(argv[++i]);
         else if (arg == "--range")
         {
             if (!addRange(argv[++i], options.codePoints))

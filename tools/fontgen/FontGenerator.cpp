@@ -85,36 +85,42 @@ namespace PondleTools
 
     namespace
     {
+        // The strongest coverage within `radius` of (x, y), inside the glyph's own box.
+        int strongestNear(const Glyph& glyph, const std::vector<unsigned char>& coverage, int pageWidth, int x, int y,
+                          int radius)
+        {
+            int strongest = 0;
+            for (int sy = std::max(glyph.y, y - radius); sy <= std::min(glyph.y + glyph.height - 1, y + radius); ++sy)
+            {
+                for (int sx = std::max(glyph.x, x - radius); sx <= std::min(glyph.x + glyph.width - 1, x + radius); ++sx)
+                {
+                    const int dx = sx - x, dy = sy - y;
+                    if (dx * dx + dy * dy <= radius * radius + radius)
+                        strongest = std::max(strongest, int(coverage[size_t(sy) * pageWidth + sx]));
+                }
+            }
+            return strongest;
+        }
+
         // Gives every glyph a border of the outline colour: the border's alpha is the strongest coverage
         // within the outline's radius, and the ink is blended from the border colour to white by its own
         // coverage, so the letters read on any background.
         void drawOutlines(const std::vector<Glyph>& glyphs, const std::vector<unsigned char>& coverage, int pageWidth,
                           const FontGenOptions& options, std::vector<unsigned char>& rgba)
         {
-            const int radius = options.outline;
             for (const Glyph& glyph : glyphs)
             {
                 for (int y = glyph.y; y < glyph.y + glyph.height; ++y)
                 {
                     for (int x = glyph.x; x < glyph.x + glyph.width; ++x)
                     {
-                        int strongest = 0;
-                        for (int dy = -radius; dy <= radius; ++dy)
-                        {
-                            for (int dx = -radius; dx <= radius; ++dx)
-                            {
-                                const int sx = x + dx, sy = y + dy;
-                                if (dx * dx + dy * dy > radius * radius + radius || sx < glyph.x || sy < glyph.y ||
-                                    sx >= glyph.x + glyph.width || sy >= glyph.y + glyph.height)
-                                    continue;
-                                strongest = std::max(strongest, int(coverage[size_t(sy) * pageWidth + sx]));
-                            }
-                        }
                         const size_t i = size_t(y) * pageWidth + x;
                         const int ink = coverage[i];
                         for (int c = 0; c < 3; ++c)
-                            rgba[i * 4 + c] = static_cast<unsigned char>((options.outlineRGB[c] * (255 - ink) + 255 * ink) / 255);
-                        rgba[i * 4 + 3] = static_cast<unsigned char>(std::max(strongest, ink));
+                            rgba[i * 4 + c] =
+                                static_cast<unsigned char>((options.outlineRGB[c] * (255 - ink) + 255 * ink) / 255);
+                        const int border = strongestNear(glyph, coverage, pageWidth, x, y, options.outline);
+                        rgba[i * 4 + 3] = static_cast<unsigned char>(std::max(border, ink));
                     }
                 }
             }

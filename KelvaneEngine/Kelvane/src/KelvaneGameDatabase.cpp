@@ -249,7 +249,7 @@ namespace Kelvane
 
         DatabaseCallbackClass callbacks(*this);
         const std::string script = getUpdateScriptFilename(user);
-        std::printf("attempting to run update script: %s\n", script.c_str());
+        Logger::printf("Kelvane", Logger::INFO, "attempting to run update script: %s\n", script.c_str());
         DatabaseManager::runSQL(key, script,
                                 CreateMemberCallbackPtr(callbacks, &DatabaseCallbackClass::databaseCompletedCallback),
                                 CreateMemberCallbackPtr(callbacks, &DatabaseCallbackClass::databaseErrorCallback));

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -6,6 +7,9 @@
 #include <vector>
 
 #include <Kelvane/Animation/ActionTimeline.h>
+#include "AssertionCatcher.h"
+
+using ::testing::HasSubstr;
 
 using Kelvane::ActionConcurrent;
 using Kelvane::ActionSequence;
@@ -321,11 +325,13 @@ namespace
         EXPECT_TRUE(sequence.mChildren.empty());
     }
 
-    TEST(ActionTimelineDeathTest, UnitsOfAMissingTrackStopTheProgram)
+    TEST(ActionTimelineAssertionTest, UnitsOfAMissingTrackFailAnAssertion)
     {
         ActionTimeline timeline;
         timeline.reserve(3);
-        EXPECT_DEATH(timeline.getActionUnitsForTrack(3), "trackID < mTracks.size\\(\\)");
-        EXPECT_DEATH(timeline.getActionUnitsForTrack(-1), "trackID >= 0");
+        EXPECT_THAT(PondleTest::assertionFailedDuring([&] { timeline.getActionUnitsForTrack(3); }),
+                    HasSubstr("trackID < mTracks.size()"));
+        EXPECT_THAT(PondleTest::assertionFailedDuring([&] { timeline.getActionUnitsForTrack(-1); }),
+                    HasSubstr("trackID >= 0"));
     }
 }

@@ -13,6 +13,7 @@
 #include <Kelvane/Animation/SkeletonActorCueAnimationTrack.h>
 #include <Kelvane/Animation/SpriteAnimationTrack.h>
 #include "AnimationTestDoubles.h"
+#include "LogCapture.h"
 #include <Kelvane/Animation/CurveManager.h>
 #include <Kelvane/SceneGraph/Node.h>
 #include <Kelvane/Core/Logger.h>
@@ -277,13 +278,12 @@ namespace animation_test
         EXPECT_EQ(sprited.track->mSavedPlaybackMode, 0);
 
         // The held frame first gives the looping sequence back its mode.
-        testing::internal::CaptureStdout();
-        sprited.track->apply(3.5f);
-        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string out = PondleTest::loggedDuring([&] { sprited.track->apply(3.5f); });
         ASSERT_EQ(sprited.sprite->mPlays.size(), 3u);
         EXPECT_EQ(sprited.sprite->mPlays[2], std::make_pair(std::string("jump"), 0.25f));
         EXPECT_TRUE(sprited.sprite->mPaused);
-        EXPECT_EQ(out, "MISSING SYMBOL ANIMATION: nothere in Sprite 'face' in Animation 'sprited'\n");
+        EXPECT_NE(out.find("[Kelvane] WARN:MISSING SYMBOL ANIMATION: nothere in Sprite 'face' in Animation 'sprited'\n"),
+                  std::string::npos) << out;
         EXPECT_EQ(sprited.track->mLastEventIndex, 3);
     }
 

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,9 @@
 #include <Kelvane/Animation/HermiteCurve.h>
 #include <Kelvane/Animation/LinearCurve.h>
 #include <Kelvane/Animation/TweenedLinearCurve.h>
+#include "AssertionCatcher.h"
+
+using ::testing::HasSubstr;
 
 using namespace Kelvane;
 
@@ -300,12 +304,14 @@ TEST(CurveRecordTest, TruncatedRecordsFailWithoutOverReading)
     EXPECT_EQ(nullptr, createCurveForTypeFromBuffer(0, reader, 0, POSITIONS, VALUES));
 }
 
-TEST(CurveRecordDeathTest, BezierCurvesCannotBeWrittenSkeletal)
+TEST(CurveRecordAssertionTest, BezierCurvesCannotBeWrittenSkeletal)
 {
     std::unique_ptr<BezierCurve> b = bezier();
-    EXPECT_DEATH(b->getWriteSize(CCF_Skeletal_Animation_Collection | CCF_1_Byte_Compression),
-                 "! \\(flags & CCF_Skeletal_Animation_Collection \\)");
+    EXPECT_THAT(PondleTest::assertionFailedDuring(
+                    [&] { b->getWriteSize(CCF_Skeletal_Animation_Collection | CCF_1_Byte_Compression); }),
+                HasSubstr("! (flags & CCF_Skeletal_Animation_Collection )"));
     char buffer[64];
-    EXPECT_DEATH(b->writeToBuffer(buffer, CCF_Skeletal_Animation_Collection, POSITIONS, VALUES),
-                 "! \\(flags & CCF_Skeletal_Animation_Collection \\)");
+    EXPECT_THAT(PondleTest::assertionFailedDuring(
+                    [&] { b->writeToBuffer(buffer, CCF_Skeletal_Animation_Collection, POSITIONS, VALUES); }),
+                HasSubstr("! (flags & CCF_Skeletal_Animation_Collection )"));
 }

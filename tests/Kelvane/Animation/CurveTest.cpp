@@ -9,6 +9,7 @@
 #include <Kelvane/Animation/HermiteCurve.h>
 #include <Kelvane/Animation/LinearCurve.h>
 #include <Kelvane/Animation/TweenedLinearCurve.h>
+#include "LogCapture.h"
 
 using namespace Kelvane;
 
@@ -188,7 +189,7 @@ TEST(CurveTest, RootElementsAndKinds)
         {"<Animation/>", nullptr},
         {"not xml at all", nullptr},
     };
-    testing::internal::CaptureStdout();
+    const std::string out = PondleTest::loggedDuring([&] {
     for (const Case& c : cases)
     {
         std::unique_ptr<Curve> curve = fromXml(c.xml);
@@ -199,7 +200,7 @@ TEST(CurveTest, RootElementsAndKinds)
         EXPECT_EQ(c.kind ? c.kind : "", kind) << c.xml;
     }
     EXPECT_EQ(nullptr, Curve::loadFromXml(nullptr, 0.0f));
-    std::string out = testing::internal::GetCapturedStdout();
+    });
     EXPECT_NE(std::string::npos, out.find("ERROR! no root element in XML"));
 }
 

@@ -2,9 +2,13 @@
 // is in fact large enough; AddressSanitizer runs these tests and checks the real thing.
 #pragma GCC diagnostic ignored "-Wstringop-overflow"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <Kelvane/Containers/DynamicArray.h>
+#include "AssertionCatcher.h"
+
+using ::testing::HasSubstr;
 
 using Kelvane::DynamicArray;
 
@@ -35,12 +39,12 @@ TEST(DynamicArrayTest, AppendingDoublesTheCapacity)
     EXPECT_EQ(2u, copy.size());
 }
 
-TEST(DynamicArrayDeathTest, AccessOutsideTheElementsStops)
+TEST(DynamicArrayAssertionTest, AccessOutsideTheElementsFailsAnAssertion)
 {
     DynamicArray<int> empty;
-    EXPECT_DEATH(empty[0], "mData");
+    EXPECT_THAT(PondleTest::assertionFailedDuring([&] { (void)empty[0]; }), HasSubstr("mData"));
     DynamicArray<int> two(4);
     two.push_back(1);
     two.push_back(2);
-    EXPECT_DEATH(two[2], "n < mSize");
+    EXPECT_THAT(PondleTest::assertionFailedDuring([&] { (void)two[2]; }), HasSubstr("n < mSize"));
 }

@@ -1,8 +1,12 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <utility>
 
 #include <Kelvane/Containers/SharedPtr.h>
+#include "AssertionCatcher.h"
+
+using ::testing::HasSubstr;
 
 using Kelvane::SharedPtr;
 using Kelvane::WeakPtr;
@@ -202,10 +206,10 @@ TEST_F(SharedPtrTest, StaticPointerCastSharesCountBlock)
     EXPECT_FALSE(Kelvane::static_pointer_cast<Tracked>(SharedPtr<Derived>()));
 }
 
-TEST(SharedPtrDeathTest, DereferencingEmptyPointerIsProgrammingError)
+TEST(SharedPtrAssertionTest, DereferencingEmptyPointerIsProgrammingError)
 {
     SharedPtr<int> empty;
-    EXPECT_DEATH((void)*empty, "mResource != 0");
+    EXPECT_THAT(PondleTest::assertionFailedDuring([&] { (void)*empty; }), HasSubstr("mResource != 0"));
     SharedPtr<Tracked> emptyObject;
-    EXPECT_DEATH((void)emptyObject->value, "mResource != 0");
+    EXPECT_THAT(PondleTest::assertionFailedDuring([&] { (void)emptyObject->value; }), HasSubstr("mResource != 0"));
 }

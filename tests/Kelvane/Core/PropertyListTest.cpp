@@ -1,9 +1,13 @@
 #include <Kelvane/Core/PropertyList.h>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+#include "AssertionCatcher.h"
+
+using ::testing::HasSubstr;
 
 using Kelvane::Property;
 using Kelvane::PropertyList;
@@ -86,10 +90,11 @@ namespace
         EXPECT_EQ(1, assigned["level"].asInt()) << "self-assignment keeps the list";
     }
 
-    TEST(PropertyListDeathTest, IndexingAMissingKeyIsAProgrammingError)
+    TEST(PropertyListAssertionTest, IndexingAMissingKeyIsAProgrammingError)
     {
         PropertyList list;
         list.setValueForKey("present", Property(1));
-        EXPECT_DEATH((void)list["absent"], "mPropertyMap\\.find\\(key\\) != mPropertyMap\\.end\\(\\)");
+        EXPECT_THAT(PondleTest::assertionFailedDuring([&] { (void)list["absent"]; }),
+                    HasSubstr("mPropertyMap.find(key) != mPropertyMap.end()"));
     }
 }

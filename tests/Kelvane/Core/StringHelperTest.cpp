@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -8,6 +9,9 @@
 #include <Kelvane/Core/StringHelper.h>
 #include <Kelvane/Core/Property.h>
 #include <Kelvane/Core/PropertyList.h>
+#include "AssertionCatcher.h"
+
+using ::testing::HasSubstr;
 
 using Kelvane::Property;
 using Kelvane::PropertyList;
@@ -93,10 +97,12 @@ TEST(StringHelperTest, Paths)
     EXPECT_EQ(StringHelper::addPathComponent("a", "/b"), "a/b");
 }
 
-TEST(StringHelperDeathTest, AddPathComponentNeedsBothParts)
+TEST(StringHelperAssertionTest, AddPathComponentNeedsBothParts)
 {
-    EXPECT_DEATH(StringHelper::addPathComponent("", "b"), "stringA.size\\(\\)");
-    EXPECT_DEATH(StringHelper::addPathComponent("a", ""), "stringB.size\\(\\)");
+    EXPECT_THAT(PondleTest::assertionFailedDuring([] { StringHelper::addPathComponent("", "b"); }),
+                HasSubstr("stringA.size()"));
+    EXPECT_THAT(PondleTest::assertionFailedDuring([] { StringHelper::addPathComponent("a", ""); }),
+                HasSubstr("stringB.size()"));
 }
 
 TEST(StringHelperTest, FormatStringFillsPlaceholders)

@@ -38,7 +38,7 @@ TEST(GraphicsGL, BuildingTheRecordResetsGLInOrder)
     onFreshRecord([] { GraphicsGL::getState(); });
     const std::vector<std::string> expected = {
         call("Disable", GL_BLEND),
-        call("BlendFunc", GL_ZERO, GL_ZERO),
+        call("BlendFunc", GL_ONE, GL_ZERO),
         call("DisableClientState", GL_VERTEX_ARRAY),
         call("DisableClientState", GL_NORMAL_ARRAY),
         call("DisableClientState", GL_COLOR_ARRAY),
@@ -51,6 +51,91 @@ TEST(GraphicsGL, BuildingTheRecordResetsGLInOrder)
         call("TexEnvi", GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE),
     };
     EXPECT_EQ(counter.calls(), expected);
+}
+
+TEST(GraphicsGL, AFreshRecordHoldsGLsDefaultsForAFreshContext)
+{
+    GLCallCounter counter;
+    onFreshRecord([] {
+        const GraphicsGL::State& state = GraphicsGL::getState();
+        EXPECT_FALSE(state.blendingEnabled);
+        EXPECT_EQ(state.blendSourceFactor, static_cast<GLenum>(GL_ONE));
+        EXPECT_EQ(state.blendDestinationFactor, static_cast<GLenum>(GL_ZERO));
+        EXPECT_FALSE(state.vertexArrayEnabled);
+        EXPECT_FALSE(state.colorArrayEnabled);
+        EXPECT_EQ(state.activeTextureUnit, 0);
+        for (const GraphicsGL::State::Texture& unit : state.textures)
+        {
+            EXPECT_FALSE(unit.texturingEnabled);
+            EXPECT_FALSE(unit.textureCoordArrayEnabled);
+            EXPECT_EQ(unit.boundTexture, 0u);
+            EXPECT_EQ(unit.textureEnvironmentMode, Kelvane::VCBM_MODULATE);
+        }
+        EXPECT_EQ(state.boundFramebuffer, 0);
+    });
+}
+
+// The engine's context code reports every context it makes current; the record follows the context.
+TEST(GraphicsGL, ContextSwitchesStartTheRecordAgain)
+{
+    GLCallCounter counter;
+    counter.setInteger(GL_FRAMEBUFFER_BINDING_OES, 0);
+    onFreshRecord([&] {
+        int first = 0;
+        int second = 0;
+        GraphicsGL::contextMadeCurrent(&first);
+        GraphicsGL::setAlphaBlending(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        GraphicsGL::setActiveTexture(1);
+        GraphicsGL::bindTexture(9);
+        GraphicsGL::enableVertexClientState();
+
+        struct Step
+        {
+            const char* what;
+            std::function<void()> act;
+            bool startsAgain;
+        };
+        const Step steps[] = {
+            {"the same context again", [&] { GraphicsGL::contextMadeCurrent(&first); }, false},
+            {"another context", [&] { GraphicsGL::contextMadeCurrent(&second); }, true},
+            {"the first one back", [&] { GraphicsGL::contextMadeCurrent(&first); }, true},
+            {"the same one after a release",
+             [&] {
+                 GraphicsGL::contextReleased();
+                 GraphicsGL::contextMadeCurrent(&first);
+             },
+             true},
+        };
+        for (const Step& step : steps)
+        {
+            SCOPED_TRACE(step.what);
+            GraphicsGL::setAlphaBlending(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            GraphicsGL::setActiveTexture(1);
+            GraphicsGL::bindTexture(9);
+            counter.clear();
+            step.act();
+            const GraphicsGL::State& state = GraphicsGL::getState();
+            if (!step.startsAgain)
+            {
+                EXPECT_TRUE(counter.calls().empty());
+                EXPECT_TRUE(state.blendingEnabled);
+                EXPECT_EQ(state.textures[1].boundTexture, 9u);
+                continue;
+            }
+            EXPECT_FALSE(state.blendingEnabled);
+            EXPECT_EQ(state.blendSourceFactor, static_cast<GLenum>(GL_ONE));
+            EXPECT_EQ(state.activeTextureUnit, 0);
+            EXPECT_EQ(state.textures[1].boundTexture, 0u);
+            // GL is put into the record's state on both units, and the next setters reach it again.
+            EXPECT_EQ(counter.countExactly(call("Disable", GL_BLEND)), 1);
+            EXPECT_EQ(counter.countExactly(call("ActiveTexture", GL_TEXTURE1)), 1);
+            EXPECT_EQ(counter.countExactly(call("BindTexture", GL_TEXTURE_2D, 0)), 2);
+            EXPECT_EQ(counter.calls().back().rfind("GetIntegerv", 0), 0u);
+            counter.clear();
+            GraphicsGL::enableVertexClientState();
+            EXPECT_EQ(counter.countExactly(call("EnableClientState", GL_VERTEX_ARRAY)), 1);
+        }
+    });
 }
 
 TEST(GraphicsGL, AlphaBlendingReachesGLOnlyOnChange)

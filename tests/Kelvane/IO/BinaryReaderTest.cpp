@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include <Kelvane/IO/BinaryReader.h>
 #include <Kelvane/IO/BinaryWriter.h>
 
@@ -50,6 +55,46 @@ TEST(BinaryReaderTest, ReadPastTheEndFailsWithoutMovingOrOverReading)
     // The flag is sticky, but reads that fit still work so a loader can finish its step and then check.
     EXPECT_EQ(3, reader.readU8());
     EXPECT_TRUE(reader.hasFailed());
+}
+
+TEST(BinaryReaderTest, EveryReadThatWouldTakeOneByteTooManyFailsAndOneThatFitsSucceeds)
+{
+    // Each read is tried at an offset where it needs exactly one byte more than the buffer holds, then where it
+    // fits exactly. The buffers are exact-size heap copies, so ASan reports the single byte read too far.
+    struct Case
+    {
+        const char* what;
+        size_t width; // bytes the read takes
+        std::function<void(BasicBinaryReader&)> read;
+    };
+    const Case cases[] = {
+        {"u8", 1, [](BasicBinaryReader& r) { r.readU8(); }},
+        {"s8", 1, [](BasicBinaryReader& r) { r.readS8(); }},
+        {"u16", 2, [](BasicBinaryReader& r) { r.readU16(); }},
+        {"u32", 4, [](BasicBinaryReader& r) { r.readU32(); }},
+        {"s32", 4, [](BasicBinaryReader& r) { r.readS32(); }},
+        {"f32", 4, [](BasicBinaryReader& r) { r.readF32(); }},
+        {"8 bytes", 8, [](BasicBinaryReader& r) { char out[8]; r.readBytes(out, sizeof out); }},
+        {"string of 3", 7, [](BasicBinaryReader& r) { r.readString(); }},
+        {"skip 5", 5, [](BasicBinaryReader& r) { r.skip(5); }},
+    };
+    for (const Case& c : cases)
+    {
+        for (size_t size : {c.width - 1, c.width})
+        {
+            // A string's count says 3 bytes follow ("ab" and its zero); the rest is filler.
+            std::vector<char> bytes(size, 'x');
+            const char count[4] = {3, 0, 0, 0};
+            if (c.width == 7)
+                std::copy(count, count + std::min<size_t>(4, size), bytes.begin());
+            std::unique_ptr<char[]> exact(new char[size]);
+            std::copy(bytes.begin(), bytes.end(), exact.get());
+            BasicBinaryReader exactReader(exact.get(), size);
+            c.read(exactReader);
+            EXPECT_EQ(exactReader.hasFailed(), size < c.width) << c.what << " with " << size << " bytes";
+            EXPECT_EQ(exactReader.getOffset(), size < c.width ? 0u : c.width) << c.what << " with " << size << " bytes";
+        }
+    }
 }
 
 TEST(BinaryReaderTest, StringWithAHugeCountFails)

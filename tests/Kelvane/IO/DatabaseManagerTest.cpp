@@ -157,6 +157,39 @@ TEST_F(DatabaseManagerTest, BoundValuesAreStoredVerbatimAndNeverRunAsSQL)
     EXPECT_EQ(DatabaseManager::numResults(kKey, "Name", "Players", ""), 0);
 }
 
+TEST_F(DatabaseManagerTest, BoundFloatsKeepTheirValueAndCompareAsNumbers)
+{
+    ASSERT_TRUE(DatabaseManager::queryDatabase(kKey, "CREATE TABLE Scores (Name TEXT, Score REAL, Count INTEGER)"));
+    struct Case
+    {
+        const char* name;
+        DatabaseValue value;
+        double stored;
+    };
+    const Case cases[] = {
+        {"quarter", DatabaseValue(0.25), 0.25},
+        {"float", DatabaseValue(0.1f), double(0.1f)}, // a float argument binds as the same double, not rounded to int
+        {"negative", DatabaseValue(-1.5), -1.5},
+        {"large", DatabaseValue(1e300), 1e300},
+        {"tiny", DatabaseValue(1e-300), 1e-300},
+    };
+    for (const Case& c : cases)
+    {
+        ASSERT_EQ(c.value.getType(), DatabaseValue::DV_Float) << c.name;
+        ASSERT_TRUE(DatabaseManager::insertEntry(kKey, "Scores", "Name, Score, Count", "?, ?, ?", {c.name, c.value, c.value}));
+        DatabaseIterator rows(kKey, "SELECT Score, typeof(Score), Count, typeof(Count) FROM Scores WHERE Name = ?", {c.name});
+        ASSERT_TRUE(rows.next()) << c.name;
+        EXPECT_EQ(rows.getStringAtIndex(1), "real") << c.name;
+        EXPECT_FLOAT_EQ(rows.getFloatAtIndex(0), float(c.stored)) << c.name;
+        // An INTEGER column keeps a fraction as a real rather than cutting it off.
+        EXPECT_EQ(rows.getStringAtIndex(3), "real") << c.name;
+    }
+    // Bound floats compare with stored numbers numerically, not as text.
+    EXPECT_EQ(DatabaseManager::numResults(kKey, "Name", "Scores", "Score > ?", {0.2}), 2);
+    EXPECT_EQ(DatabaseManager::numResults(kKey, "Name", "Scores", "Score = ?", {0.25}), 1);
+    EXPECT_EQ(DatabaseManager::numResults(kKey, "Name", "Scores", "Score < ?", {-1.0}), 1);
+}
+
 TEST_F(DatabaseManagerTest, QueryDatabaseIsForStatementsWithoutRows)
 {
     testing::internal::CaptureStderr();

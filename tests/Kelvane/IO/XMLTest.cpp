@@ -4,11 +4,15 @@
 
 #include "TempDir.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
+#include "AssertionCatcher.h"
+
+using ::testing::HasSubstr;
 
 using Kelvane::Property;
 using Kelvane::XMLDocument;
@@ -168,7 +172,7 @@ namespace
     {
         std::string text;
         std::string expectedRoot;
-        std::string stdoutLine;
+        std::string logLine;
         bool logsParseError;
     };
 
@@ -184,14 +188,15 @@ namespace
         };
         for (const FailureCase& c : cases)
         {
-            testing::internal::CaptureStdout();
             testing::internal::CaptureStderr();
             auto doc = parse(c.text, c.expectedRoot);
-            const std::string out = testing::internal::GetCapturedStdout();
             const std::string err = testing::internal::GetCapturedStderr();
             EXPECT_EQ(nullptr, doc->mXMLDocument) << c.text;
             EXPECT_EQ(nullptr, doc->mRootNode) << c.text;
-            EXPECT_EQ(c.stdoutLine, out) << c.text;
+            if (c.logLine.empty())
+                EXPECT_EQ(std::string::npos, err.find("ERROR! ")) << c.text << " -> " << err;
+            else
+                EXPECT_NE(std::string::npos, err.find("[Kelvane] ERROR:" + c.logLine)) << c.text << " -> " << err;
             if (c.logsParseError)
             {
                 EXPECT_NE(std::string::npos, err.find("[Kelvane] ERROR:XMLDocument: malformed XML at line "))
@@ -200,9 +205,9 @@ namespace
             doc.reset(); // destroying a document that never loaded is safe
         }
 
-        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         XMLDocument nullBuffer(nullptr, 0, "Root");
-        EXPECT_EQ("ERROR! no root element in XML\n", testing::internal::GetCapturedStdout());
+        EXPECT_EQ("[Kelvane] ERROR:ERROR! no root element in XML\n", testing::internal::GetCapturedStderr());
         EXPECT_EQ(nullptr, nullBuffer.mXMLDocument);
     }
 
@@ -248,20 +253,20 @@ namespace
         EXPECT_EQ(nullptr, XMLDocument::AttributeIterator(reference.mCurrentNode).mCurrentAttribute);
     }
 
-    TEST(XMLDeathTest, WalkingPastTheEndOrAnUnloadedDocumentStopsTheProgram)
+    TEST(XMLAssertionTest, WalkingPastTheEndOrAnUnloadedDocumentFailsAnAssertion)
     {
         auto doc = parse("<Root/>", "Root");
         ASSERT_NE(nullptr, doc->mXMLDocument);
         XMLDocument::Iterator end = doc->getRootIterator().getChildIterator();
-        EXPECT_DEATH(++end, "mCurrentNode");
+        EXPECT_THAT(PondleTest::assertionFailedDuring([&] { ++end; }), HasSubstr("mCurrentNode"));
 
         testing::internal::CaptureStdout();
         auto broken = parse("<Other/>", "Root");
         testing::internal::GetCapturedStdout();
-        EXPECT_DEATH(broken->getRootIterator(), "mXMLDocument");
-        EXPECT_DEATH(broken->getIteratorTo("x"), "mXMLDocument");
+        EXPECT_THAT(PondleTest::assertionFailedDuring([&] { broken->getRootIterator(); }), HasSubstr("mXMLDocument"));
+        EXPECT_THAT(PondleTest::assertionFailedDuring([&] { broken->getIteratorTo("x"); }), HasSubstr("mXMLDocument"));
 
         XMLDocument::AttributeIterator noAttributes(doc->mRootNode);
-        EXPECT_DEATH(noAttributes.getName(), "mCurrentAttribute");
+        EXPECT_THAT(PondleTest::assertionFailedDuring([&] { noAttributes.getName(); }), HasSubstr("mCurrentAttribute"));
     }
 }

@@ -1,8 +1,12 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include <Kelvane/Math/Matrix3.h>
+#include "AssertionCatcher.h"
+
+using ::testing::HasSubstr;
 
 using Kelvane::Matrix3;
 using Kelvane::Vector3;
@@ -73,8 +77,8 @@ TEST(Matrix3Test, InvertGivesInverse)
     EXPECT_FLOAT_EQ(Matrix3::scale(Vector3(2, 3, 4)).getDeterminant(), 24.0f);
 }
 
-TEST(Matrix3DeathTest, InvertingSingularMatrixIsProgrammingError)
+TEST(Matrix3AssertionTest, InvertingSingularMatrixIsProgrammingError)
 {
     Matrix3 singular = Matrix3::fromRows(1, 2, 3, 2, 4, 6, 0, 0, 1);
-    EXPECT_DEATH(singular.invert(), "getDeterminant\\(\\)");
+    EXPECT_THAT(PondleTest::assertionFailedDuring([&] { singular.invert(); }), HasSubstr("getDeterminant()"));
 }

@@ -233,7 +233,7 @@ namespace
          [] {
              stack({101});
              push(102);
-             ScreenManager::commitScreenChanges(0, 0.5f, PropertyList()); // the engine's wipe is not built yet
+             ScreenManager::commitScreenChanges(99, 0.5f, PropertyList()); // no factory knows 99
              frame();
          },
          "| L50:102 102.props() 102.enter 101.stacked 102.update* 101.update"},

@@ -39,16 +39,15 @@ namespace
         return made ? static_cast<MadeBy*>(made.get())->mFactory : 0;
     }
 
-    TEST(TransitionLoader, TheEnginesFactoryComesFirstAndMakesNothingYet)
+    TEST(TransitionLoader, TheEnginesFactoryLeavesOtherIdsToTheGame)
     {
         ASSERT_FALSE(TransitionLoader::mTransitionFunctions.empty());
-        for (unsigned int type = 0; type <= 6; ++type)
+        for (unsigned int type : {6u, 7u, 100u})
         {
             TransitionLoader::TransitionParams request{type, reinterpret_cast<Transition*>(&request)};
             TransitionLoader::transitionFromNameDefault(&request);
             EXPECT_EQ(request.transition, nullptr) << type; // the out field is always written
         }
-        EXPECT_EQ(TransitionLoader::createTransition(1), nullptr);
     }
 
     TEST(TransitionLoader, FactoriesAreAskedInRegistrationOrder)

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include <Kelvane/Utilities/PlatformManager.h>
+#include "LogCapture.h"
 
 using namespace Kelvane;
 
@@ -122,7 +123,7 @@ TEST_F(SoundFixture, SingleTrackMusicStartsStopsAndYieldsToHubMusic)
 TEST_F(SoundFixture, MusicIsMutedWhileOtherAudioPlays)
 {
     SoundManager* sound = start();
-    testing::internal::CaptureStdout();
+    const std::string printed = PondleTest::loggedDuring([&] {
     AudioKit::setOtherAudioPlaying(true);
     EXPECT_TRUE(sound->systemMusicIsPlaying());
     EXPECT_TRUE(sound->updateMusicMuteStatus());
@@ -150,7 +151,7 @@ TEST_F(SoundFixture, MusicIsMutedWhileOtherAudioPlays)
     PlatformManager::getInstancePtr()->mIsSimulator = 1;
     EXPECT_FALSE(sound->systemMusicIsPlaying());
     PlatformManager::getInstancePtr()->mIsSimulator = 0;
-    const std::string printed = testing::internal::GetCapturedStdout();
+    });
     EXPECT_NE(printed.find(" System Music Playing: true \n"), std::string::npos);
     EXPECT_NE(printed.find(" System Music Playing: false \n"), std::string::npos);
 }

@@ -1,4 +1,5 @@
 #include "SoundFixture.h"
+#include "LogCapture.h"
 
 using namespace Kelvane;
 
@@ -48,9 +49,8 @@ TEST_F(SoundFixture, SoundListRegistersGroupsMusicAndMappings)
 TEST_F(SoundFixture, ABadOrMissingListRegistersNothingButTheKitRuns)
 {
     SoundManager* sound = SoundManager::getInstancePtr();
-    testing::internal::CaptureStdout();
-    EXPECT_TRUE(sound->init("/Pondle/Data/absent.xml", 16000));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "ERROR! no root element in XML\n");
+    const std::string log = PondleTest::loggedDuring([&] { EXPECT_TRUE(sound->init("/Pondle/Data/absent.xml", 16000)); });
+    EXPECT_NE(log.find("[Kelvane] ERROR:ERROR! no root element in XML\n"), std::string::npos) << log;
     EXPECT_TRUE(sound->mInitialized);
     EXPECT_TRUE(sound->mSoundGroups.empty());
     // A failed or repeated start does not leave the old kit system behind.

@@ -93,6 +93,8 @@ TEST_F(PlatformManagerTest, TagsFollowTheDeviceAndTheGLTextureLimit)
         GLCallCounter counter;
         counter.setInteger(GL_MAX_TEXTURE_SIZE, c.maxTextureSide);
         GraphicsGL::forgetDeviceMaxTexSize();
+        EXPECT_EQ(platform().mDeviceMaxTextureSize, 0);
+        GraphicsGL::getDeviceMaxTexSize(); // graphics reports GL's limit to the platform manager
         platform().setDeviceClasses(c.density, c.type, 1, 64);
         Tags tags;
         const std::string log = loggedDuring([&] { tags = platform().getPrioritizedPlatformTags(); });
@@ -112,6 +114,7 @@ TEST_F(PlatformManagerTest, LargestTextureSideIsAskedOnceWhileKnown)
     counter.setInteger(GL_MAX_TEXTURE_SIZE, 4096);
     EXPECT_EQ(GraphicsGL::getDeviceMaxTexSize(), 4096); // 0 is not kept: asked again
     EXPECT_EQ(GraphicsGL::getDeviceMaxTexSize(), 4096);
+    EXPECT_EQ(platform().mDeviceMaxTextureSize, 4096);
     platform().setDeviceClasses(HIGH, TABLET, 1, 64);
     platform().getPrioritizedPlatformTags();
     EXPECT_EQ(counter.count("GetIntegerv"), 2);
@@ -153,7 +156,7 @@ protected:
     void TearDown() override
     {
         restoreDefaults();
-        Kelvane::FileManager::getInstancePtr()->updatePlatformTags();
+        platform().updateFileManagerTags();
         PondleTest::GLTestFixture::TearDown();
     }
 };
@@ -167,8 +170,9 @@ TEST_F(PlatformManagerGLTest, RealGLLimitGatesTheTagsTheFileManagerTries)
 
     // What the shell does once it knows the device.
     platform().setDeviceClasses(HIGH, TABLET, 4, 128);
+    GraphicsGL::getDeviceMaxTexSize();
+    platform().updateFileManagerTags();
     Kelvane::FileManager* files = Kelvane::FileManager::getInstancePtr();
-    files->updatePlatformTags();
     EXPECT_EQ(files->getPlatformTags(), (Tags{"-TabHD", "-Tab", "-HD", ""}));
 
     // The tablet variant is read in place of the plain name.
@@ -190,6 +194,6 @@ TEST_F(PlatformManagerGLTest, RealGLLimitGatesTheTagsTheFileManagerTries)
     EXPECT_EQ(reader.read, "tablet");
 
     restoreDefaults();
-    files->updatePlatformTags();
+    platform().updateFileManagerTags();
     EXPECT_EQ(files->getPlatformTags(), Tags{""});
 }

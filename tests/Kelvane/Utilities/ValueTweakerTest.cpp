@@ -5,6 +5,7 @@
 #include <string>
 
 #include "TempDir.h"
+#include "LogCapture.h"
 
 using Kelvane::Color;
 using Kelvane::Rect;
@@ -38,9 +39,7 @@ TEST_F(ValueTweakerTest, LoadsTheFileAndWritesValuesIntoBoundVariables)
                                        "\n"
                                        "viscosity;float;0.5\n"
                                        "count;int;7\n");
-    testing::internal::CaptureStdout();
-    ValueTweaker::loadFromFile(path);
-    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::string printed = PondleTest::loggedDuring([&] { ValueTweaker::loadFromFile(path); });
     EXPECT_NE(printed.find("got elements! name[gravity]  datatype[vector2]  value[0 -9.8]\n"), std::string::npos);
 
     EXPECT_EQ(ValueTweaker::mTweakables.count("skipped"), 0u) << "the header line is skipped";
@@ -92,12 +91,12 @@ TEST_F(ValueTweakerTest, MismatchedBindingsAreRefusedWithAMessage)
     ValueTweaker::setTweakableValue("f", "3", ValueTweaker::VDT_Float);
     float f = -1.0f;
     Vector2 v(-1.0f, -1.0f);
-    testing::internal::CaptureStdout();
-    ValueTweaker::mapTweakableValue("n", &f, &owner);
-    ValueTweaker::mapTweakableValue("f", &v, &owner);
-    const std::string printed = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(printed, "Error!  trying to map a float to a tweakable (n) with mismatched type: 1\n"
-                       "Error!  trying to map a Vector2 to a tweakable (f) with mismatched type: 2\n");
+    const std::string printed = PondleTest::loggedDuring([&] {
+        ValueTweaker::mapTweakableValue("n", &f, &owner);
+        ValueTweaker::mapTweakableValue("f", &v, &owner);
+    });
+    EXPECT_EQ(printed, "[Kelvane] ERROR:Error!  trying to map a float to a tweakable (n) with mismatched type: 1\n"
+                       "[Kelvane] ERROR:Error!  trying to map a Vector2 to a tweakable (f) with mismatched type: 2\n");
     EXPECT_FLOAT_EQ(f, -1.0f);
     EXPECT_EQ(v, Vector2(-1.0f, -1.0f));
     EXPECT_TRUE(ValueTweaker::mTweakables["n"].mappings.empty());

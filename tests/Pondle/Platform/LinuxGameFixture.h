@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <Kelvane/Core/Logger.h>
 #include <Kelvane/Utilities/Message.h>
 #include <Kelvane/Utilities/MessageReceiver.h>
 #include <Pondle/Platform/PondleGame_Linux.h>
@@ -63,11 +64,16 @@ namespace PondleTest
     protected:
         void SetUp() override
         {
+            Kelvane::Logger::mMinimalSeverityToLog = Kelvane::Logger::FATAL;
             resetScreenManagerState();
             game.setRecordFolder(records.path() + "/");
             game.getAnalytics().setCapturing(true);
         }
-        void TearDown() override { resetScreenManagerState(); }
+        void TearDown() override
+        {
+            resetScreenManagerState();
+            Kelvane::Logger::mMinimalSeverityToLog = 0;
+        }
 
         TempDir records;
         Pondle::PondleGame_Linux game;

@@ -16,6 +16,7 @@
 #include <Kelvane/Utilities/AchievementManager.h>
 #include <Kelvane/Utilities/BroadcastManager.h>
 #include <Kelvane/Utilities/PlatformManager.h>
+#include <Pondle/Core/GameSettings.h>
 #include <Pondle/Core/MessageIds.h>
 #include <Pondle/Platform/GameCentreRecord.h>
 
@@ -282,10 +283,18 @@ TEST_F(LinuxGameTest, PagesOpenInTheGameUnlessExternalOrOnAWeakMediaPlayer)
 
 TEST_F(LinuxGameTest, FramesPerSecondFollowTheSmoothedFrameTime)
 {
-    EXPECT_EQ(game.getFPS(), 62u) << "0.016 s at start";
-    game.recordFrameTime(0.1f);
-    EXPECT_FLOAT_EQ(game.getFrameTime(), 0.016f * 0.4f + 0.1f * 0.6f);
-    EXPECT_EQ(game.getFPS(), 15u);
+    const float saved = Pondle::GameSettings::frameTime;
+    const struct
+    {
+        float frameTime;
+        unsigned int fps;
+    } cases[] = {{0.016f, 62u}, {0.0664f, 15u}, {1.0f / 60.0f, 59u} /* truncated, not rounded */, {0.0f, 0u}};
+    for (const auto& c : cases)
+    {
+        Pondle::GameSettings::frameTime = c.frameTime;
+        EXPECT_EQ(game.getFPS(), c.fps) << c.frameTime;
+    }
+    Pondle::GameSettings::frameTime = saved;
 }
 
 TEST_F(LinuxGameTest, MemoryFiguresOfThisProcessAreReadFromProc)

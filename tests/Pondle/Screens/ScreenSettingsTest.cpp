@@ -9,15 +9,21 @@
 
 #include <Kelvane/Containers/Callback.h>
 #include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/IO/DatabaseManager.h>
+#include <Kelvane/IO/FileManager.h>
 #include <Kelvane/ScreenManagement/GameScreen.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Kelvane/ScreenManagement/Transition.h>
 #include <Kelvane/ScreenManagement/TransitionLoader.h>
+#include <Pondle/Core/GameSettings.h>
+#include <Pondle/Core/PondleGame.h>
 #include <Pondle/Screens/ScreenLoader.h>
 #include <Pondle/Screens/ScreenTypes.h>
 
+#include "DatabaseBuilder.h"
 #include "LogCapture.h"
 #include "ScreenManagerState.h"
+#include "TempDir.h"
 
 using Kelvane::Property;
 using Kelvane::PropertyList;
@@ -108,15 +114,15 @@ namespace PondleTest
                                                                    Kelvane::CreateCallbackPtr(&setupRecordingFactory));
             Pondle::ScreenLoader::registerWithScreenManager();
             Kelvane::ScreenCoord::sScreenSize = Kelvane::Vector2(320.0f, 480.0f);
-            ScreenSettings::challenge2game = false;
-            ScreenSettings::changeStoryline = false;
+            Pondle::GameSettings::challenge2game = false;
+            Pondle::GameSettings::changeStoryline = false;
         }
         void TearDown() override
         {
             resetScreenManagerState();
             Kelvane::TransitionLoader::mTransitionFunctions = mFactories;
-            ScreenSettings::challenge2game = false;
-            ScreenSettings::changeStoryline = false;
+            Pondle::GameSettings::challenge2game = false;
+            Pondle::GameSettings::changeStoryline = false;
         }
 
         /// Stacks placeholder screens of these ids, bottom first, and leaves the queue held.
@@ -230,12 +236,12 @@ TEST_F(NavigationTest, TheGameplayScreenIsRevealedAndEnteredByFadeOrBySlideFromT
         PondleTest::resetScreenManagerState();
         Pondle::ScreenLoader::registerWithScreenManager();
         stack(c.stack);
-        ScreenSettings::challenge2game = c.challenge;
-        ScreenSettings::changeStoryline = c.changeStoryline;
+        Pondle::GameSettings::challenge2game = c.challenge;
+        Pondle::GameSettings::changeStoryline = c.changeStoryline;
         PondleTest::loggedDuring([&] { ScreenSettings::goGame(level); });
         EXPECT_EQ(PondleTest::queueText(), c.queue) << c.what;
         EXPECT_EQ(PondleTest::commitText(), c.commit) << c.what;
-        EXPECT_FALSE(ScreenSettings::changeStoryline) << c.what;
+        EXPECT_FALSE(Pondle::GameSettings::changeStoryline) << c.what;
     }
 }
 
@@ -298,5 +304,100 @@ TEST_F(NavigationTest, RefreshingReCreatesTheKeptScreensBottomUpAfterTheCommit)
         c.operation();
         EXPECT_EQ(PondleTest::queueText(), c.queue) << c.what;
         EXPECT_EQ(PondleTest::commitText(), c.commit) << c.what;
+    }
+}
+
+namespace PondleTest
+{
+    /// A save database holding the packs' sandbox levels, and a content folder for the pack movies.
+    class PackNavigationTest : public NavigationTest
+    {
+    protected:
+        void SetUp() override
+        {
+            NavigationTest::SetUp();
+            ASSERT_TRUE(makeDatabase(mDir.file("save.db"),
+                                     "CREATE TABLE LevelPackInfo (PackName TEXT, Sandbox_Level TEXT);"
+                                     "INSERT INTO LevelPackInfo VALUES ('LP_ARTIST', 'old');"
+                                     "INSERT INTO LevelPackInfo VALUES ('LP_ARTIST', '/Pondle/Levels/artist_sandbox');"
+                                     "INSERT INTO LevelPackInfo VALUES ('LP_PLAIN', '')"));
+            ASSERT_TRUE(Kelvane::DatabaseManager::openDatabase(mDir.file("save.db"), Pondle::PondleGame::SAVE_DATABASE_KEY));
+            mContent.addBasePath(mDir.path(), 0);
+            Kelvane::FileManager::getInstancePtr()->addFileHandler(-1000, &mContent);
+            mSavedPack = Pondle::GameSettings::currentLevelPackName;
+        }
+        void TearDown() override
+        {
+            Kelvane::FileManager::getInstancePtr()->removeFileHandler(&mContent);
+            Kelvane::DatabaseManager::closeDatabase(Pondle::PondleGame::SAVE_DATABASE_KEY);
+            Pondle::GameSettings::currentLevelPackName = mSavedPack;
+            Pondle::GameSettings::mPlaySandbox = false;
+            NavigationTest::TearDown();
+        }
+
+        TempDir mDir;
+        Kelvane::FileManager::FH_StandardFileSystem mContent;
+        std::string mSavedPack;
+    };
+}
+
+using PondleTest::PackNavigationTest;
+
+TEST_F(PackNavigationTest, TheSandboxLevelOfThePackIsRevealedOrNothingHappensWithoutOne)
+{
+    const struct
+    {
+        const char* pack;
+        const char* queue;
+        const char* commit;
+        bool sandbox;
+    } cases[] = {
+        {"LP_ARTIST",
+         "pop pop push 519 {CameraPos=0 0, CameraSize=64 96, Level=/Pondle/Levels/artist_sandbox.png, X=1}", "slide",
+         true},
+        {"LP_PLAIN", "", "none", false},
+        {"LP_UNKNOWN", "", "none", false},
+    };
+    for (const auto& c : cases)
+    {
+        PondleTest::resetScreenManagerState();
+        Pondle::ScreenLoader::registerWithScreenManager();
+        stack({526, 528});
+        Pondle::GameSettings::currentLevelPackName = c.pack;
+        ScreenSettings::goLevelSelect(PondleTest::oneProperty("X", 1));
+        EXPECT_EQ(PondleTest::queueText(), c.queue) << c.pack;
+        EXPECT_EQ(PondleTest::commitText(), c.commit) << c.pack;
+        EXPECT_EQ(Pondle::GameSettings::mPlaySandbox, c.sandbox) << c.pack;
+    }
+}
+
+TEST_F(PackNavigationTest, APackMovieIsPlayedWhenThePackHasOneElseThePackSelectMovesOn)
+{
+    mDir.write("Pondle/Movies/LP_ONE_pack_outro.mp4", "movie");
+    mDir.write("Pondle/Movies/LP_ONE_pack_intro.mp4", "movie");
+    Kelvane::FileManager::getInstancePtr()->mFileMapper.discoverFilesOnDisk(mDir.path());
+    const std::string moviePath = mDir.path() + "/Pondle/Movies/LP_ONE_pack_";
+    const struct
+    {
+        const char* what;
+        const char* pack;
+        std::function<void()> operation;
+        std::string queue;
+    } cases[] = {
+        {"outro", "LP_ONE", [] { ScreenSettings::goPayoff(2); },
+         "pop*2 push 546 {Intro=0, MovieURL=" + moviePath + "outro.mp4, PackIndex=2}"},
+        {"intro", "LP_ONE", [] { ScreenSettings::goPreoff(0, "/Pondle/Levels/one_01"); },
+         "pop*2 push 546 {Intro=1, MovieURL=" + moviePath + "intro.mp4, NextLevelName=/Pondle/Levels/one_01, PackIndex=0}"},
+        {"no outro", "LP_TWO", [] { ScreenSettings::goPayoff(2); }, "pop*2 push 541 {DollyToPackIndex=3}"},
+    };
+    for (const auto& c : cases)
+    {
+        PondleTest::resetScreenManagerState();
+        Pondle::ScreenLoader::registerWithScreenManager();
+        stack({526, 528});
+        Pondle::GameSettings::currentLevelPackName = c.pack;
+        PondleTest::loggedDuring(c.operation);
+        EXPECT_EQ(PondleTest::queueText(), c.queue) << c.what;
+        EXPECT_EQ(PondleTest::commitText(), "fade") << c.what;
     }
 }

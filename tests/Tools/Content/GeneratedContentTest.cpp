@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <GLES/gl.h>
 #include <sqlite3.h>
 
 #include <Kelvane/Animation/Curve.h>
@@ -20,6 +21,9 @@
 #include <Kelvane/Core/Property.h>
 #include <Kelvane/Graphics/BitmapFont.h>
 #include <Kelvane/Graphics/FontManager.h>
+#include <Kelvane/Graphics/GraphicsGL.h>
+#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/SpriteBatch.h>
 #include <Kelvane/Graphics/Textures/Texture.h>
 #include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Kelvane/IO/FileManager.h>
@@ -51,7 +55,10 @@ namespace
         return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
     }
 
-    bool startsWith(const std::string& text, const std::string& head) { return text.compare(0, head.size(), head) == 0; }
+    bool startsWith(const std::string& text, const std::string& head)
+    {
+        return text.compare(0, head.size(), head) == 0;
+    }
 
     // Game paths ("/Pondle/...") of the manifest, in its order.
     const std::vector<std::string>& manifest()
@@ -90,11 +97,16 @@ namespace
             const char* tail;
             const char* root;
         } kinds[] = {
-            {"/Pondle/Levels/", ".xml", "Objects"},       {"/Pondle/Objects/", ".hs", "InteractiveObject"},
-            {"/Pondle/Sprites/", ".sprite", "Sprite"},   {"/Pondle/Textures/", ".imagelist", "ImageList"},
-            {"/Pondle/Fonts/", ".fnt", "font"},          {"/Pondle/Curves/", ".xml", "Curve"},
-            {"/Pondle/Audio/sounds.xml", "", "SoundList"}, {"/Pondle/Data/textureSettings.xml", "", "TextureSettings"},
+            {"/Pondle/Levels/", ".xml", "Objects"},
+            {"/Pondle/Objects/", ".hs", "InteractiveObject"},
+            {"/Pondle/Sprites/", ".sprite", "Sprite"},
+            {"/Pondle/Textures/", ".imagelist", "ImageList"},
+            {"/Pondle/Fonts/", ".fnt", "font"},
+            {"/Pondle/Curves/", ".xml", "Curve"},
+            {"/Pondle/Audio/sounds.xml", "", "SoundList"},
+            {"/Pondle/Data/textureSettings.xml", "", "TextureSettings"},
             {"/Pondle/Data/", ".xml", "Widgets"},
+            {"/Pondle/Layouts/", ".xml", "Widgets"},
         };
         for (const auto& kind : kinds)
             if (startsWith(path, kind.head) && endsWith(path, kind.tail))
@@ -149,7 +161,8 @@ namespace
     }
 
     // The texts of each language column of a tab-separated table, by column name.
-    std::map<std::string, std::vector<std::string>> tableColumns(const std::string& gamePath, std::vector<std::string>& keys)
+    std::map<std::string, std::vector<std::string>> tableColumns(const std::string& gamePath,
+                                                                 std::vector<std::string>& keys)
     {
         std::map<std::string, std::vector<std::string>> columns;
         std::istringstream lines(readText(gamePath));
@@ -177,8 +190,14 @@ namespace
         int result = 0;
         int calls = 0;
         void texture(void* params) { result = static_cast<TextureLoadedCallbackParameters*>(params)->result, ++calls; }
-        void atlas(void* params) { result = static_cast<TextureAtlasLoadedCallbackParameters*>(params)->result, ++calls; }
-        void curve(void* params) { result = static_cast<CurveManager::CurveLoadedCallbackParameters*>(params)->mResult, ++calls; }
+        void atlas(void* params)
+        {
+            result = static_cast<TextureAtlasLoadedCallbackParameters*>(params)->result, ++calls;
+        }
+        void curve(void* params)
+        {
+            result = static_cast<CurveManager::CurveLoadedCallbackParameters*>(params)->mResult, ++calls;
+        }
         void collection(void* params)
         {
             result = static_cast<CurveManager::CollectionLoadedCallbackParameters*>(params)->mSuccess ? 1 : 0, ++calls;
@@ -190,7 +209,7 @@ namespace
             ++calls;
         }
     };
-}
+} // namespace
 
 class GeneratedContentTest : public PondleTest::GLTestFixture
 {
@@ -348,8 +367,8 @@ TEST_F(GeneratedContentTest, EachLanguagesFontsHoldEveryCharacterOfItsTexts)
             EXPECT_GT(font->mPageTextures[0]->getWidth(), 1u) << language.normal;
             for (const std::string& text : texts.at(language.column))
                 for (unsigned code : codePoints(*font, text))
-                    EXPECT_EQ(1u, font->mGlyphs.count(code)) << language.column << " " << name << " lacks U+" << std::hex
-                                                            << code << " of \"" << text << "\"";
+                    EXPECT_EQ(1u, font->mGlyphs.count(code)) << language.column << " " << name << " lacks U+"
+                                                             << std::hex << code << " of \"" << text << "\"";
         }
         EXPECT_EQ(1u, fonts->getFont("outlined")->mGlyphs.count('O'));
         for (unsigned digit = '0'; digit <= '9'; ++digit)
@@ -484,7 +503,7 @@ TEST_F(GeneratedContentTest, EveryFileNamedByAnotherExists)
         for (const std::string& frame : attributeValues(sprite, "Sprite", "Frame", "name"))
             EXPECT_TRUE(images.count(bases[0] + frame)) << sprite << " shows " << frame;
     }
-    for (const std::string& layout : manifestWith("/Pondle/Data/", ".xml"))
+    for (const std::string& layout : manifest())
     {
         if (expectedRoot(layout) != "Widgets")
             continue;
@@ -494,23 +513,105 @@ TEST_F(GeneratedContentTest, EveryFileNamedByAnotherExists)
     }
 }
 
-TEST_F(GeneratedContentTest, EveryLevelOfTheSaveDatabaseHasItsFiles)
+namespace
 {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(SQLITE_OK, sqlite3_open_v2((kRoot + "/Pondle/Data/brisko.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr));
-    sqlite3_stmt* statement = nullptr;
-    // Before the level rows exist the query has no table to read; the stand-in levels are checked above.
-    if (sqlite3_prepare_v2(db, "SELECT Filename FROM LevelInfo", -1, &statement, nullptr) == SQLITE_OK)
+    // Every text of the given columns of the save database; tables that do not exist yet give nothing.
+    std::set<std::string> databaseTexts(const std::vector<std::string>& queries)
     {
-        while (sqlite3_step(statement) == SQLITE_ROW)
+        std::set<std::string> texts;
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2((kRoot + "/Pondle/Data/brisko.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+            SQLITE_OK)
         {
-            std::string file = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-            if (file.empty() || file[0] != '/')
-                file = "/Pondle/Levels/" + file;
-            EXPECT_TRUE(listed(file + ".png")) << file;
-            EXPECT_TRUE(listed(file + ".xml")) << file;
+            for (const std::string& query : queries)
+            {
+                sqlite3_stmt* statement = nullptr;
+                if (sqlite3_prepare_v2(db, query.c_str(), -1, &statement, nullptr) == SQLITE_OK)
+                    while (sqlite3_step(statement) == SQLITE_ROW)
+                        for (int column = 0; column < sqlite3_column_count(statement); ++column)
+                            if (const unsigned char* text = sqlite3_column_text(statement, column))
+                                if (*text)
+                                    texts.insert(reinterpret_cast<const char*>(text));
+                sqlite3_finalize(statement);
+            }
         }
+        sqlite3_close(db);
+        return texts;
     }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
+} // namespace
+
+TEST_F(GeneratedContentTest, EveryFileTheSaveDatabaseNamesExists)
+{
+    for (std::string level : databaseTexts({"SELECT Filename FROM LevelInfo"}))
+    {
+        if (level[0] != '/')
+            level = "/Pondle/Levels/" + level;
+        EXPECT_TRUE(listed(level + ".png")) << level;
+        EXPECT_TRUE(listed(level + ".xml")) << level;
+    }
+    const std::set<std::string> images = atlasImages();
+    for (const std::string& file : databaseTexts({"SELECT MainTexture, FrameTexture, LockedTexture, LevelSelectXML, "
+                                                  "SandboxLevelSelectXML FROM LevelPackInfo",
+                                                  "SELECT TitleTexture, MainTexture, FrameTexture FROM HubInfo"}))
+        EXPECT_TRUE(listed(file) || images.count(file)) << file;
+    for (const std::string& image : databaseTexts({"SELECT Image FROM Achievements"}))
+        EXPECT_TRUE(listed("/Pondle/Textures/Achievements/" + image)) << image;
+    for (const std::string& collectible : databaseTexts({"SELECT BaseName FROM CollectibleInfo"}))
+        EXPECT_TRUE(listed("/Pondle/Objects/col_" + collectible + ".hs")) << collectible;
+}
+
+TEST_F(GeneratedContentTest, EveryTextKeyTheSaveDatabaseNamesIsInTheTextTable)
+{
+    std::vector<std::string> keys;
+    tableColumns("/Pondle/Script/RW.txt", keys);
+    const std::set<std::string> known(keys.begin(), keys.end());
+    for (const std::string& key :
+         databaseTexts({"SELECT TitleText, SubtitleText, LockedText FROM LevelPackInfo",
+                        "SELECT TextLine1, TextLine2, TextButton, AlertText FROM HubInfo",
+                        "SELECT ID, PreEarnedDescription, EarnedDescription FROM Achievements",
+                        "SELECT Desc FROM VexoChallengeInfo", "SELECT GroupTitle FROM CollectibleInfo"}))
+        EXPECT_EQ(1u, known.count(key)) << key;
+}
+
+// The caption the boot shows, drawn for real in the outlined fonts of two scripts: white ink ringed by the
+// dark outline, on a transparent screen.
+TEST_F(GeneratedContentTest, CaptionsDrawAsWhiteInkRingedByTheOutline)
+{
+    const struct
+    {
+        Language language;
+        const char* font;
+    } cases[] = {{FRENCH_NTSC, "LeftHook-outline.fnt"}, {JAPANESE, "japanese-outline.fnt"}};
+    std::vector<Language> all;
+    TextManager::mDictionary.clear();
+    TextManager::loadScriptFromTSV("/Pondle/Script/RW.txt", all);
+    FontManager* fonts = FontManager::getInstancePtr();
+    fonts->mTexturePath = "/Pondle/Fonts/";
+    for (const auto& c : cases)
+    {
+        fonts->removeAllFonts();
+        fonts->addFont("outlined", std::string("/Pondle/Fonts/") + c.font);
+        BitmapFont* font = fonts->getFont("outlined");
+        ASSERT_NE(nullptr, font);
+        clear(Color(0, 0, 0, 0));
+        SpriteBatch batch;
+        ScreenCoord::sScreenSize = Vector2(WIDTH, HEIGHT);
+        batch.setDefaultProjectionMatrix();
+        GraphicsGL::setAlphaBlending(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        batch.start(SpriteBatch::BM_OPTIMAL_LAYERED);
+        batch.drawString(1, font, TextManager::getString("LOADING", c.language), Vector2(WIDTH / 2, HEIGHT / 2), 0.0f,
+                         1.0f, Color::White, SpriteBatch::JUSTIFY_CENTER);
+        batch.flush();
+        int ink = 0, outline = 0;
+        for (const Color& pixel : readPixels())
+        {
+            ink += pixel.a > 200 && pixel.r > 230 && pixel.g > 230 && pixel.b > 230;
+            outline += pixel.a > 200 && pixel.r < 60 && pixel.g < 60 && pixel.b < 80;
+        }
+        EXPECT_GT(ink, 150) << c.font;
+        EXPECT_GT(outline, 150) << c.font;
+    }
+    fonts->removeAllFonts();
+    fonts->mTexturePath.clear();
+    TextManager::mDictionary.clear();
 }

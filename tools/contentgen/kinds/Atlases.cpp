@@ -16,7 +16,8 @@ namespace PondleContent
     {
         Atlas atlasNamed(const std::string& name)
         {
-            return Atlas(std::string(kTexturesFolder) + name + ".imagelist", std::string(kTexturesFolder) + name + ".png");
+            return Atlas(std::string(kTexturesFolder) + name + ".imagelist",
+                         std::string(kTexturesFolder) + name + ".png");
         }
 
         Atlas uiAtlas()
@@ -69,7 +70,8 @@ namespace PondleContent
         Atlas particlesAtlas()
         {
             Atlas atlas = atlasNamed("particles");
-            auto range = [&](const std::string& prefix, int count, const Rgba& colour, int size, float hardness) {
+            auto range = [&](const std::string& prefix, int count, const Rgba& colour, int size, float hardness)
+            {
                 for (int n = 1; n <= count; ++n)
                     atlas.add(prefix + std::to_string(n) + ".png",
                               Art::softDot(size - (n % 3) * 2, shade(colour, 0.04f * (n % 4)), hardness));
@@ -169,15 +171,15 @@ namespace PondleContent
 
         // The promotion's atlas holds the same collectibles in its colours, named with the promotion suffix
         // so that both atlases can be loaded at once.
-        Atlas collectiblesAtlas(const std::string& name, const std::string& suffix, const Rgba& tint)
+        Atlas collectiblesAtlas(const std::string& name, const std::string& suffix, const Rgba& tint,
+                                const std::vector<std::string>& collectibles)
         {
             Atlas atlas = atlasNamed(name);
-            const Rgba colours[] = {Palette::kPetal, Palette::kWater, Palette::kAcid, Palette::kStar, Palette::kIce};
-            for (int i = 0; i < 10; ++i)
-                atlas.add(collectibleFrame(i + 1) + suffix + ".png",
-                          Art::collectible(64, mix(colours[i % 5], tint, 0.3f), 5 + i % 4));
-            atlas.add("col_brellin" + suffix + ".webp", Art::collectible(64, mix(Palette::kButton, tint, 0.3f), 6));
-            atlas.add("col_pondle_shorts" + suffix + ".webp", Art::collectible(64, mix(Palette::kWater, tint, 0.3f), 8));
+            for (const std::string& collectible : collectibles)
+                atlas.add("col_" + collectible + suffix + ".png", collectiblePicture(collectible, tint));
+            for (const char* extra : {"brellin", "pondle_shorts"})
+                atlas.add(std::string("col_") + extra + suffix + ".webp", collectiblePicture(extra, tint));
+            atlas.add("col_halo" + suffix + ".png", Art::softDot(64, Rgba{255, 255, 255, 150}, 0.5f));
             atlas.add("col_silhouette" + suffix + ".png", Art::collectible(64, Rgba{60, 60, 80, 200}, 6));
             return atlas;
         }
@@ -185,7 +187,8 @@ namespace PondleContent
         Atlas worldSelectAtlas()
         {
             Atlas atlas = atlasNamed("world_select_atlas");
-            const Rgba worlds[] = {{240, 214, 150, 255}, {80, 170, 120, 255}, {196, 100, 60, 255}, {170, 120, 210, 255}};
+            const Rgba worlds[] = {
+                {240, 214, 150, 255}, {80, 170, 120, 255}, {196, 100, 60, 255}, {170, 120, 210, 255}};
             for (int i = 0; i < 4; ++i)
             {
                 Canvas tile(160, 160);
@@ -197,6 +200,17 @@ namespace PondleContent
             atlas.add("world_locked.png", Art::badge(96, "lock", Palette::kRock));
             atlas.add("level_button.png", Art::button(72, 72, Palette::kWater));
             atlas.add("level_button_locked.png", Art::button(72, 72, Palette::kRock));
+            // The rows of a pack's level list: alternating faces, by stars won, the best-score look and locked.
+            for (int stars = 0; stars <= 3; ++stars)
+            {
+                atlas.add("level_row_even_" + std::to_string(stars) + ".png",
+                          Art::levelRow(240, 48, Palette::kWater, stars, false));
+                atlas.add("level_row_odd_" + std::to_string(stars) + ".png",
+                          Art::levelRow(240, 48, shade(Palette::kWater, 0.2f), stars, false));
+            }
+            atlas.add("level_row_even_best.png", Art::levelRow(240, 48, Palette::kWater, 3, true));
+            atlas.add("level_row_odd_best.png", Art::levelRow(240, 48, shade(Palette::kWater, 0.2f), 3, true));
+            atlas.add("level_row_locked.png", Art::levelRow(240, 48, Palette::kRock, 0, false));
             return atlas;
         }
 
@@ -232,19 +246,27 @@ namespace PondleContent
 
         bool generateAtlases(GenerationContext& context)
         {
+            const std::vector<std::string> collectibles = collectibleNames(context.tree.fullPath(kSaveDatabasePath));
             const std::vector<Atlas> atlases = {
-                uiAtlas(),       starsAtlas(),         objectsAtlas(),
-                particlesAtlas(), languagesAtlas(),    hubAtlas(),
-                collectiblesAtlas("collectibles", "", Palette::kWhite),
-                collectiblesAtlas("collectibles_promo", "_promo", Palette::kStar),
-                worldSelectAtlas(), achievementsAtlas(), tutorialAtlas(), creditsAtlas(),
+                uiAtlas(),
+                starsAtlas(),
+                objectsAtlas(),
+                particlesAtlas(),
+                languagesAtlas(),
+                hubAtlas(),
+                collectiblesAtlas("collectibles", "", Palette::kWhite, collectibles),
+                collectiblesAtlas("collectibles_promo", "_promo", Palette::kStar, collectibles),
+                worldSelectAtlas(),
+                achievementsAtlas(),
+                tutorialAtlas(),
+                creditsAtlas(),
             };
             bool ok = true;
             for (const Atlas& atlas : atlases)
                 ok = atlas.write(context.tree) && ok;
             return ok;
         }
-    }
+    } // namespace
 
     PONDLE_CONTENT_KIND("texture atlases", ORDER_ASSETS, generateAtlases);
-}
+} // namespace PondleContent

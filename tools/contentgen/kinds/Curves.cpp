@@ -17,27 +17,38 @@ namespace PondleContent
     {
         struct CurveSpec
         {
-            const char* name;        // file base name and collection entry name
-            const char* loop;        // pre- and post-loop rule
+            const char* name; // file base name and collection entry name
+            const char* loop; // pre- and post-loop rule
             std::vector<std::pair<float, float>> keys;
         };
 
         const std::vector<CurveSpec>& curveSpecs()
         {
             static const std::vector<CurveSpec> curves = {
-                {"zero_to_one_with_bounce", "Constant",
+                {"zero_to_one_with_bounce",
+                 "Constant",
                  {{0.0f, 0.0f}, {0.25f, 1.15f}, {0.4f, 0.92f}, {0.55f, 1.04f}, {0.7f, 0.98f}, {0.85f, 1.0f}}},
-                {"ease_in_out", "Constant",
-                 {{0.0f, 0.0f}, {0.1f, 0.03f}, {0.25f, 0.15f}, {0.5f, 0.5f}, {0.75f, 0.85f}, {0.9f, 0.97f},
+                {"ease_in_out",
+                 "Constant",
+                 {{0.0f, 0.0f},
+                  {0.1f, 0.03f},
+                  {0.25f, 0.15f},
+                  {0.5f, 0.5f},
+                  {0.75f, 0.85f},
+                  {0.9f, 0.97f},
                   {1.0f, 1.0f}}},
                 {"ease_in", "Constant", {{0.0f, 0.0f}, {0.25f, 0.06f}, {0.5f, 0.25f}, {0.75f, 0.56f}, {1.0f, 1.0f}}},
                 {"ease_out", "Constant", {{0.0f, 0.0f}, {0.25f, 0.44f}, {0.5f, 0.75f}, {0.75f, 0.94f}, {1.0f, 1.0f}}},
                 {"rocking_curve", "Cycle", {{0.0f, 0.0f}, {0.5f, 0.12f}, {1.0f, 0.0f}, {1.5f, -0.12f}, {2.0f, 0.0f}}},
-                {"one_to_one_bounce_fade", "Constant",
+                {"one_to_one_bounce_fade",
+                 "Constant",
                  {{0.0f, 1.0f}, {0.15f, 1.2f}, {0.3f, 0.95f}, {0.45f, 1.0f}, {0.8f, 1.0f}, {1.0f, 0.0f}}},
-                {"brick_bounce", "Constant",
+                {"brick_bounce",
+                 "Constant",
                  {{0.0f, 0.0f}, {0.2f, 1.0f}, {0.35f, 0.7f}, {0.5f, 1.0f}, {0.6f, 0.9f}, {0.7f, 1.0f}}},
-                {"StarScaleCurve", "Constant", {{0.0f, 0.0f}, {0.2f, 1.4f}, {0.35f, 0.85f}, {0.5f, 1.1f}, {0.65f, 1.0f}}},
+                {"StarScaleCurve",
+                 "Constant",
+                 {{0.0f, 0.0f}, {0.2f, 1.4f}, {0.35f, 0.85f}, {0.5f, 1.1f}, {0.65f, 1.0f}}},
                 {"zero_to_one", "Constant", {{0.0f, 0.0f}, {1.0f, 1.0f}}},
                 {"one_to_zero", "Constant", {{0.0f, 1.0f}, {1.0f, 0.0f}}},
                 {"pulse", "Cycle", {{0.0f, 1.0f}, {0.5f, 1.15f}, {1.0f, 1.0f}}},
@@ -74,10 +85,11 @@ namespace PondleContent
                     return false;
                 entries.push_back({spec.name, curves.back().get(), 0});
             }
-            return context.tree.write("/Pondle/Curves/GameCurves.bin", Kelvane::CurveCollectionWriter::writeV1(entries)) &&
+            return context.tree.write("/Pondle/Curves/GameCurves.bin",
+                                      Kelvane::CurveCollectionWriter::writeV1(entries)) &&
                    ok;
         }
-    }
+    } // namespace
 
     PONDLE_CONTENT_KIND("curves", ORDER_ASSETS, generateCurves);
-}
+} // namespace PondleContent

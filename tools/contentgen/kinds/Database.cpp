@@ -59,7 +59,7 @@ namespace PondleContent
             sqlite3_close(db);
             return context.tree.adopt(kSaveDatabasePath) && ok;
         }
-    }
+    } // namespace
 
     PONDLE_CONTENT_KIND("save database", ORDER_DATABASE, generateDatabase);
-}
+} // namespace PondleContent

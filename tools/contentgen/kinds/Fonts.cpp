@@ -67,7 +67,7 @@ namespace PondleContent
 
         struct FontFamily
         {
-            const GameLanguage* language;  // the first language that names these files
+            const GameLanguage* language; // the first language that names these files
             std::set<unsigned> codes;
         };
 
@@ -149,9 +149,9 @@ namespace PondleContent
         void drawBubble(Canvas& c, bool outlined)
         {
             const float w = float(c.width()), h = float(c.height());
-            const Shape bubble = Shapes::unite(Shapes::ellipse(w / 2, h * 0.45f, w * 0.4f, h * 0.38f),
-                                               Shapes::polygon({w * 0.3f, h * 0.7f, w * 0.22f, h * 0.97f,
-                                                                w * 0.48f, h * 0.78f}));
+            const Shape bubble =
+                Shapes::unite(Shapes::ellipse(w / 2, h * 0.45f, w * 0.4f, h * 0.38f),
+                              Shapes::polygon({w * 0.3f, h * 0.7f, w * 0.22f, h * 0.97f, w * 0.48f, h * 0.78f}));
             if (outlined)
                 c.fillOutlined(bubble, Palette::kWhite, Palette::kInk, 3);
             else
@@ -164,8 +164,8 @@ namespace PondleContent
             c.fillOutlined(Shapes::roundedRect(1, 1, w - 2, w - 2, w * 0.2f), {66, 104, 178, 255}, Palette::kInk, 2);
             c.fill(Shapes::unite(Shapes::circle(w * 0.38f, w * 0.42f, w * 0.14f),
                                  Shapes::unite(Shapes::circle(w * 0.62f, w * 0.42f, w * 0.14f),
-                                               Shapes::polygon({w * 0.25f, w * 0.48f, w * 0.75f, w * 0.48f,
-                                                                w * 0.5f, w * 0.78f}))),
+                                               Shapes::polygon(
+                                                   {w * 0.25f, w * 0.48f, w * 0.75f, w * 0.48f, w * 0.5f, w * 0.78f}))),
                    Palette::kWhite);
         }
 
@@ -330,7 +330,7 @@ namespace PondleContent
             }
             return writeIcons(context.tree, latin) && ok;
         }
-    }
+    } // namespace
 
     PONDLE_CONTENT_KIND("fonts", ORDER_ASSETS, generateFonts);
-}
+} // namespace PondleContent

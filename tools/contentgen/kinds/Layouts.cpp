@@ -1,10 +1,14 @@
 // Widget layouts of the screens and banners that exist so far. A layout names its textures by the atlas image
 // names ("/Pondle/Textures/..."); captions are text keys of RW.txt. Screens add their own layout here.
+#include <algorithm>
+#include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "ContentKind.h"
 #include "ContentTree.h"
+#include "GameContent.h"
 #include "XmlText.h"
 
 namespace PondleContent
@@ -20,15 +24,19 @@ namespace PondleContent
         Attributes label(int id, const std::string& pos, const std::string& size, const std::string& textKey,
                          const std::string& font = "outlined")
         {
-            return {{"type", "WT_LABEL"}, {"id", std::to_string(id)}, {"pos", pos}, {"size", size},
+            return {{"type", "WT_LABEL"}, {"id", std::to_string(id)}, {"pos", pos},         {"size", size},
                     {"font", font},       {"text", textKey},          {"halign", "center"}, {"valign", "center"}};
         }
 
         Attributes button(int id, const std::string& pos, const std::string& size, const std::string& texture,
                           const std::string& textKey = "")
         {
-            Attributes widget = {{"type", "WT_PUSH_BUTTON"}, {"id", std::to_string(id)}, {"pos", pos},
-                                 {"size", size},             {"keepAspect", "true"},     {"texNormalName", texture},
+            Attributes widget = {{"type", "WT_PUSH_BUTTON"},
+                                 {"id", std::to_string(id)},
+                                 {"pos", pos},
+                                 {"size", size},
+                                 {"keepAspect", "true"},
+                                 {"texNormalName", texture},
                                  {"texHilightName", texture}};
             if (!textKey.empty())
                 widget.insert(widget.end(), {{"font", "outlined"}, {"text", textKey}});
@@ -37,8 +45,8 @@ namespace PondleContent
 
         Attributes image(int id, const std::string& pos, const std::string& size, const std::string& texture)
         {
-            return {{"type", "WT_LABEL"}, {"id", std::to_string(id)}, {"pos", pos}, {"size", size},
-                    {"texBGName", texture}};
+            return {
+                {"type", "WT_LABEL"}, {"id", std::to_string(id)}, {"pos", pos}, {"size", size}, {"texBGName", texture}};
         }
 
         Attributes banner(int id, const std::string& textKey)
@@ -54,9 +62,14 @@ namespace PondleContent
                 // The boot screen: widget 1 is the progress bar the loading steps fill.
                 {"/Pondle/Data/SN_Loading.xml",
                  {image(2, "0.5 0.4", "0.7 0.2", "/Pondle/Textures/logo.png"),
-                  {{"type", "WT_PROGRESS_BAR"}, {"id", "1"}, {"pos", "0.5 0.75"}, {"size", "0.6 0.03"},
-                   {"texName0", "progress_bar_bg.png"}, {"texName1", "progress_bar_fill.png"},
-                   {"fillPadding", "0.05"}, {"fillMode", "stretch"}},
+                  {{"type", "WT_PROGRESS_BAR"},
+                   {"id", "1"},
+                   {"pos", "0.5 0.75"},
+                   {"size", "0.6 0.03"},
+                   {"texName0", "progress_bar_bg.png"},
+                   {"texName1", "progress_bar_fill.png"},
+                   {"fillPadding", "0.05"},
+                   {"fillMode", "stretch"}},
                   label(3, "0.5 0.82", "0.6 0.05", "LOADING")}},
                 {"/Pondle/Data/SN_LoadingOverlay.xml",
                  {image(1, "0.5 0.5", "1 1", "/Pondle/Textures/transparent_black.webp"),
@@ -73,6 +86,70 @@ namespace PondleContent
                 {"/Pondle/Data/Notifications/IAP_Assets_notification.xml",
                  {banner(1, "DOWNLOADING"), label(10, "0.8 0.5", "0.1 0.06", "", "normal")}},
             };
+        }
+
+        std::string fraction(float value)
+        {
+            return number(value);
+        }
+
+        // A pack's level list: a row button per level (300 + row), the looks the screen copies onto them by row
+        // parity and stars (600 to 610), the collectible badge template (499) and the holders of the
+        // collectibles' pictures (390 + n), all hidden but the rows.
+        Layout levelSelect(const std::string& path, int levelCount, const std::vector<std::string>& collectibles)
+        {
+            Layout layout{path, {}};
+            layout.widgets.push_back(image(1, "0.5 0.5", "1 1", "/Pondle/Textures/materials_bg_BRIGHT.webp"));
+            layout.widgets.push_back(button(2, "0.1 0.06", "0.14 0.14", "btn_back.png"));
+            const int rows = std::min(levelCount, 20);
+            for (int i = 0; i < rows; ++i)
+            {
+                Attributes row = button(300 + i, "0.5 " + fraction(0.16f + 0.8f * float(i) / float(std::max(rows, 8))),
+                                        "0.75 0.08", i % 2 ? "level_row_odd_0.png" : "level_row_even_0.png", "LEVEL");
+                row.erase(std::remove_if(row.begin(), row.end(), [](const auto& a) { return a.first == "keepAspect"; }),
+                          row.end());
+                layout.widgets.push_back(row);
+            }
+            auto look = [](int id, const std::string& texture)
+            {
+                Attributes widget = button(id, "0 0", "0.75 0.08", texture);
+                widget.push_back({"visible", "false"});
+                return widget;
+            };
+            for (int stars = 0; stars <= 3; ++stars)
+            {
+                layout.widgets.push_back(look(600 + stars, "level_row_even_" + std::to_string(stars) + ".png"));
+                layout.widgets.push_back(look(605 + stars, "level_row_odd_" + std::to_string(stars) + ".png"));
+            }
+            layout.widgets.push_back(look(604, "level_row_even_best.png"));
+            layout.widgets.push_back(look(609, "level_row_odd_best.png"));
+            layout.widgets.push_back(look(610, "level_row_locked.png"));
+            Attributes badge = image(499, "0.2 0.16", "0.07 0.07", "col_silhouette.png");
+            badge.push_back({"visible", "false"});
+            layout.widgets.push_back(badge);
+            for (size_t n = 0; n < collectibles.size(); ++n)
+            {
+                Attributes holder = image(390 + int(n), "0 0", "0.07 0.07", "col_" + collectibles[n] + ".png");
+                holder.push_back({"visible", "false"});
+                layout.widgets.push_back(holder);
+            }
+            return layout;
+        }
+
+        // The level lists the save database's packs name, each with as many rows as the pack has levels.
+        std::vector<Layout> packLayouts(const std::string& db)
+        {
+            const std::vector<std::string> collectibles = collectibleNames(db);
+            std::vector<Layout> out;
+            std::set<std::string> seen;
+            for (const auto& row : databaseRows(db, "SELECT p.LevelSelectXML, p.SandboxLevelSelectXML, "
+                                                    "(SELECT COUNT(*) FROM LevelInfo l WHERE l.PackName = p.PackName) "
+                                                    "FROM LevelPackInfo p"))
+                for (int column = 0; column < 2; ++column)
+                    if (row[column].compare(0, 8, "/Pondle/") == 0 && row[column].find("..") == std::string::npos &&
+                        seen.insert(row[column]).second)
+                        out.push_back(levelSelect(row[column], std::atoi(row[2].c_str()), collectibles));
+            return out;
         }
 
         std::string layoutFile(const Layout& layout)
@@ -96,12 +173,15 @@ namespace PondleContent
 
         bool generateLayouts(GenerationContext& context)
         {
+            std::vector<Layout> all = layouts();
+            for (Layout& layout : packLayouts(context.tree.fullPath(kSaveDatabasePath)))
+                all.push_back(layout);
             bool ok = true;
-            for (const Layout& layout : layouts())
+            for (const Layout& layout : all)
                 ok = context.tree.write(layout.path, layoutFile(layout)) && ok;
             return ok;
         }
-    }
+    } // namespace
 
     PONDLE_CONTENT_KIND("widget layouts", ORDER_ASSETS, generateLayouts);
-}
+} // namespace PondleContent

@@ -41,7 +41,7 @@ namespace PondleContent
             }
             return ok;
         }
-    }
+    } // namespace
 
     PONDLE_CONTENT_KIND("levels", ORDER_LEVELS, generateLevels);
-}
+} // namespace PondleContent

@@ -20,7 +20,7 @@ namespace PondleContent
         struct SpriteAnimationSpec
         {
             std::string name;
-            std::string playbackMode;   // "loop", "pinpong" or "once"
+            std::string playbackMode; // "loop", "pinpong" or "once"
             float fps;
             std::vector<std::string> frames;
             std::string atlas = kObjectsAtlas;
@@ -28,7 +28,7 @@ namespace PondleContent
 
         struct SpriteSpec
         {
-            std::string file;  // under /Pondle/Sprites/
+            std::string file; // under /Pondle/Sprites/
             std::vector<SpriteAnimationSpec> animations;
         };
 
@@ -38,18 +38,19 @@ namespace PondleContent
             float width, height; // drawn size in cells
             float x = 0, y = 0;
             std::string drawLayer = "back";
+            bool background = false;
         };
 
         struct ObjectSpec
         {
-            std::string file;      // under /Pondle/Objects/
-            float shapeWidth;      // a box of this size around the origin is the collision shape; 0 for none
+            std::string file; // under /Pondle/Objects/
+            float shapeWidth; // a box of this size around the origin is the collision shape; 0 for none
             float shapeHeight;
             std::vector<ObjectSprite> sprites;
             Attributes defaults;
         };
 
-        std::vector<SpriteSpec> spriteSpecs()
+        std::vector<SpriteSpec> spriteSpecs(const std::vector<std::string>& collectibles)
         {
             auto still = [](const std::string& file, const std::string& frame) {
                 return SpriteSpec{file, {{"idle", "loop", 1, {frame}}}};
@@ -88,23 +89,32 @@ namespace PondleContent
                 still("obj_track.sprite", "obj_track.png"),
                 still("obj_attraction_field.sprite", "obj_attraction_field.png"),
             };
-            for (int n = 1; n <= kCollectibleCount; ++n)
-                sprites.push_back({collectibleFrame(n) + ".sprite",
-                                   {{"idle", "loop", 1, {collectibleFrame(n) + ".png"}, kCollectiblesAtlas}}});
+            sprites.push_back({"col_halo.sprite", {{"idle", "loop", 1, {"col_halo.png"}, kCollectiblesAtlas}}});
+            for (const std::string& collectible : collectibles)
+                sprites.push_back({"col_" + collectible + ".sprite",
+                                   {{"idle", "loop", 1, {"col_" + collectible + ".png"}, kCollectiblesAtlas}}});
             return sprites;
         }
 
-        std::vector<ObjectSpec> objectSpecs()
+        std::vector<ObjectSpec> objectSpecs(const std::vector<std::string>& collectibles)
         {
             auto sprite = [](const std::string& file, float w, float h) {
                 return ObjectSprite{std::string(kSpritesFolder) + file, w, h};
             };
             auto spout = [&](const std::string& file, const std::string& picture, const std::string& type,
-                             const std::string& fluid) {
-                ObjectSpec spec{file, 5, 5, {sprite(picture, 6, 6)},
-                                {{"Type", "spout"}, {"SpoutType", type}, {"OffsetToMouth", "0 -3"},
-                                 {"ExpulsionAngle", "270"}, {"ExpulsionAngleVariation", "10"},
-                                 {"ParticleSpeed", "6"}, {"ParticlesPerSecond", "20"}}};
+                             const std::string& fluid)
+            {
+                ObjectSpec spec{file,
+                                5,
+                                5,
+                                {sprite(picture, 6, 6)},
+                                {{"Type", "spout"},
+                                 {"SpoutType", type},
+                                 {"OffsetToMouth", "0 -3"},
+                                 {"ExpulsionAngle", "270"},
+                                 {"ExpulsionAngleVariation", "10"},
+                                 {"ParticleSpeed", "6"},
+                                 {"ParticlesPerSecond", "20"}}};
                 if (!fluid.empty())
                     spec.defaults.push_back({"FluidType", fluid});
                 return spec;
@@ -121,9 +131,15 @@ namespace PondleContent
                 spout("gullo_spray_head.hs", "obj_spout_touch.sprite", "touchspout", "water"),
                 spout("drain.hs", "obj_drain.sprite", "drain", ""),
                 spout("intake.hs", "obj_intake.sprite", "intake", ""),
-                {"generator.hs", 9, 9, {sprite("obj_generator.sprite", 10, 10), sprite("obj_generator_gear.sprite", 5, 5)},
+                {"generator.hs",
+                 9,
+                 9,
+                 {sprite("obj_generator.sprite", 10, 10), sprite("obj_generator_gear.sprite", 5, 5)},
                  {{"Type", "generator"}, {"AllowedFluids", "water"}, {"GearSpriteIndex", "1"}}},
-                {"portal.hs", 0, 0, {sprite("obj_portal.sprite", 14, 14), sprite("obj_portal_guide.sprite", 4, 4)},
+                {"portal.hs",
+                 0,
+                 0,
+                 {sprite("obj_portal.sprite", 14, 14), sprite("obj_portal_guide.sprite", 4, 4)},
                  {{"Type", "portal"}, {"NumberDoors", "1"}, {"DoorGuideSpriteIndex", "1"}}},
                 {"door.hs", 0, 0, {sprite("obj_door.sprite", 6, 8)}, {{"Type", "door"}}},
                 {"door_vexo.hs", 0, 0, {sprite("obj_door_vexo.sprite", 6, 8)}, {{"Type", "door"}}},
@@ -138,16 +154,28 @@ namespace PondleContent
                 {"broken_pipe_brask.hs", 12, 3, {sprite("obj_pipe_broken.sprite", 12, 4)}, {{"Type", "pipe"}}},
                 {"toadstool.hs", 7, 6, {sprite("obj_toadstool.sprite", 8, 8)}, {{"Type", "toadstool"}}},
                 {"plant.hs", 3, 3, {sprite("plant_flower.sprite", 4, 4)}, {{"Type", "plant"}}},
-                {"windgenerator.hs", 7, 7, {sprite("obj_fan.sprite", 8, 8), sprite("vacuum_band.sprite", 8, 2)},
+                {"windgenerator.hs",
+                 7,
+                 7,
+                 {sprite("obj_fan.sprite", 8, 8), sprite("vacuum_band.sprite", 8, 2)},
                  {{"Type", "windgenerator"}}},
                 {"winddecayzone.hs", 0, 0, {sprite("obj_decay_zone.sprite", 10, 10)}, {{"Type", "winddecayzone"}}},
                 {"obj_tracks.hs", 0, 0, {sprite("obj_track.sprite", 2, 2)}, {}},
                 {"obj_tracks_smooth.hs", 0, 0, {sprite("obj_track.sprite", 2, 2)}, {}},
                 {"cloud_attraction_field.hs", 0, 0, {sprite("obj_attraction_field.sprite", 10, 10)}, {}},
             };
-            for (int n = 1; n <= kCollectibleCount; ++n)
-                objects.push_back({collectibleFrame(n) + ".hs", 3, 3, {sprite(collectibleFrame(n) + ".sprite", 4, 4)},
-                                   {{"Type", "collectible"}, {"CollectibleID", collectibleFrame(n)}}});
+            // A collectible spins a halo (background sprite 0) behind its picture (background sprite 1).
+            for (const std::string& collectible : collectibles)
+            {
+                ObjectSpec spec{"col_" + collectible + ".hs",
+                                3,
+                                3,
+                                {sprite("col_halo.sprite", 5, 5), sprite("col_" + collectible + ".sprite", 4, 4)},
+                                {{"Type", "collectible"}, {"CollectibleID", collectible}}};
+                for (ObjectSprite& picture : spec.sprites)
+                    picture.background = true;
+                objects.push_back(spec);
+            }
             return objects;
         }
 
@@ -157,9 +185,12 @@ namespace PondleContent
             xml.open("Sprite");
             for (const SpriteAnimationSpec& animation : spec.animations)
             {
-                xml.open("Animation", {{"name", animation.name}, {"playbackMode", animation.playbackMode},
-                                       {"fps", number(animation.fps)}, {"loopCount", "-1"},
-                                       {"atlas", animation.atlas}, {"textureBasePath", kTexturesFolder}});
+                xml.open("Animation", {{"name", animation.name},
+                                       {"playbackMode", animation.playbackMode},
+                                       {"fps", number(animation.fps)},
+                                       {"loopCount", "-1"},
+                                       {"atlas", animation.atlas},
+                                       {"textureBasePath", kTexturesFolder}});
                 for (const std::string& frame : animation.frames)
                     xml.leaf("Frame", {{"name", frame}});
                 xml.close();
@@ -177,16 +208,20 @@ namespace PondleContent
             {
                 const float w = spec.shapeWidth / 2, h = spec.shapeHeight / 2;
                 xml.open("Shape");
-                for (const auto& corner : {std::make_pair(-w, -h), std::make_pair(w, -h), std::make_pair(w, h),
-                                           std::make_pair(-w, h)})
+                for (const auto& corner :
+                     {std::make_pair(-w, -h), std::make_pair(w, -h), std::make_pair(w, h), std::make_pair(-w, h)})
                     xml.leaf("Point", {{"pos", pair(corner.first, corner.second)}});
                 xml.close();
             }
             xml.close();
             xml.open("Sprites");
             for (const ObjectSprite& sprite : spec.sprites)
-                xml.leaf("Sprite", {{"filename", sprite.sprite}, {"pos", pair(sprite.x, sprite.y)}, {"angle", "0"},
-                                    {"gridSize", pair(sprite.width, sprite.height)}, {"drawLayer", sprite.drawLayer}});
+                xml.leaf("Sprite", {{"filename", sprite.sprite},
+                                    {"pos", pair(sprite.x, sprite.y)},
+                                    {"angle", "0"},
+                                    {"gridSize", pair(sprite.width, sprite.height)},
+                                    {"drawLayer", sprite.drawLayer},
+                                    {"isBackground", sprite.background ? "true" : "false"}});
             xml.close();
             xml.open("DefaultProperties");
             for (const auto& property : spec.defaults)
@@ -197,14 +232,15 @@ namespace PondleContent
 
         bool generateObjects(GenerationContext& context)
         {
+            const std::vector<std::string> collectibles = collectibleNames(context.tree.fullPath(kSaveDatabasePath));
             bool ok = true;
-            for (const SpriteSpec& spec : spriteSpecs())
+            for (const SpriteSpec& spec : spriteSpecs(collectibles))
                 ok = context.tree.write(std::string(kSpritesFolder) + spec.file, spriteFile(spec)) && ok;
-            for (const ObjectSpec& spec : objectSpecs())
+            for (const ObjectSpec& spec : objectSpecs(collectibles))
                 ok = context.tree.write(std::string(kObjectsFolder) + spec.file, objectFile(spec)) && ok;
             return ok;
         }
-    }
+    } // namespace
 
     PONDLE_CONTENT_KIND("level objects", ORDER_ASSETS, generateObjects);
-}
+} // namespace PondleContent

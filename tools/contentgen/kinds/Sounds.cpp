@@ -17,28 +17,148 @@ namespace PondleContent
         // A recipe draws one variation (0, 1, 2 ...) of a sound; variations differ a little in pitch.
         typedef std::function<Synth(int variation)> Recipe;
 
-        float detune(int variation) { return 1.0f + 0.06f * variation; }
+        float detune(int variation)
+        {
+            return 1.0f + 0.06f * variation;
+        }
 
         const std::map<std::string, Recipe>& recipes()
         {
             static const std::map<std::string, Recipe> all = {
-                {"click", [](int v) { Synth s(0.08f); s.tone(Synth::TRIANGLE, 0, 0.06f, 1300 * detune(v), 900, 0.8f); return s; }},
-                {"pop", [](int v) { Synth s(0.12f); s.tone(Synth::SINE, 0, 0.1f, 500 * detune(v), 1300, 0.9f); return s; }},
-                {"dig", [](int v) { Synth s(0.25f); s.noise(0, 0.22f, 900 * detune(v), 250, 0.9f); s.tone(Synth::SINE, 0, 0.1f, 160, 90, 0.4f); return s; }},
-                {"dig_loop", [](int) { Synth s(1.0f); s.noise(0, 1.0f, 600, 600, 0.7f, 0.05f); s.loopFade(0.02f); return s; }},
-                {"splash", [](int v) { Synth s(0.4f); s.noise(0, 0.35f, 3500 * detune(v), 500, 0.8f); s.tone(Synth::SINE, 0, 0.2f, 320, 150, 0.3f); return s; }},
-                {"drip", [](int v) { Synth s(0.15f); s.tone(Synth::SINE, 0, 0.12f, 1500 * detune(v), 700, 0.8f); return s; }},
-                {"chime", [](int v) { Synth s(0.8f); float f = 880 * detune(v); s.tone(Synth::SINE, 0, 0.7f, f, f, 0.6f); s.tone(Synth::SINE, 0.05f, 0.65f, f * 1.5f, f * 1.5f, 0.35f); return s; }},
-                {"sad", [](int v) { Synth s(0.7f); s.tone(Synth::TRIANGLE, 0, 0.6f, 440 * detune(v), 220, 0.7f); return s; }},
-                {"whoosh", [](int v) { Synth s(0.5f); s.noise(0, 0.5f, 300, 2200 * detune(v), 0.8f, 0.2f); return s; }},
-                {"thud", [](int v) { Synth s(0.25f); s.tone(Synth::SINE, 0, 0.2f, 130 * detune(v), 55, 0.9f); s.noise(0, 0.08f, 400, 200, 0.4f); return s; }},
-                {"fizz", [](int v) { Synth s(0.45f); s.noise(0, 0.4f, 6500 * detune(v), 3500, 0.6f, 0.02f); return s; }},
-                {"fizz_loop", [](int) { Synth s(1.0f); s.noise(0, 1.0f, 5000, 5000, 0.5f, 0.05f); s.loopFade(0.02f); return s; }},
-                {"hum_loop", [](int) { Synth s(1.0f); s.tone(Synth::SINE, 0, 1.0f, 110, 110, 0.5f, 0.05f); s.tone(Synth::TRIANGLE, 0, 1.0f, 220, 220, 0.2f, 0.05f); s.noise(0, 1.0f, 900, 900, 0.3f, 0.05f); s.loopFade(0.02f); return s; }},
-                {"rain_loop", [](int) { Synth s(1.0f); s.noise(0, 1.0f, 2600, 2600, 0.7f, 0.05f); s.loopFade(0.02f); return s; }},
-                {"gear", [](int v) { Synth s(0.2f); for (int i = 0; i < 3; ++i) s.tone(Synth::SQUARE, 0.06f * i, 0.04f, 200 * detune(v), 160, 0.5f); return s; }},
-                {"break", [](int v) { Synth s(0.6f); s.noise(0, 0.5f, 2000 * detune(v), 200, 0.8f); s.tone(Synth::SQUARE, 0, 0.4f, 300, 80, 0.4f); return s; }},
-                {"fanfare", [](int v) { Synth s(1.2f); const float notes[] = {523, 659, 784, 1047}; for (int i = 0; i < 4; ++i) s.tone(Synth::TRIANGLE, 0.15f * i, 0.6f, notes[i] * detune(v), notes[i] * detune(v), 0.5f); return s; }},
+                {"click",
+                 [](int v)
+                 {
+                     Synth s(0.08f);
+                     s.tone(Synth::TRIANGLE, 0, 0.06f, 1300 * detune(v), 900, 0.8f);
+                     return s;
+                 }},
+                {"pop",
+                 [](int v)
+                 {
+                     Synth s(0.12f);
+                     s.tone(Synth::SINE, 0, 0.1f, 500 * detune(v), 1300, 0.9f);
+                     return s;
+                 }},
+                {"dig",
+                 [](int v)
+                 {
+                     Synth s(0.25f);
+                     s.noise(0, 0.22f, 900 * detune(v), 250, 0.9f);
+                     s.tone(Synth::SINE, 0, 0.1f, 160, 90, 0.4f);
+                     return s;
+                 }},
+                {"dig_loop",
+                 [](int)
+                 {
+                     Synth s(1.0f);
+                     s.noise(0, 1.0f, 600, 600, 0.7f, 0.05f);
+                     s.loopFade(0.02f);
+                     return s;
+                 }},
+                {"splash",
+                 [](int v)
+                 {
+                     Synth s(0.4f);
+                     s.noise(0, 0.35f, 3500 * detune(v), 500, 0.8f);
+                     s.tone(Synth::SINE, 0, 0.2f, 320, 150, 0.3f);
+                     return s;
+                 }},
+                {"drip",
+                 [](int v)
+                 {
+                     Synth s(0.15f);
+                     s.tone(Synth::SINE, 0, 0.12f, 1500 * detune(v), 700, 0.8f);
+                     return s;
+                 }},
+                {"chime",
+                 [](int v)
+                 {
+                     Synth s(0.8f);
+                     float f = 880 * detune(v);
+                     s.tone(Synth::SINE, 0, 0.7f, f, f, 0.6f);
+                     s.tone(Synth::SINE, 0.05f, 0.65f, f * 1.5f, f * 1.5f, 0.35f);
+                     return s;
+                 }},
+                {"sad",
+                 [](int v)
+                 {
+                     Synth s(0.7f);
+                     s.tone(Synth::TRIANGLE, 0, 0.6f, 440 * detune(v), 220, 0.7f);
+                     return s;
+                 }},
+                {"whoosh",
+                 [](int v)
+                 {
+                     Synth s(0.5f);
+                     s.noise(0, 0.5f, 300, 2200 * detune(v), 0.8f, 0.2f);
+                     return s;
+                 }},
+                {"thud",
+                 [](int v)
+                 {
+                     Synth s(0.25f);
+                     s.tone(Synth::SINE, 0, 0.2f, 130 * detune(v), 55, 0.9f);
+                     s.noise(0, 0.08f, 400, 200, 0.4f);
+                     return s;
+                 }},
+                {"fizz",
+                 [](int v)
+                 {
+                     Synth s(0.45f);
+                     s.noise(0, 0.4f, 6500 * detune(v), 3500, 0.6f, 0.02f);
+                     return s;
+                 }},
+                {"fizz_loop",
+                 [](int)
+                 {
+                     Synth s(1.0f);
+                     s.noise(0, 1.0f, 5000, 5000, 0.5f, 0.05f);
+                     s.loopFade(0.02f);
+                     return s;
+                 }},
+                {"hum_loop",
+                 [](int)
+                 {
+                     Synth s(1.0f);
+                     s.tone(Synth::SINE, 0, 1.0f, 110, 110, 0.5f, 0.05f);
+                     s.tone(Synth::TRIANGLE, 0, 1.0f, 220, 220, 0.2f, 0.05f);
+                     s.noise(0, 1.0f, 900, 900, 0.3f, 0.05f);
+                     s.loopFade(0.02f);
+                     return s;
+                 }},
+                {"rain_loop",
+                 [](int)
+                 {
+                     Synth s(1.0f);
+                     s.noise(0, 1.0f, 2600, 2600, 0.7f, 0.05f);
+                     s.loopFade(0.02f);
+                     return s;
+                 }},
+                {"gear",
+                 [](int v)
+                 {
+                     Synth s(0.2f);
+                     for (int i = 0; i < 3; ++i)
+                         s.tone(Synth::SQUARE, 0.06f * i, 0.04f, 200 * detune(v), 160, 0.5f);
+                     return s;
+                 }},
+                {"break",
+                 [](int v)
+                 {
+                     Synth s(0.6f);
+                     s.noise(0, 0.5f, 2000 * detune(v), 200, 0.8f);
+                     s.tone(Synth::SQUARE, 0, 0.4f, 300, 80, 0.4f);
+                     return s;
+                 }},
+                {"fanfare",
+                 [](int v)
+                 {
+                     Synth s(1.2f);
+                     const float notes[] = {523, 659, 784, 1047};
+                     for (int i = 0; i < 4; ++i)
+                         s.tone(Synth::TRIANGLE, 0.15f * i, 0.6f, notes[i] * detune(v), notes[i] * detune(v), 0.5f);
+                     return s;
+                 }},
             };
             return all;
         }
@@ -141,7 +261,7 @@ namespace PondleContent
             xml.close();
             return context.tree.write("/Pondle/Audio/sounds.xml", xml.str()) && ok;
         }
-    }
+    } // namespace
 
     PONDLE_CONTENT_KIND("sounds", ORDER_ASSETS, generateSounds);
-}
+} // namespace PondleContent

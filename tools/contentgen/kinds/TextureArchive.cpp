@@ -51,7 +51,7 @@ namespace PondleContent
             ok = zipClose(zip, nullptr) == ZIP_OK && ok;
             return context.tree.adopt(kArchivePath) && ok;
         }
-    }
+    } // namespace
 
     PONDLE_CONTENT_KIND("texture archive", ORDER_ARCHIVE, generateArchive);
-}
+} // namespace PondleContent

@@ -27,22 +27,70 @@ namespace PondleContent
         };
 
         const Environment kEnvironments[] = {
-            {"materials_bg_beach_pondle", "materials_stone_beach", "material_outline_rock_beach",
-             {110, 196, 248, 255}, {214, 240, 255, 255}, {240, 214, 150, 255}, {168, 160, 150, 255}, {120, 112, 108, 255}},
-            {"materials_bg_snow", "materials_stone_snow", "material_outline_rock_alpine",
-             {150, 180, 230, 255}, {236, 244, 255, 255}, {250, 252, 255, 255}, {160, 170, 190, 255}, {110, 118, 140, 255}},
-            {"materials_bg_paris_trees", "materials_stone_paris", "material_outline_rock_thornbrack",
-             {170, 200, 240, 255}, {240, 230, 220, 255}, {110, 170, 100, 255}, {190, 176, 160, 255}, {140, 124, 110, 255}},
-            {"materials_bg_beach_tarbo", "materials_stone_tarbo_beach", "material_outline_rock_dunmarrowed",
-             {250, 170, 120, 255}, {255, 226, 180, 255}, {200, 150, 110, 255}, {150, 120, 110, 255}, {100, 76, 72, 255}},
-            {"materials_bg_canyon", "materials_stone_canyon", "material_outline_rock_canyon",
-             {240, 160, 90, 255}, {255, 220, 170, 255}, {196, 100, 60, 255}, {200, 120, 80, 255}, {150, 80, 54, 255}},
-            {"materials_bg_orsolo_pondle", "materials_stone_orsolo", "material_outline_rock_orsolo",
-             {90, 170, 230, 255}, {190, 236, 230, 255}, {80, 170, 120, 255}, {140, 150, 160, 255}, {96, 104, 118, 255}},
-            {"materials_bg_tarbo_art", "materials_stone_tarbo_art", "material_outline_rock_corvelle",
-             {170, 120, 210, 255}, {250, 210, 230, 255}, {140, 90, 170, 255}, {170, 140, 180, 255}, {116, 90, 128, 255}},
-            {"materials_bg_spaceZR", "materials_stone_spaceZR", "material_outline_rock_space",
-             {12, 14, 40, 255}, {50, 40, 96, 255}, {90, 80, 130, 255}, {120, 116, 150, 255}, {70, 66, 100, 255}},
+            {"materials_bg_beach_pondle",
+             "materials_stone_beach",
+             "material_outline_rock_beach",
+             {110, 196, 248, 255},
+             {214, 240, 255, 255},
+             {240, 214, 150, 255},
+             {168, 160, 150, 255},
+             {120, 112, 108, 255}},
+            {"materials_bg_snow",
+             "materials_stone_snow",
+             "material_outline_rock_alpine",
+             {150, 180, 230, 255},
+             {236, 244, 255, 255},
+             {250, 252, 255, 255},
+             {160, 170, 190, 255},
+             {110, 118, 140, 255}},
+            {"materials_bg_paris_trees",
+             "materials_stone_paris",
+             "material_outline_rock_thornbrack",
+             {170, 200, 240, 255},
+             {240, 230, 220, 255},
+             {110, 170, 100, 255},
+             {190, 176, 160, 255},
+             {140, 124, 110, 255}},
+            {"materials_bg_beach_tarbo",
+             "materials_stone_tarbo_beach",
+             "material_outline_rock_dunmarrowed",
+             {250, 170, 120, 255},
+             {255, 226, 180, 255},
+             {200, 150, 110, 255},
+             {150, 120, 110, 255},
+             {100, 76, 72, 255}},
+            {"materials_bg_canyon",
+             "materials_stone_canyon",
+             "material_outline_rock_canyon",
+             {240, 160, 90, 255},
+             {255, 220, 170, 255},
+             {196, 100, 60, 255},
+             {200, 120, 80, 255},
+             {150, 80, 54, 255}},
+            {"materials_bg_orsolo_pondle",
+             "materials_stone_orsolo",
+             "material_outline_rock_orsolo",
+             {90, 170, 230, 255},
+             {190, 236, 230, 255},
+             {80, 170, 120, 255},
+             {140, 150, 160, 255},
+             {96, 104, 118, 255}},
+            {"materials_bg_tarbo_art",
+             "materials_stone_tarbo_art",
+             "material_outline_rock_corvelle",
+             {170, 120, 210, 255},
+             {250, 210, 230, 255},
+             {140, 90, 170, 255},
+             {170, 140, 180, 255},
+             {116, 90, 128, 255}},
+            {"materials_bg_spaceZR",
+             "materials_stone_spaceZR",
+             "material_outline_rock_space",
+             {12, 14, 40, 255},
+             {50, 40, 96, 255},
+             {90, 80, 130, 255},
+             {120, 116, 150, 255},
+             {70, 66, 100, 255}},
         };
 
         struct LooseTexture
@@ -112,17 +160,21 @@ namespace PondleContent
                                     return Art::backdrop(256, 384, Rgba{180, 226, 255, 255}, Rgba{255, 255, 255, 255},
                                                          Rgba{220, 240, 220, 255});
                                 }});
-            textures.push_back({"materials_dirt.webp",
-                                [] { return Art::materialTile(128, Palette::kDirt, Palette::kDirtDark, 3); }});
-            textures.push_back({"material_outline_dirt.webp", [] { return Art::edgeBand(128, 32, Palette::kLeaf, 7); }});
-            textures.push_back({"material_outline_ice.webp",
-                                [] { return Art::edgeBand(128, 32, Rgba{230, 250, 255, 255}, 9); }});
-            textures.push_back({"materials_ice.webp",
-                                [] { return Art::materialTile(128, Palette::kIce, shade(Palette::kIce, -0.15f), 13, 0.6f); }});
-            textures.push_back({"materials_algae.webp",
-                                [] { return Art::materialTile(128, Palette::kAlgae, shade(Palette::kAlgae, -0.3f), 17); }});
-            textures.push_back({"materials_coal.webp",
-                                [] { return Art::materialTile(128, Palette::kCoal, shade(Palette::kCoal, -0.4f), 19); }});
+            textures.push_back(
+                {"materials_dirt.webp", [] { return Art::materialTile(128, Palette::kDirt, Palette::kDirtDark, 3); }});
+            textures.push_back(
+                {"material_outline_dirt.webp", [] { return Art::edgeBand(128, 32, Palette::kLeaf, 7); }});
+            textures.push_back({"material_outline_ice.webp", [] {
+                                    return Art::edgeBand(128, 32, Rgba{230, 250, 255, 255}, 9);
+                                }});
+            textures.push_back(
+                {"materials_ice.webp",
+                 [] { return Art::materialTile(128, Palette::kIce, shade(Palette::kIce, -0.15f), 13, 0.6f); }});
+            textures.push_back({"materials_algae.webp", [] {
+                                    return Art::materialTile(128, Palette::kAlgae, shade(Palette::kAlgae, -0.3f), 17);
+                                }});
+            textures.push_back({"materials_coal.webp", []
+                                { return Art::materialTile(128, Palette::kCoal, shade(Palette::kCoal, -0.4f), 19); }});
 
             // Fluids draw as soft dots blended into a field; the alpha texture shapes their edge.
             textures.push_back({"vudad_cloud.webp", [] { return Art::softDot(64, Palette::kWhite, 0.45f); }});
@@ -134,7 +186,8 @@ namespace PondleContent
             textures.push_back({"clear.webp", [] { return flat(8, 8, Palette::kClear); }});
             textures.push_back({"transparent_black.webp", [] { return flat(8, 8, Rgba{0, 0, 0, 150}); }});
 
-            textures.push_back({"portal_border.webp", [] {
+            textures.push_back({"portal_border.webp", []
+                                {
                                     Canvas c(128, 128);
                                     c.fill(Shapes::ring(64, 64, 56, 12), Palette::kMetal);
                                     c.fill(Shapes::ring(64, 64, 56, 4), Palette::kInk);
@@ -147,17 +200,20 @@ namespace PondleContent
             textures.push_back({"pondle_star_fill.webp", [] { return Art::star(64, true); }});
             textures.push_back({"vo_download_bar.webp", [] { return bar(false); }});
             textures.push_back({"vo_download_bar_full.webp", [] { return bar(true); }});
-            textures.push_back({"btn_pagination_on.webp", [] {
+            textures.push_back({"btn_pagination_on.webp", []
+                                {
                                     Canvas c(24, 24);
                                     c.fillOutlined(Shapes::circle(12, 12, 10), Palette::kWhite, Palette::kInk, 2);
                                     return c;
                                 }});
-            textures.push_back({"btn_pagination_off.webp", [] {
+            textures.push_back({"btn_pagination_off.webp", []
+                                {
                                     Canvas c(24, 24);
                                     c.fill(Shapes::circle(12, 12, 8), Rgba{255, 255, 255, 110});
                                     return c;
                                 }});
-            textures.push_back({"BUSY_INDICATOR.webp", [] {
+            textures.push_back({"BUSY_INDICATOR.webp", []
+                                {
                                     Canvas c(64, 64);
                                     for (int i = 0; i < 8; ++i)
                                     {
@@ -170,7 +226,8 @@ namespace PondleContent
             textures.push_back({"spinner_frame.webp", [] { return Art::panel(128, 64); }});
             textures.push_back({"spinner_cell.webp", [] { return Art::button(96, 48, Palette::kWater); }});
             textures.push_back({"hint_stroke.webp", [] { return Art::softDot(32, Rgba{255, 240, 120, 255}, 0.5f); }});
-            textures.push_back({"pattern_reverse_wind_zone.webp", [] {
+            textures.push_back({"pattern_reverse_wind_zone.webp", []
+                                {
                                     Canvas c(64, 64);
                                     c.clear(Rgba{120, 200, 255, 60});
                                     for (int i = -1; i < 2; ++i)
@@ -179,12 +236,14 @@ namespace PondleContent
                                                Rgba{255, 255, 255, 70});
                                     return c;
                                 }});
-            textures.push_back({"obj_tube_tile.webp", [] {
+            textures.push_back({"obj_tube_tile.webp", []
+                                {
                                     Canvas c(32, 32);
                                     c.verticalGradient(shade(Palette::kMetal, 0.3f), shade(Palette::kMetal, -0.3f));
                                     return c;
                                 }});
-            textures.push_back({"pipes_texture.png", [] {
+            textures.push_back({"pipes_texture.png", []
+                                {
                                     Canvas c(64, 64);
                                     c.verticalGradient(Rgba{120, 196, 110, 255}, Rgba{60, 130, 60, 255});
                                     c.fill(Shapes::roundedRect(0, 4, 64, 4, 2), Rgba{255, 255, 255, 80});
@@ -205,17 +264,20 @@ namespace PondleContent
             textures.push_back({"tarbo_star_hud_head_empty.png", [=] { return hudHead(tarbo, true, false); }});
             textures.push_back({"tarbo_star_hud_skull.png", [=] { return hudHead(tarbo, false, true); }});
 
-            textures.push_back({"ui_orb_top.png", [] {
+            textures.push_back({"ui_orb_top.png", []
+                                {
                                     Canvas c(128, 64);
-                                    c.fillOutlined(Shapes::subtract(Shapes::circle(64, 64, 60),
-                                                                    Shapes::circle(64, 64, 44)),
-                                                   Palette::kMetal, Palette::kInk, 3);
+                                    c.fillOutlined(
+                                        Shapes::subtract(Shapes::circle(64, 64, 60), Shapes::circle(64, 64, 44)),
+                                        Palette::kMetal, Palette::kInk, 3);
                                     return c;
                                 }});
-            textures.push_back({"ui_orb_bottom.png", [] {
+            textures.push_back({"ui_orb_bottom.png", []
+                                {
                                     Canvas c(128, 64);
-                                    c.fillOutlined(Shapes::subtract(Shapes::circle(64, 0, 60), Shapes::circle(64, 0, 44)),
-                                                   Palette::kMetal, Palette::kInk, 3);
+                                    c.fillOutlined(
+                                        Shapes::subtract(Shapes::circle(64, 0, 60), Shapes::circle(64, 0, 44)),
+                                        Palette::kMetal, Palette::kInk, 3);
                                     return c;
                                 }});
             for (const char* arm : {"ui_orb_arm.png", "ui_orb_arm_top_2_left.png", "ui_orb_arm_bottom_2_left.png"})
@@ -223,9 +285,13 @@ namespace PondleContent
             textures.push_back({"ui_orb_icon_secret.png", [] { return Art::badge(64, "question", Palette::kPetal); }});
             textures.push_back({"zvn_close_button.png", [] { return Art::badge(64, "close", Palette::kButton); }});
             textures.push_back({"trophy.png", [] { return Art::badge(128, "trophy", Palette::kStar); }});
-            textures.push_back({"vexo_challenge_panel.png", [] { return Art::panel(256, 128, Rgba{230, 220, 250, 255}); }});
-            textures.push_back({"vexo_badge_challenge_unlocked.png", [] { return Art::badge(64, "check", Palette::kAlgae); }});
-            textures.push_back({"logo.png", [] {
+            textures.push_back({"vexo_challenge_panel.png", [] {
+                                    return Art::panel(256, 128, Rgba{230, 220, 250, 255});
+                                }});
+            textures.push_back(
+                {"vexo_badge_challenge_unlocked.png", [] { return Art::badge(64, "check", Palette::kAlgae); }});
+            textures.push_back({"logo.png", []
+                                {
                                     Canvas c(256, 128);
                                     c.fillOutlined(Shapes::roundedRect(4, 24, 248, 80, 36), Palette::kWater,
                                                    Palette::kInk, 5);
@@ -236,21 +302,26 @@ namespace PondleContent
             textures.push_back({"title.webp", [] { return Art::panel(512, 128, Palette::kWater); }});
             textures.push_back({"ui_titleCard_titleBar.webp", [] { return Art::panel(512, 64, Palette::kButton); }});
             textures.push_back({"titleCard_dropShadow.webp", [] { return flat(32, 32, Rgba{0, 0, 0, 90}); }});
-            textures.push_back({"credits_lighting.webp", [] { return Art::softDot(256, Rgba{255, 250, 220, 120}, 0.0f); }});
-            textures.push_back({"MM_trashCan_boy.webp", [] { return Art::creature(128, Palette::kMetal, false); }});
-            textures.push_back({"MM_spaceship.webp", [] {
-                                    Canvas c(128, 128);
-                                    c.fillOutlined(Shapes::ellipse(64, 70, 56, 24), Palette::kMetal, Palette::kInk, 3);
-                                    c.fillOutlined(Shapes::circle(64, 52, 24), Rgba{180, 230, 255, 220}, Palette::kInk, 3);
-                                    return c;
+            textures.push_back({"credits_lighting.webp", [] {
+                                    return Art::softDot(256, Rgba{255, 250, 220, 120}, 0.0f);
                                 }});
+            textures.push_back({"MM_trashCan_boy.webp", [] { return Art::creature(128, Palette::kMetal, false); }});
+            textures.push_back(
+                {"MM_spaceship.webp", []
+                 {
+                     Canvas c(128, 128);
+                     c.fillOutlined(Shapes::ellipse(64, 70, 56, 24), Palette::kMetal, Palette::kInk, 3);
+                     c.fillOutlined(Shapes::circle(64, 52, 24), Rgba{180, 230, 255, 220}, Palette::kInk, 3);
+                     return c;
+                 }});
             return textures;
         }
 
         bool isTiled(const std::string& file)
         {
-            for (const char* prefix : {"materials_dirt", "materials_stone_", "material_outline_", "materials_ice",
-                                       "materials_algae", "materials_coal", "pattern_", "obj_tube_tile", "pipes_texture"})
+            for (const char* prefix :
+                 {"materials_dirt", "materials_stone_", "material_outline_", "materials_ice", "materials_algae",
+                  "materials_coal", "pattern_", "obj_tube_tile", "pipes_texture"})
                 if (file.compare(0, std::string(prefix).size(), prefix) == 0)
                     return true;
             return false;
@@ -263,12 +334,17 @@ namespace PondleContent
             for (const LooseTexture& texture : textures)
             {
                 if (isTiled(texture.file))
-                    xml.leaf("Texture", {{"name", kTex + texture.file}, {"wrapU", "repeat"}, {"wrapV", "repeat"},
-                                         {"minFilter", "linear"}, {"magFilter", "linear"}});
+                    xml.leaf("Texture", {{"name", kTex + texture.file},
+                                         {"wrapU", "repeat"},
+                                         {"wrapV", "repeat"},
+                                         {"minFilter", "linear"},
+                                         {"magFilter", "linear"}});
             }
             // The fluids draw every frame of every level: never trimmed.
             for (const char* file : {"vudad_cloud.webp", "vudad_alpha.webp"})
-                xml.leaf("Texture", {{"name", kTex + file}, {"alwaysInMemory", "true"}, {"minFilter", "linear"},
+                xml.leaf("Texture", {{"name", kTex + file},
+                                     {"alwaysInMemory", "true"},
+                                     {"minFilter", "linear"},
                                      {"magFilter", "linear"}});
             return xml.str();
         }
@@ -285,7 +361,7 @@ namespace PondleContent
             }
             return context.tree.write("/Pondle/Data/textureSettings.xml", textureSettings(textures)) && ok;
         }
-    }
+    } // namespace
 
     PONDLE_CONTENT_KIND("loose textures", ORDER_ASSETS, generateTextures);
-}
+} // namespace PondleContent

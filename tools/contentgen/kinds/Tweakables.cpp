@@ -16,7 +16,7 @@ namespace PondleContent
                                       "PARTICLE_SIZE_DENSITY_MAX;float;1\n";
             return context.tree.write("/Pondle/Data/tweakables.csv", table);
         }
-    }
+    } // namespace
 
     PONDLE_CONTENT_KIND("tweakable values", ORDER_ASSETS, generateTweakables);
-}
+} // namespace PondleContent

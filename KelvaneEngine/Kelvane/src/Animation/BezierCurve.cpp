@@ -7,6 +7,7 @@
 
 #include <Kelvane/IO/BinaryReader.h>
 #include <Kelvane/IO/BinaryWriter.h>
+#include <Kelvane/Core/Logger.h>
 #include "Animation/CurveXml.h"
 
 namespace Kelvane
@@ -100,7 +101,7 @@ namespace Kelvane
     {
         if (flags & CCF_Skeletal_Animation_Collection)
         {
-            std::printf("You Cannot Use the SKELETAL_ANIMATION_COLLECTION Flag with Bezier curves.This flag is deprecated!!\n");
+            Logger::printf("Kelvane", Logger::ERROR, "You Cannot Use the SKELETAL_ANIMATION_COLLECTION Flag with Bezier curves.This flag is deprecated!!\n");
             KELVANE_ASSERT(! (flags & CCF_Skeletal_Animation_Collection ));
         }
         size_t n = mKeys.size();

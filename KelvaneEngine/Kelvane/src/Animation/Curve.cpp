@@ -17,6 +17,7 @@
 #include <Kelvane/Animation/HermiteCurve.h>
 #include <Kelvane/Animation/LinearCurve.h>
 #include <Kelvane/Animation/TweenedLinearCurve.h>
+#include <Kelvane/Core/Logger.h>
 
 namespace Kelvane
 {
@@ -96,69 +97,87 @@ namespace Kelvane
 
     int CurveKey::curveContinuityFromString(const std::string& text)
     {
-        return text == "Step" ? 1 : 0;
+        return text == "Step" ? CC_Step : CC_Smooth;
     }
 
-    void CurveKey::fillStandardOneByteCompression(float positionStep, float positionMin, float valueStep,
-                                                  float valueMin, BasicBinaryReader& reader)
+    namespace
     {
-        *this = CurveKey();
-        mPosition = uncrunchFloat(reader.readU8(), positionMin, positionStep);
-        mInternalValue = uncrunchFloat(reader.readU8(), valueMin, valueStep);
-        mTangentIn = uncrunchFloat(reader.readU8(), valueMin, valueStep);
-        mTangentOut = uncrunchFloat(reader.readU8(), valueMin, valueStep);
-        mContinuity = reader.readS8();
+        /// What a compressed key holds after its position and value.
+        enum class CompressedKeyForm
+        {
+            PositionValue, ///< nothing more (skeletal collections)
+            Standard,      ///< both tangents in value units, then the continuity as a signed byte
+            Bezier         ///< both handles, in value units
+        };
+
+        /// One compressed key whose codes are `width` bytes (1 or 2) each.
+        CurveKey readCompressedKey(CompressedKeyForm form, int width, float positionStep, float positionMin,
+                                   float valueStep, float valueMin, BasicBinaryReader& reader)
+        {
+            auto next = [&](float min, float step) {
+                const unsigned code = width == 1 ? reader.readU8() : reader.readU16();
+                return uncrunchFloat(code, min, step);
+            };
+            CurveKey key;
+            key.mPosition = next(positionMin, positionStep);
+            key.mInternalValue = next(valueMin, valueStep);
+            if (form == CompressedKeyForm::Standard)
+            {
+                key.mTangentIn = next(valueMin, valueStep);
+                key.mTangentOut = next(valueMin, valueStep);
+                key.mContinuity = reader.readS8();
+            }
+            else if (form == CompressedKeyForm::Bezier)
+            {
+                key.mHandleLeftPosition = next(valueMin, valueStep);
+                key.mHandleLeftValue = next(valueMin, valueStep);
+                key.mHandleRightPosition = next(valueMin, valueStep);
+                key.mHandleRightValue = next(valueMin, valueStep);
+            }
+            return key;
+        }
     }
 
-    void CurveKey::fillStandardTwoByteCompression(float positionStep, float positionMin, float valueStep,
-                                                  float valueMin, BasicBinaryReader& reader)
+    void CurveKey::fillStandardOneByteCompression(float positionStep, float positionMin, float valueStep, float valueMin,
+                                                  BasicBinaryReader& reader)
     {
-        *this = CurveKey();
-        mPosition = uncrunchFloat(reader.readU16(), positionMin, positionStep);
-        mInternalValue = uncrunchFloat(reader.readU16(), valueMin, valueStep);
-        mTangentIn = uncrunchFloat(reader.readU16(), valueMin, valueStep);
-        mTangentOut = uncrunchFloat(reader.readU16(), valueMin, valueStep);
-        mContinuity = reader.readS8();
+        *this = readCompressedKey(CompressedKeyForm::Standard, 1, positionStep, positionMin, valueStep, valueMin,
+                                  reader);
     }
 
-    void CurveKey::fillPositionValueOneByteCompression(float positionStep, float positionMin, float valueStep,
-                                                       float valueMin, BasicBinaryReader& reader)
+    void CurveKey::fillStandardTwoByteCompression(float positionStep, float positionMin, float valueStep, float valueMin,
+                                                  BasicBinaryReader& reader)
     {
-        *this = CurveKey();
-        mPosition = uncrunchFloat(reader.readU8(), positionMin, positionStep);
-        mInternalValue = uncrunchFloat(reader.readU8(), valueMin, valueStep);
+        *this = readCompressedKey(CompressedKeyForm::Standard, 2, positionStep, positionMin, valueStep, valueMin,
+                                  reader);
     }
 
-    void CurveKey::fillPositionValueTwoByteCompression(float positionStep, float positionMin, float valueStep,
-                                                       float valueMin, BasicBinaryReader& reader)
+    void CurveKey::fillPositionValueOneByteCompression(float positionStep, float positionMin, float valueStep, float valueMin,
+                                                       BasicBinaryReader& reader)
     {
-        *this = CurveKey();
-        mPosition = uncrunchFloat(reader.readU16(), positionMin, positionStep);
-        mInternalValue = uncrunchFloat(reader.readU16(), valueMin, valueStep);
+        *this = readCompressedKey(CompressedKeyForm::PositionValue, 1, positionStep, positionMin, valueStep, valueMin,
+                                  reader);
     }
 
-    void CurveKey::fillBezierOneByteCompression(float positionStep, float positionMin, float valueStep,
-                                                float valueMin, BasicBinaryReader& reader)
+    void CurveKey::fillPositionValueTwoByteCompression(float positionStep, float positionMin, float valueStep, float valueMin,
+                                                       BasicBinaryReader& reader)
     {
-        *this = CurveKey();
-        mPosition = uncrunchFloat(reader.readU8(), positionMin, positionStep);
-        mInternalValue = uncrunchFloat(reader.readU8(), valueMin, valueStep);
-        mHandleLeftPosition = uncrunchFloat(reader.readU8(), valueMin, valueStep);
-        mHandleLeftValue = uncrunchFloat(reader.readU8(), valueMin, valueStep);
-        mHandleRightPosition = uncrunchFloat(reader.readU8(), valueMin, valueStep);
-        mHandleRightValue = uncrunchFloat(reader.readU8(), valueMin, valueStep);
+        *this = readCompressedKey(CompressedKeyForm::PositionValue, 2, positionStep, positionMin, valueStep, valueMin,
+                                  reader);
     }
 
-    void CurveKey::fillBezierTwoByteCompression(float positionStep, float positionMin, float valueStep,
-                                                float valueMin, BasicBinaryReader& reader)
+    void CurveKey::fillBezierOneByteCompression(float positionStep, float positionMin, float valueStep, float valueMin,
+                                                BasicBinaryReader& reader)
     {
-        *this = CurveKey();
-        mPosition = uncrunchFloat(reader.readU16(), positionMin, positionStep);
-        mInternalValue = uncrunchFloat(reader.readU16(), valueMin, valueStep);
-        mHandleLeftPosition = uncrunchFloat(reader.readU16(), valueMin, valueStep);
-        mHandleLeftValue = uncrunchFloat(reader.readU16(), valueMin, valueStep);
-        mHandleRightPosition = uncrunchFloat(reader.readU16(), valueMin, valueStep);
-        mHandleRightValue = uncrunchFloat(reader.readU16(), valueMin, valueStep);
+        *this = readCompressedKey(CompressedKeyForm::Bezier, 1, positionStep, positionMin, valueStep, valueMin,
+                                  reader);
+    }
+
+    void CurveKey::fillBezierTwoByteCompression(float positionStep, float positionMin, float valueStep, float valueMin,
+                                                BasicBinaryReader& reader)
+    {
+        *this = readCompressedKey(CompressedKeyForm::Bezier, 2, positionStep, positionMin, valueStep, valueMin,
+                                  reader);
     }
 
     // ---- solver ----
@@ -704,7 +723,7 @@ namespace Kelvane
                                             : nullptr;
         xmlNode* root = document ? xmlDocGetRootElement(document) : nullptr;
         if (!root)
-            std::printf("ERROR! no root element in XML\n");
+            Logger::printf("Kelvane", Logger::ERROR, "ERROR! no root element in XML\n");
         Curve* curve = loadFromXml(root, keyDifferenceToIgnore);
         if (document)
             xmlFreeDoc(document);

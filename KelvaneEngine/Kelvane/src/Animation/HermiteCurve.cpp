@@ -11,7 +11,7 @@ namespace Kelvane
 {
     float HermiteCurve::Hermite(const CurveKey& k0, const CurveKey& k1, float s)
     {
-        if (k0.mContinuity == 1)
+        if (k0.mContinuity == CC_Step)
             return s < 1.0f ? k0.mInternalValue : k1.mInternalValue;
         float s2 = s * s;
         float s3 = s2 * s;

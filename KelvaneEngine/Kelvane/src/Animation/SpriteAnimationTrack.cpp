@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include <Kelvane/Animation/Animation.h>
+#include <Kelvane/Core/Logger.h>
 
 namespace Kelvane
 {
@@ -63,7 +64,7 @@ namespace Kelvane
                 if (instance->playAnimation(event.animationName, event.playOffset))
                     instance->pauseCurrentAnimation();
                 else
-                    std::printf("MISSING SYMBOL ANIMATION: %s in Sprite '%s' in Animation '%s'\n",
+                    Logger::printf("Kelvane", Logger::WARN, "MISSING SYMBOL ANIMATION: %s in Sprite '%s' in Animation '%s'\n",
                                 event.animationName.c_str(), instance->getAnimationTargetName(),
                                 mAnimation ? mAnimation->getName().c_str() : "");
             }

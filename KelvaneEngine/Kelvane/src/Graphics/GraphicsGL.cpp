@@ -8,6 +8,7 @@
 #include <GLES/glext.h>
 
 #include <Kelvane/Graphics/GLDispatch.h>
+#include <Kelvane/Utilities/PlatformManager.h>
 #include <Kelvane/Core/StringHelper.h>
 #include <Kelvane/Core/Logger.h>
 
@@ -59,12 +60,21 @@ namespace Kelvane
         }
 
         GraphicsGL::Extensions detectExtensions();
+
+        // The active unit to the values a texture-unit record starts with.
+        void resetActiveTextureUnit()
+        {
+            gl().Disable(GL_TEXTURE_2D);
+            gl().DisableClientState(GL_TEXTURE_COORD_ARRAY);
+            gl().BindTexture(GL_TEXTURE_2D, 0);
+            gl().TexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        }
     }
 
     GraphicsGL::State::State()
     {
         gl().Disable(GL_BLEND);
-        gl().BlendFunc(GL_ZERO, GL_ZERO);
+        gl().BlendFunc(GL_ONE, GL_ZERO);
         gl().DisableClientState(GL_VERTEX_ARRAY);
         gl().DisableClientState(GL_NORMAL_ARRAY);
         gl().DisableClientState(GL_COLOR_ARRAY);
@@ -72,10 +82,7 @@ namespace Kelvane
         gl().ClientActiveTexture(GL_TEXTURE0);
         gl().Color4f(1.0f, 1.0f, 1.0f, 1.0f);
         // Unit 0 to the values its record starts with; unit 1 is still at GL's defaults, which match its record.
-        gl().Disable(GL_TEXTURE_2D);
-        gl().DisableClientState(GL_TEXTURE_COORD_ARRAY);
-        gl().BindTexture(GL_TEXTURE_2D, 0);
-        gl().TexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        resetActiveTextureUnit();
         seenTextureDeletions = gTextureDeletions.load();
     }
 
@@ -85,6 +92,37 @@ namespace Kelvane
         // loading thread's shared one), and GL state such as bindings belongs to the context.
         thread_local State state;
         return state;
+    }
+
+    void GraphicsGL::contextMadeCurrent(const void* context)
+    {
+        State& state = getState();
+        if (state.context == context && context != nullptr)
+            return;
+        state = State();
+        state.context = context;
+        // A context used before may hold anything on unit 1 too; a fresh one is at the defaults already.
+        gl().ActiveTexture(GL_TEXTURE1);
+        gl().ClientActiveTexture(GL_TEXTURE1);
+        resetActiveTextureUnit();
+        gl().ActiveTexture(GL_TEXTURE0);
+        gl().ClientActiveTexture(GL_TEXTURE0);
+        GLint viewport[4] = {0, 0, 0, 0};
+        gl().GetIntegerv(GL_VIEWPORT, viewport);
+        state.viewportX = viewport[0];
+        state.viewportY = viewport[1];
+        state.viewportWidth = viewport[2];
+        state.viewportHeight = viewport[3];
+        GLint framebuffer = 0;
+        // Asked only where the framebuffer extension's entry points exist (an unknown name would leave a GL error).
+        if (gl().BindFramebufferOES)
+            gl().GetIntegerv(GL_FRAMEBUFFER_BINDING_OES, &framebuffer);
+        state.boundFramebuffer = framebuffer;
+    }
+
+    void GraphicsGL::contextReleased()
+    {
+        getState().context = nullptr;
     }
 
     const GraphicsGL::Extensions& GraphicsGL::getExtensions()
@@ -301,6 +339,7 @@ namespace Kelvane
             GLint size = 0;
             gl().GetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
             cache.store(size);
+            PlatformManager::getInstancePtr()->mDeviceMaxTextureSize = size;
         }
         return cache.load();
     }
@@ -308,6 +347,7 @@ namespace Kelvane
     void GraphicsGL::forgetDeviceMaxTexSize()
     {
         maxTextureSizeCache().store(0);
+        PlatformManager::getInstancePtr()->mDeviceMaxTextureSize = 0;
     }
 
     GLenum GraphicsGL::checkForError(const char* tag, void* object, const char* extra)

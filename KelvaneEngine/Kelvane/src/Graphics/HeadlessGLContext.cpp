@@ -7,6 +7,7 @@
 #include <GLES/gl.h>
 
 #include <Kelvane/Graphics/GLDispatch.h>
+#include <Kelvane/Graphics/GraphicsGL.h>
 #include <Kelvane/Core/Logger.h>
 
 namespace Kelvane
@@ -26,7 +27,10 @@ namespace Kelvane
             return;
         EGLDisplay display = mDisplay;
         if (eglGetCurrentContext() == mMainContext || eglGetCurrentContext() == mLoadingContext)
+        {
             eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+            GraphicsGL::contextReleased();
+        }
         if (mLoadingContext)
             eglDestroyContext(display, mLoadingContext);
         if (mMainContext)
@@ -125,6 +129,7 @@ namespace Kelvane
             logEGLFailure("eglMakeCurrent");
             return false;
         }
+        GraphicsGL::contextMadeCurrent(mMainContext);
         return true;
     }
 
@@ -137,13 +142,16 @@ namespace Kelvane
             logEGLFailure("eglMakeCurrent (loading context)");
             return false;
         }
+        GraphicsGL::contextMadeCurrent(mLoadingContext);
         return true;
     }
 
     void HeadlessGLContext::releaseCurrent() const
     {
-        if (mDisplay)
-            eglMakeCurrent(mDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        if (!mDisplay)
+            return;
+        eglMakeCurrent(mDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        GraphicsGL::contextReleased();
     }
 
     void HeadlessGLContext::swapBuffers() const

@@ -44,6 +44,39 @@ namespace Kelvane
             return PositionTextureColorVert{x, y, 0.0f, u, v, colour};
         }
 
+        // The six vertices A, A, B, C, D, D of a quad, written in place. With half extents (w, h) and the angle's
+        // cosine c and sine s, the corner (x, y) lands at centre + (x c - y s, x s + y c): A = (-w, +h) with
+        // (ua, vb), B = (+w, +h) with (ub, vb), C = (-w, -h) with (ua, va), D = (+w, -h) with (ub, va). The
+        // doubled first and last corners join consecutive quads of one action into one strip through degenerate
+        // triangles.
+        inline void writeQuad(PositionTextureColorVert* out, const Rect& uvRect, const Vector2& centre, float c,
+                              float s, const Vector2& size, const Color& colourA, const Color& colourB,
+                              const Color& colourC, const Color& colourD)
+        {
+            const float w = size.x * 0.5f;
+            const float h = size.y * 0.5f;
+            const float ua = uvRect.x;
+            const float ub = uvRect.x + uvRect.width;
+            const float va = uvRect.y;
+            const float vb = uvRect.y + uvRect.height;
+            const float wc = w * c;
+            const float ws = w * s;
+            const float hc = h * c;
+            const float hs = h * s;
+            // Built in registers and stored, never read back from the fresh storage (a copy from there would wait
+            // on the stores that just filled it).
+            const PositionTextureColorVert a{centre.x - wc - hs, centre.y - ws + hc, 0.0f, ua, vb, colourA};
+            const PositionTextureColorVert b{centre.x + wc - hs, centre.y + ws + hc, 0.0f, ub, vb, colourB};
+            const PositionTextureColorVert cc{centre.x - wc + hs, centre.y - ws - hc, 0.0f, ua, va, colourC};
+            const PositionTextureColorVert d{centre.x + wc + hs, centre.y + ws - hc, 0.0f, ub, va, colourD};
+            out[0] = a;
+            out[1] = a;
+            out[2] = b;
+            out[3] = cc;
+            out[4] = d;
+            out[5] = d;
+        }
+
         // The circle direction for angle theta: angle 0 points to -y, angles grow towards +x.
         PositionTextureColorVert circlePoint(const Rect& uvCircle, const Vector2& centre, float radius, float theta,
                                              const Color& colour)
@@ -81,8 +114,7 @@ namespace Kelvane
 
     void SpriteBatch::_misuse(const char* text, const char* function)
     {
-        std::printf("%s\n", text);
-        std::fflush(stdout);
+        Logger::printf("Kelvane", Logger::FATAL, "%s\n", text);
         assertionFailed("batch protocol", text, __FILE__, __LINE__, function);
     }
 
@@ -153,6 +185,7 @@ namespace Kelvane
         // The layer entries stay, emptied, so that their storage is reused by the next frame.
         for (auto& layer : mLayers)
             layer.second.clear();
+        mActionIndex.clear();
         mDepthList.clear();
         mLastLayer = -1;
         mLastTexture = ~0u;
@@ -184,26 +217,52 @@ namespace Kelvane
         return mCurrentLayer;
     }
 
-    SpriteBatch::DrawAction* SpriteBatch::_actionForCall(GLuint texture, float depth)
+    void SpriteBatch::_appendToLayer(DrawAction* action)
     {
-        switch (mMode)
+        mLayers[action->layer].push_back(action);
+        mActionIndex.insert(action->layer, action->texture, action->drawMode, action);
+    }
+
+    SpriteBatch::DrawAction* SpriteBatch::_newLayerAction(int layer, GLuint texture, DrawMode drawMode)
+    {
+        DrawAction* action = _getDrawAction();
+        action->texture = texture;
+        action->drawMode = drawMode;
+        action->layer = layer;
+        _appendToLayer(action);
+        return action;
+    }
+
+    SpriteBatch::DrawAction* SpriteBatch::_getDrawActionForTextureOnLayer(int layer, GLuint texture,
+                                                                          DrawMode drawMode)
+    {
+        // The index holds the first action of the layer with this texture and draw mode: the one a search of
+        // the layer's list from the front would find.
+        DrawAction* found = mActionIndex.find(layer, texture, drawMode);
+        if (!found)
+            found = _newLayerAction(layer, texture, drawMode);
+        mLastTexture = texture;
+        mLastLayer = layer;
+        mLastAction = found;
+        return found;
+    }
+
+    inline SpriteBatch::DrawAction* SpriteBatch::_actionForCall(GLuint texture, float depth)
+    {
+        // The optimal modes first: nearly every frame is drawn in one of them.
+        if (mMode == BM_OPTIMAL_LAYERED || mMode == BM_OPTIMAL)
         {
-        case BM_IMMEDIATE:
-        case BM_IMMEDIATE_LAYERED:
-        {
-            DrawAction* action = _getDrawAction();
-            action->texture = texture;
-            action->layer = mCurrentLayer;
-            mLayers[mCurrentLayer].push_back(action);
-            return action;
-        }
-        case BM_DEPTH:
-            return _getDrawActionForTextureAtDepth(depth, texture, DRAWMODE_STRIP);
-        default:
             if (mLastAction && texture == mLastTexture && mCurrentLayer == mLastLayer)
                 return mLastAction;
             return _getDrawActionForTextureOnLayer(mCurrentLayer, texture, DRAWMODE_STRIP);
         }
+        if (mMode == BM_DEPTH)
+            return _getDrawActionForTextureAtDepth(depth, texture, DRAWMODE_STRIP);
+        DrawAction* action = _getDrawAction();
+        action->texture = texture;
+        action->layer = mCurrentLayer;
+        _appendToLayer(action);
+        return action;
     }
 
     SpriteBatch::DrawAction* SpriteBatch::_getDrawAction()
@@ -225,33 +284,6 @@ namespace Kelvane
         DrawAction* action = new DrawAction();
         mPool.push_back(action);
         return action;
-    }
-
-    SpriteBatch::DrawAction* SpriteBatch::_getDrawActionForTextureOnLayer(int layer, GLuint texture,
-                                                                          DrawMode drawMode)
-    {
-        std::vector<DrawAction*>& actions = mLayers[layer];
-        DrawAction* found = nullptr;
-        for (DrawAction* action : actions)
-        {
-            if (action->texture == texture && action->drawMode == drawMode)
-            {
-                found = action;
-                break;
-            }
-        }
-        if (!found)
-        {
-            found = _getDrawAction();
-            found->texture = texture;
-            found->drawMode = drawMode;
-            found->layer = layer;
-            actions.push_back(found);
-        }
-        mLastTexture = texture;
-        mLastLayer = layer;
-        mLastAction = found;
-        return found;
     }
 
     SpriteBatch::DrawAction* SpriteBatch::_getDrawActionForTextureAtDepth(float depth, GLuint texture,
@@ -293,46 +325,26 @@ namespace Kelvane
         sections.back().vertexCount += count;
     }
 
-    void SpriteBatch::_addQuadToBatchUVRect(std::vector<PositionTextureColorVert>& vertices,
-                                            std::vector<BlendSection>& sections, const Rect& uvRect,
-                                            const Vector2& centre, float cosAngle, float sinAngle,
-                                            const Vector2& size, const Color& colour, VertexColorBlendMode mode)
-    {
-        const Color colours[4] = {colour, colour, colour, colour};
-        _addQuadToBatchUVRect(vertices, sections, uvRect, centre, cosAngle, sinAngle, size, colours, mode);
-    }
-
-    void SpriteBatch::_addQuadToBatchUVRect(std::vector<PositionTextureColorVert>& vertices,
-                                            std::vector<BlendSection>& sections, const Rect& uvRect,
-                                            const Vector2& centre, float cosAngle, float sinAngle,
-                                            const Vector2& size, const Color* colours, VertexColorBlendMode mode)
+    void SpriteBatch::_addQuadToBatchUVRect(SpriteBatchVertexList& vertices, std::vector<BlendSection>& sections,
+                                            const Rect& uvRect, const Vector2& centre, float cosAngle,
+                                            float sinAngle, const Vector2& size, const Color& colour,
+                                            VertexColorBlendMode mode)
     {
         _addToSection(sections, mode, 6);
-        const float w = size.x * 0.5f;
-        const float h = size.y * 0.5f;
-        const float ua = uvRect.x;
-        const float ub = uvRect.x + uvRect.width;
-        const float va = uvRect.y;
-        const float vb = uvRect.y + uvRect.height;
-        auto corner = [&](float x, float y, float u, float v, const Color& colour) {
-            return vertex(centre.x + x * cosAngle - y * sinAngle, centre.y + x * sinAngle + y * cosAngle, u, v,
-                          colour);
-        };
-        const PositionTextureColorVert a = corner(-w, h, ua, vb, colours[0]);
-        const PositionTextureColorVert b = corner(w, h, ub, vb, colours[1]);
-        const PositionTextureColorVert c = corner(-w, -h, ua, va, colours[2]);
-        const PositionTextureColorVert d = corner(w, -h, ub, va, colours[3]);
-        // Doubled first and last corners join consecutive quads of one action into one strip through
-        // degenerate triangles.
-        vertices.push_back(a);
-        vertices.push_back(a);
-        vertices.push_back(b);
-        vertices.push_back(c);
-        vertices.push_back(d);
-        vertices.push_back(d);
+        writeQuad(vertices.append(6), uvRect, centre, cosAngle, sinAngle, size, colour, colour, colour, colour);
     }
 
-    void SpriteBatch::_addCircleToBatchUVRect(std::vector<PositionTextureColorVert>& vertices,
+    void SpriteBatch::_addQuadToBatchUVRect(SpriteBatchVertexList& vertices, std::vector<BlendSection>& sections,
+                                            const Rect& uvRect, const Vector2& centre, float cosAngle,
+                                            float sinAngle, const Vector2& size, const Color* colours,
+                                            VertexColorBlendMode mode)
+    {
+        _addToSection(sections, mode, 6);
+        writeQuad(vertices.append(6), uvRect, centre, cosAngle, sinAngle, size, colours[0], colours[1], colours[2],
+                  colours[3]);
+    }
+
+    void SpriteBatch::_addCircleToBatchUVRect(SpriteBatchVertexList& vertices,
                                               std::vector<BlendSection>& sections, const Rect& uvCircle,
                                               const Vector2& centre, float radius, const Color& colour, int segments,
                                               VertexColorBlendMode mode)
@@ -357,7 +369,7 @@ namespace Kelvane
         _addToSection(sections, mode, static_cast<unsigned>(vertices.size()) - first);
     }
 
-    void SpriteBatch::_addCircleToBatchUVRect(std::vector<PositionTextureColorVert>& vertices,
+    void SpriteBatch::_addCircleToBatchUVRect(SpriteBatchVertexList& vertices,
                                               std::vector<BlendSection>& sections, const Rect& uvCircle,
                                               const Vector2& centre, float radius, const Color& colour, int segments,
                                               float sweep, VertexColorBlendMode mode)
@@ -381,6 +393,7 @@ namespace Kelvane
         if (count == 0)
             return;
         _addToSection(action.sections, mode, count + (joinEnds ? 2 : 0));
+        PositionTextureColorVert* out = action.vertices.append(count + (joinEnds ? 2 : 0));
         auto make = [&](unsigned i) {
             PositionTextureColorVert v{0.0f, 0.0f, 0.0f, 0.0f, 0.0f, colours ? colours[i] : Color::White};
             if (positions3)
@@ -402,24 +415,37 @@ namespace Kelvane
             return v;
         };
         if (joinEnds)
-            action.vertices.push_back(make(0));
+            *out++ = make(0);
         for (unsigned i = 0; i < count; ++i)
-            action.vertices.push_back(make(i));
+            *out++ = make(i);
         if (joinEnds)
-            action.vertices.push_back(make(count - 1));
+            *out = make(count - 1);
     }
 
     // ---------------------------------------------------------------------------------------------------------
     // Draw calls
 
+    inline void SpriteBatch::_queueQuad(GLuint texture, const Rect& uvRect, const Vector2& centre, float angle,
+                                 const Vector2& size, const Color& colour, VertexColorBlendMode mode)
+    {
+        DrawAction* action = _actionForCall(texture, QUAD_DEPTH);
+        _addToSection(action->sections, mode, 6);
+        PositionTextureColorVert* out = action->vertices.append(6);
+        writeQuad(out, uvRect, centre, std::cos(angle), std::sin(angle), size, colour, colour, colour, colour);
+        // A frame interleaves quads over many actions, more write streams than the hardware prefetcher follows:
+        // ask for the lines of this action's next quad now, long before it is written.
+        const char* next = reinterpret_cast<const char*>(out + 6);
+        __builtin_prefetch(next, 1);
+        __builtin_prefetch(next + 64, 1);
+        __builtin_prefetch(next + 128, 1);
+    }
+
     void SpriteBatch::drawQuad(const SharedPtr<Texture>& texture, const Vector2& centre, float angle,
                                const Vector2& size, const Color& colour, VertexColorBlendMode mode)
     {
         _requireModes(isOpen(mMode), __func__);
         _takeLayer();
-        DrawAction* action = _actionForCall(textureName(texture), QUAD_DEPTH);
-        _addQuadToBatchUVRect(action->vertices, action->sections, textureUVRect(texture), centre, std::cos(angle),
-                              std::sin(angle), size, colour, mode);
+        _queueQuad(textureName(texture), textureUVRect(texture), centre, angle, size, colour, mode);
     }
 
     void SpriteBatch::drawQuad(int layer, const SharedPtr<Texture>& texture, const Vector2& centre, float angle,
@@ -427,9 +453,7 @@ namespace Kelvane
     {
         _requireModes(isOpen(mMode), __func__);
         _takeLayer(layer);
-        DrawAction* action = _actionForCall(textureName(texture), QUAD_DEPTH);
-        _addQuadToBatchUVRect(action->vertices, action->sections, textureUVRect(texture), centre, std::cos(angle),
-                              std::sin(angle), size, colour, mode);
+        _queueQuad(textureName(texture), textureUVRect(texture), centre, angle, size, colour, mode);
     }
 
     void SpriteBatch::drawQuad(const SharedPtr<Texture>& texture, const Vector2& centre, float angle,
@@ -437,9 +461,7 @@ namespace Kelvane
     {
         _requireModes(isOpen(mMode), __func__);
         _takeLayer();
-        DrawAction* action = _actionForCall(textureName(texture), QUAD_DEPTH);
-        _addQuadToBatchUVRect(action->vertices, action->sections, uvRect, centre, std::cos(angle), std::sin(angle),
-                              size, colour, mode);
+        _queueQuad(textureName(texture), uvRect, centre, angle, size, colour, mode);
     }
 
     void SpriteBatch::drawQuad(int layer, const SharedPtr<Texture>& texture, const Vector2& centre, float angle,
@@ -447,9 +469,7 @@ namespace Kelvane
     {
         _requireModes(isOpen(mMode), __func__);
         _takeLayer(layer);
-        DrawAction* action = _actionForCall(textureName(texture), QUAD_DEPTH);
-        _addQuadToBatchUVRect(action->vertices, action->sections, uvRect, centre, std::cos(angle), std::sin(angle),
-                              size, colour, mode);
+        _queueQuad(textureName(texture), uvRect, centre, angle, size, colour, mode);
     }
 
     void SpriteBatch::drawQuad(const SharedPtr<Texture>& texture, const Vector2& centre, float angle,
@@ -466,9 +486,7 @@ namespace Kelvane
     {
         _requireModes(isOpen(mMode), __func__);
         _takeLayer();
-        DrawAction* action = _actionForCall(0, QUAD_DEPTH);
-        _addQuadToBatchUVRect(action->vertices, action->sections, Rect::UnitRect, centre, std::cos(angle),
-                              std::sin(angle), size, colour, VCBM_MODULATE);
+        _queueQuad(0, Rect::UnitRect, centre, angle, size, colour, VCBM_MODULATE);
     }
 
     void SpriteBatch::drawQuadColored(int layer, const Vector2& centre, float angle, const Vector2& size,
@@ -476,9 +494,7 @@ namespace Kelvane
     {
         _requireModes(isOpen(mMode), __func__);
         _takeLayer(layer);
-        DrawAction* action = _actionForCall(0, QUAD_DEPTH);
-        _addQuadToBatchUVRect(action->vertices, action->sections, Rect::UnitRect, centre, std::cos(angle),
-                              std::sin(angle), size, colour, VCBM_MODULATE);
+        _queueQuad(0, Rect::UnitRect, centre, angle, size, colour, VCBM_MODULATE);
     }
 
     void SpriteBatch::drawLineColored(int layer, const Vector2& from, const Vector2& to, float width,
@@ -510,7 +526,7 @@ namespace Kelvane
         action->texture = textureName(texture);
         action->layer = mCurrentLayer;
         action->drawMode = DRAWMODE_FAN;
-        mLayers[mCurrentLayer].push_back(action);
+        _appendToLayer(action);
         const Rect uvCircle(uvRect.x + uvRect.width * 0.5f, uvRect.y + uvRect.height * 0.5f, uvRect.width * 0.5f,
                             uvRect.height * 0.5f);
         _addCircleToBatchUVRect(action->vertices, action->sections, uvCircle, centre, radius, colour, segments, sweep,
@@ -577,7 +593,7 @@ namespace Kelvane
 
     void SpriteBatch::_mergeInto(DrawAction& run, const DrawAction& next)
     {
-        run.vertices.insert(run.vertices.end(), next.vertices.begin(), next.vertices.end());
+        run.vertices.appendAll(next.vertices);
         for (const BlendSection& section : next.sections)
             _addToSection(run.sections, section.mode, section.vertexCount);
     }
@@ -600,7 +616,7 @@ namespace Kelvane
             _flushToGL(run->texture, run->vertices, run->sections, run->drawMode);
     }
 
-    void SpriteBatch::_flushToGL(GLuint texture, const std::vector<PositionTextureColorVert>& vertices,
+    void SpriteBatch::_flushToGL(GLuint texture, const SpriteBatchVertexList& vertices,
                                  const std::vector<BlendSection>& sections, DrawMode drawMode)
     {
         if (vertices.empty())

@@ -7,7 +7,6 @@
 #include <Kelvane/Containers/Callback.h>
 #include <Kelvane/Core/StringHelper.h>
 #include <Kelvane/Core/Logger.h>
-#include <Kelvane/Utilities/PlatformManager.h>
 #include <Kelvane/Core/PropertyList.h>
 
 namespace Kelvane
@@ -52,15 +51,9 @@ namespace Kelvane
 
     FileManager::FileManager() : mDefaultHandler(nullptr)
     {
-        // Until the shell has set the device's classes, the platform manager gives only the plain name.
-        updatePlatformTags();
+        // Only the plain name until the platform manager hands over the device's tags.
+        setPlatformTags({}, {});
         _initDefaultHandler();
-    }
-
-    void FileManager::updatePlatformTags()
-    {
-        PlatformManager* platform = PlatformManager::getInstancePtr();
-        setPlatformTags(platform->getPrioritizedPlatformTags(), platform->mIgnoredExtensions);
     }
 
     void FileManager::_initDefaultHandler()

@@ -118,11 +118,11 @@ namespace Kelvane
         xmlNode* root = document ? xmlDocGetRootElement(document) : nullptr;
         if (!root)
         {
-            std::printf("ERROR! no root element in XML\n");
+            Logger::printf("Kelvane", Logger::ERROR, "ERROR! no root element in XML\n");
         }
         else if (!hasName(root, rootName))
         {
-            std::printf("ERROR! Xml file root(%s) does not match '%s' in XML\n",
+            Logger::printf("Kelvane", Logger::ERROR, "ERROR! Xml file root(%s) does not match '%s' in XML\n",
                         reinterpret_cast<const char*>(root->name), rootName.c_str());
             root = nullptr;
         }

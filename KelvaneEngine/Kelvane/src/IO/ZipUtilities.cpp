@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <system_error>
+#include <utility>
 
 #include <Kelvane/Containers/Callback.h>
 #include <Kelvane/IO/DatabaseManager.h>
@@ -22,6 +24,14 @@ namespace Kelvane
         const char* kDeleteFileKey = "delete_file";
         const char* kFilePathKey = "file_path";
         const char* kVersionKey = "version";
+
+        /// List name under "Files" -> the name of its items and what applies them.
+        using ListHandlers = std::map<std::string, std::pair<std::string, ZipUtilities::ListHandler>>;
+        ListHandlers& listHandlers()
+        {
+            static ListHandlers handlers{{"SQLScripts", {"Script", &ZipUtilities::_handleSQLFile}}};
+            return handlers;
+        }
 
         bool hasParentComponent(const std::filesystem::path& path)
         {
@@ -58,6 +68,11 @@ namespace Kelvane
                                                 FileManager::PP_PlatformSpecific);
     }
 
+    void ZipUtilities::setListHandler(const std::string& listName, const std::string& itemName, ListHandler handler)
+    {
+        listHandlers()[listName] = {itemName, handler};
+    }
+
     bool ZipUtilities::isInsideUserStore(const std::string& path)
     {
         if (mUserStoreBasePath.empty() || path.empty())
@@ -84,7 +99,7 @@ namespace Kelvane
     void ZipUtilities::_deleteFile(const std::string& path)
     {
         if (!FileHelper::deleteFile(path))
-            std::printf("Delete failed for file at path: %s", path.c_str());
+            Logger::printf("Kelvane", Logger::WARN, "Delete failed for file at path: %s\n", path.c_str());
     }
 
     void ZipUtilities::_xmlFileRead(void* params)
@@ -102,17 +117,9 @@ namespace Kelvane
                 {
                     for (XMLDocument::Iterator list = files.getChildIterator(); list.mCurrentNode != nullptr; ++list)
                     {
-                        const std::string name = list.getNodeName();
-                        if (name == "Sounds")
-                            _handleSounds(list.getChildNamedIterator("Sound"));
-                        else if (name == "Textures")
-                            _handleTextures(list.getChildNamedIterator("Texture"));
-                        else if (name == "Atlases")
-                            _handleAtlases(list.getChildNamedIterator("Atlas"));
-                        else if (name == "StreamedTracks")
-                            _handleStreamedTracks(list.getChildNamedIterator("Track"));
-                        else if (name == "SQLScripts")
-                            _handleSQLFile(list.getChildNamedIterator("Script"));
+                        const ListHandlers::const_iterator handler = listHandlers().find(list.getNodeName());
+                        if (handler != listHandlers().end())
+                            handler->second.second(list.getChildNamedIterator(handler->second.first));
                     }
                 }
 

@@ -10,6 +10,7 @@
 #include <Kelvane/IO/XML.h>
 #include <Kelvane/Core/StringHelper.h>
 #include "Sound/SoundLog.h"
+#include "Sound/ZipUtilitiesSounds.h"
 #include <Kelvane/Core/Logger.h>
 
 namespace Kelvane
@@ -57,6 +58,7 @@ namespace Kelvane
           mSFXChannelGroup(nullptr), mVoiceChannelGroup(nullptr), mMusicChannelGroup(nullptr), mInitialized(false),
           mMusicStream(nullptr), mCurrentMusicGroup(-1), mCurrentHubIndex(0)
     {
+        ZipUtilitiesSounds::install();
     }
 
     SoundManager::~SoundManager()
@@ -578,7 +580,7 @@ namespace Kelvane
         if (!mMusicChannelGroup)
             return;
         if (mMusicChannelGroup->setPaused(p) != AudioKit::RESULT_OK)
-            std::printf("FMOD ERROR!");
+            Logger::printf(SOUND_LOG, Logger::ERROR, "FMOD ERROR!\n");
     }
 
     void SoundManager::stopVoices()

@@ -34,7 +34,7 @@ namespace Kelvane
             playing = false;
             Logger::printf(SOUND_LOG, Logger::ERROR, "ERROR checking for system music: [%s]\n", AudioKit::resultText(result));
         }
-        std::printf(" System Music Playing: %s \n", playing ? "true" : "false");
+        Logger::printf(SOUND_LOG, Logger::DEBUG, " System Music Playing: %s \n", playing ? "true" : "false");
         if (PlatformManager::getInstancePtr()->mIsSimulator == 1)
             return false;
         return playing;

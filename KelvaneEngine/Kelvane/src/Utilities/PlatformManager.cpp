@@ -1,6 +1,6 @@
 #include <Kelvane/Utilities/PlatformManager.h>
 
-#include <Kelvane/Graphics/GraphicsGL.h>
+#include <Kelvane/IO/FileManager.h>
 #include <Kelvane/Core/StringHelper.h>
 #include <Kelvane/Core/Logger.h>
 
@@ -27,7 +27,8 @@ namespace Kelvane
           mScreenScale(1.0f),
           mPlatformFlags(0),
           mLongestTagLength(0),
-          mIsIPodTouch(false)
+          mIsIPodTouch(false),
+          mDeviceMaxTextureSize(0)
     {
         for (const std::string& tag : PlatformStrings)
         {
@@ -38,7 +39,7 @@ namespace Kelvane
 
     std::vector<std::string> PlatformManager::getPrioritizedPlatformTags() const
     {
-        const int maxTextureSide = GraphicsGL::getDeviceMaxTexSize();
+        const int maxTextureSide = mDeviceMaxTextureSize;
         std::vector<std::string> tags;
         if (mPlatformFlags & DEVICE_TYPE_TABLET)
         {
@@ -66,6 +67,11 @@ namespace Kelvane
         }
         tags.push_back(PlatformStrings[PS_Standard]);
         return tags;
+    }
+
+    void PlatformManager::updateFileManagerTags() const
+    {
+        FileManager::getInstancePtr()->setPlatformTags(getPrioritizedPlatformTags(), mIgnoredExtensions);
     }
 
     std::string PlatformManager::stripPlatformSpecificFilename(const std::string& name) const

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <Kelvane/Core/StringHelper.h>
+#include <Kelvane/Core/Logger.h>
 
 namespace Kelvane
 {
@@ -86,7 +87,7 @@ namespace Kelvane
             const std::vector<std::string> pieces = StringHelper::split(line, ';');
             if (pieces.size() != 3)
                 continue;
-            std::printf("got elements! name[%s]  datatype[%s]  value[%s]\n", pieces[0].c_str(), pieces[1].c_str(),
+            Logger::printf("Kelvane", Logger::DEBUG, "got elements! name[%s]  datatype[%s]  value[%s]\n", pieces[0].c_str(), pieces[1].c_str(),
                         pieces[2].c_str());
             setTweakableValue(pieces[0], pieces[2], _StringToValueType(pieces[1]));
         }
@@ -117,7 +118,7 @@ namespace Kelvane
         TweakableValue& tweakable = found->second;
         if (tweakable.type != type)
         {
-            std::printf("Error!  trying to map a %s to a tweakable (%s) with mismatched type: %d\n", typeName,
+            Logger::printf("Kelvane", Logger::ERROR, "Error!  trying to map a %s to a tweakable (%s) with mismatched type: %d\n", typeName,
                         name.c_str(), tweakable.type);
             return;
         }

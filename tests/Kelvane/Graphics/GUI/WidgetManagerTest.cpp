@@ -302,6 +302,19 @@ TEST_F(WidgetRouting, AHandlerMayClearTheWholeScreenAndBuildAnew)
     EXPECT_EQ(manager->getRoot()->getFirstChild()->getNextSibling(), nullptr);
 }
 
+TEST_F(WidgetRouting, AWidgetThatRecordedARefusedFingerHearsOfItsEnd)
+{
+    ProbeWidget* under = add(1, Vector2(50, 50), Vector2(100, 100), 1);
+    ProbeWidget* viewport = add(2, Vector2(50, 50), Vector2(100, 100), 0);
+    viewport->mAcceptsDown = false; // like a scrolling viewport that only notes where the finger went down
+    manager->touchDown(3, Vector2(50, 50));
+    manager->update(0.016f);
+    ASSERT_EQ(ownerOf(3), under);
+    take();
+    manager->touchUp(3, Vector2(50, 50));
+    EXPECT_EQ(take(), (Journal{"1:up:3", "2:ended:3", "focus:1:5"}));
+}
+
 TEST_F(WidgetRouting, EveryWidgetThatHeldALiftedFingerForgetsIt)
 {
     ProbeWidget* first = add(1, Vector2(50, 50), Vector2(100, 100), 0);
@@ -316,7 +329,7 @@ TEST_F(WidgetRouting, EveryWidgetThatHeldALiftedFingerForgetsIt)
     take();
     manager->touchUp(5, Vector2(250, 50));
     // The former holder hears of the end too, so a record it kept of the finger cannot go stale.
-    EXPECT_EQ(take(), (Journal{"2:up:5", "1:lost:5", "focus:2:5"}));
+    EXPECT_EQ(take(), (Journal{"2:up:5", "1:ended:5", "focus:2:5"}));
 
     manager->touchDown(6, Vector2(50, 50));
     manager->update(0.016f);

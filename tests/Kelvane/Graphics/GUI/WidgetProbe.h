@@ -50,6 +50,7 @@ namespace PondleTest
             return mReleasesLeft;
         }
         void notifyFingerLost(int fingerId, Kelvane::FingerInfo*) override { note("lost", fingerId); }
+        void notifyFingerEnded(int fingerId) override { note("ended", fingerId); }
         void reset() override { note("reset"); }
         void draw(Kelvane::SpriteBatch*) override { note("draw"); }
 

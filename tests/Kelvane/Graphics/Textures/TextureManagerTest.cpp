@@ -19,6 +19,7 @@
 #include "TempDir.h"
 #include "TextureLoadRecord.h"
 #include <Kelvane/Utilities/PlatformManager.h>
+#include "LogCapture.h"
 
 using namespace Kelvane;
 using PondleTest::GLCallCounter;
@@ -27,14 +28,6 @@ using PondleTest::TextureLoadRecord;
 
 namespace
 {
-    std::string printedDuring(const std::function<void()>& body)
-    {
-        testing::internal::CaptureStdout();
-        body();
-        std::fflush(stdout);
-        return testing::internal::GetCapturedStdout();
-    }
-
     struct AtlasRecord
     {
         int calls = 0;
@@ -350,7 +343,7 @@ TEST_F(TextureManagerTest, ABadSettingsFileChangesNothing)
         "wrong.xml", "<Settings><Texture name=\"" + path + "\" wrapU=\"repeat\"/></Settings>");
     const std::string broken = dir.write("broken.xml", "<TextureSettings><Texture name=");
 
-    const std::string printed = printedDuring([&] {
+    const std::string printed = PondleTest::loggedDuring([&] {
         manager->loadTextureSettings(wrongRoot);
         manager->loadTextureSettings(broken);
         manager->loadTextureSettings(dir.file("absent.xml"));
@@ -590,7 +583,7 @@ TEST_F(TextureManagerTest, AnOrdinaryMemoryWarningSparesHeldAndStayInMemoryTextu
     GraphicsGL::bindTexture(heldTexture->getName());
 
     GLCallCounter counter(GLCallCounter::Forward);
-    const std::string printed = printedDuring([&] { manager->memoryWarning(false); });
+    const std::string printed = PondleTest::loggedDuring([&] { manager->memoryWarning(false); });
     EXPECT_NE(std::string::npos, printed.find("Memory Warning (0) cache count: "));
     EXPECT_NE(std::string::npos, printed.find("Unloading " + dropped + "\n"));
     EXPECT_NE(std::string::npos, printed.find("Cache count after warning: "));
@@ -658,7 +651,7 @@ TEST_F(TextureManagerTest, IgnoringMemoryWarningsKeepsEverything)
     const std::string path = writeSolidPNG("ignored.png", Color::Red);
     manager->getTexture(path);
     manager->ignoreMemoryWarning = true;
-    const std::string printed = printedDuring([&] { manager->memoryWarning(true); });
+    const std::string printed = PondleTest::loggedDuring([&] { manager->memoryWarning(true); });
     manager->ignoreMemoryWarning = false;
     EXPECT_NE(std::string::npos, printed.find("TextureManager received memory warning, but ignoreMemoryWarning was set!"));
     EXPECT_TRUE(manager->isCached(path));

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <Kelvane/Containers/Callback.h>
@@ -13,6 +14,9 @@
 #include "ImageFiles.h"
 #include "TempDir.h"
 #include <Kelvane/Core/Logger.h>
+#include "AssertionCatcher.h"
+
+using ::testing::HasSubstr;
 
 using namespace Kelvane;
 
@@ -156,8 +160,10 @@ TEST(SubtextureDeathTest, UnsupportedOperationsStopTheProgram)
 {
     SharedPtr<PageTexture> page(new PageTexture("page.png"));
     SharedPtr<Subtexture> sub = createSubtexture("icon", page, placement());
-    EXPECT_DEATH(sub->setData(SharedPtr<std::vector<Color>>()), "Subtexture::setData is not supported");
-    EXPECT_DEATH(sub->writeToFile("/tmp/x.png"), "Subtexture::writeToFile is not supported");
+    EXPECT_THAT(PondleTest::assertionFailedDuring([&] { sub->setData(SharedPtr<std::vector<Color>>()); }),
+                HasSubstr("Subtexture::setData is not supported"));
+    EXPECT_THAT(PondleTest::assertionFailedDuring([&] { sub->writeToFile("/tmp/x.png"); }),
+                HasSubstr("Subtexture::writeToFile is not supported"));
     EXPECT_DEATH(createSubtexture("orphan", SharedPtr<Texture>(), placement()), "a subtexture needs its page");
 }
 

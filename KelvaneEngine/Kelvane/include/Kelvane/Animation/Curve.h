@@ -83,6 +83,13 @@ namespace Kelvane
         return static_cast<float>(code - 1) * step + min;
     }
 
+    /// How a standard curve goes from a key to the next.
+    enum CurveContinuity : int
+    {
+        CC_Smooth = 0, ///< the Hermite blend of the two keys
+        CC_Step = 1    ///< the key's value until the next key
+    };
+
     /// One key of a curve: six 32-bit slots. Bezier curves read slots 3 to 6 as their two handles.
     struct CurveKey
     {
@@ -100,7 +107,7 @@ namespace Kelvane
         };
         union
         {
-            int mContinuity;            ///< slot 5, standard curves: 0 smooth, 1 step
+            int mContinuity;            ///< slot 5, standard curves: a CurveContinuity
             float mHandleRightPosition; ///< slot 5, Bezier: absolute time of the right handle
         };
         float mHandleRightValue; ///< slot 6, Bezier; unused (0) by standard curves
@@ -116,7 +123,7 @@ namespace Kelvane
         float getPosition() const { return mPosition; }
         float getValue() const { return mInternalValue; }
 
-        /// 1 for the exact text "Step", 0 (smooth) for anything else.
+        /// CC_Step for the exact text "Step", CC_Smooth for anything else.
         static int curveContinuityFromString(const std::string& text);
 
         // Decoders of one compressed key: read from `reader` and fill this key. The standard forms store

@@ -31,7 +31,10 @@ namespace Kelvane
             bool vertexArrayEnabled = false;
             bool colorArrayEnabled = false;
             bool blendingEnabled = false;
-            GLenum blendSourceFactor = 0;
+            // GL's own defaults (GL_ONE, GL_ZERO): the flush turns blending on with the cached factors, so a
+            // record that started from (GL_ZERO, GL_ZERO) would draw everything transparent black until some
+            // caller chose factors.
+            GLenum blendSourceFactor = 1;
             GLenum blendDestinationFactor = 0;
             int activeTextureUnit = 0;
             Texture textures[2];
@@ -46,6 +49,8 @@ namespace Kelvane
 
             /// Where the texture-deletion counter stood when this record last checked it.
             unsigned seenTextureDeletions = 0;
+            /// The context the record describes, as the engine's context code names it; null when not known.
+            const void* context = nullptr;
         };
 
         struct Extensions
@@ -56,6 +61,14 @@ namespace Kelvane
 
         /// The state record of the calling thread's context, built (resetting GL) on first use.
         static State& getState();
+        /// For the engine's context code, right after it made `context` current on the calling thread: when the
+        /// thread's record describes another context (or none), the record starts again from GL's defaults, GL is
+        /// put into them on both texture units, and the viewport and framebuffer are read back from GL.
+        static void contextMadeCurrent(const void* context);
+        /// For the engine's context code when the calling thread gives its context up: the record no longer
+        /// knows what GL holds, so the next contextMadeCurrent starts it again.
+        static void contextReleased();
+
         /// The extension record, detected (and each extension logged) on first use; needs a current context.
         static const Extensions& getExtensions();
 
@@ -86,9 +99,11 @@ namespace Kelvane
         /// that GL gives the same name is bound again. Use this rather than glDeleteTextures.
         static void deleteTexture(GLuint name);
 
-        /// GL_MAX_TEXTURE_SIZE in pixels, asked of GL while the cached value is 0 or below (needs a context).
+        /// GL_MAX_TEXTURE_SIZE in pixels, asked of GL while the cached value is 0 or below (needs a context);
+        /// an answer from GL is also written to PlatformManager::mDeviceMaxTextureSize.
         static int getDeviceMaxTexSize();
-        /// Sets the cached GL_MAX_TEXTURE_SIZE back to 0, so the next query asks GL again (after a context change).
+        /// Sets the cached GL_MAX_TEXTURE_SIZE (and the platform manager's copy) back to 0, so the next query
+        /// asks GL again (after a context change).
         static void forgetDeviceMaxTexSize();
 
         /// Logs a pending GL error with `tag`, `object` and `extra` (may be null); returns the code, 0 for none.

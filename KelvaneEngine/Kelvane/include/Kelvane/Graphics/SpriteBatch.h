@@ -11,24 +11,13 @@
 #include <Kelvane/Core/Rect.h>
 #include <Kelvane/Core/Vector2.h>
 #include <Kelvane/Core/Vector3.h>
+#include <Kelvane/Graphics/SpriteBatchActionIndex.h>
+#include <Kelvane/Graphics/SpriteBatchVertexList.h>
 
 namespace Kelvane
 {
     class Texture;
     class BitmapFont;
-
-    /// One batched vertex, exactly 24 bytes, read by GL with a stride of 24.
-    struct PositionTextureColorVert
-    {
-        float x; ///< position in the units of the current projection
-        float y;
-        float z; ///< depth of depth-carrying draw calls, else 0; kept in the batch, never sent to GL
-        float u; ///< texture coordinates
-        float v;
-        Color color; ///< RGBA8 vertex colour
-    };
-
-    static_assert(sizeof(PositionTextureColorVert) == 24, "the batch vertex must be 24 bytes");
 
     /// The renderer through which all 2-D drawing goes. Open it with start(mode), queue draw calls, flush():
     /// draw calls only append vertices to pooled draw actions (one per GL draw call); the mode decides how calls
@@ -73,7 +62,7 @@ namespace Kelvane
             GLuint texture = 0; ///< 0 = untextured
             int layer = 0;
             float depth = 0.0f; ///< depth mode only
-            std::vector<PositionTextureColorVert> vertices;
+            SpriteBatchVertexList vertices;
             std::vector<BlendSection> sections; ///< their counts add up to the vertex count
             DrawMode drawMode = DRAWMODE_STRIP;
         };
@@ -201,25 +190,32 @@ namespace Kelvane
         DrawAction* _actionForCall(GLuint texture, float depth);
 
         DrawAction* _getDrawAction();
+        /// A pooled action for (layer, texture, draw mode), appended to the layer.
+        DrawAction* _newLayerAction(int layer, GLuint texture, DrawMode drawMode);
+        /// The single-colour quad calls' work once the layer is taken: the action by the mode's rule, six vertices.
+        void _queueQuad(GLuint texture, const Rect& uvRect, const Vector2& centre, float angle, const Vector2& size,
+                        const Color& colour, VertexColorBlendMode mode);
+        /// Appends `action` to its layer's list and makes it findable by (layer, texture, draw mode).
+        void _appendToLayer(DrawAction* action);
         DrawAction* _getDrawActionForTextureOnLayer(int layer, GLuint texture, DrawMode drawMode);
         DrawAction* _getDrawActionForTextureAtDepth(float depth, GLuint texture, DrawMode drawMode);
 
         static void _addToSection(std::vector<BlendSection>& sections, VertexColorBlendMode mode, unsigned count);
-        static void _addQuadToBatchUVRect(std::vector<PositionTextureColorVert>& vertices,
+        static void _addQuadToBatchUVRect(SpriteBatchVertexList& vertices,
                                           std::vector<BlendSection>& sections, const Rect& uvRect,
                                           const Vector2& centre, float cosAngle, float sinAngle, const Vector2& size,
                                           const Color& colour, VertexColorBlendMode mode);
-        static void _addQuadToBatchUVRect(std::vector<PositionTextureColorVert>& vertices,
+        static void _addQuadToBatchUVRect(SpriteBatchVertexList& vertices,
                                           std::vector<BlendSection>& sections, const Rect& uvRect,
                                           const Vector2& centre, float cosAngle, float sinAngle, const Vector2& size,
                                           const Color* colours, VertexColorBlendMode mode);
         /// Filled disc as one closed strip.
-        static void _addCircleToBatchUVRect(std::vector<PositionTextureColorVert>& vertices,
+        static void _addCircleToBatchUVRect(SpriteBatchVertexList& vertices,
                                             std::vector<BlendSection>& sections, const Rect& uvCircle,
                                             const Vector2& centre, float radius, const Color& colour, int segments,
                                             VertexColorBlendMode mode);
         /// Swept sector as a fan.
-        static void _addCircleToBatchUVRect(std::vector<PositionTextureColorVert>& vertices,
+        static void _addCircleToBatchUVRect(SpriteBatchVertexList& vertices,
                                             std::vector<BlendSection>& sections, const Rect& uvCircle,
                                             const Vector2& centre, float radius, const Color& colour, int segments,
                                             float sweep, VertexColorBlendMode mode);
@@ -232,7 +228,7 @@ namespace Kelvane
         /// Whether `next` may join the run that `run` heads at flush (same texture, both strips).
         static bool _canMerge(const DrawAction& run, const DrawAction& next);
         void _flushRuns(const std::vector<DrawAction*>& actions);
-        void _flushToGL(GLuint texture, const std::vector<PositionTextureColorVert>& vertices,
+        void _flushToGL(GLuint texture, const SpriteBatchVertexList& vertices,
                         const std::vector<BlendSection>& sections, DrawMode drawMode);
         void _reset();
 
@@ -272,5 +268,7 @@ namespace Kelvane
         DrawAction* mLastAction;
         std::vector<DrawAction*> mPool;
         std::vector<std::uint16_t> mFreeList;
+        /// The first action of each (layer, texture, draw mode) in mLayers, for lookups without a search.
+        SpriteBatchActionIndex<DrawAction> mActionIndex;
     };
 }

@@ -29,11 +29,14 @@ namespace Kelvane
             PP_ExactName = 1         ///< the exact name only
         };
 
-        /// The `result` of a read.
+        /// The `result` of a read (RC_Success or RC_NotFound), and of the loads built on reads (every value).
         enum ResultCode
         {
+            RC_Unreadable = 0,      ///< read, but the content is not usable (already logged)
             RC_Success = 1,
-            RC_NotFound = 3
+            RC_NoPendingImages = 2, ///< an atlas page that had no image waiting for it
+            RC_NotFound = 3,
+            RC_WrongRoot = 4        ///< XML without a root, or with a root of another kind
         };
 
         /// Handed to a readFile callback; lives on the answering code's stack for the call only.
@@ -185,9 +188,6 @@ namespace Kelvane
         void setPlatformTags(const std::vector<std::string>& tags, const std::set<std::string>& ignoredExtensions);
         /// The tags in use, always ending with the empty tag.
         const std::vector<std::string>& getPlatformTags() const { return mPlatformTags; }
-        /// Takes the tags and ignored extensions from the PlatformManager (after the shell has set the device's
-        /// classes); its tag list asks GL for the largest texture side, so a context should be current.
-        void updatePlatformTags();
 
         /// Rescans every base folder of the default handler, in order (after downloads add files).
         void updateFileMapper();

@@ -23,16 +23,15 @@ namespace Kelvane
         static void LoadArchiveDescription(const std::string& descriptionPath, const std::string& userStoreBasePath,
                                            bool deleteFile);
 
+        /// Applies the items of one list of a description.
+        using ListHandler = void (*)(XMLDocument::NamedIterator items);
+        /// Has lists called `listName` under "Files" applied by `handler`, which walks their `itemName` children.
+        /// The sound and texture managers install theirs ("Sounds", "StreamedTracks", "Textures", "Atlases") when
+        /// they are created; "SQLScripts" is built in. A list nobody handles is skipped.
+        static void setListHandler(const std::string& listName, const std::string& itemName, ListHandler handler);
+
         /// Applies a read description (params: FileManager::ReadFileCallbackParameters*).
         static void _xmlFileRead(void* params);
-        /// "Sound" items: SoundManager::refreshSound(path, reload, any group).
-        static void _handleSounds(XMLDocument::NamedIterator items);
-        /// "Texture" items with a non-zero "reload": TextureManager::reloadTextureFromDisk.
-        static void _handleTextures(XMLDocument::NamedIterator items);
-        /// "Atlas" items unless "reload" is 0: TextureManager::reloadTextureAtlas.
-        static void _handleAtlases(XMLDocument::NamedIterator items);
-        /// "Track" items: SoundManager::refreshStreamedTrack(mUserStoreBasePath + path, any group).
-        static void _handleStreamedTracks(XMLDocument::NamedIterator items);
         /// "Script" items: runs each script on the save database under the statement guard.
         static void _handleSQLFile(XMLDocument::NamedIterator items);
         /// Decides a versioned deletion once the ".ver" file was read (params: ReadFileCallbackParameters*).

@@ -14,6 +14,17 @@ namespace Kelvane
     class TransitionLoader
     {
     public:
+        /// The ids of the engine's own transitions.
+        enum TransitionType : unsigned int
+        {
+            TT_Wipe = 0,
+            TT_Fade = 1,
+            TT_Block = 2,
+            TT_Slide = 3,
+            TT_Iris = 4,
+            TT_WidgetSlide = 5
+        };
+
         /// The record a factory is invoked with.
         struct TransitionParams
         {
@@ -28,8 +39,8 @@ namespace Kelvane
         /// The first transition a factory makes for `type`, owned by the caller (delete it); null when none knows it.
         static Transition* createTransition(unsigned int type);
 
-        /// The engine's factory: `request` is a TransitionParams. The engine's own transitions (ids 0 to 5) are
-        /// not built yet, so it leaves the transition null for every id, and the game's factories are asked.
+        /// The engine's factory: `request` is a TransitionParams; makes the engine's transition for ids 0 to 5
+        /// (TransitionType) and leaves the transition null for any other id, so the game's factories are asked.
         static void transitionFromNameDefault(void* request);
     };
 }

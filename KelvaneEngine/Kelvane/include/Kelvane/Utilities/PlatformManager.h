@@ -7,8 +7,9 @@
 namespace Kelvane
 {
     /// Facts about the device that the engine and the game branch on, and the platform filename tags
-    /// ("-TabHD", "-Tab", "-HD") derived from them. The shell fills the fields at start-up, then calls
-    /// FileManager::updatePlatformTags(). Fields are public and read and written directly.
+    /// ("-TabHD", "-Tab", "-HD") derived from them. The shell fills the fields at start-up, has graphics report
+    /// GL's largest texture side (GraphicsGL::getDeviceMaxTexSize() writes mDeviceMaxTextureSize), then calls
+    /// updateFileManagerTags(). Fields are public and read and written directly.
     class PlatformManager
     {
     public:
@@ -35,9 +36,11 @@ namespace Kelvane
         /// The singleton, created on first use and never destroyed.
         static PlatformManager* getInstancePtr();
 
-        /// The tags to try, best first, always ending with the empty tag; asks GL for its largest texture side
-        /// on first use, so a context must be current.
+        /// The tags to try, best first, always ending with the empty tag; the high-resolution tags need
+        /// mDeviceMaxTextureSize to hold their images.
         std::vector<std::string> getPrioritizedPlatformTags() const;
+        /// Hands the tags and mIgnoredExtensions to the FileManager, which reads by them from then on.
+        void updateFileManagerTags() const;
         /// `name` without its platform tag (searched only near the extension).
         std::string stripPlatformSpecificFilename(const std::string& name) const;
         /// `name` with the tag `tag` put before its extension.
@@ -60,6 +63,8 @@ namespace Kelvane
         int mPlatformFlags;
         int mLongestTagLength;
         bool mIsIPodTouch;
+        /// GL's largest texture side in pixels as graphics last reported it; 0 until then.
+        int mDeviceMaxTextureSize;
 
     private:
         PlatformManager();

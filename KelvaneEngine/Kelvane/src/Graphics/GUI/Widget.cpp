@@ -81,8 +81,60 @@ namespace Kelvane
         Widget::setLocalScale2D(Vector2(1.0f, 1.0f));
     }
 
-    Widget::Widget(const Widget& other) = default;
-    Widget& Widget::operator=(const Widget& other) = default;
+    Widget::Widget(const Widget& other)
+        : DrawableNode(other),
+          mType(other.mType),
+          mOrientation(other.mOrientation),
+          mEnabled(other.mEnabled),
+          mBaseSize(other.mBaseSize),
+          mAABB(other.mAABB),
+          mSnapCentre(other.mSnapCentre),
+          mAllowCustomize(other.mAllowCustomize),
+          mInteractionRect(other.mInteractionRect),
+          mInteractionTopLeft(other.mInteractionTopLeft),
+          mInteractionBottomRight(other.mInteractionBottomRight),
+          mWidgetMgr(other.mWidgetMgr),
+          mFontName(other.mFontName),
+          mFont(other.mFont),
+          mDrawOffset(other.mDrawOffset),
+          mTransparency(other.mTransparency),
+          mTextures(other.mTextures)
+    {
+        // A copy is not linked anywhere: links copied from a linked widget would name a parent that does not
+        // list it.
+        mParent = mFirstChild = mNextSibling = nullptr;
+    }
+
+    Widget& Widget::operator=(const Widget& other)
+    {
+        if (this == &other)
+            return *this;
+        PCSNode* const parent = mParent;
+        PCSNode* const firstChild = mFirstChild;
+        PCSNode* const nextSibling = mNextSibling;
+        const int tag = mID;
+        DrawableNode::operator=(other);
+        mParent = parent;
+        mFirstChild = firstChild;
+        mNextSibling = nextSibling;
+        mID = tag;
+        mType = other.mType;
+        mOrientation = other.mOrientation;
+        mEnabled = other.mEnabled;
+        mBaseSize = other.mBaseSize;
+        mAABB = other.mAABB;
+        mSnapCentre = other.mSnapCentre;
+        mAllowCustomize = other.mAllowCustomize;
+        mInteractionRect = other.mInteractionRect;
+        mInteractionTopLeft = other.mInteractionTopLeft;
+        mInteractionBottomRight = other.mInteractionBottomRight;
+        mFontName = other.mFontName;
+        mFont = other.mFont;
+        mDrawOffset = other.mDrawOffset;
+        mTransparency = other.mTransparency;
+        mTextures = other.mTextures;
+        return *this;
+    }
 
     Widget::~Widget()
     {
@@ -217,6 +269,10 @@ namespace Kelvane
     {
     }
 
+    void Widget::notifyFingerEnded(int)
+    {
+    }
+
     void Widget::_textureWasSet(int, SharedPtr<Texture>)
     {
     }
@@ -345,19 +401,5 @@ namespace Kelvane
             return static_cast<int>(static_cast<float>(value) * mTransparency);
         };
         return Color(channel(colour.r), channel(colour.g), channel(colour.b), channel(colour.a));
-    }
-
-    Widget::Placement Widget::_placement() const
-    {
-        return Placement{mParent, mFirstChild, mNextSibling, mID, mWidgetMgr};
-    }
-
-    void Widget::_restorePlacement(const Placement& placement)
-    {
-        mParent = placement.parent;
-        mFirstChild = placement.firstChild;
-        mNextSibling = placement.nextSibling;
-        mID = placement.tag;
-        mWidgetMgr = placement.manager;
     }
 }

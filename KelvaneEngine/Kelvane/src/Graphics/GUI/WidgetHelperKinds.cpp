@@ -2,17 +2,28 @@
 
 #include <Kelvane/Graphics/GUI/WidgetHelper.h>
 
+#include <cmath>
+
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_FingerCatcher.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Group.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_PushButton.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_ScrollableCamera.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_ScrollableGroup.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_ScrollableSet.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_Slider.h>
 #include <Kelvane/Graphics/Textures/Texture.h>
 #include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Kelvane/Text/TextManager.h>
 
 namespace Kelvane
 {
+    namespace
+    {
+        const double MAX_SLIDER_STEPS = 1000.0;
+    }
+
     Widget* WidgetHelper::_constructKind(int kind, int id, const Vector2& position, const Vector2& size)
     {
         switch (kind)
@@ -25,6 +36,14 @@ namespace Kelvane
             return new Widget_Group(id, position, size);
         case WT_FINGER_CATCHER:
             return new Widget_FingerCatcher(id, position, size);
+        case WT_SLIDER:
+            return new Widget_Slider(id, position, size);
+        case WT_SCROLLABLE_SET:
+            return new Widget_ScrollableSet(id, position, size);
+        case WT_SCROLLABLE_GROUP:
+            return new Widget_ScrollableGroup(id, position, size);
+        case WT_SCROLLABLE_CAMERA:
+            return new Widget_ScrollableCamera(id, position, size);
         case WT_MANIPULATOR:
             return nullptr; // a name without a class
         default:
@@ -40,6 +59,8 @@ namespace Kelvane
             _updateWidgetPushButton(element, button);
         else if (Widget_Label* label = dynamic_cast<Widget_Label*>(widget))
             _updateWidgetLabel(element, label);
+        else if (Widget_Slider* slider = dynamic_cast<Widget_Slider*>(widget))
+            _updateWidgetSlider(element, slider);
     }
 
     SharedPtr<Texture> WidgetHelper::_getTexture(const std::string& name)
@@ -204,5 +225,40 @@ namespace Kelvane
             label->mBaseTextScale = label->mTextScale = textScale;
             label->_setTextTopLeft();
         }
+    }
+
+    void WidgetHelper::_updateWidgetSlider(xmlNode* element, Widget_Slider* slider)
+    {
+        const auto texture = [&](const char* name, SharedPtr<Texture>& out) {
+            if (!_hasAttribute(element, name))
+                return false;
+            out = _getTexture(_parseString(element, name));
+            return true;
+        };
+        texture("texBGName", slider->mBackgroundTexture);
+        texture("texHandleName", slider->mHandleTexture);
+        if (texture("texStepName", slider->mStepTexture))
+            slider->mShowSteps = true;
+        texture("texLineName", slider->mLineTexture);
+        if (_hasAttribute(element, "minSlideVal"))
+            slider->mMinValue = _parseFloat(element, "minSlideVal");
+        if (_hasAttribute(element, "maxSlideVal"))
+            slider->mMaxValue = _parseFloat(element, "maxSlideVal");
+        if (_hasAttribute(element, "slideStep"))
+            slider->mSlideStep = _parseFloat(element, "slideStep");
+        // The markers follow the range and step the layout gives, not the constructor's defaults; a file asking
+        // for more markers than a slider can show gets the most the constructor allows.
+        if (slider->mSlideStep > 0.0f && slider->mMaxValue > slider->mMinValue)
+        {
+            const double steps = std::ceil(static_cast<double>(slider->mMaxValue - slider->mMinValue) /
+                                           static_cast<double>(slider->mSlideStep));
+            slider->mStepCount = steps > MAX_SLIDER_STEPS ? static_cast<int>(MAX_SLIDER_STEPS) : static_cast<int>(steps);
+        }
+        if (_hasAttribute(element, "handleSizeMM") || _hasAttribute(element, "handleSize"))
+            slider->setHandleSize(_parseSizePair(element, "handleSizeMM", "handleSize", "forceHandleAspect"));
+        if (_hasAttribute(element, "stepSizeMM") || _hasAttribute(element, "stepSize"))
+            slider->setStepSize(_parseSizePair(element, "stepSizeMM", "stepSize", "forceStepAspect"));
+        if (_hasAttribute(element, "handleAngle"))
+            slider->mHandleAngle = _parseFloat(element, "handleAngle") * 0.017453292f;
     }
 }

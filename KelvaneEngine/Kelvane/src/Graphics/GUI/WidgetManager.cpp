@@ -238,7 +238,7 @@ namespace Kelvane
             finger->widget = nullptr;
             owner->notifyFingerLost(fingerId, finger);
         }
-        _releaseFormerHolders(fingerId, finger, owner);
+        _releaseFormerHolders(fingerId, owner);
         _eraseFinger(key);
     }
 
@@ -254,11 +254,10 @@ namespace Kelvane
                 if (!widget->isVisible() || _isDoomed(widget))
                     continue;
                 widget->_updateAABB();
-                if (widget->mAABB.contains(finger->position) && widget->acceptNewFingerDown(fingerId, finger))
+                if (widget->mAABB.contains(finger->position) && _offer(widget, fingerId, finger, true))
                 {
                     finger->widget = widget;
                     finger->state = FingerInfo::FS_HELD;
-                    _noteHolder(fingerId, widget);
                     _reportFocus(widget, FE_FINGER_DOWN);
                     break;
                 }
@@ -270,12 +269,12 @@ namespace Kelvane
             owner->releaseFingerUp(fingerId, finger);
             finger->widget = nullptr;
         }
-        _releaseFormerHolders(fingerId, finger, owner);
+        _releaseFormerHolders(fingerId, owner);
         if (owner)
             _reportFocus(owner, FE_FINGER_UP);
     }
 
-    void WidgetManager::_releaseFormerHolders(int fingerId, FingerInfo* finger, Widget* except)
+    void WidgetManager::_releaseFormerHolders(int fingerId, Widget* except)
     {
         const auto holders = mFingerHolders.find(_key(fingerId));
         if (holders == mFingerHolders.end())
@@ -284,7 +283,7 @@ namespace Kelvane
         mFingerHolders.erase(holders);
         for (Widget* widget : former)
             if (widget != except && !_isDoomed(widget))
-                widget->notifyFingerLost(fingerId, finger);
+                widget->notifyFingerEnded(fingerId);
     }
 
     void WidgetManager::_eraseFinger(uint64_t key)
@@ -302,6 +301,12 @@ namespace Kelvane
         std::vector<Widget*>& holders = mFingerHolders[_key(fingerId)];
         if (std::find(holders.begin(), holders.end(), widget) == holders.end())
             holders.push_back(widget);
+    }
+
+    bool WidgetManager::_offer(Widget* widget, int fingerId, FingerInfo* finger, bool isNew)
+    {
+        _noteHolder(fingerId, widget);
+        return isNew ? widget->acceptNewFingerDown(fingerId, finger) : widget->acceptNewFingerEntered(fingerId, finger);
     }
 
     void WidgetManager::_reportFocus(Widget* widget, FocusEvent event)
@@ -377,11 +382,10 @@ namespace Kelvane
                 {
                     if (finger->widget != owner)
                         break; // a handler dropped the finger meanwhile
-                    if (candidate->acceptNewFingerEntered(id, finger))
+                    if (_offer(candidate, id, finger, false))
                     {
                         owner->notifyFingerLost(id, finger);
                         finger->widget = candidate;
-                        _noteHolder(id, candidate);
                         _reportFocus(owner, FE_FINGER_LOST);
                         _reportFocus(candidate, FE_FINGER_ENTERED);
                         taken = true;
@@ -423,12 +427,9 @@ namespace Kelvane
             {
                 if (_isDoomed(candidate))
                     continue;
-                const bool accepted = isNew ? candidate->acceptNewFingerDown(id, finger)
-                                            : candidate->acceptNewFingerEntered(id, finger);
-                if (accepted)
+                if (_offer(candidate, id, finger, isNew))
                 {
                     finger->widget = candidate;
-                    _noteHolder(id, candidate);
                     _reportFocus(candidate, isNew ? FE_FINGER_DOWN : FE_FINGER_ENTERED);
                     break;
                 }
@@ -613,7 +614,7 @@ namespace Kelvane
                                static_cast<void*>(finger));
                 owner->notifyFingerLost(id, finger);
             }
-            _releaseFormerHolders(id, finger, owner);
+            _releaseFormerHolders(id, owner);
             delete finger;
         }
         mFingerHolders.clear();

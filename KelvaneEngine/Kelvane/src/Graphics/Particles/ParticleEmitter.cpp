@@ -332,6 +332,23 @@ namespace Kelvane
 
     // ---- ranges --------------------------------------------------------------------------------------------
 
+    namespace
+    {
+        template <typename T>
+        void setRange(T& minField, T& maxField, const T& min, const T& max)
+        {
+            minField = min;
+            maxField = max;
+        }
+
+        /// A range whose ends must come in order; `rule` is the assertion's text for one that does not.
+        void setOrderedRange(float& minField, float& maxField, float min, float max, const char* rule)
+        {
+            KELVANE_ASSERT_MSG(min <= max, rule);
+            setRange(minField, maxField, min, max);
+        }
+    }
+
     void ParticleEmitter::addDirectionRangeDegrees(float min, float max)
     {
         KELVANE_ASSERT_MSG(min >= 0.0f && min < 360.0f && max >= 0.0f && max < 360.0f && min <= max,
@@ -343,83 +360,63 @@ namespace Kelvane
     {
         KELVANE_ASSERT_MSG(min >= 0.0f && min < 360.0f && max >= 0.0f && max < 360.0f && min <= max,
                            "angle degrees in [0, 360) and min <= max");
-        mAngleMin = min;
-        mAngleMax = max;
+        setRange(mAngleMin, mAngleMax, min, max);
     }
 
     void ParticleEmitter::setSpeedRange(float min, float max)
     {
-        KELVANE_ASSERT_MSG(min <= max, "minSpeed <= maxSpeed");
-        mSpeedMin = min;
-        mSpeedMax = max;
+        setOrderedRange(mSpeedMin, mSpeedMax, min, max, "minSpeed <= maxSpeed");
     }
 
     void ParticleEmitter::setScreenSpeedRange(float min, float max)
     {
-        KELVANE_ASSERT_MSG(min <= max, "minSpeed <= maxSpeed");
-        mScreenSpeedMin = min;
-        mScreenSpeedMax = max;
+        setOrderedRange(mScreenSpeedMin, mScreenSpeedMax, min, max, "minSpeed <= maxSpeed");
     }
 
     void ParticleEmitter::setParticlesPerSecond(float min, float max)
     {
-        KELVANE_ASSERT_MSG(min <= max, "minPPS <= maxPPS");
-        mParticlesPerSecondMin = min;
-        mParticlesPerSecondMax = max;
+        setOrderedRange(mParticlesPerSecondMin, mParticlesPerSecondMax, min, max, "minPPS <= maxPPS");
         mSpawnInterval = emitterSpawnInterval(min, max);
     }
 
     void ParticleEmitter::setMassRange(float min, float max)
     {
-        KELVANE_ASSERT_MSG(min <= max, "minMass <= maxMass");
-        mMassMin = min;
-        mMassMax = max;
+        setOrderedRange(mMassMin, mMassMax, min, max, "minMass <= maxMass");
     }
 
     void ParticleEmitter::setOmegaRange(float min, float max)
     {
-        KELVANE_ASSERT_MSG(min <= max, "minOmega <= maxOmega");
-        mOmegaMin = min;
-        mOmegaMax = max;
+        setOrderedRange(mOmegaMin, mOmegaMax, min, max, "minOmega <= maxOmega");
     }
 
     void ParticleEmitter::setLifeTimeRange(float min, float max)
     {
-        KELVANE_ASSERT_MSG(min <= max, "minLifeTime <= maxLifeTime");
-        mLifeTimeMin = min;
-        mLifeTimeMax = max;
+        setOrderedRange(mLifeTimeMin, mLifeTimeMax, min, max, "minLifeTime <= maxLifeTime");
     }
 
     void ParticleEmitter::setFadeTimeRange(float min, float max)
     {
-        KELVANE_ASSERT_MSG(min <= max, "minFadeTime <= maxFadeTime");
-        mFadeTimeMin = min;
-        mFadeTimeMax = max;
+        setOrderedRange(mFadeTimeMin, mFadeTimeMax, min, max, "minFadeTime <= maxFadeTime");
     }
 
     void ParticleEmitter::setApexTimeSpan(float start, float end)
     {
-        KELVANE_ASSERT_MSG(start <= end, "startApexTime <= endApexTime");
-        mApexStart = start;
-        mApexEnd = end;
+        setOrderedRange(mApexStart, mApexEnd, start, end, "startApexTime <= endApexTime");
     }
 
     void ParticleEmitter::setApexSizeRange(const Vector2& min, const Vector2& max)
     {
-        mApexSizeMin = min;
-        mApexSizeMax = max;
+        setRange(mApexSizeMin, mApexSizeMax, min, max);
     }
 
     void ParticleEmitter::setStartSizeRange(const Vector2& min, const Vector2& max)
     {
-        mStartSizeMin = min;
-        mStartSizeMax = max;
+        setRange(mStartSizeMin, mStartSizeMax, min, max);
     }
 
     void ParticleEmitter::setGrowToSizeRange(const Vector2& min, const Vector2& max)
     {
-        mGrowToSizeMin = min;
-        mGrowToSizeMax = max;
+        setRange(mGrowToSizeMin, mGrowToSizeMax, min, max);
     }
 
     void ParticleEmitter::setGravity(const Vector2& gravity)

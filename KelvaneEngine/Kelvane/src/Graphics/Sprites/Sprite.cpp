@@ -38,7 +38,7 @@ namespace Kelvane
         mPendingLoads = 1;
         loadAnimationsFromXML(path);
         if (--mPendingLoads == 0)
-            _callLoaded(1);
+            _callLoaded(FileManager::RC_Success);
     }
 
     void Sprite::loadAnimationsFromXML(const std::string& path)
@@ -53,7 +53,7 @@ namespace Kelvane
         const bool isSpriteFile = readSpriteFileAnimations(
             *read, mPendingLoads, [this](const XMLDocument::Iterator& element) { _loadAnimation(element); });
         if (!isSpriteFile && mPendingLoads == 0)
-            _callLoaded(4);
+            _callLoaded(FileManager::RC_WrongRoot);
     }
 
     void Sprite::_loadAnimation(const XMLDocument::Iterator& element)
@@ -67,12 +67,12 @@ namespace Kelvane
         auto* record = static_cast<SpriteAnimation::LoadedCallbackParameters*>(params);
         // The sprite owns the animation from here on, whatever the load's result.
         SharedPtr<SpriteAnimation> animation(record->animation);
-        // An element that could not be read (result 0, already logged) names nothing worth keeping; an atlas or
+        // An element that could not be read (RC_Unreadable, already logged) names nothing worth keeping; an atlas or
         // texture that failed still leaves a named animation without frames.
-        if (record->result != 0)
+        if (record->result != FileManager::RC_Unreadable)
             addAnimation(animation);
         if (--mPendingLoads == 0)
-            _callLoaded(1);
+            _callLoaded(FileManager::RC_Success);
     }
 
     void Sprite::_callLoaded(int result)

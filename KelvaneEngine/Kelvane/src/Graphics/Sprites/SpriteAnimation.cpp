@@ -52,7 +52,7 @@ namespace Kelvane
         mFileName = fileName;
         if (!_parseXML(node, fileName))
         {
-            _finishLoad(0);
+            _finishLoad(FileManager::RC_Unreadable);
             return;
         }
         if (mUsesAtlas)

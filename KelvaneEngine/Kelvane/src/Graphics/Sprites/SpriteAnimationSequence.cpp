@@ -62,7 +62,7 @@ namespace Kelvane
         SpriteXmlAnimation definition;
         if (!readSpriteXmlAnimation(node, fileName, definition))
         {
-            _finishLoad(0);
+            _finishLoad(FileManager::RC_Unreadable);
             return;
         }
         mName = definition.name;

@@ -42,7 +42,7 @@ namespace Kelvane
         mPendingLoads = 1;
         loadAnimationsFromXML(path);
         if (--mPendingLoads == 0)
-            _callLoaded(1);
+            _callLoaded(FileManager::RC_Success);
     }
 
     void SpriteCore::loadAnimationsFromXML(const std::string& path)
@@ -57,7 +57,7 @@ namespace Kelvane
         const bool isSpriteFile = readSpriteFileAnimations(
             *read, mPendingLoads, [this](const XMLDocument::Iterator& element) { _loadAnimation(element); });
         if (!isSpriteFile && mPendingLoads == 0)
-            _callLoaded(4);
+            _callLoaded(FileManager::RC_WrongRoot);
     }
 
     void SpriteCore::_loadAnimation(const XMLDocument::Iterator& element)
@@ -71,7 +71,7 @@ namespace Kelvane
     void SpriteCore::_animationLoaded(void* /*params*/)
     {
         if (--mPendingLoads == 0)
-            _callLoaded(1);
+            _callLoaded(FileManager::RC_Success);
     }
 
     void SpriteCore::_callLoaded(int result)

@@ -99,7 +99,7 @@ namespace Kelvane
             return;
         }
 
-        int result = 0;
+        int result = FileManager::RC_Unreadable;
         {
             BasicBinaryReader reader(read->buffer, read->length);
             const uint32_t magic = reader.readU32();
@@ -142,7 +142,7 @@ namespace Kelvane
                         entry.loaded = true;
                     }
                     mCollections.back().loaded = true;
-                    result = 1;
+                    result = FileManager::RC_Success;
                 }
             }
         }

@@ -7,6 +7,7 @@
 #include <Kelvane/Graphics/Textures/ProgrammaticTexture2D.h>
 #include <Kelvane/Graphics/Textures/Subtexture.h>
 #include <Kelvane/Graphics/Textures/Texture2D.h>
+#include "Graphics/Textures/ZipUtilitiesTextures.h"
 #include <Kelvane/IO/XML.h>
 #include <Kelvane/Core/Rect.h>
 #include <Kelvane/Core/Vector2.h>
@@ -60,6 +61,7 @@ namespace Kelvane
     TextureManager::TextureManager() : ignoreMemoryWarning(false)
     {
         _createErrorTexture();
+        ZipUtilitiesTextures::install();
     }
 
     void TextureManager::_createErrorTexture()
@@ -238,10 +240,10 @@ namespace Kelvane
     {
         if (ignoreMemoryWarning)
         {
-            std::printf("TextureManager received memory warning, but ignoreMemoryWarning was set!\n");
+            Logger::printf("Kelvane", Logger::INFO, "TextureManager received memory warning, but ignoreMemoryWarning was set!\n");
             return;
         }
-        std::printf("Memory Warning (%d) cache count: %ld\n", force ? 1 : 0, static_cast<long>(mTextureCache.size()));
+        Logger::printf("Kelvane", Logger::INFO, "Memory Warning (%d) cache count: %ld\n", force ? 1 : 0, static_cast<long>(mTextureCache.size()));
         _clearSubtextureParents();
         _removeUnusedTextures(force);
         // GL may hand the freed names out again: make the next binds reach GL whatever the cache remembers.
@@ -249,7 +251,7 @@ namespace Kelvane
         state.textures[0].boundTexture = 0;
         state.textures[1].boundTexture = 0;
         state.activeTextureUnit = 0;
-        std::printf("Cache count after warning: %ld\n", static_cast<long>(mTextureCache.size()));
+        Logger::printf("Kelvane", Logger::INFO, "Cache count after warning: %ld\n", static_cast<long>(mTextureCache.size()));
     }
 
     void TextureManager::_clearSubtextureParents()
@@ -267,7 +269,7 @@ namespace Kelvane
             if (texture.getStrongCount() == 1 && !isSubtexture(texture) &&
                 (force || !texture->getSettings().stayInMemory))
             {
-                std::printf("Unloading %s\n", texture->getFileName().c_str());
+                Logger::printf("Kelvane", Logger::DEBUG, "Unloading %s\n", texture->getFileName().c_str());
                 it = mTextureCache.erase(it);
             }
             else
@@ -410,7 +412,7 @@ namespace Kelvane
         auto* read = static_cast<FileManager::ReadFileCallbackParameters*>(params);
         if (read->result != FileManager::RC_Success)
         {
-            std::printf("ERROR! no root element in XML\n");
+            Logger::printf("Kelvane", Logger::ERROR, "ERROR! no root element in XML\n");
             return;
         }
         {
@@ -511,7 +513,7 @@ namespace Kelvane
         }
         delete[] read->buffer;
         if (!parsed)
-            _invokeAtlasCallbacks(listName, 4, SharedPtr<Texture>());
+            _invokeAtlasCallbacks(listName, FileManager::RC_WrongRoot, SharedPtr<Texture>());
     }
 
     void TextureManager::_loadImageList(XMLDocument& doc, const XMLDocument::Iterator& root,
@@ -530,7 +532,7 @@ namespace Kelvane
         if (pages == 0)
         {
             // Nothing will ever finish this list: answer its requesters rather than leave them waiting.
-            _invokeAtlasCallbacks(listName, 2, SharedPtr<Texture>());
+            _invokeAtlasCallbacks(listName, FileManager::RC_NoPendingImages, SharedPtr<Texture>());
             return;
         }
         mPagesRemaining[listName] = pages;
@@ -599,7 +601,7 @@ namespace Kelvane
         }
         else
         {
-            result = 2;
+            result = FileManager::RC_NoPendingImages;
         }
         auto remaining = mPagesRemaining.find(listName);
         if (remaining == mPagesRemaining.end() || --remaining->second > 0)

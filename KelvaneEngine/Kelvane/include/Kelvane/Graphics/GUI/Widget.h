@@ -121,8 +121,9 @@ namespace Kelvane
         /// Named by `id` in decimal, tag -1; then setLayer(layer), setLocalPosition2D(position) and
         /// setLocalScale2D((1, 1)) of this class, which compute the first box. Only kinds construct widgets.
         Widget(int id, unsigned int type, Vector2 position, Vector2 size, WidgetOrientation orientation, int layer);
-        /// Copies every field but the node name (prototypes and cloned templates).
+        /// Copies every field (prototypes and cloned templates); the copy starts outside any node tree.
         Widget(const Widget& other);
+        /// Takes every field but the node name, the place in a node tree, the tag (priority) and the manager.
         Widget& operator=(const Widget& other);
         /// Tells the manager, when there is one, so that no finger or container keeps pointing at the widget.
         /// Does not unlink the node: widgets are deleted through the manager's node tree.
@@ -168,6 +169,10 @@ namespace Kelvane
         virtual bool releaseFingerLeft(int fingerId, FingerInfo* finger);
         /// The finger was taken by another widget or dropped by the manager; forget any record of it.
         virtual void notifyFingerLost(int fingerId, FingerInfo* finger);
+        /// Finger `fingerId`, which was offered to or held by this widget but is not its own now, has ended
+        /// (lifted, cancelled or dropped by the manager): a kind that recorded the id forgets it, so that no
+        /// stale id keeps it in a touched or dragging state. Nothing in the base.
+        virtual void notifyFingerEnded(int fingerId);
         /// A texture was put into `slot`; kinds take its texture rectangle. Nothing in the base.
         virtual void _textureWasSet(int slot, SharedPtr<Texture> texture);
         /// `widget` of the same manager is about to be deleted; containers drop their pointers to it.
@@ -221,23 +226,9 @@ namespace Kelvane
         void _setTexture(int slot, SharedPtr<Texture> texture);
         /// `colour` with every channel times mTransparency, truncated and limited to 0..255.
         Color _transparent(const Color& colour) const;
-        /// The assignment behind assignFrom for a kind `Kind`: only when `other` is exactly a `Kind`. The target
-        /// keeps its name, its place in a node tree, its tag and its manager.
+        /// The assignment behind assignFrom for a kind `Kind`: only when `other` is exactly a `Kind`.
         template <class Kind>
         static bool _assignSameKind(Kind& self, const Widget& other);
-
-    private:
-        /// What an assignment must not take from the source.
-        struct Placement
-        {
-            PCSNode* parent;
-            PCSNode* firstChild;
-            PCSNode* nextSibling;
-            int tag;
-            WidgetManager* manager;
-        };
-        Placement _placement() const;
-        void _restorePlacement(const Placement& placement);
     };
 }
 
@@ -250,9 +241,7 @@ namespace Kelvane
     {
         if (typeid(self) != typeid(other))
             return false;
-        const Placement placement = self._placement();
         self = static_cast<const Kind&>(other);
-        self._restorePlacement(placement);
         return true;
     }
 }

@@ -17,6 +17,7 @@ namespace Kelvane
     class WidgetManager;
     class Widget_Label;
     class Widget_PushButton;
+    class Widget_Slider;
 
     /// Reads widget layout files (XML root "Widgets") into a widget manager. A layout may name a base layout,
     /// built first, whose widgets it overrides by id, and may declare prototypes whose whole state is copied into
@@ -79,6 +80,7 @@ namespace Kelvane
 
         static void _updateWidgetLabel(xmlNode* element, Widget_Label* label);
         static void _updateWidgetPushButton(xmlNode* element, Widget_PushButton* button);
+        static void _updateWidgetSlider(xmlNode* element, Widget_Slider* slider);
 
         // ---- value parsers (an absent attribute gives the value named) ----
 

@@ -79,8 +79,8 @@ namespace Kelvane
         void touchMoved(int fingerId, Vector2 position, Vector2 previousPosition);
         /// Settles a recorded finger: its owner is told (a tap not yet routed is offered first), then it goes.
         void touchUp(int fingerId, Vector2 position);
-        /// Drops one recorded finger that the system took away: its owner and every widget that held it are told
-        /// through notifyFingerLost, and no focus event is reported.
+        /// Drops one recorded finger that the system took away: its owner is told through notifyFingerLost, every
+        /// other widget it was offered to through notifyFingerEnded; no focus event is reported.
         void touchCancelled(int fingerId);
         /// One pass: route the fingers, then update the visible widgets (`dt` seconds); the customise pass instead
         /// while mCustomizeMode is set. Nothing while disabled.
@@ -156,13 +156,15 @@ namespace Kelvane
         Vector2 _snapWidget(Widget* widget, Vector2 target, const AABB& bounds) const;
         /// The lift of a recorded finger: the owner (or the first taker of a tap) hears of it.
         void _settleLiftedFinger(int fingerId, FingerInfo* finger);
-        /// Tells every widget that held `fingerId` but `except` (the owner, told already) that it is gone, so that
-        /// none keeps a stale record of it; then forgets them.
-        void _releaseFormerHolders(int fingerId, FingerInfo* finger, Widget* except);
+        /// Tells every widget that was offered or held `fingerId`, but `except` (the owner, told already), that it
+        /// has ended, so that none keeps a stale record of it; then forgets them.
+        void _releaseFormerHolders(int fingerId, Widget* except);
         /// Removes the record of `fingerId` and deletes it.
         void _eraseFinger(uint64_t key);
-        /// Remembers that `widget` took `fingerId`.
+        /// Remembers that `widget` was offered or took `fingerId`.
         void _noteHolder(int fingerId, Widget* widget);
+        /// Offers `finger` to `widget` as new or entering, remembering the offer.
+        bool _offer(Widget* widget, int fingerId, FingerInfo* finger, bool isNew);
         void _draw(SpriteBatch& batch, int lowestLayer, int highestLayer, bool cull, bool dots);
         void _drawFingerDots(SpriteBatch& batch);
         /// Marks `node` and its subtree, takes their fingers, and deletes them now or at the end of the walk.
@@ -178,7 +180,7 @@ namespace Kelvane
         std::map<uint64_t, FingerInfo*> mFingers;
         std::map<Widget*, Vector2> mGrabOffsets;
         Vector2 mScreenSize;
-        /// Every widget that held each finger since it went down, so a lift releases stale holders too.
+        /// Every widget offered or holding each finger since it went down, so that its end reaches them all.
         std::map<uint64_t, std::vector<Widget*>> mFingerHolders;
         /// Widgets (and the nodes under them) waiting for deletion.
         std::unordered_set<const PCSNode*> mDoomed;

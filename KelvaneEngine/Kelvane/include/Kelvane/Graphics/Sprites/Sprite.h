@@ -27,7 +27,7 @@ namespace Kelvane
     struct SpriteLoadedCallbackParameters
     {
         std::string fileName;
-        int result;     ///< 1 when done (also for a file that could not be read); 4 for a wrong root
+        int result;     ///< FileManager::RC_Success when done (also for a file that could not be read); RC_WrongRoot
         Sprite* sprite; ///< not owned
     };
 

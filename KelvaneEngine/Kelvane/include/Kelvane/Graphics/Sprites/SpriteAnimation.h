@@ -50,7 +50,7 @@ namespace Kelvane
         /// Handed to the loaded callback when the frames are built (or could not be); lives for the call only.
         struct LoadedCallbackParameters
         {
-            int result;                 ///< 1 = loaded; otherwise the atlas or texture result, 0 = bad element
+            int result;                 ///< FileManager::RC_Success; otherwise the atlas or texture result, RC_Unreadable for a bad element
             SpriteAnimation* animation; ///< not owned
         };
 

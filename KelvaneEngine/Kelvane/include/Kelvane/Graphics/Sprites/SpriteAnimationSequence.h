@@ -27,7 +27,7 @@ namespace Kelvane
     /// Handed to a sequence's loaded callback; lives for the call only.
     struct SpriteSequenceLoadedCallbackParameters
     {
-        int result;                        ///< 1 = frames built; otherwise the atlas or texture result, 0 = bad element
+        int result;                        ///< FileManager::RC_Success; otherwise the atlas or texture result, RC_Unreadable for a bad element
         SpriteAnimationSequence* sequence; ///< not owned
     };
 

@@ -17,7 +17,7 @@ namespace Kelvane
     struct SpriteCoreLoadedCallbackParameters
     {
         std::string path;
-        int result;       ///< 1 when done (also for a file that could not be read); 0 when the load failed
+        int result;       ///< FileManager::RC_Success when done (also for an unreadable file); RC_WrongRoot for a wrong root
         SpriteCore* core; ///< not owned
     };
 

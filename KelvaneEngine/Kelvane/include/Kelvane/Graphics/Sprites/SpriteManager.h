@@ -17,7 +17,7 @@ namespace Kelvane
     struct SpriteCollectionLoadedCallbackParameters
     {
         std::string path;
-        int result; ///< 1 loaded (or loaded before); 0 not a valid collection; 3 file not found
+        int result; ///< FileManager::RC_Success (also loaded before), RC_Unreadable (no valid collection), RC_NotFound
     };
 
     /// The shared sprite cores: hands out sprite instances by sprite path, loading a core from its sprite XML

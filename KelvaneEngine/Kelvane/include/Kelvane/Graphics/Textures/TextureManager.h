@@ -18,8 +18,8 @@ namespace Kelvane
     /// Given to an atlas callback; lives for the call only.
     struct TextureAtlasLoadedCallbackParameters
     {
-        /// RC_Success (1), 2 when the last page had no pending images, RC_NotFound (3) when the list file is
-        /// missing, 4 when its XML has no root or the root is not "ImageList".
+        /// A FileManager::ResultCode: RC_Success, RC_NoPendingImages when the last page had none waiting,
+        /// RC_NotFound when the list file is missing, RC_WrongRoot when its XML has no "ImageList" root.
         int result;
         /// The image-list name.
         std::string path;

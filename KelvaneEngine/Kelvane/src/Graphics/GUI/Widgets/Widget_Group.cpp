@@ -26,7 +26,8 @@ namespace Kelvane
     {
         for (const WidgetInfo& child : mWidgets)
             child.widget->applyPositionOffset2D(offset);
-        Widget::applyPositionOffset2D(offset);
+        // Not through the node's offset, which would move the children a second time.
+        Widget::setLocalPosition2D(getLocalPosition2D() + offset);
     }
 
     void Widget_Group::setLocalScale2D(const Vector2& scale)
@@ -39,7 +40,7 @@ namespace Kelvane
 
     void Widget_Group::applyScaleOffset2D(const Vector2& offset)
     {
-        Node::applyScaleOffset2D(offset);
+        Widget::setLocalScale2D(getLocalScale2D() + offset);
         _placeChildrenByOffsets();
         for (const WidgetInfo& child : mWidgets)
             child.widget->applyScaleOffset2D(offset);

@@ -77,7 +77,8 @@ namespace Kelvane
     {
         if (mLabelGroup)
             mLabelGroup->applyPositionOffset2D(offset);
-        Widget::applyPositionOffset2D(offset);
+        // Not through the node's offset, which would move the labels a second time.
+        Widget::setLocalPosition2D(getLocalPosition2D() + offset);
     }
 
     void Widget_PushButton::setLocalScale2D(const Vector2& scale)
@@ -189,6 +190,14 @@ namespace Kelvane
     {
         if (mFingerId == fingerId)
             mFingerId = -1;
+        mHighlighted = false;
+    }
+
+    void Widget_PushButton::notifyFingerEnded(int fingerId)
+    {
+        if (mFingerId != fingerId)
+            return;
+        mFingerId = -1;
         mHighlighted = false;
     }
 

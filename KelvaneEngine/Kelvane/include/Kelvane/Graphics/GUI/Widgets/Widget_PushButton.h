@@ -54,6 +54,8 @@ namespace Kelvane
         void releaseFingerUp(int fingerId, FingerInfo* finger) override;
         bool releaseFingerLeft(int fingerId, FingerInfo* finger) override;
         void notifyFingerLost(int fingerId, FingerInfo* finger) override;
+        /// A finger it still counted as its own has ended: idle again.
+        void notifyFingerEnded(int fingerId) override;
         /// A deleted attached label is let go.
         void notifyWidgetDestroyed(Widget* widget) override;
         bool assignFrom(const Widget& other) override;

@@ -1,7 +1,7 @@
 // Comic strips drawn on the headless GL context: only the running panel and the two after it are queued, images
 // stand upright under the camera, and a running transition is drawn over them in screen coordinates.
 
-#include <Kelvane/Graphics/ComicStrips/ComicStrip.h>
+#include <Kelvane/ScreenManagement/ComicStrip.h>
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include <Kelvane/Graphics/ComicStrips/ComicStrip.h>
+#include <Kelvane/ScreenManagement/ComicStrip.h>
 
 #include <string>
 

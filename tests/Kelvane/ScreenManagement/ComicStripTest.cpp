@@ -1,7 +1,7 @@
 // Comic strips driven frame by frame: panels advancing on their own and on taps, transitions whose midpoint
 // starts the next panel, one shake per panel, and sound groups heard in order on the audio kit's test clock.
 
-#include <Kelvane/Graphics/ComicStrips/ComicStrip.h>
+#include <Kelvane/ScreenManagement/ComicStrip.h>
 
 #include <cmath>
 #include <cstdlib>

@@ -1,0 +1,77 @@
+#include <Kelvane/ScreenManagement/Transition_Fade.h>
+
+#include <GLES/gl.h>
+
+#include <Kelvane/Core/PropertyList.h>
+#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/GraphicsGL.h>
+
+namespace Kelvane
+{
+    void Transition_Fade::setup(float duration)
+    {
+        mElapsed = 0.0f;
+        mMidpointPassed = false;
+        mPauseLength = 0.0f;
+        mCovered = false;
+        mDuration = duration;
+        mAngle = 0.0f;
+        mQuadSize = ScreenCoord::sScreenSize;
+        mQuadCentre = ScreenCoord(0.5f, 0.5f, 0.0f, 0.0f).toScreen();
+        mCurrentColor = Color(0, 0, 0, 0);
+        mFromColor = Color(0, 0, 0, 0);
+        mToColor = Color(0, 0, 0, 255);
+        // A fade set up without properties has no caption.
+        mFont = nullptr;
+        mCaptionColor = Color(0, 0, 0, 0);
+    }
+
+    void Transition_Fade::setup(float duration, const PropertyList& properties)
+    {
+        setup(duration);
+        Transition::setup(duration, properties);
+        mFromColor = Color(0, 0, 0, 0);
+        mToColor = Color(0, 0, 0, 255);
+        if (const Property* in = properties.getValueForKey(tk_fadeIn))
+            mIn = in->asInt() == 1;
+        if (const Property* out = properties.getValueForKey(tk_fadeOut))
+            mOut = out->asInt() == 1;
+    }
+
+    unsigned int Transition_Fade::update(float dt)
+    {
+        mElapsed += dt;
+        return _stepCommonTimeline();
+    }
+
+    void Transition_Fade::_showCovering(float t)
+    {
+        mCurrentColor = lerpColor(mFromColor, mToColor, t);
+        mCaptionColor = lerpColor(mFromColor, mFontColor, t);
+    }
+
+    void Transition_Fade::_showFullCover()
+    {
+        mCurrentColor = mToColor;
+        mCaptionColor = mFontColor;
+    }
+
+    void Transition_Fade::_showUncovering(float u)
+    {
+        mCurrentColor = lerpColor(mToColor, mFromColor, u);
+        mCaptionColor = lerpColor(mFontColor, mFromColor, u);
+    }
+
+    void Transition_Fade::_showDone()
+    {
+        mCurrentColor = mFromColor;
+    }
+
+    void Transition_Fade::draw()
+    {
+        GraphicsGL::setAlphaBlending(true, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        _beginDraw();
+        mSpriteBatch.drawQuadColored(mQuadCentre, mAngle, mQuadSize, mCurrentColor);
+        _endDraw();
+    }
+}

@@ -1,0 +1,105 @@
+// A finger stroke across a 90 x 120 dirt level, dug move by move as the touch handling digs it: reported per
+// dig ("per_dig"). The floor ("Plain") tests every cell of the level against the capsule instead of the
+// capsule's rectangle. A run that clears nothing fails.
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include <Kelvane/Core/Logger.h>
+#include <Pondle/World/World.h>
+
+using Kelvane::Vector2;
+using Pondle::GridCell;
+using Pondle::World;
+using namespace PondleConstants;
+
+namespace
+{
+    const int COLUMNS = 90;
+    const int ROWS = 120;
+    const int MOVES = 40; // one stroke, bottom left to top right
+
+    void fillWithDirt(World& world)
+    {
+        std::vector<Kelvane::Color> image(static_cast<size_t>(COLUMNS * ROWS), LevelEditorPalette[PE_Dirt]);
+        world.createGridFromPixels(image.data(), COLUMNS, ROWS, COLUMNS);
+        world.mDiggableMaterials.assign(1, MT_Dirt);
+    }
+
+    Vector2 strokePoint(const World& world, int move)
+    {
+        const Kelvane::AABB& level = world.getLevelBounds();
+        const float t = static_cast<float>(move) / static_cast<float>(MOVES);
+        return level.min + (level.max - level.min) * t;
+    }
+
+    int emptyCells(World& world)
+    {
+        int empty = 0;
+        for (int i = 0; i < world.getMaterialGrid()->getCount(); ++i)
+            empty += (*world.getMaterialGrid())[i].material == MT_Empty ? 1 : 0;
+        return empty;
+    }
+
+    // The same clearing, every cell of the level tested against the capsule.
+    void plainDig(World& world, const Vector2& p0, const Vector2& p1, float radius)
+    {
+        Pondle::IndexGrid<World::MaterialInfo>& grid = *world.getMaterialGrid();
+        Vector2 d = p1 - p0;
+        const float length = d.length();
+        if (length > 1e-8f)
+            d /= length;
+        for (int x = 0; x < COLUMNS; ++x)
+            for (int y = 0; y < ROWS; ++y)
+            {
+                const Vector2 c = world.getGrid()->getCellPos(GridCell(x, y));
+                float t = d.dot(c - p0);
+                t = t > length ? length : t < 0.0f ? 0.0f : t;
+                if ((c - (p0 + d * t)).lengthSquared() < radius * radius && grid.at(x, y).material == MT_Dirt)
+                    world._clearCell(grid, GridCell(x, y));
+            }
+    }
+
+    template <bool PLAIN>
+    void runStroke(benchmark::State& state)
+    {
+        Kelvane::Logger::mMinimalSeverityToLog = Kelvane::Logger::FATAL;
+        World world(0.8f, COLUMNS);
+        int64_t digs = 0;
+        int cleared = 0;
+        for (auto _ : state)
+        {
+            state.PauseTiming();
+            fillWithDirt(world);
+            state.ResumeTiming();
+            for (int move = 0; move < MOVES; ++move)
+            {
+                const Vector2 p0 = strokePoint(world, move);
+                const Vector2 p1 = strokePoint(world, move + 1);
+                if (PLAIN)
+                    plainDig(world, p0, p1, TOUCH_RADIUS);
+                else
+                    world._clearMaterialInCapsule(world.getMaterialGrid(), p0, p1, TOUCH_RADIUS, {MT_Dirt}, false,
+                                                  false);
+            }
+            digs += MOVES;
+            state.PauseTiming();
+            cleared = emptyCells(world);
+            state.ResumeTiming();
+        }
+        if (cleared == 0)
+            state.SkipWithError("the stroke cleared nothing");
+        // Seconds per dig, printed with its SI prefix (u: microseconds).
+        state.counters["per_dig"] =
+            benchmark::Counter(static_cast<double>(digs), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        state.counters["cells_cleared"] = cleared;
+    }
+
+    void BM_DigStroke(benchmark::State& state) { runStroke<false>(state); }
+    void BM_DigStrokePlain(benchmark::State& state) { runStroke<true>(state); }
+}
+
+BENCHMARK(BM_DigStroke)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DigStrokePlain)->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();

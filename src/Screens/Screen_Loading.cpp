@@ -1,0 +1,355 @@
+#include <Pondle/Screens/Screen_Loading.h>
+
+#include <GLES/gl.h>
+
+#include <algorithm>
+
+#include <Kelvane/Animation/CurveManager.h>
+#include <Kelvane/Containers/Callback.h>
+#include <Kelvane/Core/Logger.h>
+#include <Kelvane/Graphics/GraphicsGL.h>
+#include <Kelvane/Graphics/GUI/WidgetHelper.h>
+#include <Kelvane/Graphics/Textures/TextureManager.h>
+#include <Kelvane/IO/DatabaseIterator.h>
+#include <Kelvane/IO/DatabaseManager.h>
+#include <Kelvane/ScreenManagement/GameScreen.h>
+#include <Kelvane/ScreenManagement/ScreenManager.h>
+#include <Kelvane/Sound/SoundManager.h>
+#include <Kelvane/Text/TextManager.h>
+#include <Kelvane/Utilities/AchievementManager.h>
+#include <Kelvane/Utilities/BroadcastManager.h>
+#include <Kelvane/Utilities/Message.h>
+#include <Pondle/Core/AnalyticsEvents.h>
+#include <Pondle/Core/GameConstants.h>
+#include <Pondle/Core/GameFonts.h>
+#include <Pondle/Core/GameSettings.h>
+#include <Pondle/Core/MessageIds.h>
+#include <Pondle/Core/PondleGame.h>
+#include <Pondle/Core/SaveKeys.h>
+#include <Pondle/Screens/FluidTextures.h>
+#include <Pondle/Screens/ScreenSettings.h>
+#include <Pondle/Screens/ScreenTypes.h>
+
+namespace Pondle
+{
+    namespace
+    {
+        const char* const kLog = "PQX";
+        const int kSaveKey = PondleGame::SAVE_DATABASE_KEY;
+        const int kProgressBar = 1;
+        const unsigned int kSoundSampleRate = 16000;
+        const char* const kPromotionCollectibles = "/Pondle/Textures/collectibles_promo.imagelist";
+        const char* const kCollectibles = "/Pondle/Textures/collectibles.imagelist";
+
+        void broadcast(int id)
+        {
+            Kelvane::Message message(Kelvane::MC_Game, id);
+            Kelvane::BroadcastManager::getInstancePtr()->messageTx(message);
+        }
+
+        Screen_Loading::StepRecord& stepRecord(void* record)
+        {
+            return *static_cast<Screen_Loading::StepRecord*>(record);
+        }
+
+        /// Moves a language chosen in an old version, kept as an index in Settings, into PlayerData.
+        void moveOldLanguagePreference()
+        {
+            using namespace PondleConstants;
+            const std::string value = SettingsColumns[SC_Value];
+            const std::string where = std::string(SettingsColumns[SC_Name]) + " = ?";
+            const Kelvane::DatabaseValue name{std::string(PlayerDataEventNames[PDE_PreferredLanguage])};
+            bool found = false;
+            int index = -1;
+            {
+                Kelvane::DatabaseIterator row(kSaveKey, value, "Settings", where, {name});
+                if (row.next())
+                {
+                    found = true;
+                    index = row.getIntAtIndex(0);
+                }
+            }
+            if (!found)
+                return;
+            if (index != -1)
+            {
+                if (index < 0 || index >= GameSettings::mLanguageCount)
+                {
+                    Kelvane::Logger::printf(kLog, Kelvane::Logger::WARN,
+                                            "stored language index %d is not a language; English instead\n", index);
+                    index = 0;
+                }
+                SaveKeys::setEvent(PDE_PreferredLanguage, 0,
+                                   Kelvane::TextManager::languageToString(GameSettings::mLanguageList[index]));
+            }
+            Kelvane::DatabaseManager::deleteEntry(kSaveKey, "Settings", where, Kelvane::DatabaseValues{name});
+        }
+    }
+
+    const Screen_Loading::AtlasEntry Screen_Loading::mAtlasesToLoad[] = {
+        {"/Pondle/Textures/ui_atlas.imagelist", false},
+        {"/Pondle/Textures/credits.imagelist", false},
+        {"/Pondle/Textures/stars.imagelist", false},
+        {"/Pondle/Textures/objects.imagelist", false},
+        {"/Pondle/Textures/particles.imagelist", true},
+        {"/Pondle/Textures/Languages.imagelist", false},
+        {"/Pondle/Textures/MainMenu_Hub_atlas.imagelist", false},
+        {"/Pondle/Textures/collectibles.imagelist", false},
+        {"/Pondle/Textures/world_select_atlas.imagelist", false},
+        {"/Pondle/Textures/achievements.imagelist", false},
+        {"/Pondle/Textures/bonus_tutorial.imagelist", false},
+    };
+    const int Screen_Loading::mAtlasesToLoadCount =
+        static_cast<int>(sizeof(Screen_Loading::mAtlasesToLoad) / sizeof(Screen_Loading::mAtlasesToLoad[0]));
+
+    Screen_Loading::Screen_Loading() : RWScreen(ST_LOADING), Kelvane::MessageReceiver(Kelvane::MC_Game)
+    {
+    }
+
+    void Screen_Loading::loadPropertyList(const Kelvane::PropertyList&)
+    {
+        Kelvane::Logger::printf("Screen_Loading", Kelvane::Logger::DEBUG, "[Screen_Loading] loadPropertyList.\n");
+    }
+
+    void Screen_Loading::enter()
+    {
+        AnalyticsEvents::send(AnalyticsEvents::anonymousPageView("screen_loading"));
+        Kelvane::CurveManager::getManager()->loadCurveCollection("/Pondle/Curves/GameCurves.bin",
+                                                                 Kelvane::SharedPtr<Kelvane::Callback>());
+        mStepIndex = 0;
+        mLoadingAlpha = 255;
+        using Step = void (Screen_Loading::*)(void*);
+        const Step steps[] = {&Screen_Loading::_stepDatabase,      &Screen_Loading::_stepAtlases,
+                              &Screen_Loading::_stepAchievements,  &Screen_Loading::_stepNotifications,
+                              &Screen_Loading::_stepLanguage,      &Screen_Loading::_stepFonts,
+                              &Screen_Loading::_stepFluidTextures, &Screen_Loading::_stepSounds,
+                              &Screen_Loading::_stepOutro};
+        mSteps.clear();
+        for (Step step : steps)
+            mSteps.push_back(Kelvane::CreateMemberCallbackPtr(*this, step));
+        _readPromotionSuffixes();
+        GameSettings::systemLanguage = Kelvane::TextManager::mCurrentLanguage;
+        mProgressTotal = static_cast<int>(mSteps.size()) + mAtlasesToLoadCount;
+        Kelvane::WidgetHelper::loadWidgetsXML("/Pondle/Data/SN_Loading.xml", mWidgetManager,
+                                              Kelvane::CreateMemberCallbackPtr(*this, &Screen_Loading::_finishedLoadingWidgets));
+    }
+
+    void Screen_Loading::_finishedLoadingWidgets(void* result)
+    {
+        if (!result || *static_cast<int*>(result) != Kelvane::WidgetHelper::LR_Built)
+            return;
+        Kelvane::Logger::printf("Screen_Loading", Kelvane::Logger::DEBUG, "[Screen_Loading] finishedLoadingWidgets\n");
+    }
+
+    void Screen_Loading::_readPromotionSuffixes()
+    {
+        const std::string promotion = SaveKeys::getEventString(PondleConstants::PDE_PromotionSuffix, std::string());
+        if (!promotion.empty())
+            GameSettings::promotionSuffix = promotion;
+        const std::string theme = SaveKeys::getEventString(PondleConstants::PDE_ThemeSuffix, std::string());
+        if (!theme.empty())
+            GameSettings::themeSuffix = theme;
+    }
+
+    void Screen_Loading::exit()
+    {
+    }
+
+    float Screen_Loading::getProgressFraction() const
+    {
+        const float fraction = mProgressTotal > 0 ? static_cast<float>(mProgress) / static_cast<float>(mProgressTotal) : 0.0f;
+        return fraction > 0.0f ? std::min(fraction, 1.0f) : 0.0f;
+    }
+
+    void Screen_Loading::update(float dt, bool)
+    {
+        if (mFinished)
+        {
+            mWidgetManager->update(dt);
+            return;
+        }
+        StepRecord record;
+        record.progress = mProgress;
+        mSteps[static_cast<std::size_t>(mStepIndex)]->invoke(&record);
+        mProgress = record.progress;
+        if (record.done && ++mStepIndex == static_cast<int>(mSteps.size()))
+        {
+            mFinished = true;
+            _leave();
+            broadcast(MID_NotifyGameLoaded);
+        }
+        // The bar itself (widget 1 of the layout) shows getProgressFraction once the toolkit has progress bars.
+    }
+
+    void Screen_Loading::draw(int layer)
+    {
+        if (layer == 0)
+            return;
+        Kelvane::GraphicsGL::setAlphaBlending(true, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        _drawWidgets();
+    }
+
+    void Screen_Loading::backKeyPressed()
+    {
+        const Kelvane::GameScreen* top = Kelvane::ScreenManager::peekTop();
+        if (top && top->mName == ST_MAIN_MENU && mFinished && !Kelvane::ScreenManager::isTransitioning())
+            broadcast(MID_BackKeyOnRootScreen);
+    }
+
+    void Screen_Loading::_leave()
+    {
+        if (SaveKeys::getEventValue(PondleConstants::PDE_EDOB, 0) > 0)
+        {
+            broadcast(MID_RequestApplyAgeGate);
+            ScreenSettings::goMainMenu(true);
+            return;
+        }
+        Kelvane::PropertyList properties;
+        properties.setValueForKey("BootSet", Kelvane::Property(1));
+        Kelvane::ScreenManager::pushScreen(ST_AGE_GATE, properties);
+        Kelvane::ScreenManager::commitScreenChanges();
+    }
+
+    // ---- the steps ----
+
+    void Screen_Loading::_stepDatabase(void* record)
+    {
+        StepRecord& step = stepRecord(record);
+        PondleGame* game = PondleGame::getInstance();
+        if (!mGotNumUpdateSteps)
+        {
+            mNumUpdateSteps = game ? game->getNumberOfDatabaseUpdateSteps(kSaveKey) : 0;
+            mGotNumUpdateSteps = true;
+            return;
+        }
+        if (mNumUpdateSteps > 0)
+        {
+            game->updateDatabase(kSaveKey);
+            --mNumUpdateSteps;
+            ++step.progress;
+            return;
+        }
+        if (!game || !game->openUserDatabase(kSaveKey))
+            Kelvane::Logger::printf(kLog, Kelvane::Logger::ERROR, "the save database could not be opened\n");
+        broadcast(MID_RequestSetupAssetManager);
+        broadcast(MID_NotifyDatabaseReady);
+        broadcast(MID_RequestApplyAgeGate);
+        step.done = true;
+    }
+
+    void Screen_Loading::_stepAtlases(void* record)
+    {
+        StepRecord& step = stepRecord(record);
+        Kelvane::TextureManager* textures = Kelvane::TextureManager::getManager();
+        if (mCurrentAtlas < mAtlasesToLoadCount)
+        {
+            textures->loadTextureAtlas(mAtlasesToLoad[mCurrentAtlas].imageList,
+                                       Kelvane::CreateMemberCallbackPtr(*this, &Screen_Loading::_atlasLoaded));
+            ++mCurrentAtlas;
+        }
+        ++step.progress;
+        if (mCurrentAtlas == mAtlasesToLoadCount)
+        {
+            // The collectibles of the running promotion, or the plain ones asked for again.
+            textures->loadTextureAtlas(GameSettings::promotionSuffix.empty() ? kCollectibles : kPromotionCollectibles,
+                                       Kelvane::SharedPtr<Kelvane::Callback>());
+            ++mCurrentAtlas;
+        }
+        else if (mCurrentAtlas > mAtlasesToLoadCount)
+        {
+            step.done = true;
+        }
+    }
+
+    void Screen_Loading::_atlasLoaded(void* parameters)
+    {
+        const auto* loaded = static_cast<const Kelvane::TextureAtlasLoadedCallbackParameters*>(parameters);
+        for (const AtlasEntry& entry : mAtlasesToLoad)
+            if (entry.loadPage && loaded->path == entry.imageList && loaded->texture)
+                Kelvane::TextureManager::getManager()->getTexture(loaded->texture->getFileName());
+    }
+
+    void Screen_Loading::_stepAchievements(void* record)
+    {
+        StepRecord& step = stepRecord(record);
+        Kelvane::Logger::printf(kLog, Kelvane::Logger::DEBUG, "Loading Achievements\n");
+        Kelvane::AchievementManager* achievements = Kelvane::AchievementManager::getInstancePtr();
+        achievements->mImagePath = "/Pondle/Textures/Achievements/";
+        achievements->loadAchievements(kSaveKey, "Achievements");
+        ++step.progress;
+        step.done = true;
+    }
+
+    void Screen_Loading::_stepNotifications(void* record)
+    {
+        // The notification overlay and its banners join the boot here once the game has them.
+        StepRecord& step = stepRecord(record);
+        ++step.progress;
+        step.done = true;
+    }
+
+    void Screen_Loading::_stepLanguage(void* record)
+    {
+        StepRecord& step = stepRecord(record);
+        moveOldLanguagePreference();
+        if (SaveKeys::getEventValue(PondleConstants::PDE_PreferredLanguage, -1) != -1)
+        {
+            Kelvane::Language language = Kelvane::UNKNOWN_LANGUAGE;
+            const std::string name = SaveKeys::getEventString(PondleConstants::PDE_PreferredLanguage, std::string());
+            if (Kelvane::TextManager::stringToLanguage(name, language) && language != Kelvane::TextManager::mCurrentLanguage)
+            {
+                Kelvane::TextManager::mCurrentLanguage = language;
+                broadcast(MID_RequestReloadLocalization);
+                GameFonts::reloadGameFonts();
+                mFontsReloaded = true;
+            }
+        }
+        ++step.progress;
+        step.done = true;
+    }
+
+    void Screen_Loading::_stepFonts(void* record)
+    {
+        StepRecord& step = stepRecord(record);
+        if (!mFontsReloaded)
+            GameFonts::reloadGameFonts();
+        ++step.progress;
+        step.done = true;
+    }
+
+    void Screen_Loading::_stepFluidTextures(void* record)
+    {
+        StepRecord& step = stepRecord(record);
+        FluidTextures::loadFluidTextures();
+        ++step.progress;
+        step.done = true;
+    }
+
+    void Screen_Loading::_stepSounds(void* record)
+    {
+        StepRecord& step = stepRecord(record);
+        Kelvane::SoundManager* sound = Kelvane::SoundManager::getInstancePtr();
+        if (sound->init("/Pondle/Audio/sounds.xml", kSoundSampleRate))
+        {
+            sound->updateMusicMuteStatus();
+            sound->initDefaultSubtitleText();
+        }
+        broadcast(MID_RequestLocalizedVoiceFolder);
+        sound->setMusicVolume(PondleConstants::MUSIC_VOL);
+        sound->setSoundVolume(PondleConstants::SFX_VOL);
+        sound->setVoiceVolume(PondleConstants::VOICE_VOL);
+        ++step.progress;
+        step.done = true;
+    }
+
+    void Screen_Loading::_stepOutro(void* record)
+    {
+        StepRecord& step = stepRecord(record);
+        if (mLoadingAlpha == 0)
+        {
+            step.done = true;
+            return;
+        }
+        mLoadingAlpha = std::max(mLoadingAlpha - OUTRO_FADE_STEP, 0);
+    }
+}

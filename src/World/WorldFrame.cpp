@@ -1,0 +1,150 @@
+// The world's frame: preUpdate once, a whole number of fixed steps, postUpdate once. The phases run in this
+// fixed order because each one relies on what the ones before it left; the phases of systems still to come
+// (touches, clouds, wind, terrain collisions, object collisions, effects, rules, polygons) slot in where their
+// names are traced.
+
+#include <Pondle/World/World.h>
+
+#include <algorithm>
+
+#include <Kelvane/Graphics/Particles/ParticleSet.h>
+#include <Pondle/Fluids/FluidSimulation.h>
+#include <Pondle/Interactive/InteractiveObject.h>
+
+namespace Pondle
+{
+    using namespace PondleConstants;
+
+    namespace
+    {
+        // Unlinks the node from its parent's children, and its children from it.
+        void detachFromTree(Kelvane::PCSNode* node)
+        {
+            if (Kelvane::PCSNode* parent = node->getParent())
+            {
+                if (parent->getFirstChild() == node)
+                    parent->setFirstChild(node->getNextSibling());
+                else
+                    for (Kelvane::PCSNode* child = parent->getFirstChild(); child; child = child->getNextSibling())
+                        if (child->getNextSibling() == node)
+                        {
+                            child->setNextSibling(node->getNextSibling());
+                            break;
+                        }
+            }
+            node->setParent(nullptr);
+            node->setNextSibling(nullptr);
+            for (Kelvane::PCSNode* child = node->getFirstChild(); child;)
+            {
+                Kelvane::PCSNode* next = child->getNextSibling();
+                child->setParent(nullptr);
+                child->setNextSibling(nullptr);
+                child = next;
+            }
+            node->setFirstChild(nullptr);
+        }
+    }
+
+    void World::_trace(const char* phase)
+    {
+        if (mFrameTrace)
+            mFrameTrace->invoke(const_cast<char*>(phase));
+    }
+
+    int World::updateFrame(float dt, float& accumulator)
+    {
+        preUpdate(dt);
+        accumulator += PhysicsUpdateScaleFactor * dt;
+        int steps = 0;
+        while (accumulator >= PhysicsUpdateRate)
+        {
+            update(PhysicsUpdateRate);
+            accumulator -= PhysicsUpdateRate;
+            ++steps;
+        }
+        postUpdate(dt);
+        return steps;
+    }
+
+    void World::preUpdate(float dt)
+    {
+        _trace("soundTimeline");
+        mSoundTimeline.execute(dt);
+        _trace("fluidsPerFrame");
+        if (mFluidSimulation)
+            mFluidSimulation->updatePerFrame(dt);
+        _trace("clearRedrawMarks");
+        if (mBlockRedrawMarks)
+            mBlockRedrawMarks->setValueForEntireGrid(0);
+        _trace("touches");
+        _trace("objectsPreUpdate");
+        for (InteractiveObject* object : mObjects)
+            object->preUpdate(dt);
+    }
+
+    void World::update(float dt)
+    {
+        _trace("worldTimeline");
+        mWorldTimeline.execute(dt);
+        _trace("fluids");
+        if (mFluidSimulation)
+            mFluidSimulation->update(dt);
+        mLevelClock += dt;
+        _trace("clouds");
+        _trace("wind");
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            _trace("constraints");
+            if (mFluidSimulation)
+                mFluidSimulation->applyParticleConstraints();
+            _trace("terrainCollisions");
+        }
+        _trace("objectCollisions");
+        _trace("objects");
+        _updateObjects(dt);
+        _trace("effects");
+        if (mMistSet)
+        {
+            mMistSet->updateParticles(dt);
+            mGeneralSet->updateParticles(dt);
+            mSpraySet->updateParticles(dt);
+            mSmokeSet->updateParticles(dt);
+        }
+        mSideExitClock += dt;
+        _trace("rules");
+    }
+
+    void World::_updateObjects(float dt)
+    {
+        // Objects asking to leave are still updated in this step and removed after the loop, the last first.
+        std::vector<size_t> leaving;
+        for (size_t i = 0; i < mObjects.size(); ++i)
+        {
+            mObjects[i]->update(dt);
+            if (mObjects[i]->mMarkedForRemoval)
+                leaving.push_back(i);
+        }
+        for (auto it = leaving.rbegin(); it != leaving.rend(); ++it)
+        {
+            InteractiveObject* object = mObjects[*it];
+            detachFromTree(object);
+            mObjects.erase(mObjects.begin() + static_cast<long>(*it));
+            for (InteractiveObject* other : mObjects)
+                other->notifyObjectDestroyed(object);
+            _forgetObject(object);
+            delete object;
+        }
+    }
+
+    void World::postUpdate(float dt)
+    {
+        _trace("cloudGrid");
+        _trace("deleteParticles");
+        deleteAllParticlesInDeleteList();
+        _trace("windGenerators");
+        _trace("windParticles");
+        _trace("iceSparkles");
+        mLastFrameTime = dt;
+        _trace("polygons");
+    }
+}

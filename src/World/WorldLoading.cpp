@@ -1,0 +1,421 @@
+// Loading a level: the grid image's pixels become the material grids, the simulations, the decoration dots and
+// the first particles; then the level file and its objects; then the effect sets; then the last steps.
+
+#include <Pondle/World/World.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include <Kelvane/Animation/CurveManager.h>
+#include <Kelvane/Core/Logger.h>
+#include <Kelvane/Core/MathConstants.h>
+#include <Kelvane/Core/StringHelper.h>
+#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/Particles/ParticleSet.h>
+#include <Kelvane/Graphics/Textures/TextureManager.h>
+#include <Pondle/Core/GameSettings.h>
+#include <Pondle/Fluids/FluidParticle.h>
+#include <Pondle/Fluids/FluidSimulation.h>
+#include <Pondle/Interactive/InteractiveObject.h>
+
+namespace Pondle
+{
+    using Kelvane::Vector2;
+    using namespace PondleConstants;
+
+    namespace
+    {
+        const char* const LOG_CHANNEL = "GVK";
+        const int BLOCK_CELLS = 1 << VIS_BLOCK_SHIFT_SIZE;
+        const char* const TEXTURE_FOLDER = "/Pondle/Textures/";
+
+        // Effect particle set capacities: mist, general, spray (with sparkles), smoke, and the two spares.
+        const unsigned MIST_SET_SIZE = 200;
+        const unsigned GENERAL_SET_SIZE = 200;
+        const unsigned SPRAY_SET_SIZE = 100;
+        const unsigned SMOKE_SET_SIZE = 100;
+        const unsigned SPARE_SET_SIZE = 60;
+
+        int randomIndex(int count) { return std::rand() % (count > 0 ? count : 5); }
+        float randomRadians360() { return static_cast<float>(std::rand() % 360) * Kelvane::MathConstants::DEG_TO_RAD; }
+
+        void appendNumbered(std::vector<std::string>& names, const std::string& stem, int first, int last,
+                            const std::string& extension)
+        {
+            for (int n = first; n <= last; ++n)
+                names.push_back(stem + std::to_string(n) + extension);
+        }
+
+        // The 80 effect textures in the order effect particles store their index.
+        std::vector<std::string> effectTextureNames(bool sludgeSprays)
+        {
+            std::vector<std::string> names;
+            appendNumbered(names, "part_dig_", 1, 13, ".png");
+            appendNumbered(names, "part_rock_", 1, 10, ".png");
+            appendNumbered(names, "part_pipe_", 1, 9, ".png");
+            names.push_back("part_exit.png");
+            appendNumbered(names, "part_explode_", 1, 3, ".png");
+            names.push_back("part_smoke_white.png");
+            names.push_back("part_smoke_black.png");
+            appendNumbered(names, sludgeSprays ? "part_spray_sludge_" : "part_spray_", 1, 10, ".png");
+            for (const char* name : {"part_vudad_spray_large.png", "part_vudad_spray_medium.png",
+                                     "part_vudad_spray_small.png", "part_star_dead.png", "part_tarbo_star_dead.png",
+                                     "part_gnome_dead_circle.png", "part_gnome_dead_spiral.png", "obj_pulse_0.png",
+                                     "obj_pulse_1.png"})
+                names.push_back(name);
+            appendNumbered(names, "part_acid_smoke_", 1, 3, ".png");
+            names.push_back("part_acid_crackle.png");
+            names.push_back("part_acid_corrupt_bubble.png");
+            appendNumbered(names, "part_frost_", 1, 5, ".png");
+            appendNumbered(names, "part_ice_shard_", 1, 2, ".png");
+            for (const char* name : {"part_frost_2.png", "part_cold_bubble_2.png", "part_smoke_white.png",
+                                     "part_hot_bubble_2.png", "part_smoke_2.png", "part_cold_bubble_2.png",
+                                     "part_smoke_2.png", "part_hot_bubble_2.png"})
+                names.push_back(name);
+            appendNumbered(names, "part_sparkle_", 1, 3, ".png");
+            return names;
+        }
+    }
+
+    void World::loadLevel(const std::string& gridImagePath, Kelvane::SharedPtr<Kelvane::Callback> loaded)
+    {
+        loadLevel(gridImagePath, Kelvane::StringHelper::changeExtension(gridImagePath, ".xml"), loaded);
+    }
+
+    void World::loadLevel(const std::string& gridImagePath, const std::string& levelFilePath,
+                          Kelvane::SharedPtr<Kelvane::Callback> loaded)
+    {
+        mGridImagePath = gridImagePath;
+        mLevelFilePath = levelFilePath;
+        mLevelLoadedCallback = loaded;
+        std::fill(std::begin(mTouchSpoutFluids), std::end(mTouchSpoutFluids), false);
+        std::fill(std::begin(mInfiniteSpoutFluids), std::end(mInfiniteSpoutFluids), false);
+        mGoalPreset.clear();
+        mCutCount = 0;
+        _releaseLevel();
+        mLoading = true;
+        mLoaded = false;
+        mLoadingTime = 0.0f;
+        mPendingLoads = 0;
+        mLevelFileRead = false;
+        createGridFromFile(gridImagePath);
+    }
+
+    void World::createGridFromFile(const std::string& path)
+    {
+        Kelvane::SharedPtr<Kelvane::Texture> image = Kelvane::TextureManager::getManager()->getTexture(
+            path, Kelvane::SharedPtr<Kelvane::Callback>(), Kelvane::FileManager::PP_ExactName, false);
+        image->getData(Kelvane::CreateMemberCallbackPtr(*this, &World::createGridFromFileDataCallback));
+        // The file manager reads inside the call: pixels that have not arrived by now never will.
+        if (mLoading && !mMaterialGrid)
+        {
+            Kelvane::Logger::printf(LOG_CHANNEL, Kelvane::Logger::ERROR, "grid image '%s' could not be read\n",
+                                    path.c_str());
+            _finishLoading(LR_UnreadableImage);
+        }
+    }
+
+    void World::createGridFromFileDataCallback(void* parameters)
+    {
+        const auto* data = static_cast<Kelvane::TextureDataCallbackParameters*>(parameters);
+        if (!mLoading || mMaterialGrid)
+            return; // a late or repeated delivery
+        const Kelvane::Texture& texture = *data->texture;
+        const int width = static_cast<int>(texture.getRealSize().x);
+        const int height = static_cast<int>(texture.getRealSize().y);
+        const int rowLength = static_cast<int>(texture.getWidth());
+        const bool enough = data->pixels && width <= rowLength &&
+                            static_cast<long>(data->pixels->size()) >= static_cast<long>(rowLength) * height;
+        if (!enough)
+        {
+            Kelvane::Logger::printf(LOG_CHANNEL, Kelvane::Logger::ERROR, "grid image '%s' has no usable pixels\n",
+                                    mGridImagePath.c_str());
+            _finishLoading(LR_UnreadableImage);
+            return;
+        }
+        if (!createGridFromPixels(data->pixels->data(), width, height, rowLength))
+            return;
+        loadLevelMetaFile();
+    }
+
+    bool World::createGridFromPixels(const Kelvane::Color* pixels, int width, int height, int rowLength)
+    {
+        if (width <= 0 || height <= 0 || width > MAX_GRID_IMAGE_SIZE || height > MAX_GRID_IMAGE_SIZE)
+        {
+            Kelvane::Logger::printf(LOG_CHANNEL, Kelvane::Logger::ERROR,
+                                    "grid image '%s' is %d x %d pixels; levels take 1 to %d a side\n",
+                                    mGridImagePath.c_str(), width, height, MAX_GRID_IMAGE_SIZE);
+            _finishLoading(LR_BadImageSize);
+            return false;
+        }
+        const int columns = std::min(width, mEffectiveGridWidth);
+        const int rows = height;
+        const int firstColumn = width > mEffectiveGridWidth ? (width - mEffectiveGridWidth) / 2 : 0;
+        const int added = static_cast<int>(GAME_BOUNDS_ADDED_CELLS);
+        const Vector2 half(static_cast<float>(columns) * mCellSize / 2.0f, static_cast<float>(rows) * mCellSize / 2.0f);
+        const Vector2 simHalf(static_cast<float>(columns + added) * mCellSize / 2.0f,
+                              static_cast<float>(rows + added) * mCellSize / 2.0f);
+        mLevelBounds = Kelvane::AABB(-half, half);
+        mSimulationBounds = Kelvane::AABB(-simHalf, simHalf);
+
+        mMaterialGeometry = new Grid(Vector2(-half.x, half.y), half.x * 2.0f, -half.y * 2.0f, columns, rows);
+        mMaterialGrid = new IndexGrid<MaterialInfo>(columns, rows);
+        mCloudGeometry = new Grid(Vector2(-simHalf.x, simHalf.y), simHalf.x * 2.0f, -simHalf.y * 2.0f,
+                                  columns + added, rows + added);
+        mCloudCollisionGrid = new IndexGrid<MaterialInfo>(columns + added, rows + added);
+        mUsedGrid = new IndexGrid<int>(columns + added, rows + added);
+        const int blocksX = (columns >> VIS_BLOCK_SHIFT_SIZE) + 1;
+        const int blocksY = (rows >> VIS_BLOCK_SHIFT_SIZE) + 1;
+        mBlockGeometry = new Grid(Vector2(-half.x, half.y),
+                                  static_cast<float>(blocksX * BLOCK_CELLS) * mMaterialGeometry->getAbsCellWidth(),
+                                  -(static_cast<float>(blocksY * BLOCK_CELLS) * mMaterialGeometry->getAbsCellHeight()),
+                                  blocksX, blocksY);
+        mBlockRedrawMarks = new IndexGrid<int>(blocksX, blocksY);
+
+        const Vector2 screen = Kelvane::ScreenCoord::sScreenSize;
+        const int screenRows = screen.x > 0.0f ? static_cast<int>(static_cast<float>(columns) * screen.y / screen.x) : 0;
+        mWaterBackgroundScale = 1.0f / (mCellSize * static_cast<float>(std::max(rows, screenRows) + 1));
+        Kelvane::Logger::printf("TRV", Kelvane::Logger::DEBUG,
+                                "World::createGridFromFileDataCallback() - pre gl error check\n");
+
+        mFluidSimulation = new FluidSimulation(NUM_PARTICLES, mSimulationBounds, mLevelBounds);
+        mIceCells.clear();
+        mDirtCells.clear();
+        mAlgaeDots.clear();
+        mCoalDots.clear();
+        mCoalDotCount = 0;
+        mTopEdge = false;
+        mLevelHasDirt = false;
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < columns; ++x)
+            {
+                int index = 0;
+                Kelvane::Color::getClosestColor(pixels[static_cast<size_t>(y) * static_cast<size_t>(rowLength) +
+                                                       static_cast<size_t>(x + firstColumn)],
+                                                index, LevelEditorPalette, NumColorsInLevelEditorPalette);
+                _readCell(x, y, index < NumColorsInLevelEditorPalette ? index : PE_Empty);
+            }
+        mLevelClock = 0.0f;
+        return true;
+    }
+
+    void World::_readCell(int x, int y, int paletteIndex)
+    {
+        static const MaterialType MATERIAL_OF_ENTRY[NumColorsInLevelEditorPalette] = {
+            MT_Empty, MT_Dirt, MT_Rock, MT_Ice, MT_Algae, MT_Coal, MT_InvisibleSolid,
+            MT_Empty, MT_Empty, MT_Empty, MT_Empty, MT_Empty};
+        const GridCell cell(x, y);
+        const Vector2 centre = mMaterialGeometry->getCellPos(cell);
+        // Only every third diagonal starts fluid or enters the dirt and ice maps: one in three cells.
+        const bool onDiagonal = x % 3 == y % 3;
+        const MaterialType material = MATERIAL_OF_ENTRY[paletteIndex];
+
+        switch (paletteIndex)
+        {
+        case PE_Dirt:
+            mLevelHasDirt = true;
+            if (onDiagonal)
+                mDirtCells[cell] = 1;
+            break;
+        case PE_Rock:
+            if (x == 0 && y == 0)
+                mTopEdge = true; // a rock ceiling rises above the level
+            break;
+        case PE_Ice:
+            if (onDiagonal)
+                mIceCells[cell] = 1;
+            break;
+        case PE_Algae:
+        {
+            AlgaeDot& dot = mAlgaeDots[cell];
+            dot.position = centre;
+            dot.frame = randomIndex(static_cast<int>(mAlgaeTextures.size()));
+            dot.baseAngle = dot.angle = randomRadians360();
+            const float k = 1.8f + static_cast<float>(std::rand() % 100) * 0.013f;
+            dot.baseScale = dot.scale = Vector2(k, k);
+            dot.timeStep = 0.01f + static_cast<float>(std::rand() % 25) * 0.0001f;
+            // Past its growing phase: a dot loaded with the level does not grow again.
+            dot.time = 0.5f + static_cast<float>(std::rand() % 10001) * 0.003f;
+            break;
+        }
+        case PE_Coal:
+        {
+            CoalDot& dot = mCoalDots[cell];
+            dot.position = centre;
+            dot.frame = randomIndex(static_cast<int>(mCoalTextures.size()));
+            dot.angle = randomRadians360();
+            const float k = 1.8f + static_cast<float>(std::rand() % 100) * 0.013f;
+            dot.scale = Vector2(k, k);
+            dot.colour = Kelvane::Color(255, 255, 255, 255);
+            dot.glowPhase = static_cast<float>(std::rand() % 10001) * 0.00004f;
+            dot.glowRising = true;
+            dot.halo = mCoalDotCount % 3 == 0;
+            ++mCoalDotCount;
+            break;
+        }
+        case PE_Water:
+        case PE_Steam:
+        case PE_AcidWater:
+        case PE_Cloud:
+        case PE_CloudWithWater:
+            if (onDiagonal)
+                _addStartingParticle(paletteIndex, centre);
+            break;
+        default:
+            break;
+        }
+
+        MaterialInfo& info = mMaterialGrid->at(cell);
+        info = MaterialInfo();
+        info.position = centre;
+        info.dirty = true;
+        info.closestEdgeCell = mMaterialGrid->getColumns() * y + x;
+        info.material = material;
+        info.collisionStatus = material == MT_Empty ? CS_Open : CS_Filled;
+    }
+
+    void World::_addStartingParticle(int paletteIndex, const Vector2& position)
+    {
+        FluidSimulation& sim = *mFluidSimulation;
+        const auto add = [&sim, &position](int type, int massOf) {
+            return sim.addParticle(type, sim.getDescription(massOf).mMass, position, 0.0f);
+        };
+        switch (paletteIndex)
+        {
+        case PE_Water:
+            add(FT_Water, FT_Water);
+            break;
+        case PE_Steam:
+            add(FT_Steam, FT_Steam);
+            break;
+        case PE_AcidWater:
+            add(FT_AcidWater, FT_AcidWater);
+            break;
+        default:
+        {
+            // Clouds rest for their first steps; a cloud that could not be made gets no water.
+            FluidParticle* cloud = add(FT_Cloud, FT_Cloud);
+            if (!cloud)
+                return;
+            sim.addHoldEntry(*cloud, 0.0f, CLOUD_HOLD_STEPS);
+            if (paletteIndex == PE_CloudWithWater)
+                if (FluidParticle* water = add(FT_CloudWater, FT_Water))
+                    sim.addHoldEntry(*water, 0.0f, CLOUD_HOLD_STEPS);
+            break;
+        }
+        }
+    }
+
+    void World::loadLevelMetaFile()
+    {
+        if (mLevelFileReader)
+        {
+            LevelFileParameters parameters{this, mLevelFilePath};
+            mLevelFileReader->invoke(&parameters);
+        }
+        if (mLoading)
+            loadLevelPart2();
+    }
+
+    void World::loadLevelPart2()
+    {
+        mLevelFileRead = true;
+        mDiggableMaterials.assign(1, MT_Dirt);
+        mCoalGlowRamp = {Kelvane::Color(255, 218, 148, 255), Kelvane::Color(255, 167, 0, 255),
+                         Kelvane::Color(150, 10, 0, 255)};
+        Kelvane::ParticleSet** sets[] = {&mMistSet, &mGeneralSet, &mSpraySet, &mSmokeSet, &mSpareSets[0],
+                                         &mSpareSets[1]};
+        const unsigned sizes[] = {MIST_SET_SIZE, GENERAL_SET_SIZE, SPRAY_SET_SIZE, SMOKE_SET_SIZE, SPARE_SET_SIZE,
+                                  SPARE_SET_SIZE};
+        for (size_t i = 0; i < 6; ++i)
+        {
+            delete *sets[i];
+            *sets[i] = new Kelvane::ParticleSet(sizes[i]);
+        }
+        mEffectTextures.clear();
+        const bool sludge = GameSettings::currentStoryline == ST_Vexo;
+        for (const std::string& name : effectTextureNames(sludge))
+            mEffectTextures.push_back(Kelvane::TextureManager::getManager()->getTexture(TEXTURE_FOLDER + name));
+        Kelvane::CurveManager::getManager()->getCurve(&mAlgaeGrowingCurve, "/Pondle/Curves/zero_to_one_with_bounce.xml",
+                                                      Kelvane::SharedPtr<Kelvane::Callback>());
+        Kelvane::CurveManager::getManager()->getCurve(&mAlgaeRockingCurve, "/Pondle/Curves/rocking_curve.xml",
+                                                      Kelvane::SharedPtr<Kelvane::Callback>());
+        _levelDoneLoadingCheck();
+    }
+
+    void World::loadObject(InteractiveObject* object, const std::string& descriptionFile,
+                           const Kelvane::PropertyList& properties)
+    {
+        object->mWorld = this;
+        mObjects.push_back(object);
+        ++mPendingLoads;
+        object->init(descriptionFile, properties,
+                     Kelvane::CreateMemberCallbackPtr(*this, &World::interactiveObjectLoaded));
+    }
+
+    void World::interactiveObjectLoaded(void* parameters)
+    {
+        const auto* loaded = static_cast<InteractiveObjectLoadedParameters*>(parameters);
+        --mPendingLoads;
+        if (loaded->result != 1)
+        {
+            Kelvane::Logger::printf(LOG_CHANNEL, Kelvane::Logger::ERROR, "object '%s' failed to load (%d)\n",
+                                    loaded->object->mFilename.c_str(), loaded->result);
+            _forgetObject(loaded->object);
+            delete loaded->object;
+        }
+        if (mLoading)
+            _levelDoneLoadingCheck();
+    }
+
+    void World::_forgetObject(InteractiveObject* object)
+    {
+        for (std::vector<InteractiveObject*>* list : {&mObjects, &mSpouts, &mSwitches, &mPortals, &mStarSeeds})
+            list->erase(std::remove(list->begin(), list->end(), object), list->end());
+    }
+
+    void World::_levelDoneLoadingCheck()
+    {
+        if (mPendingLoads > 0 || !mLevelFileRead)
+            return;
+        loadLevelDone();
+        _finishLoading(LR_Loaded);
+    }
+
+    void World::updateLoading(float dt)
+    {
+        if (!mLoading)
+            return;
+        mLoadingTime += dt;
+        if (mLoadingTime < LOAD_TIMEOUT)
+            return;
+        Kelvane::Logger::printf(LOG_CHANNEL, Kelvane::Logger::ERROR,
+                                "level '%s': %d objects still loading after %.0f s\n", mLevelFilePath.c_str(),
+                                mPendingLoads, static_cast<double>(LOAD_TIMEOUT));
+        _finishLoading(LR_ObjectsTimedOut);
+    }
+
+    void World::loadLevelDone()
+    {
+        MaterialInfo filled;
+        filled.material = MT_Rock;
+        filled.cloudFlag = 1;
+        filled.collisionStatus = CS_Filled;
+        mCloudCollisionGrid->setValueForEntireGrid(filled);
+        if (mRandomSeed >= 1)
+            std::srand(static_cast<unsigned>(mRandomSeed));
+    }
+
+    void World::_finishLoading(int result)
+    {
+        mLoading = false;
+        mLoaded = result == LR_Loaded;
+        if (!mLevelLoadedCallback)
+            return;
+        // The callback may load another level into this world: hand it over first.
+        Kelvane::SharedPtr<Kelvane::Callback> loaded = mLevelLoadedCallback;
+        mLevelLoadedCallback = Kelvane::SharedPtr<Kelvane::Callback>();
+        LevelLoadedParameters parameters{this, result};
+        loaded->invoke(&parameters);
+    }
+}
