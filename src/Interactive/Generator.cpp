@@ -9,6 +9,7 @@
 #include <Pondle/Fluids/FluidSimulation.h>
 #include <Pondle/Interactive/FluidNames.h>
 #include <Pondle/Interactive/GoalScreens.h>
+#include <Pondle/Interactive/ObjectMath.h>
 #include <Pondle/Interactive/ObjectProperties.h>
 #include <Pondle/Interactive/ObjectWorld.h>
 
@@ -24,13 +25,6 @@ namespace Pondle
         const int TEMPERATURE_COLD = 2;
         const int LAST_STORYLINE = 1002;
         const float GEAR_SPEED = 5.0f;
-
-        Vector2 rotated(const Vector2& v, float angle)
-        {
-            const float c = std::cos(angle);
-            const float s = std::sin(angle);
-            return Vector2(c * v.x - s * v.y, s * v.x + c * v.y);
-        }
     }
 
     Generator::Generator(const Vector2& position, float angle, const Vector2& scale)
@@ -193,8 +187,8 @@ namespace Pondle
             }
             const FluidType type = mQueue.front();
             const float angle = getWorldAngleZ();
-            const Vector2 spawn = getWorldPosition2D() + rotated(mSpawnOffset * getWorldScale2D(), angle);
-            const Vector2 direction = rotated(mSpawnDirection, angle);
+            const Vector2 spawn = getWorldPosition2D() + ObjectMath::rotated(mSpawnOffset * getWorldScale2D(), angle);
+            const Vector2 direction = ObjectMath::rotated(mSpawnDirection, angle);
             mFluidSimulation->addParticle(type, PondleConstants::FluidDescriptions[type].mMass, spawn,
                                           spawn - direction * (mParticleSpeed * dt), 0.0f);
             mQueue.pop_front();

@@ -10,6 +10,7 @@
 #include <Kelvane/Sound/SoundEffectInstance.h>
 #include <Kelvane/Sound/SoundManager.h>
 #include <Pondle/Core/GameConstants.h>
+#include <Pondle/Interactive/ObjectMath.h>
 #include <Pondle/Interactive/ObjectProperties.h>
 #include <Pondle/Interactive/ObjectWorld.h>
 #include <Pondle/Interactive/SceneLinks.h>
@@ -52,13 +53,6 @@ namespace Pondle
                 sound->resume();
             else
                 sound->play(1.0f);
-        }
-
-        Vector2 rotated(const Vector2& v, float angle)
-        {
-            const float c = std::cos(angle);
-            const float s = std::sin(angle);
-            return Vector2(c * v.x - s * v.y, s * v.x + c * v.y);
         }
     }
 
@@ -611,8 +605,10 @@ namespace Pondle
             const float angles[] = {mPinMinAngle, mPinMaxAngle, mPinAngle};
             const Kelvane::Color colors[] = {Kelvane::Color::Yellow, Kelvane::Color::Yellow, Kelvane::Color::Green};
             for (int k = 0; k < 3; ++k)
-                batch->drawLineColored(DEBUG_LINE_LAYER, mPinPoint, mPinPoint + rotated(mPinArm, angles[k]), width,
-                                       colors[k]);
+            {
+                const Vector2 arm = ObjectMath::rotated(mPinArm, angles[k]);
+                batch->drawLineColored(DEBUG_LINE_LAYER, mPinPoint, mPinPoint + arm, width, colors[k]);
+            }
         }
         else if (mConstraintType == CT_Path)
         {

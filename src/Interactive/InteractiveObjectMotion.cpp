@@ -13,8 +13,9 @@
 #include <Kelvane/Graphics/Sprites/Sprite.h>
 #include <Kelvane/Math/VectorTools.h>
 #include <Kelvane/Sound/SoundEffectInstance.h>
-#include <Kelvane/Sound/SoundManager.h>
 #include <Pondle/Core/GameConstants.h>
+#include <Pondle/Interactive/ObjectMath.h>
+#include <Pondle/Interactive/ObjectSounds.h>
 #include <Pondle/Interactive/Switch.h>
 
 using Kelvane::MathConstants::PI;
@@ -31,11 +32,6 @@ namespace Pondle
         const float IMPACT_MIN_TURN = 0.08726646f;     // 5 degrees
         const float IMPACT_ARRIVED_MOVE = 0.01f;
         const float IMPACT_ARRIVED_TURN = 0.008726646f; // 0.5 degrees
-
-        void playImpact()
-        {
-            Kelvane::SoundManager::getInstancePtr()->playSoundFromGroup(MOTOR_IMPACT_SOUND_GROUP, 1.0f, 1.0f);
-        }
 
         /// The rate (per second) at which a command of `length` travelled at `speed` runs from 0 to 1. A command
         /// with nothing to do ends at once; one at speed 0 never ends.
@@ -57,11 +53,6 @@ namespace Pondle
             return Vector2(by.x != 0.0f ? v.x / by.x : v.x, by.y != 0.0f ? v.y / by.y : v.y);
         }
 
-        Vector2 unit(const Vector2& v)
-        {
-            const float length = v.length();
-            return length > MIN_LENGTH ? v / length : v;
-        }
     }
 
     void InteractiveObject::setMotorOn(bool on)
@@ -356,7 +347,7 @@ namespace Pondle
                 if (didWork && wasAway)
                 {
                     Kelvane::Logger::printf("InteractiveObject", Kelvane::Logger::DEBUG, "impact sound!\n");
-                    playImpact();
+                    ObjectSounds::playOnce(MOTOR_IMPACT_SOUND_GROUP);
                 }
                 position = mMotorTo;
                 angle = mMotorAngleTo;
@@ -374,7 +365,7 @@ namespace Pondle
         }
         if (!mBroken)
         {
-            playImpact();
+            ObjectSounds::playOnce(MOTOR_IMPACT_SOUND_GROUP);
             mMotorOn = false;
             return false;
         }
@@ -387,7 +378,7 @@ namespace Pondle
         if (mMotorCommand != 0)
             mMotorCommand = static_cast<int>(mPathPoints.size()) - 1;
         mMotorOn = false;
-        playImpact();
+        ObjectSounds::playOnce(MOTOR_IMPACT_SOUND_GROUP);
         if (mDrivingSwitch)
             mDrivingSwitch->setDead();
         return false;
@@ -418,17 +409,15 @@ namespace Pondle
 
     void InteractiveObject::_applyPin()
     {
-        const Vector2 d = unit(getWorldPosition2D() - mPinPoint);
-        const Vector2 a = unit(mPinArm);
+        const Vector2 d = ObjectMath::unitOrSame(getWorldPosition2D() - mPinPoint);
+        const Vector2 a = ObjectMath::unitOrSame(mPinArm);
         const float c = d.dot(a);
         float angle = c <= -1.0f ? PI : std::acos(std::min(c, 1.0f));
         if (a.x * d.y - a.y * d.x <= 0.0f)
             angle = -angle;
         mPinAngle = std::clamp(angle, mPinMinAngle, mPinMaxAngle);
 
-        const float cs = std::cos(mPinAngle);
-        const float sn = std::sin(mPinAngle);
-        const Vector2 r(cs * mPinArm.x - sn * mPinArm.y, sn * mPinArm.x + cs * mPinArm.y);
+        const Vector2 r = ObjectMath::rotated(mPinArm, mPinAngle);
         setLocalPosition2D(mPinPoint + r);
         setLocalAngleZ(mPinBaseAngle + mPinAngle);
 
@@ -437,7 +426,7 @@ namespace Pondle
             mVelocity = Vector2::Zero;
             return;
         }
-        const Vector2 radial = unit(r);
+        const Vector2 radial = ObjectMath::unitOrSame(r);
         const Vector2 tangent(-radial.y, radial.x);
         mVelocity = tangent * mVelocity.dot(tangent);
     }
@@ -475,7 +464,7 @@ namespace Pondle
             mVelocity = Vector2::Zero;
             return;
         }
-        const Vector2 along = unit(direction);
+        const Vector2 along = ObjectMath::unitOrSame(direction);
         mVelocity = along * mVelocity.dot(along);
     }
 }

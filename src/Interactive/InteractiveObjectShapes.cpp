@@ -8,6 +8,7 @@
 
 #include <Kelvane/Core/MathConstants.h>
 #include <Kelvane/Graphics/Sprites/Sprite.h>
+#include <Pondle/Interactive/ObjectMath.h>
 
 using Kelvane::Vector2;
 
@@ -217,12 +218,9 @@ namespace Pondle
         const float toRadians = Kelvane::MathConstants::DEG_TO_RAD;
         const int segments = std::max(10, static_cast<int>((mVacuumMaxAngle - mVacuumMinAngle) * 0.2f));
         const float base = mVacuumBaseAngle * toRadians;
-        const float c = std::cos(base);
-        const float s = std::sin(base);
-        auto rotate = [c, s](const Vector2& v) { return Vector2(c * v.x - s * v.y, s * v.x + c * v.y); };
-        const Vector2 a = rotate(mVacuumCenterOffsetA);
+        const Vector2 a = ObjectMath::rotated(mVacuumCenterOffsetA, base);
         const bool twoCentres = (mVacuumCenterOffsetB - mVacuumCenterOffsetA).length() > 0.01f;
-        const Vector2 b = twoCentres ? rotate(mVacuumCenterOffsetB) : a;
+        const Vector2 b = twoCentres ? ObjectMath::rotated(mVacuumCenterOffsetB, base) : a;
 
         std::vector<Vector2> cone;
         cone.push_back(a);

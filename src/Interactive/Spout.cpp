@@ -9,7 +9,6 @@
 #include <Kelvane/Core/StringHelper.h>
 #include <Kelvane/Graphics/Particles/ParticleEmitter.h>
 #include <Kelvane/Graphics/Sprites/Sprite.h>
-#include <Kelvane/Sound/SoundManager.h>
 #include <Pondle/Fluids/FluidDescription.h>
 #include <Pondle/Fluids/FluidParticle.h>
 #include <Pondle/Fluids/FluidParticleSet.h>
@@ -17,7 +16,9 @@
 #include <Pondle/Interactive/FastMath.h>
 #include <Pondle/Interactive/FluidNames.h>
 #include <Pondle/Interactive/Generator.h>
+#include <Pondle/Interactive/ObjectMath.h>
 #include <Pondle/Interactive/ObjectProperties.h>
+#include <Pondle/Interactive/ObjectSounds.h>
 #include <Pondle/Interactive/ObjectWorld.h>
 #include <Pondle/Interactive/SceneLinks.h>
 
@@ -40,11 +41,6 @@ namespace Pondle
         const float EXPLOSION_FORCE = 4000.0f;
         const int EMITTER_PARTICLES = 64;
 
-        void playGroup(int group)
-        {
-            Kelvane::SoundManager::getInstancePtr()->playSoundFromGroup(group, 1.0f, 1.0f);
-        }
-
         /// `magnitude` x a random fraction, its sign chosen by a second draw (negative when rand() % 100 <= 49).
         float randomSpread(float magnitude)
         {
@@ -52,13 +48,6 @@ namespace Pondle
             if (std::rand() % 100 <= 49)
                 value = -value;
             return value;
-        }
-
-        Vector2 rotated(const Vector2& v, float angle)
-        {
-            const float c = std::cos(angle);
-            const float s = std::sin(angle);
-            return Vector2(c * v.x - s * v.y, s * v.x + c * v.y);
         }
 
         int spoutTypeFromText(const std::string& text)
@@ -323,7 +312,7 @@ namespace Pondle
             if (!mParticlinatorSoundPlayed && mSpoutType == SPT_Particlinator)
             {
                 mParticlinatorSoundPlayed = true;
-                playGroup(PARTICLINATOR_SOUND_GROUP);
+                ObjectSounds::playOnce(PARTICLINATOR_SOUND_GROUP);
             }
         }
         return true;
@@ -409,12 +398,8 @@ namespace Pondle
 
     Vector2 Spout::getWorldMouthPosition(float extra) const
     {
-        const Vector2 offset = rotated(mMouthOffset * getWorldScale2D(), getWorldAngleZ());
-        Vector2 direction = offset;
-        const float length = direction.length();
-        if (length > 1e-8f)
-            direction /= length;
-        return getWorldPosition2D() + offset + direction * extra;
+        const Vector2 offset = ObjectMath::rotated(mMouthOffset * getWorldScale2D(), getWorldAngleZ());
+        return getWorldPosition2D() + offset + ObjectMath::unitOrSame(offset) * extra;
     }
 
     int Spout::getInfiniteSpoutFluidType() const
@@ -450,7 +435,7 @@ namespace Pondle
 
     void Spout::handleTouchDown(const Vector2&)
     {
-        playGroup(TOUCH_DOWN_SOUND_GROUP);
+        ObjectSounds::playOnce(TOUCH_DOWN_SOUND_GROUP);
         mIsOn = true;
     }
 
@@ -460,7 +445,7 @@ namespace Pondle
 
     void Spout::handleTouchUp(const Vector2&)
     {
-        playGroup(TOUCH_UP_SOUND_GROUP);
+        ObjectSounds::playOnce(TOUCH_UP_SOUND_GROUP);
         mIsOn = false;
     }
 
@@ -549,15 +534,12 @@ namespace Pondle
             return false;
         const float theta = getWorldAngleZ();
         const Vector2 world = getWorldPosition2D();
-        const Vector2 mouth = rotated(mMouthOffset * getWorldScale2D(), theta);
+        const Vector2 mouth = ObjectMath::rotated(mMouthOffset * getWorldScale2D(), theta);
 
         const float jitter = mExpulsionAngleVariation != 0.0f ? randomSpread(mExpulsionAngleVariation) : 0.0f;
         const float heading = theta + mExpulsionAngle;
         const Vector2 direction(std::cos(heading + jitter), std::sin(heading + jitter));
-        Vector2 side(-std::sin(heading), std::cos(heading));
-        const float sideLength = side.length();
-        if (sideLength > 1e-8f)
-            side /= sideLength;
+        const Vector2 side = ObjectMath::unitOrSame(Vector2(-std::sin(heading), std::cos(heading)));
 
         float offset = mOffsetVariation != 0.0f ? randomSpread(mOffsetVariation) : 0.0f;
         if (mSprinklerWidth != 0.0f)

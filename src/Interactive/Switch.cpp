@@ -4,11 +4,12 @@
 
 #include <Kelvane/Core/StringHelper.h>
 #include <Kelvane/Graphics/Sprites/Sprite.h>
-#include <Kelvane/Sound/SoundManager.h>
 #include <Pondle/Core/GameConstants.h>
 #include <Pondle/Fluids/FluidParticle.h>
 #include <Pondle/Interactive/ObjectAchievements.h>
+#include <Pondle/Interactive/ObjectMath.h>
 #include <Pondle/Interactive/ObjectProperties.h>
+#include <Pondle/Interactive/ObjectSounds.h>
 #include <Pondle/Interactive/ObjectWorld.h>
 
 using Kelvane::Vector2;
@@ -24,11 +25,6 @@ namespace Pondle
         const float BUTTON_SPEED = 4.0f;
         const float GEAR_SPEED = -1.5f;
         const float BROKEN_GEAR_SPEED = 3.0f;
-
-        void playGroup(int group)
-        {
-            Kelvane::SoundManager::getInstancePtr()->playSoundFromGroup(group, 1.0f, 1.0f);
-        }
     }
 
     Switch::Switch(const Vector2& position, float angle, const Vector2& scale)
@@ -100,7 +96,7 @@ namespace Pondle
         if (on && !mSwitchOn && mSwitchType == ST_Flip && mStateCallback)
         {
             _report(0);
-            playGroup(SWITCH_ON_SOUND_GROUP);
+            ObjectSounds::playOnce(SWITCH_ON_SOUND_GROUP);
         }
         mSwitchOn = on;
         _playOnAll("TURN_ON", "TURN_OFF");
@@ -112,7 +108,7 @@ namespace Pondle
         {
             if (mButtonPressed[i])
             {
-                playGroup(BUTTON_RELEASED_SOUND_GROUP);
+                ObjectSounds::playOnce(BUTTON_RELEASED_SOUND_GROUP);
                 mButtonPressed[i] = false;
             }
         }
@@ -219,7 +215,7 @@ namespace Pondle
             return;
         if (!mButtonPressed[nearest])
         {
-            playGroup(SWITCH_ON_SOUND_GROUP);
+            ObjectSounds::playOnce(SWITCH_ON_SOUND_GROUP);
             _report(0);
         }
         mButtonPressed[nearest] = true;
@@ -262,7 +258,7 @@ namespace Pondle
             Kelvane::Sprite* button = mForegroundSprites[index].sprite;
             const Vector2 local = button->getLocalPosition2D();
             const float length = local.length();
-            const Vector2 direction = length > 1e-8f ? local / length : local;
+            const Vector2 direction = ObjectMath::unitOrSame(local);
             const float target = mButtonPressed[i] ? mButtonIn : mButtonOut;
             const float step = target > length ? 1.0f : (target < length ? -1.0f : 0.0f);
             float next = length + BUTTON_SPEED * dt * step;

@@ -6,14 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <Kelvane/Graphics/Sprites/Sprite.h>
-#include <Kelvane/ScreenManagement/GameScreen.h>
-#include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Interactive/Door.h>
 #include <Pondle/Interactive/Generator.h>
-#include <Pondle/Interactive/GoalScreens.h>
 #include <Pondle/Interactive/Portal.h>
 
+#include "GoalScreenDouble.h"
 #include "ObjectTestSupport.h"
 #include "TestObjectWorld.h"
 
@@ -30,46 +28,20 @@ namespace
     const FluidType WATER = PondleConstants::FT_Water;
     const FluidType ACID = PondleConstants::FT_AcidWater;
 
-    // A screen standing in for the results portal and the gameplay screen: it records what reaches it.
-    class GoalRecordingScreen : public Kelvane::GameScreen, public Pondle::ResultsMeter,
-                                public Pondle::PauseAndResetControl
-    {
-    public:
-        explicit GoalRecordingScreen(unsigned int id) : Kelvane::GameScreen(id) {}
-        void enter() override {}
-        void exit() override {}
-        void update(float, bool) override {}
-        void draw(int) override {}
-        void addFluidToMeter(bool) override { ++drops; }
-        void gameEnded(int state) override { endStates.push_back(state); }
-        void setEnabledPauseAndReset(bool enabled) override { buttonsEnabled = enabled; }
-
-        int drops = 0;
-        std::vector<int> endStates;
-        bool buttonsEnabled = true;
-    };
-
     class GoalObjectsTest : public ObjectTest::ObjectTestBase
     {
     protected:
         void TearDown() override
         {
-            for (Kelvane::GameScreen* screen : stacked)
-            {
-                auto& stack = Kelvane::ScreenManager::mScreenStack;
-                stack.erase(std::remove(stack.begin(), stack.end(), screen), stack.end());
-                delete screen;
-            }
+            stacked.clear();
             Pondle::GameSettings::currentStoryline = 1000;
             ObjectTest::ObjectTestBase::TearDown();
         }
 
-        GoalRecordingScreen* stackScreen(unsigned int id)
+        ObjectTest::GoalRecordingScreen* stackScreen(unsigned int id)
         {
-            auto* screen = new GoalRecordingScreen(id);
-            Kelvane::ScreenManager::mScreenStack.push_back(screen);
-            stacked.push_back(screen);
-            return screen;
+            stacked.emplace_back(new ObjectTest::GoalRecordingScreen(id));
+            return stacked.back().get();
         }
 
         static std::unique_ptr<Generator> generator(const std::vector<std::pair<std::string, std::string>>& keys)
@@ -79,7 +51,7 @@ namespace
             return made;
         }
 
-        std::vector<Kelvane::GameScreen*> stacked;
+        std::vector<std::unique_ptr<ObjectTest::GoalRecordingScreen>> stacked;
     };
 
     TEST_F(GoalObjectsTest, GeneratorsAcceptOrBreakByFluidAndTemperature)
@@ -123,7 +95,7 @@ namespace
 
     TEST_F(GoalObjectsTest, ABrokenGeneratorDeclinesWhatItAllowsAndIgnoredFluidIsNeverTaken)
     {
-        GoalRecordingScreen* game = stackScreen(518);
+        ObjectTest::GoalRecordingScreen* game = stackScreen(518);
         std::unique_ptr<Generator> g = generator({{"AllowedFluids", "vudad"}});
         g->mIgnoredFluids = {STEAM};
         EXPECT_FALSE(g->addParticles(STEAM, 1, 9.0f)) << "ignored, not harmful";
@@ -215,7 +187,7 @@ namespace
 
     TEST_F(GoalObjectsTest, ADoorFillsTheMeterAndStartsTheSuccessOnceAtItsQuota)
     {
-        GoalRecordingScreen* results = stackScreen(531);
+        ObjectTest::GoalRecordingScreen* results = stackScreen(531);
         std::unique_ptr<Generator> g = generator({{"AllowedFluids", "vudad"}});
         Door door(Vector2::Zero, 0.0f, Vector2::One);
         door.addGenerator(g.get());
@@ -246,7 +218,7 @@ namespace
 
     TEST_F(GoalObjectsTest, InputsShareTheQuotaAndTheMeterShowsTheBestInput)
     {
-        GoalRecordingScreen* results = stackScreen(531);
+        ObjectTest::GoalRecordingScreen* results = stackScreen(531);
         std::unique_ptr<Generator> a = generator({{"AllowedFluids", "vudad"}});
         std::unique_ptr<Generator> b = generator({{"AllowedFluids", "steam"}});
         Door door(Vector2::Zero, 0.0f, Vector2::One);
@@ -306,7 +278,7 @@ namespace
         EXPECT_EQ(door.mMeterCount, 0);
         EXPECT_FALSE(door.mGameEndSent);
 
-        GoalRecordingScreen* results = stackScreen(531);
+        ObjectTest::GoalRecordingScreen* results = stackScreen(531);
         door.update(STEP);
         EXPECT_EQ(results->drops, 20);
         EXPECT_EQ(results->endStates, std::vector<int>{0});

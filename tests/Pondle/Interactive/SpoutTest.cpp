@@ -9,13 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <Kelvane/Graphics/Sprites/Sprite.h>
-#include <Kelvane/ScreenManagement/GameScreen.h>
-#include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Pondle/Interactive/Door.h>
 #include <Pondle/Interactive/Generator.h>
-#include <Pondle/Interactive/GoalScreens.h>
 #include <Pondle/Interactive/Spout.h>
 
+#include "GoalScreenDouble.h"
 #include "LogCapture.h"
 #include "ObjectTestSupport.h"
 #include "TestObjectWorld.h"
@@ -29,21 +27,6 @@ namespace
 {
     const float STEP = 1.0f / 60.0f;
     const FluidType WATER = PondleConstants::FT_Water;
-
-    // The results portal as the door reports to it.
-    class SpoutResultsScreen : public Kelvane::GameScreen, public Pondle::ResultsMeter
-    {
-    public:
-        SpoutResultsScreen() : Kelvane::GameScreen(531) {}
-        void enter() override {}
-        void exit() override {}
-        void update(float, bool) override {}
-        void draw(int) override {}
-        void addFluidToMeter(bool) override { ++drops; }
-        void gameEnded(int state) override { endStates.push_back(state); }
-        int drops = 0;
-        std::vector<int> endStates;
-    };
 
     // Every report a spout made.
     struct SpoutReports
@@ -421,8 +404,7 @@ namespace
 
     TEST_F(SpoutTest, AnOpenSpoutFillsADoorThroughAnIntakeAndAGenerator)
     {
-        SpoutResultsScreen results;
-        Kelvane::ScreenManager::mScreenStack.push_back(&results);
+        ObjectTest::GoalRecordingScreen results(531);
 
         std::unique_ptr<Spout> source = spout({{"FluidType", "vudad"}, {"ParticlesPerSecond", "30"},
                                                {"ExpulsionAngle", "-90"}, {"ParticleSpeed", "10"}},
@@ -449,8 +431,5 @@ namespace
         EXPECT_GT(door.mInputs[0].received, 20) << "fluid keeps coming";
         EXPECT_EQ(results.endStates, std::vector<int>{0}) << "success starts once";
         EXPECT_EQ(results.drops, door.mInputs[0].received);
-
-        auto& stack = Kelvane::ScreenManager::mScreenStack;
-        stack.erase(std::remove(stack.begin(), stack.end(), &results), stack.end());
     }
 }
