@@ -5,5 +5,5 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 
-echo "The game is not runnable yet: only the Kelvane engine and its tests exist so far." >&2
+echo "The game is not playable yet: its program shell and gameplay screens are not built." >&2
 exit 1

@@ -15,16 +15,16 @@ namespace PondleContent
 {
     namespace
     {
-        struct CurveSpec
+        struct CurveDefinition
         {
             const char* name; // file base name and collection entry name
             const char* loop; // pre- and post-loop rule
             std::vector<std::pair<float, float>> keys;
         };
 
-        const std::vector<CurveSpec>& curveSpecs()
+        const std::vector<CurveDefinition>& curveDefinitions()
         {
-            static const std::vector<CurveSpec> curves = {
+            static const std::vector<CurveDefinition> curves = {
                 {"zero_to_one_with_bounce",
                  "Constant",
                  {{0.0f, 0.0f}, {0.25f, 1.15f}, {0.4f, 0.92f}, {0.55f, 1.04f}, {0.7f, 0.98f}, {0.85f, 1.0f}}},
@@ -56,14 +56,14 @@ namespace PondleContent
             return curves;
         }
 
-        std::string curveXml(const CurveSpec& spec)
+        std::string curveXml(const CurveDefinition& definition)
         {
             XmlText xml;
             xml.open("Curve", {{"type", "linear"}});
-            xml.leaf("PreLoop", {{"value", spec.loop}});
-            xml.leaf("PostLoop", {{"value", spec.loop}});
+            xml.leaf("PreLoop", {{"value", definition.loop}});
+            xml.leaf("PostLoop", {{"value", definition.loop}});
             xml.open("Keys");
-            for (const auto& key : spec.keys)
+            for (const auto& key : definition.keys)
                 xml.leaf("Key", {{"position", number(key.first)}, {"value", number(key.second)}});
             xml.close();
             return xml.str();
@@ -76,14 +76,14 @@ namespace PondleContent
             // forms cannot drift apart.
             std::vector<std::unique_ptr<Kelvane::Curve>> curves;
             std::vector<Kelvane::CurveCollectionWriter::NamedCurve> entries;
-            for (const CurveSpec& spec : curveSpecs())
+            for (const CurveDefinition& definition : curveDefinitions())
             {
-                const std::string text = curveXml(spec);
-                ok = context.tree.write(std::string("/Pondle/Curves/") + spec.name + ".xml", text) && ok;
+                const std::string text = curveXml(definition);
+                ok = context.tree.write(std::string("/Pondle/Curves/") + definition.name + ".xml", text) && ok;
                 curves.emplace_back(Kelvane::Curve::loadFromXmlBuffer(text.data(), text.size(), 0.0f));
                 if (!curves.back())
                     return false;
-                entries.push_back({spec.name, curves.back().get(), 0});
+                entries.push_back({definition.name, curves.back().get(), 0});
             }
             return context.tree.write("/Pondle/Curves/GameCurves.bin",
                                       Kelvane::CurveCollectionWriter::writeV1(entries)) &&

@@ -17,7 +17,7 @@ namespace PondleContent
         const std::string kObjectsAtlas = std::string(kTexturesFolder) + "objects.imagelist";
         const std::string kCollectiblesAtlas = std::string(kTexturesFolder) + "collectibles.imagelist";
 
-        struct SpriteAnimationSpec
+        struct SpriteAnimationDefinition
         {
             std::string name;
             std::string playbackMode; // "loop", "pinpong" or "once"
@@ -26,22 +26,22 @@ namespace PondleContent
             std::string atlas = kObjectsAtlas;
         };
 
-        struct SpriteSpec
+        struct SpriteDefinition
         {
             std::string file; // under /Pondle/Sprites/
-            std::vector<SpriteAnimationSpec> animations;
+            std::vector<SpriteAnimationDefinition> animations;
         };
 
         struct ObjectSprite
         {
-            std::string sprite;  // a SpriteSpec file
+            std::string sprite;  // a SpriteDefinition file
             float width, height; // drawn size in cells
             float x = 0, y = 0;
             std::string drawLayer = "back";
             bool background = false;
         };
 
-        struct ObjectSpec
+        struct ObjectDefinition
         {
             std::string file; // under /Pondle/Objects/
             float shapeWidth; // a box of this size around the origin is the collision shape; 0 for none
@@ -50,12 +50,12 @@ namespace PondleContent
             Attributes defaults;
         };
 
-        std::vector<SpriteSpec> spriteSpecs(const std::vector<std::string>& collectibles)
+        std::vector<SpriteDefinition> spriteDefinitions(const std::vector<std::string>& collectibles)
         {
             auto still = [](const std::string& file, const std::string& frame) {
-                return SpriteSpec{file, {{"idle", "loop", 1, {frame}}}};
+                return SpriteDefinition{file, {{"idle", "loop", 1, {frame}}}};
             };
-            std::vector<SpriteSpec> sprites = {
+            std::vector<SpriteDefinition> sprites = {
                 still("obj_spout.sprite", "obj_spout.png"),
                 still("obj_spout_steam.sprite", "obj_spout_steam.png"),
                 still("obj_spout_acid.sprite", "obj_spout_acid.png"),
@@ -96,7 +96,7 @@ namespace PondleContent
             return sprites;
         }
 
-        std::vector<ObjectSpec> objectSpecs(const std::vector<std::string>& collectibles)
+        std::vector<ObjectDefinition> objectDefinitions(const std::vector<std::string>& collectibles)
         {
             auto sprite = [](const std::string& file, float w, float h) {
                 return ObjectSprite{std::string(kSpritesFolder) + file, w, h};
@@ -104,7 +104,7 @@ namespace PondleContent
             auto spout = [&](const std::string& file, const std::string& picture, const std::string& type,
                              const std::string& fluid)
             {
-                ObjectSpec spec{file,
+                ObjectDefinition definition{file,
                                 5,
                                 5,
                                 {sprite(picture, 6, 6)},
@@ -116,13 +116,13 @@ namespace PondleContent
                                  {"ParticleSpeed", "6"},
                                  {"ParticlesPerSecond", "20"}}};
                 if (!fluid.empty())
-                    spec.defaults.push_back({"FluidType", fluid});
-                return spec;
+                    definition.defaults.push_back({"FluidType", fluid});
+                return definition;
             };
             auto star = [&](const std::string& file, const std::string& picture) {
-                return ObjectSpec{file, 4, 4, {sprite(picture, 5, 5)}, {{"Type", "star"}}};
+                return ObjectDefinition{file, 4, 4, {sprite(picture, 5, 5)}, {{"Type", "star"}}};
             };
-            std::vector<ObjectSpec> objects = {
+            std::vector<ObjectDefinition> objects = {
                 spout("spout.hs", "obj_spout.sprite", "openspout", "water"),
                 spout("spout_steam.hs", "obj_spout_steam.sprite", "openspout", "steam"),
                 spout("spout_acid.hs", "obj_spout_acid.sprite", "openspout", "acidwater"),
@@ -167,23 +167,23 @@ namespace PondleContent
             // A collectible spins a halo (background sprite 0) behind its picture (background sprite 1).
             for (const std::string& collectible : collectibles)
             {
-                ObjectSpec spec{"col_" + collectible + ".hs",
+                ObjectDefinition definition{"col_" + collectible + ".hs",
                                 3,
                                 3,
                                 {sprite("col_halo.sprite", 5, 5), sprite("col_" + collectible + ".sprite", 4, 4)},
                                 {{"Type", "collectible"}, {"CollectibleID", collectible}}};
-                for (ObjectSprite& picture : spec.sprites)
+                for (ObjectSprite& picture : definition.sprites)
                     picture.background = true;
-                objects.push_back(spec);
+                objects.push_back(definition);
             }
             return objects;
         }
 
-        std::string spriteFile(const SpriteSpec& spec)
+        std::string spriteFile(const SpriteDefinition& definition)
         {
             XmlText xml;
             xml.open("Sprite");
-            for (const SpriteAnimationSpec& animation : spec.animations)
+            for (const SpriteAnimationDefinition& animation : definition.animations)
             {
                 xml.open("Animation", {{"name", animation.name},
                                        {"playbackMode", animation.playbackMode},
@@ -199,14 +199,14 @@ namespace PondleContent
         }
 
         // Sprites come before the defaults: defaults that name sprites by index find them only then.
-        std::string objectFile(const ObjectSpec& spec)
+        std::string objectFile(const ObjectDefinition& definition)
         {
             XmlText xml;
             xml.open("InteractiveObject");
             xml.open("Shapes");
-            if (spec.shapeWidth > 0 && spec.shapeHeight > 0)
+            if (definition.shapeWidth > 0 && definition.shapeHeight > 0)
             {
-                const float w = spec.shapeWidth / 2, h = spec.shapeHeight / 2;
+                const float w = definition.shapeWidth / 2, h = definition.shapeHeight / 2;
                 xml.open("Shape");
                 for (const auto& corner :
                      {std::make_pair(-w, -h), std::make_pair(w, -h), std::make_pair(w, h), std::make_pair(-w, h)})
@@ -215,7 +215,7 @@ namespace PondleContent
             }
             xml.close();
             xml.open("Sprites");
-            for (const ObjectSprite& sprite : spec.sprites)
+            for (const ObjectSprite& sprite : definition.sprites)
                 xml.leaf("Sprite", {{"filename", sprite.sprite},
                                     {"pos", pair(sprite.x, sprite.y)},
                                     {"angle", "0"},
@@ -224,7 +224,7 @@ namespace PondleContent
                                     {"isBackground", sprite.background ? "true" : "false"}});
             xml.close();
             xml.open("DefaultProperties");
-            for (const auto& property : spec.defaults)
+            for (const auto& property : definition.defaults)
                 xml.leaf("Property", {{"name", property.first}, {"value", property.second}});
             xml.close();
             return xml.str();
@@ -234,10 +234,10 @@ namespace PondleContent
         {
             const std::vector<std::string> collectibles = collectibleNames(context.tree.fullPath(kSaveDatabasePath));
             bool ok = true;
-            for (const SpriteSpec& spec : spriteSpecs(collectibles))
-                ok = context.tree.write(std::string(kSpritesFolder) + spec.file, spriteFile(spec)) && ok;
-            for (const ObjectSpec& spec : objectSpecs(collectibles))
-                ok = context.tree.write(std::string(kObjectsFolder) + spec.file, objectFile(spec)) && ok;
+            for (const SpriteDefinition& definition : spriteDefinitions(collectibles))
+                ok = context.tree.write(std::string(kSpritesFolder) + definition.file, spriteFile(definition)) && ok;
+            for (const ObjectDefinition& definition : objectDefinitions(collectibles))
+                ok = context.tree.write(std::string(kObjectsFolder) + definition.file, objectFile(definition)) && ok;
             return ok;
         }
     } // namespace

@@ -163,7 +163,7 @@ namespace PondleContent
             return all;
         }
 
-        struct GroupSpec
+        struct GroupDefinition
         {
             int id;
             const char* recipe;
@@ -172,9 +172,9 @@ namespace PondleContent
         };
 
         // The game's sound groups by id: digging, fluids, objects, the interface, the results.
-        const std::vector<GroupSpec>& groupSpecs()
+        const std::vector<GroupDefinition>& groupDefinitions()
         {
-            static const std::vector<GroupSpec> groups = {
+            static const std::vector<GroupDefinition> groups = {
                 {0, "dig", 3, false},       {1, "dig_loop", 1, true},    {2, "click", 1, false},
                 {3, "click", 1, false},     {6, "pop", 1, false},        {7, "pop", 1, false},
                 {10, "chime", 2, false},    {11, "chime", 2, false},     {12, "sad", 1, false},
@@ -225,7 +225,7 @@ namespace PondleContent
             bool ok = true;
             XmlText xml;
             xml.open("SoundList");
-            for (const GroupSpec& group : groupSpecs())
+            for (const GroupDefinition& group : groupDefinitions())
             {
                 Attributes attributes = {{"id", std::to_string(group.id)}};
                 if (group.loop)
