@@ -9,6 +9,12 @@ namespace PondleTest
             bytes += static_cast<char>(value & 0xFF);
             bytes += static_cast<char>((value >> 8) & 0xFF);
         }
+
+        void appendU32(std::string& bytes, unsigned value)
+        {
+            appendU16(bytes, static_cast<int>(value & 0xFFFF));
+            appendU16(bytes, static_cast<int>(value >> 16));
+        }
     }
 
     std::string tgaClaiming(int imageType, int width, int height, int dataBytes)
@@ -45,5 +51,18 @@ namespace PondleTest
             references += "&e;";
         return "<?xml version=\"1.0\"?><!DOCTYPE " + root + " [<!ENTITY e \"" + std::string(25000, 'x') + "\">]><" +
                root + " " + attribute + "=\"" + references + "\"/>";
+    }
+
+    std::string animationBinaryWithEmptyRecord(unsigned magic)
+    {
+        std::string bytes;
+        appendU32(bytes, magic);
+        appendU32(bytes, 1);          // version
+        appendU32(bytes, 0xFFFFFFFF); // animation count
+        appendU32(bytes, 0);          // no curve collection
+        appendU32(bytes, 4);          // the record's name
+        bytes += "loop";
+        appendU32(bytes, 0);          // the record's size
+        return bytes;
     }
 }

@@ -15,4 +15,8 @@ namespace PondleTest
     std::string tgaClaiming(int imageType, int width, int height, int dataBytes);
     /// A 38-byte GIF whose screen and only image claim width x height.
     std::string gifClaiming(int width, int height);
+
+    /// A 28-byte binary animation file (magic `magic`, version 1) claiming 0xFFFFFFFF animations whose only
+    /// record, named "loop", gives its size as 0: smaller than its own name and size fields.
+    std::string animationBinaryWithEmptyRecord(unsigned magic);
 }

@@ -14,6 +14,7 @@
 #include "AnimationTestDoubles.h"
 #include <Kelvane/Animation/CurveCollectionWriter.h>
 #include <Kelvane/Animation/CurveManager.h>
+#include "HostileFiles.h"
 #include "TempDir.h"
 #include <Kelvane/Core/Logger.h>
 
@@ -272,6 +273,27 @@ namespace animation_file_test
             const std::string err = testing::internal::GetCapturedStderr();
             EXPECT_TRUE(out.list.empty());
             EXPECT_NE(err.find(std::string("[Kelvane] ERROR:AnimationBinary: '/Pondle/Data/broken.anibin' ") + c.why),
+                      std::string::npos)
+                << err;
+        }
+    }
+
+    TEST_F(AnimationFileTest, ARecordSmallerThanItsOwnHeaderFailsTheFileInsteadOfBeingSkippedForever)
+    {
+        const std::string bytes = PondleTest::animationBinaryWithEmptyRecord(AnimationBinary::MAGIC);
+        ASSERT_EQ(bytes.size(), 28u);
+        // Filtered (the record would be skipped by its size) and unfiltered alike.
+        const std::set<std::string> filters[] = {{"idle"}, {}};
+        for (const std::set<std::string>& wanted : filters)
+        {
+            SCOPED_TRACE(wanted.size());
+            ReadAnimations out;
+            testing::internal::CaptureStderr();
+            EXPECT_FALSE(readBinary(bytes, out, wanted, "/Pondle/Data/loop.anibin"));
+            const std::string err = testing::internal::GetCapturedStderr();
+            EXPECT_TRUE(out.list.empty());
+            EXPECT_NE(err.find("AnimationBinary: '/Pondle/Data/loop.anibin' has a record smaller than its own name "
+                               "and size"),
                       std::string::npos)
                 << err;
         }

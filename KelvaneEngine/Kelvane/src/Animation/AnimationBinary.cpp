@@ -57,6 +57,10 @@ namespace Kelvane
             const uint32_t recordSize = reader.readU32();
             if (reader.hasFailed())
                 return refuseAnimationFile(path, "is truncated", read);
+            // A size that does not even cover the name and size fields would send a skip back into the same
+            // record, over and over.
+            if (recordSize < reader.getOffset() - start)
+                return refuseAnimationFile(path, "has a record smaller than its own name and size", read);
             if (recordSize > size - start)
                 return refuseAnimationFile(path, "is truncated: a record runs past its end", read);
             if (!wanted.empty() && wanted.count(name) == 0)
