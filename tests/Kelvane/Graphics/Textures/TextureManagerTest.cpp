@@ -682,3 +682,33 @@ TEST_F(TextureManagerTest, ReloadingFromDiskReplacesTheCachedTexture)
     EXPECT_EQ(FileManager::RC_Success, neverRecord.result);
     EXPECT_FALSE(manager->isCached(never));
 }
+
+TEST_F(TextureManagerTest, ImagesNamedLikeTheirPageOrNamelessOnANamelessPageAreLeftOutWithALine)
+{
+    const std::string page = writeSolidPNG("self.png", Color::Red);
+    struct Case
+    {
+        const char* name;
+        std::string list;
+    };
+    const Case cases[] = {
+        {"named like its page", "<ImageList><Page imgSize=\"4 4\" file=\"" + page + "\">"
+                                "<Image name=\"" + page + "\" rect=\"0 0 2 2\" offset=\"0 0\"/>"
+                                "<Image name=\"" + dir.path() + "/fine.png\" rect=\"0 0 2 2\" offset=\"0 0\"/>"
+                                "</Page></ImageList>"},
+        {"no file and no name", "<ImageList><Page imgSize=\"4 4\"><Image rect=\"0 0 2 2\" offset=\"0 0\"/>"
+                                "</Page></ImageList>"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string list = dir.write(std::string(c.name) + ".imagelist", c.list);
+        AtlasRecord record;
+        const std::string log = PondleTest::loggedDuring([&] { manager->loadTextureAtlas(list, record.callback()); });
+        EXPECT_NE(log.find("TextureManager: image list '" + list + "' names an image"), std::string::npos) << log;
+        EXPECT_EQ(1, record.calls);
+    }
+    // The sound image of the first list was still made, and the page stayed a page.
+    EXPECT_EQ(TT_Subtexture, manager->getTexture(dir.path() + "/fine.png")->getType());
+    EXPECT_NE(TT_Subtexture, manager->getTexture(page)->getType());
+}

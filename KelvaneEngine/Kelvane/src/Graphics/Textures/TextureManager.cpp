@@ -589,7 +589,16 @@ namespace Kelvane
             pageTexture = getTexture(path, SharedPtr<Callback>(), FileManager::PP_PlatformSpecific, true);
             for (const SubTexInfo& info : pending->second)
             {
-                KELVANE_ASSERT(info.texName != pageTexture->getFileName());
+                // An image list from a download can name an image after its own page, or give neither a file
+                // nor a name; such an image would replace or loop back to its page, so it is left out.
+                if (info.texName.empty() || info.texName == pageTexture->getFileName())
+                {
+                    Logger::printf("Kelvane", Logger::ERROR,
+                                   "TextureManager: image list '%s' names an image '%s' that is no image of page "
+                                   "'%s'; image ignored\n",
+                                   listName.c_str(), info.texName.c_str(), path.c_str());
+                    continue;
+                }
                 SharedPtr<Subtexture> subtexture = createSubtexture(info.texName, pageTexture, info.data);
                 if (!mTextureCache.count(info.texName))
                     mTextureCache[info.texName] = subtexture;
