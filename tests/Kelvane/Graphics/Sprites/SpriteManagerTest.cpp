@@ -2,6 +2,7 @@
 // and the sequence clock.
 #include <Kelvane/Graphics/Sprites/SpriteManager.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -282,6 +283,12 @@ namespace
             {"header only", good.substr(0, 10)},
             {"trailing byte", good + std::string(1, '\0')},
         };
+        for (float fps : {std::nanf(""), 1e30f, 0.0f, -10.0f})
+        {
+            Writer::Group badRate = tree("damaged");
+            badRate.children[0].sprites[0].sequences[1].fps = fps;
+            cases.push_back({"frame rate " + std::to_string(fps), SpriteCollectionWriter::write(badRate)});
+        }
         for (size_t cut : {20u, 40u, 80u, 120u, 200u, static_cast<unsigned>(good.size() - 1)})
             cases.push_back({"cut at " + std::to_string(cut), good.substr(0, cut)});
 
