@@ -412,6 +412,10 @@ TEST_F(ParticleEmitterFile, ABadFileFailsWithALineNamingItAndLeavesTheEmitterAlo
         {"angle-out-of-range", emitterFile("<Angle min=\"10\" max=\"400\"/>")},
         {"direction-full-turn", emitterFile("<Directions><Direction min=\"0\" max=\"360\"/></Directions>")},
         {"negative-pool", emitterFile("", "maxParticles=\"-5\"")},
+        {"speed-beyond-float", emitterFile("<Speed min=\"1e40\" max=\"1e40\"/>")},
+        {"lifetime-not-a-number", emitterFile("<LifeTime min=\"nan\" max=\"1\"/>")},
+        {"infinite-rate", emitterFile("<ParticlesPerSecond min=\"1\" max=\"inf\"/>")},
+        {"pool-beyond-int", emitterFile("", "maxParticles=\"1e12\"")},
     };
     for (const auto& c : cases)
     {

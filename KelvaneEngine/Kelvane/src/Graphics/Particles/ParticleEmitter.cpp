@@ -90,6 +90,43 @@ namespace Kelvane
                    range.first <= range.second;
         }
 
+        // Numbers in an emitter file are sizes, speeds, rates and times; anything larger is a damaged file, and
+        // would overflow once turned into a count or a frame.
+        const double EMITTER_LARGEST_NUMBER = 1e9;
+
+        // The first attribute of `element` or below holding a number that is not finite or beyond the largest;
+        // empty when there is none. Names and paths are text and are not looked at.
+        std::string emitterNumberFault(const XMLDocument::Iterator& element)
+        {
+            for (XMLDocument::AttributeIterator attribute(element.mCurrentNode); attribute.mCurrentAttribute;
+                 ++attribute)
+            {
+                const std::string name = attribute.getName();
+                if (name == "name" || name == "path")
+                    continue;
+                const std::string text = attribute.getValue().asString();
+                const char* at = text.c_str();
+                while (*at)
+                {
+                    char* end = nullptr;
+                    const double value = std::strtod(at, &end);
+                    if (end == at)
+                        break; // not a number: whatever reads it takes its own fallback
+                    if (!std::isfinite(value) || std::fabs(value) > EMITTER_LARGEST_NUMBER)
+                        return element.getNodeName() + " " + name + " holds " + text +
+                               ", which is not a usable number";
+                    at = end;
+                }
+            }
+            for (XMLDocument::Iterator child = element.getChildIterator(); child.mCurrentNode; ++child)
+            {
+                const std::string fault = emitterNumberFault(child);
+                if (!fault.empty())
+                    return fault;
+            }
+            return std::string();
+        }
+
         // The "Particles" children whose min must not exceed their max.
         const char* const EMITTER_ORDERED_RANGES[] = {"Speed", "ScreenSpeed", "ParticlesPerSecond", "Mass",
                                               "Omega", "LifeTime",    "FadeTime"};
@@ -181,6 +218,9 @@ namespace Kelvane
     std::string ParticleEmitter::_findMalformedValue(const XMLDocument& document)
     {
         const XMLDocument::Iterator root = document.getRootIterator();
+        const std::string numberFault = emitterNumberFault(root);
+        if (!numberFault.empty())
+            return numberFault;
         if (emitterInt(root, "maxParticles", 0) < 0)
             return "maxParticles must not be negative";
         for (XMLDocument::Iterator element = root.getChildIterator(); element.mCurrentNode; ++element)
