@@ -137,6 +137,24 @@ TEST_F(ZipUtilitiesTest, RefusesToDeleteAnythingOutsideTheStore)
         EXPECT_EQ(ZipUtilities::isInsideUserStore(c.path), c.inside) << c.path;
 }
 
+TEST_F(ZipUtilitiesTest, AStoreGivenWithAFinalSlashStillDeletesItsOwnFilesAndNothingElse)
+{
+    const std::string relative = inStore("a.txt");
+    const std::string absolute = inStore("sub/c.txt");
+    const std::string beside = mDir.write("store/Contentx", "keep me");
+    mStore += "/";
+    apply("<ArchiveDescription><DeleteFiles>"
+          "<DeleteFile relative=\"1\" path=\"/a.txt\"/>"
+          "<DeleteFile path=\"" + absolute + "\"/>"
+          "<DeleteFile path=\"" + beside + "\"/>"
+          "</DeleteFiles></ArchiveDescription>");
+    EXPECT_FALSE(fs::exists(relative));
+    EXPECT_FALSE(fs::exists(absolute));
+    EXPECT_TRUE(fs::exists(beside));
+    EXPECT_FALSE(ZipUtilities::isInsideUserStore(mStore));
+    EXPECT_TRUE(ZipUtilities::isInsideUserStore(mStore + "deep/a.txt"));
+}
+
 TEST_F(ZipUtilitiesTest, ScriptsRunOnTheSaveDatabaseOnlyAndCannotAttach)
 {
     const std::string other = mDir.file("other.db");

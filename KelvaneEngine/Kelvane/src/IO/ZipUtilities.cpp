@@ -43,14 +43,19 @@ namespace Kelvane
             return false;
         }
 
-        /// True when `inner` lies below `outer` (both normalised), `outer` itself excluded.
+        /// `folder` normalised and without a final "/", so that "/store/" and "/store" compare equal.
+        std::filesystem::path normalFolder(const std::filesystem::path& folder)
+        {
+            const std::filesystem::path normal = folder.lexically_normal();
+            return normal.has_filename() ? normal : normal.parent_path();
+        }
+
+        /// True when `inner` (normalised) lies below `outer` (a normalFolder), `outer` itself excluded.
         bool isBelow(const std::filesystem::path& inner, const std::filesystem::path& outer)
         {
             auto innerIt = inner.begin();
             for (auto outerIt = outer.begin(); outerIt != outer.end(); ++outerIt, ++innerIt)
             {
-                if (outerIt->empty())
-                    continue; // the trailing "" of a folder written with a final "/"
                 if (innerIt == inner.end() || *innerIt != *outerIt)
                     return false;
             }
@@ -80,17 +85,18 @@ namespace Kelvane
         const std::filesystem::path requested(path);
         if (!requested.is_absolute() || hasParentComponent(requested))
             return false;
-        const std::filesystem::path base = std::filesystem::path(mUserStoreBasePath).lexically_normal();
+        const std::filesystem::path base = normalFolder(mUserStoreBasePath);
         const std::filesystem::path normal = requested.lexically_normal();
         if (!isBelow(normal, base))
             return false;
 
         // A folder inside the store may be a link to somewhere else: compare where the folders really are.
         std::error_code error;
-        const std::filesystem::path realBase = std::filesystem::weakly_canonical(base, error);
+        const std::filesystem::path realBase = normalFolder(std::filesystem::weakly_canonical(base, error));
         if (error)
             return false;
-        const std::filesystem::path realFolder = std::filesystem::weakly_canonical(normal.parent_path(), error);
+        const std::filesystem::path realFolder =
+            normalFolder(std::filesystem::weakly_canonical(normal.parent_path(), error));
         if (error)
             return false;
         return realFolder == realBase || isBelow(realFolder, realBase);
