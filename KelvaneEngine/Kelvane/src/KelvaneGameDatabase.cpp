@@ -1,7 +1,9 @@
 // The save-database half of KelvaneGame: paths, opening, version checks and the update steps.
 #include <Kelvane/KelvaneGame.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -45,20 +47,77 @@ namespace Kelvane
             return entry;
         }
 
-        /// Moves the database at `path` and its journal files aside under the first free ".backup" name.
-        std::string keepBackup(const std::string& path)
+        // Backups of unreadable copies kept at most; a copy damaged again and again must not fill the disk.
+        const int kMaxDatabaseBackups = 3;
+
+        void removeWithSidecars(const std::string& path)
         {
-            std::string backup = path + ".backup";
-            for (int number = 2; pathExists(backup); ++number)
-                backup = path + ".backup" + std::to_string(number);
-            if (std::rename(path.c_str(), backup.c_str()) != 0)
-                return std::string();
+            std::remove(path.c_str());
+            for (const char* suffix : kSidecarSuffixes)
+                std::remove((path + suffix).c_str());
+        }
+
+        /// Makes a rename in the folder of `path` survive a power cut: the folder's entry is on disk afterwards.
+        void syncFolderOf(const std::string& path)
+        {
+            const std::string::size_type slash = path.find_last_of('/');
+            const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+            const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+            if (descriptor < 0)
+                return;
+            fsync(descriptor);
+            close(descriptor);
+        }
+
+        /// Writes the contents of the file at `path` to disk.
+        void syncFile(const std::string& path)
+        {
+            const int descriptor = open(path.c_str(), O_RDONLY);
+            if (descriptor < 0)
+                return;
+            fsync(descriptor);
+            close(descriptor);
+        }
+
+        std::string backupName(const std::string& path, int number)
+        {
+            return path + ".backup" + (number == 1 ? std::string() : std::to_string(number));
+        }
+
+        /// Renames the database `from` and then its journal files; false when the database itself stays.
+        bool renameWithSidecars(const std::string& from, const std::string& to)
+        {
+            if (std::rename(from.c_str(), to.c_str()) != 0)
+                return false;
             for (const char* suffix : kSidecarSuffixes)
             {
-                const std::string sidecar = path + suffix;
-                if (pathExists(sidecar))
-                    std::rename(sidecar.c_str(), (backup + suffix).c_str());
+                if (pathExists(from + suffix))
+                    std::rename((from + suffix).c_str(), (to + suffix).c_str());
             }
+            return true;
+        }
+
+        /// Moves the database at `path` and its journal files aside under the first free ".backup" name. Backups
+        /// fill their names in order, so the highest number is the newest; when all kMaxDatabaseBackups names are
+        /// taken, the oldest goes and the others move down one name.
+        std::string keepBackup(const std::string& path)
+        {
+            std::string backup;
+            for (int number = 1; number <= kMaxDatabaseBackups && backup.empty(); ++number)
+            {
+                if (!pathExists(backupName(path, number)))
+                    backup = backupName(path, number);
+            }
+            if (backup.empty())
+            {
+                removeWithSidecars(backupName(path, 1));
+                for (int number = 2; number <= kMaxDatabaseBackups; ++number)
+                    renameWithSidecars(backupName(path, number), backupName(path, number - 1));
+                backup = backupName(path, kMaxDatabaseBackups);
+            }
+            if (!renameWithSidecars(path, backup))
+                return std::string();
+            syncFolderOf(path);
             return backup;
         }
     }
@@ -154,6 +213,8 @@ namespace Kelvane
             for (const char* suffix : kSidecarSuffixes)
                 std::remove((destination + suffix).c_str());
         }
+        if (copied)
+            syncFile(temporary);
         if (!copied || std::rename(temporary.c_str(), destination.c_str()) != 0)
         {
             std::remove(temporary.c_str());
@@ -161,11 +222,16 @@ namespace Kelvane
                            destination.c_str());
             return false;
         }
+        syncFolderOf(destination);
         return true;
     }
 
     void KelvaneGame::updateDatabase(int key)
     {
+        // A start cut short while copying leaves its temporary copies behind; nothing reads them, so they go.
+        removeWithSidecars(mUserDatabasePath + ".tmp");
+        removeWithSidecars(mUserDirectory + "/checked_tmp.db");
+
         if (!pathExists(mUserDatabasePath))
         {
             std::perror("ApplicationContext::updateDatabase() - previous database couldn't be deleted");

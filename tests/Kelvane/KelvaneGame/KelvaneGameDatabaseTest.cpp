@@ -231,6 +231,33 @@ TEST_F(KelvaneGameDatabaseTest, AnUnreadableCopyIsKeptAsABackupBeforeTheInitialO
     EXPECT_EQ(PondleTest::readFileBytes(mUser + ".backup2"), std::string(3000, '\x01'));
 }
 
+TEST_F(KelvaneGameDatabaseTest, BackupsOfUnreadableCopiesAreBoundedAndTheOldestMakesWay)
+{
+    const std::string backups[] = {mUser + ".backup", mUser + ".backup2", mUser + ".backup3"};
+    for (int round = 0; round < 5; ++round)
+    {
+        PondleTest::writeFileBytes(mUser, std::string(3000, static_cast<char>('a' + round)));
+        mGame.updateDatabase(kKey);
+        EXPECT_EQ(version(mUser), "5") << round;
+    }
+    // Rounds a and b made way for d and e; the newest three are kept, the newest under the highest number.
+    EXPECT_EQ(PondleTest::readFileBytes(backups[0]), std::string(3000, 'c'));
+    EXPECT_EQ(PondleTest::readFileBytes(backups[1]), std::string(3000, 'd'));
+    EXPECT_EQ(PondleTest::readFileBytes(backups[2]), std::string(3000, 'e'));
+    EXPECT_FALSE(std::filesystem::exists(mUser + ".backup4"));
+}
+
+TEST_F(KelvaneGameDatabaseTest, TemporaryCopiesLeftByAnInterruptedStartAreRemoved)
+{
+    const std::string stale[] = {mUser + ".tmp", mUser + ".tmp-journal", mDir.file("user//checked_tmp.db")};
+    for (const std::string& path : stale)
+        PondleTest::writeFileBytes(path, "half a copy");
+    mGame.updateDatabase(kKey);
+    for (const std::string& path : stale)
+        EXPECT_FALSE(std::filesystem::exists(path)) << path;
+    EXPECT_EQ(version(mUser), "4") << "the step still ran";
+}
+
 TEST_F(KelvaneGameDatabaseTest, ALockedCopyIsLeftAlone)
 {
     const int otherConnection = 77;
