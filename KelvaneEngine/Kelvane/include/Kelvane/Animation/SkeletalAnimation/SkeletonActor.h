@@ -285,6 +285,16 @@ namespace Kelvane
         void _aggregateEvent(AnimationEventType type, int value);
         /// Runs one action; true when it was an animation action.
         bool _doEventAction(const SharedPtr<EventActionData>& action);
+        /// Plays the action's sound when the sound state lets it.
+        void _doSoundAction(const SoundActionData& action);
+        /// Activates the named prop and applies its visibility, layer, scene membership and animation.
+        void _doPropAction(const PropActionData& action);
+        /// Starts the action's animation on the prop's object and waits for it; logs an unknown name.
+        void _playPropAnimation(Prop* prop, const PropActionData& action);
+        /// Plays the named actor animation or group; true when one started.
+        bool _doAnimationAction(const AnimationActionData& action);
+        /// Switches the indexed emitter and sets its particle count.
+        void _doEmitterAction(const EmitterActionData& action);
         void _fireCallback(AnimationEventType type, int value);
         void _soundLoaded(void* params);
         void _gotSoundFile(void* params);
