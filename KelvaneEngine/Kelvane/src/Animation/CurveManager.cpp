@@ -263,6 +263,19 @@ namespace Kelvane
         return true;
     }
 
+    bool CurveManager::_readEntryFormat(const std::string& path, BasicBinaryReader& reader, EntryFormat& format,
+                                        bool trailingWord)
+    {
+        format.flags = reader.readU32() & ALL_CURVE_COLLECTION_FLAGS;
+        if (trailingWord)
+            reader.readU32(); // not read
+        if (reader.hasFailed())
+            return _failCollection(path, reader);
+        if (!_readCompressionHeader(reader, format))
+            return reader.hasFailed() ? _failCollection(path, reader) : false;
+        return true;
+    }
+
     bool CurveManager::_readCompressionHeader(BasicBinaryReader& reader, EntryFormat& format)
     {
         if (format.flags & CCF_Skeletal_Animation_Collection)
@@ -327,6 +340,26 @@ namespace Kelvane
         return curve != nullptr;
     }
 
+    void CurveManager::_readV2Entries(BasicBinaryReader& reader, const EntryFormat& format, uint32_t count,
+                                      const std::string& prefix, const std::set<std::string>& names,
+                                      ParsedCurves& parsed)
+    {
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            std::string name;
+            Curve* curve = nullptr;
+            if (!_readV2Entry(reader, format, name, curve))
+            {
+                reader.fail();
+                return;
+            }
+            if (_shouldLoadCurve(names, name))
+                parsed.push_back(std::make_pair(prefix + name, SharedPtr<Curve>(curve)));
+            else
+                delete curve;
+        }
+    }
+
     bool CurveManager::_loadV1Collection(const std::string& path, char* data, unsigned long numBytes,
                                          const std::set<std::string>& names, unsigned collectionID)
     {
@@ -366,27 +399,11 @@ namespace Kelvane
         reader.readU32(); // version
         uint32_t count = reader.readU32();
         EntryFormat format;
-        format.flags = reader.readU32() & ALL_CURVE_COLLECTION_FLAGS;
-        if (reader.hasFailed())
-            return _failCollection(path, reader);
-        if (!_readCompressionHeader(reader, format))
-            return reader.hasFailed() ? _failCollection(path, reader) : false;
+        if (!_readEntryFormat(path, reader, format, false))
+            return false;
 
         ParsedCurves parsed;
-        for (uint32_t i = 0; i < count; ++i)
-        {
-            std::string name;
-            Curve* curve = nullptr;
-            if (!_readV2Entry(reader, format, name, curve))
-            {
-                reader.fail();
-                break;
-            }
-            if (_shouldLoadCurve(names, name))
-                parsed.push_back(std::make_pair(name, SharedPtr<Curve>(curve)));
-            else
-                delete curve;
-        }
+        _readV2Entries(reader, format, count, std::string(), names, parsed);
         return _finishCollection(path, reader, parsed, collectionID);
     }
 
@@ -401,12 +418,8 @@ namespace Kelvane
         reader.readU32(); // version
         reader.readU32(); // not read
         EntryFormat format;
-        format.flags = reader.readU32() & ALL_CURVE_COLLECTION_FLAGS;
-        reader.readU32(); // not read
-        if (reader.hasFailed())
-            return _failCollection(path, reader);
-        if (!_readCompressionHeader(reader, format))
-            return reader.hasFailed() ? _failCollection(path, reader) : false;
+        if (!_readEntryFormat(path, reader, format, true))
+            return false;
 
         struct OpenGroup
         {
@@ -447,17 +460,8 @@ namespace Kelvane
             for (const OpenGroup& level : open)
                 prefix += level.name + "/";
 
-            for (uint32_t i = 0; i < curveCount; ++i)
-            {
-                std::string name;
-                Curve* curve = nullptr;
-                if (!_readV2Entry(reader, format, name, curve))
-                {
-                    reader.fail();
-                    break;
-                }
-                parsed.push_back(std::make_pair(prefix + name, SharedPtr<Curve>(curve)));
-            }
+            // The group filter has already chosen: every curve of a group that is read is kept.
+            _readV2Entries(reader, format, curveCount, prefix, std::set<std::string>(), parsed);
         }
         return _finishCollection(path, reader, parsed, collectionID);
     }

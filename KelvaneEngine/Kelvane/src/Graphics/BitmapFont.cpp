@@ -104,11 +104,7 @@ namespace Kelvane
             delete[] read->buffer;
             read->buffer = nullptr;
             Logger::printf(kFontLogCategory, Logger::ERROR, "BitmapFont: font file %s not found\n", read->path.c_str());
-            if (mLoadedCallback)
-            {
-                FontLoadedParameters loaded = {FileManager::RC_NotFound, this};
-                mLoadedCallback->invoke(&loaded);
-            }
+            _reportLoaded(FileManager::RC_NotFound);
             return;
         }
 
@@ -124,14 +120,27 @@ namespace Kelvane
             return;
         }
 
-        const XMLDocument::Iterator root = document.getRootIterator();
-        Logger::printf(kFontLogCategory, Logger::DEBUG, "root element: %s\n", root.getNodeName().c_str());
-        Logger::printf(kFontLogCategory, Logger::DEBUG, "\n\nBitmapFont constructor - finding texture properties\n");
+        Logger::printf(kFontLogCategory, Logger::DEBUG, "root element: %s\n",
+                       document.getRootIterator().getNodeName().c_str());
+        // The face and the page metrics come first: the glyphs are computed with them.
+        const Vector2 pageSize = _readCommon(document, read->fullPath);
+        _readPages(document);
+        for (const std::string& file : mPageFiles)
+        {
+            Logger::printf(kFontLogCategory, Logger::DEBUG, " texture: %s  size: %f x %f\n", file.c_str(), pageSize.x,
+                           pageSize.y);
+        }
+        _readGlyphs(document, pageSize, read->fullPath);
+        _readKernings(document);
+        _reportLoaded(FileManager::RC_Success);
+    }
 
-        // First pass: the face and the page metrics, which the glyphs below are computed with.
+    Vector2 BitmapFont::_readCommon(const XMLDocument& document, const std::string& path)
+    {
+        Logger::printf(kFontLogCategory, Logger::DEBUG, "\n\nBitmapFont constructor - finding texture properties\n");
         float pageWidth = 1.0f;
         float pageHeight = 1.0f;
-        for (XMLDocument::Iterator child = root.getChildIterator(); child.mCurrentNode; ++child)
+        for (XMLDocument::Iterator child = document.getRootIterator().getChildIterator(); child.mCurrentNode; ++child)
         {
             const std::string name = child.getNodeName();
             Logger::printf(kFontLogCategory, Logger::DEBUG, "node name: %s\n", name.c_str());
@@ -157,13 +166,17 @@ namespace Kelvane
         if (!(pageWidth > 0.0f) || !(pageHeight > 0.0f))
         {
             Logger::printf(kFontLogCategory, Logger::ERROR, "BitmapFont: %s has a page size of %f x %f; using 1 x 1\n",
-                           read->fullPath.c_str(), pageWidth, pageHeight);
+                           path.c_str(), pageWidth, pageHeight);
             pageWidth = 1.0f;
             pageHeight = 1.0f;
         }
-
         Logger::printf(kFontLogCategory, Logger::DEBUG, "after common\n");
-        for (XMLDocument::Iterator child = root.getChildIterator(); child.mCurrentNode; ++child)
+        return Vector2(pageWidth, pageHeight);
+    }
+
+    void BitmapFont::_readPages(const XMLDocument& document)
+    {
+        for (XMLDocument::Iterator child = document.getRootIterator().getChildIterator(); child.mCurrentNode; ++child)
         {
             Logger::printf(kFontLogCategory, Logger::DEBUG, "looping through sub categories\n");
             if (child.getNodeName() != "pages")
@@ -178,13 +191,13 @@ namespace Kelvane
             }
         }
         Logger::printf(kFontLogCategory, Logger::DEBUG, "after page\n");
-        for (const std::string& file : mPageFiles)
-        {
-            Logger::printf(kFontLogCategory, Logger::DEBUG, " texture: %s  size: %f x %f\n", file.c_str(), pageWidth,
-                           pageHeight);
-        }
+    }
 
-        XMLDocument::NamedIterator chars = root.getChildNamedIterator("chars");
+    void BitmapFont::_readGlyphs(const XMLDocument& document, const Vector2& pageSize, const std::string& path)
+    {
+        const float pageWidth = pageSize.x;
+        const float pageHeight = pageSize.y;
+        XMLDocument::NamedIterator chars = document.getRootIterator().getChildNamedIterator("chars");
         float lastAdvance = 0.0f;
         int lastPage = 0;
         if (chars.mCurrentNode)
@@ -206,9 +219,8 @@ namespace Kelvane
                 if (!mPageFiles.empty() && (glyph.page < 0 || glyph.page >= static_cast<int>(mPageFiles.size())))
                 {
                     Logger::printf(kFontLogCategory, Logger::ERROR,
-                                   "BitmapFont: %s: glyph %d is on page %d of %d; using page 0\n",
-                                   read->fullPath.c_str(), static_cast<int>(glyph.id), glyph.page,
-                                   static_cast<int>(mPageFiles.size()));
+                                   "BitmapFont: %s: glyph %d is on page %d of %d; using page 0\n", path.c_str(),
+                                   static_cast<int>(glyph.id), glyph.page, static_cast<int>(mPageFiles.size()));
                     glyph.page = 0;
                 }
                 mGlyphs[glyph.id] = glyph;
@@ -226,9 +238,12 @@ namespace Kelvane
             glyph.page = lastPage;
             mGlyphs[code] = glyph;
         }
+    }
 
-        for (XMLDocument::NamedIterator kernings = root.getChildNamedIterator("kernings"); kernings.mCurrentNode;
-             ++kernings)
+    void BitmapFont::_readKernings(const XMLDocument& document)
+    {
+        for (XMLDocument::NamedIterator kernings = document.getRootIterator().getChildNamedIterator("kernings");
+             kernings.mCurrentNode; ++kernings)
         {
             for (XMLDocument::NamedIterator k = kernings.getChildNamedIterator("kerning"); k.mCurrentNode; ++k)
             {
@@ -241,12 +256,14 @@ namespace Kelvane
                                first, second, amount, key.c_str());
             }
         }
+    }
 
-        if (mLoadedCallback)
-        {
-            FontLoadedParameters loaded = {FileManager::RC_Success, this};
-            mLoadedCallback->invoke(&loaded);
-        }
+    void BitmapFont::_reportLoaded(int result)
+    {
+        if (!mLoadedCallback)
+            return;
+        FontLoadedParameters loaded = {result, this};
+        mLoadedCallback->invoke(&loaded);
     }
 
     void BitmapFont::_logGlyph(const GlyphInfo& glyph) const

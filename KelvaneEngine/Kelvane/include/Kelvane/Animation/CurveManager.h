@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -118,7 +119,13 @@ namespace Kelvane
         // The compression records and flags an entry body is read with.
         struct EntryFormat;
 
+        // Reads the flags (and a word after them when `trailingWord`) and the compression header; logs a bad file.
+        bool _readEntryFormat(const std::string& path, BasicBinaryReader& reader, EntryFormat& format,
+                              bool trailingWord);
         bool _readCompressionHeader(BasicBinaryReader& reader, EntryFormat& format);
+        // Reads `count` entries into `parsed` under `prefix`, keeping those `names` selects (all when it is empty).
+        void _readV2Entries(BasicBinaryReader& reader, const EntryFormat& format, uint32_t count,
+                            const std::string& prefix, const std::set<std::string>& names, ParsedCurves& parsed);
         bool _readV2Entry(BasicBinaryReader& reader, const EntryFormat& format, std::string& name, Curve*& curve);
         bool _finishCollection(const std::string& path, BasicBinaryReader& reader, ParsedCurves& parsed,
                                unsigned collectionID);

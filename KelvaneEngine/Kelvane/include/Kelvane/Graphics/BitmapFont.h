@@ -13,6 +13,7 @@ namespace Kelvane
 {
     class Callback;
     class Texture;
+    class XMLDocument;
 
     /// A font of pre-rendered glyph images on one or more page textures, read from an XML font file (root "font":
     /// "info", "common", "pages", "chars", "kernings"; every size in the file is multiplied by the optional
@@ -110,6 +111,16 @@ namespace Kelvane
         static unsigned char mUTF8Bytes[4];
 
     private:
+        /// Reads the face name, draw scale and line metrics; returns the page size (1 x 1 when missing or damaged).
+        Vector2 _readCommon(const XMLDocument& document, const std::string& path);
+        /// Reads the page texture file names, in file order.
+        void _readPages(const XMLDocument& document);
+        /// Reads the glyphs with texture coordinates in `pageSize`, then adds the glyphs of line breaks and the end.
+        void _readGlyphs(const XMLDocument& document, const Vector2& pageSize, const std::string& path);
+        /// Reads the kerning amounts of character pairs.
+        void _readKernings(const XMLDocument& document);
+        /// Tells the load callback, if any, how the load ended.
+        void _reportLoaded(int result);
         void _logGlyph(const GlyphInfo& glyph) const;
     };
 }

@@ -326,15 +326,33 @@ namespace Kelvane
         const std::vector<std::string> S = splitList(sceneFilter);
         const XMLDocument::Iterator root = document.getRootIterator();
 
-        // Scenes: with only a group filter no scene is taken.
+        _readDescriptionScenes(root, G, S);
+        _readDescriptionGroups(root, G);
+        // Events are read after the skeleton animations load: marker events add markers to them.
+        std::set<std::string> wantedArmatures;
+        std::map<std::string, XMLDocument::Iterator> eventElements;
+        _readDescriptionAnimations(root, G, S, wantedArmatures, eventElements);
+        _loadDescriptionAnimationFiles(root, wantedArmatures);
+        std::set<std::string> referencedProps;
+        _readDescriptionEvents(eventElements, referencedProps);
+        _readDescriptionProps(root, S, referencedProps);
+        _readDescriptionEmitters(root);
+    }
+
+    void SkeletonActor::_readDescriptionScenes(const XMLDocument::Iterator& root, const std::vector<std::string>& G,
+                                               const std::vector<std::string>& S)
+    {
+        // With only a group filter no scene is taken.
         unsigned sceneCount = 0;
         forEachChildWith(firstChildNamed(root, "Scenes"), "name", [&](const XMLDocument::Iterator&, const Property& value) {
             const std::string name = value.asString();
             if ((S.empty() && G.empty()) || contains(S, name))
                 mSceneIDs[name] = bitForCount(sceneCount++);
         });
+    }
 
-        // Groups and their follow-ups, resolved once every group has its bit.
+    void SkeletonActor::_readDescriptionGroups(const XMLDocument::Iterator& root, const std::vector<std::string>& G)
+    {
         unsigned groupCount = 0;
         std::vector<std::pair<int, std::vector<AnimationGroupDataAux>>> followUps;
         forEachChildWith(firstChildNamed(root, "Groups"), "name", [&](const XMLDocument::Iterator& group, const Property& value) {
@@ -383,10 +401,13 @@ namespace Kelvane
                 list.push_back(AnimationGroupData{followUpBit, record.loops, record.probability, record.crossFade});
             }
         }
+    }
 
-        // Animations: which are wanted, with their masks; their events are read after the skeleton animations load.
-        std::set<std::string> wantedArmatures;
-        std::map<std::string, XMLDocument::Iterator> eventElements;
+    void SkeletonActor::_readDescriptionAnimations(const XMLDocument::Iterator& root, const std::vector<std::string>& G,
+                                                   const std::vector<std::string>& S,
+                                                   std::set<std::string>& wantedArmatures,
+                                                   std::map<std::string, XMLDocument::Iterator>& eventElements)
+    {
         const bool onlyScenesGiven = !S.empty() && G.empty();
         const XMLDocument::Iterator animations = firstChildNamed(root, "Animations");
         if (animations.mCurrentNode)
@@ -450,8 +471,11 @@ namespace Kelvane
                 mIndexNames[index] = name;
             }
         }
+    }
 
-        // The skeleton's animation files, filtered to the wanted armature animations.
+    void SkeletonActor::_loadDescriptionAnimationFiles(const XMLDocument::Iterator& root,
+                                                       const std::set<std::string>& wantedArmatures)
+    {
         Property aniFiles;
         if (root.getAttribute("aniFiles", aniFiles))
         {
@@ -467,9 +491,12 @@ namespace Kelvane
                 first = false;
             }
         }
+    }
 
-        // Events and their actions, per animation in name order; marker ids count per animation.
-        std::set<std::string> referencedProps;
+    void SkeletonActor::_readDescriptionEvents(const std::map<std::string, XMLDocument::Iterator>& eventElements,
+                                               std::set<std::string>& referencedProps)
+    {
+        // Per animation in name order; marker ids count per animation.
         for (auto& entry : eventElements)
         {
             const XMLDocument::Iterator& events = entry.second;
@@ -483,96 +510,7 @@ namespace Kelvane
                 Property typeValue;
                 if (!event.getAttribute("type", typeValue))
                     continue;
-                std::vector<SharedPtr<EventActionData>> actions;
-                for (XMLDocument::Iterator action = event.getChildIterator(); action.mCurrentNode; ++action)
-                {
-                    const std::string kind = action.getNodeName();
-                    Property field;
-                    if (kind == "SoundAction")
-                    {
-                        SharedPtr<SoundActionData> sound(new SoundActionData());
-                        if (action.getAttribute("sound", field))
-                        {
-                            sound->soundGroup = field.asInt();
-                            if (action.getAttribute("soundSpecific", field))
-                                sound->soundSpecific = field.asInt();
-                        }
-                        else if (action.getAttribute("soundFile", field))
-                        {
-                            sound->soundFile = field.asString();
-                            sound->isFile = 1;
-                            Property vo;
-                            sound->isVO = action.getAttribute("isVO", vo) && vo.asInt() == 1;
-                        }
-                        actions.push_back(sound);
-                    }
-                    else if (kind == "PropAction")
-                    {
-                        if (!action.getAttribute("propName", field))
-                            continue;
-                        SharedPtr<PropActionData> prop(new PropActionData());
-                        prop->propName = field.asString();
-                        referencedProps.insert(prop->propName);
-                        if (action.getAttribute("animationName", field))
-                        {
-                            prop->animationName = field.asString();
-                            prop->flags |= PropActionData::PAF_Animation;
-                        }
-                        if (action.getAttribute("playbackMode", field))
-                        {
-                            prop->playbackMode =
-                                static_cast<AnimationPlaybackMode>(SpriteAnimation::_parsePlaybackMode(field.asString()));
-                            if (action.getAttribute("numLoops", field))
-                                prop->numLoops = static_cast<int16_t>(field.asInt());
-                        }
-                        if (action.getAttribute("playOffset", field))
-                            prop->playOffset = field.asFloat();
-                        if (action.getAttribute("visible", field))
-                        {
-                            prop->visible = field.asInt() != 0;
-                            prop->flags |= PropActionData::PAF_Visible;
-                        }
-                        if (action.getAttribute("layer", field))
-                        {
-                            prop->layer = static_cast<int16_t>(field.asInt());
-                            prop->flags |= PropActionData::PAF_Layer;
-                        }
-                        if (action.getAttribute("sceneProp", field))
-                        {
-                            const std::string text = field.asString();
-                            if (text == "show")
-                                prop->sceneProp = 1;
-                            else if (text == "hide")
-                                prop->sceneProp = 2;
-                        }
-                        actions.push_back(prop);
-                    }
-                    else if (kind == "AnimationAction")
-                    {
-                        if (!action.getAttribute("animation", field))
-                            continue;
-                        SharedPtr<AnimationActionData> play(new AnimationActionData());
-                        play->animation = field.asString();
-                        play->isSpecific = flagAttribute(action, "isSpecific", false);
-                        play->crossFade = flagAttribute(action, "crossFade", true);
-                        if (action.getAttribute("loops", field))
-                            play->loops = field.asInt();
-                        if (action.getAttribute("playOffset", field))
-                            play->playOffset = field.asFloat();
-                        actions.push_back(play);
-                    }
-                    else if (kind == "EmitterAction")
-                    {
-                        if (!action.getAttribute("emitterIndex", field))
-                            continue;
-                        SharedPtr<EmitterActionData> emitter(new EmitterActionData());
-                        emitter->emitterIndex = field.asInt();
-                        emitter->active = flagAttribute(action, "active", false);
-                        if (action.getAttribute("numParticles", field))
-                            emitter->numParticles = field.asInt();
-                        actions.push_back(emitter);
-                    }
-                }
+                const std::vector<SharedPtr<EventActionData>> actions = _readEventActions(event, referencedProps);
 
                 for (const std::string& typeName : splitList(typeValue.asString()))
                 {
@@ -601,8 +539,107 @@ namespace Kelvane
                 }
             }
         }
+    }
 
-        // Props: only those that actions name, or scene props of a scene in the scene filter.
+    std::vector<SharedPtr<SkeletonActor::EventActionData>>
+    SkeletonActor::_readEventActions(const XMLDocument::Iterator& event, std::set<std::string>& referencedProps)
+    {
+        std::vector<SharedPtr<EventActionData>> actions;
+        for (XMLDocument::Iterator action = event.getChildIterator(); action.mCurrentNode; ++action)
+        {
+            const std::string kind = action.getNodeName();
+            Property field;
+            if (kind == "SoundAction")
+            {
+                SharedPtr<SoundActionData> sound(new SoundActionData());
+                if (action.getAttribute("sound", field))
+                {
+                    sound->soundGroup = field.asInt();
+                    if (action.getAttribute("soundSpecific", field))
+                        sound->soundSpecific = field.asInt();
+                }
+                else if (action.getAttribute("soundFile", field))
+                {
+                    sound->soundFile = field.asString();
+                    sound->isFile = 1;
+                    Property vo;
+                    sound->isVO = action.getAttribute("isVO", vo) && vo.asInt() == 1;
+                }
+                actions.push_back(sound);
+            }
+            else if (kind == "PropAction")
+            {
+                if (!action.getAttribute("propName", field))
+                    continue;
+                SharedPtr<PropActionData> prop(new PropActionData());
+                prop->propName = field.asString();
+                referencedProps.insert(prop->propName);
+                if (action.getAttribute("animationName", field))
+                {
+                    prop->animationName = field.asString();
+                    prop->flags |= PropActionData::PAF_Animation;
+                }
+                if (action.getAttribute("playbackMode", field))
+                {
+                    prop->playbackMode =
+                        static_cast<AnimationPlaybackMode>(SpriteAnimation::_parsePlaybackMode(field.asString()));
+                    if (action.getAttribute("numLoops", field))
+                        prop->numLoops = static_cast<int16_t>(field.asInt());
+                }
+                if (action.getAttribute("playOffset", field))
+                    prop->playOffset = field.asFloat();
+                if (action.getAttribute("visible", field))
+                {
+                    prop->visible = field.asInt() != 0;
+                    prop->flags |= PropActionData::PAF_Visible;
+                }
+                if (action.getAttribute("layer", field))
+                {
+                    prop->layer = static_cast<int16_t>(field.asInt());
+                    prop->flags |= PropActionData::PAF_Layer;
+                }
+                if (action.getAttribute("sceneProp", field))
+                {
+                    const std::string text = field.asString();
+                    if (text == "show")
+                        prop->sceneProp = 1;
+                    else if (text == "hide")
+                        prop->sceneProp = 2;
+                }
+                actions.push_back(prop);
+            }
+            else if (kind == "AnimationAction")
+            {
+                if (!action.getAttribute("animation", field))
+                    continue;
+                SharedPtr<AnimationActionData> play(new AnimationActionData());
+                play->animation = field.asString();
+                play->isSpecific = flagAttribute(action, "isSpecific", false);
+                play->crossFade = flagAttribute(action, "crossFade", true);
+                if (action.getAttribute("loops", field))
+                    play->loops = field.asInt();
+                if (action.getAttribute("playOffset", field))
+                    play->playOffset = field.asFloat();
+                actions.push_back(play);
+            }
+            else if (kind == "EmitterAction")
+            {
+                if (!action.getAttribute("emitterIndex", field))
+                    continue;
+                SharedPtr<EmitterActionData> emitter(new EmitterActionData());
+                emitter->emitterIndex = field.asInt();
+                emitter->active = flagAttribute(action, "active", false);
+                if (action.getAttribute("numParticles", field))
+                    emitter->numParticles = field.asInt();
+                actions.push_back(emitter);
+            }
+        }
+        return actions;
+    }
+
+    void SkeletonActor::_readDescriptionProps(const XMLDocument::Iterator& root, const std::vector<std::string>& S,
+                                              const std::set<std::string>& referencedProps)
+    {
         const XMLDocument::Iterator props = firstChildNamed(root, "Props");
         int propIndex = 0;
         if (props.mCurrentNode)
@@ -655,91 +692,101 @@ namespace Kelvane
                     continue;
                 ++propIndex;
 
-                Prop* prop = new Prop();
-                prop->propType = type;
-                if (element.getAttribute("startAnimation", field))
-                    prop->startAnimation = field.asString();
-                if (element.getAttribute("pauseOnStart", field) && field.asBool())
-                    flags |= PF_PauseOnStart;
-                if (element.getAttribute("layer", field))
-                    prop->layer = field.asInt();
-                Vector2 relativePos(0.0f, 0.0f);
-                Vector2 relativeScale(1.0f, 1.0f);
-                float relativeAngle = 0.0f;
-                if (element.getAttribute("relativePos", field))
-                    relativePos = field.asVector2();
-                if (element.getAttribute("relativeScale", field))
-                    relativeScale = field.asVector2();
-                if (element.getAttribute("relativeAngle", field))
-                    relativeAngle = field.asFloat();
-
-                if (type == PropType_Skeleton)
-                {
-                    Skeleton* skeleton = new Skeleton(name, Vector2(0.0f, 0.0f), relativeAngle, relativeScale);
-                    skeleton->loadFromXMLFile(path);
-                    skeleton->mAnimationManager.addEventCallback(
-                        this, CreateMemberCallbackPtr(*this, &SkeletonActor::_propSkeletonEventCallback));
-                    prop->mPropObject = skeleton;
-                }
-                else
-                {
-                    Sprite* sprite = new Sprite(name, Vector2(0.0f, 0.0f), relativeAngle,
-                                                Vector2(relativeScale.x, -relativeScale.y), 0);
-                    sprite->loadFromXML(path, SharedPtr<Callback>());
-                    sprite->setEventCallback(CreateMemberCallbackPtr(*this, &SkeletonActor::_propSpriteEventCallback));
-                    prop->mPropObject = sprite;
-                }
-                if (element.getAttribute("visible", field))
-                    prop->mPropObject->setVisible(field.asInt() != 0);
-
-                if (flags & PF_Attached)
-                {
-                    Node* parent = mSkeleton;
-                    if (element.getAttribute("bone", field))
-                    {
-                        if (Node* bone = mSkeleton->getBone(field.asString()))
-                            parent = bone;
-                        else
-                            Logger::printf("Kelvane", Logger::ERROR,
-                                           "Actor prop [ %s ] names no bone [ %s ]; attached to the skeleton\n",
-                                           name.c_str(), field.asString().c_str());
-                    }
-                    attachAsFirstChild(parent, prop->mPropObject);
-                }
-                if (flags & PF_SceneProp)
-                {
-                    for (const std::string& scene : propScenes)
-                    {
-                        auto found = mSceneIDs.find(scene);
-                        if (found != mSceneIDs.end())
-                            prop->sceneBits |= found->second;
-                    }
-                }
-                prop->flags = flags;
-
-                if (flags == 0)
-                {
-                    const Vector2 origin = mSkeleton->getWorldPosition2D();
-                    const Vector2 scale = mSkeleton->getWorldScale2D();
-                    prop->mPropObject->setLocalPosition2D(
-                        Vector2(origin.x + scale.x * relativePos.x, origin.y + scale.y * relativePos.y));
-                }
-                else
-                    prop->mPropObject->setLocalPosition2D(relativePos);
-
-                auto existing = mProps.find(name);
-                if (existing != mProps.end())
-                {
-                    mActiveProps.erase(name);
-                    delete existing->second;
-                    existing->second = prop;
-                }
-                else
-                    mProps[name] = prop;
+                _createProp(element, name, path, type, flags, propScenes);
             }
         }
+    }
 
-        // Emitters, in file order.
+    void SkeletonActor::_createProp(const XMLDocument::Iterator& element, const std::string& name,
+                                    const std::string& path, PropType type, int flags,
+                                    const std::vector<std::string>& propScenes)
+    {
+        Property field;
+        Prop* prop = new Prop();
+        prop->propType = type;
+        if (element.getAttribute("startAnimation", field))
+            prop->startAnimation = field.asString();
+        if (element.getAttribute("pauseOnStart", field) && field.asBool())
+            flags |= PF_PauseOnStart;
+        if (element.getAttribute("layer", field))
+            prop->layer = field.asInt();
+        Vector2 relativePos(0.0f, 0.0f);
+        Vector2 relativeScale(1.0f, 1.0f);
+        float relativeAngle = 0.0f;
+        if (element.getAttribute("relativePos", field))
+            relativePos = field.asVector2();
+        if (element.getAttribute("relativeScale", field))
+            relativeScale = field.asVector2();
+        if (element.getAttribute("relativeAngle", field))
+            relativeAngle = field.asFloat();
+
+        if (type == PropType_Skeleton)
+        {
+            Skeleton* skeleton = new Skeleton(name, Vector2(0.0f, 0.0f), relativeAngle, relativeScale);
+            skeleton->loadFromXMLFile(path);
+            skeleton->mAnimationManager.addEventCallback(
+                this, CreateMemberCallbackPtr(*this, &SkeletonActor::_propSkeletonEventCallback));
+            prop->mPropObject = skeleton;
+        }
+        else
+        {
+            Sprite* sprite = new Sprite(name, Vector2(0.0f, 0.0f), relativeAngle,
+                                        Vector2(relativeScale.x, -relativeScale.y), 0);
+            sprite->loadFromXML(path, SharedPtr<Callback>());
+            sprite->setEventCallback(CreateMemberCallbackPtr(*this, &SkeletonActor::_propSpriteEventCallback));
+            prop->mPropObject = sprite;
+        }
+        if (element.getAttribute("visible", field))
+            prop->mPropObject->setVisible(field.asInt() != 0);
+
+        if (flags & PF_Attached)
+        {
+            Node* parent = mSkeleton;
+            if (element.getAttribute("bone", field))
+            {
+                if (Node* bone = mSkeleton->getBone(field.asString()))
+                    parent = bone;
+                else
+                    Logger::printf("Kelvane", Logger::ERROR,
+                                   "Actor prop [ %s ] names no bone [ %s ]; attached to the skeleton\n",
+                                   name.c_str(), field.asString().c_str());
+            }
+            attachAsFirstChild(parent, prop->mPropObject);
+        }
+        if (flags & PF_SceneProp)
+        {
+            for (const std::string& scene : propScenes)
+            {
+                auto found = mSceneIDs.find(scene);
+                if (found != mSceneIDs.end())
+                    prop->sceneBits |= found->second;
+            }
+        }
+        prop->flags = flags;
+
+        if (flags == 0)
+        {
+            const Vector2 origin = mSkeleton->getWorldPosition2D();
+            const Vector2 scale = mSkeleton->getWorldScale2D();
+            prop->mPropObject->setLocalPosition2D(
+                Vector2(origin.x + scale.x * relativePos.x, origin.y + scale.y * relativePos.y));
+        }
+        else
+            prop->mPropObject->setLocalPosition2D(relativePos);
+
+        auto existing = mProps.find(name);
+        if (existing != mProps.end())
+        {
+            mActiveProps.erase(name);
+            delete existing->second;
+            existing->second = prop;
+        }
+        else
+            mProps[name] = prop;
+    }
+
+    void SkeletonActor::_readDescriptionEmitters(const XMLDocument::Iterator& root)
+    {
         const XMLDocument::Iterator emitters = firstChildNamed(root, "Emitters");
         if (emitters.mCurrentNode)
         {

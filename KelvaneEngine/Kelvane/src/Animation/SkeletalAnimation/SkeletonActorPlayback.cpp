@@ -374,146 +374,157 @@ namespace Kelvane
         switch (action->actionType)
         {
         case EAT_Sound:
-        {
-            const SoundActionData* sound = static_cast<const SoundActionData*>(action.get());
-            if (!(mSoundState == ASS_Play || (mSoundState == ASS_BeganOnly && mLastEventType == AET_Began)))
-                return false;
-            SoundManager* manager = SoundManager::getInstancePtr();
-            if (sound->isFile)
-            {
-                if (sound->soundFile.empty())
-                    return false;
-                PropertyList properties;
-                properties.setValueForKey("playOnLoad", Property(true));
-                properties.setValueForKey("vol", Property(1.0f));
-                properties.setValueForKey("pitch", Property(1.0f));
-                manager->getSoundFile(sound->soundFile, CreateMemberCallbackPtr(*this, &SkeletonActor::_gotSoundFile),
-                                      properties, sound->isVO);
-            }
-            else if (sound->soundGroup != -1)
-            {
-                PropertyList properties;
-                properties.setValueForKey("playOnLoad", Property(true));
-                SharedPtr<Callback> callback = CreateMemberCallbackPtr(*this, &SkeletonActor::_soundLoaded);
-                if (sound->soundSpecific == -1)
-                    manager->newSoundFromGroup(sound->soundGroup, callback, properties);
-                else
-                    manager->newSoundSpecific(sound->soundGroup, sound->soundSpecific, callback, properties);
-            }
+            _doSoundAction(static_cast<const SoundActionData&>(*action));
             return false;
-        }
         case EAT_Prop:
-        {
-            const PropActionData* data = static_cast<const PropActionData*>(action.get());
-            auto found = mProps.find(data->propName);
-            if (found == mProps.end())
-                return false;
-            Prop* prop = found->second;
-            mActiveProps.emplace(data->propName, prop);
-            if (data->flags & PropActionData::PAF_Visible)
-                prop->mPropObject->setVisible(data->visible);
-            if (data->flags & PropActionData::PAF_Layer)
-                prop->mPropObject->setLayer(data->layer);
-            if (data->sceneProp == 2)
-            {
-                prop->sceneBits = 0;
-                prop->flags &= ~PF_SceneProp;
-            }
-            else if (data->sceneProp == 1)
-            {
-                auto animation = mAnimationData.find(data->animationName);
-                prop->sceneBits = animation == mAnimationData.end() ? 0 : animation->second.scenesMask;
-                prop->flags |= PF_SceneProp;
-            }
-            if (data->flags & PropActionData::PAF_Animation)
-            {
-                if (prop->propType == PropType_Skeleton)
-                {
-                    SkeletonAnimationManager& manager = static_cast<Skeleton*>(prop->mPropObject)->mAnimationManager;
-                    // An unknown name would leave the stopped animation current and the actor waiting for ever.
-                    if (manager.mAnimations.find(data->animationName) == manager.mAnimations.end())
-                    {
-                        Logger::printf("Kelvane", Logger::WARN, "Actor prop [ %s ] has no animation [ %s ]\n",
-                                       data->propName.c_str(), data->animationName.c_str());
-                        return false;
-                    }
-                    manager.stopCurrentAnimation();
-                    manager.playAnimation(data->animationName, data->playOffset, data->playbackMode, data->numLoops);
-                    mWaitingAnimations.push_back(manager.getCurrentAnimation());
-                }
-                else if (prop->propType == PropType_Sprite)
-                {
-                    Sprite* sprite = static_cast<Sprite*>(prop->mPropObject);
-                    if (sprite->getCurrentAnimation())
-                        sprite->getCurrentAnimation()->stop();
-                    SharedPtr<SpriteAnimation> started =
-                        sprite->playAnimation(data->animationName, data->playOffset, data->playbackMode, data->numLoops);
-                    if (started)
-                        mWaitingAnimations.push_back(started.get());
-                    else
-                        Logger::printf("Kelvane", Logger::WARN, "Actor prop [ %s ] has no animation [ %s ]\n",
-                                       data->propName.c_str(), data->animationName.c_str());
-                }
-            }
+            _doPropAction(static_cast<const PropActionData&>(*action));
             return false;
-        }
         case EAT_Animation:
-        {
-            const AnimationActionData* data = static_cast<const AnimationActionData*>(action.get());
-            if (data->animation.empty())
-                return false;
-            const AnimationPlaybackMode mode = data->loops != 0 ? APM_Loop : APM_PlayOnce;
-            if (data->isSpecific)
-            {
-                auto found = mAnimationIndices.find(data->animation);
-                if (found == mAnimationIndices.end())
-                {
-                    Logger::printf("Kelvane", Logger::WARN, "Actor animation action names no animation [ %s ]\n",
-                                   data->animation.c_str());
-                    return false;
-                }
-                mCurrentGroup = -1;
-                _playAnimation(found->second, mSoundState, data->playOffset, mode, data->loops, data->crossFade);
-                return true;
-            }
-            auto group = mGroupIDs.find(data->animation);
-            if (group == mGroupIDs.end())
-            {
-                Logger::printf("Kelvane", Logger::WARN, "Actor animation action names no group [ %s ]\n",
-                               data->animation.c_str());
-                return false;
-            }
-            auto members = mGroupAnimations.find(group->second);
-            if (members == mGroupAnimations.end() || members->second.empty())
-                return false;
-            _playAnimationFromGroup(group->second, mSoundState, mode, data->loops, data->crossFade);
-            return true;
-        }
+            return _doAnimationAction(static_cast<const AnimationActionData&>(*action));
         case EAT_Emitter:
-        {
-            const EmitterActionData* data = static_cast<const EmitterActionData*>(action.get());
-            if (data->emitterIndex == -1)
-                return false;
-            if (data->emitterIndex < 0 || data->emitterIndex >= static_cast<int>(mEmitters.size()))
-            {
-                Logger::printf("Kelvane", Logger::WARN, "Actor emitter action names no emitter %d (the actor has %d)\n",
-                               data->emitterIndex, static_cast<int>(mEmitters.size()));
-                return false;
-            }
-            ParticleEmitter* emitter = mEmitters[data->emitterIndex];
-            emitter->mActive = data->active;
-            if (mScreenSpace != emitter->mScreenSpace)
-            {
-                emitter->mVerticalSign = -emitter->mVerticalSign;
-                emitter->mScreenSpace = mScreenSpace;
-            }
-            if (data->numParticles >= -1)
-                emitter->mRemainingParticleCount = data->numParticles;
+            _doEmitterAction(static_cast<const EmitterActionData&>(*action));
             return false;
-        }
         default:
             return false;
         }
+    }
+
+    void SkeletonActor::_doSoundAction(const SoundActionData& sound)
+    {
+        if (!(mSoundState == ASS_Play || (mSoundState == ASS_BeganOnly && mLastEventType == AET_Began)))
+            return;
+        SoundManager* manager = SoundManager::getInstancePtr();
+        if (sound.isFile)
+        {
+            if (sound.soundFile.empty())
+                return;
+            PropertyList properties;
+            properties.setValueForKey("playOnLoad", Property(true));
+            properties.setValueForKey("vol", Property(1.0f));
+            properties.setValueForKey("pitch", Property(1.0f));
+            manager->getSoundFile(sound.soundFile, CreateMemberCallbackPtr(*this, &SkeletonActor::_gotSoundFile),
+                                  properties, sound.isVO);
+        }
+        else if (sound.soundGroup != -1)
+        {
+            PropertyList properties;
+            properties.setValueForKey("playOnLoad", Property(true));
+            SharedPtr<Callback> callback = CreateMemberCallbackPtr(*this, &SkeletonActor::_soundLoaded);
+            if (sound.soundSpecific == -1)
+                manager->newSoundFromGroup(sound.soundGroup, callback, properties);
+            else
+                manager->newSoundSpecific(sound.soundGroup, sound.soundSpecific, callback, properties);
+        }
+    }
+
+    void SkeletonActor::_doPropAction(const PropActionData& action)
+    {
+        auto found = mProps.find(action.propName);
+        if (found == mProps.end())
+            return;
+        Prop* prop = found->second;
+        mActiveProps.emplace(action.propName, prop);
+        if (action.flags & PropActionData::PAF_Visible)
+            prop->mPropObject->setVisible(action.visible);
+        if (action.flags & PropActionData::PAF_Layer)
+            prop->mPropObject->setLayer(action.layer);
+        if (action.sceneProp == 2)
+        {
+            prop->sceneBits = 0;
+            prop->flags &= ~PF_SceneProp;
+        }
+        else if (action.sceneProp == 1)
+        {
+            auto animation = mAnimationData.find(action.animationName);
+            prop->sceneBits = animation == mAnimationData.end() ? 0 : animation->second.scenesMask;
+            prop->flags |= PF_SceneProp;
+        }
+        if (action.flags & PropActionData::PAF_Animation)
+            _playPropAnimation(prop, action);
+    }
+
+    void SkeletonActor::_playPropAnimation(Prop* prop, const PropActionData& action)
+    {
+        if (prop->propType == PropType_Skeleton)
+        {
+            SkeletonAnimationManager& manager = static_cast<Skeleton*>(prop->mPropObject)->mAnimationManager;
+            // An unknown name would leave the stopped animation current and the actor waiting for ever.
+            if (manager.mAnimations.find(action.animationName) == manager.mAnimations.end())
+            {
+                Logger::printf("Kelvane", Logger::WARN, "Actor prop [ %s ] has no animation [ %s ]\n",
+                               action.propName.c_str(), action.animationName.c_str());
+                return;
+            }
+            manager.stopCurrentAnimation();
+            manager.playAnimation(action.animationName, action.playOffset, action.playbackMode, action.numLoops);
+            mWaitingAnimations.push_back(manager.getCurrentAnimation());
+        }
+        else if (prop->propType == PropType_Sprite)
+        {
+            Sprite* sprite = static_cast<Sprite*>(prop->mPropObject);
+            if (sprite->getCurrentAnimation())
+                sprite->getCurrentAnimation()->stop();
+            SharedPtr<SpriteAnimation> started =
+                sprite->playAnimation(action.animationName, action.playOffset, action.playbackMode, action.numLoops);
+            if (started)
+                mWaitingAnimations.push_back(started.get());
+            else
+                Logger::printf("Kelvane", Logger::WARN, "Actor prop [ %s ] has no animation [ %s ]\n",
+                               action.propName.c_str(), action.animationName.c_str());
+        }
+    }
+
+    bool SkeletonActor::_doAnimationAction(const AnimationActionData& action)
+    {
+        if (action.animation.empty())
+            return false;
+        const AnimationPlaybackMode mode = action.loops != 0 ? APM_Loop : APM_PlayOnce;
+        if (action.isSpecific)
+        {
+            auto found = mAnimationIndices.find(action.animation);
+            if (found == mAnimationIndices.end())
+            {
+                Logger::printf("Kelvane", Logger::WARN, "Actor animation action names no animation [ %s ]\n",
+                               action.animation.c_str());
+                return false;
+            }
+            mCurrentGroup = -1;
+            _playAnimation(found->second, mSoundState, action.playOffset, mode, action.loops, action.crossFade);
+            return true;
+        }
+        auto group = mGroupIDs.find(action.animation);
+        if (group == mGroupIDs.end())
+        {
+            Logger::printf("Kelvane", Logger::WARN, "Actor animation action names no group [ %s ]\n",
+                           action.animation.c_str());
+            return false;
+        }
+        auto members = mGroupAnimations.find(group->second);
+        if (members == mGroupAnimations.end() || members->second.empty())
+            return false;
+        _playAnimationFromGroup(group->second, mSoundState, mode, action.loops, action.crossFade);
+        return true;
+    }
+
+    void SkeletonActor::_doEmitterAction(const EmitterActionData& action)
+    {
+        if (action.emitterIndex == -1)
+            return;
+        if (action.emitterIndex < 0 || action.emitterIndex >= static_cast<int>(mEmitters.size()))
+        {
+            Logger::printf("Kelvane", Logger::WARN, "Actor emitter action names no emitter %d (the actor has %d)\n",
+                           action.emitterIndex, static_cast<int>(mEmitters.size()));
+            return;
+        }
+        ParticleEmitter* emitter = mEmitters[action.emitterIndex];
+        emitter->mActive = action.active;
+        if (mScreenSpace != emitter->mScreenSpace)
+        {
+            emitter->mVerticalSign = -emitter->mVerticalSign;
+            emitter->mScreenSpace = mScreenSpace;
+        }
+        if (action.numParticles >= -1)
+            emitter->mRemainingParticleCount = action.numParticles;
     }
 
     void SkeletonActor::_fireCallback(AnimationEventType type, int value)

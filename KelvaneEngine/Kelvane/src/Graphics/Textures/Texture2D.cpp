@@ -134,6 +134,23 @@ namespace Kelvane
                                                 readRequest(1, 0), policy_);
     }
 
+    struct Texture2D::DecodedImage
+    {
+        int width = 0;
+        int height = 0;
+        unsigned potWidth = 0;
+        unsigned potHeight = 0;
+        /// The decoded (or file) pixels; owned by one of the holders below or by the file buffer.
+        unsigned char* pixels = nullptr;
+        /// The pixels that go to GL: `pixels`, or a converted copy.
+        unsigned char* uploadPixels = nullptr;
+        std::unique_ptr<unsigned char, CommonImageDeleter> decodedPixels;
+        std::unique_ptr<unsigned char[]> converted;
+        WebPDecoding webp;
+        unsigned compressedFormat = 0;
+        unsigned compressedSize = 0;
+    };
+
     void Texture2D::_fileLoaded(void* rawParams)
     {
         FileManager::ReadFileCallbackParameters& params =
@@ -151,48 +168,64 @@ namespace Kelvane
             return;
         }
 
-        const std::string extension = StringHelper::getExtension(params.path);
-        fileKind_ = extension == ".keltex" ? FK_KELT : extension == ".pvr" ? FK_PVR : extension == ".webp" ? FK_WebP
-                                                                                                           : FK_Common;
-        const bool keepRequested = userFlag(params.userData, KEEP_BUFFER_KEY);
-        bool keep = keepRequested;
-        if (settings_.colorspace != TIMC_R8G8B8A8 || fileKind_ == FK_PVR)
+        fileKind_ = _fileKindFor(params.path);
+        const bool keep = _mayKeepBuffer(userFlag(params.userData, KEEP_BUFFER_KEY));
+        DecodedImage image;
+        // A file that cannot be decoded, or is larger than any GL takes, draws as the error texture, like a missing one.
+        if (!_decodeFile(params, fileBuffer, image) || !_convertForUpload(image, params.path))
         {
-            keep = false;
-            if (keepRequested)
-                Logger::printf("Kelvane", Logger::ERROR,
-                               "ERROR!  cannot keep buffer on image with colorspace that is not R8G8B8A8!\n");
+            if (initTexture)
+                _useErrorTexture(params.path);
+            return;
         }
+        if (initTexture)
+            _createGLTexture(image);
+        if (keep && fileKind_ == FK_Common)
+            _keepPixels(image);
+    }
 
+    unsigned Texture2D::_fileKindFor(const std::string& path)
+    {
+        const std::string extension = StringHelper::getExtension(path);
+        return extension == ".keltex" ? FK_KELT : extension == ".pvr" ? FK_PVR : extension == ".webp" ? FK_WebP
+                                                                                                      : FK_Common;
+    }
+
+    bool Texture2D::_mayKeepBuffer(bool keepRequested) const
+    {
+        if (settings_.colorspace == TIMC_R8G8B8A8 && fileKind_ != FK_PVR)
+            return keepRequested;
+        if (keepRequested)
+            Logger::printf("Kelvane", Logger::ERROR,
+                           "ERROR!  cannot keep buffer on image with colorspace that is not R8G8B8A8!\n");
+        return false;
+    }
+
+    bool Texture2D::_decodeFile(const FileManager::ReadFileCallbackParameters& params,
+                                std::unique_ptr<char[]>& fileBuffer, DecodedImage& image)
+    {
         unsigned char* const fileBytes = reinterpret_cast<unsigned char*>(fileBuffer.get());
         const size_t length = params.length;
-        int width = 0;
-        int height = 0;
-        unsigned char* pixels = nullptr;
-        std::unique_ptr<unsigned char, CommonImageDeleter> decodedPixels;
         const char* decodeFailure = "";
-        WebPDecoding webp;
-        unsigned compressedFormat = 0;
-        unsigned compressedSize = 0;
-
         switch (fileKind_)
         {
         case FK_Common:
         {
-            decodedPixels.reset(decodeCommonImage(fileBytes, length, GraphicsGL::getDeviceMaxTexSize(), width, height,
-                                                  decodeFailure));
-            pixels = decodedPixels.get();
+            image.decodedPixels.reset(decodeCommonImage(fileBytes, length, GraphicsGL::getDeviceMaxTexSize(),
+                                                        image.width, image.height, decodeFailure));
+            image.pixels = image.decodedPixels.get();
             fileBuffer.reset();
             break;
         }
         case FK_PVR:
-            pixels = loadPVR(fileBytes, length, width, height, compressedFormat, compressedSize);
+            image.pixels =
+                loadPVR(fileBytes, length, image.width, image.height, image.compressedFormat, image.compressedSize);
             break;
         case FK_KELT:
         {
             TextureInMemoryColorspace fileColorspace = TIMC_R8G8B8A8;
-            pixels = loadKELT(fileBytes, length, width, height, fileColorspace);
-            if (pixels && fileColorspace != settings_.colorspace)
+            image.pixels = loadKELT(fileBytes, length, image.width, image.height, fileColorspace);
+            if (image.pixels && fileColorspace != settings_.colorspace)
                 settings_.colorspace = fileColorspace;
             break;
         }
@@ -200,117 +233,120 @@ namespace Kelvane
         default:
         {
             const Property* scale = params.userData ? params.userData->getValueForKey(TEXTURE_SCALE_KEY) : nullptr;
-            pixels = webp.decode(fileBytes, length, scale ? scale->asFloat() : 0.0f, width, height);
+            image.pixels =
+                image.webp.decode(fileBytes, length, scale ? scale->asFloat() : 0.0f, image.width, image.height);
             fileBuffer.reset();
             break;
         }
         }
 
-        if (!pixels || width <= 0 || height <= 0)
+        if (!image.pixels || image.width <= 0 || image.height <= 0)
         {
-            switch (fileKind_)
-            {
-            case FK_Common:
-                Logger::printf("Kelvane", Logger::ERROR, "error loading image!  reason: %s\n  --> filename:%s\n",
-                               decodeFailure, params.path.c_str());
-                break;
-            case FK_PVR:
-                Logger::printf("Kelvane", Logger::ERROR, "error loading compressed image! --> filename:%s\n",
-                               params.path.c_str());
-                break;
-            case FK_KELT:
-                Logger::printf("Kelvane", Logger::ERROR, "error loading kelvane raw texture --> filename:%s\n",
-                               params.path.c_str());
-                break;
-            default:
-                Logger::printf("Kelvane", Logger::ERROR, "error loading webp image! --> filename:%s\n",
-                               params.path.c_str());
-                break;
-            }
-            // A file that cannot be decoded draws as the error texture, like a missing one.
-            if (initTexture)
-                _useErrorTexture(params.path);
-            return;
+            _logDecodeFailure(params.path, decodeFailure);
+            return false;
         }
+        image.potWidth = nextPowerOfTwo(static_cast<unsigned>(image.width));
+        image.potHeight = nextPowerOfTwo(static_cast<unsigned>(image.height));
+        image.uploadPixels = image.pixels;
+        return true;
+    }
 
-        const unsigned potW = nextPowerOfTwo(static_cast<unsigned>(width));
-        const unsigned potH = nextPowerOfTwo(static_cast<unsigned>(height));
+    void Texture2D::_logDecodeFailure(const std::string& path, const char* decodeFailure) const
+    {
+        switch (fileKind_)
+        {
+        case FK_Common:
+            Logger::printf("Kelvane", Logger::ERROR, "error loading image!  reason: %s\n  --> filename:%s\n",
+                           decodeFailure, path.c_str());
+            break;
+        case FK_PVR:
+            Logger::printf("Kelvane", Logger::ERROR, "error loading compressed image! --> filename:%s\n",
+                           path.c_str());
+            break;
+        case FK_KELT:
+            Logger::printf("Kelvane", Logger::ERROR, "error loading kelvane raw texture --> filename:%s\n",
+                           path.c_str());
+            break;
+        default:
+            Logger::printf("Kelvane", Logger::ERROR, "error loading webp image! --> filename:%s\n", path.c_str());
+            break;
+        }
+    }
 
+    bool Texture2D::_convertForUpload(DecodedImage& image, const std::string& path)
+    {
         // Decoded images are converted (and enlarged); container and PVR data go up straight from the file.
-        unsigned char* uploadPixels = pixels;
-        std::unique_ptr<unsigned char[]> converted;
-        if (fileKind_ == FK_Common || fileKind_ == FK_WebP)
+        if (fileKind_ != FK_Common && fileKind_ != FK_WebP)
+            return true;
+        TextureBuffer buffer{image.pixels, 0, PIA_Straight, image.width, image.height};
+        const ProcessImageOptions options = settings_.greyscale       ? PIO_Greyscale
+                                            : settings_.colorMultiply ? PIO_ColorMultiply
+                                                                      : PIO_None;
+        image.uploadPixels = processImageBufferAndMakePOT(
+            buffer, settings_.colorspace, PIBO_None, options,
+            settings_.premultiplyAlpha ? PIA_Premultiply : PIA_Straight, settings_.alphaClip, settings_.clipColor,
+            settings_.clipTolerance, settings_.redMultiplier, settings_.greenMultiplier, settings_.blueMultiplier,
+            settings_.alphaMultiplier, settings_.overallFactor);
+        if (!image.uploadPixels)
         {
-            TextureBuffer buffer{pixels, 0, PIA_Straight, width, height};
-            const ProcessImageOptions options = settings_.greyscale       ? PIO_Greyscale
-                                                : settings_.colorMultiply ? PIO_ColorMultiply
-                                                                          : PIO_None;
-            uploadPixels = processImageBufferAndMakePOT(
-                buffer, settings_.colorspace, PIBO_None, options,
-                settings_.premultiplyAlpha ? PIA_Premultiply : PIA_Straight, settings_.alphaClip, settings_.clipColor,
-                settings_.clipTolerance, settings_.redMultiplier, settings_.greenMultiplier, settings_.blueMultiplier,
-                settings_.alphaMultiplier, settings_.overallFactor);
-            if (!uploadPixels)
-            {
-                // Larger than any GL takes: treated as undecodable.
-                Logger::printf("Kelvane", Logger::ERROR, "error loading image!  reason: %s\n  --> filename:%s\n",
-                               "image too large", params.path.c_str());
-                if (initTexture)
-                    _useErrorTexture(params.path);
-                return;
-            }
-            if (uploadPixels != pixels)
-            {
-                converted.reset(uploadPixels);
-                decodedPixels.reset();
-            }
+            Logger::printf("Kelvane", Logger::ERROR, "error loading image!  reason: %s\n  --> filename:%s\n",
+                           "image too large", path.c_str());
+            return false;
         }
-
-        if (initTexture)
+        if (image.uploadPixels != image.pixels)
         {
-            KELVANE_ASSERT_MSG(name_ == NO_TEXTURE, "a texture is loaded once; reload clears it first");
-            GLuint name = 0;
-            gl().GenTextures(1, &name);
-            name_ = name;
-            _applySettings();
-            gl().PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            if (fileKind_ == FK_PVR)
-            {
-                gl().CompressedTexImage2D(GL_TEXTURE_2D, 0, compressedFormat, static_cast<GLsizei>(potW),
-                                          static_cast<GLsizei>(potH), 0, static_cast<GLsizei>(compressedSize),
-                                          uploadPixels);
-                const GLenum error = gl().GetError();
-                if (error != GL_NO_ERROR)
-                    Logger::printf("Kelvane", Logger::ERROR,
-                                   "Error creating gl texture from compressed data for file '%s' --> 0x%04X\n",
-                                   fileName_.c_str(), error);
-            }
-            else
-            {
-                const UploadFormat upload = uploadFormat(settings_.colorspace);
-                gl().TexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(upload.format), static_cast<GLsizei>(potW),
-                                static_cast<GLsizei>(potH), 0, upload.format, upload.type, uploadPixels);
-            }
-            realSize_ = Vector2(static_cast<float>(width), static_cast<float>(height));
-            width_ = potW;
-            height_ = potH;
-            maxUV_ = Vector2(static_cast<float>(width) / static_cast<float>(potW),
-                             static_cast<float>(height) / static_cast<float>(potH));
-            if (loadCallback_)
-            {
-                TextureLoadedCallbackParameters loaded{fileName_, FileManager::RC_Success};
-                loadCallback_->invoke(&loaded);
-            }
+            image.converted.reset(image.uploadPixels);
+            image.decodedPixels.reset();
         }
+        return true;
+    }
 
-        if (keep && fileKind_ == FK_Common)
+    void Texture2D::_createGLTexture(const DecodedImage& image)
+    {
+        KELVANE_ASSERT_MSG(name_ == NO_TEXTURE, "a texture is loaded once; reload clears it first");
+        GLuint name = 0;
+        gl().GenTextures(1, &name);
+        name_ = name;
+        _applySettings();
+        gl().PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        const GLsizei potW = static_cast<GLsizei>(image.potWidth);
+        const GLsizei potH = static_cast<GLsizei>(image.potHeight);
+        if (fileKind_ == FK_PVR)
         {
-            imageBuffer_ = bufferFromImageData(uploadPixels, static_cast<int>(potW), static_cast<int>(potH));
-            if (dataCallback_)
-            {
-                TextureDataCallbackParameters data{this, imageBuffer_};
-                dataCallback_->invoke(&data);
-            }
+            gl().CompressedTexImage2D(GL_TEXTURE_2D, 0, image.compressedFormat, potW, potH, 0,
+                                      static_cast<GLsizei>(image.compressedSize), image.uploadPixels);
+            const GLenum error = gl().GetError();
+            if (error != GL_NO_ERROR)
+                Logger::printf("Kelvane", Logger::ERROR,
+                               "Error creating gl texture from compressed data for file '%s' --> 0x%04X\n",
+                               fileName_.c_str(), error);
+        }
+        else
+        {
+            const UploadFormat upload = uploadFormat(settings_.colorspace);
+            gl().TexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(upload.format), potW, potH, 0, upload.format,
+                            upload.type, image.uploadPixels);
+        }
+        realSize_ = Vector2(static_cast<float>(image.width), static_cast<float>(image.height));
+        width_ = image.potWidth;
+        height_ = image.potHeight;
+        maxUV_ = Vector2(static_cast<float>(image.width) / static_cast<float>(image.potWidth),
+                         static_cast<float>(image.height) / static_cast<float>(image.potHeight));
+        if (loadCallback_)
+        {
+            TextureLoadedCallbackParameters loaded{fileName_, FileManager::RC_Success};
+            loadCallback_->invoke(&loaded);
+        }
+    }
+
+    void Texture2D::_keepPixels(const DecodedImage& image)
+    {
+        imageBuffer_ = bufferFromImageData(image.uploadPixels, static_cast<int>(image.potWidth),
+                                           static_cast<int>(image.potHeight));
+        if (dataCallback_)
+        {
+            TextureDataCallbackParameters data{this, imageBuffer_};
+            dataCallback_->invoke(&data);
         }
     }
 

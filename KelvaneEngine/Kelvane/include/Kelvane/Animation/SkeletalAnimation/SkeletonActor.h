@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include <Kelvane/Containers/Callback.h>
 #include <Kelvane/Containers/SharedPtr.h>
 #include <Kelvane/Core/Vector2.h>
+#include <Kelvane/IO/XML.h>
 
 namespace Kelvane
 {
@@ -19,7 +21,6 @@ namespace Kelvane
     class Skeleton;
     class SoundEffectInstance;
     class SpriteBatch;
-    class XMLDocument;
 
     /// A character: a skeleton plus an actor description ("AnimationList") that turns the skeleton's raw
     /// animations into named actor animations sorted into scenes and groups, chains groups into weighted
@@ -284,6 +285,16 @@ namespace Kelvane
         void _aggregateEvent(AnimationEventType type, int value);
         /// Runs one action; true when it was an animation action.
         bool _doEventAction(const SharedPtr<EventActionData>& action);
+        /// Plays the action's sound when the sound state lets it.
+        void _doSoundAction(const SoundActionData& action);
+        /// Activates the named prop and applies its visibility, layer, scene membership and animation.
+        void _doPropAction(const PropActionData& action);
+        /// Starts the action's animation on the prop's object and waits for it; logs an unknown name.
+        void _playPropAnimation(Prop* prop, const PropActionData& action);
+        /// Plays the named actor animation or group; true when one started.
+        bool _doAnimationAction(const AnimationActionData& action);
+        /// Switches the indexed emitter and sets its particle count.
+        void _doEmitterAction(const EmitterActionData& action);
         void _fireCallback(AnimationEventType type, int value);
         void _soundLoaded(void* params);
         void _gotSoundFile(void* params);
@@ -332,6 +343,31 @@ namespace Kelvane
     private:
         /// Reads the description's sections from a parsed document (steps 2 to 9 of a load).
         void _readDescription(const XMLDocument& document, const std::string& groups, const std::string& scenes);
+        /// Gives each scene of the filter (all scenes when there is no filter) its bit.
+        void _readDescriptionScenes(const XMLDocument::Iterator& root, const std::vector<std::string>& groups,
+                                    const std::vector<std::string>& scenes);
+        /// Gives each group of the filter its bit, then resolves the groups' follow-ups by name.
+        void _readDescriptionGroups(const XMLDocument::Iterator& root, const std::vector<std::string>& groups);
+        /// Registers the wanted animations with their masks; collects their armatures and "Events" elements.
+        void _readDescriptionAnimations(const XMLDocument::Iterator& root, const std::vector<std::string>& groups,
+                                        const std::vector<std::string>& scenes, std::set<std::string>& armatures,
+                                        std::map<std::string, XMLDocument::Iterator>& eventElements);
+        /// Loads the skeleton's animation files, keeping only the `armatures` animations.
+        void _loadDescriptionAnimationFiles(const XMLDocument::Iterator& root, const std::set<std::string>& armatures);
+        /// Reads each animation's events and actions; adds every prop an action names to `referencedProps`.
+        void _readDescriptionEvents(const std::map<std::string, XMLDocument::Iterator>& eventElements,
+                                    std::set<std::string>& referencedProps);
+        /// The actions of one event element; adds every prop an action names to `referencedProps`.
+        std::vector<SharedPtr<EventActionData>> _readEventActions(const XMLDocument::Iterator& event,
+                                                                  std::set<std::string>& referencedProps);
+        /// Creates the props that actions name or whose scenes are in the scene filter.
+        void _readDescriptionProps(const XMLDocument::Iterator& root, const std::vector<std::string>& scenes,
+                                   const std::set<std::string>& referencedProps);
+        /// Creates one prop from its element and places it; replaces a prop of the same name.
+        void _createProp(const XMLDocument::Iterator& element, const std::string& name, const std::string& path,
+                         PropType type, int flags, const std::vector<std::string>& propScenes);
+        /// Creates the emitters with their zones, in file order.
+        void _readDescriptionEmitters(const XMLDocument::Iterator& root);
         /// Marks the description loaded, runs a waiting init and the load callback.
         void _finishDescriptionLoad();
         /// The AnimationData of the actor animation at `index`; null when there is none.

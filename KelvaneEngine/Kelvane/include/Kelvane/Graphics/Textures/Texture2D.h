@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,24 @@ namespace Kelvane
         unsigned getFileKind() const { return fileKind_; }
 
     private:
+        /// A file's pixels while they are decoded, converted and uploaded; defined with the loader.
+        struct DecodedImage;
+
+        /// The kind of file `path` names, by its extension (FileKind).
+        static unsigned _fileKindFor(const std::string& path);
+        /// Whether the loaded pixels may be kept as asked: only R8G8B8A8 data that is not compressed.
+        bool _mayKeepBuffer(bool keepRequested) const;
+        /// Decodes the file into `image`; may release `fileBuffer` once the pixels no longer point into it.
+        bool _decodeFile(const FileManager::ReadFileCallbackParameters& params, std::unique_ptr<char[]>& fileBuffer,
+                         DecodedImage& image);
+        /// Logs why `path` could not be decoded, in the words of its kind.
+        void _logDecodeFailure(const std::string& path, const char* decodeFailure) const;
+        /// Converts decoded pixels to the colour space and a power-of-two size; false when too large for GL.
+        bool _convertForUpload(DecodedImage& image, const std::string& path);
+        /// Creates the GL texture, uploads the pixels and tells the load callback.
+        void _createGLTexture(const DecodedImage& image);
+        /// Keeps the uploaded pixels and hands them to a waiting data request.
+        void _keepPixels(const DecodedImage& image);
         void _notFound(FileManager::ReadFileCallbackParameters& params, bool initTexture);
         void _useErrorTexture(const std::string& path);
         void _uploadWholeBuffer();
