@@ -159,8 +159,6 @@ namespace ZVO
             flags = linkLocal ? (kReachabilityFlagsReachable | kReachabilityFlagsIsDirect) : 0;
         else if (local || hasDefaultRoute())
             flags = kReachabilityFlagsReachable;
-        if (host == 0)
-            flags = hasDefaultRoute() ? std::uint32_t(kReachabilityFlagsReachable) : 0u;
         if (flags != 0 && mMetered)
             flags |= kReachabilityFlagsTransientConnection | kReachabilityFlagsIsWWAN;
         return flags;
