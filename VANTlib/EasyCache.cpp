@@ -41,13 +41,6 @@ namespace VANT
             return text;
         }
 
-        std::string hostOf(const std::string& url)
-        {
-            const std::size_t scheme = url.find("://");
-            const std::size_t start = scheme == std::string::npos ? 0 : scheme + 3;
-            std::size_t end = url.find_first_of(":/?#", start);
-            return url.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        }
 
         struct DiskFile
         {
@@ -227,7 +220,7 @@ namespace VANT
 
     void EasyCache::storeCachedResponse(const CachedURLResponse& response, const URLRequest& request)
     {
-        if (!mAdvertisingHost.empty() && hostOf(request.url) == mAdvertisingHost)
+        if (!mAdvertisingHost.empty() && hostOfURL(request.url) == mAdvertisingHost)
             return;
         CachedURLResponse stamped = response;
         if (stamped.userInfo.count(kEasyCacheKey) == 0)

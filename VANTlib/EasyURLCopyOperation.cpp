@@ -19,15 +19,6 @@ namespace VANT
         const long kTimeoutSeconds = 10;
         const int kNotReachable = 0;
 
-        std::string hostOf(const std::string& url)
-        {
-            const std::size_t scheme = url.find("://");
-            if (scheme == std::string::npos)
-                return std::string();
-            const std::size_t start = scheme + 3;
-            const std::size_t end = url.find_first_of(":/?#", start);
-            return url.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        }
 
         std::string trimmed(const std::string& text)
         {
@@ -132,7 +123,7 @@ namespace VANT
 
     void EasyURLCopyOperation::main()
     {
-        const std::string host = hostOf(srcURL);
+        const std::string host = hostOfURL(srcURL);
         const int hostStatus = mHostStatus ? mHostStatus(host) : 2;
 
         mRequest.url = srcURL;

@@ -30,6 +30,16 @@ namespace VANT
         return std::string();
     }
 
+    std::string hostOfURL(const std::string& url)
+    {
+        const std::size_t scheme = url.find("://");
+        if (scheme == std::string::npos)
+            return std::string();
+        const std::size_t start = scheme + 3;
+        const std::size_t end = url.find_first_of(":/?#", start);
+        return url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    }
+
     std::shared_ptr<CachedURLResponse> URLCache::cachedResponseForRequest(const URLRequest&)
     {
         return nullptr;

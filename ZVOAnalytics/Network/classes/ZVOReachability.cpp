@@ -7,6 +7,7 @@
 
 #include <Kelvane/Core/Logger.h>
 #include <VANTlib/NotificationCenter.h>
+#include <VANTlib/URLTypes.h>
 #include <ZVOAnalytics/Network/classes/LinuxReachabilityProvider.h>
 #include <ZVOAnalytics/Network/classes/ZVOReachabilityQuery.h>
 
@@ -41,15 +42,6 @@ namespace ZVO
             return shared;
         }
 
-        std::string hostOf(const std::string& url)
-        {
-            const std::size_t scheme = url.find("://");
-            if (scheme == std::string::npos)
-                return std::string();
-            const std::size_t start = scheme + 3;
-            const std::size_t end = url.find_first_of(":/?#", start);
-            return url.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        }
 
         int statusOf(std::uint32_t flags)
         {
@@ -230,7 +222,7 @@ namespace ZVO
 
     int ZVOReachability::internetConnectionStatusForURL(const std::string& url)
     {
-        const std::string host = hostOf(url);
+        const std::string host = VANT::hostOfURL(url);
         if (host.empty())
             return NotReachable;
         mHostName = host;
