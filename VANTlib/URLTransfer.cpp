@@ -99,7 +99,7 @@ namespace VANT
         CURL* curl = curl_easy_init();
         if (curl == nullptr)
         {
-            error = URLError{"curl", CURLE_FAILED_INIT, "could not start a transfer"};
+            error = URLError{"curl", CURLE_FAILED_INIT, "could not start a transfer", {}};
             return false;
         }
         TransferState state{events, HTTPURLResponse(), false};
@@ -151,7 +151,7 @@ namespace VANT
         curl_easy_cleanup(curl);
         if (result != CURLE_OK)
         {
-            error = URLError{"curl", static_cast<long>(result), curl_easy_strerror(result)};
+            error = URLError{"curl", static_cast<long>(result), curl_easy_strerror(result), {}};
             return false;
         }
         state.deliverResponse();

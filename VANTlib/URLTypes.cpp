@@ -5,6 +5,8 @@
 
 namespace VANT
 {
+    const char* const kCocoaErrorDomain = "NSCocoaErrorDomain";
+
     namespace
     {
         std::mutex& sharedCacheLock()

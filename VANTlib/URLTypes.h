@@ -43,7 +43,11 @@ namespace VANT
         std::string domain;
         long code = 0;
         std::string description;
+        std::map<std::string, std::string> userInfo; ///< further facts of the failure, by name
     };
+
+    /// The platform's general error domain, for the clients' own failures.
+    extern const char* const kCocoaErrorDomain;
 
     /// Whether a response may be kept by a cache.
     enum URLCacheStoragePolicy
