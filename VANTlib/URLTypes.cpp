@@ -32,6 +32,12 @@ namespace VANT
         return std::string();
     }
 
+    std::string pathOfFileURL(const std::string& fileURL)
+    {
+        const std::string scheme = "file://";
+        return fileURL.compare(0, scheme.size(), scheme) == 0 ? fileURL.substr(scheme.size()) : fileURL;
+    }
+
     std::string hostOfURL(const std::string& url)
     {
         const std::size_t scheme = url.find("://");

@@ -13,6 +13,8 @@ namespace VANT
 
     /// The value of the header `name` (any case), or an empty text when there is none.
     std::string headerValue(const HeaderFields& headers, const std::string& name);
+    /// The path a file URL ("file:///a/b") names; any other text is taken as a path already.
+    std::string pathOfFileURL(const std::string& fileURL);
     /// The host of an absolute URL ("http://host:port/path" gives "host"); empty without a scheme.
     std::string hostOfURL(const std::string& url);
 

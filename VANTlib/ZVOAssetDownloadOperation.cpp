@@ -17,11 +17,6 @@ namespace VANT
         const long kNetworkNotReachable = 400;
         const auto kPollInterval = std::chrono::milliseconds(50);
 
-        std::string pathOf(const std::string& fileURL)
-        {
-            const std::string scheme = "file://";
-            return fileURL.compare(0, scheme.size(), scheme) == 0 ? fileURL.substr(scheme.size()) : fileURL;
-        }
     }
 
     ZVOAssetDownloadOperation::ZVOAssetDownloadOperation(std::shared_ptr<const ZVOAssetDownloadItem> item,
@@ -81,7 +76,7 @@ namespace VANT
     void ZVOAssetDownloadOperation::downloadDidCancel(const ZVOAssetDownloadItem& item)
     {
         Logger::printf("VANT", Logger::DEBUG, "[libVANT]%s Cancel complete\n", __func__);
-        const std::string path = pathOf(item.destinationURL);
+        const std::string path = pathOfFileURL(item.destinationURL);
         Logger::printf("VANT", Logger::DEBUG, "[libVANT]%s Download cancelled, removing %s\n", __func__, path.c_str());
         std::remove(path.c_str());
         mDone = true;

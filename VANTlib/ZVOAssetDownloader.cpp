@@ -37,13 +37,8 @@ namespace VANT
         const long kWrongDigest = 669;
         const long kArchiveRefused = 670;
         // An archive may unpack to at most this much: a content pack is tens of megabytes.
-        const std::uint64_t kMaxUnpackedBytes = 1ull << 30;
+        std::atomic<std::uint64_t> gMaxUnpackedBytes{1ull << 30};
 
-        std::string pathOf(const std::string& fileURL)
-        {
-            const std::string scheme = "file://";
-            return fileURL.compare(0, scheme.size(), scheme) == 0 ? fileURL.substr(scheme.size()) : fileURL;
-        }
 
         std::string sha256Hex(const std::string& path)
         {
@@ -129,7 +124,7 @@ namespace VANT
 
     bool ZVOAssetDownloader::startDownload(URLError& error)
     {
-        const std::string path = pathOf(mItem->destinationURL);
+        const std::string path = pathOfFileURL(mItem->destinationURL);
         if (std::remove(path.c_str()) != 0 && errno != ENOENT)
         {
             mStatus = StatusFailed;
@@ -231,7 +226,7 @@ namespace VANT
         std::thread([self] {
             std::lock_guard<std::recursive_mutex> guard(self->mDelegateLock);
             URLError unzipError;
-            if (self->unzipTheFile(pathOf(self->mItem->destinationURL), unzipError))
+            if (self->unzipTheFile(pathOfFileURL(self->mItem->destinationURL), unzipError))
                 self->_finish();
             else
             {
@@ -248,12 +243,7 @@ namespace VANT
 
     bool ZVOAssetDownloader::_checkDownload(URLError& error) const
     {
-        const std::string path = pathOf(mItem->destinationURL);
-        if (mHTTPStatus < 200 || mHTTPStatus > 299)
-        {
-            error = URLError{kZVOVantErrorDomain, kHTTPFailure, "HTTP status " + std::to_string(mHTTPStatus), {}};
-            return false;
-        }
+        const std::string path = pathOfFileURL(mItem->destinationURL);
         if (mItem->checkFileSize && mItem->expectedFileSize != 0)
         {
             std::error_code failure;
@@ -267,6 +257,11 @@ namespace VANT
                 return false;
             }
         }
+        if (mHTTPStatus < 200 || mHTTPStatus > 299)
+        {
+            error = URLError{kZVOVantErrorDomain, kHTTPFailure, "HTTP status " + std::to_string(mHTTPStatus), {}};
+            return false;
+        }
         if (!mItem->expectedSHA256.empty() && sha256Hex(path) != lowered(mItem->expectedSHA256))
         {
             error = URLError{kZVOVantErrorDomain, kWrongDigest, "the file's SHA-256 is not the one expected", {}};
@@ -277,6 +272,8 @@ namespace VANT
 
     void ZVOAssetDownloader::_fail(const URLError& error)
     {
+        // A download that failed is of no use to anyone: nothing of it stays behind.
+        std::remove(pathOfFileURL(mItem->destinationURL).c_str());
         mStatus = StatusFailed;
         postDownloadNotification(DownloadFailedNotification, *mItem, &error);
         Logger::printf("VANT", Logger::ERROR, "[libVANT]%s downloadForURL:%s toURL:%s failedWithError:%s tag:-1\n", __func__,
@@ -291,6 +288,11 @@ namespace VANT
             mDelegate->downloadDidFinishLoading(*mItem);
         std::shared_ptr<const ZVOAssetDownloadItem> item = mItem;
         MainThreadQueue::shared().post([item] { postDownloadNotification(DownloadSucceededNotification, *item); });
+    }
+
+    void ZVOAssetDownloader::setMaxUnpackedBytes(std::uint64_t bytes)
+    {
+        gMaxUnpackedBytes = bytes;
     }
 
     bool ZVOAssetDownloader::unzipTheFile(const std::string& path, URLError& error)
@@ -308,7 +310,7 @@ namespace VANT
         std::error_code ignored;
         fs::remove_all(temporary, ignored);
         std::string failure;
-        if (!unpackArchive(path, temporary.string(), kMaxUnpackedBytes, failure))
+        if (!unpackArchive(path, temporary.string(), gMaxUnpackedBytes, failure))
         {
             fs::remove_all(temporary, ignored);
             fs::remove(archive, ignored);

@@ -54,6 +54,9 @@ namespace VANT
         void downloadForURLStartedWithResponse(const std::string& source, const std::string& destination,
                                                const HTTPURLResponse& response, std::int64_t tag) override;
 
+        /// The most an archive may unpack to (a setting; 1 GiB unless set).
+        static void setMaxUnpackedBytes(std::uint64_t bytes);
+
         int currentStatus() const { return mStatus; }
         float percentageDownloaded() const { return mPercentage; }
         const ZVOAssetDownloadItem& item() const { return *mItem; }
