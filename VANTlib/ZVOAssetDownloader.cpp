@@ -7,10 +7,9 @@
 #include <filesystem>
 #include <thread>
 
-#include <openssl/evp.h>
-
 #include <Kelvane/Core/Logger.h>
 #include <VANTlib/EasyURLCopy.h>
+#include <VANTlib/MD5Text.h>
 #include <VANTlib/MainThreadQueue.h>
 #include <VANTlib/NotificationCenter.h>
 #include <VANTlib/SafeUnzip.h>
@@ -40,31 +39,6 @@ namespace VANT
         std::atomic<std::uint64_t> gMaxUnpackedBytes{1ull << 30};
 
 
-        std::string sha256Hex(const std::string& path)
-        {
-            FILE* file = std::fopen(path.c_str(), "rb");
-            if (file == nullptr)
-                return std::string();
-            EVP_MD_CTX* context = EVP_MD_CTX_new();
-            EVP_DigestInit_ex(context, EVP_sha256(), nullptr);
-            char chunk[65536];
-            std::size_t read = 0;
-            while ((read = std::fread(chunk, 1, sizeof(chunk), file)) > 0)
-                EVP_DigestUpdate(context, chunk, read);
-            std::fclose(file);
-            unsigned char digest[EVP_MAX_MD_SIZE];
-            unsigned int length = 0;
-            EVP_DigestFinal_ex(context, digest, &length);
-            EVP_MD_CTX_free(context);
-            std::string hex;
-            char pair[3];
-            for (unsigned int i = 0; i < length; ++i)
-            {
-                std::snprintf(pair, sizeof(pair), "%02x", digest[i]);
-                hex += pair;
-            }
-            return hex;
-        }
 
         std::string lowered(std::string text)
         {
@@ -262,7 +236,7 @@ namespace VANT
             error = URLError{kZVOVantErrorDomain, kHTTPFailure, "HTTP status " + std::to_string(mHTTPStatus), {}};
             return false;
         }
-        if (!mItem->expectedSHA256.empty() && sha256Hex(path) != lowered(mItem->expectedSHA256))
+        if (!mItem->expectedSHA256.empty() && FileAsSHA256(path) != lowered(mItem->expectedSHA256))
         {
             error = URLError{kZVOVantErrorDomain, kWrongDigest, "the file's SHA-256 is not the one expected", {}};
             return false;
