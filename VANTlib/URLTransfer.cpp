@@ -128,6 +128,14 @@ namespace VANT
         }
         else if (request.method == "HEAD")
             curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+        if (!request.authUsername.empty() || !request.authPassword.empty())
+        {
+            // Only in answer to a challenge, and never to a host a redirect leads to.
+            curl_easy_setopt(curl, CURLOPT_HTTPAUTH, CURLAUTH_ANY);
+            curl_easy_setopt(curl, CURLOPT_USERNAME, request.authUsername.c_str());
+            curl_easy_setopt(curl, CURLOPT_PASSWORD, request.authPassword.c_str());
+            curl_easy_setopt(curl, CURLOPT_UNRESTRICTED_AUTH, 0L);
+        }
         curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);

@@ -26,6 +26,9 @@ namespace VANT
         HeaderFields headers;
         std::vector<char> body;
         double timeoutSeconds = 60.0;
+        /// Answers to an authentication challenge of the request's own host; never sent unasked or elsewhere.
+        std::string authUsername;
+        std::string authPassword;
     };
 
     /// An HTTP response: what the server said before the body.
