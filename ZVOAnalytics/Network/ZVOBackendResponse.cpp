@@ -7,6 +7,7 @@
 #include <VANTlib/NotificationCenter.h>
 #include <VANTlib/URLTransfer.h>
 #include <ZVOAnalytics/Network/ZVOBackendConnection.h>
+#include <ZVOAnalytics/Network/ZVODownloadHelper.h>
 #include <ZVOAnalytics/Network/ZVOHTTPRequest.h>
 
 namespace ZVO
@@ -122,7 +123,9 @@ namespace ZVO
             return true;
         };
         VANT::URLError error;
+        ZVODownloadHelper::sharedDownloadHelper().incrementDownloadCount();
         const bool completed = VANT::performURLTransfer(mRequest, events, error);
+        ZVODownloadHelper::sharedDownloadHelper().decrementDownloadCount();
         if (!completed || body.empty() || status >= kFirstErrorStatus)
             postFailure();
         _storeReply(body);
@@ -133,7 +136,9 @@ namespace ZVO
         dontReturn = false;
         std::shared_ptr<ZVOBackendResponse> self = shared_from_this();
         mHTTPRequest = ZVOHTTPRequest::dataWithRequest(mRequest);
+        ZVODownloadHelper::sharedDownloadHelper().incrementDownloadCount();
         auto done = [self, handler](ZVOHTTPRequest& transfer) {
+            ZVODownloadHelper::sharedDownloadHelper().decrementDownloadCount();
             self->_storeReply(transfer.data());
             if (!self->dontReturn && handler)
                 handler(*self);
