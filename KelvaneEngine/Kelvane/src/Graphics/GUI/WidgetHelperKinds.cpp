@@ -5,14 +5,21 @@
 #include <cmath>
 
 #include <Kelvane/Core/Logger.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_Animation.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_Canvas.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_ClassicControls.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_FingerCatcher.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Group.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_MovingTextBox.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_ProgressBar.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_PushButton.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_ScrollableCamera.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_ScrollableGroup.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_ScrollableSet.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Slider.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_TimedButton.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_Toggle.h>
 #include <Kelvane/Graphics/Textures/Texture.h>
 #include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Kelvane/Text/TextManager.h>
@@ -44,6 +51,20 @@ namespace Kelvane
             return new Widget_ScrollableGroup(id, position, size);
         case WT_SCROLLABLE_CAMERA:
             return new Widget_ScrollableCamera(id, position, size);
+        case WT_CLASSIC_CONTROLS:
+            return new Widget_ClassicControls(id, position, size);
+        case WT_CANVAS:
+            return new Widget_Canvas(id, position, size);
+        case WT_MOVING_TEXT_BOX:
+            return new Widget_MovingTextBox(id, position, size);
+        case WT_PROGRESS_BAR:
+            return new Widget_ProgressBar(id, position, size);
+        case WT_TOGGLE:
+            return new Widget_Toggle(id, position, size);
+        case WT_TIMED_BUTTON:
+            return new Widget_TimedButton(id, position, size);
+        case WT_ANIMATION:
+            return new Widget_Animation(id, position, size);
         case WT_MANIPULATOR:
             return nullptr; // a name without a class
         default:
@@ -61,6 +82,18 @@ namespace Kelvane
             _updateWidgetLabel(element, label);
         else if (Widget_Slider* slider = dynamic_cast<Widget_Slider*>(widget))
             _updateWidgetSlider(element, slider);
+        else if (Widget_Canvas* canvas = dynamic_cast<Widget_Canvas*>(widget))
+            _updateWidgetCanvas(element, canvas);
+        else if (Widget_MovingTextBox* box = dynamic_cast<Widget_MovingTextBox*>(widget))
+            _updateWidgetMovingTextBox(element, box);
+        else if (Widget_ProgressBar* bar = dynamic_cast<Widget_ProgressBar*>(widget))
+            _updateWidgetProgressBar(element, bar);
+        else if (Widget_Toggle* toggle = dynamic_cast<Widget_Toggle*>(widget))
+            _updateWidgetToggle(element, toggle);
+        else if (Widget_TimedButton* button = dynamic_cast<Widget_TimedButton*>(widget))
+            _updateWidgetTimedButton(element, button);
+        else if (Widget_Animation* animation = dynamic_cast<Widget_Animation*>(widget))
+            _updateWidgetAnimation(element, animation);
     }
 
     SharedPtr<Texture> WidgetHelper::_getTexture(const std::string& name)
