@@ -8,6 +8,7 @@
 #include <Kelvane/Core/StringHelper.h>
 #include <Kelvane/Graphics/FontManager.h>
 #include <Kelvane/Graphics/GUI/WidgetManager.h>
+#include <Kelvane/Graphics/SpriteBatch.h>
 #include <Kelvane/Graphics/Textures/Texture.h>
 #include <Kelvane/Graphics/Textures/TextureManager.h>
 
@@ -433,5 +434,11 @@ namespace Kelvane
         const float c = std::cos(radians);
         const float s = std::sin(radians);
         return Vector2(c * v.x - s * v.y, s * v.x + c * v.y);
+    }
+
+    void Widget::_flushBatch(SpriteBatch* batch)
+    {
+        batch->flush();
+        batch->start(SpriteBatch::BM_OPTIMAL_LAYERED);
     }
 }

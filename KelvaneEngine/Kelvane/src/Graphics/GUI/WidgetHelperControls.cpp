@@ -6,10 +6,15 @@
 #include <Kelvane/Core/StringHelper.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Animation.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Canvas.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_ColorPicker.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_IconList.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_MovingTextBox.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_ProgressBar.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_SlideWheel.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_Spinner.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_TimedButton.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Toggle.h>
+#include <Kelvane/Graphics/GUI/ScreenCoord.h>
 #include <Kelvane/Graphics/Textures/Texture.h>
 
 namespace Kelvane
@@ -143,5 +148,59 @@ namespace Kelvane
             animation->loadSkeletonActor(_parseString(element, "skeleton"), _parseString(element, "animationFile"),
                                          _parseString(element, "scene"), _parseString(element, "groupsToLoad"),
                                          _parseString(element, "scenesToLoad"));
+    }
+
+    void WidgetHelper::_updateWidgetSpinner(xmlNode* element, Widget_Spinner* spinner)
+    {
+        spinner->setTexture(_getTexture(_parseString(element, "texName")));
+    }
+
+    void WidgetHelper::_updateWidgetSlideWheel(xmlNode* element, Widget_SlideWheel* wheel)
+    {
+        wheel->mTexture = _getTexture(_parseString(element, "texName"));
+        if (_hasAttribute(element, "uv_scale"))
+            wheel->mUVScale = _parsePair(element, "uv_scale");
+        if (_hasAttribute(element, "warp_uv"))
+            wheel->mWarp = _parseBool(element, "warp_uv");
+        wheel->setPadding(_parseFloat(element, "paddingL"), _parseFloat(element, "paddingR"),
+                          _parseFloat(element, "paddingT"), _parseFloat(element, "paddingB"));
+    }
+
+    void WidgetHelper::_updateWidgetColorPicker(xmlNode* element, Widget_ColorPicker* picker)
+    {
+        // The grid is built once from all four values: a grid built after each of them would be refused (and
+        // logged) while the later ones are still missing.
+        picker->mColumns = _parseInt(element, "columnCount");
+        picker->mRows = _parseInt(element, "rowCount");
+        picker->mEdgeAmount = _parseFloat(element, "edgeAmount");
+        picker->mEdgePadding = static_cast<int>(_parseFloat(element, "edgePadding"));
+        picker->_setupColorSwatches();
+        picker->setTexture(0, _getTexture(_parseString(element, "texBGName")));
+        picker->setTexture(1, _getTexture(_parseString(element, "texSwatchName")));
+        picker->setTexture(2, _getTexture(_parseString(element, "texSwatchHilightName")));
+        picker->mFireOnUp = _parseBool(element, "fireOnUp");
+    }
+
+    void WidgetHelper::_updateWidgetIconList(xmlNode* element, Widget_IconList* list, Widget* parent)
+    {
+        const Vector2 iconSize = _parseSizePair(element, "iconSizeMM", "iconSize", "forceIconAspect");
+        const int perRow = _parseInt(element, "iconsPerRow");
+        const int millimetres = _parseInt(element, "listHeightMM");
+        const float height = millimetres >= 0
+                                 ? static_cast<float>(millimetres) * ScreenCoord::sRealScreenConvert.y
+                                 : _parseFloat(element, "listHeight") * ScreenCoord::sScreenSize.y;
+        list->setLocalPosition2D(_parsePositionToScreen(element, parent, iconSize));
+        list->setIconListSizes(iconSize, perRow, static_cast<int>(height), _parseInt(element, "edgePadding"),
+                               _parseInt(element, "iconPadding"));
+        list->setTexture(0, _getTexture(_parseString(element, "texBGName")));
+        list->setTexture(1, _getTexture(_parseString(element, "texScrollBarName")));
+        list->setTexture(2, _getTexture(_parseString(element, "texIconHilightName")));
+        for (int i = 0;; ++i)
+        {
+            const std::string name = _parseString(element, "icon" + std::to_string(i));
+            if (name.empty())
+                break;
+            list->addIcon(_getTexture(name), i);
+        }
     }
 }

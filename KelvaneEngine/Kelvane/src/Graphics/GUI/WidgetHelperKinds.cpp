@@ -8,16 +8,21 @@
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Animation.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Canvas.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_ClassicControls.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_ColorPicker.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_FingerCatcher.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Group.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_IconList.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_MovingTextBox.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_ProgressBar.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_PushButton.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_ScoreCounter.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_ScrollableCamera.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_ScrollableGroup.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_ScrollableSet.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_SlideWheel.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Slider.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_Spinner.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_TimedButton.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Toggle.h>
 #include <Kelvane/Graphics/Textures/Texture.h>
@@ -65,6 +70,16 @@ namespace Kelvane
             return new Widget_TimedButton(id, position, size);
         case WT_ANIMATION:
             return new Widget_Animation(id, position, size);
+        case WT_SPINNER:
+            return new Widget_Spinner(id, position, size);
+        case WT_COLOR_PICKER:
+            return new Widget_ColorPicker(id, position, size);
+        case WT_ICON_LIST:
+            return new Widget_IconList(id, position, size);
+        case WT_SLIDEWHEEL:
+            return new Widget_SlideWheel(id, position, size);
+        case WT_SCORE_COUNTER:
+            return new Widget_ScoreCounter(id, position, size);
         case WT_MANIPULATOR:
             return nullptr; // a name without a class
         default:
@@ -73,7 +88,7 @@ namespace Kelvane
         }
     }
 
-    void WidgetHelper::_updateWidgetOfKind(xmlNode* element, Widget* widget, Widget*)
+    void WidgetHelper::_updateWidgetOfKind(xmlNode* element, Widget* widget, Widget* parent)
     {
         // By class, not by the kind number: a class of the game may carry a kind number of the engine's.
         if (Widget_PushButton* button = dynamic_cast<Widget_PushButton*>(widget))
@@ -94,6 +109,14 @@ namespace Kelvane
             _updateWidgetTimedButton(element, button);
         else if (Widget_Animation* animation = dynamic_cast<Widget_Animation*>(widget))
             _updateWidgetAnimation(element, animation);
+        else if (Widget_Spinner* spinner = dynamic_cast<Widget_Spinner*>(widget))
+            _updateWidgetSpinner(element, spinner);
+        else if (Widget_SlideWheel* wheel = dynamic_cast<Widget_SlideWheel*>(widget))
+            _updateWidgetSlideWheel(element, wheel);
+        else if (Widget_ColorPicker* picker = dynamic_cast<Widget_ColorPicker*>(widget))
+            _updateWidgetColorPicker(element, picker);
+        else if (Widget_IconList* list = dynamic_cast<Widget_IconList*>(widget))
+            _updateWidgetIconList(element, list, parent);
     }
 
     SharedPtr<Texture> WidgetHelper::_getTexture(const std::string& name)

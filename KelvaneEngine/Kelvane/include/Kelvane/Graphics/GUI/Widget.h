@@ -234,6 +234,9 @@ namespace Kelvane
         static float _orientationTurn(WidgetOrientation orientation);
         /// `v` turned by `radians` (counter-clockwise in a y-up frame).
         static Vector2 _rotated(const Vector2& v, float radians);
+        /// Draws what `batch` holds and reopens it in the layered mode, so that what is drawn at once next (circle
+        /// segments) lands over it.
+        static void _flushBatch(SpriteBatch* batch);
         /// The assignment behind assignFrom for a kind `Kind`: only when `other` is exactly a `Kind`.
         template <class Kind>
         static bool _assignSameKind(Kind& self, const Widget& other);

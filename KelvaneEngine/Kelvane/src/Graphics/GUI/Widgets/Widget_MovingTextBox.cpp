@@ -17,7 +17,7 @@ namespace Kelvane
     }
 
     Widget_MovingTextBox::Widget_MovingTextBox(int id, const Vector2& position, const Vector2& size)
-        : Widget(id, WT_MOVING_TEXT_BOX, position, size, WO_PORTRAIT, 1),
+        : TappableWidget(id, WT_MOVING_TEXT_BOX, position, size),
           mBGColor(Color::White),
           mBorder(),
           mTextOffset(0.0f, 0.0f),
@@ -29,9 +29,7 @@ namespace Kelvane
           mPaddingBottom(0.0f),
           mTextScale(1.0f),
           mDirection(MD_LEFT),
-          mSpeed(0.0f),
-          mFingerId(-1),
-          mTapped(false)
+          mSpeed(0.0f)
     {
         _updateBorders();
     }
@@ -58,11 +56,6 @@ namespace Kelvane
     {
         Widget::setBaseSize(size);
         _updateBorders();
-    }
-
-    void Widget_MovingTextBox::reset()
-    {
-        mFingerId = -1;
     }
 
     void Widget_MovingTextBox::setProperties(const PropertyList& properties)
@@ -194,9 +187,8 @@ namespace Kelvane
             if (_lineHasLeft())
                 advanceToNextString();
         }
-        if (!mTapped)
+        if (!_takeTap())
             return false;
-        mTapped = false;
         ret.valBool = true;
         return true;
     }
@@ -215,51 +207,6 @@ namespace Kelvane
             return;
         batch->drawStringClipped(layer, mFont, mLines[mCurrentLine].text, getWorldPosition2D() + mTextOffset, mBorder,
                                  angle, mTextScale, mEnabled ? mTextColor : DISABLED_TEXT, SpriteBatch::JUSTIFY_CENTER);
-    }
-
-    bool Widget_MovingTextBox::acceptNewFingerDown(int fingerId, FingerInfo*)
-    {
-        if (mFingerId != -1)
-            return false;
-        mFingerId = fingerId;
-        return true;
-    }
-
-    bool Widget_MovingTextBox::releaseFingerMoved(int fingerId, FingerInfo*)
-    {
-        return fingerId != mFingerId;
-    }
-
-    bool Widget_MovingTextBox::releaseFingerStayed(int fingerId, FingerInfo*)
-    {
-        return fingerId != mFingerId;
-    }
-
-    void Widget_MovingTextBox::releaseFingerUp(int fingerId, FingerInfo*)
-    {
-        if (fingerId != mFingerId)
-            return;
-        mTapped = true;
-        mFingerId = -1;
-    }
-
-    bool Widget_MovingTextBox::releaseFingerLeft(int fingerId, FingerInfo*)
-    {
-        if (fingerId != mFingerId)
-            return false;
-        mFingerId = -1;
-        return true;
-    }
-
-    void Widget_MovingTextBox::notifyFingerLost(int fingerId, FingerInfo*)
-    {
-        notifyFingerEnded(fingerId);
-    }
-
-    void Widget_MovingTextBox::notifyFingerEnded(int fingerId)
-    {
-        if (fingerId == mFingerId)
-            mFingerId = -1;
     }
 
     bool Widget_MovingTextBox::assignFrom(const Widget& other)

@@ -113,8 +113,7 @@ namespace Kelvane
             batch->drawQuad(getLayer(), texture, centre, angle, getSize(), mActive ? mActiveUV : mInactiveUV,
                             Color::White, VCBM_MODULATE);
             // The button has to be on screen before the pie is drawn over it at once.
-            batch->flush();
-            batch->start(SpriteBatch::BM_OPTIMAL_LAYERED);
+            _flushBatch(batch);
         }
         if (!mActive)
             return;

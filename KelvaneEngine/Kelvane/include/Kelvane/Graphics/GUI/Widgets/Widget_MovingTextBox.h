@@ -5,7 +5,7 @@
 
 #include <Kelvane/Core/Color.h>
 #include <Kelvane/Core/Rect.h>
-#include <Kelvane/Graphics/GUI/Widget.h>
+#include <Kelvane/Graphics/GUI/Widgets/TappableWidget.h>
 #include <Kelvane/Graphics/GUI/Widgets/TextLineInfo.h>
 
 namespace Kelvane
@@ -14,7 +14,7 @@ namespace Kelvane
     /// its paddings; once it has left the clip rectangle the next line enters from the opposite side, and after
     /// the last line the first comes again. An optional background (texture slot 0) darkens while a finger is on
     /// the box; a finger lifted on the box that went down on it is reported as a tap (valBool 1).
-    class Widget_MovingTextBox : public Widget
+    class Widget_MovingTextBox : public TappableWidget
     {
     public:
         enum MovementDirection : int
@@ -34,20 +34,11 @@ namespace Kelvane
         void draw(SpriteBatch* batch) override;
         /// Resizes the clip rectangle.
         void setBaseSize(Vector2 size) override;
-        /// Forgets the finger.
-        void reset() override;
         /// Moves the current line by mSpeed x dt, starting the next one once it has passed out; reports a tap.
         bool update(float dt, WidgetActionRet& ret) override;
         /// The common keys, then "TextDisplayColor", "BGColorBlend", "TextScale", "Text" (replaces every line),
         /// "MovementDirection", "Speed", "Padding" (four numbers "left right top bottom", points).
         void setProperties(const PropertyList& properties) override;
-        bool acceptNewFingerDown(int fingerId, FingerInfo* finger) override;
-        bool releaseFingerMoved(int fingerId, FingerInfo* finger) override;
-        bool releaseFingerStayed(int fingerId, FingerInfo* finger) override;
-        void releaseFingerUp(int fingerId, FingerInfo* finger) override;
-        bool releaseFingerLeft(int fingerId, FingerInfo* finger) override;
-        void notifyFingerLost(int fingerId, FingerInfo* finger) override;
-        void notifyFingerEnded(int fingerId) override;
         bool assignFrom(const Widget& other) override;
 
         /// Appends a line measured with the font at mTextScale ((0, 0) without a font); the first line starts.
@@ -72,8 +63,6 @@ namespace Kelvane
         float mTextScale;
         MovementDirection mDirection;
         float mSpeed;              ///< points per second
-        int mFingerId;             ///< the finger on the box, -1 when none
-        bool mTapped;              ///< a tap waits to be reported
 
     private:
         void _updateBorders();
