@@ -166,7 +166,7 @@ namespace Kelvane
         switch (mRollState)
         {
         case RS_CONSTANT:
-            mReelOffset.y -= sign * mSpeed * dt;
+            mReelOffset.y += sign * mSpeed * dt;
             if ((!mCountingDown && worldY + mReelOffset.y + digit / 2.0f < mTextOrigin.y) ||
                 (mCountingDown && worldY + mReelOffset.y - digit / 2.0f > mTextOrigin.y + height))
                 advanceToNextString();
