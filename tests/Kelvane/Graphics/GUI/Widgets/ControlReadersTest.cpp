@@ -10,8 +10,13 @@
 #include <Kelvane/Containers/Callback.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Canvas.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_ClassicControls.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_ColorPicker.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_IconList.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_MovingTextBox.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_ProgressBar.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_ScoreCounter.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_SlideWheel.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_Spinner.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_TimedButton.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Toggle.h>
 #include <Kelvane/Graphics/Textures/Texture.h>
@@ -164,4 +169,63 @@ TEST_F(ControlLayouts, MovingTextBoxes)
     EXPECT_EQ(second->mBorder, Kelvane::Rect(64, 84, 192, 32));
     EXPECT_EQ(second->mTextColor, Color(200, 0, 0, 255));
     EXPECT_FALSE(second->_hasTexture(0));
+}
+
+TEST_F(ControlLayouts, ColourPickersAndIconLists)
+{
+    const std::string iconList =
+        "<Widget type=\"WT_ICON_LIST\" id=\"3\" iconSize=\"0 0 60 60\" iconsPerRow=\"3\" listHeight=\"0.5\" "
+        "edgePadding=\"10\" iconPadding=\"5\" pos=\"0 0 160 200\" icon0=\"a.png\" icon1=\"b.png\" icon3=\"c.png\" "
+        "texIconHilightName=\"c.png\"/>";
+    const std::string log =
+        load("<Widget type=\"WT_COLOR_PICKER\" id=\"1\" size=\"0 0 140 80\" columnCount=\"7\" rowCount=\"4\" "
+             "edgeAmount=\"0.5\" edgePadding=\"4.9\" fireOnUp=\"yes\" texSwatchName=\"a.png\"/>"
+             "<Widget type=\"WT_COLOR_PICKER\" id=\"2\" size=\"0 0 140 80\" rowCount=\"4\"/>" +
+             iconList + iconList + "<Widget type=\"WT_ICON_LIST\" id=\"4\" iconSize=\"0 0 60 60\" listHeight=\"0.5\"/>");
+    auto* picker = widget<Kelvane::Widget_ColorPicker>(1);
+    EXPECT_EQ(picker->mSwatches.size(), 28u);
+    EXPECT_EQ(picker->mEdgePadding, 4);
+    EXPECT_TRUE(picker->mFireOnUp);
+    EXPECT_TRUE(picker->_hasTexture(1));
+    EXPECT_FALSE(picker->_hasTexture(0));
+    EXPECT_NEAR(picker->mSwatchSize.x, (140.0f - 8.0f) / 7.0f, 1e-4f);
+    // Without a column count the grid is refused, once, with a line.
+    EXPECT_TRUE(widget<Kelvane::Widget_ColorPicker>(2)->mSwatches.empty());
+    EXPECT_NE(log.find("a grid of 4 x -1 swatches is refused"), std::string::npos) << log;
+    EXPECT_EQ(log.find("a grid of 4 x 7"), std::string::npos);
+
+    auto* list = widget<Kelvane::Widget_IconList>(3);
+    // icon0 and icon1, up to the missing icon2; the override appends two more with the same ids.
+    ASSERT_EQ(list->mIcons.size(), 4u);
+    EXPECT_EQ(list->mIcons[1].id, 1);
+    EXPECT_EQ(list->mIcons[3].id, 1);
+    EXPECT_EQ(list->mIconSize, Vector2(60, 60));
+    EXPECT_EQ(list->mBaseSize, Vector2(3 * 60 + 20 + 10, 240)) << "half the screen height";
+    EXPECT_EQ(list->getLocalPosition2D(), Vector2(160, 200));
+    EXPECT_TRUE(list->_hasTexture(2));
+    // Without icons per row the sizes are refused with a line.
+    auto* unsized = widget<Kelvane::Widget_IconList>(4);
+    EXPECT_EQ(unsized->mIconsPerRow, 1);
+    EXPECT_NE(log.find("-1 icons per row is refused"), std::string::npos) << log;
+}
+
+TEST_F(ControlLayouts, WheelsAndKnobs)
+{
+    load("<Widget type=\"WT_SLIDEWHEEL\" id=\"1\" size=\"0 0 40 160\" texName=\"a.png\" uv_scale=\"1 3\" "
+         "warp_uv=\"false\" paddingL=\"2\" paddingR=\"4\" paddingT=\"6\"/>"
+         "<Widget type=\"WT_SLIDEWHEEL\" id=\"2\" size=\"0 0 40 160\"/>"
+         "<Widget type=\"WT_SPINNER\" id=\"3\" size=\"0 0 80 80\" texName=\"b.png\"/>"
+         "<Widget type=\"WT_SCORE_COUNTER\" id=\"4\" size=\"0 0 80 20\"/>");
+    auto* wheel = widget<Kelvane::Widget_SlideWheel>(1);
+    EXPECT_TRUE(wheel->mTexture);
+    EXPECT_EQ(wheel->mUVScale, Vector2(1, 3));
+    EXPECT_FALSE(wheel->mWarp);
+    EXPECT_EQ(wheel->mPaddingSize, Vector2(6, 6));
+    EXPECT_EQ(wheel->mPaddingOffset, Vector2(-1, 3));
+    auto* plain = widget<Kelvane::Widget_SlideWheel>(2);
+    EXPECT_FALSE(plain->mTexture);
+    EXPECT_TRUE(plain->mWarp);
+    EXPECT_EQ(plain->mUVScale, Vector2(1, 1));
+    EXPECT_TRUE(widget<Kelvane::Widget_Spinner>(3)->mTexture);
+    widget<Kelvane::Widget_ScoreCounter>(4);
 }
