@@ -414,6 +414,13 @@ namespace Kelvane
         return Rect(texture->getMinUV(), texture->getMaxUV() - texture->getMinUV());
     }
 
+    void Widget::_setCachedTexture(SharedPtr<Texture>& slot, Rect& uv, const SharedPtr<Texture>& texture)
+    {
+        slot = texture;
+        if (texture)
+            uv = _textureRect(texture);
+    }
+
     float Widget::_orientationTurn(WidgetOrientation orientation)
     {
         switch (orientation)

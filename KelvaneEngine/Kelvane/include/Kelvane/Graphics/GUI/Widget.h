@@ -229,6 +229,8 @@ namespace Kelvane
         Color _transparent(const Color& colour) const;
         /// The texture's whole UV range (minimum UV, maximum - minimum); an empty rectangle without a texture.
         static Rect _textureRect(const SharedPtr<Texture>& texture);
+        /// Stores `texture` in `slot` and, when it is set, its whole UV range in `uv` (kept otherwise).
+        static void _setCachedTexture(SharedPtr<Texture>& slot, Rect& uv, const SharedPtr<Texture>& texture);
         /// How far `orientation` turns a widget, radians: portrait 0, landscape up pi/2, portrait down pi,
         /// landscape down 3 pi/2. Touch offsets are turned back by it; drags follow its turned axes.
         static float _orientationTurn(WidgetOrientation orientation);

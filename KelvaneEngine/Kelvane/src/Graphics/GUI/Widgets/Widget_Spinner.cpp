@@ -37,9 +37,7 @@ namespace Kelvane
 
     void Widget_Spinner::setTexture(SharedPtr<Texture> texture)
     {
-        mTexture = texture;
-        if (texture)
-            mUVRect = _textureRect(texture);
+        _setCachedTexture(mTexture, mUVRect, texture);
     }
 
     bool Widget_Spinner::_acceptsFinger(const FingerInfo& finger) const

@@ -33,16 +33,12 @@ namespace Kelvane
 
     void Widget_TimedButton::setActiveTexture(SharedPtr<Texture> texture)
     {
-        mActiveTexture = texture;
-        if (texture)
-            mActiveUV = _textureRect(texture);
+        _setCachedTexture(mActiveTexture, mActiveUV, texture);
     }
 
     void Widget_TimedButton::setInactiveTexture(SharedPtr<Texture> texture)
     {
-        mInactiveTexture = texture;
-        if (texture)
-            mInactiveUV = _textureRect(texture);
+        _setCachedTexture(mInactiveTexture, mInactiveUV, texture);
     }
 
     void Widget_TimedButton::setEnabled(bool enabled)

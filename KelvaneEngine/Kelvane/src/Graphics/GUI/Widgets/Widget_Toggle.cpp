@@ -45,16 +45,12 @@ namespace Kelvane
 
     void Widget_Toggle::setTextureOn(SharedPtr<Texture> texture)
     {
-        mTextureOn = texture;
-        if (texture)
-            mUVOn = _textureRect(texture);
+        _setCachedTexture(mTextureOn, mUVOn, texture);
     }
 
     void Widget_Toggle::setTextureOff(SharedPtr<Texture> texture)
     {
-        mTextureOff = texture;
-        if (texture)
-            mUVOff = _textureRect(texture);
+        _setCachedTexture(mTextureOff, mUVOff, texture);
     }
 
     void Widget_Toggle::setResetDelay(float seconds)
