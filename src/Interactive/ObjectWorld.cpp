@@ -22,4 +22,13 @@ namespace Pondle
     {
         gCurrentWorld = world;
     }
+
+    bool ObjectWorld::toadstoolAchievementPending()
+    {
+        return false;
+    }
+
+    void ObjectWorld::clearToadstoolAchievementPending()
+    {
+    }
 }

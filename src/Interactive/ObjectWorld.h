@@ -53,5 +53,11 @@ namespace Pondle
         virtual void pullCloudWater(FluidParticle& particle, const Kelvane::Vector2& position, float radius) = 0;
         /// Takes the lowest water held by `particle`'s cloud and puts it on the delete list.
         virtual void consumeCloudWater(FluidParticle& particle) = 0;
+
+        /// Whether this level play may still advance the toadstool's achievement (once per level); false
+        /// unless the level overrides it.
+        virtual bool toadstoolAchievementPending();
+        /// The toadstool's achievement has advanced in this level play.
+        virtual void clearToadstoolAchievementPending();
     };
 }

@@ -110,6 +110,8 @@ namespace ObjectTest
         bool cloudHoldsWater(Pondle::FluidParticle&) override { return cloudWater; }
         void pullCloudWater(Pondle::FluidParticle&, const Kelvane::Vector2&, float) override { ++cloudPulls; }
         void consumeCloudWater(Pondle::FluidParticle&) override { ++cloudWaterTaken; }
+        bool toadstoolAchievementPending() override { return soupPending; }
+        void clearToadstoolAchievementPending() override { soupPending = false; }
 
         Pondle::FluidSimulation simulation;
         std::vector<Kelvane::AABB> solid;
@@ -123,5 +125,6 @@ namespace ObjectTest
         bool cloudWater = false;
         int cloudPulls = 0;
         int cloudWaterTaken = 0;
+        bool soupPending = false;
     };
 }
