@@ -83,6 +83,8 @@ namespace Pondle
         mInteractiveType = IT_Pipe;
     }
 
+    Pipe::~Pipe() = default;
+
     // ---------------------------------------------------------------------------------------------------------
     // Properties
 

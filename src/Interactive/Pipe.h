@@ -28,6 +28,8 @@ namespace Pondle
 
         /// An on, non-interactive pipe at `position`, `angle` radians, `scale`.
         Pipe(const Kelvane::Vector2& position, float angle, const Kelvane::Vector2& scale);
+        /// Frees the strip and the generated sprites.
+        ~Pipe() override;
 
         /// The base keys, then the pipe's own; PathPoints rebuilds the outline and visuals where it stands.
         void setProperties(const Kelvane::PropertyList& properties) override;
