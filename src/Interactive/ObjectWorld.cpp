@@ -31,4 +31,9 @@ namespace Pondle
     void ObjectWorld::clearToadstoolAchievementPending()
     {
     }
+
+    ObjectWind* ObjectWorld::wind()
+    {
+        return nullptr;
+    }
 }

@@ -12,6 +12,7 @@ namespace Pondle
     class FluidParticle;
     class FluidSimulation;
     class InteractiveObject;
+    class ObjectWind;
 
     /// What level objects ask of the running level: its fluids, its material grid, its clouds, its delete
     /// list, its fluid-availability tables and its effects. The running level installs itself as the current
@@ -59,5 +60,7 @@ namespace Pondle
         virtual bool toadstoolAchievementPending();
         /// The toadstool's achievement has advanced in this level play.
         virtual void clearToadstoolAchievementPending();
+        /// The level's wind (not owned); null unless the level overrides it.
+        virtual ObjectWind* wind();
     };
 }

@@ -112,6 +112,7 @@ namespace ObjectTest
         void consumeCloudWater(Pondle::FluidParticle&) override { ++cloudWaterTaken; }
         bool toadstoolAchievementPending() override { return soupPending; }
         void clearToadstoolAchievementPending() override { soupPending = false; }
+        Pondle::ObjectWind* wind() override { return windField; }
 
         Pondle::FluidSimulation simulation;
         std::vector<Kelvane::AABB> solid;
@@ -126,5 +127,6 @@ namespace ObjectTest
         int cloudPulls = 0;
         int cloudWaterTaken = 0;
         bool soupPending = false;
+        Pondle::ObjectWind* windField = nullptr;  ///< not owned
     };
 }

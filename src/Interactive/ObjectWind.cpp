@@ -1,0 +1,8 @@
+#include <Pondle/Interactive/ObjectWind.h>
+
+namespace Pondle
+{
+    BandRibbon::~BandRibbon() = default;
+
+    ObjectWind::~ObjectWind() = default;
+}
