@@ -2,7 +2,5 @@
 
 namespace Pondle
 {
-    BandRibbon::~BandRibbon() = default;
-
     ObjectWind::~ObjectWind() = default;
 }

@@ -3,17 +3,9 @@
 #include <map>
 #include <vector>
 
-#include <Kelvane/Containers/SharedPtr.h>
 #include <Kelvane/Core/AABB.h>
-#include <Kelvane/Core/Rect.h>
 #include <Kelvane/Core/Vector2.h>
 #include <Pondle/World/Grid.h>
-
-namespace Kelvane
-{
-    class SpriteBatch;
-    class Texture;
-}
 
 namespace Pondle
 {
@@ -35,24 +27,9 @@ namespace Pondle
         bool finished = false;    ///< it reached its distance or met something: it dies at once
     };
 
-    /// One drawn suction band of a vacuum: a scrolling ribbon along the band's points.
-    class BandRibbon
-    {
-    public:
-        virtual ~BandRibbon();
-        /// Replaces the points (world units); those beyond the ribbon's capacity are dropped.
-        virtual void setPoints(const std::vector<Kelvane::Vector2>& points) = 0;
-        /// Scrolls the texture by `dt` seconds.
-        virtual void update(float dt) = 0;
-        /// The path length measured when the ribbon last built its vertices, world units.
-        virtual float pathLength() const = 0;
-        /// Queues the ribbon, its texture clipped to `clip` (fractions of the texture rectangle).
-        virtual void draw(Kelvane::SpriteBatch* batch, const Kelvane::Rect& clip) = 0;
-    };
-
     /// What wind generators ask of the level's wind: emission, the velocity field, the cloud attraction
-    /// field, the trace of a vacuum's band against terrain, objects and bounds, and the band ribbons. The
-    /// running level hands it out through ObjectWorld::wind().
+    /// field and the trace of a vacuum's band against terrain, objects and bounds. The running level hands it
+    /// out through ObjectWorld::wind().
     class ObjectWind
     {
     public:
@@ -77,8 +54,6 @@ namespace Pondle
                                                    std::map<GridCell, Kelvane::Vector2>& cells) = 0;
         /// Averages `cells` into the wind field.
         virtual void bakeCloudAttractionField(const std::map<GridCell, Kelvane::Vector2>& cells) = 0;
-        /// A band ribbon showing `texture` (the caller owns it); null when the level draws no ribbons.
-        virtual BandRibbon* createBandRibbon(const Kelvane::SharedPtr<Kelvane::Texture>& texture) = 0;
         /// The part of the level in view, world units.
         virtual Kelvane::AABB viewBounds() = 0;
     };

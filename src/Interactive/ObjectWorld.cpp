@@ -36,4 +36,9 @@ namespace Pondle
     {
         return nullptr;
     }
+
+    ObjectRibbon* ObjectWorld::createRibbon(const RibbonSettings&)
+    {
+        return nullptr;
+    }
 }

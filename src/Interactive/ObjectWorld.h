@@ -12,7 +12,9 @@ namespace Pondle
     class FluidParticle;
     class FluidSimulation;
     class InteractiveObject;
+    class ObjectRibbon;
     class ObjectWind;
+    struct RibbonSettings;
 
     /// What level objects ask of the running level: its fluids, its material grid, its clouds, its delete
     /// list, its fluid-availability tables and its effects. The running level installs itself as the current
@@ -62,5 +64,7 @@ namespace Pondle
         virtual void clearToadstoolAchievementPending();
         /// The level's wind (not owned); null unless the level overrides it.
         virtual ObjectWind* wind();
+        /// A new ribbon made as `settings` say (the caller owns it); null unless the level overrides it.
+        virtual ObjectRibbon* createRibbon(const RibbonSettings& settings);
     };
 }

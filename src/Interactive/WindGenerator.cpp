@@ -81,18 +81,30 @@ namespace Pondle
         if (Kelvane::PlatformManager::getInstancePtr()->mProcessorClass <= WEAK_DEVICE_CLASS)
             MAX_FRAMES_TO_SIMULATE_PER_FRAME = WEAK_DEVICE_TRACE_STEPS;
         mBandTexture = Kelvane::TextureManager::getManager()->getTexture(BAND_TEXTURE);
+        RibbonSettings band;
+        band.name = "RibbonSprite";
+        band.capacity = 60;
+        band.texture = mBandTexture;
+        band.minWidth = band.maxWidth = 2.35f;
+        band.widthPeak = 0.0f;
+        band.alphaPeak = 0.75f;
+        band.spriteFile = VACUUM_BAND_SPRITE_FILE;
+        // Taken before the properties, so the default speed whatever WindSpeed says.
+        band.scrollSpeedV = mWindSpeed;
+        band.fadeOutOnly = true;
         ObjectWorld* world = ObjectWorld::current();
-        ObjectWind* wind = world ? world->wind() : nullptr;
-        for (int band = 0; band < BAND_COUNT; ++band)
+        for (int i = 0; i < BAND_COUNT; ++i)
         {
-            mBandPoints[band].reserve(100);
-            mBandRibbons[band] = wind ? wind->createBandRibbon(mBandTexture) : nullptr;
+            mBandPoints[i].reserve(100);
+            mBandRibbons[i] = world ? world->createRibbon(band) : nullptr;
+            if (mBandRibbons[i])
+                mBandRibbons[i]->setTextureRange(0.0f, 1.0f);
         }
     }
 
     WindGenerator::~WindGenerator()
     {
-        for (BandRibbon*& ribbon : mBandRibbons)
+        for (ObjectRibbon*& ribbon : mBandRibbons)
         {
             delete ribbon;
             ribbon = nullptr;
@@ -216,7 +228,7 @@ namespace Pondle
         {
             if (mTimeline.getActionUnitsForTrack(0) == 0)
                 _releaseRecentClouds();
-            for (BandRibbon* ribbon : mBandRibbons)
+            for (ObjectRibbon* ribbon : mBandRibbons)
             {
                 if (ribbon)
                     ribbon->update(dt);
@@ -346,7 +358,7 @@ namespace Pondle
     void WindGenerator::_finishTrace()
     {
         mTraceActive = false;
-        if (BandRibbon* ribbon = mBandRibbons[mBandIndex])
+        if (ObjectRibbon* ribbon = mBandRibbons[mBandIndex])
             ribbon->setPoints(mBandPoints[mBandIndex]);
     }
 
@@ -562,12 +574,12 @@ namespace Pondle
         if (mGeneratorType != WGT_Vacuum || mState != WGS_Working)
             return;
         float longest = 0.0f;
-        for (BandRibbon* ribbon : mBandRibbons)
+        for (ObjectRibbon* ribbon : mBandRibbons)
         {
             if (ribbon)
                 longest = std::max(longest, ribbon->pathLength());
         }
-        for (BandRibbon* ribbon : mBandRibbons)
+        for (ObjectRibbon* ribbon : mBandRibbons)
         {
             if (!ribbon)
                 continue;

@@ -6,6 +6,7 @@
 
 #include <Kelvane/Animation/ActionTimeline.h>
 #include <Pondle/Interactive/InteractiveObject.h>
+#include <Pondle/Interactive/ObjectRibbon.h>
 #include <Pondle/Interactive/ObjectWind.h>
 #include <Pondle/World/Grid.h>
 
@@ -115,7 +116,7 @@ namespace Pondle
         WindGenerator* mConnectedFan;
         int mBandIndex;
         std::vector<Kelvane::Vector2> mBandPoints[BAND_COUNT];
-        BandRibbon* mBandRibbons[BAND_COUNT];
+        ObjectRibbon* mBandRibbons[BAND_COUNT];
         std::deque<Swallowed> mSwallowedClouds;
         std::deque<Swallowed> mRecentlySwallowedClouds;
         std::deque<Swallowed> mSwallowedCloudVudad;

@@ -21,19 +21,6 @@ namespace
 {
     const float STEP = 1.0f / 60.0f;
 
-    // A ribbon that keeps what it was given.
-    struct RecordingRibbon : Pondle::BandRibbon
-    {
-        void setPoints(const std::vector<Vector2>& p) override { points = p; }
-        void update(float) override { ++updates; }
-        float pathLength() const override { return static_cast<float>(points.size()); }
-        void draw(Kelvane::SpriteBatch*, const Kelvane::Rect& clip) override { clips.push_back(clip); }
-
-        std::vector<Vector2> points;
-        std::vector<Kelvane::Rect> clips;
-        int updates = 0;
-    };
-
     // The wind as a generator sees it: emitted particles, written velocities, and a trace that ends in boxes
     // standing for terrain or decay zones, or outside the bounds.
     struct RecordingWind : Pondle::ObjectWind
@@ -81,17 +68,11 @@ namespace
         {
             bakedCells = cells.size();
         }
-        Pondle::BandRibbon* createBandRibbon(const Kelvane::SharedPtr<Kelvane::Texture>&) override
-        {
-            ribbons.push_back(new RecordingRibbon());
-            return ribbons.back();
-        }
         Kelvane::AABB viewBounds() override { return view; }
 
         std::vector<Emitted> emitted;
         std::vector<std::pair<Vector2, Vector2>> suction;
         std::vector<Kelvane::AABB> stops;
-        std::vector<RecordingRibbon*> ribbons;  // owned by the generators
         Kelvane::AABB view = Kelvane::AABB(Vector2(-50, -50), Vector2(50, 50));
         int capacity = 200;
         int traceSteps = 0;
@@ -244,11 +225,15 @@ namespace
         {
             SCOPED_TRACE(device.limit);
             wind = RecordingWind();
+            world.ribbons.clear();
             Pondle::MAX_FRAMES_TO_SIMULATE_PER_FRAME = device.limit;
             std::unique_ptr<WindGenerator> vacuum = generator({{"WindGeneratorType", "vacuum"}});
-            ASSERT_EQ(wind.ribbons.size(), 4u);
+            ASSERT_EQ(world.ribbons.size(), 4u);
+            EXPECT_EQ(world.ribbons[0]->settings.capacity, 60u);
+            EXPECT_FLOAT_EQ(world.ribbons[0]->settings.scrollSpeedV, 0.2f);
+            EXPECT_EQ(world.ribbons[0]->range, Vector2(0.0f, 1.0f));
             int updates = 0;
-            while (wind.ribbons[1]->points.empty() && updates < 100)
+            while (world.ribbons[1]->points.empty() && updates < 100)
             {
                 vacuum->update(STEP);
                 ++updates;
@@ -256,7 +241,7 @@ namespace
             EXPECT_EQ(updates, device.updates) << "about 400 steps of 0.205";
             EXPECT_NEAR(wind.traceSteps, 400, 10);
             EXPECT_EQ(vacuum->mBandIndex, 1) << "the first band is the line's second point";
-            const std::vector<Vector2>& band = wind.ribbons[1]->points;
+            const std::vector<Vector2>& band = world.ribbons[1]->points;
             EXPECT_NEAR(static_cast<float>(band.size()), 26.0f, 2.0f);
             EXPECT_EQ(band.front(), Vector2(0.0f, 3.5f - 7.0f / 3.0f));
             EXPECT_NEAR(band.back().x, 79.0f, 2.0f) << "outward along the vacuum's angle";
@@ -264,7 +249,7 @@ namespace
             ASSERT_FALSE(wind.suction.empty());
             EXPECT_NEAR(wind.suction[5].second.x, -12.0f, 0.05f);
             EXPECT_NEAR(wind.suction[5].second.y, 0.0f, 1e-4f);
-            EXPECT_GT(wind.ribbons[0]->updates, 0);
+            EXPECT_GT(world.ribbons[0]->updates, 0);
         }
     }
 
@@ -273,7 +258,7 @@ namespace
         wind.stops.push_back(Kelvane::AABB(Vector2(10.0f, -10.0f), Vector2(30.0f, 10.0f)));
         std::unique_ptr<WindGenerator> vacuum = generator({{"WindGeneratorType", "vacuum"}});
         vacuum->update(STEP);
-        const std::vector<Vector2>& band = wind.ribbons[1]->points;
+        const std::vector<Vector2>& band = world.ribbons[1]->points;
         ASSERT_GE(band.size(), 2u);
         EXPECT_NEAR(band.back().x, 10.0f, 0.5f);
         EXPECT_FALSE(vacuum->mTraceActive);
