@@ -4,6 +4,7 @@
 
 #include <Kelvane/Animation/ActionTimeline.h>
 #include <Kelvane/Containers/SharedPtr.h>
+#include <Kelvane/Core/Vector2.h>
 
 namespace Kelvane
 {
@@ -39,6 +40,40 @@ namespace Pondle
     private:
         Kelvane::Sprite* mSprite;
         std::string mAnimationName;
+    };
+
+    /// Moves a sprite's local position in a straight line from where it is at the first step to `target` over
+    /// `duration` seconds. The sprite is not owned.
+    class ObjectAction_TranslateSprite : public Kelvane::IAction
+    {
+    public:
+        ObjectAction_TranslateSprite(Kelvane::Sprite* sprite, const Kelvane::Vector2& target, float duration);
+        void executeSetup(float dt) override;
+        bool execute(float dt) override;
+
+    private:
+        Kelvane::Sprite* mSprite;
+        Kelvane::Vector2 mStart;
+        Kelvane::Vector2 mTarget;
+        float mDuration;
+        float mElapsed;
+    };
+
+    /// Turns a sprite's local angle linearly from its angle at the first step to `target` radians over
+    /// `duration` seconds. The sprite is not owned.
+    class ObjectAction_RotateSprite : public Kelvane::IAction
+    {
+    public:
+        ObjectAction_RotateSprite(Kelvane::Sprite* sprite, float target, float duration);
+        void executeSetup(float dt) override;
+        bool execute(float dt) override;
+
+    private:
+        Kelvane::Sprite* mSprite;
+        float mStart;
+        float mTarget;
+        float mDuration;
+        float mElapsed;
     };
 
     /// Writes a flag once and finishes. The flag is not owned and must outlive the action.

@@ -37,6 +37,11 @@ namespace Pondle
         return nullptr;
     }
 
+    const std::vector<Kelvane::SharedPtr<Kelvane::Texture>>* ObjectWorld::particleTextures()
+    {
+        return nullptr;
+    }
+
     ObjectRibbon* ObjectWorld::createRibbon(const RibbonSettings&)
     {
         return nullptr;

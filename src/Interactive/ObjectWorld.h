@@ -2,8 +2,11 @@
 
 #include <vector>
 
+#include <Kelvane/Containers/SharedPtr.h>
+
 namespace Kelvane
 {
+    class Texture;
     struct Vector2;
 }
 
@@ -64,6 +67,8 @@ namespace Pondle
         virtual void clearToadstoolAchievementPending();
         /// The level's wind (not owned); null unless the level overrides it.
         virtual ObjectWind* wind();
+        /// The level's particle textures (not owned), by texture index; null unless the level overrides it.
+        virtual const std::vector<Kelvane::SharedPtr<Kelvane::Texture>>* particleTextures();
         /// A new ribbon made as `settings` say (the caller owns it); null unless the level overrides it.
         virtual ObjectRibbon* createRibbon(const RibbonSettings& settings);
     };

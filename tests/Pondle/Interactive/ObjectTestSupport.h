@@ -25,6 +25,8 @@ namespace ObjectTest
     constexpr int MIX_RATE = 48000;
     /// One-shot sound groups of the objects, each a constant level of this much, so a mix tells how many played.
     constexpr float ONE_SHOT_LEVEL = 0.05f;
+    /// The level of the plant's grow and dying loops (groups 121 and 122).
+    constexpr float LOOP_LEVEL = 0.2f;
 
     /// The folder every object test reads from, built once per program.
     inline const PondleTest::TempDir& contentDir()
@@ -59,17 +61,22 @@ namespace ObjectTest
         dir.write("objtest_silent.wav", PondleTest::makeWav(MIX_RATE, 1, MIX_RATE / 10, [](int, int) { return 0.0f; }));
         dir.write("objtest_level.wav",
                   PondleTest::makeWav(MIX_RATE, 1, MIX_RATE / 10, [](int, int) { return ONE_SHOT_LEVEL; }));
+        dir.write("objtest_loop.wav", PondleTest::makeWav(MIX_RATE, 1, MIX_RATE / 10, [](int, int) { return LOOP_LEVEL; }));
         const std::string silent = "/objtest_silent.wav";
+        const std::string loop = "/objtest_loop.wav";
         const std::string level = "/objtest_level.wav";
         Kelvane::FileManager* files = Kelvane::FileManager::getInstancePtr();
         files->setPlatformTags({""}, {".wav"});
         files->mDefaultHandler->addBasePath(dir.path(), 50);
         files->mFileMapper.discoverFilesOnDisk(dir.path());
         std::string groups;
-        for (int group : {100, 101, 112})
+        for (int group : {100, 101, 112, 120, 123})
             groups += "<Group id=\"" + std::to_string(group) + "\"><Sound filename=\"" + level + "\"/></Group>";
         for (int group : {110, 111})
             groups += "<Group id=\"" + std::to_string(group) + "\" loop=\"yes\"><Sound filename=\"" + silent +
+                      "\"/></Group>";
+        for (int group : {121, 122})
+            groups += "<Group id=\"" + std::to_string(group) + "\" loop=\"yes\"><Sound filename=\"" + loop +
                       "\"/></Group>";
         dir.write("sounds.xml", "<SoundList>" + groups + "</SoundList>");
         return dir;
