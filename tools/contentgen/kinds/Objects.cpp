@@ -159,7 +159,12 @@ namespace PondleContent
                 {"broken_pipe.hs", 12, 3, {sprite("obj_pipe_broken.sprite", 12, 4)}, {{"Type", "pipe"}}},
                 {"broken_pipe_brask.hs", 12, 3, {sprite("obj_pipe_broken.sprite", 12, 4)}, {{"Type", "pipe"}}},
                 {"toadstool.hs", 7, 6, {sprite("obj_toadstool.sprite", 8, 8)}, {{"Type", "toadstool"}}},
-                {"plant.hs", 3, 3, {sprite("plant_flower.sprite", 4, 4)}, {{"Type", "plant"}}},
+                // A plant's first sprite stays hidden; the second is the tip of its stem.
+                {"plant.hs",
+                 3,
+                 3,
+                 {sprite("plant_flower.sprite", 4, 4), sprite("plant_flower.sprite", 2, 2)},
+                 {{"Type", "plant"}, {"MaxLength", "24"}, {"StartLength", "2"}}},
                 {"windgenerator.hs",
                  7,
                  7,
