@@ -10,6 +10,7 @@
 #include <Kelvane/Graphics/Textures/Texture.h>
 #include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Pondle/Fluids/FluidParticle.h>
+#include <Pondle/Interactive/FluidNames.h>
 #include <Pondle/Interactive/ObjectProperties.h>
 #include <Pondle/Interactive/ObjectWorld.h>
 
@@ -116,15 +117,7 @@ namespace Pondle
         if (keys.readText("AllowedFluid", text))
             mAllowedFluid = PondleConstants::stringToFluidType(text);
         if (keys.readText("FluidTemperature", text))
-        {
-            const std::string mode = Kelvane::StringHelper::toLower(text);
-            const char* const modes[] = {"normal", "hot", "cold", "any"};
-            for (int m = 0; m < 4; ++m)
-            {
-                if (mode == modes[m])
-                    mTemperatureMode = m;
-            }
-        }
+            FluidNames::readTemperatureMode(text, mTemperatureMode);
         if (keys.readText("IgnoreFluid", text))
             mIgnoredFluid = PondleConstants::stringToFluidType(text);
         if (keys.readText("StarType", text))

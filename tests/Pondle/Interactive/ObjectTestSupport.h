@@ -13,9 +13,12 @@
 #include <AudioKit/AudioKit.h>
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/IO/FileManager.h>
+#include <Kelvane/IO/DatabaseManager.h>
 #include <Kelvane/Sound/SoundManager.h>
+#include <Kelvane/Utilities/AchievementManager.h>
 #include <Pondle/Interactive/InteractiveObject.h>
 
+#include "DatabaseBuilder.h"
 #include "ImageFiles.h"
 #include "TempDir.h"
 #include "WavBuilder.h"
@@ -119,6 +122,25 @@ namespace ObjectTest
         for (const auto& p : properties)
             xml += "<Property name=\"" + p.first + "\" value=\"" + p.second + "\"/>";
         return xml + "</DefaultProperties>";
+    }
+
+    /// Makes a save database at `path` whose Achievements table holds `rows` (id, progress), opens it as
+    /// database 1000 and loads its achievements into the achievement manager.
+    inline ::testing::AssertionResult openAchievements(const std::string& path,
+                                                       const std::vector<std::pair<std::string, int>>& rows)
+    {
+        std::string sql = "CREATE TABLE Achievements (RowID INTEGER, HasViewed INTEGER, ID TEXT UNIQUE, Progress INTEGER,"
+                          " PercentComplete REAL, Hidden INTEGER, PreEarnedDescription TEXT, EarnedDescription TEXT,"
+                          " FacebookDescription TEXT, Image TEXT, Points INTEGER, SortingGroup INTEGER)";
+        for (size_t i = 0; i < rows.size(); ++i)
+            sql += ";INSERT INTO Achievements VALUES (" + std::to_string(i + 1) + ", 0, '" + rows[i].first + "', " +
+                   std::to_string(rows[i].second) + ", 0, 0, '', '', '', '', 10, 0)";
+        if (!PondleTest::makeDatabase(path, sql))
+            return ::testing::AssertionFailure() << "could not make " << path;
+        if (!Kelvane::DatabaseManager::openDatabase(path, 1000))
+            return ::testing::AssertionFailure() << "could not open " << path;
+        Kelvane::AchievementManager::getInstancePtr()->loadAchievements(1000, "Achievements");
+        return ::testing::AssertionSuccess();
     }
 
     /// What the done callbacks of init were told.

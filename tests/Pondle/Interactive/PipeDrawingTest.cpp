@@ -11,8 +11,8 @@
 #include <Kelvane/Graphics/SpriteBatch.h>
 #include <Pondle/Interactive/Pipe.h>
 
-#include "GLTestFixture.h"
 #include "ImageFiles.h"
+#include "ObjectDrawingSupport.h"
 #include "ObjectTestSupport.h"
 
 using Kelvane::Color;
@@ -26,22 +26,9 @@ namespace
     const Color BLUE(0, 0, 255, 255);
     const Color RED(255, 0, 0, 255);
 
-    class PipeDrawingTest : public PondleTest::GLTestFixture
+    class PipeDrawingTest : public ObjectTest::ObjectDrawingFixture
     {
     protected:
-        void SetUp() override
-        {
-            PondleTest::GLTestFixture::SetUp();
-            Kelvane::ScreenCoord::sScreenSize = Vector2(static_cast<float>(WIDTH), static_cast<float>(HEIGHT));
-            Kelvane::Logger::mMinimalSeverityToLog = Kelvane::Logger::ERROR;
-        }
-
-        void TearDown() override
-        {
-            Kelvane::Logger::mMinimalSeverityToLog = 0;
-            PondleTest::GLTestFixture::TearDown();
-        }
-
         /// Both passes of `layer` in screen pixels (the pipe's units are pixels here).
         static void drawLayer(Pipe& pipe, InteractiveObject::DrawLayer layer)
         {

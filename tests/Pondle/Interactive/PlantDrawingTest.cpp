@@ -13,8 +13,8 @@
 #include <Kelvane/IO/FileManager.h>
 #include <Pondle/Interactive/Plant.h>
 
-#include "GLTestFixture.h"
 #include "ImageFiles.h"
+#include "ObjectDrawingSupport.h"
 #include "ObjectTestSupport.h"
 #include "TestObjectWorld.h"
 
@@ -30,22 +30,9 @@ namespace
     const Color BLUE(0, 0, 255, 255);
     const Color GREEN(0, 255, 0, 255);
 
-    class PlantDrawingTest : public PondleTest::GLTestFixture
+    class PlantDrawingTest : public ObjectTest::ObjectDrawingFixture
     {
     protected:
-        void SetUp() override
-        {
-            PondleTest::GLTestFixture::SetUp();
-            Kelvane::ScreenCoord::sScreenSize = Vector2(static_cast<float>(WIDTH), static_cast<float>(HEIGHT));
-            Kelvane::Logger::mMinimalSeverityToLog = Kelvane::Logger::ERROR;
-        }
-
-        void TearDown() override
-        {
-            Kelvane::Logger::mMinimalSeverityToLog = 0;
-            PondleTest::GLTestFixture::TearDown();
-        }
-
         /// A sprite file of one colour with the plant's animations, its image made now that GL exists.
         static std::string spriteFile(const std::string& path, const std::string& image, const Color& colour)
         {
@@ -66,11 +53,7 @@ namespace
         static void drawPlant(Plant& plant)
         {
             Kelvane::SpriteBatch batch;
-            Vector2 centre(0.0f, 9.0f);
-            Vector2 size(32.0f, 48.0f);
-            batch.setCameraProjectionMatrix(centre, size);
-            Kelvane::GraphicsGL::setAlphaBlending(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            batch.start(Kelvane::SpriteBatch::BM_OPTIMAL_LAYERED);
+            startWorldBatch(batch, Vector2(0.0f, 9.0f));
             for (InteractiveObject::DrawLayer layer :
                  {InteractiveObject::DL_Back, InteractiveObject::DL_Mid, InteractiveObject::DL_Front})
             {

@@ -226,15 +226,8 @@ namespace
     {
         PondleTest::TempDir dir;
         const std::string db = dir.file("save.db");
-        ASSERT_TRUE(PondleTest::makeDatabase(
-            db, "CREATE TABLE Achievements (RowID INTEGER, HasViewed INTEGER, ID TEXT UNIQUE, Progress INTEGER,"
-                " PercentComplete REAL, Hidden INTEGER, PreEarnedDescription TEXT, EarnedDescription TEXT,"
-                " FacebookDescription TEXT, Image TEXT, Points INTEGER, SortingGroup INTEGER);"
-                "INSERT INTO Achievements VALUES (1, 0, 'ACH_GREEN_THUMBS', 18, 0, 0, '', '', '', '', 10, 0);"
-                "INSERT INTO Achievements VALUES (2, 0, 'ACH_DEFORESTATION', 19, 0, 0, '', '', '', '', 10, 0)"));
-        ASSERT_TRUE(Kelvane::DatabaseManager::openDatabase(db, 1000));
+        ASSERT_TRUE(ObjectTest::openAchievements(db, {{"ACH_GREEN_THUMBS", 18}, {"ACH_DEFORESTATION", 19}}));
         Kelvane::AchievementManager* achievements = Kelvane::AchievementManager::getInstancePtr();
-        achievements->loadAchievements(1000, "Achievements");
         const struct
         {
             bool sandbox;

@@ -11,8 +11,8 @@
 #include <Kelvane/Graphics/SpriteBatch.h>
 #include <Pondle/Interactive/StarSeed.h>
 
-#include "GLTestFixture.h"
 #include "ImageFiles.h"
+#include "ObjectDrawingSupport.h"
 #include "StarSeedFixture.h"
 #include "TestObjectWorld.h"
 
@@ -27,14 +27,12 @@ namespace
     const Color BLUE(0, 0, 255, 255);
     const Color YELLOW(255, 255, 0, 255);
 
-    class StarSeedDrawingTest : public PondleTest::GLTestFixture
+    class StarSeedDrawingTest : public ObjectTest::ObjectDrawingFixture
     {
     protected:
         void SetUp() override
         {
-            PondleTest::GLTestFixture::SetUp();
-            Kelvane::ScreenCoord::sScreenSize = Vector2(static_cast<float>(WIDTH), static_cast<float>(HEIGHT));
-            Kelvane::Logger::mMinimalSeverityToLog = Kelvane::Logger::ERROR;
+            ObjectTest::ObjectDrawingFixture::SetUp();
             // The fill: opaque blue inside, its first and last rows clear, so beyond its ends it shows nothing.
             std::vector<Color> fill(64, BLUE);
             for (int x = 0; x < 8; ++x)
@@ -43,12 +41,6 @@ namespace
             white = ObjectTest::seedSpriteFile("draw_white", WHITE);
             clearSprite = ObjectTest::seedSpriteFile("draw_clear", NONE);
             yellow = ObjectTest::seedSpriteFile("draw_yellow", YELLOW);
-        }
-
-        void TearDown() override
-        {
-            Kelvane::Logger::mMinimalSeverityToLog = 0;
-            PondleTest::GLTestFixture::TearDown();
         }
 
         /// A seed at the origin, 8 units square, that hatches at 2; `overlay` is the overlay sprite's file.
@@ -72,11 +64,7 @@ namespace
             {
                 clear(NONE);
                 Kelvane::SpriteBatch batch;
-                Vector2 centre = Vector2::Zero;
-                Vector2 size(32.0f, 48.0f);
-                batch.setCameraProjectionMatrix(centre, size);
-                Kelvane::GraphicsGL::setAlphaBlending(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-                batch.start(Kelvane::SpriteBatch::BM_OPTIMAL_LAYERED);
+                startWorldBatch(batch, Vector2::Zero);
                 star.draw(&batch, Pondle::InteractiveObject::DL_Front, false, 1.0f);
                 batch.flush();
             }
