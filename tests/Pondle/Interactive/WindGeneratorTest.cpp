@@ -355,6 +355,25 @@ namespace
         EXPECT_FALSE(clouds[21]->mVacuumed) << "the wind reaches them again once the vacuum is idle";
     }
 
+    TEST_F(WindGeneratorTest, AWetCloudGivesUpTheWaterOfTheCellWhereItTouchedTheMouth)
+    {
+        std::unique_ptr<WindGenerator> vacuum = generator({{"WindGeneratorType", "vacuum"}}, Vector2(20.0f, 0.0f));
+        Pondle::FluidParticle* near = add(PondleConstants::FT_CloudWater, Vector2(21.2f, 1.2f));
+        Pondle::FluidParticle* far = add(PondleConstants::FT_CloudWater, Vector2(-20.0f, -20.0f));
+        Pondle::FluidParticle* cloud = add(PondleConstants::FT_Cloud, Vector2(21.0f, 1.0f));
+        world.simulation.update(1e-5f);  // lists the particles in their cells
+        world.cloudWater = true;
+        const Pondle::Grid& grid = world.simulation.getGrid();
+        ASSERT_EQ(grid.getCellForPos(near->mPosition), grid.getCellForPos(cloud->mPosition));
+        bool consumed = true;
+        vacuum->particleHasCollided(world.simulation, *cloud, 0, consumed);
+        EXPECT_FALSE(consumed);
+        ASSERT_EQ(vacuum->swallowedCloudWater().size(), 1u);
+        EXPECT_EQ(vacuum->swallowedCloudWater()[0], near);
+        EXPECT_FALSE(far->mPendingDelete);
+        EXPECT_EQ(world.cloudPulls, 1) << "the cloud's water is drawn to the mouth";
+    }
+
     TEST_F(WindGeneratorTest, SwallowedParticlesTheLevelTakesOrThatOutliveTheirVacuumAreSafe)
     {
         std::unique_ptr<WindGenerator> fan = generator({}, Vector2(-20.0f, 0.0f));
