@@ -7,7 +7,6 @@
 
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/Graphics/GLDispatch.h>
-#include <Kelvane/Graphics/HeadlessGLContext.h>
 #include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Kelvane/ScreenManagement/GameScreen.h>
 #include <Kelvane/Sound/SoundManager.h>
@@ -21,6 +20,7 @@
 #include <Pondle/Platform/GameCentreRecord.h>
 #include <Pondle/Platform/ProcessMemory.h>
 #include <Pondle/Platform/ShellBridge.h>
+#include <Pondle/Platform/ShellGLContexts.h>
 
 namespace Pondle
 {
@@ -60,9 +60,9 @@ namespace Pondle
         mBridge = bridge;
     }
 
-    void PondleGame_Linux::setContextForSecondThread(Kelvane::HeadlessGLContext* context)
+    void PondleGame_Linux::setContextForSecondThread(ShellGLContexts* contexts)
     {
-        mLoadingContext = context;
+        mLoadingContext = contexts;
     }
 
     void PondleGame_Linux::setRecordFolder(const std::string& folder)

@@ -7,17 +7,13 @@
 #include <Pondle/Platform/AnalyticsRecord.h>
 #include <Pondle/Screens/ScreenNavigation.h>
 
-namespace Kelvane
-{
-    class HeadlessGLContext;
-}
-
 namespace Pondle
 {
     class GameCentreRecord;
     class ShellBridge;
+    class ShellGLContexts;
 
-    /// The game object on Linux: platform services through the shell's bridge, the engine's shared GL context for
+    /// The game object on Linux: platform services through the shell's bridge, the shell's shared GL context for
     /// the loading thread, memory figures from /proc, achievements kept in a local game-centre record and
     /// analytics events written as JSON lines. Main thread, except loadingThreadFunction.
     class PondleGame_Linux : public PondleGame
@@ -37,8 +33,8 @@ namespace Pondle
 
         /// The shell's bridge (not owned; null for none, then the forwarding operations do nothing).
         void setViewController(ShellBridge* bridge);
-        /// The context whose shared loading context the loading thread makes current (not owned; null for none).
-        void setContextForSecondThread(Kelvane::HeadlessGLContext* context);
+        /// The contexts whose loading context the loading thread makes current (not owned; null for none).
+        void setContextForSecondThread(ShellGLContexts* contexts);
         /// The folder (with a trailing "/") of the game-centre record and the analytics lines; set before
         /// initialize. Without one both stay in memory.
         void setRecordFolder(const std::string& folder);
@@ -87,7 +83,7 @@ namespace Pondle
 
     private:
         ShellBridge* mBridge = nullptr;
-        Kelvane::HeadlessGLContext* mLoadingContext = nullptr;
+        ShellGLContexts* mLoadingContext = nullptr;
         std::unique_ptr<GameCentreRecord> mGameCentre;
         AnalyticsRecord mAnalytics;
         ScreenNavigation mNavigation;

@@ -12,6 +12,7 @@
 #include <Kelvane/Containers/Callback.h>
 #include <Kelvane/Graphics/GLDispatch.h>
 #include <Kelvane/ScreenManagement/GameScreen.h>
+#include <Pondle/Platform/HeadlessGLContexts.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Kelvane/Utilities/AchievementManager.h>
 #include <Kelvane/Utilities/BroadcastManager.h>
@@ -335,7 +336,8 @@ class LinuxGameLoadingThreadTest : public PondleTest::GLTestFixture
 TEST_F(LinuxGameLoadingThreadTest, TheScreenIsEnteredWithTheSharedLoadingContextAndItsProperties)
 {
     Pondle::PondleGame_Linux game;
-    game.setContextForSecondThread(&context());
+    Pondle::HeadlessGLContexts contexts(context());
+    game.setContextForSecondThread(&contexts);
     PondleTest::ContextProbeScreen screen;
     Kelvane::PropertyList properties;
     properties.setValueForKey("Name", Kelvane::Property("probe"));
