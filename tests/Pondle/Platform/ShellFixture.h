@@ -4,6 +4,7 @@
 // its own, with the content tree as its bundle and a temporary Library folder. The engine's globals the boot
 // writes are put back afterwards.
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -35,6 +36,8 @@ namespace PondleTest
         void SetUp() override
         {
             GLTestFixture::SetUp();
+            // Nothing here is for hearing.
+            setenv("AUDIOKIT_OUTPUT", "silent", 0);
             Kelvane::Logger::mMinimalSeverityToLog = Kelvane::Logger::FATAL;
             resetScreenManagerState();
             mSavedPlatform.reset(new Kelvane::PlatformManager(*Kelvane::PlatformManager::getInstancePtr()));
