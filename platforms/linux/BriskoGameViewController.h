@@ -49,9 +49,9 @@ namespace Pondle
         /// Screen ids over which losing focus pushes no pause overlay.
         static const unsigned int NO_PAUSE_OVERLAY_SCREENS[5];
         /// Display refreshes per frame while the loading thread runs on a weak device.
-        static const long long LOADING_FRAME_INTERVAL = 30;
+        static constexpr long long LOADING_FRAME_INTERVAL = 30;
         /// Device classes up to this one run the loading overlay at LOADING_FRAME_INTERVAL.
-        static const int WEAK_DEVICE_CLASS = 4;
+        static constexpr int WEAK_DEVICE_CLASS = 4;
 
         /// The view controller as the application's interface makes it: the GL view on the main context, the
         /// frame loop stopped, the boot not run yet.

@@ -26,8 +26,8 @@ namespace Pondle
     {
     public:
         /// Exit codes of run.
-        static const int EXIT_OK = 0;
-        static const int EXIT_FAILURE_TO_START = 1;
+        static constexpr int EXIT_OK = 0;
+        static constexpr int EXIT_FAILURE_TO_START = 1;
 
         explicit ShellApplication(const ShellOptions& options);
         ~ShellApplication();
@@ -39,7 +39,7 @@ namespace Pondle
         int run();
 
         /// The refreshes a headless run lasts by default (ten seconds at 60 Hz).
-        static const long long DEFAULT_HEADLESS_FRAMES = 600;
+        static constexpr long long DEFAULT_HEADLESS_FRAMES = 600;
         /// The virtual display's refresh rate, Hz.
         static constexpr double REFRESH_RATE = 60.0;
 

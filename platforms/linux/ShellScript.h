@@ -44,8 +44,8 @@ namespace Pondle
     {
     public:
         /// The largest script read, bytes, and the most events it may hold.
-        static const size_t MAXIMUM_BYTES = 1 << 20;
-        static const size_t MAXIMUM_EVENTS = 100000;
+        static constexpr size_t MAXIMUM_BYTES = 1 << 20;
+        static constexpr size_t MAXIMUM_EVENTS = 100000;
 
         /// Reads `text`; false with `error` naming the line when it is not a script.
         bool parse(const std::string& text, std::string& error);

@@ -4,30 +4,26 @@
 
 #include <GLES/gl.h>
 
-#include <Kelvane/Containers/SharedPtr.h>
+#include <Kelvane/Graphics/FontManager.h>
+#include <Kelvane/Graphics/GLDispatch.h>
 #include <Kelvane/Graphics/GUI/ScreenCoord.h>
 #include <Kelvane/Graphics/GraphicsGL.h>
-#include <Kelvane/Graphics/GUI/WidgetManager.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
-#include <Kelvane/Graphics/Textures/Texture.h>
 #include <Pondle/Core/GameFonts.h>
 
 namespace Pondle
 {
-    Screen_Placeholder::Screen_Placeholder(unsigned int screenId) : RWScreen(screenId)
+    namespace
+    {
+        const float kCaptionScale = 1.0f;
+    }
+
+    Screen_Placeholder::Screen_Placeholder(unsigned int screenId)
+        : RWScreen(screenId), mCaption("screen " + std::to_string(screenId))
     {
     }
 
     void Screen_Placeholder::enter()
     {
-        // A caption with the screen's id, so that a picture of the running game says which screen is up.
-        const Kelvane::Vector2 screen = Kelvane::ScreenCoord::sScreenSize;
-        auto* caption = new Kelvane::Widget_Label(
-            1, Kelvane::Vector2(screen.x * 0.5f, screen.y * 0.9f), Kelvane::Vector2(screen.x * 0.8f, screen.y * 0.06f),
-            Kelvane::SharedPtr<Kelvane::Texture>(), "screen " + std::to_string(mName), GameFonts::NORMAL, 0.0f,
-            Kelvane::Widget_Label::VA_CENTER, Kelvane::Widget_Label::HA_CENTER);
-        caption->mTextColor = Kelvane::Color(255, 255, 255, 255);
-        mWidgetManager->addWidget(caption, 0);
     }
 
     void Screen_Placeholder::exit()
@@ -40,11 +36,19 @@ namespace Pondle
 
     void Screen_Placeholder::draw(int layer)
     {
-        // Above the layouts of the screens below, which draw in layer 1 as well.
-        if (layer != CAPTION_LAYER)
+        // The font is looked up each time: a change of language replaces the fonts.
+        Kelvane::BitmapFont* font = Kelvane::FontManager::getInstancePtr()->getFont(GameFonts::NORMAL);
+        if (layer != CAPTION_LAYER || !font)
             return;
+        const Kelvane::Vector2 screen = Kelvane::ScreenCoord::sScreenSize;
+        Kelvane::gl().MatrixMode(GL_MODELVIEW);
+        Kelvane::gl().LoadIdentity();
+        mSpriteBatch.setDefaultProjectionMatrix();
         // The font's pages carry their letters in alpha alone.
         Kelvane::GraphicsGL::setAlphaBlending(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        _drawWidgets();
+        mSpriteBatch.start(Kelvane::SpriteBatch::BM_OPTIMAL_LAYERED);
+        mSpriteBatch.drawString(font, mCaption, Kelvane::Vector2(screen.x * 0.5f, screen.y * 0.9f), 0.0f, kCaptionScale,
+                                Kelvane::Color(255, 255, 255, 255), Kelvane::SpriteBatch::JUSTIFY_CENTER);
+        mSpriteBatch.flush();
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <Pondle/Screens/RWScreen.h>
 
 namespace Pondle
@@ -19,6 +21,10 @@ namespace Pondle
         void enter() override;
         void exit() override;
         void update(float dt, bool isTop) override;
+        /// The caption "screen <id>" in the "normal" font, centred near the bottom.
         void draw(int layer) override;
+
+    private:
+        std::string mCaption;
     };
 }

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include <Kelvane/Core/Logger.h>
+#include <Kelvane/Graphics/FontManager.h>
 #include <Kelvane/IO/DatabaseManager.h>
 #include <Kelvane/ScreenManagement/GameScreen.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
@@ -44,6 +45,9 @@ namespace PondleTest
             mSavedLanguage = Kelvane::TextManager::mCurrentLanguage;
             Pondle::DeviceHelpers::setProfile(Pondle::DeviceProfile());
             mContexts.reset(new Pondle::HeadlessGLContexts(context()));
+            // Labels keep the font they were laid out with, and the boot replaces the fonts: every boot starts
+            // without fonts, as a run of the program does.
+            Kelvane::FontManager::getInstancePtr()->removeAllFonts();
         }
 
         void TearDown() override
