@@ -11,6 +11,7 @@
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Kelvane/Sound/SoundManager.h>
 #include <Kelvane/Utilities/PlatformManager.h>
+#include <Pondle/Core/CloudSync.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Platform/DisplayLink.h>
 #include <Pondle/Platform/HostClock.h>
@@ -126,6 +127,8 @@ namespace Pondle
         }
         if (mGame)
             mGame->update(dt);
+        // Another device's change to the cloud copy arrives between frames.
+        mCloudSync->update();
     }
 
     void BriskoGameViewController::_arbitrateMusic()
