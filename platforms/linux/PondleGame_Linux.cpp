@@ -17,6 +17,7 @@
 #include <Pondle/Core/AnalyticsEvents.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Core/MessageIds.h>
+#include <Pondle/Platform/GameCenterManager.h>
 #include <Pondle/Platform/GameCentreRecord.h>
 #include <Pondle/Platform/ProcessMemory.h>
 #include <Pondle/Platform/ShellBridge.h>
@@ -52,6 +53,7 @@ namespace Pondle
 
     PondleGame_Linux::~PondleGame_Linux()
     {
+        mGameCenterManager.reset();
         GameSettings::setNavigation(nullptr);
     }
 
@@ -91,13 +93,14 @@ namespace Pondle
     {
         const std::string path = mRecordFolder.empty() ? std::string() : mRecordFolder + GAME_CENTRE_RECORD_FILE;
         mGameCentre.reset(new GameCentreRecord(path));
+        mGameCenterManager.reset(new GameCenterManager(mGameCentre.get()));
         GameSettings::setNavigation(&mNavigation);
     }
 
     void PondleGame_Linux::onRelaunch()
     {
-        if (mGameCentre)
-            mGameCentre->authenticateLocalPlayer();
+        if (mGameCenterManager)
+            mGameCenterManager->authenticateLocalPlayer();
     }
 
     void PondleGame_Linux::onActivated()
@@ -136,14 +139,14 @@ namespace Pondle
 
     void PondleGame_Linux::authenticatePlayerWithPlatform()
     {
-        if (mGameCentre)
-            mGameCentre->authenticateLocalPlayer();
+        if (mGameCenterManager)
+            mGameCenterManager->authenticateLocalPlayer();
         broadcastMessage(MID_NotifyPlayerAuthenticated);
     }
 
     void PondleGame_Linux::showPlatformAchievementsView()
     {
-        if (!mGameCentre || !mGameCentre->isPlayerAuthenticated())
+        if (!mGameCenterManager || !mGameCenterManager->IsPlayerAuthenticated())
         {
             broadcastMessage(MID_NotifyAchievementsViewUnavailable);
             return;
@@ -165,8 +168,8 @@ namespace Pondle
         char identifier[256];
         std::snprintf(identifier, sizeof(identifier), ACHIEVEMENT_IDENTIFIER_FORMAT, id.c_str());
         Kelvane::Logger::printf(kLog, Kelvane::Logger::INFO, "Report achievement: %s\n", identifier);
-        if (mGameCentre)
-            mGameCentre->reportAchievement(identifier, percent);
+        if (mGameCenterManager)
+            mGameCenterManager->reportAchievement(mGameCenterManager->getAchievementForIdentifier(identifier), percent);
 
         const AnalyticsEvent event = AnalyticsEvents::achievementUnlocked(id);
         sendAnalyticsEvent(event.name.c_str(), event.properties);

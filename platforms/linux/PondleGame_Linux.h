@@ -9,6 +9,7 @@
 
 namespace Pondle
 {
+    class GameCenterManager;
     class GameCentreRecord;
     class ShellBridge;
     class ShellGLContexts;
@@ -38,15 +39,17 @@ namespace Pondle
         /// The folder (with a trailing "/") of the game-centre record and the analytics lines; set before
         /// initialize. Without one both stay in memory.
         void setRecordFolder(const std::string& folder);
-        /// The game-centre record; null before initialize.
+        /// The game-centre record (the local game service); null before initialize.
         GameCentreRecord* getGameCentre() { return mGameCentre.get(); }
+        /// The game-centre manager over the record; null before initialize.
+        GameCenterManager* getGameCenterManager() { return mGameCenterManager.get(); }
         /// The analytics client.
         AnalyticsRecord& getAnalytics() { return mAnalytics; }
 
         /// 1020 is answered here; anything else goes to the shell's bridge and, when it does not consume it, to
         /// the engine's base, and is left for later receivers.
         bool messageRx(const Kelvane::Message& message) override;
-        /// Creates the game-centre record and gives level starts the game's navigation.
+        /// Creates the game-centre record and its manager and gives level starts the game's navigation.
         void initialize() override;
         /// Signs the local player in again.
         void onRelaunch() override;
@@ -61,7 +64,8 @@ namespace Pondle
         /// Lists the record's achievements for a signed-in player; otherwise broadcasts
         /// MID_NotifyAchievementsViewUnavailable.
         void showPlatformAchievementsView() override;
-        /// Reports "ach_identifier" at "ach_percent" to the game-centre record and sends the "unlocked" event.
+        /// Reports "ach_identifier" at "ach_percent" through the game-centre manager (held until the player
+        /// signs in) and sends the "unlocked" event.
         void sendAchievementToServer(const Kelvane::PropertyList& properties) override;
         void showAds(int screen) override;
         void hideAds(int screen) override;
@@ -85,6 +89,7 @@ namespace Pondle
         ShellBridge* mBridge = nullptr;
         ShellGLContexts* mLoadingContext = nullptr;
         std::unique_ptr<GameCentreRecord> mGameCentre;
+        std::unique_ptr<GameCenterManager> mGameCenterManager;
         AnalyticsRecord mAnalytics;
         ScreenNavigation mNavigation;
         std::string mRecordFolder;

@@ -148,7 +148,7 @@ TEST_F(LinuxGameTest, AuthenticationRequestIsConsumedAndAnsweredOnceWithOrWithou
 TEST_F(LinuxGameTest, AnUnansweredMessageGoesToTheBridgeThenTheEngineAndStaysForLaterReceivers)
 {
     game.initialize();
-    game.getGameCentre()->authenticateLocalPlayer();
+    game.onRelaunch(); // signs the player in
     game.setViewController(&bridge);
     bridge.consumedIds = {Pondle::MID_RequestReferralStore};
 
@@ -168,7 +168,7 @@ TEST_F(LinuxGameTest, AnUnansweredMessageGoesToTheBridgeThenTheEngineAndStaysFor
 TEST_F(LinuxGameTest, TheBridgeConsumingTheAchievementMessageKeepsItFromTheEngine)
 {
     game.initialize();
-    game.getGameCentre()->authenticateLocalPlayer();
+    game.onRelaunch(); // signs the player in
     game.setViewController(&bridge);
     bridge.consumedIds = {0};
     Kelvane::Message_AchievementUnlocked unlocked("ONE_STROKE", 100.0f);
