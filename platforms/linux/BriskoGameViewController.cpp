@@ -17,6 +17,9 @@
 #include <Pondle/Core/MessageIds.h>
 #include <Pondle/Platform/DeviceHelpers.h>
 #include <Pondle/Platform/DisplayLink.h>
+#include <Pondle/Platform/FacebookManager.h>
+#include <Pondle/Platform/SocialBridge.h>
+#include <Pondle/Platform/SocialTokenStore.h>
 #include <Pondle/Platform/PondleGame_Linux.h>
 #include <Pondle/Platform/ShellGLContexts.h>
 #include <Pondle/Screens/PausableGameScreen.h>
@@ -62,6 +65,8 @@ namespace Pondle
             if (*handler)
                 files->removeFileHandler(handler->get());
         mOwnedGame.reset();
+        mSocialBridge.reset();
+        mFacebookManager.reset();
         mView.setContext(nullptr);
     }
 
@@ -156,6 +161,8 @@ namespace Pondle
         mIsSuspended = false;
         if (mGame)
             mGame->onRelaunch();
+        if (mFacebookManager)
+            mFacebookManager->authenticateSession();
         Kelvane::SoundManager* sound = Kelvane::SoundManager::getInstancePtr();
         if (!sound->mInitialized && mGameHasLoaded)
             GameSettings::reinitializeSoundManager();
@@ -224,6 +231,8 @@ namespace Pondle
     {
         if (message.mID == MID_NotifyGameLoaded)
             mGameHasLoaded = true;
+        if (mSocialBridge && mSocialBridge->handleMessage(message))
+            return true;
         return mCloudSync->handleMessage(message);
     }
 

@@ -14,6 +14,10 @@ namespace Pondle
     class CloudKeyValueStore;
     class CloudSync;
     class DisplayLink;
+    class FacebookManager;
+    class SocialBridge;
+    class SocialNetworkClient;
+    class SocialTokenStore;
     class HostClock;
     class PondleGame_Linux;
     class RunLoop;
@@ -134,7 +138,7 @@ namespace Pondle
 
         // ---- the shell's bridge ----
 
-        /// Game loaded and the cloud mirror's messages; true when consumed.
+        /// Game loaded, the social network's and the cloud mirror's messages; true when consumed.
         bool messageRx(const Kelvane::Message& message) override;
         void goReferralStore() override;
         void goInAppUrl(const std::string& url) override;
@@ -150,6 +154,8 @@ namespace Pondle
         /// The game object; null before the boot.
         PondleGame_Linux* getGame() const { return mGame; }
         bool hasGameLoaded() const { return mGameHasLoaded; }
+        /// The social manager; null before the boot.
+        FacebookManager* getFacebookManager() const { return mFacebookManager.get(); }
 
     private:
         /// Every screen popped and the save database closed, for a clean end.
@@ -167,6 +173,10 @@ namespace Pondle
         PondleGame_Linux* mGame = nullptr;
         std::unique_ptr<PondleGame_Linux> mOwnedGame;
         std::unique_ptr<CloudSync> mCloudSync;
+        std::unique_ptr<SocialNetworkClient> mSocialClient;
+        std::unique_ptr<SocialTokenStore> mSocialTokens;
+        std::unique_ptr<FacebookManager> mFacebookManager;
+        std::unique_ptr<SocialBridge> mSocialBridge;
 
         std::unique_ptr<Kelvane::FileManager::FileHandler> mKeltexHandler;
         std::unique_ptr<Kelvane::FileManager::FileHandler> mZrKeltexHandler;

@@ -21,6 +21,10 @@
 #include <Pondle/Core/CloudSync.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Platform/DeviceHelpers.h>
+#include <Pondle/Platform/FacebookManager.h>
+#include <Pondle/Platform/OfflineSocialNetworkClient.h>
+#include <Pondle/Platform/SocialBridge.h>
+#include <Pondle/Platform/SocialTokenStore.h>
 #include <Pondle/Platform/PondleGame_Linux.h>
 #include <Pondle/Screens/ScreenLoader.h>
 #include <Pondle/Screens/ScreenSettings.h>
@@ -119,6 +123,14 @@ namespace Pondle
                 Kelvane::StringHelper::appendPath(GameSettings::ContentBasePath, "/Pondle/keltex-ZR.bin"), kTexturePrefix));
             files->addFileHandler(kBundleArchivePriority, mZrKeltexHandler.get());
         }
+
+        // The social network is offline on this platform: nobody logs in and no token is kept.
+        mSocialClient.reset(new OfflineSocialNetworkClient());
+        mSocialTokens.reset(new NoSocialTokenStore());
+        FacebookManager::Configuration social;
+        social.urlSuffix = "pqxipadfull";
+        mFacebookManager.reset(new FacebookManager(social, *mSocialClient, *mSocialTokens, nullptr));
+        mSocialBridge.reset(new SocialBridge(*mFacebookManager, nullptr, SocialBridge::Configuration()));
 
         mCloudSync->initiCloudAvailability();
         createUserFolders();

@@ -14,6 +14,7 @@
 #include <Pondle/Core/CloudSync.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Platform/DisplayLink.h>
+#include <Pondle/Platform/FacebookManager.h>
 #include <Pondle/Platform/HostClock.h>
 #include <Pondle/Platform/PondleGame_Linux.h>
 #include <Pondle/Screens/ScreenTypes.h>
@@ -127,8 +128,10 @@ namespace Pondle
         }
         if (mGame)
             mGame->update(dt);
-        // Another device's change to the cloud copy arrives between frames.
+        // Another device's change to the cloud copy and the social queries arrive between frames.
         mCloudSync->update();
+        if (mFacebookManager)
+            mFacebookManager->runMainQueue();
     }
 
     void BriskoGameViewController::_arbitrateMusic()
