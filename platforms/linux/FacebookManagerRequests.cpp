@@ -45,10 +45,12 @@ namespace Pondle
     void FacebookManager::_send(const std::string& graphPath, const SocialNetworkClient::Parameters& parameters,
                                 const std::string& method, int type)
     {
-        const std::string key = std::to_string(mNextRequest++);
+        // Keys read like the addresses the library's request objects would have, in the order they were made.
+        char key[32];
+        std::snprintf(key, sizeof(key), "0x%012llx", mNextRequest++);
         mRequests[key] = type;
         mClient.startRequest(graphPath, parameters, method,
-                             [this, key](const nlohmann::json* result, const SocialNetworkClient::Error* error) {
+                             [this, key = std::string(key)](const nlohmann::json* result, const SocialNetworkClient::Error* error) {
                                  if (error || !result)
                                      handleRequestFailed(key, error);
                                  else
