@@ -80,18 +80,22 @@ namespace Pondle
         return static_cast<int>(static_cast<std::uint32_t>(touch.identity));
     }
 
+    void EAGLView::_logTouches(const char* callback, const std::vector<Touch>& touches)
+    {
+        Kelvane::Logger::printf("Kelvane", Kelvane::Logger::DEBUG, "EAGLView::%s(%d)\n", callback,
+                                static_cast<int>(touches.size()));
+    }
+
     void EAGLView::touchesBegan(const std::vector<Touch>& touches)
     {
-        Kelvane::Logger::printf("Kelvane", Kelvane::Logger::DEBUG, "EAGLView::touchesBegan(%d)\n",
-                                static_cast<int>(touches.size()));
+        _logTouches("touchesBegan", touches);
         for (const Touch& touch : touches)
             Kelvane::ScreenManager::touchDown(_touchId(touch), _fraction(touch.location));
     }
 
     void EAGLView::touchesMoved(const std::vector<Touch>& touches)
     {
-        Kelvane::Logger::printf("Kelvane", Kelvane::Logger::DEBUG, "EAGLView::touchesMoved(%d)\n",
-                                static_cast<int>(touches.size()));
+        _logTouches("touchesMoved", touches);
         for (const Touch& touch : touches)
             Kelvane::ScreenManager::touchMoved(_touchId(touch), _fraction(touch.location),
                                                _fraction(touch.previousLocation));
@@ -99,16 +103,18 @@ namespace Pondle
 
     void EAGLView::touchesEnded(const std::vector<Touch>& touches)
     {
-        Kelvane::Logger::printf("Kelvane", Kelvane::Logger::DEBUG, "EAGLView::touchesEnded(%d)\n",
-                                static_cast<int>(touches.size()));
-        for (const Touch& touch : touches)
-            Kelvane::ScreenManager::touchUp(_touchId(touch), _fraction(touch.location));
+        _logTouches("touchesEnded", touches);
+        _release(touches);
     }
 
     void EAGLView::touchesCancelled(const std::vector<Touch>& touches)
     {
-        Kelvane::Logger::printf("Kelvane", Kelvane::Logger::DEBUG, "EAGLView::touchesCancelled(%d)\n",
-                                static_cast<int>(touches.size()));
+        _logTouches("touchesCancelled", touches);
+        _release(touches);
+    }
+
+    void EAGLView::_release(const std::vector<Touch>& touches) const
+    {
         for (const Touch& touch : touches)
             Kelvane::ScreenManager::touchUp(_touchId(touch), _fraction(touch.location));
     }

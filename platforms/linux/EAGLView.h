@@ -55,6 +55,9 @@ namespace Pondle
         void _reshapeFramebuffer();
         Kelvane::Vector2 _fraction(Kelvane::Vector2 location) const;
         static int _touchId(const Touch& touch);
+        static void _logTouches(const char* callback, const std::vector<Touch>& touches);
+        /// Each touch to the screen manager's touchUp.
+        void _release(const std::vector<Touch>& touches) const;
 
         ShellGLContexts* mContext = nullptr;
         Kelvane::Vector2 mBoundsSize;
