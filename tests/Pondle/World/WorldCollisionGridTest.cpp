@@ -11,60 +11,6 @@ using Pondle::World;
 using namespace PondleConstants;
 using namespace WorldTest;
 
-namespace
-{
-    // Grids drawn as text, one string a row: . empty, d dirt, r rock, i ice, a algae, c coal, s invisible solid.
-    const std::string CODES = ".drialcs";
-    int entryOf(char code)
-    {
-        switch (code)
-        {
-        case 'd': return PE_Dirt;
-        case 'r': return PE_Rock;
-        case 'i': return PE_Ice;
-        case 'a': return PE_Algae;
-        case 'c': return PE_Coal;
-        case 's': return PE_InvisibleSolid;
-        default: return PE_Empty;
-        }
-    }
-
-    char codeOf(MaterialType material)
-    {
-        const char codes[MT_Count] = {'.', 'd', 'r', 'i', 'a', 'c', 's'};
-        return codes[material];
-    }
-
-    struct DrawnLevel
-    {
-        World world{1.0f, 90};
-        explicit DrawnLevel(const std::vector<std::string>& rows)
-        {
-            const int width = static_cast<int>(rows[0].size());
-            const int height = static_cast<int>(rows.size());
-            std::vector<Color> image = paintedImage(width, height, PE_Empty);
-            for (int y = 0; y < height; ++y)
-                for (int x = 0; x < width; ++x)
-                    paint(image, width, x, y, entryOf(rows[static_cast<size_t>(y)][static_cast<size_t>(x)]));
-            EXPECT_TRUE(world.createGridFromPixels(image.data(), width, height, width));
-        }
-        Pondle::IndexGrid<World::MaterialInfo>& grid() { return *world.getMaterialGrid(); }
-        std::vector<std::string> drawn()
-        {
-            std::vector<std::string> rows;
-            for (int y = 0; y < grid().getRows(); ++y)
-            {
-                std::string row;
-                for (int x = 0; x < grid().getColumns(); ++x)
-                    row += codeOf(grid().at(x, y).material);
-                rows.push_back(row);
-            }
-            return rows;
-        }
-        void erodeAll() { world._calculateCollisionGrid(grid(), GridCell(0, 0), GridCell(1000, 1000)); }
-    };
-}
-
 struct ErosionCase
 {
     const char* name;
