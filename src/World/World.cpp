@@ -15,6 +15,7 @@
 #include <Pondle/Fluids/FluidParticle.h>
 #include <Pondle/Fluids/FluidSimulation.h>
 #include <Pondle/Interactive/InteractiveObject.h>
+#include <Pondle/World/WorldObjectServices.h>
 
 namespace Pondle
 {
@@ -58,6 +59,8 @@ namespace Pondle
         mWorldTimeline.reserve(TIMELINE_TRACKS);
         mSoundTimeline.reserve(TIMELINE_TRACKS);
         mInstance = this;
+        mObjectServices = new WorldObjectServices(*this);
+        ObjectWorld::setCurrent(mObjectServices);
         if (Kelvane::PlatformManager::getInstancePtr()->mDeviceType == Kelvane::PlatformManager::DEVICE_TYPE_TABLET)
             mEffectiveGridWidth *= 2;
         _initLookupTables();
@@ -73,6 +76,7 @@ namespace Pondle
     {
         mInstance = nullptr;
         _releaseLevel();
+        delete mObjectServices; // no longer the current ObjectWorld
         delete mMistSet;
         delete mGeneralSet;
         delete mSpraySet;

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <Pondle/World/WorldObjectServices.h>
+
 #include "WorldTestSupport.h"
 
 using Kelvane::Color;
@@ -151,4 +153,26 @@ TEST(WorldCollisionGridTest, TheCloudGridIsRockButWhereCloudsOpenIt)
     EXPECT_EQ(cloud.at(27, 30).edgeMaterial, MT_Rock);
     EXPECT_EQ(cloud.at(30, 30).collisionStatus, World::CS_Open);
     EXPECT_TRUE(fill.empty() && edge.empty()) << "the cloud outline only collides";
+}
+
+TEST(WorldObjectServicesTest, LevelObjectsReachTheRunningWorldThroughTheirSeam)
+{
+    {
+        DrawnLevel level({"rd", ".."});
+        Pondle::ObjectWorld* services = Pondle::ObjectWorld::current();
+        ASSERT_EQ(services, level.world.getObjectServices());
+        const Pondle::Grid& geometry = *level.world.getGrid();
+        EXPECT_EQ(services->materialAt(geometry.getCellPos(GridCell(0, 0))), MT_Rock);
+        EXPECT_EQ(services->materialAt(geometry.getCellPos(GridCell(1, 0))), MT_Dirt);
+        EXPECT_EQ(services->materialAt(geometry.getCellPos(GridCell(0, 1))), MT_Empty);
+        EXPECT_EQ(services->cellSize(), Kelvane::Vector2(1.0f, 1.0f));
+        EXPECT_EQ(&services->levelObjects(), &level.world.mObjects);
+        EXPECT_EQ(services->spoutFluids(true), level.world.mTouchSpoutFluids);
+        EXPECT_EQ(services->spoutFluids(false), level.world.mInfiniteSpoutFluids);
+        EXPECT_EQ(services->fluidSimulation(), level.world.getFluidSimulation());
+        EXPECT_FALSE(services->debugDrawing());
+        level.world.mDebugDrawing = true;
+        EXPECT_TRUE(services->debugDrawing());
+    }
+    EXPECT_EQ(Pondle::ObjectWorld::current(), nullptr) << "a world leaves no services behind";
 }
