@@ -451,6 +451,7 @@ namespace Pondle
         bool mIsChallenge = false;
         bool mEditorMode = false;
         bool mDebugDrawing = false;               ///< the level draws its debug outlines (debug menu, editor)
+        bool mToadstoolAchievementPending = true; ///< the toadstool's achievement may still advance this level play
         bool mTopEdge = false;
         float mCeilingHeight = 0.0f;
         bool mLevelHasDirt = false;

@@ -92,6 +92,7 @@ namespace Pondle
         std::fill(std::begin(mInfiniteSpoutFluids), std::end(mInfiniteSpoutFluids), false);
         mGoalPreset.clear();
         mCutCount = 0;
+        mToadstoolAchievementPending = true;
         _releaseLevel();
         mLoading = true;
         mLoaded = false;

@@ -37,6 +37,15 @@ namespace Pondle
 
     bool WorldObjectServices::debugDrawing() { return mWorld.mDebugDrawing; }
 
+    bool WorldObjectServices::toadstoolAchievementPending() { return mWorld.mToadstoolAchievementPending; }
+
+    void WorldObjectServices::clearToadstoolAchievementPending() { mWorld.mToadstoolAchievementPending = false; }
+
+    const std::vector<Kelvane::SharedPtr<Kelvane::Texture>>* WorldObjectServices::particleTextures()
+    {
+        return &mWorld.mEffectTextures;
+    }
+
     void WorldObjectServices::goExplosion(const Vector2&, float, float, bool, bool) {}
 
     bool WorldObjectServices::cloudHoldsWater(FluidParticle&) { return false; }

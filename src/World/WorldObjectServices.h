@@ -25,6 +25,12 @@ namespace Pondle
         /// Explosions have no effect on the world.
         void goExplosion(const Kelvane::Vector2& position, float radius, float force, bool flag1, bool flag2) override;
 
+        /// True until the toadstool's achievement advances in the level being played.
+        bool toadstoolAchievementPending() override;
+        void clearToadstoolAchievementPending() override;
+        /// The world's 80 effect textures.
+        const std::vector<Kelvane::SharedPtr<Kelvane::Texture>>* particleTextures() override;
+
         // The water clouds hold belongs to the cloud tracker; until a level has one, no cloud holds water and
         // there is nothing to pull or take.
         bool cloudHoldsWater(FluidParticle& particle) override;

@@ -173,6 +173,10 @@ TEST(WorldObjectServicesTest, LevelObjectsReachTheRunningWorldThroughTheirSeam)
         EXPECT_FALSE(services->debugDrawing());
         level.world.mDebugDrawing = true;
         EXPECT_TRUE(services->debugDrawing());
+        EXPECT_EQ(services->particleTextures(), &level.world.mEffectTextures);
+        EXPECT_TRUE(services->toadstoolAchievementPending());
+        services->clearToadstoolAchievementPending();
+        EXPECT_FALSE(services->toadstoolAchievementPending()) << "once per level play";
     }
     EXPECT_EQ(Pondle::ObjectWorld::current(), nullptr) << "a world leaves no services behind";
 }
