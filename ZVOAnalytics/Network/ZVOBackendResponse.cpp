@@ -134,11 +134,16 @@ namespace ZVO
     void ZVOBackendResponse::returnTarget(std::function<void(ZVOBackendResponse&)> handler)
     {
         dontReturn = false;
-        std::shared_ptr<ZVOBackendResponse> self = shared_from_this();
+        // The transfer holds the response weakly: whoever wants the reply keeps the response, and a response
+        // nobody keeps (a reply that is ignored) never keeps itself alive through its own transfer.
+        std::weak_ptr<ZVOBackendResponse> weakSelf = shared_from_this();
         mHTTPRequest = ZVOHTTPRequest::dataWithRequest(mRequest);
         ZVODownloadHelper::sharedDownloadHelper().incrementDownloadCount();
-        auto done = [self, handler](ZVOHTTPRequest& transfer) {
+        auto done = [weakSelf, handler](ZVOHTTPRequest& transfer) {
             ZVODownloadHelper::sharedDownloadHelper().decrementDownloadCount();
+            std::shared_ptr<ZVOBackendResponse> self = weakSelf.lock();
+            if (!self)
+                return;
             self->_storeReply(transfer.data());
             if (!self->dontReturn && handler)
                 handler(*self);
