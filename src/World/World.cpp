@@ -14,6 +14,7 @@
 #include <Pondle/Fluids/FluidParticle.h>
 #include <Pondle/Fluids/FluidSimulation.h>
 #include <Pondle/Interactive/InteractiveObject.h>
+#include <Pondle/World/WindSimulation.h>
 
 namespace Pondle
 {
@@ -89,6 +90,7 @@ namespace Pondle
         delete mUsedGrid;
         delete mCloudCollisionGrid;
         delete mFluidSimulation;
+        _releaseWeather();
         delete mBlockRedrawMarks;
         delete mBlockGeometry;
         mMaterialGeometry = mCloudGeometry = mBlockGeometry = nullptr;
