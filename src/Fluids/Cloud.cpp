@@ -41,6 +41,8 @@ namespace Pondle
     }
 
     Cloud::~Cloud() = default;
+    Cloud::Cloud(const Cloud& other) = default;
+    Cloud& Cloud::operator=(const Cloud& other) = default;
 
     void Cloud::reset()
     {

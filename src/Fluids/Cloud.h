@@ -22,6 +22,9 @@ namespace Pondle
         /// An empty, inactive pool; asks the curve manager for the bounce curve.
         Cloud();
         ~Cloud() override;
+        // Out of line: copies share the bounce curve, whose type only the source file knows.
+        Cloud(const Cloud& other);
+        Cloud& operator=(const Cloud& other);
 
         /// Empties both lists, clears the flags and the bounds.
         void reset();

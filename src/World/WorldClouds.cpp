@@ -267,8 +267,11 @@ namespace Pondle
         }
         _applyWindForcesToCloudVudad();
         for (InteractiveObject* object : mSpouts)
-            if (static_cast<Spout*>(object)->mSpoutType == CLOUD_REPELLING_SPOUT && mWindSimulation)
+        {
+            const Spout* spout = dynamic_cast<const Spout*>(object);
+            if (spout && spout->mSpoutType == CLOUD_REPELLING_SPOUT && mWindSimulation)
                 mWindSimulation->createCloudRepulsionField(object->getWorldPosition2D());
+        }
     }
 
     void World::_applyWindForcesToCloudVudad()
