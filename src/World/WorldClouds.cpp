@@ -150,6 +150,13 @@ namespace Pondle
         mAnnihilationList.clear();
         mAcidKillCount = 0;
         mAcidTouchedCloud = false;
+        // Loading a level forgets the fingers and the drops of the last one.
+        mTouchOwners.clear();
+        mTouchTravel.clear();
+        mTapSequences.clear();
+        mMagnets.clear();
+        mRecentDropHead = mRecentDropCount = 0;
+        mRememberedCloudParticle = nullptr;
     }
 
     void World::_particleRemoved(void* particle)
