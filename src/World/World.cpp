@@ -14,6 +14,7 @@
 #include <Pondle/Fluids/FluidParticle.h>
 #include <Pondle/Fluids/FluidSimulation.h>
 #include <Pondle/Interactive/InteractiveObject.h>
+#include <Pondle/World/GameState.h>
 
 namespace Pondle
 {
@@ -61,6 +62,7 @@ namespace Pondle
             mEffectiveGridWidth *= 2;
         _initLookupTables();
         _requestSounds();
+        mGameState = new GameState(this);
         const float k = 3.0f / (cellSize * static_cast<float>(gridWidth + 1));
         mMaterialTextureScale[0] = k;
         mMaterialTextureScale[1] = -k;
@@ -70,6 +72,7 @@ namespace Pondle
     {
         mInstance = nullptr;
         _releaseLevel();
+        delete mGameState;
         delete mMistSet;
         delete mGeneralSet;
         delete mSpraySet;

@@ -10,6 +10,7 @@
 #include <Kelvane/Graphics/Particles/ParticleSet.h>
 #include <Pondle/Fluids/FluidSimulation.h>
 #include <Pondle/Interactive/InteractiveObject.h>
+#include <Pondle/World/GameState.h>
 
 namespace Pondle
 {
@@ -100,6 +101,7 @@ namespace Pondle
             _trace("terrainCollisions");
         }
         _trace("objectCollisions");
+        _resolveObjectCollisions();
         _trace("objects");
         _updateObjects(dt);
         _trace("effects");
@@ -112,6 +114,7 @@ namespace Pondle
         }
         mSideExitClock += dt;
         _trace("rules");
+        mGameState->update(dt);
     }
 
     void World::_updateObjects(float dt)
