@@ -61,6 +61,8 @@ namespace Pondle
     {
         if (!mFluidSimulation)
             return;
+        // What the objects take leaves with the pass; what others parked waits for the frame's deletion.
+        const size_t parkedBefore = mParticleDeleteList.size();
         for (size_t i = 0; i < mObjects.size(); ++i)
         {
             InteractiveObject& object = *mObjects[i];
@@ -68,7 +70,12 @@ namespace Pondle
             if (object.mFluidsCollide && object.mInteractiveType != IT_Door && object.mInteractiveType != IT_Portal)
                 _collideObject(object);
         }
-        deleteAllParticlesInDeleteList();
+        while (mParticleDeleteList.size() > parkedBefore)
+        {
+            FluidParticle* last = mParticleDeleteList.back();
+            mParticleDeleteList.pop_back();
+            mFluidSimulation->removeParticle(*last);
+        }
     }
 
     void World::_collideObject(InteractiveObject& object)
