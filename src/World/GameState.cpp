@@ -154,8 +154,8 @@ namespace Pondle
                 mResultCode = RC_BrokeNeutral;
             else if (mPreset == SP_Pondle)
                 mResultCode = RC_BrokeMainStoryline;
-            if (mLossConfirmable)
-                mLost = true;
+            // A loss found while the out-of-fluid grace runs waits for the grace, whatever its cause.
+            mLost = mLossConfirmable;
             return true;
         }
         return false;
