@@ -78,7 +78,13 @@ namespace LevelTest
         {
             mInteractiveType = Pondle::IT_Plant;
         }
+        void particleHasCollided(Pondle::FluidSimulation&, Pondle::FluidParticle&, int shape, bool& consumed) override
+        {
+            mShapesHit.push_back(shape);
+            consumed = true;
+        }
         std::vector<float> mParameters;
+        std::vector<int> mShapesHit;
     };
 
     template <class T>
