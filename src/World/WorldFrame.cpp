@@ -11,6 +11,7 @@
 #include <Pondle/Interactive/InteractiveObject.h>
 #include <Pondle/World/WindParticleSet.h>
 #include <Pondle/World/WindSimulation.h>
+#include <Pondle/World/GameState.h>
 
 namespace Pondle
 {
@@ -108,6 +109,7 @@ namespace Pondle
             _resolveParticleCollisions();
         }
         _trace("objectCollisions");
+        _resolveObjectCollisions();
         _updateCloudsInWind();
         _trace("objects");
         _updateObjects(dt);
@@ -124,6 +126,7 @@ namespace Pondle
         _updateNoReabsorbTimers(dt);
         mSideExitClock += dt;
         _trace("rules");
+        mGameState->update(dt);
     }
 
     void World::_updateObjects(float dt)
