@@ -532,6 +532,17 @@ namespace Pondle
         /// A water spray in the spray set moving by velocity a step (random for (0, 0)); index or -1.
         int _spawnVudadSpray(const Kelvane::Vector2& position, Kelvane::Vector2 velocity);
 
+        /// Seconds (lo, hi) between two rounds of ambient sparks.
+        static const Kelvane::Vector2 AMBIENT_SPARKS_DELAY;
+        /// Puffs of acid smoke at broken switches and what they drive; timed-callback target.
+        void _spawnAmbientSmoke(void* unused);
+        /// Acid crackles at what broken switches drive; timed-callback target.
+        void _spawnAmbientSparks(void* unused);
+        /// The fan and vacuum loops follow the loudest fan and vacuum speed (-1: none); pitch 0.7 .. 1.5.
+        void _updateFanAndVacuumLoopSound(float fanSpeed, float vacuumSpeed);
+        /// The vacuum-consume loop plays on until 0.5 s after the last swallowed drop.
+        void _updateVacuumConsumeVudadSound();
+
         CloudTracker mCloudTracker;
         WindSimulation* mWindSimulation = nullptr;               ///< owned
         LevelSeams* mWeatherSeams = nullptr;                     ///< owned; installed as mLevelSeams
@@ -906,6 +917,20 @@ namespace Pondle
         void _updateCloudsInWind();
         void _cloudBoxCells(const Kelvane::AABB& box, GridCell& topLeft, GridCell& bottomRight) const;
         void _temperatureContact(void* parameters);
+        // weather (WorldDecorations.cpp)
+        void _updateEffectSets(float dt);
+        void _scheduleAmbientEffects();
+        void _rearmSounds(float dt);
+        void _holdLoopSound(int group, int track, bool& wanted);
+        void _updateHeldLoopSounds();
+        void _updateDecorations(float dt);
+        void _updateCoalDot(CoalDot& dot, float dt);
+        void _updateCollectibleRing();
+        void _updateRunningSwitches();
+        void _updateSwitchPulses(float dt);
+        void _updateSpoutSounds(float dt);
+        void _updateIceSparkles(float dt);
+        float mSparkleCountdown = 0.0f;
         void _updateNoReabsorbTimers(float dt);
         void _acidHit(FluidParticle& acid, const Kelvane::Vector2& at);
         void _reportAcidKills();

@@ -90,7 +90,10 @@ namespace Pondle
     {
         _trace("worldTimeline");
         mWorldTimeline.execute(dt);
+        _scheduleAmbientEffects();
+        _rearmSounds(dt);
         mCloudTracker.reset();
+        _updateHeldLoopSounds();
         _trace("fluids");
         if (mFluidSimulation)
             mFluidSimulation->update(dt);
@@ -114,17 +117,10 @@ namespace Pondle
         _trace("objects");
         _updateObjects(dt);
         _trace("effects");
-        if (mMistSet)
-        {
-            mMistSet->updateParticles(dt);
-            mGeneralSet->updateParticles(dt);
-            mSpraySet->updateParticles(dt);
-            mSmokeSet->updateParticles(dt);
-        }
-        for (const MagnetInfo& magnet : mMagnets)
-            _updateCloudVudadMagnet(dt, magnet.position, magnet.radius);
-        _updateNoReabsorbTimers(dt);
+        _updateEffectSets(dt); // with the magnets and the no-reabsorb timers between the mist and the rest
         mSideExitClock += dt;
+        _updateDecorations(dt);
+        _updateVacuumConsumeVudadSound();
         _trace("rules");
         mGameState->update(dt);
     }
@@ -163,6 +159,7 @@ namespace Pondle
         if (mWindSimulation)
             mWindSimulation->getParticleSet()->updateWindParticles(dt);
         _trace("iceSparkles");
+        _updateIceSparkles(dt);
         mLastFrameTime = dt;
         _trace("polygons");
         if (mMaterialGrid)

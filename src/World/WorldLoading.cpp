@@ -74,6 +74,9 @@ namespace Pondle
                                      "part_smoke_2.png", "part_hot_bubble_2.png"})
                 names.push_back(name);
             appendNumbered(names, "part_sparkle_", 1, 3, ".png");
+            // Slots 80 and 81: the embers that rise from coal, in pictures of their own slots.
+            names.push_back("part_hot_bubble_2.png");
+            names.push_back("part_sparkle_1.png");
             return names;
         }
     }
