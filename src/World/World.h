@@ -519,6 +519,12 @@ namespace Pondle
         void resolveWindParticleVsGrid(WindParticle& particle, bool simulating, bool unused);
         WindSimulation* getWindSimulation() { return mWindSimulation; }
         CloudTracker& getCloudTracker() { return mCloudTracker; }
+        /// The world's instance of a sound group it plays by itself; null until that group has loaded.
+        Kelvane::SoundEffectInstance* getSound(int group)
+        {
+            const auto found = mSounds.find(group);
+            return found != mSounds.end() ? found->second.get() : nullptr;
+        }
         const CloudTracker& getCloudTracker() const { return mCloudTracker; }
 
         /// An acid crackle in set at position, shrinking from size; the particle's index, -1 when set is full.

@@ -50,12 +50,6 @@ namespace Pondle
 
         float scaledDraw(float scale) { return static_cast<float>(std::rand() % 10001) * scale; }
 
-        SoundEffectInstance* soundOf(std::map<int, Kelvane::SharedPtr<SoundEffectInstance>>& sounds, int group)
-        {
-            const auto found = sounds.find(group);
-            return found != sounds.end() ? found->second.get() : nullptr;
-        }
-
         // A stopped sound starts, a paused one goes on.
         void playOrResume(SoundEffectInstance& sound)
         {
@@ -178,7 +172,7 @@ namespace Pondle
 
     void World::_holdLoopSound(int group, int track, bool& wanted)
     {
-        SoundEffectInstance* sound = soundOf(mSounds, group);
+        SoundEffectInstance* sound = getSound(group);
         if (!sound)
             return;
         if (wanted)
@@ -204,7 +198,7 @@ namespace Pondle
         const std::pair<int, float> loops[] = {{FAN_SOUND_GROUP, fanSpeed}, {VACUUM_SOUND_GROUP, vacuumSpeed}};
         for (const auto& loop : loops)
         {
-            SoundEffectInstance* sound = soundOf(mSounds, loop.first);
+            SoundEffectInstance* sound = getSound(loop.first);
             if (!sound)
                 continue;
             if (loop.second > 0.0f)

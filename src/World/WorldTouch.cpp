@@ -43,13 +43,6 @@ namespace Pondle
 
         float drawIn(float lo, float hi) { return lo + (hi - lo) * 0.0001f * static_cast<float>(std::rand() % 10001); }
 
-        Kelvane::SoundEffectInstance* loadedSound(std::map<int, Kelvane::SharedPtr<Kelvane::SoundEffectInstance>>& sounds,
-                                                  int group)
-        {
-            const auto found = sounds.find(group);
-            return found != sounds.end() ? found->second.get() : nullptr;
-        }
-
         void playGroup(int group) { Kelvane::SoundManager::getInstancePtr()->playSoundFromGroup(group, 1.0f, 1.0f); }
     }
 
@@ -345,7 +338,7 @@ namespace Pondle
         mBeganOnCloud = mRainFromRememberedCloud = false;
         mTouchOwners.erase(found);
         mTouchTravel.erase(event.touchId);
-        Kelvane::SoundEffectInstance* dig = loadedSound(mSounds, DIG_LOOP_SOUND_GROUP);
+        Kelvane::SoundEffectInstance* dig = getSound(DIG_LOOP_SOUND_GROUP);
         if (dig && dig->getState() == Kelvane::SoundEffectInstance::STATE_PLAYING)
             dig->pause();
         _rainSound(false);
@@ -361,7 +354,7 @@ namespace Pondle
 
     void World::_rainSound(bool rained)
     {
-        Kelvane::SoundEffectInstance* rain = loadedSound(mSounds, RAIN_SOUND_GROUP);
+        Kelvane::SoundEffectInstance* rain = getSound(RAIN_SOUND_GROUP);
         if (!rain)
             return;
         const int state = rain->getState();
