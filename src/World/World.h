@@ -891,6 +891,7 @@ namespace Pondle
                           float lifetime, float omega, float angle, int texture);
         void _digSound(bool cleared, bool tap);
         // weather (WorldTouch.cpp)
+        void _queueTouch(int kind, int id, const Kelvane::Vector2& pos, const Kelvane::Vector2& previousPos);
         void _processTouches(float dt);
         void _advanceTouchTimers(float dt);
         void _touchDown(TouchEvent& event, float dt);

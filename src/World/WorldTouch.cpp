@@ -46,39 +46,26 @@ namespace Pondle
         void playGroup(int group) { Kelvane::SoundManager::getInstancePtr()->playSoundFromGroup(group, 1.0f, 1.0f); }
     }
 
-    void World::handleTouchDown(int id, const Vector2& pos)
+    void World::_queueTouch(int kind, int id, const Vector2& pos, const Vector2& previousPos)
     {
         if (!mInputEnabled)
             return;
         TouchEvent event;
-        event.kind = TET_Down;
-        event.touchId = id;
-        event.position = event.previousPosition = pos;
-        mTouchQueue.push_back(event);
-    }
-
-    void World::handleTouchMoved(int id, const Vector2& pos, const Vector2& previousPos)
-    {
-        if (!mInputEnabled)
-            return;
-        TouchEvent event;
-        event.kind = TET_Moved;
+        event.kind = kind;
         event.touchId = id;
         event.position = pos;
         event.previousPosition = previousPos;
         mTouchQueue.push_back(event);
     }
 
-    void World::handleTouchUp(int id, const Vector2& pos)
+    void World::handleTouchDown(int id, const Vector2& pos) { _queueTouch(TET_Down, id, pos, pos); }
+
+    void World::handleTouchMoved(int id, const Vector2& pos, const Vector2& previousPos)
     {
-        if (!mInputEnabled)
-            return;
-        TouchEvent event;
-        event.kind = TET_Up;
-        event.touchId = id;
-        event.position = event.previousPosition = pos;
-        mTouchQueue.push_back(event);
+        _queueTouch(TET_Moved, id, pos, previousPos);
     }
+
+    void World::handleTouchUp(int id, const Vector2& pos) { _queueTouch(TET_Up, id, pos, pos); }
 
     void World::_processTouches(float dt)
     {
