@@ -16,7 +16,10 @@
 #include <Pondle/Fluids/FluidParticle.h>
 #include <Pondle/Fluids/FluidSimulation.h>
 #include <Pondle/Interactive/InteractiveObject.h>
+#include <Pondle/World/LevelSeams.h>
+#include <Pondle/World/WindSimulation.h>
 #include <Pondle/World/WorldObjectServices.h>
+#include <Pondle/World/GameState.h>
 
 namespace Pondle
 {
@@ -68,6 +71,7 @@ namespace Pondle
         mFillVertices.reserve(MATERIAL_FILL_MAX_VERTS);
         mEdgeVertices.reserve(MATERIAL_EDGE_MAX_VERTS);
         _requestSounds();
+        mGameState = new GameState(this);
         const float k = 3.0f / (cellSize * static_cast<float>(gridWidth + 1));
         mMaterialTextureScale[0] = k;
         mMaterialTextureScale[1] = -k;
@@ -78,6 +82,8 @@ namespace Pondle
         mInstance = nullptr;
         _releaseLevel();
         delete mObjectServices; // no longer the current ObjectWorld
+        delete mGameState;
+        delete mWeatherSeams;
         delete mMistSet;
         delete mGeneralSet;
         delete mSpraySet;
@@ -102,6 +108,7 @@ namespace Pondle
         delete mUsedGrid;
         delete mCloudCollisionGrid;
         delete mFluidSimulation;
+        _releaseWeather();
         delete mBlockRedrawMarks;
         delete mBlockGeometry;
         mMaterialGeometry = mCloudGeometry = mBlockGeometry = nullptr;

@@ -9,6 +9,9 @@
 #include <Kelvane/Graphics/Particles/ParticleSet.h>
 #include <Pondle/Fluids/FluidSimulation.h>
 #include <Pondle/Interactive/InteractiveObject.h>
+#include <Pondle/World/WindParticleSet.h>
+#include <Pondle/World/WindSimulation.h>
+#include <Pondle/World/GameState.h>
 
 namespace Pondle
 {
@@ -69,6 +72,7 @@ namespace Pondle
     {
         _trace("soundTimeline");
         mSoundTimeline.execute(dt);
+        mMagnets.clear();
         _trace("fluidsPerFrame");
         if (mFluidSimulation)
             mFluidSimulation->updatePerFrame(dt);
@@ -76,6 +80,7 @@ namespace Pondle
         if (mBlockRedrawMarks)
             mBlockRedrawMarks->setValueForEntireGrid(0);
         _trace("touches");
+        _processTouches(dt);
         _trace("objectsPreUpdate");
         for (InteractiveObject* object : mObjects)
             object->preUpdate(dt);
@@ -85,12 +90,19 @@ namespace Pondle
     {
         _trace("worldTimeline");
         mWorldTimeline.execute(dt);
+        _scheduleAmbientEffects();
+        _rearmSounds(dt);
+        mCloudTracker.reset();
+        _updateHeldLoopSounds();
         _trace("fluids");
         if (mFluidSimulation)
             mFluidSimulation->update(dt);
         mLevelClock += dt;
         _trace("clouds");
+        mCloudTracker.update(dt);
         _trace("wind");
+        if (mWindSimulation)
+            mWindSimulation->update(dt);
         for (int pass = 0; pass < 2; ++pass)
         {
             _trace("constraints");
@@ -100,18 +112,17 @@ namespace Pondle
             _resolveParticleCollisions();
         }
         _trace("objectCollisions");
+        _resolveObjectCollisions();
+        _updateCloudsInWind();
         _trace("objects");
         _updateObjects(dt);
         _trace("effects");
-        if (mMistSet)
-        {
-            mMistSet->updateParticles(dt);
-            mGeneralSet->updateParticles(dt);
-            mSpraySet->updateParticles(dt);
-            mSmokeSet->updateParticles(dt);
-        }
+        _updateEffectSets(dt); // with the magnets and the no-reabsorb timers between the mist and the rest
         mSideExitClock += dt;
+        _updateDecorations(dt);
+        _updateVacuumConsumeVudadSound();
         _trace("rules");
+        mGameState->update(dt);
     }
 
     void World::_updateObjects(float dt)
@@ -139,11 +150,16 @@ namespace Pondle
     void World::postUpdate(float dt)
     {
         _trace("cloudGrid");
+        updateCloudGrid();
         _trace("deleteParticles");
         deleteAllParticlesInDeleteList();
         _trace("windGenerators");
+        redistributeCloudPoolSizes(false);
         _trace("windParticles");
+        if (mWindSimulation)
+            mWindSimulation->getParticleSet()->updateWindParticles(dt);
         _trace("iceSparkles");
+        _updateIceSparkles(dt);
         mLastFrameTime = dt;
         _trace("polygons");
         if (mMaterialGrid)
