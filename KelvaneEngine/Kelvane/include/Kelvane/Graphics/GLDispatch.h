@@ -31,6 +31,7 @@
       (target, level, internalformat, width, height, border, imageSize, data))                                    \
     X(void, DeleteBuffers, (GLsizei n, const GLuint* buffers), (n, buffers))                                      \
     X(void, DeleteTextures, (GLsizei n, const GLuint* textures), (n, textures))                                   \
+    X(void, DepthFunc, (GLenum func), (func))                                                                     \
     X(void, DepthMask, (GLboolean flag), (flag))                                                                  \
     X(void, Disable, (GLenum cap), (cap))                                                                         \
     X(void, DisableClientState, (GLenum array), (array))                                                          \
@@ -64,6 +65,7 @@
     X(void, Scissor, (GLint x, GLint y, GLsizei width, GLsizei height), (x, y, width, height))                    \
     X(void, TexCoordPointer, (GLint size, GLenum type, GLsizei stride, const void* pointer),                       \
       (size, type, stride, pointer))                                                                              \
+    X(void, TexEnvfv, (GLenum target, GLenum pname, const GLfloat* params), (target, pname, params))              \
     X(void, TexEnvi, (GLenum target, GLenum pname, GLint param), (target, pname, param))                          \
     X(void, TexImage2D,                                                                                           \
       (GLenum target, GLint level, GLint internalformat, GLsizei width, GLsizei height, GLint border,              \
@@ -79,13 +81,16 @@
       (size, type, stride, pointer))                                                                              \
     X(void, Viewport, (GLint x, GLint y, GLsizei width, GLsizei height), (x, y, width, height))
 
-// Entry points of GL_OES_framebuffer_object and GL_OES_mapbuffer; null when the driver lacks them.
+// Entry points of GL_OES_framebuffer_object, GL_OES_mapbuffer and GL_OES_vertex_array_object; null when the
+// driver lacks them.
 #define KELVANE_GL_EXTENSION_FUNCTIONS(X)                                                                         \
     X(void, BindFramebufferOES, (GLenum target, GLuint framebuffer), (target, framebuffer))                       \
     X(void, BindRenderbufferOES, (GLenum target, GLuint renderbuffer), (target, renderbuffer))                    \
+    X(void, BindVertexArrayOES, (GLuint array), (array))                                                          \
     X(GLenum, CheckFramebufferStatusOES, (GLenum target), (target))                                               \
     X(void, DeleteFramebuffersOES, (GLsizei n, const GLuint* framebuffers), (n, framebuffers))                    \
     X(void, DeleteRenderbuffersOES, (GLsizei n, const GLuint* renderbuffers), (n, renderbuffers))                 \
+    X(void, DeleteVertexArraysOES, (GLsizei n, const GLuint* arrays), (n, arrays))                                \
     X(void, FramebufferRenderbufferOES,                                                                           \
       (GLenum target, GLenum attachment, GLenum renderbuffertarget, GLuint renderbuffer),                         \
       (target, attachment, renderbuffertarget, renderbuffer))                                                     \
@@ -94,6 +99,7 @@
       (target, attachment, textarget, texture, level))                                                            \
     X(void, GenFramebuffersOES, (GLsizei n, GLuint* framebuffers), (n, framebuffers))                             \
     X(void, GenRenderbuffersOES, (GLsizei n, GLuint* renderbuffers), (n, renderbuffers))                          \
+    X(void, GenVertexArraysOES, (GLsizei n, GLuint* arrays), (n, arrays))                                         \
     X(void*, MapBufferOES, (GLenum target, GLenum access), (target, access))                                      \
     X(void, RenderbufferStorageOES, (GLenum target, GLenum internalformat, GLsizei width, GLsizei height),        \
       (target, internalformat, width, height))                                                                    \
