@@ -127,13 +127,6 @@ namespace Pondle
 
     void FluidRenderer::_initVertexBuffers()
     {
-        if (!gl().GenVertexArraysOES)
-        {
-            Kelvane::Logger::printf("TRV", Kelvane::Logger::ERROR,
-                                    "FluidRenderer: GL has no vertex array objects; fluids are not drawn\n");
-            return;
-        }
-        GraphicsGL::setActiveTexture(0);
         for (int type = 0; type < FT_Count; ++type)
         {
             DrawBuffer& b = mBuffers[type];
@@ -144,29 +137,16 @@ namespace Pondle
             gl().GenBuffers(1, &b.buffer);
             gl().BindBuffer(GL_ARRAY_BUFFER, b.buffer);
             gl().BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity * STRIDE), nullptr, GL_DYNAMIC_DRAW);
-            gl().GenVertexArraysOES(1, &b.vertexArray);
-            gl().BindVertexArrayOES(b.vertexArray);
-            // Client state set while the array object is bound belongs to it, not to the state cache's record.
-            gl().VertexPointer(2, GL_FLOAT, STRIDE, offsetPointer(0));
-            gl().EnableClientState(GL_VERTEX_ARRAY);
-            gl().TexCoordPointer(2, GL_FLOAT, STRIDE, offsetPointer(8));
-            gl().EnableClientState(GL_TEXTURE_COORD_ARRAY);
-            gl().ColorPointer(4, GL_UNSIGNED_BYTE, STRIDE, offsetPointer(16));
-            gl().EnableClientState(GL_COLOR_ARRAY);
-            gl().BindVertexArrayOES(0);
-            gl().BindBuffer(GL_ARRAY_BUFFER, 0);
         }
+        gl().BindBuffer(GL_ARRAY_BUFFER, 0);
     }
 
     void FluidRenderer::_deleteVertexBuffers()
     {
         for (DrawBuffer& b : mBuffers)
         {
-            if (b.vertexArray != 0)
-                gl().DeleteVertexArraysOES(1, &b.vertexArray);
             if (b.buffer != 0)
                 gl().DeleteBuffers(1, &b.buffer);
-            b.vertexArray = 0;
             b.buffer = 0;
         }
     }
@@ -225,7 +205,7 @@ namespace Pondle
     void FluidRenderer::renderOffscreenTargets(int type)
     {
         const DrawBuffer& b = mBuffers[type];
-        if (b.vertexArray == 0 || b.count == 0)
+        if (b.buffer == 0 || b.count == 0)
             return;
         const Kelvane::SharedPtr<Kelvane::Texture>& texture = mSimulation.getDescription(type).mTexture;
         const bool textured = texture && texture->getName() != Kelvane::Texture::NO_TEXTURE;
@@ -235,13 +215,18 @@ namespace Pondle
         GraphicsGL::setTextureEnvironmentMode(Kelvane::VCBM_MODULATE);
         if (textured)
             GraphicsGL::bindTexture(texture->getName());
-        gl().BindVertexArrayOES(b.vertexArray);
+        // GLES 1.1 has no vertex array objects here: the buffer's layout is given again for every draw.
         gl().BindBuffer(GL_ARRAY_BUFFER, b.buffer);
+        gl().VertexPointer(2, GL_FLOAT, STRIDE, offsetPointer(0));
+        GraphicsGL::enableVertexClientState();
+        gl().TexCoordPointer(2, GL_FLOAT, STRIDE, offsetPointer(8));
+        GraphicsGL::enableTextureClientState();
+        gl().ColorPointer(4, GL_UNSIGNED_BYTE, STRIDE, offsetPointer(16));
+        GraphicsGL::enableColorClientState();
         {
             BatchDepth depth;
             gl().DrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(b.count));
         }
-        gl().BindVertexArrayOES(0);
         gl().BindBuffer(GL_ARRAY_BUFFER, 0);
     }
 

@@ -87,7 +87,6 @@ namespace Pondle
         /// One fluid's GL objects and the client copy of its vertices, sized for its whole pool.
         struct DrawBuffer
         {
-            GLuint vertexArray = 0;
             GLuint buffer = 0;
             std::vector<Kelvane::PositionTextureColorVert2D> vertices;
             unsigned count = 0;

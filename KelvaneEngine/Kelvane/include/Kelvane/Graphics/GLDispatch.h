@@ -81,16 +81,13 @@
       (size, type, stride, pointer))                                                                              \
     X(void, Viewport, (GLint x, GLint y, GLsizei width, GLsizei height), (x, y, width, height))
 
-// Entry points of GL_OES_framebuffer_object, GL_OES_mapbuffer and GL_OES_vertex_array_object; null when the
-// driver lacks them.
+// Entry points of GL_OES_framebuffer_object and GL_OES_mapbuffer; null when the driver lacks them.
 #define KELVANE_GL_EXTENSION_FUNCTIONS(X)                                                                         \
     X(void, BindFramebufferOES, (GLenum target, GLuint framebuffer), (target, framebuffer))                       \
     X(void, BindRenderbufferOES, (GLenum target, GLuint renderbuffer), (target, renderbuffer))                    \
-    X(void, BindVertexArrayOES, (GLuint array), (array))                                                          \
     X(GLenum, CheckFramebufferStatusOES, (GLenum target), (target))                                               \
     X(void, DeleteFramebuffersOES, (GLsizei n, const GLuint* framebuffers), (n, framebuffers))                    \
     X(void, DeleteRenderbuffersOES, (GLsizei n, const GLuint* renderbuffers), (n, renderbuffers))                 \
-    X(void, DeleteVertexArraysOES, (GLsizei n, const GLuint* arrays), (n, arrays))                                \
     X(void, FramebufferRenderbufferOES,                                                                           \
       (GLenum target, GLenum attachment, GLenum renderbuffertarget, GLuint renderbuffer),                         \
       (target, attachment, renderbuffertarget, renderbuffer))                                                     \
@@ -99,7 +96,6 @@
       (target, attachment, textarget, texture, level))                                                            \
     X(void, GenFramebuffersOES, (GLsizei n, GLuint* framebuffers), (n, framebuffers))                             \
     X(void, GenRenderbuffersOES, (GLsizei n, GLuint* renderbuffers), (n, renderbuffers))                          \
-    X(void, GenVertexArraysOES, (GLsizei n, GLuint* arrays), (n, arrays))                                         \
     X(void*, MapBufferOES, (GLenum target, GLenum access), (target, access))                                      \
     X(void, RenderbufferStorageOES, (GLenum target, GLenum internalformat, GLsizei width, GLsizei height),        \
       (target, internalformat, width, height))                                                                    \
