@@ -4,6 +4,7 @@
 
 #include <Kelvane/Animation/Curve.h>
 #include <Kelvane/Graphics/Particles/ParticleSet.h>
+#include <Kelvane/Graphics/Textures/RenderTexture2D.h>
 #include <Kelvane/Graphics/Textures/Texture.h>
 #include <Kelvane/Sound/SoundEffectInstance.h>
 #include <Kelvane/Sound/SoundManager.h>
@@ -60,6 +61,8 @@ namespace Pondle
         if (Kelvane::PlatformManager::getInstancePtr()->mDeviceType == Kelvane::PlatformManager::DEVICE_TYPE_TABLET)
             mEffectiveGridWidth *= 2;
         _initLookupTables();
+        mFillVertices.reserve(MATERIAL_FILL_MAX_VERTS);
+        mEdgeVertices.reserve(MATERIAL_EDGE_MAX_VERTS);
         _requestSounds();
         const float k = 3.0f / (cellSize * static_cast<float>(gridWidth + 1));
         mMaterialTextureScale[0] = k;
@@ -83,6 +86,11 @@ namespace Pondle
 
     void World::_releaseLevel()
     {
+        _cleanupVboVao();
+        delete mFillBuffers;
+        delete mOutlineBuffers;
+        mFillBuffers = mOutlineBuffers = nullptr;
+        mRockRenderTexture = Kelvane::SharedPtr<Kelvane::RenderTexture2D>();
         delete mMaterialGeometry;
         delete mCloudGeometry;
         delete mMaterialGrid;
