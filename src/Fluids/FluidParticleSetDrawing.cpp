@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include <Kelvane/Graphics/SpriteBatch.h>
-#include <Kelvane/Graphics/VertexFormats.h>
+#include <Kelvane/Graphics/PositionTextureColorVert2D.h>
 #include <Pondle/Fluids/FluidDescription.h>
 
 namespace Pondle

@@ -5,7 +5,7 @@
 #include <Kelvane/Containers/SharedPtr.h>
 #include <Kelvane/Core/Vector2.h>
 #include <Kelvane/Graphics/GLTypes.h>
-#include <Kelvane/Graphics/VertexFormats.h>
+#include <Kelvane/Graphics/PositionTextureColorVert2D.h>
 #include <Pondle/Core/GameConstants.h>
 
 namespace Kelvane

@@ -15,6 +15,7 @@
 #include <Pondle/Fluids/FluidParticle.h>
 #include <Pondle/Fluids/FluidSimulation.h>
 #include <Pondle/Interactive/InteractiveObject.h>
+#include <Pondle/World/WorldRenderer.h>
 
 namespace Pondle
 {
@@ -72,6 +73,7 @@ namespace Pondle
     World::~World()
     {
         mInstance = nullptr;
+        delete mRenderer;
         _releaseLevel();
         delete mMistSet;
         delete mGeneralSet;

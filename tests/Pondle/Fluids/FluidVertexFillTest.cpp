@@ -4,7 +4,7 @@
 #include <vector>
 
 #include <Kelvane/Graphics/SpriteBatch.h>
-#include <Kelvane/Graphics/VertexFormats.h>
+#include <Kelvane/Graphics/PositionTextureColorVert2D.h>
 #include <Pondle/Fluids/FluidDescription.h>
 #include <Pondle/Fluids/FluidParticleSet.h>
 #include <ValuePrinters.h>
