@@ -15,6 +15,7 @@
 #include <Pondle/Fluids/FluidParticle.h>
 #include <Pondle/Fluids/FluidSimulation.h>
 #include <Pondle/Interactive/InteractiveObject.h>
+#include <Pondle/World/WorldObjectServices.h>
 #include <Pondle/World/WorldRenderer.h>
 
 namespace Pondle
@@ -59,6 +60,8 @@ namespace Pondle
         mWorldTimeline.reserve(TIMELINE_TRACKS);
         mSoundTimeline.reserve(TIMELINE_TRACKS);
         mInstance = this;
+        mObjectServices = new WorldObjectServices(*this);
+        ObjectWorld::setCurrent(mObjectServices);
         if (Kelvane::PlatformManager::getInstancePtr()->mDeviceType == Kelvane::PlatformManager::DEVICE_TYPE_TABLET)
             mEffectiveGridWidth *= 2;
         _initLookupTables();
@@ -75,6 +78,7 @@ namespace Pondle
         mInstance = nullptr;
         delete mRenderer;
         _releaseLevel();
+        delete mObjectServices; // no longer the current ObjectWorld
         delete mMistSet;
         delete mGeneralSet;
         delete mSpraySet;

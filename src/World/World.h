@@ -32,6 +32,7 @@ namespace Pondle
     class FluidParticle;
     class FluidSimulation;
     class InteractiveObject;
+    class WorldObjectServices;
     class WorldRenderer;
 
     /// The level being played: its material grids built from the grid image, the fluid simulation, the level's
@@ -260,6 +261,11 @@ namespace Pondle
         const Kelvane::AABB& getLevelBounds() const { return mLevelBounds; }
         const Kelvane::AABB& getSimulationBounds() const { return mSimulationBounds; }
         int getEffectiveGridWidth() const { return mEffectiveGridWidth; }
+        /// World units per cell, as constructed.
+        float getCellSize() const { return mCellSize; }
+        /// What level objects ask of the running level; installed as the current ObjectWorld while the world
+        /// lives (owned).
+        WorldObjectServices* getObjectServices() { return mObjectServices; }
         float getLevelClock() const { return mLevelClock; }
         /// Stores direction as the fluid simulation's gravity direction.
         void setAccelerometer(const Kelvane::Vector2& direction);
@@ -469,6 +475,7 @@ namespace Pondle
         bool mIsSpaceEnvironment = false;
         bool mIsChallenge = false;
         bool mEditorMode = false;
+        bool mDebugDrawing = false;               ///< the level draws its debug outlines (debug menu, editor)
         bool mTopEdge = false;
         float mCeilingHeight = 0.0f;
         bool mLevelHasDirt = false;
@@ -591,6 +598,7 @@ namespace Pondle
         IndexGrid<MaterialBuffers>* mOutlineBuffers = nullptr;
         Kelvane::SharedPtr<Kelvane::RenderTexture2D> mRockRenderTexture;
         Kelvane::SharedPtr<Kelvane::Callback> mTemperatureHandler;
+        WorldObjectServices* mObjectServices = nullptr;
         std::vector<FluidParticle*> mParticleDeleteList;
         float mLevelClock = 0.0f;
         float mLastFrameTime = 0.0f;
