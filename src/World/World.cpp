@@ -15,6 +15,7 @@
 #include <Pondle/Fluids/FluidParticle.h>
 #include <Pondle/Fluids/FluidSimulation.h>
 #include <Pondle/Interactive/InteractiveObject.h>
+#include <Pondle/World/WindSimulation.h>
 #include <Pondle/World/WorldObjectServices.h>
 #include <Pondle/World/WorldRenderer.h>
 
@@ -103,6 +104,7 @@ namespace Pondle
         delete mUsedGrid;
         delete mCloudCollisionGrid;
         delete mFluidSimulation;
+        _releaseWeather();
         delete mBlockRedrawMarks;
         delete mBlockGeometry;
         mMaterialGeometry = mCloudGeometry = mBlockGeometry = nullptr;

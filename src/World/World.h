@@ -16,10 +16,12 @@
 #include <Pondle/World/Grid.h>
 #include <Pondle/World/IndexGrid.h>
 #include <Pondle/World/Materials.h>
+#include <Pondle/World/CloudTracker.h>
 
 namespace Kelvane
 {
     class Curve;
+    struct Particle;
     class ParticleSet;
     class RenderTexture2D;
     class SoundEffectInstance;
@@ -29,9 +31,13 @@ namespace Kelvane
 
 namespace Pondle
 {
+    class Cloud;
     class FluidParticle;
+    class FluidParticleSet;
     class FluidSimulation;
     class InteractiveObject;
+    class WindParticle;
+    class WindSimulation;
     class WorldObjectServices;
     class WorldRenderer;
 
@@ -454,6 +460,112 @@ namespace Pondle
         void _gotOtherSE(void* parameters);
         void _gotSpoutSE(void* parameters);
 
+        // ---- weather: clouds, fluid reactions, wind and their effects (WorldClouds.cpp,
+        //      WorldFluidReactions.cpp, WorldWind.cpp, WorldEffects.cpp) ----
+
+        /// What changePoolTemperature does to a connected body of fluid.
+        enum TempChange
+        {
+            TC_Heat = 0,
+            TC_Cool = 1,
+            TC_Reset = 2
+        };
+
+        /// How an effect particle leaves a pool particle.
+        enum PoolParticleMovement
+        {
+            PPM_Random = 0,  ///< in a random direction
+            PPM_Outward = 1, ///< away from the pool's centre
+            PPM_Inherit = 5  ///< with the pool particle's own motion
+        };
+
+        /// A drop a cloud just rained: that cloud may not take it back while the timer runs.
+        struct NoReabsorbData
+        {
+            float mTimer = 0.0f;     ///< seconds left
+            Cloud* mCloud = nullptr; ///< the cloud that released the drop, not owned
+        };
+
+        /// Gives the new fluid simulation to the cloud tracker, creates the wind over the simulation bounds and
+        /// registers the fluid reactions; called once the simulation exists.
+        void _createWeather();
+        /// At the end of loading: the first cloud pools, the cloud grid and the acid-kill target.
+        void _startWeather();
+        /// Deletes the wind and forgets every particle the weather keeps pointers to.
+        void _releaseWeather();
+        /// Registers the six fluid-pair reactions with the simulation.
+        void _setupFluidCollisions();
+        /// The reactions; each receives its FluidSimulation::CollisionBehavior and walks its records in order.
+        void _fluidCollisionCallback_CloudVsCloud(void* behavior);
+        void _fluidCollisionCallback_CloudVudadVsCloud(void* behavior);
+        void _fluidCollisionCallback_VudadVsCloud(void* behavior);
+        void _fluidCollisionCallback_AcidVsCloud(void* behavior);
+        void _fluidCollisionCallback_CloudVudadVsAcid(void* behavior);
+        void _fluidCollisionCallback_VudadVsAcidVudad(void* behavior);
+        /// Heats, cools or resets the whole connected body of start's fluid (connection radius start's kernel
+        /// radius x factor, never through solid cells); returns the number of particles in that body.
+        int changePoolTemperature(FluidParticle& start, TempChange change, float factor);
+        /// Fills pool with start and every live particle of set connected to it through steps shorter than
+        /// start's kernel radius x factor that do not cross solid material.
+        void _addParticleAndNeighbors(FluidParticle& start, float factor, std::vector<FluidParticle*>& pool,
+                                      FluidParticleSet& set, IndexGrid<MaterialInfo>* materials);
+        /// Whether candidate lies within sqrt(radiusSquared) of a live member with open ground between them.
+        bool isParticleNeighboring(IndexGrid<MaterialInfo>* materials, const FluidParticle& candidate,
+                                   const FluidParticle& member, float radiusSquared);
+        /// Scatters effect particles of the general set over a pool, each pool particle with the given chance;
+        /// life in seconds, spin in degrees a step, sizes as factors of the particle's scale.
+        void _addParticlesOverPool(const std::vector<FluidParticle*>& pool, int textureFirst, int textureLast,
+                                   float chance, PoolParticleMovement movement, float speed, float lifeMin,
+                                   float lifeMax, float spinMin, float spinMax, float sizeMin, float sizeMax,
+                                   float endSizeMin, float endSizeMax);
+
+        /// Refills the cloud collision grid where the last step's clouds were and opens it around the current
+        /// cloud particles; once per frame.
+        void updateCloudGrid();
+        /// Opens the cloud collision grid in a disc around every live cloud particle not burnt by acid.
+        void clearCloudGridWhereCloudParticlesExist();
+        /// Re-deals the target sizes of large pools to the fixed mix of three sizes; force deals every pool.
+        void redistributeCloudPoolSizes(bool force);
+        /// Pushes a cloud's particles with the wind and plays the cloud-wind sound when it is blown along.
+        void _applyWindForcesToCloud(Cloud& cloud);
+        /// Pushes every cloud-water particle with the wind.
+        void _applyWindForcesToCloudVudad();
+        /// The cloud owning the first particle in the fluid cell under point pulls its water within radius.
+        void _updateCloudVudadMagnet(float dt, Kelvane::Vector2 point, float radius);
+        /// Removes the last particle of the annihilation list with an acid burst; the argument is not read.
+        void _annihilateCloudCallback(void* unused);
+        /// The centre of cloud pool index; (0, 0) out of range.
+        Kelvane::Vector2 getCloudPos(int index) const { return mCloudTracker.getCloudPos(index); }
+        /// Steers or kills a wind particle that meets terrain; simulating traces a generator's test particle.
+        void resolveWindParticleVsGrid(WindParticle& particle, bool simulating, bool unused);
+        WindSimulation* getWindSimulation() { return mWindSimulation; }
+        CloudTracker& getCloudTracker() { return mCloudTracker; }
+
+        /// An acid crackle in set at position, shrinking from size; the particle's index, -1 when set is full.
+        int spawnAcidCrackle(Kelvane::ParticleSet& set, const Kelvane::Vector2& position, const Kelvane::Vector2& size);
+        /// A contamination spark where acid water converted water; index or -1.
+        int spawnAcidContamination(Kelvane::ParticleSet& set, const Kelvane::Vector2& position,
+                                   const Kelvane::Vector2& size);
+        /// Rising acid smoke living lifeMin .. lifeMax seconds; index or -1.
+        int spawnAcidSmoke(Kelvane::ParticleSet& set, const Kelvane::Vector2& position, float lifeMin, float lifeMax,
+                           const Kelvane::Vector2& size);
+        /// A water spray in the spray set moving by velocity a step (random for (0, 0)); index or -1.
+        int _spawnVudadSpray(const Kelvane::Vector2& position, Kelvane::Vector2 velocity);
+
+        CloudTracker mCloudTracker;
+        WindSimulation* mWindSimulation = nullptr;               ///< owned
+        std::map<FluidParticle*, NoReabsorbData> mNoReabsorbTimers;
+        std::vector<FluidParticle*> mAnnihilationList;           ///< cloud particles queued to vanish, last first
+        float mNoReabsorbTimeout = 2.0f;                         ///< seconds; level property NoReabsorbTimeout
+        int mAcidKillCount = 0;
+        int mAcidKillTarget = 0;                                 ///< the level's initial cloud particle count
+        bool mAcidTouchedCloud = false;
+        bool mAcidCloudSoundWanted = false;
+        bool mAcidSoundReady = true;
+        float mAcidSoundCountdown = PondleConstants::ACID_CORRUPTION_SOUND_DELAY;
+        bool mCloudWindSoundReady = true;
+        float mCloudWindSoundCountdown = 2.5f;
+
         // ---- members other parts of the game read and set ----
 
         std::vector<InteractiveObject*> mObjects; ///< owned, in creation order
@@ -573,6 +685,20 @@ namespace Pondle
         void _throwDebris(const Kelvane::Vector2& position, const Kelvane::Vector2& previous, float size,
                           float lifetime, float omega, float angle, int texture);
         void _digSound(bool cleared, bool tap);
+        // weather (WorldClouds.cpp, WorldFluidReactions.cpp, WorldEffects.cpp)
+        void _particleRemoved(void* particle);
+        void _removeBurntCloudParticles(Cloud& cloud);
+        void _updateCloudsInWind();
+        void _updateNoReabsorbTimers(float dt);
+        void _acidHit(FluidParticle& acid, const Kelvane::Vector2& at);
+        void _reportAcidKills();
+        /// The front free particle of set filled with what every effect shares; null when the set is full.
+        static Kelvane::Particle* _takeEffect(Kelvane::ParticleSet& set, const Kelvane::Vector2& position,
+                                              const Kelvane::Vector2& previous, const Kelvane::Vector2& size,
+                                              const Kelvane::Vector2& endSize, float life, float angle, float spin,
+                                              int texture, float fadeOut, bool falling);
+        int _spawnAcidSpark(Kelvane::ParticleSet& set, const Kelvane::Vector2& position, const Kelvane::Vector2& size,
+                            const Kelvane::Vector2& motion, int texture);
 
         float mCellSize;
         int mRequestedGridWidth;

@@ -9,6 +9,8 @@
 #include <Kelvane/Graphics/Particles/ParticleSet.h>
 #include <Pondle/Fluids/FluidSimulation.h>
 #include <Pondle/Interactive/InteractiveObject.h>
+#include <Pondle/World/WindParticleSet.h>
+#include <Pondle/World/WindSimulation.h>
 
 namespace Pondle
 {
@@ -85,12 +87,16 @@ namespace Pondle
     {
         _trace("worldTimeline");
         mWorldTimeline.execute(dt);
+        mCloudTracker.reset();
         _trace("fluids");
         if (mFluidSimulation)
             mFluidSimulation->update(dt);
         mLevelClock += dt;
         _trace("clouds");
+        mCloudTracker.update(dt);
         _trace("wind");
+        if (mWindSimulation)
+            mWindSimulation->update(dt);
         for (int pass = 0; pass < 2; ++pass)
         {
             _trace("constraints");
@@ -100,6 +106,7 @@ namespace Pondle
             _resolveParticleCollisions();
         }
         _trace("objectCollisions");
+        _updateCloudsInWind();
         _trace("objects");
         _updateObjects(dt);
         _trace("effects");
@@ -110,6 +117,7 @@ namespace Pondle
             mSpraySet->updateParticles(dt);
             mSmokeSet->updateParticles(dt);
         }
+        _updateNoReabsorbTimers(dt);
         mSideExitClock += dt;
         _trace("rules");
     }
@@ -139,10 +147,14 @@ namespace Pondle
     void World::postUpdate(float dt)
     {
         _trace("cloudGrid");
+        updateCloudGrid();
         _trace("deleteParticles");
         deleteAllParticlesInDeleteList();
         _trace("windGenerators");
+        redistributeCloudPoolSizes(false);
         _trace("windParticles");
+        if (mWindSimulation)
+            mWindSimulation->getParticleSet()->updateWindParticles(dt);
         _trace("iceSparkles");
         mLastFrameTime = dt;
         _trace("polygons");

@@ -181,6 +181,7 @@ namespace Pondle
                                 "World::createGridFromFileDataCallback() - pre gl error check\n");
 
         mFluidSimulation = new FluidSimulation(NUM_PARTICLES, mSimulationBounds, mLevelBounds);
+        _createWeather();
         mIceCells.clear();
         mDirtCells.clear();
         mAlgaeDots.clear();
@@ -197,6 +198,7 @@ namespace Pondle
                                                 index, LevelEditorPalette, NumColorsInLevelEditorPalette);
                 _readCell(x, y, index < NumColorsInLevelEditorPalette ? index : PE_Empty);
             }
+        redistributeCloudPoolSizes(true);
         mLevelClock = 0.0f;
         return true;
     }
@@ -407,6 +409,7 @@ namespace Pondle
         filled.cloudFlag = 1;
         filled.collisionStatus = CS_Filled;
         mCloudCollisionGrid->setValueForEntireGrid(filled);
+        _startWeather();
         if (mRandomSeed >= 1)
             std::srand(static_cast<unsigned>(mRandomSeed));
     }
