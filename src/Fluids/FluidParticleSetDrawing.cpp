@@ -5,6 +5,7 @@
 
 #include <Kelvane/Graphics/SpriteBatch.h>
 #include <Kelvane/Graphics/PositionTextureColorVert2D.h>
+#include <Pondle/Fluids/Cloud.h>
 #include <Pondle/Fluids/FluidDescription.h>
 
 namespace Pondle
@@ -21,6 +22,10 @@ namespace Pondle
         // How far a teardrop narrows toward its tail once its trail is three radii long.
         constexpr float MIDDLE_NARROWING = 0.5f;
         constexpr float TAIL_NARROWING = 0.7f;
+
+        // A cloud starts to darken toward its deep colour once it is this full, and is fully deep when full.
+        constexpr float CLOUD_DEEPENING_START = 0.8f;
+        constexpr float CLOUD_DEEPENING_RATE = 5.0000005f;
 
         bool isDrawn(const FluidParticle& p) { return p.mAlive && !p.mPendingDelete && !p.mKilledByAcid; }
 
@@ -115,6 +120,13 @@ namespace Pondle
             float factor = 1.0f;
             if (extraRadius != 0.0f)
                 factor = p.mBounceScale;
+            else if (const Cloud* cloud = dynamic_cast<const Cloud*>(p.mPool); cloud && !cloud->mParticles.empty())
+            {
+                const float fullness = cloud->percentageFull();
+                if (fullness >= CLOUD_DEEPENING_START)
+                    colour = blend(colour, PondleConstants::FluidDescriptions[PondleConstants::FT_Cloud].mDeepColor,
+                                   unitClamp((fullness - CLOUD_DEEPENING_START) * CLOUD_DEEPENING_RATE));
+            }
             _drawIntoVertBufferNoTearDrop(vertices + count, p.mPosition, factor * p.scale().x * 0.5f + extraRadius,
                                           colour);
             count += VERTICES_PER_PARTICLE;

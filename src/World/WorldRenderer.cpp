@@ -15,6 +15,8 @@
 #include <Pondle/Fluids/FluidSimulation.h>
 #include <Pondle/Interactive/InteractiveObject.h>
 #include <Pondle/World/BatchDepth.h>
+#include <Pondle/World/CloudTracker.h>
+#include <Pondle/World/WindSimulation.h>
 #include <Pondle/World/World.h>
 
 namespace Pondle
@@ -246,11 +248,12 @@ namespace Pondle
 
         translateDepth(LAYER_STEP);
         batch.start(SpriteBatch::BM_OPTIMAL_LAYERED);
-        // Wind ribbons join here once the wind simulation draws.
+        if (WindSimulation* wind = mWorld.getWindSimulation())
+            wind->draw(batch, cameraPosition, cameraSize);
         batch.flush();
 
         translateDepth(LAYER_STEP);
-        if (drawFluids && _cloudsToDraw())
+        if (drawFluids && mWorld.getCloudTracker().mActiveCount != 0)
             fluids->drawClouds(batch, cameraPosition, cameraSize);
 
         translateDepth(LAYER_STEP);
@@ -279,13 +282,6 @@ namespace Pondle
         FluidSimulation* fluids = mWorld.getFluidSimulation();
         if (fluids && !fluids->mDrawBackgroundCallback)
             fluids->mDrawBackgroundCallback = mBackgroundHandler;
-    }
-
-    bool WorldRenderer::_cloudsToDraw() const
-    {
-        FluidSimulation* fluids = mWorld.getFluidSimulation();
-        return fluids->getParticlesForFluid(FT_Cloud).mCount > 0 ||
-               fluids->getParticlesForFluid(FT_CloudWater).mCount > 0;
     }
 
     void WorldRenderer::_drawEffects(SpriteBatch& batch, Kelvane::ParticleSet* set, int layer)

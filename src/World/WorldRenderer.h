@@ -69,7 +69,6 @@ namespace Pondle
         void _drawEffects(Kelvane::SpriteBatch& batch, Kelvane::ParticleSet* set, int layer);
         /// Hands the background handler to the world's current fluid simulation.
         void _lendBackgroundHandler();
-        bool _cloudsToDraw() const;
 
         World& mWorld;
         Kelvane::SharedPtr<Kelvane::Callback> mBackgroundHandler;

@@ -5,6 +5,7 @@
 
 #include <Kelvane/Graphics/SpriteBatch.h>
 #include <Kelvane/Graphics/PositionTextureColorVert2D.h>
+#include <Pondle/Fluids/Cloud.h>
 #include <Pondle/Fluids/FluidDescription.h>
 #include <Pondle/Fluids/FluidParticleSet.h>
 #include <ValuePrinters.h>
@@ -171,4 +172,37 @@ TEST(FluidVertexFillTest, OctagonsBlendByDensityAndOutlinesFollowTheBounce)
     scene.teardrops(3, 0.0f);
     for (unsigned i = 0; i < 3 * PER_PARTICLE; i += PER_PARTICLE)
         EXPECT_EQ(scene.vertices[i].color, FluidDescriptions[FT_CloudWater].mColor);
+}
+
+TEST(FluidVertexFillTest, CloudsDeepenTowardTheirDeepColourOnlyOnceFourFifthsFull)
+{
+    struct FullnessCase
+    {
+        int drops; // of 10 cloud particles
+        float towardDeep;
+    };
+    const FullnessCase cases[] = {{7, 0.0f}, {8, 0.0f}, {9, 0.5f}, {10, 1.0f}};
+    const Color white = Color::White;
+    const Color deep = FluidDescriptions[FT_Cloud].mDeepColor;
+    for (const FullnessCase& c : cases)
+    {
+        FillScene scene(10);
+        Pondle::Cloud cloud;
+        std::vector<FluidParticle> drops(static_cast<size_t>(c.drops));
+        for (int i = 0; i < 10; ++i)
+            cloud.addCloudParticle(&scene.add(FT_Cloud, Vector2(static_cast<float>(i), 0.0f), 2.0f,
+                                              Vector2(static_cast<float>(i), 0.0f)));
+        for (FluidParticle& drop : drops)
+            cloud.addVudadToCloud(&drop);
+
+        scene.octagons(white, white, 0.0f, 1.0f, 0.0f);
+        // Within one step of the channel: 9 of 10 is a little under nine tenths in floats.
+        const Color& got = scene.vertices[0].color;
+        const auto towards = [&](int from, int to) { return from + c.towardDeep * static_cast<float>(to - from); };
+        EXPECT_NEAR(got.r, towards(white.r, deep.r), 1.0f) << c.drops << " drops";
+        EXPECT_NEAR(got.g, towards(white.g, deep.g), 1.0f) << c.drops << " drops";
+        EXPECT_NEAR(got.b, towards(white.b, deep.b), 1.0f) << c.drops << " drops";
+        scene.octagons(white, white, 0.0f, 1.0f, 0.7f);
+        EXPECT_EQ(scene.vertices[0].color, white) << "the outline pass keeps its colour";
+    }
 }

@@ -16,6 +16,7 @@
 #include <Pondle/Fluids/FluidDescription.h>
 #include <Pondle/Fluids/FluidParticle.h>
 #include <Pondle/Fluids/FluidSimulation.h>
+#include <Pondle/World/CloudTracker.h>
 #include <Pondle/World/WorldRenderer.h>
 #include <ValuePrinters.h>
 
@@ -243,6 +244,7 @@ TEST_F(WorldDrawingFixture, LiquidsAndCloudsDrawOverTheTerrainAtBothMemoryClasse
         const Vector2 cloud = cell(20, 80);
         fluids.addParticle(FT_Water, 1.0f, water, 0.0f)->scale() = Vector2(4.0f, 4.0f);
         fluids.addParticle(FT_Cloud, 1.0f, cloud, 0.0f)->scale() = Vector2(4.0f, 4.0f);
+        w.getCloudTracker().detectCloudPools(); // clouds are drawn while the tracker holds one
         draw(Vector2(0.0f, 0.0f), WHOLE_LEVEL);
 
         const int t = memoryClass >= 128 ? 9 : 0;
