@@ -524,6 +524,9 @@ namespace Pondle
         const Kelvane::AABB& bounds = mWorld.getLevelBounds();
         const float width = bounds.max.x - bounds.min.x;
         const float gap = mWorld.mCeilingHeight - bounds.max.y;
+        // A ceiling at or below the level's top (none set yet) leaves nothing to close.
+        if (gap <= 0.0f)
+            return;
         // The rock fill's mapping of world space, continued above the level's top edge.
         const Vector2& low = rock->getMinUV();
         const Vector2& high = rock->getMaxUV();

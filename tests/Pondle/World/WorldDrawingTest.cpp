@@ -228,6 +228,46 @@ TEST_F(WorldDrawingFixture, AClosedTopGetsARockCeilingOutsideTheEditor)
         EXPECT_TRUE(near(editor ? SKY : ROCK, pixelAtWorld(aboveTop), 0));
         EXPECT_TRUE(near(ROCK, pixelAtWorld(cell(32, 1)), 0)) << "the level's own rock";
     }
+
+    // A ceiling height at or below the level's top closes nothing.
+    w.mEditorMode = false;
+    w.mCeilingHeight = 0.0f;
+    clear(Color(0, 0, 0, 0));
+    gl().Clear(GL_DEPTH_BUFFER_BIT);
+    draw(Vector2(0.0f, 0.0f), WHOLE_LEVEL);
+    EXPECT_TRUE(near(SKY, pixelAtWorld(cell(32, 40)), 0));
+}
+
+TEST_F(WorldDrawingFixture, ARockOutlineIsOneFlatColourFromTheCentreOfItsTexture)
+{
+    std::vector<Color> image = paintedImage(COLUMNS, ROWS, PE_Empty);
+    for (int x = 0; x < COLUMNS; ++x)
+        for (int y = 0; y < 8; ++y)
+            paint(image, COLUMNS, x, y, PE_Rock);
+    // Blue all round, red in the middle four texels: only the very centre is red.
+    auto pixels = Kelvane::SharedPtr<std::vector<Color>>(new std::vector<Color>(16, Color(0, 0, 200, 255)));
+    for (int i : {5, 6, 9, 10})
+        (*pixels)[static_cast<size_t>(i)] = Color(200, 0, 0, 255);
+    SharedPtr<Texture> outline = Kelvane::createProgrammaticTexture2D("world-drawing-centred-outline", 4, 4,
+                                                                       Kelvane::TIMC_R8G8B8A8);
+    outline->setData(pixels);
+    World& w = load(image);
+    w.mOutlineTextures[MT_Rock] = outline;
+    w.rebuildPolygonsForGrid();
+    draw(Vector2(0.0f, 0.0f), WHOLE_LEVEL);
+
+    // Down through the rock's lower edge: rock, then its outline band, then the background.
+    int red = 0;
+    int blue = 0;
+    for (int y = 0; y < 12; ++y)
+    {
+        const Color c = pixelAtWorld(cell(32, 4) + Vector2(0.0f, -0.8f * 0.25f * static_cast<float>(y)) -
+                                     Vector2(0.0f, 0.8f * 2.0f));
+        red += c == Color(200, 0, 0, 255) ? 1 : 0;
+        blue += c.b > 150 && c.r < 60 ? 1 : 0;
+    }
+    EXPECT_GT(red, 0);
+    EXPECT_EQ(blue, 0);
 }
 
 TEST_F(WorldDrawingFixture, LiquidsAndCloudsDrawOverTheTerrainAtBothMemoryClasses)
