@@ -20,6 +20,7 @@
 #include <GLES/gl.h>
 #include <benchmark/benchmark.h>
 
+#include <CountingGL.h>
 #include <FluidScenes.h>
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/Graphics/GLDispatch.h>
@@ -39,6 +40,7 @@ using Pondle::FluidParticle;
 using Pondle::FluidParticleSet;
 using Pondle::FluidRenderer;
 using Pondle::FluidSimulation;
+using PondleTest::CountingGL;
 
 namespace
 {
@@ -115,15 +117,23 @@ namespace
         sim.drawClouds(batch, CAMERA_CENTRE, CAMERA_SIZE);
     }
 
-    void prepare(int memoryClass, SpriteBatch& batch)
+    // The busy level at the memory class of the run's argument, the camera set and the screen cleared; null
+    // (and the run skipped) without a context.
+    std::unique_ptr<FluidSimulation> prepare(benchmark::State& state, SpriteBatch& batch)
     {
-        PlatformManager::getInstancePtr()->mGraphicsClass = memoryClass;
+        if (!scene().valid)
+        {
+            state.SkipWithError("no headless GL context");
+            return nullptr;
+        }
+        PlatformManager::getInstancePtr()->mGraphicsClass = static_cast<int>(state.range(0));
         Vector2 centre = CAMERA_CENTRE;
         Vector2 size = CAMERA_SIZE;
         batch.setCameraProjectionMatrix(centre, size);
         GraphicsGL::setAlphaBlending(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         gl().ClearColor(0.0f, 0.0f, 0.0f, 0.0f);
         gl().Clear(GL_COLOR_BUFFER_BIT);
+        return busyLevel();
     }
 
     void reportPerParticle(benchmark::State& state)
@@ -156,15 +166,11 @@ namespace
 
     void BM_FluidFrameDrawn(benchmark::State& state)
     {
-        if (!scene().valid)
-        {
-            state.SkipWithError("no headless GL context");
-            return;
-        }
-        const int memoryClass = static_cast<int>(state.range(0));
         SpriteBatch batch;
-        prepare(memoryClass, batch);
-        std::unique_ptr<FluidSimulation> sim = busyLevel();
+        const std::unique_ptr<FluidSimulation> sim = prepare(state, batch);
+        if (!sim)
+            return;
+        const int memoryClass = static_cast<int>(state.range(0));
         for (auto _ : state)
         {
             drawFrame(*sim, batch);
@@ -176,57 +182,17 @@ namespace
         reportPerParticle(state);
     }
 
-    // A GL that does nothing but count the vertices its draw calls would draw.
-    struct CountedGL
-    {
-        static std::uint64_t drawnVertices;
-
-        template <typename R, typename... A>
-        struct Counter
-        {
-            static R call(A...) { return R(); }
-        };
-
-        static void drawArrays(GLenum, GLint, GLsizei count) { drawnVertices += static_cast<std::uint64_t>(count); }
-
-        template <typename R, typename... A>
-        static void fill(R (*&slot)(A...))
-        {
-            slot = &Counter<R, A...>::call;
-        }
-
-        static const GLDispatch& table()
-        {
-            static const GLDispatch counted = [] {
-                GLDispatch t;
-#define PONDLE_BENCH_COUNTED(ret, name, params, args) fill(t.name);
-                KELVANE_GL_FUNCTIONS(PONDLE_BENCH_COUNTED)
-#undef PONDLE_BENCH_COUNTED
-                t.DrawArrays = &drawArrays;
-                return t;
-            }();
-            return counted;
-        }
-    };
-
-    std::uint64_t CountedGL::drawnVertices = 0;
-
     void BM_FluidFrameCpu(benchmark::State& state)
     {
-        if (!scene().valid)
-        {
-            state.SkipWithError("no headless GL context");
-            return;
-        }
-        const int memoryClass = static_cast<int>(state.range(0));
         SpriteBatch batch;
-        prepare(memoryClass, batch);
-        std::unique_ptr<FluidSimulation> sim = busyLevel();
+        const std::unique_ptr<FluidSimulation> sim = prepare(state, batch);
+        if (!sim)
+            return;
         drawFrame(*sim, batch); // makes the renderer's buffers and targets on the real GL
         const bool targets = sim->getRenderer().usesRenderTargets();
 
-        GLDispatch::install(CountedGL::table());
-        CountedGL::drawnVertices = 0;
+        GLDispatch::install(CountingGL::table());
+        CountingGL::reset();
         for (auto _ : state)
             drawFrame(*sim, batch);
         GLDispatch::install(GLDispatch::real());
@@ -238,7 +204,7 @@ namespace
         // Two passes of ten vertices per particle, plus per frame the refraction grid and two composites.
         const std::uint64_t perFrame = 2ull * PER_FLUID * FT_Count * FluidParticleSet::VERTICES_PER_PARTICLE +
                                        (targets ? FluidRenderer::REFRACTION_VERTICES + 2 * 4 : 0);
-        if (CountedGL::drawnVertices != perFrame * state.iterations())
+        if (CountingGL::drawnVertices != perFrame * state.iterations())
             state.SkipWithError("the frames did not draw every particle");
         reportPerParticle(state);
     }

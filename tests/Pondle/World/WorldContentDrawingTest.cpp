@@ -28,6 +28,7 @@
 #include <Pondle/World/WorldRenderer.h>
 #include <ValuePrinters.h>
 
+#include "WorldDrawingSupport.h"
 #include "WorldTestSupport.h"
 
 using Kelvane::Color;
@@ -54,12 +55,12 @@ namespace
     int brightness(const Color& c) { return c.r + c.g + c.b; }
 }
 
-class WorldContentDrawing : public PondleTest::GLTestFixture
+class WorldContentDrawing : public WorldTest::WorldCameraFixture
 {
 protected:
     void SetUp() override
     {
-        GLTestFixture::SetUp();
+        WorldCameraFixture::SetUp();
         static bool contentRegistered = false;
         if (!contentRegistered)
         {
@@ -68,8 +69,6 @@ protected:
             files->mFileMapper.addFilesFromManifest(PONDLE_CONTENT_DIR, "fileManifest.txt");
             contentRegistered = true;
         }
-        mSavedClass = Kelvane::PlatformManager::getInstancePtr()->mGraphicsClass;
-        Kelvane::ScreenCoord::sScreenSize = Vector2(static_cast<float>(WIDTH), static_cast<float>(HEIGHT));
         for (int t = 0; t < FT_Count; ++t)
             mSavedFluids[t] = FluidDescriptions[t];
         Pondle::FluidTextures::loadFluidTextures();
@@ -80,18 +79,15 @@ protected:
         mWorld.reset();
         for (int t = 0; t < FT_Count; ++t)
             FluidDescriptions[t] = mSavedFluids[t];
-        Kelvane::PlatformManager::getInstancePtr()->mGraphicsClass = mSavedClass;
-        GLTestFixture::TearDown();
+        WorldCameraFixture::TearDown();
     }
 
     // The showcase level with the textures the gameplay screen and the level's beach environment give it.
     World& loadShowcase(int memoryClass)
     {
         Kelvane::PlatformManager::getInstancePtr()->mGraphicsClass = memoryClass;
-        mWorld.reset(); // first: a world that goes forgets the running one
-        mWorld.reset(new World(0.8f, 90));
+        World& w = newWorld();
         mRecorder.results.clear();
-        World& w = *mWorld;
         w.mMaterialTextures = {content("materials_dirt.webp"), content("materials_stone_beach.webp"),
                                content("materials_ice.webp")};
         w.mAlgaeTextures = {content("materials_algae.webp")};
@@ -134,61 +130,23 @@ protected:
         gust->mUserFlag = true;
     }
 
-    void draw(const Vector2& centre, const Vector2& size, int modes = World::DM_All)
-    {
-        mCentre = centre;
-        mSize = size;
-        clear(Color(0, 0, 0, 0));
-        gl().Clear(GL_DEPTH_BUFFER_BIT);
-        Vector2 c = centre;
-        Vector2 s = size;
-        mBatch.setCameraProjectionMatrix(c, s);
-        mBatch.start(Kelvane::SpriteBatch::BM_OPTIMAL_LAYERED);
-        mWorld->draw(&mBatch, centre, centre, size, modes);
-        mBatch.flush();
-    }
-
-    Color pixelAtWorld(const Vector2& p)
-    {
-        const float px = (p.x - (mCentre.x - mSize.x * 0.5f)) * static_cast<float>(WIDTH) / mSize.x;
-        const float py = (mCentre.y + mSize.y * 0.5f - p.y) * static_cast<float>(HEIGHT) / mSize.y;
-        return pixelAt(static_cast<int>(px), static_cast<int>(py));
-    }
-
-    // How many pixels of the square of `cells` cells around cell (x, y), sampled a pixel apart (5 a cell at
-    // the whole-level camera), pass `test`; the square is (2 cells + 1) pixels wide.
+    // How many pixels of the square reaching `half` pixels round the centre of cell (x, y) pass `test` (a cell
+    // is 5 pixels wide at the whole-level camera).
     template <typename Test>
-    int countNear(int x, int y, int cells, Test test)
+    int countNear(int x, int y, int half, Test test)
     {
         const std::vector<Color> pixels = readPixels();
-        const Vector2 p = mWorld->getGrid()->getCellPos(GridCell(x, y));
-        const int cx = static_cast<int>((p.x - (mCentre.x - mSize.x * 0.5f)) * static_cast<float>(WIDTH) / mSize.x);
-        const int cy = static_cast<int>((mCentre.y + mSize.y * 0.5f - p.y) * static_cast<float>(HEIGHT) / mSize.y);
+        int cx = 0;
+        int cy = 0;
+        pixelOf(cell(x, y), cx, cy);
         int count = 0;
-        for (int py = cy - cells; py <= cy + cells; ++py)
-            for (int px = cx - cells; px <= cx + cells; ++px)
+        for (int py = cy - half; py <= cy + half; ++py)
+            for (int px = cx - half; px <= cx + half; ++px)
                 count += test(pixels[static_cast<size_t>(py * WIDTH + px)]) ? 1 : 0;
         return count;
     }
 
-    // The terrain buffers of the blocks first .. last that hold vertices: one draw call each.
-    int filledBuffers(const GridCell& first, const GridCell& last) const
-    {
-        int count = 0;
-        for (auto* grid : {mWorld->getFillBuffers(), mWorld->getOutlineBuffers()})
-            for (int by = first.y; by <= last.y; ++by)
-                for (int bx = first.x; bx <= last.x; ++bx)
-                    for (const auto& entry : grid->at(bx, by))
-                        count += entry.second.vertexCount > 0 ? 1 : 0;
-        return count;
-    }
-
-    std::unique_ptr<World> mWorld;
     WorldTest::WorldRecorder mRecorder;
-    Kelvane::SpriteBatch mBatch;
-    Vector2 mCentre;
-    Vector2 mSize;
-    int mSavedClass = 0;
     FluidDescription mSavedFluids[FT_Count];
 };
 
@@ -243,10 +201,8 @@ TEST_F(WorldContentDrawing, ACameraOverPartOfTheLevelDrawsOnlyItsBlocks)
 
     PondleTest::GLCallCounter counter(PondleTest::GLCallCounter::Forward);
     draw(centre, size, World::DM_Terrain);
-    int terrainDraws = 0;
-    for (const std::string& call : counter.calls())
-        terrainDraws += call.rfind("BindBuffer(34962, ", 0) == 0 && call != "BindBuffer(34962, 0)" ? 1 : 0;
-    EXPECT_EQ(terrainDraws, filledBuffers(first, last));
-    EXPECT_LT(terrainDraws, filledBuffers(GridCell(0, 0), end));
-    EXPECT_GT(terrainDraws, 0);
+    const int drawn = terrainDraws(counter);
+    EXPECT_EQ(drawn, filledBuffers(first, last));
+    EXPECT_LT(drawn, filledBuffers(GridCell(0, 0), end));
+    EXPECT_GT(drawn, 0);
 }

@@ -20,6 +20,7 @@
 #include <Pondle/World/WorldRenderer.h>
 #include <ValuePrinters.h>
 
+#include "WorldDrawingSupport.h"
 #include "WorldTestSupport.h"
 
 using Kelvane::Color;
@@ -61,30 +62,13 @@ namespace
     }
 }
 
-class WorldDrawingFixture : public PondleTest::GLTestFixture
+class WorldDrawingFixture : public WorldCameraFixture
 {
 protected:
-    void SetUp() override
-    {
-        GLTestFixture::SetUp();
-        mSavedClass = Kelvane::PlatformManager::getInstancePtr()->mGraphicsClass;
-        Kelvane::PlatformManager::getInstancePtr()->mGraphicsClass = 64;
-        Kelvane::ScreenCoord::sScreenSize = Vector2(static_cast<float>(WIDTH), static_cast<float>(HEIGHT));
-        gl().Clear(GL_DEPTH_BUFFER_BIT);
-    }
-
-    void TearDown() override
-    {
-        mWorld.reset();
-        Kelvane::PlatformManager::getInstancePtr()->mGraphicsClass = mSavedClass;
-        GLTestFixture::TearDown();
-    }
-
     // The level above, or the one `paint` makes of an open grid, loaded with solid-colour textures.
     World& load(std::vector<Color> image)
     {
-        mWorld.reset(new World(0.8f, 90));
-        World& w = *mWorld;
+        World& w = newWorld();
         w.mMaterialTextures = {solid("dirt", DIRT), solid("rock", ROCK), solid("ice", ICE)};
         w.mOutlineTextures[MT_Dirt] = solid("dirt-outline", Color(40, 160, 40, 255));
         w.mOutlineTextures[MT_Rock] = solid("rock-outline", Color(60, 60, 60, 255));
@@ -107,47 +91,6 @@ protected:
                     paint(image, COLUMNS, x, y, PE_Ice);
         return load(image);
     }
-
-    // Draws the world as the gameplay screen does, over a camera of `size` centred on `centre`.
-    void draw(const Vector2& centre, const Vector2& size, int modes = World::DM_All)
-    {
-        mCentre = centre;
-        mSize = size;
-        Vector2 c = centre;
-        Vector2 s = size;
-        mBatch.setCameraProjectionMatrix(c, s);
-        mBatch.start(Kelvane::SpriteBatch::BM_OPTIMAL_LAYERED);
-        mWorld->draw(&mBatch, centre, centre, size, modes);
-        mBatch.flush();
-    }
-
-    Color pixelAtWorld(const Vector2& p)
-    {
-        const float x = (p.x - (mCentre.x - mSize.x * 0.5f)) * static_cast<float>(WIDTH) / mSize.x;
-        const float y = (mCentre.y + mSize.y * 0.5f - p.y) * static_cast<float>(HEIGHT) / mSize.y;
-        return pixelAt(static_cast<int>(x), static_cast<int>(y));
-    }
-
-    // The centre of cell (x, y) of the material grid.
-    Vector2 cell(int x, int y) const { return mWorld->getGrid()->getCellPos(GridCell(x, y)); }
-
-    // The terrain buffers the blocks first .. last hold vertices in (each is one draw call).
-    int filledBuffers(const GridCell& first, const GridCell& last) const
-    {
-        int count = 0;
-        for (auto* grid : {mWorld->getFillBuffers(), mWorld->getOutlineBuffers()})
-            for (int by = first.y; by <= last.y; ++by)
-                for (int bx = first.x; bx <= last.x; ++bx)
-                    for (const auto& entry : grid->at(bx, by))
-                        count += entry.second.vertexCount > 0 ? 1 : 0;
-        return count;
-    }
-
-    std::unique_ptr<World> mWorld;
-    Kelvane::SpriteBatch mBatch;
-    Vector2 mCentre;
-    Vector2 mSize;
-    int mSavedClass = 0;
 };
 
 // The whole level in view: 6.25 pixels a world unit.
@@ -196,10 +139,7 @@ TEST_F(WorldDrawingFixture, OnlyTheBlocksUnderTheCameraAreDrawn)
         mWorld->getRenderer().visibleBlocks(c.centre, c.size, first, last);
         PondleTest::GLCallCounter counter(PondleTest::GLCallCounter::Forward);
         draw(c.centre, c.size, World::DM_Terrain);
-        // Every terrain draw binds its buffer; nothing else here draws from a buffer.
-        int bufferDraws = 0;
-        for (const std::string& call : counter.calls())
-            bufferDraws += call.rfind("BindBuffer(34962, ", 0) == 0 && call != "BindBuffer(34962, 0)" ? 1 : 0;
+        const int bufferDraws = terrainDraws(counter);
         EXPECT_EQ(bufferDraws, filledBuffers(first, last));
         EXPECT_LE(bufferDraws, all);
         EXPECT_EQ(mWorld->mDirtDrawn, c.dirt);
@@ -222,8 +162,6 @@ TEST_F(WorldDrawingFixture, AClosedTopGetsARockCeilingOutsideTheEditor)
     {
         SCOPED_TRACE(editor);
         w.mEditorMode = editor;
-        clear(Color(0, 0, 0, 0));
-        gl().Clear(GL_DEPTH_BUFFER_BIT);
         draw(aboveTop, Vector2(40.0f, 20.0f));
         EXPECT_TRUE(near(editor ? SKY : ROCK, pixelAtWorld(aboveTop), 0));
         EXPECT_TRUE(near(ROCK, pixelAtWorld(cell(32, 1)), 0)) << "the level's own rock";
@@ -232,8 +170,6 @@ TEST_F(WorldDrawingFixture, AClosedTopGetsARockCeilingOutsideTheEditor)
     // A ceiling height at or below the level's top closes nothing.
     w.mEditorMode = false;
     w.mCeilingHeight = 0.0f;
-    clear(Color(0, 0, 0, 0));
-    gl().Clear(GL_DEPTH_BUFFER_BIT);
     draw(Vector2(0.0f, 0.0f), WHOLE_LEVEL);
     EXPECT_TRUE(near(SKY, pixelAtWorld(cell(32, 40)), 0));
 }
@@ -276,8 +212,6 @@ TEST_F(WorldDrawingFixture, LiquidsAndCloudsDrawOverTheTerrainAtBothMemoryClasse
     {
         SCOPED_TRACE(memoryClass);
         Kelvane::PlatformManager::getInstancePtr()->mGraphicsClass = memoryClass;
-        clear(Color(0, 0, 0, 0));
-        gl().Clear(GL_DEPTH_BUFFER_BIT);
         World& w = loadBlocks();
         Pondle::FluidSimulation& fluids = *w.getFluidSimulation();
         const Vector2 water = cell(48, 48);
