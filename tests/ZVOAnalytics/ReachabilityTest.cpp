@@ -190,3 +190,50 @@ namespace
         EXPECT_EQ(flags, R);
     }
 }
+
+#include <ZVOAnalytics/Network/ZVODownloadHelper.h>
+#include <ZVOAnalytics/UserDefaults.h>
+
+#include "LoopbackHttpServer.h"
+#include "TempDir.h"
+
+namespace
+{
+    TEST_F(ReachabilityMonitorTest, TheKeepAliveRunsOnlyWhenSwitchedOnAndOnWiFiAndStopsWithTheLastTransfer)
+    {
+        PondleTest::TempDir dir;
+        PondleTest::LoopbackHttpServer server;
+        auto defaults = std::make_shared<UserDefaults>(dir.file("defaults.json"));
+        ZVODownloadHelper& helper = ZVODownloadHelper::sharedDownloadHelper();
+        helper.configure(defaults, "127.0.0.1:" + std::to_string(server.port()));
+        helper.setArmDelay(std::chrono::milliseconds(50));
+
+        helper.incrementDownloadCount();
+        std::this_thread::sleep_for(std::chrono::milliseconds(80));
+        helper.poll();
+        EXPECT_EQ(helper.state(), ZVODownloadHelper::Idle) << "the switch is off unless set";
+        helper.decrementDownloadCount();
+
+        defaults->setBool(kZVODownloadHelperKey, true);
+        helper.incrementDownloadCount();
+        EXPECT_EQ(helper.state(), ZVODownloadHelper::Armed);
+        std::this_thread::sleep_for(std::chrono::milliseconds(80));
+        helper.poll();
+        EXPECT_EQ(helper.state(), ZVODownloadHelper::Running);
+        EXPECT_EQ(helper.trafficThreads(), 2u);
+        for (int i = 0; i < 100 && server.requests().size() < 2; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_GE(server.requests().size(), 2u);
+        EXPECT_EQ(server.requests()[0].method, "HEAD");
+        EXPECT_EQ(server.requests()[0].path.compare(0, 9, "/network/"), 0);
+        helper.decrementDownloadCount();
+        EXPECT_EQ(helper.state(), ZVODownloadHelper::Idle);
+        EXPECT_EQ(helper.trafficThreads(), 0u);
+
+        fake->flags["0.0.0.0"] = R | WWAN | TRANSIENT;
+        helper.incrementDownloadCount();
+        EXPECT_EQ(helper.state(), ZVODownloadHelper::Idle) << "not on a metered link";
+        helper.decrementDownloadCount();
+        helper.configure(nullptr, "");
+    }
+}
