@@ -66,6 +66,13 @@ namespace
             }
     }
 
+    // Seconds per dig, printed with its SI prefix (u: microseconds).
+    void reportPerDig(benchmark::State& state, int64_t digs)
+    {
+        state.counters["per_dig"] =
+            benchmark::Counter(static_cast<double>(digs), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    }
+
     template <bool PLAIN>
     void runStroke(benchmark::State& state)
     {
@@ -95,9 +102,7 @@ namespace
         }
         if (cleared == 0)
             state.SkipWithError("the stroke cleared nothing");
-        // Seconds per dig, printed with its SI prefix (u: microseconds).
-        state.counters["per_dig"] =
-            benchmark::Counter(static_cast<double>(digs), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        reportPerDig(state, digs);
         state.counters["cells_cleared"] = cleared;
     }
 
@@ -162,8 +167,7 @@ namespace
         Kelvane::GLDispatch::install(Kelvane::GLDispatch::real());
         if (vertices == 0)
             state.SkipWithError("the rebuild built no vertices");
-        state.counters["per_dig"] =
-            benchmark::Counter(static_cast<double>(digs), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        reportPerDig(state, digs);
         state.counters["fill_vertices"] = vertices;
     }
 

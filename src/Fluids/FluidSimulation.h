@@ -202,7 +202,10 @@ namespace Pondle
         };
         CellGaps _cellGaps(uint32_t cell, float x, float y) const;
         unsigned _scanGroup(uint32_t first, float sx, float sy, int selfKey, float cutOff) const;
-        bool _visitNeighbor(int type, size_t self, size_t j, int& records, bool& stop);
+        /// Distance, direction and kernel weight from the particle at row self to each of the first count hit
+        /// rows, four at a time, into the step's hit arrays.
+        void _measureHits(size_t self, float invSize, uint32_t count);
+        bool _visitNeighbor(int type, size_t self, uint32_t hit, int& records, bool& stop);
         void _applyPressureAndViscosity(float dt);
         void _writeBackStep();
         void _removeOrphans(float dt);
