@@ -16,9 +16,11 @@
 #include <Pondle/Fluids/FluidParticle.h>
 #include <Pondle/Fluids/FluidSimulation.h>
 #include <Pondle/Interactive/InteractiveObject.h>
+#include <Pondle/World/LevelSeams.h>
 #include <Pondle/World/WindSimulation.h>
 #include <Pondle/World/WorldObjectServices.h>
 #include <Pondle/World/WorldRenderer.h>
+#include <Pondle/World/GameState.h>
 
 namespace Pondle
 {
@@ -70,6 +72,7 @@ namespace Pondle
         mFillVertices.reserve(MATERIAL_FILL_MAX_VERTS);
         mEdgeVertices.reserve(MATERIAL_EDGE_MAX_VERTS);
         _requestSounds();
+        mGameState = new GameState(this);
         const float k = 3.0f / (cellSize * static_cast<float>(gridWidth + 1));
         mMaterialTextureScale[0] = k;
         mMaterialTextureScale[1] = -k;
@@ -81,6 +84,8 @@ namespace Pondle
         delete mRenderer;
         _releaseLevel();
         delete mObjectServices; // no longer the current ObjectWorld
+        delete mGameState;
+        delete mWeatherSeams;
         delete mMistSet;
         delete mGeneralSet;
         delete mSpraySet;

@@ -36,11 +36,14 @@ namespace Pondle
     class FluidParticleSet;
     class FluidPool;
     class FluidSimulation;
+    class GameState;
     class InteractiveObject;
     class WindParticle;
     class WindSimulation;
     class WorldObjectServices;
     class WorldRenderer;
+    class LevelObjectKind;
+    class LevelSeams;
 
     /// The level being played: its material grids built from the grid image, the fluid simulation, the level's
     /// objects and effect sets, run in a fixed order every frame. At most one world lives at a time, reachable
@@ -229,8 +232,8 @@ namespace Pondle
         /// The last loading step.
         void loadLevelDone();
         /// Starts loading a level object from its description file; the world takes ownership. An object
-        /// whose description fails is taken out of every list of the world and deleted.
-        void loadObject(InteractiveObject* object, const std::string& descriptionFile,
+        /// whose description fails is taken out of every list of the world and deleted, and false returned.
+        bool loadObject(InteractiveObject* object, const std::string& descriptionFile,
                         const Kelvane::PropertyList& properties);
         /// Receives an object's InteractiveObjectLoadedParameters.
         void interactiveObjectLoaded(void* parameters);
@@ -541,6 +544,7 @@ namespace Pondle
         void resolveWindParticleVsGrid(WindParticle& particle, bool simulating, bool unused);
         WindSimulation* getWindSimulation() { return mWindSimulation; }
         CloudTracker& getCloudTracker() { return mCloudTracker; }
+        const CloudTracker& getCloudTracker() const { return mCloudTracker; }
 
         /// An acid crackle in set at position, shrinking from size; the particle's index, -1 when set is full.
         int spawnAcidCrackle(Kelvane::ParticleSet& set, const Kelvane::Vector2& position, const Kelvane::Vector2& size);
@@ -553,14 +557,24 @@ namespace Pondle
         /// A water spray in the spray set moving by velocity a step (random for (0, 0)); index or -1.
         int _spawnVudadSpray(const Kelvane::Vector2& position, Kelvane::Vector2 velocity);
 
+        /// Seconds (lo, hi) between two rounds of ambient sparks.
+        static const Kelvane::Vector2 AMBIENT_SPARKS_DELAY;
+        /// Puffs of acid smoke at broken switches and what they drive; timed-callback target.
+        void _spawnAmbientSmoke(void* unused);
+        /// Acid crackles at what broken switches drive; timed-callback target.
+        void _spawnAmbientSparks(void* unused);
+        /// The fan and vacuum loops follow the loudest fan and vacuum speed (-1: none); pitch 0.7 .. 1.5.
+        void _updateFanAndVacuumLoopSound(float fanSpeed, float vacuumSpeed);
+        /// The vacuum-consume loop plays on until 0.5 s after the last swallowed drop.
+        void _updateVacuumConsumeVudadSound();
+
         CloudTracker mCloudTracker;
         WindSimulation* mWindSimulation = nullptr;               ///< owned
+        LevelSeams* mWeatherSeams = nullptr;                     ///< owned; installed as mLevelSeams
         std::map<FluidParticle*, NoReabsorbData> mNoReabsorbTimers;
         std::vector<FluidParticle*> mAnnihilationList;           ///< cloud particles queued to vanish, last first
-        float mNoReabsorbTimeout = 2.0f;                         ///< seconds; level property NoReabsorbTimeout
         int mAcidKillCount = 0;
         int mAcidKillTarget = 0;                                 ///< the level's initial cloud particle count
-        bool mAcidTouchedCloud = false;
         bool mAcidCloudSoundWanted = false;
         bool mAcidSoundReady = true;
         float mAcidSoundCountdown = PondleConstants::ACID_CORRUPTION_SOUND_DELAY;
@@ -712,6 +726,112 @@ namespace Pondle
         Kelvane::Color mMaterialColors[4];
         float mMaterialTextureScale[2] = {};
 
+        // ---- the level file, object set-up, object events and collisions, the level's rules ----
+        // (WorldLevelFile.cpp, WorldObjectSetup.cpp, WorldObjectEvents.cpp, WorldObjectCollisions.cpp,
+        // WorldRules.cpp)
+
+        /// A region of the level file: the fluid of its cells (both corners inclusive) gets a starting velocity.
+        struct RegionInfo
+        {
+            GridCell topLeft;
+            GridCell bottomRight;
+            Kelvane::PropertyList properties;
+        };
+
+        /// The pulse of a thrown flip switch: seconds since it was thrown and pulses emitted.
+        struct SwitchAnimInfo
+        {
+            float time = 0.0f;
+            int count = 0;
+        };
+
+        /// What the collectible callback receives when a collectible is picked up; lives for the call only.
+        struct CollectibleNotice
+        {
+            std::string collectibleId;
+            Kelvane::Vector2 position;  ///< world units
+            Kelvane::Vector2 size;      ///< world size of its first sprite
+            Kelvane::Color colour;
+        };
+
+        /// Reads the level file through the file manager (the answer reaches loadLevelMetaFileCallback).
+        void readLevelFile();
+        /// The level file's read (a Kelvane::FileManager::ReadFileCallbackParameters): creates, links and hands over.
+        void loadLevelMetaFileCallback(void* parameters);
+        /// Applies the level properties the world understands, reading the whole level property list.
+        void _applyLevelProperties();
+        /// Done callback of a cloud attraction field (InteractiveObjectLoadedParameters).
+        void attractionFieldObjectLoaded(void* parameters);
+        /// Done callback of an object's track (InteractiveObjectLoadedParameters).
+        void trackObjectLoaded(void* parameters);
+        /// Links every object naming a "Parent" to that object, keeping its world transform.
+        void _setupObjectParents();
+        /// Sets `material` in every cell of `grid` whose centre lies in one of the object's shapes: the empty
+        /// cells only, or every cell with `overwrite`.
+        void _fillMaterialGridUsingObjectShape(IndexGrid<MaterialInfo>* grid, InteractiveObject* object,
+                                               PondleConstants::MaterialType material, bool overwrite);
+        /// The level property "LevelTag", or empty.
+        std::string getWorldlocationTag() const;
+
+        /// Stores the level's requirement string and reads the tokens that shape loading.
+        void setLevelRequirements(const std::string& requirements);
+        /// The current level's par time in whole seconds (60 until the save database names one).
+        int getBonusTristarTimeReq();
+        /// Stars 0 .. 3 for `value` measured against `target`.
+        static int getBonusNumStarSuccesses(int value, int target);
+        /// A bonus level is won when all its clouds have become one.
+        bool bonusWon();
+        /// A bonus level is lost when a cloud has left the level or acid has touched a cloud.
+        bool bonusFail();
+        /// The first cloud's position, (0, 0) without clouds.
+        Kelvane::Vector2 getCloudPos();
+        /// The rules of the running level (owned).
+        GameState* getGameState() { return mGameState; }
+
+        /// A spout's SpoutStateChangeParameters.
+        void _spoutStateChangeCallback(void* parameters);
+        /// A switch's SwitchStateChangeParameters.
+        void _switchStateChangeCallback(void* parameters);
+        /// A star seed reports `state` (4 full, 5 killed, other values other changes) at `position`.
+        void starSeedChanged(InteractiveObject* seed, int state, const Kelvane::Vector2& position, int gnomeType);
+        /// A collectible was picked up; the notice goes to the collectible callback.
+        void collectibleCollected(InteractiveObject* collectible, const CollectibleNotice& notice);
+        /// A wind generator reports `state` (3: destroyed by acid); `vacuum` for a vacuum.
+        void windGeneratorChanged(InteractiveObject* generator, int state, bool vacuum);
+        /// The object collision pass of one fixed step.
+        void _resolveObjectCollisions();
+
+        GameState* mGameState = nullptr;
+        std::vector<RegionInfo> mRegions;
+        bool mSteamGnomes = false;
+        bool mFlippedGnomes = false;
+        std::vector<std::string> mAllowedFluids;
+        int mBonusTimeRequirement = 60;
+        float mPlantMaxWidth = 5.85f;
+        float mPlantMinWidth = 3.8f;
+        float mPlantSegmentGrowthTime = 0.12f;
+        float mPlantSegmentDeathTime = 0.04f;
+        float mPlantSegmentLength = 1.5f;
+        float mPlantStartSegmentLength = 5.0f;
+        float mNoReabsorbTimeout = 2.0f;
+        /// Sight distances and turn restraints for the wind (min, max); negative: the wind's own.
+        float mWindSight[2] = {-1.0f, -1.0f};
+        float mWindTurnRestraint[2] = {-1.0f, -1.0f};
+        std::vector<InteractiveObject*> mSwitchesOn;
+        std::map<InteractiveObject*, SwitchAnimInfo> mSwitchPulses;
+        Kelvane::Vector2 mCollectibleRingPosition;
+        float mCollectibleRingCountdown = 0.0f;
+        /// Receives a CollectibleNotice*; set by the gameplay screen.
+        Kelvane::SharedPtr<Kelvane::Callback> mCollectibleCallback;
+        bool mCollisionSoundWanted = false;
+        bool mVacuumConsumeSoundWanted = false;
+        bool mStarseedDead = false;        ///< a star seed was killed (the gameplay screen reads it)
+        bool mAcidTouchedCloud = false;
+        Kelvane::SharedPtr<Kelvane::Texture> mBackgroundTexture;
+        Kelvane::SharedPtr<Kelvane::Texture> mWaterBackgroundTexture;
+        /// The effects, clouds and wind the level parts use but do not own (not owned; null: none).
+        LevelSeams* mLevelSeams = nullptr;
+
     private:
         struct StripWalk; // one strips pass's arguments and progress (WorldStrips.cpp)
 
@@ -754,6 +874,20 @@ namespace Pondle
                                    const GridCell& cell);
         void _exchangeHeat(FluidParticle& particle, const MaterialInfo& cell, int touchedMaterial);
         void _growCloudRegion(const IndexGrid<MaterialInfo>& grid, GridCell& min, GridCell& max) const;
+        // ---- the level file's own parts (see the public group above) ----
+        void _fitLoadedObject(InteractiveObject& object);
+        void _loadHelperObject(InteractiveObject* helper, const InteractiveObject& reference, const std::string& file,
+                               const std::string& name, void (World::*done)(void*));
+        void _createAttractionField(InteractiveObject& vacuum, const LevelObjectKind& kind);
+        void _createTrack(InteractiveObject& object);
+        void _spawnEffect(Kelvane::ParticleSet* set, const Kelvane::Vector2& position, const Kelvane::Vector2& previous,
+                          float size, float endSize, float life, float angle, float spin, int texture, bool falling,
+                          float fadeOut);
+        void _switchKill(InteractiveObject& object, const Kelvane::Vector2& position);
+        void _collideObject(InteractiveObject& object);
+        void _consumedEffects(InteractiveObject& object, FluidParticle& particle, const Kelvane::Vector2& p,
+                              int fluid);
+
         void _initLookupTables();
         void _requestSounds();
         void _releaseLevel();
@@ -808,6 +942,20 @@ namespace Pondle
         void _updateCloudsInWind();
         void _cloudBoxCells(const Kelvane::AABB& box, GridCell& topLeft, GridCell& bottomRight) const;
         void _temperatureContact(void* parameters);
+        // weather (WorldDecorations.cpp)
+        void _updateEffectSets(float dt);
+        void _scheduleAmbientEffects();
+        void _rearmSounds(float dt);
+        void _holdLoopSound(int group, int track, bool& wanted);
+        void _updateHeldLoopSounds();
+        void _updateDecorations(float dt);
+        void _updateCoalDot(CoalDot& dot, float dt);
+        void _updateCollectibleRing();
+        void _updateRunningSwitches();
+        void _updateSwitchPulses(float dt);
+        void _updateSpoutSounds(float dt);
+        void _updateIceSparkles(float dt);
+        float mSparkleCountdown = 0.0f;
         void _updateNoReabsorbTimers(float dt);
         void _acidHit(FluidParticle& acid, const Kelvane::Vector2& at);
         void _reportAcidKills();

@@ -15,6 +15,8 @@
 #include <Pondle/Fluids/FluidParticle.h>
 #include <Pondle/Fluids/FluidSimulation.h>
 #include <Pondle/Interactive/Spout.h>
+#include <Pondle/World/GameState.h>
+#include <Pondle/World/WeatherLevelSeams.h>
 #include <Pondle/World/WindSimulation.h>
 
 namespace Pondle
@@ -128,6 +130,11 @@ namespace Pondle
         setTemperatureHandler(Kelvane::CreateMemberCallbackPtr(*this, &World::_temperatureContact));
         delete mWindSimulation;
         mWindSimulation = new WindSimulation(mSimulationBounds);
+        if (!mWeatherSeams)
+            mWeatherSeams = new WeatherLevelSeams(*this);
+        // A test may have installed its own.
+        if (!mLevelSeams)
+            mLevelSeams = mWeatherSeams;
         _setupFluidCollisions();
     }
 
@@ -379,6 +386,8 @@ namespace Pondle
         if (mFluidSimulation)
             mFluidSimulation->removeParticle(*p);
         mAnnihilationList.pop_back();
+        if (mAnnihilationList.empty() && mGameState)
+            mGameState->mCloudAnnihilationDone = true; // the level may end again
     }
 
     void World::_updateNoReabsorbTimers(float dt)

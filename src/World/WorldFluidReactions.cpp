@@ -17,6 +17,7 @@
 #include <Pondle/Fluids/FluidParticle.h>
 #include <Pondle/Fluids/FluidSimulation.h>
 #include <Pondle/Interactive/FastMath.h>
+#include <Pondle/World/GameState.h>
 
 namespace Pondle
 {
@@ -165,6 +166,9 @@ namespace Pondle
             {
                 pool->setBurning(true);
                 if (mIsBonusLevel && mAnnihilationList.empty())
+                {
+                    if (mGameState)
+                        mGameState->mCloudAnnihilationDone = false; // no ending while the cloud vanishes
                     for (FluidParticle* p : pool->mParticles)
                     {
                         mAnnihilationList.push_back(p);
@@ -174,6 +178,7 @@ namespace Pondle
                                 ANNIHILATION_DELAY,
                                 Kelvane::CreateMemberCallbackPtr(*this, &World::_annihilateCloudCallback), nullptr));
                     }
+                }
             }
             _acidHit(acid, acid.mPosition);
             if (acid.mAcidHits >= ACID_CLOUDKILL_STRENGTH)
@@ -253,6 +258,8 @@ namespace Pondle
             }
             _addParticlesOverPool(pool, ICE_CRYSTAL_FIRST_TEXTURE, ICE_CRYSTAL_LAST_TEXTURE, 0.3f, PPM_Random, 0.02f,
                                   1.2f, 1.4f, -1.0f, 1.0f, 1.0f, 1.3f, 0.0f, 0.4f);
+            if (mGameState)
+                mGameState->_notifyMadeIce();
         }
         else if (change == TC_Cool && type == FT_Steam)
         {

@@ -11,6 +11,7 @@
 #include <Pondle/Interactive/InteractiveObject.h>
 #include <Pondle/World/WindParticleSet.h>
 #include <Pondle/World/WindSimulation.h>
+#include <Pondle/World/GameState.h>
 
 namespace Pondle
 {
@@ -89,7 +90,10 @@ namespace Pondle
     {
         _trace("worldTimeline");
         mWorldTimeline.execute(dt);
+        _scheduleAmbientEffects();
+        _rearmSounds(dt);
         mCloudTracker.reset();
+        _updateHeldLoopSounds();
         _trace("fluids");
         if (mFluidSimulation)
             mFluidSimulation->update(dt);
@@ -108,22 +112,17 @@ namespace Pondle
             _resolveParticleCollisions();
         }
         _trace("objectCollisions");
+        _resolveObjectCollisions();
         _updateCloudsInWind();
         _trace("objects");
         _updateObjects(dt);
         _trace("effects");
-        if (mMistSet)
-        {
-            mMistSet->updateParticles(dt);
-            mGeneralSet->updateParticles(dt);
-            mSpraySet->updateParticles(dt);
-            mSmokeSet->updateParticles(dt);
-        }
-        for (const MagnetInfo& magnet : mMagnets)
-            _updateCloudVudadMagnet(dt, magnet.position, magnet.radius);
-        _updateNoReabsorbTimers(dt);
+        _updateEffectSets(dt); // with the magnets and the no-reabsorb timers between the mist and the rest
         mSideExitClock += dt;
+        _updateDecorations(dt);
+        _updateVacuumConsumeVudadSound();
         _trace("rules");
+        mGameState->update(dt);
     }
 
     void World::_updateObjects(float dt)
@@ -160,6 +159,7 @@ namespace Pondle
         if (mWindSimulation)
             mWindSimulation->getParticleSet()->updateWindParticles(dt);
         _trace("iceSparkles");
+        _updateIceSparkles(dt);
         mLastFrameTime = dt;
         _trace("polygons");
         if (mMaterialGrid)

@@ -17,6 +17,7 @@
 #include <Pondle/Fluids/FluidParticle.h>
 #include <Pondle/Fluids/FluidSimulation.h>
 #include <Pondle/Interactive/InteractiveObject.h>
+#include <Pondle/World/GameState.h>
 
 namespace Pondle
 {
@@ -73,6 +74,9 @@ namespace Pondle
                                      "part_smoke_2.png", "part_hot_bubble_2.png"})
                 names.push_back(name);
             appendNumbered(names, "part_sparkle_", 1, 3, ".png");
+            // Slots 80 and 81: the embers that rise from coal, in pictures of their own slots.
+            names.push_back("part_hot_bubble_2.png");
+            names.push_back("part_sparkle_1.png");
             return names;
         }
     }
@@ -92,6 +96,10 @@ namespace Pondle
         std::fill(std::begin(mInfiniteSpoutFluids), std::end(mInfiniteSpoutFluids), false);
         mGoalPreset.clear();
         mCutCount = 0;
+        // The level file's own parts start afresh with each level.
+        mGameState->reset();
+        mRegions.clear();
+        mLevelProperties = Kelvane::PropertyList();
         _releaseLevel();
         mLoading = true;
         mLoaded = false;
@@ -312,11 +320,13 @@ namespace Pondle
 
     void World::loadLevelMetaFile()
     {
-        if (mLevelFileReader)
+        if (!mLevelFileReader)
         {
-            LevelFileParameters parameters{this, mLevelFilePath};
-            mLevelFileReader->invoke(&parameters);
+            readLevelFile(); // ends with the second loading stage
+            return;
         }
+        LevelFileParameters parameters{this, mLevelFilePath};
+        mLevelFileReader->invoke(&parameters);
         if (mLoading)
             loadLevelPart2();
     }
@@ -348,7 +358,7 @@ namespace Pondle
         _levelDoneLoadingCheck();
     }
 
-    void World::loadObject(InteractiveObject* object, const std::string& descriptionFile,
+    bool World::loadObject(InteractiveObject* object, const std::string& descriptionFile,
                            const Kelvane::PropertyList& properties)
     {
         object->mWorld = this;
@@ -356,21 +366,7 @@ namespace Pondle
         ++mPendingLoads;
         object->init(descriptionFile, properties,
                      Kelvane::CreateMemberCallbackPtr(*this, &World::interactiveObjectLoaded));
-    }
-
-    void World::interactiveObjectLoaded(void* parameters)
-    {
-        const auto* loaded = static_cast<InteractiveObjectLoadedParameters*>(parameters);
-        --mPendingLoads;
-        if (loaded->result != 1)
-        {
-            Kelvane::Logger::printf(LOG_CHANNEL, Kelvane::Logger::ERROR, "object '%s' failed to load (%d)\n",
-                                    loaded->object->mFilename.c_str(), loaded->result);
-            _forgetObject(loaded->object);
-            delete loaded->object;
-        }
-        if (mLoading)
-            _levelDoneLoadingCheck();
+        return std::find(mObjects.begin(), mObjects.end(), object) != mObjects.end();
     }
 
     void World::_forgetObject(InteractiveObject* object)
@@ -413,6 +409,8 @@ namespace Pondle
         filled.collisionStatus = CS_Filled;
         mCloudCollisionGrid->setValueForEntireGrid(filled);
         _startWeather();
+        if (!mLevelRequirements.empty())
+            mGameState->setAdditionalRequirements(mLevelRequirements);
         if (mRandomSeed >= 1)
             std::srand(static_cast<unsigned>(mRandomSeed));
     }

@@ -20,6 +20,7 @@
 #include <Pondle/Interactive/FastMath.h>
 #include <Pondle/Interactive/InteractiveObject.h>
 #include <Pondle/Interactive/Switch.h>
+#include <Pondle/World/GameState.h>
 
 namespace Pondle
 {
@@ -353,6 +354,8 @@ namespace Pondle
             ++mCutCount;
             mDugThisTouch = false;
         }
+        if (mGameState)
+            mGameState->_notifyTouch();
         _reportTouch(event, TET_Up, object != nullptr, false, -1);
     }
 

@@ -79,7 +79,9 @@ namespace PondleContent
         fillBox(grid, goalColumn - 6, chamberTop - 2, goalColumn + 6, chamberTop, GridColour::kDirt);
 
         // Rock boulders, kept off a corridor from the spout down to the opening so the level can be dug.
-        const int spoutColumn = dice.between(12, W - 13);
+        // A pack opens with its easiest level: the goal right under the spout, one straight dig away.
+        const int drawnSpoutColumn = dice.between(12, W - 13);
+        const int spoutColumn = record.indexInPack == 0 ? goalColumn : drawnSpoutColumn;
         const int boulders = 2 + std::min(record.indexInPack, 4);
         for (int i = 0; i < boulders; ++i)
         {

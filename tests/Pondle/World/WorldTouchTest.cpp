@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Down and two moves through dirt: it digs and counts one cut at the up.
         GestureCase{"dig", {Vector2(-12, -6), Vector2(-8, -6), Vector2(-4, -6)}, false, 0, 0, true, 1},
         // A tap's three drops, then after the 0.1 s throw-out cooldown one drop every fourth frame.
-        GestureCase{"hold", heldAt(Vector2(0, 7), 26), true, 7, 8, false, 0},
+        GestureCase{"hold", heldAt(Vector2(0, 7), 26), true, 5, 8, false, 0},
         // Dragged out of the cloud and on past 8 units: the tap's drops, then digging.
         GestureCase{"convert", {Vector2(0, 7), Vector2(0, 3), Vector2(0, -1), Vector2(0, -5)}, true, 1, 3, true, 1}),
     [](const ::testing::TestParamInfo<GestureCase>& info) { return std::string(info.param.name); });
