@@ -456,8 +456,6 @@ namespace Pondle
         /// The renderer behind draw(), made on first use; owned by the world.
         WorldRenderer& getRenderer();
 
-        Kelvane::SharedPtr<Kelvane::Texture> mBackgroundTexture;      ///< behind the terrain, with parallax
-        Kelvane::SharedPtr<Kelvane::Texture> mWaterBackgroundTexture; ///< seen through dense liquid
         bool mDirtDrawn = false; ///< the last draw drew dirt fill in view
 
         /// Receives sound-group loads (a Kelvane::SoundManager::SoundInstanceLoadedParameters).
