@@ -19,6 +19,7 @@
 #include <Pondle/World/LevelSeams.h>
 #include <Pondle/World/WindSimulation.h>
 #include <Pondle/World/WorldObjectServices.h>
+#include <Pondle/World/WorldRenderer.h>
 #include <Pondle/World/GameState.h>
 
 namespace Pondle
@@ -80,6 +81,7 @@ namespace Pondle
     World::~World()
     {
         mInstance = nullptr;
+        delete mRenderer;
         _releaseLevel();
         delete mObjectServices; // no longer the current ObjectWorld
         delete mGameState;

@@ -25,6 +25,7 @@ namespace Kelvane
     class ParticleSet;
     class RenderTexture2D;
     class SoundEffectInstance;
+    class SpriteBatch;
     class Texture;
 }
 
@@ -40,6 +41,7 @@ namespace Pondle
     class WindParticle;
     class WindSimulation;
     class WorldObjectServices;
+    class WorldRenderer;
     class LevelObjectKind;
     class LevelSeams;
 
@@ -434,6 +436,27 @@ namespace Pondle
                                    GridCell block, PondleConstants::MaterialType material);
         /// Rebuilds everything drawn after the GL context was lost: render texture, buffers, polygons.
         void recreateGraphicsContext();
+
+        // ---- drawing (WorldRenderer) ----
+
+        /// What draw() draws, as bits; the gameplay screen passes DM_All.
+        enum DrawMode
+        {
+            DM_Terrain = 1,
+            DM_Fluids = 2, ///< and clouds
+            DM_Objects = 4,
+            DM_All = 7
+        };
+
+        /// Draws the level's layers in their depth order over the camera rectangle (position and size in world
+        /// units) that the batch's projection shows; the background scrolls against parallaxOrigin. `batch`
+        /// (not owned) is open in BM_OPTIMAL_LAYERED on entry and is left open so again. Needs the GL context.
+        void draw(Kelvane::SpriteBatch* batch, Kelvane::Vector2 cameraPosition, Kelvane::Vector2 parallaxOrigin,
+                  Kelvane::Vector2 cameraSize, int modes);
+        /// The renderer behind draw(), made on first use; owned by the world.
+        WorldRenderer& getRenderer();
+
+        bool mDirtDrawn = false; ///< the last draw drew dirt fill in view
 
         /// Receives sound-group loads (a Kelvane::SoundManager::SoundInstanceLoadedParameters).
         void _gotOtherSE(void* parameters);
@@ -995,5 +1018,6 @@ namespace Pondle
         std::map<int, Kelvane::SharedPtr<Kelvane::SoundEffectInstance>> mSounds; ///< by sound group
         std::vector<Kelvane::SharedPtr<Kelvane::SoundEffectInstance>> mSpoutSounds;
         std::vector<float> mSpoutSoundCountdowns;
+        WorldRenderer* mRenderer = nullptr; ///< made by the first draw
     };
 }
