@@ -157,10 +157,8 @@ namespace Pondle
         mGameEnded = false;
         mHintsLoaded = false;
 
-        const Vector2 screen = Kelvane::ScreenCoord::sScreenSize;
-        const int width = screen.y > 0.0f ? static_cast<int>(screen.x / (screen.y / 120.0f) + 0.5f) : MIN_GRID_WIDTH;
         delete mWorld;
-        mWorld = new World(CELL_SIZE, std::min(std::max(width, MIN_GRID_WIDTH), MAX_GRID_WIDTH));
+        mWorld = new World(CELL_SIZE, gridWidthFor(Kelvane::ScreenCoord::sScreenSize));
         World::mInstance = mWorld;
         mServices->setAcceptsTouches(mInputOpen);
         mWorldLoaded = mReady = false;
@@ -177,6 +175,12 @@ namespace Pondle
         mTooltipIdleTimer = 0.0f;
         mTopBarHidden = false;
         mSavedSlotVisible = mSavedIconVisible = false;
+    }
+
+    int Screen_Game::gridWidthFor(const Vector2& screen)
+    {
+        const int width = screen.y > 0.0f ? static_cast<int>(screen.x / (screen.y / 120.0f) + 0.5f) : MIN_GRID_WIDTH;
+        return std::min(std::max(width, MIN_GRID_WIDTH), MAX_GRID_WIDTH);
     }
 
     void Screen_Game::unloadLevel()

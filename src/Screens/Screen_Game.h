@@ -163,6 +163,8 @@ namespace Pondle
         /// The properties the last results carried (the results screen's copy while none is stacked).
         const Kelvane::PropertyList& getLastResults() const { return mLastResults; }
 
+        /// The World's grid width, in cells, for a screen of `screen` points: 120 rows high, 80 to 90 wide.
+        static int gridWidthFor(const Kelvane::Vector2& screen);
         /// Stars a bonus level earns for `seconds` against `required`: 3 up to the requirement, 2 up to 1.5 times,
         /// 1 up to twice, else 0.
         static int bonusStarsFor(int seconds, float required);
