@@ -139,14 +139,20 @@ namespace Pondle
         loadLevel(mLevelPath, metaFile);
     }
 
-    void Screen_Game::loadLevel(const std::string& levelPath, const std::string&)
+    void Screen_Game::_writeVisit()
     {
-        ++mTimesPlayed;
-        // The previous visit's record belongs to the level it was played on, before the path changes.
         if (GameSettings::currentLevelIsChallenge)
             _updateDatabaseChallengeInfo();
         else
             updateDatabase(false);
+    }
+
+    void Screen_Game::loadLevel(const std::string& levelPath, const std::string&)
+    {
+        // The previous visit's record belongs to the level it was played on, so it is written before this
+        // visit's play is counted.
+        _writeVisit();
+        ++mTimesPlayed;
         if (!mReloading)
             GameSettings::levelStarted();
         mLevelPath = levelPath;
@@ -262,10 +268,7 @@ namespace Pondle
         sound->stopVoices();
         if (GameSettings::musicOn)
             sound->setMusicVolume(MUSIC_VOL);
-        if (GameSettings::currentLevelIsChallenge)
-            _updateDatabaseChallengeInfo();
-        else
-            updateDatabase(false);
+        _writeVisit();
         sound->debugLogMemory();
     }
 

@@ -275,6 +275,8 @@ namespace Pondle
         virtual void _gameLost();
         void _recordSpeedRun();
         void _updateDatabaseChallengeInfo();
+        /// Writes the visit's counters to the level it was played on (its challenge row on challenge levels).
+        void _writeVisit();
         void _checkCollectibleReceived();
         void _onRetryEvent();
         void _checkProgressAchievements();

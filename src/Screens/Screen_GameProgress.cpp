@@ -369,13 +369,14 @@ namespace Pondle
         }
         if (GameSettings::currentLevelName == "NULL")
             return;
+        _writeVisit(); // to the level just played, before the path moves on
         if (GameSettings::currentLevelIndex == -1)
             GameSettings::getNextLevelPath(mLevelPath);
         else
         {
             GameSettings::unlockNextLevel();
             Kelvane::DatabaseIterator rows(SaveDatabaseKey,
-                                           "SELECT Name, Filename FROM LevelInfo WHERE PackName = ? ORDER BY rowid",
+                                           "SELECT Name, Filename FROM LevelInfo WHERE PackName = ?",
                                            {DatabaseValue(GameSettings::currentLevelPackName)});
             for (int position = 0; rows.next(); ++position)
                 if (position == GameSettings::currentLevelIndex + 1)

@@ -50,7 +50,7 @@ namespace PondleTest
         GLTestFixture::TearDown();
     }
 
-    void GameplayScreenFixture::serveLevel(int columns, int rows, int dirtRows)
+    void GameplayScreenFixture::serveLevel(int columns, int rows, int dirtRows, const std::string& path)
     {
         std::vector<Kelvane::Color> pixels(static_cast<size_t>(columns * rows),
                                            PondleConstants::LevelEditorPalette[PondleConstants::PE_Empty]);
@@ -60,8 +60,8 @@ namespace PondleTest
         for (int y = rows - dirtRows - 6; y < rows - dirtRows; ++y)
             for (int x = columns / 2 - 6; x < columns / 2 + 6; ++x)
                 pixels[static_cast<size_t>(y * columns + x)] = PondleConstants::LevelEditorPalette[PondleConstants::PE_Water];
-        files.add(LEVEL, encodePNG(columns, rows, pixels));
-        Kelvane::TextureManager::getManager()->clearTexture(LEVEL);
+        files.add(path, encodePNG(columns, rows, pixels));
+        Kelvane::TextureManager::getManager()->clearTexture(path);
     }
 
     OpenGameScreen* GameplayScreenFixture::openLevel(const Kelvane::PropertyList& extra)
