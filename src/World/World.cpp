@@ -4,6 +4,7 @@
 
 #include <Kelvane/Animation/Curve.h>
 #include <Kelvane/Graphics/Particles/ParticleSet.h>
+#include <Kelvane/Graphics/Textures/RenderTexture2D.h>
 #include <Kelvane/Graphics/Textures/Texture.h>
 #include <Kelvane/Sound/SoundEffectInstance.h>
 #include <Kelvane/Sound/SoundManager.h>
@@ -14,6 +15,9 @@
 #include <Pondle/Fluids/FluidParticle.h>
 #include <Pondle/Fluids/FluidSimulation.h>
 #include <Pondle/Interactive/InteractiveObject.h>
+#include <Pondle/World/WindSimulation.h>
+#include <Pondle/World/WorldObjectServices.h>
+#include <Pondle/World/WorldRenderer.h>
 
 namespace Pondle
 {
@@ -57,9 +61,13 @@ namespace Pondle
         mWorldTimeline.reserve(TIMELINE_TRACKS);
         mSoundTimeline.reserve(TIMELINE_TRACKS);
         mInstance = this;
+        mObjectServices = new WorldObjectServices(*this);
+        ObjectWorld::setCurrent(mObjectServices);
         if (Kelvane::PlatformManager::getInstancePtr()->mDeviceType == Kelvane::PlatformManager::DEVICE_TYPE_TABLET)
             mEffectiveGridWidth *= 2;
         _initLookupTables();
+        mFillVertices.reserve(MATERIAL_FILL_MAX_VERTS);
+        mEdgeVertices.reserve(MATERIAL_EDGE_MAX_VERTS);
         _requestSounds();
         const float k = 3.0f / (cellSize * static_cast<float>(gridWidth + 1));
         mMaterialTextureScale[0] = k;
@@ -69,7 +77,9 @@ namespace Pondle
     World::~World()
     {
         mInstance = nullptr;
+        delete mRenderer;
         _releaseLevel();
+        delete mObjectServices; // no longer the current ObjectWorld
         delete mMistSet;
         delete mGeneralSet;
         delete mSpraySet;
@@ -83,12 +93,18 @@ namespace Pondle
 
     void World::_releaseLevel()
     {
+        _cleanupVboVao();
+        delete mFillBuffers;
+        delete mOutlineBuffers;
+        mFillBuffers = mOutlineBuffers = nullptr;
+        mRockRenderTexture = Kelvane::SharedPtr<Kelvane::RenderTexture2D>();
         delete mMaterialGeometry;
         delete mCloudGeometry;
         delete mMaterialGrid;
         delete mUsedGrid;
         delete mCloudCollisionGrid;
         delete mFluidSimulation;
+        _releaseWeather();
         delete mBlockRedrawMarks;
         delete mBlockGeometry;
         mMaterialGeometry = mCloudGeometry = mBlockGeometry = nullptr;

@@ -11,24 +11,35 @@
 #include <Kelvane/Core/AABB.h>
 #include <Kelvane/Core/Color.h>
 #include <Kelvane/Core/PropertyList.h>
+#include <Kelvane/Graphics/PositionTwoTextureColorVert.h>
 #include <Pondle/Core/GameConstants.h>
 #include <Pondle/World/Grid.h>
 #include <Pondle/World/IndexGrid.h>
 #include <Pondle/World/Materials.h>
+#include <Pondle/World/CloudTracker.h>
 
 namespace Kelvane
 {
     class Curve;
+    struct Particle;
     class ParticleSet;
+    class RenderTexture2D;
     class SoundEffectInstance;
+    class SpriteBatch;
     class Texture;
 }
 
 namespace Pondle
 {
+    class Cloud;
     class FluidParticle;
+    class FluidParticleSet;
     class FluidSimulation;
     class InteractiveObject;
+    class WindParticle;
+    class WindSimulation;
+    class WorldObjectServices;
+    class WorldRenderer;
 
     /// The level being played: its material grids built from the grid image, the fluid simulation, the level's
     /// objects and effect sets, run in a fixed order every frame. At most one world lives at a time, reachable
@@ -96,6 +107,65 @@ namespace Pondle
             int nextCodes[4];
         };
 
+        /// One cell of a boundary strip being walked, in the world's pool of STRIP_POOL_SIZE.
+        struct StripEntry
+        {
+            GridCell cell;          ///< the boundary cell
+            GridCell referenceCell; ///< the cell its collision segment is written around
+            int code = 0;           ///< the cell's edge mask of the pass, or an end cap's code
+            int cornerState = 2;    ///< SC_Recorded, SC_Corner or SC_InnerCorner
+            bool aValid = false;
+            bool bValid = false;
+            Kelvane::Vector2 a;     ///< points of the smoothed boundary this cell contributes, a before b
+            Kelvane::Vector2 b;
+        };
+
+        enum StripCornerState
+        {
+            SC_InnerCorner = 0,
+            SC_Corner = 1,
+            SC_Recorded = 2
+        };
+
+        /// Which of a cell's edge masks a strips pass follows.
+        enum EdgeTypeFlag
+        {
+            ET_Smoothing = 0,
+            ET_Outline = 1,
+            ET_Collision = 2
+        };
+
+        /// What a strips pass makes, as bits.
+        enum StripPassFlags
+        {
+            SP_Triangles = 1, ///< fill triangles that cut the staircase corners
+            SP_Outline = 2,   ///< the textured band along the smoothed boundary
+            SP_Collision = 4  ///< collision segments in the cells (and no end caps)
+        };
+
+        /// Which cells belong to the region a strips pass walks.
+        struct ConsiderSameDefault   ///< the cells of the pass material
+        {
+        };
+        struct ConsiderSameRockOutline ///< rock when the pass material is rock, anything else otherwise
+        {
+        };
+        struct ConsiderSameAll       ///< all solids but algae together (or, for a non-solid pass material, the rest)
+        {
+        };
+
+        /// The GL objects of one material's vertices in one drawing block.
+        struct VBOData
+        {
+            unsigned vertexArray = 0; ///< always 0: GL ES 1.1 has no vertex arrays; see bindMaterialBuffer
+            unsigned buffer = 0;      ///< GL buffer name
+            int vertexCount = 0;      ///< vertices last built; may exceed what the buffer holds
+        };
+
+        /// The buffers of one drawing block, by material (MT_Dirt, MT_Rock, MT_Ice).
+        using MaterialBuffers = std::map<int, VBOData>;
+        using Vertex = Kelvane::PositionTwoTextureColorVert;
+
         /// What the level-loaded callback receives; lives for the call only.
         struct LevelLoadedParameters
         {
@@ -124,6 +194,8 @@ namespace Pondle
         static constexpr float LOAD_TIMEOUT = 10.0f;
         static const int TIMELINE_TRACKS = 10;
         static const int CLOUD_HOLD_STEPS = 30;
+        /// Records and points one boundary strip may hold; a longer boundary is cut there.
+        static const int STRIP_POOL_SIZE = 1024;
 
         static World* mInstance;
 
@@ -195,6 +267,11 @@ namespace Pondle
         const Kelvane::AABB& getLevelBounds() const { return mLevelBounds; }
         const Kelvane::AABB& getSimulationBounds() const { return mSimulationBounds; }
         int getEffectiveGridWidth() const { return mEffectiveGridWidth; }
+        /// World units per cell, as constructed.
+        float getCellSize() const { return mCellSize; }
+        /// What level objects ask of the running level; installed as the current ObjectWorld while the world
+        /// lives (owned).
+        WorldObjectServices* getObjectServices() { return mObjectServices; }
         float getLevelClock() const { return mLevelClock; }
         /// Stores direction as the fluid simulation's gravity direction.
         void setAccelerometer(const Kelvane::Vector2& direction);
@@ -265,9 +342,240 @@ namespace Pondle
         static void spawnAcidSmoke(Kelvane::ParticleSet& set, const Kelvane::Vector2& position, float minLifetime,
                                    float maxLifetime, const Kelvane::Vector2& size, bool unused);
 
+        /// The parameter record of the temperature handler: a slow steam or water particle touching ice
+        /// (change 1, cooling) or coal (change 0, heating); lives for the call only.
+        struct TemperatureContact
+        {
+            FluidParticle* particle;
+            int change;         ///< 0 heat, 1 cool
+            float scale;        ///< the pool-size scale of the change
+            bool changesPool;   ///< false for a cooling contact that only lowered the particle's temperature
+        };
+
+        /// Resolves every live fluid particle against the material grid (cloud water against the cloud collision
+        /// grid): particles that left the level go with a spray, particles inside material are put back on its
+        /// surface. Twice per fixed step, after the particle constraints.
+        void _resolveParticleCollisions();
+        /// Receives a TemperatureContact for every slow ice or coal contact of steam or water; the fluid
+        /// reactions change the particle's pool from it. Empty for none.
+        void setTemperatureHandler(Kelvane::SharedPtr<Kelvane::Callback> handler) { mTemperatureHandler = handler; }
+        /// Turns the region (grown by 5 cells on every side, clamped) of the cloud collision grid into rock.
+        void _resetCollisionCloudGrid(IndexGrid<MaterialInfo>& grid, GridCell min, GridCell max);
+        /// Erosion and edge masks of the cloud collision grid over the grown region, row by row.
+        void _calculateCollisionCloudGrid(IndexGrid<MaterialInfo>& grid, GridCell min, GridCell max);
+        /// The cloud grid's edge masks: rock facing open cells; the region's last row and column and the grid
+        /// border are left alone.
+        void _fillCloudCollisionEdgeTypes(IndexGrid<MaterialInfo>& grid, const GridCell& min, const GridCell& max);
+        /// Erosion and edge masks over the 32 x 32 cells of one drawing block.
+        void calculateCollisionForGrid(IndexGrid<MaterialInfo>& grid, const GridCell& block);
+        /// The collision segments of one drawing block, from its smoothed boundaries.
+        void createCollisionForGrid(IndexGrid<MaterialInfo>& grid, const GridCell& block);
+        /// Gives every filled cell of the block the index of an edge cell among its eight neighbours, -1 none.
+        void _calculateClosestEdgeCellsForVisBlock(IndexGrid<MaterialInfo>& grid, const GridCell& block);
+
+        // ---- boundary strips ----
+
+        /// One strips pass over a rectangle of the material grid (both corners inclusive, clamped into the
+        /// grid): every boundary of the policy's region whose `edges` mask is set is walked once. Appends fill
+        /// triangles and outline band vertices (flags SP_*) to the lists; span -1 takes the material's own.
+        template <typename Policy>
+        void _processSmoothingStrips(IndexGrid<MaterialInfo>& grid, GridCell min, GridCell max, int material,
+                                     Policy policy, EdgeTypeFlag edges, std::vector<Vertex>& fill,
+                                     std::vector<Vertex>& edge, int flags, int span);
+        /// The same over the cloud collision grid, for the rectangle grown by 5 cells on every side.
+        template <typename Policy>
+        void _processSmoothingStripsForCloudGrid(IndexGrid<MaterialInfo>& grid, GridCell min, GridCell max,
+                                                 int material, Policy policy, EdgeTypeFlag edges,
+                                                 std::vector<Vertex>& fill, std::vector<Vertex>& edge, int flags,
+                                                 int span);
+        /// Appends one fill triangle a, b, c (as five strip vertices a, a, b, c, c) in the material's colour.
+        void _addSmoothingTriangle(const Kelvane::SharedPtr<Kelvane::Texture>& texture, std::vector<Vertex>& fill,
+                                   const Kelvane::Vector2& origin, const Kelvane::Vector2& a,
+                                   const Kelvane::Vector2& b, const Kelvane::Vector2& c, const Kelvane::Color& colour,
+                                   const Kelvane::Vector2& outlineOffset, PondleConstants::MaterialType material);
+        /// The records of the last strip walked, in their order along the boundary (for inspection).
+        std::vector<StripEntry> lastStrip() const;
+        /// The smoothed polyline of the last strip walked (for inspection).
+        std::vector<Kelvane::Vector2> lastStripPoints() const;
+
+        // ---- material polygons and vertex buffers ----
+        //
+        // Dirt, rock and ice are drawn from GL buffers, one fill and one outline buffer per material in every
+        // 32 x 32-cell drawing block. Each buffer holds one triangle strip of Vertex (position in world units,
+        // unit 0 and unit 1 texture coordinates, colour); degenerate vertices join its quads, triangles and
+        // bands. For dirt and rock unit 0 carries the rock render texture's coordinates and unit 1 the material
+        // texture's; for ice the reverse. Outline buffers carry the outline texture's coordinates on unit 0 and
+        // (0.5, 0.5) on unit 1. Draw min(vertexCount, capacity) vertices, the capacity being
+        // MATERIAL_FILL_MAX_VERTS for fills and MATERIAL_EDGE_MAX_VERTS for outlines.
+
+        /// The fill buffers of every drawing block (indexed like getBlockGrid()); null before a level is read.
+        IndexGrid<MaterialBuffers>* getFillBuffers() { return mFillBuffers; }
+        /// The outline buffers of every drawing block; null before a level is read.
+        IndexGrid<MaterialBuffers>* getOutlineBuffers() { return mOutlineBuffers; }
+        /// Binds the entry's buffer and points GL's vertex, colour and both texture-coordinate arrays into it
+        /// (enabling them); the caller draws a GL_TRIANGLE_STRIP and then calls unbindMaterialBuffer.
+        static void bindMaterialBuffer(const VBOData& entry);
+        /// Unbinds the array buffer, so client-side vertex arrays work again.
+        static void unbindMaterialBuffer();
+        /// The render texture the rock silhouette is drawn into (its drawing belongs to the world's drawing);
+        /// made by _setupRenderTextureBuffer, empty before.
+        Kelvane::SharedPtr<Kelvane::RenderTexture2D> getRockRenderTexture() const;
+        /// True while the rock silhouette has to be drawn into the render texture again (from construction and
+        /// after a graphics-context recreation); the drawing clears it.
+        bool mRockRenderTextureDirty = true;
+        /// (Re)creates the rock render texture (see rockRenderTextureSize).
+        void _setupRenderTextureBuffer();
+        /// The rock render texture's size in pixels for a grid: 4 pixels a cell, each side the smallest power of
+        /// two not below that, within 2 .. 1024.
+        static Kelvane::Vector2 rockRenderTextureSize(int columns, int rows);
+        /// Makes the GL buffers of every block and material (the buffers are then empty).
+        void _initializeMaterialVBOs();
+        /// Deletes every GL buffer of both buffer grids.
+        void _cleanupVboVao();
+        /// Rebuilds collision data and polygons of every block for dirt, rock and ice.
+        void rebuildPolygonsForGrid();
+        /// Rebuilds collision data and polygons of every block for the materials, in order.
+        void createPolygonsForGrid(IndexGrid<MaterialInfo>* grid, const std::vector<PondleConstants::MaterialType>& materials);
+        /// Rebuilds the blocks marked for redraw (the marks stay), for dirt, rock and ice.
+        void createPolygonsForGrid(IndexGrid<MaterialInfo>* grid);
+        /// Builds one material's polygons of one block into fill and edge and uploads them.
+        void createPolygonsForGrid(IndexGrid<MaterialInfo>* grid, std::vector<Vertex>& fill, std::vector<Vertex>& edge,
+                                   GridCell block, PondleConstants::MaterialType material);
+        /// Rebuilds everything drawn after the GL context was lost: render texture, buffers, polygons.
+        void recreateGraphicsContext();
+
+        // ---- drawing (WorldRenderer) ----
+
+        /// What draw() draws, as bits; the gameplay screen passes DM_All.
+        enum DrawMode
+        {
+            DM_Terrain = 1,
+            DM_Fluids = 2, ///< and clouds
+            DM_Objects = 4,
+            DM_All = 7
+        };
+
+        /// Draws the level's layers in their depth order over the camera rectangle (position and size in world
+        /// units) that the batch's projection shows; the background scrolls against parallaxOrigin. `batch`
+        /// (not owned) is open in BM_OPTIMAL_LAYERED on entry and is left open so again. Needs the GL context.
+        void draw(Kelvane::SpriteBatch* batch, Kelvane::Vector2 cameraPosition, Kelvane::Vector2 parallaxOrigin,
+                  Kelvane::Vector2 cameraSize, int modes);
+        /// The renderer behind draw(), made on first use; owned by the world.
+        WorldRenderer& getRenderer();
+
+        Kelvane::SharedPtr<Kelvane::Texture> mBackgroundTexture;      ///< behind the terrain, with parallax
+        Kelvane::SharedPtr<Kelvane::Texture> mWaterBackgroundTexture; ///< seen through dense liquid
+        bool mDirtDrawn = false; ///< the last draw drew dirt fill in view
+
         /// Receives sound-group loads (a Kelvane::SoundManager::SoundInstanceLoadedParameters).
         void _gotOtherSE(void* parameters);
         void _gotSpoutSE(void* parameters);
+
+        // ---- weather: clouds, fluid reactions, wind and their effects (WorldClouds.cpp,
+        //      WorldFluidReactions.cpp, WorldWind.cpp, WorldEffects.cpp) ----
+
+        /// What changePoolTemperature does to a connected body of fluid.
+        enum TempChange
+        {
+            TC_Heat = 0,
+            TC_Cool = 1,
+            TC_Reset = 2
+        };
+
+        /// How an effect particle leaves a pool particle.
+        enum PoolParticleMovement
+        {
+            PPM_Random = 0,  ///< in a random direction
+            PPM_Outward = 1, ///< away from the pool's centre
+            PPM_Inherit = 5  ///< with the pool particle's own motion
+        };
+
+        /// A drop a cloud just rained: that cloud may not take it back while the timer runs.
+        struct NoReabsorbData
+        {
+            float mTimer = 0.0f;     ///< seconds left
+            Cloud* mCloud = nullptr; ///< the cloud that released the drop, not owned
+        };
+
+        /// Gives the new fluid simulation to the cloud tracker, creates the wind over the simulation bounds and
+        /// registers the fluid reactions; called once the simulation exists.
+        void _createWeather();
+        /// At the end of loading: the first cloud pools, the cloud grid and the acid-kill target.
+        void _startWeather();
+        /// Deletes the wind and forgets every particle the weather keeps pointers to.
+        void _releaseWeather();
+        /// Registers the six fluid-pair reactions with the simulation.
+        void _setupFluidCollisions();
+        /// The reactions; each receives its FluidSimulation::CollisionBehavior and walks its records in order.
+        void _fluidCollisionCallback_CloudVsCloud(void* behavior);
+        void _fluidCollisionCallback_CloudVudadVsCloud(void* behavior);
+        void _fluidCollisionCallback_VudadVsCloud(void* behavior);
+        void _fluidCollisionCallback_AcidVsCloud(void* behavior);
+        void _fluidCollisionCallback_CloudVudadVsAcid(void* behavior);
+        void _fluidCollisionCallback_VudadVsAcidVudad(void* behavior);
+        /// Heats, cools or resets the whole connected body of start's fluid (connection radius start's kernel
+        /// radius x factor, never through solid cells); returns the number of particles in that body.
+        int changePoolTemperature(FluidParticle& start, TempChange change, float factor);
+        /// Fills pool with start and every live particle of set connected to it through steps shorter than
+        /// start's kernel radius x factor that do not cross solid material.
+        void _addParticleAndNeighbors(FluidParticle& start, float factor, std::vector<FluidParticle*>& pool,
+                                      FluidParticleSet& set, IndexGrid<MaterialInfo>* materials);
+        /// Whether candidate lies within sqrt(radiusSquared) of a live member with open ground between them.
+        bool isParticleNeighboring(IndexGrid<MaterialInfo>* materials, const FluidParticle& candidate,
+                                   const FluidParticle& member, float radiusSquared);
+        /// Scatters effect particles of the general set over a pool, each pool particle with the given chance;
+        /// life in seconds, spin in degrees a step, sizes as factors of the particle's scale.
+        void _addParticlesOverPool(const std::vector<FluidParticle*>& pool, int textureFirst, int textureLast,
+                                   float chance, PoolParticleMovement movement, float speed, float lifeMin,
+                                   float lifeMax, float spinMin, float spinMax, float sizeMin, float sizeMax,
+                                   float endSizeMin, float endSizeMax);
+
+        /// Refills the cloud collision grid where the last step's clouds were and opens it around the current
+        /// cloud particles; once per frame.
+        void updateCloudGrid();
+        /// Opens the cloud collision grid in a disc around every live cloud particle not burnt by acid.
+        void clearCloudGridWhereCloudParticlesExist();
+        /// Re-deals the target sizes of large pools to the fixed mix of three sizes; force deals every pool.
+        void redistributeCloudPoolSizes(bool force);
+        /// Pushes a cloud's particles with the wind and plays the cloud-wind sound when it is blown along.
+        void _applyWindForcesToCloud(Cloud& cloud);
+        /// Pushes every cloud-water particle with the wind.
+        void _applyWindForcesToCloudVudad();
+        /// The cloud owning the first particle in the fluid cell under point pulls its water within radius.
+        void _updateCloudVudadMagnet(float dt, Kelvane::Vector2 point, float radius);
+        /// Removes the last particle of the annihilation list with an acid burst; the argument is not read.
+        void _annihilateCloudCallback(void* unused);
+        /// The centre of cloud pool index; (0, 0) out of range.
+        Kelvane::Vector2 getCloudPos(int index) const { return mCloudTracker.getCloudPos(index); }
+        /// Steers or kills a wind particle that meets terrain; simulating traces a generator's test particle.
+        void resolveWindParticleVsGrid(WindParticle& particle, bool simulating, bool unused);
+        WindSimulation* getWindSimulation() { return mWindSimulation; }
+        CloudTracker& getCloudTracker() { return mCloudTracker; }
+
+        /// An acid crackle in set at position, shrinking from size; the particle's index, -1 when set is full.
+        int spawnAcidCrackle(Kelvane::ParticleSet& set, const Kelvane::Vector2& position, const Kelvane::Vector2& size);
+        /// A contamination spark where acid water converted water; index or -1.
+        int spawnAcidContamination(Kelvane::ParticleSet& set, const Kelvane::Vector2& position,
+                                   const Kelvane::Vector2& size);
+        /// Rising acid smoke living lifeMin .. lifeMax seconds; index or -1.
+        int spawnAcidSmoke(Kelvane::ParticleSet& set, const Kelvane::Vector2& position, float lifeMin, float lifeMax,
+                           const Kelvane::Vector2& size);
+        /// A water spray in the spray set moving by velocity a step (random for (0, 0)); index or -1.
+        int _spawnVudadSpray(const Kelvane::Vector2& position, Kelvane::Vector2 velocity);
+
+        CloudTracker mCloudTracker;
+        WindSimulation* mWindSimulation = nullptr;               ///< owned
+        std::map<FluidParticle*, NoReabsorbData> mNoReabsorbTimers;
+        std::vector<FluidParticle*> mAnnihilationList;           ///< cloud particles queued to vanish, last first
+        float mNoReabsorbTimeout = 2.0f;                         ///< seconds; level property NoReabsorbTimeout
+        int mAcidKillCount = 0;
+        int mAcidKillTarget = 0;                                 ///< the level's initial cloud particle count
+        bool mAcidTouchedCloud = false;
+        bool mAcidCloudSoundWanted = false;
+        bool mAcidSoundReady = true;
+        float mAcidSoundCountdown = PondleConstants::ACID_CORRUPTION_SOUND_DELAY;
+        bool mCloudWindSoundReady = true;
+        float mCloudWindSoundCountdown = 2.5f;
 
         // ---- members other parts of the game read and set ----
 
@@ -290,6 +598,7 @@ namespace Pondle
         bool mIsSpaceEnvironment = false;
         bool mIsChallenge = false;
         bool mEditorMode = false;
+        bool mDebugDrawing = false;               ///< the level draws its debug outlines (debug menu, editor)
         bool mTopEdge = false;
         float mCeilingHeight = 0.0f;
         bool mLevelHasDirt = false;
@@ -327,6 +636,45 @@ namespace Pondle
         float mMaterialTextureScale[2] = {};
 
     private:
+        struct StripWalk; // one strips pass's arguments and progress (WorldStrips.cpp)
+
+        void _runStripPass(StripWalk& walk);
+        void _walkStrip(StripWalk& walk, const GridCell& start);
+        int _traceStrip(StripWalk& walk, const GridCell& start, bool& closed);
+        void _markStripCorners(StripWalk& walk, int n, bool closed);
+        void _cutStripCorners(StripWalk& walk, int n, bool closed);
+        void _cutStripCorner(StripWalk& walk, int i, int n, bool closed);
+        void _buildStripPolyline(StripWalk& walk, int n, bool closed);
+        void _addOutlineBand(StripWalk& walk, int count);
+        void _writeCollisionSegment(StripWalk& walk, const StripEntry& from, const StripEntry& to,
+                                    const Kelvane::Vector2& p, const Kelvane::Vector2& q);
+        /// A vertex of material `material` at `position` with both texture coordinate sets.
+        Vertex _materialVertex(const Kelvane::Vector2& position, PondleConstants::MaterialType material,
+                               const Kelvane::SharedPtr<Kelvane::Texture>& texture, const Kelvane::Vector2& origin,
+                               const Kelvane::Vector2& outlineOffset, const Kelvane::Color& colour) const;
+        /// The overlay (rock render texture) coordinates of a position of the material.
+        Kelvane::Vector2 _overlayCoordinates(const Kelvane::Vector2& position, PondleConstants::MaterialType material,
+                                             const Kelvane::Vector2& origin, const Kelvane::Vector2& outlineOffset) const;
+        void _rebuildBlocks(IndexGrid<MaterialInfo>& grid, const std::vector<PondleConstants::MaterialType>& materials,
+                            bool onlyMarked);
+        void _findLargestQuadFromStartingGridCell(IndexGrid<MaterialInfo>& grid, IndexGrid<int>& used,
+                                                  const GridCell& start, int material, int& width, int& height,
+                                                  int maxX, int maxY);
+        bool _searchRightWithHeight(IndexGrid<MaterialInfo>& grid, IndexGrid<int>& used, const GridCell& start,
+                                    int material, int height, int& width, int maxX);
+        bool _searchDownWithWidth(IndexGrid<MaterialInfo>& grid, IndexGrid<int>& used, const GridCell& start,
+                                  int material, int width, int& height, int maxY);
+        void _createPolyWithGridCells(PondleConstants::MaterialType material,
+                                      const Kelvane::SharedPtr<Kelvane::Texture>& texture, std::vector<Vertex>& fill,
+                                      const GridCell& first, const GridCell& last);
+        Kelvane::SharedPtr<Kelvane::Texture> _materialTexture(int material) const;
+        bool _collideWithSegment(FluidParticle& particle, const MaterialInfo& cell);
+        bool _removeParticleLeavingLevel(FluidParticle& particle);
+        void _spawnExitSpray(const Kelvane::Vector2& position);
+        int _resolveInsideMaterial(FluidParticle& particle, IndexGrid<MaterialInfo>& grid, const Grid& geometry,
+                                   const GridCell& cell);
+        void _exchangeHeat(FluidParticle& particle, const MaterialInfo& cell, int touchedMaterial);
+        void _growCloudRegion(const IndexGrid<MaterialInfo>& grid, GridCell& min, GridCell& max) const;
         void _initLookupTables();
         void _requestSounds();
         void _releaseLevel();
@@ -346,8 +694,22 @@ namespace Pondle
         void _throwDirtCrumb(const Kelvane::Vector2& centre);
         void _throwRockChip(const Kelvane::Vector2& centre, const Kelvane::Vector2& p0);
         void _throwDebris(const Kelvane::Vector2& position, const Kelvane::Vector2& previous, float size,
-                          float lifetime, float omega, int angle, int texture);
+                          float lifetime, float omega, float angle, int texture);
         void _digSound(bool cleared, bool tap);
+        // weather (WorldClouds.cpp, WorldFluidReactions.cpp, WorldEffects.cpp)
+        void _particleRemoved(void* particle);
+        void _removeBurntCloudParticles(Cloud& cloud);
+        void _updateCloudsInWind();
+        void _updateNoReabsorbTimers(float dt);
+        void _acidHit(FluidParticle& acid, const Kelvane::Vector2& at);
+        void _reportAcidKills();
+        /// The front free particle of set filled with what every effect shares; null when the set is full.
+        static Kelvane::Particle* _takeEffect(Kelvane::ParticleSet& set, const Kelvane::Vector2& position,
+                                              const Kelvane::Vector2& previous, const Kelvane::Vector2& size,
+                                              const Kelvane::Vector2& endSize, float life, float angle, float spin,
+                                              int texture, float fadeOut, bool falling);
+        int _spawnAcidSpark(Kelvane::ParticleSet& set, const Kelvane::Vector2& position, const Kelvane::Vector2& size,
+                            const Kelvane::Vector2& motion, int texture);
 
         float mCellSize;
         int mRequestedGridWidth;
@@ -362,6 +724,18 @@ namespace Pondle
         FluidSimulation* mFluidSimulation = nullptr;
         Kelvane::AABB mLevelBounds;
         Kelvane::AABB mSimulationBounds;
+        std::vector<StripEntry> mStripPool;          ///< forward records from the front, backward from the back
+        std::vector<Kelvane::Vector2> mStripPoints;  ///< the smoothed polyline of the strip being built
+        int mLastStripForward = 0;                   ///< records of the last strip, per direction
+        int mLastStripBackward = 0;
+        int mLastStripPointCount = 0;
+        std::vector<Vertex> mFillVertices;
+        std::vector<Vertex> mEdgeVertices;
+        IndexGrid<MaterialBuffers>* mFillBuffers = nullptr;
+        IndexGrid<MaterialBuffers>* mOutlineBuffers = nullptr;
+        Kelvane::SharedPtr<Kelvane::RenderTexture2D> mRockRenderTexture;
+        Kelvane::SharedPtr<Kelvane::Callback> mTemperatureHandler;
+        WorldObjectServices* mObjectServices = nullptr;
         std::vector<FluidParticle*> mParticleDeleteList;
         float mLevelClock = 0.0f;
         float mLastFrameTime = 0.0f;
@@ -382,5 +756,6 @@ namespace Pondle
         std::map<int, Kelvane::SharedPtr<Kelvane::SoundEffectInstance>> mSounds; ///< by sound group
         std::vector<Kelvane::SharedPtr<Kelvane::SoundEffectInstance>> mSpoutSounds;
         std::vector<float> mSpoutSoundCountdowns;
+        WorldRenderer* mRenderer = nullptr; ///< made by the first draw
     };
 }

@@ -1,7 +1,6 @@
 // The world's frame: preUpdate once, a whole number of fixed steps, postUpdate once. The phases run in this
 // fixed order because each one relies on what the ones before it left; the phases of systems still to come
-// (touches, clouds, wind, terrain collisions, object collisions, effects, rules, polygons) slot in where their
-// names are traced.
+// (touches, clouds, wind, object collisions, rules) slot in where their names are traced.
 
 #include <Pondle/World/World.h>
 
@@ -10,6 +9,8 @@
 #include <Kelvane/Graphics/Particles/ParticleSet.h>
 #include <Pondle/Fluids/FluidSimulation.h>
 #include <Pondle/Interactive/InteractiveObject.h>
+#include <Pondle/World/WindParticleSet.h>
+#include <Pondle/World/WindSimulation.h>
 
 namespace Pondle
 {
@@ -86,20 +87,26 @@ namespace Pondle
     {
         _trace("worldTimeline");
         mWorldTimeline.execute(dt);
+        mCloudTracker.reset();
         _trace("fluids");
         if (mFluidSimulation)
             mFluidSimulation->update(dt);
         mLevelClock += dt;
         _trace("clouds");
+        mCloudTracker.update(dt);
         _trace("wind");
+        if (mWindSimulation)
+            mWindSimulation->update(dt);
         for (int pass = 0; pass < 2; ++pass)
         {
             _trace("constraints");
             if (mFluidSimulation)
                 mFluidSimulation->applyParticleConstraints();
             _trace("terrainCollisions");
+            _resolveParticleCollisions();
         }
         _trace("objectCollisions");
+        _updateCloudsInWind();
         _trace("objects");
         _updateObjects(dt);
         _trace("effects");
@@ -110,6 +117,7 @@ namespace Pondle
             mSpraySet->updateParticles(dt);
             mSmokeSet->updateParticles(dt);
         }
+        _updateNoReabsorbTimers(dt);
         mSideExitClock += dt;
         _trace("rules");
     }
@@ -139,12 +147,18 @@ namespace Pondle
     void World::postUpdate(float dt)
     {
         _trace("cloudGrid");
+        updateCloudGrid();
         _trace("deleteParticles");
         deleteAllParticlesInDeleteList();
         _trace("windGenerators");
+        redistributeCloudPoolSizes(false);
         _trace("windParticles");
+        if (mWindSimulation)
+            mWindSimulation->getParticleSet()->updateWindParticles(dt);
         _trace("iceSparkles");
         mLastFrameTime = dt;
         _trace("polygons");
+        if (mMaterialGrid)
+            createPolygonsForGrid(mMaterialGrid);
     }
 }

@@ -171,6 +171,8 @@ namespace Pondle
                                   -(static_cast<float>(blocksY * BLOCK_CELLS) * mMaterialGeometry->getAbsCellHeight()),
                                   blocksX, blocksY);
         mBlockRedrawMarks = new IndexGrid<int>(blocksX, blocksY);
+        mFillBuffers = new IndexGrid<MaterialBuffers>(blocksX, blocksY);
+        mOutlineBuffers = new IndexGrid<MaterialBuffers>(blocksX, blocksY);
 
         const Vector2 screen = Kelvane::ScreenCoord::sScreenSize;
         const int screenRows = screen.x > 0.0f ? static_cast<int>(static_cast<float>(columns) * screen.y / screen.x) : 0;
@@ -179,6 +181,7 @@ namespace Pondle
                                 "World::createGridFromFileDataCallback() - pre gl error check\n");
 
         mFluidSimulation = new FluidSimulation(NUM_PARTICLES, mSimulationBounds, mLevelBounds);
+        _createWeather();
         mIceCells.clear();
         mDirtCells.clear();
         mAlgaeDots.clear();
@@ -195,6 +198,7 @@ namespace Pondle
                                                 index, LevelEditorPalette, NumColorsInLevelEditorPalette);
                 _readCell(x, y, index < NumColorsInLevelEditorPalette ? index : PE_Empty);
             }
+        redistributeCloudPoolSizes(true);
         mLevelClock = 0.0f;
         return true;
     }
@@ -320,6 +324,7 @@ namespace Pondle
     void World::loadLevelPart2()
     {
         mLevelFileRead = true;
+        _initializeMaterialVBOs();
         mDiggableMaterials.assign(1, MT_Dirt);
         mCoalGlowRamp = {Kelvane::Color(255, 218, 148, 255), Kelvane::Color(255, 167, 0, 255),
                          Kelvane::Color(150, 10, 0, 255)};
@@ -397,11 +402,14 @@ namespace Pondle
 
     void World::loadLevelDone()
     {
+        _setupRenderTextureBuffer();
+        rebuildPolygonsForGrid();
         MaterialInfo filled;
         filled.material = MT_Rock;
         filled.cloudFlag = 1;
         filled.collisionStatus = CS_Filled;
         mCloudCollisionGrid->setValueForEntireGrid(filled);
+        _startWeather();
         if (mRandomSeed >= 1)
             std::srand(static_cast<unsigned>(mRandomSeed));
     }
