@@ -22,4 +22,23 @@ namespace Pondle
     {
         gCurrentWorld = world;
     }
+
+    bool ObjectWorld::toadstoolAchievementPending()
+    {
+        return false;
+    }
+
+    void ObjectWorld::clearToadstoolAchievementPending()
+    {
+    }
+
+    ObjectWind* ObjectWorld::wind()
+    {
+        return nullptr;
+    }
+
+    ObjectRibbon* ObjectWorld::createRibbon(const RibbonSettings&)
+    {
+        return nullptr;
+    }
 }
