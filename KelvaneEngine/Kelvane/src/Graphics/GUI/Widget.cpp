@@ -1,11 +1,15 @@
 #include <Kelvane/Graphics/GUI/Widget.h>
 
+#include <cmath>
 #include <cstdio>
 
+#include <Kelvane/Core/MathConstants.h>
 #include <Kelvane/Core/PropertyList.h>
 #include <Kelvane/Core/StringHelper.h>
 #include <Kelvane/Graphics/FontManager.h>
 #include <Kelvane/Graphics/GUI/WidgetManager.h>
+#include <Kelvane/Graphics/SpriteBatch.h>
+#include <Kelvane/Graphics/Textures/Texture.h>
 #include <Kelvane/Graphics/Textures/TextureManager.h>
 
 namespace Kelvane
@@ -401,5 +405,40 @@ namespace Kelvane
             return static_cast<int>(static_cast<float>(value) * mTransparency);
         };
         return Color(channel(colour.r), channel(colour.g), channel(colour.b), channel(colour.a));
+    }
+
+    Rect Widget::_textureRect(const SharedPtr<Texture>& texture)
+    {
+        if (!texture.get())
+            return Rect();
+        return Rect(texture->getMinUV(), texture->getMaxUV() - texture->getMinUV());
+    }
+
+    float Widget::_orientationTurn(WidgetOrientation orientation)
+    {
+        switch (orientation)
+        {
+        case WO_PORTRAIT_DOWN:
+            return MathConstants::PI;
+        case WO_LANDSCAPE_DOWN:
+            return 1.5f * MathConstants::PI;
+        case WO_LANDSCAPE_UP:
+            return 0.5f * MathConstants::PI;
+        default:
+            return 0.0f;
+        }
+    }
+
+    Vector2 Widget::_rotated(const Vector2& v, float radians)
+    {
+        const float c = std::cos(radians);
+        const float s = std::sin(radians);
+        return Vector2(c * v.x - s * v.y, s * v.x + c * v.y);
+    }
+
+    void Widget::_flushBatch(SpriteBatch* batch)
+    {
+        batch->flush();
+        batch->start(SpriteBatch::BM_OPTIMAL_LAYERED);
     }
 }

@@ -5,14 +5,26 @@
 #include <cmath>
 
 #include <Kelvane/Core/Logger.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_Animation.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_Canvas.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_ClassicControls.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_ColorPicker.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_FingerCatcher.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Group.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_IconList.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_MovingTextBox.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_ProgressBar.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_PushButton.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_ScoreCounter.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_ScrollableCamera.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_ScrollableGroup.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_ScrollableSet.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_SlideWheel.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Slider.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_Spinner.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_TimedButton.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_Toggle.h>
 #include <Kelvane/Graphics/Textures/Texture.h>
 #include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Kelvane/Text/TextManager.h>
@@ -44,6 +56,30 @@ namespace Kelvane
             return new Widget_ScrollableGroup(id, position, size);
         case WT_SCROLLABLE_CAMERA:
             return new Widget_ScrollableCamera(id, position, size);
+        case WT_CLASSIC_CONTROLS:
+            return new Widget_ClassicControls(id, position, size);
+        case WT_CANVAS:
+            return new Widget_Canvas(id, position, size);
+        case WT_MOVING_TEXT_BOX:
+            return new Widget_MovingTextBox(id, position, size);
+        case WT_PROGRESS_BAR:
+            return new Widget_ProgressBar(id, position, size);
+        case WT_TOGGLE:
+            return new Widget_Toggle(id, position, size);
+        case WT_TIMED_BUTTON:
+            return new Widget_TimedButton(id, position, size);
+        case WT_ANIMATION:
+            return new Widget_Animation(id, position, size);
+        case WT_SPINNER:
+            return new Widget_Spinner(id, position, size);
+        case WT_COLOR_PICKER:
+            return new Widget_ColorPicker(id, position, size);
+        case WT_ICON_LIST:
+            return new Widget_IconList(id, position, size);
+        case WT_SLIDEWHEEL:
+            return new Widget_SlideWheel(id, position, size);
+        case WT_SCORE_COUNTER:
+            return new Widget_ScoreCounter(id, position, size);
         case WT_MANIPULATOR:
             return nullptr; // a name without a class
         default:
@@ -52,7 +88,7 @@ namespace Kelvane
         }
     }
 
-    void WidgetHelper::_updateWidgetOfKind(xmlNode* element, Widget* widget, Widget*)
+    void WidgetHelper::_updateWidgetOfKind(xmlNode* element, Widget* widget, Widget* parent)
     {
         // By class, not by the kind number: a class of the game may carry a kind number of the engine's.
         if (Widget_PushButton* button = dynamic_cast<Widget_PushButton*>(widget))
@@ -61,6 +97,26 @@ namespace Kelvane
             _updateWidgetLabel(element, label);
         else if (Widget_Slider* slider = dynamic_cast<Widget_Slider*>(widget))
             _updateWidgetSlider(element, slider);
+        else if (Widget_Canvas* canvas = dynamic_cast<Widget_Canvas*>(widget))
+            _updateWidgetCanvas(element, canvas);
+        else if (Widget_MovingTextBox* box = dynamic_cast<Widget_MovingTextBox*>(widget))
+            _updateWidgetMovingTextBox(element, box);
+        else if (Widget_ProgressBar* bar = dynamic_cast<Widget_ProgressBar*>(widget))
+            _updateWidgetProgressBar(element, bar);
+        else if (Widget_Toggle* toggle = dynamic_cast<Widget_Toggle*>(widget))
+            _updateWidgetToggle(element, toggle);
+        else if (Widget_TimedButton* button = dynamic_cast<Widget_TimedButton*>(widget))
+            _updateWidgetTimedButton(element, button);
+        else if (Widget_Animation* animation = dynamic_cast<Widget_Animation*>(widget))
+            _updateWidgetAnimation(element, animation);
+        else if (Widget_Spinner* spinner = dynamic_cast<Widget_Spinner*>(widget))
+            _updateWidgetSpinner(element, spinner);
+        else if (Widget_SlideWheel* wheel = dynamic_cast<Widget_SlideWheel*>(widget))
+            _updateWidgetSlideWheel(element, wheel);
+        else if (Widget_ColorPicker* picker = dynamic_cast<Widget_ColorPicker*>(widget))
+            _updateWidgetColorPicker(element, picker);
+        else if (Widget_IconList* list = dynamic_cast<Widget_IconList*>(widget))
+            _updateWidgetIconList(element, list, parent);
     }
 
     SharedPtr<Texture> WidgetHelper::_getTexture(const std::string& name)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,7 @@ namespace PondleTest
         {
             mEvents.push_back("event:" + std::to_string(widgetId) + ":" + std::to_string(ret.valBool));
             mLast = ret;
+            mRets.push_back(ret);
         }
         void handleFocus(Kelvane::Widget* widget, Kelvane::FocusEvent event) override
         {
@@ -103,7 +105,17 @@ namespace PondleTest
             return events;
         }
 
+        /// Every event's record, in order.
+        std::vector<Kelvane::Widget::WidgetActionRet> takeRets()
+        {
+            std::vector<Kelvane::Widget::WidgetActionRet> rets;
+            rets.swap(mRets);
+            mEvents.clear();
+            return rets;
+        }
+
         std::vector<std::string> mEvents;
+        std::vector<Kelvane::Widget::WidgetActionRet> mRets;
         std::vector<std::string> mFocus;
         Kelvane::Widget::WidgetActionRet mLast;
     };
@@ -127,4 +139,64 @@ namespace PondleTest
                         QueuedAction{layer.first, action->texture, action->vertices.front().color, action->vertices.size()});
         return actions;
     }
+
+    /// One queued quad (six vertices) as its layer, bounds in position and texture space, and first colour.
+    struct QueuedQuad
+    {
+        int layer;
+        unsigned texture;
+        float minX, maxX, minY, maxY;
+        float minU, maxU, minV, maxV;
+        Kelvane::Color colour;
+
+        float width() const { return maxX - minX; }
+        float height() const { return maxY - minY; }
+        Kelvane::Vector2 centre() const { return Kelvane::Vector2((minX + maxX) / 2, (minY + maxY) / 2); }
+    };
+
+    /// The batch's quads in layer order, then in order of queueing within a layer's action.
+    inline std::vector<QueuedQuad> queuedQuads(const Kelvane::SpriteBatch& batch)
+    {
+        std::vector<QueuedQuad> quads;
+        for (const auto& layer : batch.getLayers())
+            for (const Kelvane::SpriteBatch::DrawAction* action : layer.second)
+                for (std::size_t first = 0; first + 6 <= action->vertices.size(); first += 6)
+                {
+                    const auto& v0 = action->vertices[first];
+                    QueuedQuad quad{layer.first, action->texture, v0.x, v0.x, v0.y, v0.y, v0.u, v0.u, v0.v, v0.v,
+                                    v0.color};
+                    for (std::size_t i = first; i < first + 6; ++i)
+                    {
+                        const auto& v = action->vertices[i];
+                        quad.minX = std::min(quad.minX, v.x);
+                        quad.maxX = std::max(quad.maxX, v.x);
+                        quad.minY = std::min(quad.minY, v.y);
+                        quad.maxY = std::max(quad.maxY, v.y);
+                        quad.minU = std::min(quad.minU, v.u);
+                        quad.maxU = std::max(quad.maxU, v.u);
+                        quad.minV = std::min(quad.minV, v.v);
+                        quad.maxV = std::max(quad.maxV, v.v);
+                    }
+                    quads.push_back(quad);
+                }
+        return quads;
+    }
+
+    /// The quads of the GL texture `name` only.
+    inline std::vector<QueuedQuad> queuedQuads(const Kelvane::SpriteBatch& batch, unsigned name)
+    {
+        std::vector<QueuedQuad> all = queuedQuads(batch);
+        std::vector<QueuedQuad> out;
+        for (const QueuedQuad& quad : all)
+            if (quad.texture == name)
+                out.push_back(quad);
+        return out;
+    }
+
+    /// A batch opened in the layered mode the screens use, for drawing into and inspecting.
+    class RecordingBatch : public Kelvane::SpriteBatch
+    {
+    public:
+        RecordingBatch() { start(BM_OPTIMAL_LAYERED); }
+    };
 }

@@ -8,6 +8,7 @@
 #include <Kelvane/Containers/SharedPtr.h>
 #include <Kelvane/Core/AABB.h>
 #include <Kelvane/Core/Color.h>
+#include <Kelvane/Core/Rect.h>
 #include <Kelvane/Core/Vector2.h>
 #include <Kelvane/Graphics/GUI/ScreenCoord.h>
 #include <Kelvane/SceneGraph/DrawableNode.h>
@@ -226,6 +227,16 @@ namespace Kelvane
         void _setTexture(int slot, SharedPtr<Texture> texture);
         /// `colour` with every channel times mTransparency, truncated and limited to 0..255.
         Color _transparent(const Color& colour) const;
+        /// The texture's whole UV range (minimum UV, maximum - minimum); an empty rectangle without a texture.
+        static Rect _textureRect(const SharedPtr<Texture>& texture);
+        /// How far `orientation` turns a widget, radians: portrait 0, landscape up pi/2, portrait down pi,
+        /// landscape down 3 pi/2. Touch offsets are turned back by it; drags follow its turned axes.
+        static float _orientationTurn(WidgetOrientation orientation);
+        /// `v` turned by `radians` (counter-clockwise in a y-up frame).
+        static Vector2 _rotated(const Vector2& v, float radians);
+        /// Draws what `batch` holds and reopens it in the layered mode, so that what is drawn at once next (circle
+        /// segments) lands over it.
+        static void _flushBatch(SpriteBatch* batch);
         /// The assignment behind assignFrom for a kind `Kind`: only when `other` is exactly a `Kind`.
         template <class Kind>
         static bool _assignSameKind(Kind& self, const Widget& other);

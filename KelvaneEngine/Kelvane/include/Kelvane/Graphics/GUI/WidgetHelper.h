@@ -15,9 +15,19 @@ namespace Kelvane
     class Texture;
     class Widget;
     class WidgetManager;
+    class Widget_Animation;
+    class Widget_Canvas;
+    class Widget_ColorPicker;
+    class Widget_IconList;
     class Widget_Label;
+    class Widget_MovingTextBox;
+    class Widget_ProgressBar;
     class Widget_PushButton;
+    class Widget_SlideWheel;
     class Widget_Slider;
+    class Widget_Spinner;
+    class Widget_TimedButton;
+    class Widget_Toggle;
 
     /// Reads widget layout files (XML root "Widgets") into a widget manager. A layout may name a base layout,
     /// built first, whose widgets it overrides by id, and may declare prototypes whose whole state is copied into
@@ -81,6 +91,17 @@ namespace Kelvane
         static void _updateWidgetLabel(xmlNode* element, Widget_Label* label);
         static void _updateWidgetPushButton(xmlNode* element, Widget_PushButton* button);
         static void _updateWidgetSlider(xmlNode* element, Widget_Slider* slider);
+        static void _updateWidgetTimedButton(xmlNode* element, Widget_TimedButton* button);
+        static void _updateWidgetSpinner(xmlNode* element, Widget_Spinner* spinner);
+        static void _updateWidgetColorPicker(xmlNode* element, Widget_ColorPicker* picker);
+        /// `parent` (may be null) places the list by its icon size.
+        static void _updateWidgetIconList(xmlNode* element, Widget_IconList* list, Widget* parent);
+        static void _updateWidgetCanvas(xmlNode* element, Widget_Canvas* canvas);
+        static void _updateWidgetToggle(xmlNode* element, Widget_Toggle* toggle);
+        static void _updateWidgetSlideWheel(xmlNode* element, Widget_SlideWheel* wheel);
+        static void _updateWidgetProgressBar(xmlNode* element, Widget_ProgressBar* bar);
+        static void _updateWidgetMovingTextBox(xmlNode* element, Widget_MovingTextBox* box);
+        static void _updateWidgetAnimation(xmlNode* element, Widget_Animation* animation);
 
         // ---- value parsers (an absent attribute gives the value named) ----
 
@@ -132,6 +153,10 @@ namespace Kelvane
         static std::string texturePath;
 
     private:
+        /// The four "<prefix>L/R/T/B" paddings: all from `all` when present, else the four sides when the left
+        /// one is present (all four needed; a missing one is logged and reads 0), else 0.
+        static void _readSidePaddings(xmlNode* element, const std::string& all, const std::string& prefix,
+                                      float sides[4]);
         /// Applies the reader of `widget`'s kind, when it has one.
         static void _updateWidgetOfKind(xmlNode* element, Widget* widget, Widget* parent);
         /// A new widget of `kind`; null for a kind without a class.

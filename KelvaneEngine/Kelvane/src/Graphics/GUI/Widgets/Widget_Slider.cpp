@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <Kelvane/Core/MathConstants.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_ScrollableSet.h>
 #include <Kelvane/Graphics/SpriteBatch.h>
 #include <Kelvane/Graphics/Textures/Texture.h>
@@ -13,27 +12,6 @@ namespace Kelvane
     namespace
     {
         const Color DISABLED_TINT(96, 96, 96, 96);
-
-        Rect fullRect(const SharedPtr<Texture>& texture)
-        {
-            return texture.get() ? Rect(texture->getMinUV(), texture->getMaxUV() - texture->getMinUV()) : Rect();
-        }
-
-        // The projection angle of the drag, by the orientation alone (the world rotation plays no part).
-        float projectionAngle(WidgetOrientation orientation)
-        {
-            switch (orientation)
-            {
-            case WO_PORTRAIT_DOWN:
-                return -MathConstants::PI;
-            case WO_LANDSCAPE_DOWN:
-                return -1.5f * MathConstants::PI;
-            case WO_LANDSCAPE_UP:
-                return -0.5f * MathConstants::PI;
-            default:
-                return 0.0f;
-            }
-        }
     }
 
     Widget_Slider::Widget_Slider(int id, Vector2 position, Vector2 size)
@@ -100,7 +78,8 @@ namespace Kelvane
     void Widget_Slider::_setValue()
     {
         const Vector2 d = (mFinger->position - mGrabOffset) - getWorldPosition2D();
-        const float phi = projectionAngle(mOrientation);
+        // The drag is projected by the orientation alone (the world rotation plays no part).
+        const float phi = -_orientationTurn(mOrientation);
         const float along = std::cos(phi) * d.x - std::sin(phi) * d.y;
         const float half = mTrackSize.x * 0.5f;
         const float f = half != 0.0f ? std::min(1.0f, std::max(-1.0f, along / half)) : 0.0f;
@@ -199,7 +178,7 @@ namespace Kelvane
         // Textures the layout did not give are not drawn.
         if (mBackgroundTexture.get())
             batch->drawQuad(layer, mBackgroundTexture, centre + mDrawOffset, angle, getSize(),
-                            fullRect(mBackgroundTexture), tint, VCBM_MODULATE);
+                            _textureRect(mBackgroundTexture), tint, VCBM_MODULATE);
         if (mShowSteps && mStepCount > 0)
         {
             const auto marker = [&](int step) {
@@ -210,7 +189,7 @@ namespace Kelvane
             const Vector2 last = marker(mStepCount);
             if (mLineTexture.get())
                 batch->drawQuad(layer, mLineTexture, (first + last) * 0.5f, angle,
-                                Vector2(last.x - first.x, mStepMarkerSize.y * 0.33333334f), fullRect(mLineTexture),
+                                Vector2(last.x - first.x, mStepMarkerSize.y * 0.33333334f), _textureRect(mLineTexture),
                                 tint, VCBM_MODULATE);
             if (mStepTexture.get())
                 for (int step = 0; step <= mStepCount; ++step)
@@ -227,13 +206,13 @@ namespace Kelvane
                                        mix(tint.b, mHighlightColor.b), mix(tint.a, mHighlightColor.a));
                         size = size * (1.0f + 0.3f * s);
                     }
-                    batch->drawQuad(layer, mStepTexture, marker(step), angle, size, fullRect(mStepTexture), colour,
+                    batch->drawQuad(layer, mStepTexture, marker(step), angle, size, _textureRect(mStepTexture), colour,
                                     VCBM_MODULATE);
                 }
         }
         if (mHandleTexture.get())
             batch->drawQuad(layer, mHandleTexture,
                             centre + mDrawOffset + direction * ((_valueFraction() - 0.5f) * mTrackSize.x),
-                            angle + mHandleAngle, mHandleSize, fullRect(mHandleTexture), tint, VCBM_MODULATE);
+                            angle + mHandleAngle, mHandleSize, _textureRect(mHandleTexture), tint, VCBM_MODULATE);
     }
 }
