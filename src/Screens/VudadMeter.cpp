@@ -121,21 +121,21 @@ namespace Pondle
             if (mEffectTimer > EFFECT_INTERVAL)
             {
                 mEffectTimer = 0.0f;
-                if (World::mInstance)
+                if (World* world = World::mInstance)
                 {
                     const float radius = mPortalScale * Kelvane::ScreenCoord::sScreenSize.x;
                     const float angle = Kelvane::MathConstants::TWO_PI * mBurnProgress;
                     const Kelvane::Vector2 point(mPortalPosition.x + 0.95f * radius * std::sin(angle),
                                                  mPortalPosition.y - 0.95f * radius * std::cos(angle));
-                    World::spawnAcidCrackle(*mEffects, point, EFFECT_SIZE);
-                    World::spawnAcidSmoke(*mEffects, point, 2.0f, 3.0f, EFFECT_SIZE, false);
+                    world->spawnAcidCrackle(*mEffects, point, EFFECT_SIZE);
+                    world->spawnAcidSmoke(*mEffects, point, 2.0f, 3.0f, EFFECT_SIZE);
                 }
             }
         }
         mEffects->updateParticles(dt);
-        // Accelerations are cleared by every update: the crackles fall, the smoke drifts.
+        // Accelerations are cleared by every update: the crackles (the falling effects) fall, the smoke drifts.
         for (Kelvane::Particle& particle : mEffects->mParticles)
-            if (particle.mAlive && particle.mUserFlag)
+            if (particle.mAlive && particle.mGravity)
                 particle.mAcceleration.y += -10.0f;
     }
 

@@ -331,17 +331,6 @@ namespace Pondle
         PondleConstants::MaterialType getMaterialForPosition(IndexGrid<MaterialInfo>& grid,
                                                              const Kelvane::Vector2& position);
 
-        // ---- acid effects spawned by the gameplay HUD's water meter ----
-
-        /// One acid crackle at `position` (random direction and spin), `size` units, marked by the particle's
-        /// user flag; nothing when the set is full.
-        static void spawnAcidCrackle(Kelvane::ParticleSet& set, const Kelvane::Vector2& position,
-                                     const Kelvane::Vector2& size);
-        /// One drifting acid smoke puff at `position`, lasting minLifetime to maxLifetime seconds, `size` scaled by
-        /// 0.75 to 1.25, its user flag cleared; nothing when the set is full.
-        static void spawnAcidSmoke(Kelvane::ParticleSet& set, const Kelvane::Vector2& position, float minLifetime,
-                                   float maxLifetime, const Kelvane::Vector2& size, bool unused);
-
         /// The parameter record of the temperature handler: a slow steam or water particle touching ice
         /// (change 1, cooling) or coal (change 0, heating); lives for the call only.
         struct TemperatureContact
