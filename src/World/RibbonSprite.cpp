@@ -144,10 +144,14 @@ namespace Pondle
         if (count < 2 || count > mPointCapacity)
             return false;
         float total = 0.0f;
+        bool hasLength = false;
         for (unsigned i = 1; i < count; ++i)
+        {
             total += approxDistance(points[i - 1], points[i]);
-        // A polyline without length has no direction to build a band along.
-        if (!(total > 0.0f))
+            hasLength = hasLength || (points[i] - points[i - 1]).lengthSquared() > 0.0f;
+        }
+        // A polyline without length has no direction to build a band along (the quick root of 0 is not 0).
+        if (!hasLength)
             return false;
         mTotalLength = total;
         mOutline.clear();

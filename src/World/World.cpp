@@ -133,7 +133,8 @@ namespace Pondle
     {
         const int weights[9] = {1, 2, 4, 8, 0, 16, 32, 64, 128};
         std::copy(weights, weights + 9, mNeighborWeights);
-        mErosionPatterns.insert(std::begin(EROSION_PATTERNS), std::end(EROSION_PATTERNS));
+        for (int sum : EROSION_PATTERNS)
+            mErosionPatterns.set(static_cast<size_t>(sum));
         std::copy(std::begin(STRIP_RECORDS), std::end(STRIP_RECORDS), mStripRecords);
 
         const int spans[MT_Count] = {0, 5, 5, 1, 1, 1, 2};

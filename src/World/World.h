@@ -1,7 +1,7 @@
 #pragma once
 
+#include <bitset>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -34,6 +34,7 @@ namespace Pondle
     class Cloud;
     class FluidParticle;
     class FluidParticleSet;
+    class FluidPool;
     class FluidSimulation;
     class InteractiveObject;
     class WindParticle;
@@ -566,6 +567,93 @@ namespace Pondle
         bool mCloudWindSoundReady = true;
         float mCloudWindSoundCountdown = 2.5f;
 
+        // ---- weather: touch input on the world (WorldTouch.cpp) ----
+
+        enum TouchEventType
+        {
+            TET_Down = 0,
+            TET_Moved = 1,
+            TET_Up = 2
+        };
+
+        /// One queued finger event; positions in world units.
+        struct TouchEvent
+        {
+            int kind = TET_Down;
+            int touchId = 0;
+            Kelvane::Vector2 position;
+            Kelvane::Vector2 previousPosition; ///< the finger's last position; the position for down and up
+            int tapColumns[3] = {0, 0, 0};     ///< the random order of a tap's three raindrops
+            int spare = 0;
+            /// Events are the same key when their fingers are.
+            bool operator<(const TouchEvent& o) const { return touchId < o.touchId; }
+        };
+
+        enum TouchOwnerType
+        {
+            TOT_None = 0,   ///< a plain touch: it digs
+            TOT_Object = 1, ///< a level object drives it
+            TOT_Cloud = 2   ///< it rains
+        };
+
+        /// What a finger that is down belongs to.
+        struct TouchOwner
+        {
+            int type = TOT_None;
+            InteractiveObject* object = nullptr; ///< for TOT_Object, not owned
+            int spare[2] = {0, 0};
+        };
+
+        /// A point the water of the cloud under it is pulled toward during the next fixed steps.
+        struct MagnetInfo
+        {
+            float radius;
+            Kelvane::Vector2 position;
+        };
+
+        /// What the touch callback receives for every processed event; lives for the call only.
+        struct TouchCallbackParameters
+        {
+            int touchId;
+            int kind;
+            Kelvane::Vector2 previousPosition;
+            Kelvane::Vector2 position;
+            bool acted;      ///< the touch dug dirt or has an object owner
+            bool rainTap;    ///< the event was a tap on a cloud
+            int objectType;  ///< interactive type of the object that took a touch-down, else -1
+        };
+
+        /// Queue a finger event (world units) for the next preUpdate; dropped while input is disabled.
+        void handleTouchDown(int id, const Kelvane::Vector2& pos);
+        void handleTouchMoved(int id, const Kelvane::Vector2& pos, const Kelvane::Vector2& previousPos);
+        void handleTouchUp(int id, const Kelvane::Vector2& pos);
+        /// Who takes a touch at pos; object receives the InteractiveObject* for TOT_Object.
+        TouchOwnerType _getTouchOwnerForPos(const Kelvane::Vector2& pos, void*& object);
+        /// Rains from the cloud under the finger; true when water was taken (or a held finger is waiting for
+        /// its next drop), false without cloud or water. column 0 left, 1 under, 2 right of the finger.
+        bool _rainAtTouchX(TouchEvent event, float dt, bool held, int column);
+        /// Fills the event's tap columns with a random order of 0, 1, 2.
+        void _generateRandomTapSequenceForRain(TouchEvent& event);
+        /// Bounces the cloud under the event.
+        void _bounceCloud(TouchEvent event);
+        /// The lowest height among the pool's particles within threshold of x, from its first particle's.
+        float _findLowestParticleWithinThresholdOfTouchX(FluidPool* pool, unsigned ignored, float x, float threshold);
+        /// Whether the cloud at the tutorial's spot (8, 28) holds water.
+        bool hasFluidInTutorialCloud();
+        /// Receives TouchCallbackParameters for every processed event; empty for none.
+        void setTouchCallback(Kelvane::SharedPtr<Kelvane::Callback> callback) { mTouchCallback = callback; }
+
+        bool mInputEnabled = true;
+        bool mTouched = false;
+        std::vector<TouchEvent> mTouchQueue;
+        std::map<int, TouchOwner> mTouchOwners;
+        std::map<int, float> mTouchTravel;
+        std::map<TouchEvent, int> mTapSequences;
+        std::vector<MagnetInfo> mMagnets;
+        FluidParticle* mRecentDrops[5] = {};
+        int mRecentDropHead = 0;
+        int mRecentDropCount = 0;
+
         // ---- members other parts of the game read and set ----
 
         std::vector<InteractiveObject*> mObjects; ///< owned, in creation order
@@ -615,7 +703,7 @@ namespace Pondle
 
         // The lookup tables of the collision and smoothing passes.
         int mNeighborWeights[9] = {};
-        std::set<int> mErosionPatterns;
+        std::bitset<256> mErosionPatterns; ///< the neighbour sums at which a filled cell erodes, one bit each
         StripRecord mStripRecords[16] = {};
         int mSmoothingSpans[PondleConstants::MT_Count] = {};
         float mOutlineWidths[4] = {};
@@ -628,6 +716,8 @@ namespace Pondle
         struct StripWalk; // one strips pass's arguments and progress (WorldStrips.cpp)
 
         void _runStripPass(StripWalk& walk);
+        /// Clears the used grid over a rectangle (both corners inclusive, clamped into it).
+        void _clearUsedCells(const GridCell& min, const GridCell& max);
         void _walkStrip(StripWalk& walk, const GridCell& start);
         int _traceStrip(StripWalk& walk, const GridCell& start, bool& closed);
         void _markStripCorners(StripWalk& walk, int n, bool closed);
@@ -685,10 +775,39 @@ namespace Pondle
         void _throwDebris(const Kelvane::Vector2& position, const Kelvane::Vector2& previous, float size,
                           float lifetime, float omega, float angle, int texture);
         void _digSound(bool cleared, bool tap);
+        // weather (WorldTouch.cpp)
+        void _processTouches(float dt);
+        void _advanceTouchTimers(float dt);
+        void _touchDown(TouchEvent& event, float dt);
+        void _touchMoved(TouchEvent& event, float dt);
+        void _touchUp(const TouchEvent& event);
+        void _reportTouch(const TouchEvent& event, int kind, bool acted, bool rainTap, int objectType);
+        bool _digAlong(const Kelvane::Vector2& p0, const Kelvane::Vector2& p1, int touchId);
+        bool _rainWhileMoving(TouchEvent& event, float dt, bool hadCloud);
+        bool _dropFits(const Kelvane::Vector2& point, const Cloud& cloud) const;
+        void _placeDrop(FluidParticle& taken, Cloud& cloud, const Kelvane::Vector2& point);
+        void _rainSound(bool rained);
+        FluidParticle* _firstParticleAt(const Kelvane::Vector2& pos);
+        int mDiggingTouchId = -1;
+        bool mDugThisTouch = false;
+        bool mThrowOutCooldown = false;
+        float mThrowOutTimer = 0.0f;
+        bool mTapDelay = false;
+        float mTapDelayTimer = 0.0f;
+        float mTapSequenceClock = 0.0f;
+        bool mBeganOnCloud = false;
+        bool mRainFromRememberedCloud = false;
+        FluidParticle* mRememberedCloudParticle = nullptr;
+        float mRainHoldTimer = 0.0f;
+        int mLastRainColumn = 0;
+        bool mRained = true;
+        Kelvane::SharedPtr<Kelvane::Callback> mTouchCallback;
         // weather (WorldClouds.cpp, WorldFluidReactions.cpp, WorldEffects.cpp)
         void _particleRemoved(void* particle);
         void _removeBurntCloudParticles(Cloud& cloud);
         void _updateCloudsInWind();
+        void _cloudBoxCells(const Kelvane::AABB& box, GridCell& topLeft, GridCell& bottomRight) const;
+        void _temperatureContact(void* parameters);
         void _updateNoReabsorbTimers(float dt);
         void _acidHit(FluidParticle& acid, const Kelvane::Vector2& at);
         void _reportAcidKills();

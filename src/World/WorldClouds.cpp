@@ -29,6 +29,8 @@ namespace Pondle
         // Pools smaller than this keep their sizes in the per-frame redistribution.
         constexpr size_t MIN_REDISTRIBUTED_POOL = 10;
         constexpr float SHARE_SLACK = 0.2f;
+        // A cloud's box in the cloud collision grid reaches this far beyond its particles.
+        constexpr float CLOUD_BOX_MARGIN = 3.0f;
         // Spouts of this type push clouds away from above them.
         constexpr int CLOUD_REPELLING_SPOUT = 3;
 
@@ -123,6 +125,7 @@ namespace Pondle
     {
         mCloudTracker.mSimulation = mFluidSimulation;
         mFluidSimulation->mParticleRemovedCallback = Kelvane::CreateMemberCallbackPtr(*this, &World::_particleRemoved);
+        setTemperatureHandler(Kelvane::CreateMemberCallbackPtr(*this, &World::_temperatureContact));
         delete mWindSimulation;
         mWindSimulation = new WindSimulation(mSimulationBounds);
         _setupFluidCollisions();
@@ -150,6 +153,20 @@ namespace Pondle
         mAnnihilationList.clear();
         mAcidKillCount = 0;
         mAcidTouchedCloud = false;
+        // Loading a level forgets the fingers and the drops of the last one.
+        mTouchOwners.clear();
+        mTouchTravel.clear();
+        mTapSequences.clear();
+        mMagnets.clear();
+        mRecentDropHead = mRecentDropCount = 0;
+        mRememberedCloudParticle = nullptr;
+    }
+
+    void World::_temperatureContact(void* parameters)
+    {
+        const TemperatureContact& contact = *static_cast<TemperatureContact*>(parameters);
+        if (contact.changesPool)
+            changePoolTemperature(*contact.particle, static_cast<TempChange>(contact.change), contact.scale);
     }
 
     void World::_particleRemoved(void* particle)
@@ -157,12 +174,47 @@ namespace Pondle
         mNoReabsorbTimers.erase(static_cast<FluidParticle*>(particle));
     }
 
+    void World::_cloudBoxCells(const Kelvane::AABB& box, GridCell& topLeft, GridCell& bottomRight) const
+    {
+        topLeft = mCloudGeometry->getCellForPos(Vector2(box.min.x - CLOUD_BOX_MARGIN, box.max.y + CLOUD_BOX_MARGIN));
+        bottomRight = mCloudGeometry->getCellForPos(Vector2(box.max.x + CLOUD_BOX_MARGIN, box.min.y - CLOUD_BOX_MARGIN));
+        bottomRight.x = std::min(bottomRight.x, mCloudGeometry->getColumns());
+        bottomRight.y = std::min(bottomRight.y, mCloudGeometry->getRows());
+    }
+
     void World::updateCloudGrid()
     {
         // Without clouds the grid keeps whatever was opened before.
         if (mCloudTracker.mActiveCount == 0 || !mCloudCollisionGrid)
             return;
+        IndexGrid<MaterialInfo>& grid = *mCloudCollisionGrid;
+        GridCell topLeft;
+        GridCell bottomRight;
+        // Where the last step's clouds were becomes rock again, then the current clouds open their space.
+        for (const Kelvane::AABB& box : mCloudTracker.mPreviousBounds)
+        {
+            _cloudBoxCells(box, topLeft, bottomRight);
+            _resetCollisionCloudGrid(grid, topLeft, bottomRight);
+        }
         clearCloudGridWhereCloudParticlesExist();
+        mFillVertices.clear();
+        mEdgeVertices.clear();
+        if (mCloudTracker.mHighestPool < 0)
+            return;
+        for (int pass = 0; pass < 2; ++pass)
+            for (int i = 0; i <= mCloudTracker.mHighestPool; ++i)
+            {
+                const Cloud& cloud = mCloudTracker.mPools[static_cast<size_t>(i)];
+                if (!cloud.mActive)
+                    continue;
+                _cloudBoxCells(cloud.mBounds, topLeft, bottomRight);
+                if (pass == 0)
+                    _calculateCollisionCloudGrid(grid, topLeft, bottomRight);
+                else
+                    _processSmoothingStripsForCloudGrid(grid, topLeft, bottomRight, MT_Rock, ConsiderSameAll(),
+                                                        ET_Collision, mFillVertices, mEdgeVertices, SP_Collision,
+                                                        -1);
+            }
     }
 
     void World::clearCloudGridWhereCloudParticlesExist()

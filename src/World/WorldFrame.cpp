@@ -71,6 +71,7 @@ namespace Pondle
     {
         _trace("soundTimeline");
         mSoundTimeline.execute(dt);
+        mMagnets.clear();
         _trace("fluidsPerFrame");
         if (mFluidSimulation)
             mFluidSimulation->updatePerFrame(dt);
@@ -78,6 +79,7 @@ namespace Pondle
         if (mBlockRedrawMarks)
             mBlockRedrawMarks->setValueForEntireGrid(0);
         _trace("touches");
+        _processTouches(dt);
         _trace("objectsPreUpdate");
         for (InteractiveObject* object : mObjects)
             object->preUpdate(dt);
@@ -117,6 +119,8 @@ namespace Pondle
             mSpraySet->updateParticles(dt);
             mSmokeSet->updateParticles(dt);
         }
+        for (const MagnetInfo& magnet : mMagnets)
+            _updateCloudVudadMagnet(dt, magnet.position, magnet.radius);
         _updateNoReabsorbTimers(dt);
         mSideExitClock += dt;
         _trace("rules");

@@ -377,6 +377,9 @@ namespace Pondle
     {
         for (std::vector<InteractiveObject*>* list : {&mObjects, &mSpouts, &mSwitches, &mPortals, &mStarSeeds})
             list->erase(std::remove(list->begin(), list->end(), object), list->end());
+        for (auto& owner : mTouchOwners)
+            if (owner.second.object == object)
+                owner.second = TouchOwner();
     }
 
     void World::_levelDoneLoadingCheck()
