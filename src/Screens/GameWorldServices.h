@@ -1,6 +1,5 @@
 #pragma once
 
-#include <map>
 #include <string>
 
 #include <Kelvane/Core/Vector2.h>
@@ -29,11 +28,10 @@ namespace Pondle
         int preset = 0;           ///< 0 main storyline, 1 second storyline, 2 bonus
     };
 
-    /// The gameplay screen's way to the parts of the level world that sit beside the world's own lifecycle,
-    /// frame and digging: queued finger input, drawing, the game state and a few level facts. The default
-    /// services do the least each needs on the world as it stands (fingers dig, the terrain and fluid draw as
-    /// plain cells, no rules decide the level); a level world with those parts of its own answers through a
-    /// subclass, and the tests answer through doubles.
+    /// The gameplay screen's way into the level world for its finger input, drawing, game state and a few level
+    /// facts. The default services hand fingers and drawing to the world itself and answer the rest with what
+    /// the world knows; where the world has no answer yet (its rules, the bonus requirement, the location tag)
+    /// they answer that nothing is decided. The tests answer through doubles.
     class GameWorldServices
     {
     public:
@@ -50,9 +48,10 @@ namespace Pondle
         /// Drops held and queued fingers; touches count again TOUCH_DELAY seconds later.
         virtual void allowTouches(World& world);
         /// Sets whether touches count at once.
-        virtual void setAcceptsTouches(bool accepts) { mAcceptsTouches = accepts; }
-        bool acceptsTouches() const { return mAcceptsTouches; }
-        /// The queued fingers' work, then the world's own pre-update; dt in seconds.
+        virtual void setAcceptsTouches(World& world, bool accepts);
+        bool acceptsTouches(const World& world) const;
+        /// The world's pre-update (which turns the queued fingers into digging, rain and object moves), after
+        /// the touch delay's count; dt in seconds.
         virtual void preUpdate(World& world, float dt);
         /// Queues the level into `batch` (started) seen through the camera; world units.
         virtual void draw(World& world, Kelvane::SpriteBatch& batch, const Kelvane::Vector2& cameraPosition,
@@ -71,15 +70,6 @@ namespace Pondle
         virtual bool objectTouched(const World& world) const;
 
     protected:
-        struct QueuedFinger
-        {
-            Kelvane::Vector2 position;
-            Kelvane::Vector2 previous;
-            bool down = false;
-        };
-
-        bool mAcceptsTouches = false;
-        float mTouchDelay = -1.0f;
-        std::map<int, QueuedFinger> mQueued;
+        float mTouchDelay = -1.0f; ///< seconds until touches count again; below 0 when not waiting
     };
 }

@@ -166,7 +166,7 @@ namespace Pondle
         delete mWorld;
         mWorld = new World(CELL_SIZE, gridWidthFor(Kelvane::ScreenCoord::sScreenSize));
         World::mInstance = mWorld;
-        mServices->setAcceptsTouches(mInputOpen);
+        mServices->setAcceptsTouches(*mWorld, mInputOpen);
         mWorldLoaded = mReady = false;
 
         for (const char* path : MATERIAL_TEXTURES)

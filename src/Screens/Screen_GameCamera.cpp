@@ -28,8 +28,6 @@ namespace Pondle
         const float SLIDER_SLACK = 5.0f;
         /// The last part of a vertical pull-back that is taken at once, world units.
         const float SNAP_DISTANCE = 0.25f;
-        /// The level's depth between the camera's near and far planes.
-        const float WORLD_DEPTH = -0.5f;
     }
 
     void Screen_Game::_fitCamera()
@@ -204,10 +202,8 @@ namespace Pondle
             const Kelvane::GLDispatch& gl = Kelvane::gl();
             gl.MatrixMode(GL_MODELVIEW);
             gl.LoadIdentity();
-            gl.Translatef(0.0f, 0.0f, WORLD_DEPTH);
             mSpriteBatch.start(Kelvane::SpriteBatch::BM_OPTIMAL_LAYERED);
-            mServices->draw(*mWorld, mSpriteBatch, const_cast<Vector2&>(mCamera->getPosition()),
-                            mInitialCameraPosition, mCamera->getSize());
+            mServices->draw(*mWorld, mSpriteBatch, mCamera->getPosition(), mInitialCameraPosition, mCamera->getSize());
             mSpriteBatch.flush();
             return;
         }

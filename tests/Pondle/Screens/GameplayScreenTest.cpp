@@ -13,6 +13,9 @@
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Slider.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Kelvane/Graphics/Textures/Texture.h>
+#include <Kelvane/Graphics/Textures/TextureManager.h>
+#include <Kelvane/Graphics/GLDispatch.h>
+#include <GLES/gl.h>
 #include <Pondle/Screens/ScreenLoader.h>
 #include <Pondle/Screens/ScreenTypes.h>
 
@@ -109,7 +112,7 @@ TEST_F(GameplayScreenFixture, AFingerReachesTheWorldWhereTheCameraShowsIt)
     serveLevel(80, 120, 20);
     ASSERT_NE(nullptr, openLevel());
     playUntilTouchable();
-    ASSERT_TRUE(rules->acceptsTouches());
+    ASSERT_TRUE(rules->acceptsTouches(*screen->getWorld()));
     rules->touches.clear();
     // Camera: 64 x 96 units over 320 x 480 points, centred on the level (its bounds are +-32, +-48).
     const Vector2 camera = screen->mCamera->getPosition();
@@ -234,24 +237,31 @@ TEST_F(GameplayScreenFixture, BonusIconsPulseBeforeEachThresholdAndEndAsSkulls)
 
 TEST_F(GameplayScreenFixture, AFrameDrawnHeadlessShowsTheLevelsTerrainAndFluid)
 {
+    const Kelvane::Color dirtColour(150, 90, 40, 255);
+    const auto solid = [this](const std::string& path, const Kelvane::Color& colour) {
+        files.add(path, PondleTest::encodeWebP(8, 8, std::vector<Kelvane::Color>(64, colour)));
+        Kelvane::TextureManager::getManager()->clearTexture(path);
+    };
+    solid("/Pondle/Textures/materials_dirt.webp", dirtColour);
+    solid("/Pondle/Textures/materials_bg_beach_pondle.webp", Kelvane::Color(0, 0, 0, 255));
     serveLevel(80, 120, 30);
     ASSERT_NE(nullptr, openLevel());
     frame();
     clear(Kelvane::Color(0, 0, 0, 255));
+    Kelvane::gl().Clear(GL_DEPTH_BUFFER_BIT);
     screen->draw(0);
     screen->draw(1);
-    // Dirt fills the bottom quarter of the view; water stands in the middle above it.
+    // Dirt fills the bottom quarter of the view in its texture's colour; the water above it shows.
     const Kelvane::Color dirt = pixelAt(20, 470);
-    EXPECT_GT(dirt.r, 100);
-    EXPECT_LT(dirt.b, 100);
-    int water = 0;
-    for (int y = 300; y < 360; ++y)
+    EXPECT_NEAR(dirtColour.r, dirt.r, 30);
+    EXPECT_NEAR(dirtColour.g, dirt.g, 30);
+    const Kelvane::Color sky = pixelAt(160, 100);
+    int differentFromSky = 0;
+    for (int y = 300; y < 358; ++y)
         for (int x = 130; x < 190; ++x)
         {
             const Kelvane::Color c = pixelAt(x, y);
-            water += c.b > 200 && c.r < 100;
+            differentFromSky += c.r != sky.r || c.g != sky.g || c.b != sky.b;
         }
-    EXPECT_GT(water, 50);
-    const Kelvane::Color sky = pixelAt(160, 100);
-    EXPECT_EQ(0, sky.r + sky.g + sky.b);
+    EXPECT_GT(differentFromSky, 100) << "no fluid drawn where the water stands";
 }

@@ -81,7 +81,7 @@ namespace PondleTest
     void GameplayScreenFixture::playUntilTouchable()
     {
         // The pause button opens input; the world takes touches a second after that.
-        for (int i = 0; i < 90 && !rules->acceptsTouches(); ++i)
+        for (int i = 0; i < 90 && !rules->acceptsTouches(*screen->getWorld()); ++i)
             frame();
     }
 }
