@@ -11,6 +11,7 @@
 #include <Kelvane/Animation/AnimationTypes.h>
 #include <Kelvane/Containers/Callback.h>
 #include <Kelvane/Containers/SharedPtr.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_Animation.h>
 
 namespace Pondle
 {
@@ -86,4 +87,9 @@ namespace Pondle
         int mLoops;
         bool mDone;
     };
+
+    /// The two actions on the engine's animation widget.
+    using Action_PlayAnimationOnWidget = Action_PlayAnimationOnWidgetOf<Kelvane::Widget_Animation>;
+    using Action_PlayAnimationOnWidgetAndWaitForCompletion =
+        Action_PlayAnimationOnWidgetAndWaitForCompletionOf<Kelvane::Widget_Animation>;
 }

@@ -32,6 +32,7 @@
 #include <Pondle/Core/PondleGame.h>
 #include <Pondle/Core/SaveKeys.h>
 #include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Widgets/Widget_ToolTip.h>
 #include <Pondle/World/World.h>
 
 namespace Pondle
@@ -80,10 +81,13 @@ namespace Pondle
         mCamera = new Kelvane::Camera(Vector2(0.0f, 0.0f), Vector2(64.0f, 96.0f));
         mCameraController = new Kelvane::CameraController();
         const Vector2 screen = Kelvane::ScreenCoord::sScreenSize;
-        mTooltip = new Kelvane::Widget_Label(W_TOOLTIP, Vector2(0.0f, 0.0f), Vector2(0.3f * screen.x, 0.05f * screen.y));
-        mTooltip->setText(Kelvane::TextManager::getString("HINT_TOOLTIP"));
-        mTooltip->mBGColor = Kelvane::Color(0, 0, 0, 191);
+        mTooltip = new Widget_ToolTip(W_TOOLTIP, Kelvane::TextManager::getString("HINT_TOOLTIP"),
+                                      Kelvane::Color(0, 0, 0, 191));
+        mTooltip->setPointUp(true);
         mTooltip->setLayer(55);
+        mTooltip->setToolTipOffset(Vector2(0.0f, 18.0f));
+        mTooltip->setArrowPadding(5.0f);
+        mTooltip->setBaseSize(Vector2(0.3f * screen.x, 0.05f * screen.y));
         mTooltip->setVisible(false);
         mWidgetManager->addWidget(mTooltip, 1);
     }
@@ -175,6 +179,7 @@ namespace Pondle
         if (!mLevelRequirements.empty())
             mWorld->mLevelRequirements = mLevelRequirements;
         mWorld->mIsChallenge = GameSettings::currentLevelIsChallenge;
+        mWorld->setTouchCallback(Kelvane::CreateMemberCallbackPtr(*this, &Screen_Game::_touchCallback));
         // No level here has a hint file yet: the hints are loaded at once.
         _onHintsLoaded(nullptr);
         mWorld->loadLevel(levelPath, Kelvane::CreateMemberCallbackPtr(*this, &Screen_Game::_loadLevelPart2));
@@ -499,9 +504,6 @@ namespace Pondle
                 mServices->touchMoved(*mWorld, entry.first, position, screenToWorld(finger->prevPosition));
             else
                 mServices->touchDown(*mWorld, entry.first, position);
-            mTooltipIdleTimer = 0.0f;
-            if (mTooltipShown)
-                _showTooltip(false);
         }
         for (int id : std::vector<int>(catcher->mLostFingers.begin(), catcher->mLostFingers.end()))
         {

@@ -24,6 +24,11 @@ namespace Kelvane
 
 namespace Pondle
 {
+    class Widget_ToolTip;
+}
+
+namespace Pondle
+{
     class FluidSimulation;
     class World;
 
@@ -296,6 +301,8 @@ namespace Pondle
         void _resumeSounds();
         void _updateIdleTooltip(float dt);
         void _onChallenge(void*) {}
+        /// The World's report of every processed finger event (a World::TouchCallbackParameters*).
+        void _touchCallback(void* parameters);
         void _showTooltip(bool show);
         bool _hintFileExists() const { return false; }
 
@@ -310,7 +317,7 @@ namespace Pondle
         Kelvane::Camera* mCamera;
         Kelvane::CameraController* mCameraController;
         Kelvane::Widget_Slider* mSlider;
-        Kelvane::Widget_Label* mTooltip;
+        Widget_ToolTip* mTooltip;
         Kelvane::Vector2 mSliderShownPosition;
         std::vector<Kelvane::SharedPtr<Kelvane::Texture>> mEmptyStars;
         std::vector<Kelvane::SharedPtr<Kelvane::Texture>> mFullStars;

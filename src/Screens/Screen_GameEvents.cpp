@@ -18,6 +18,7 @@
 #include <Pondle/Core/MessageIds.h>
 #include <Pondle/Screens/ScreenSettings.h>
 #include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Widgets/Widget_ToolTip.h>
 #include <Pondle/World/World.h>
 
 namespace Pondle
@@ -206,8 +207,8 @@ namespace Pondle
         if (mCameFromEditor)
             _show(W_SAVE_HINT, true);
         if (Kelvane::Widget* button = _widget(W_HINT))
-            mTooltip->setLocalPosition2D(Vector2(button->getLocalPosition2D().x,
-                                                 button->getLocalPosition2D().y + 0.75f * button->mBaseSize.y));
+            mTooltip->setArrowPosition(Vector2(button->getLocalPosition2D().x,
+                                               button->getLocalPosition2D().y + 0.75f * button->mBaseSize.y));
         if (!mTooltipShown)
         {
             if (!hints || mRetriesSinceTooltip < 3)
@@ -247,6 +248,13 @@ namespace Pondle
             mTooltipShown = true;
             mTooltipIdleTimer = 0.0f;
         }
+    }
+
+    void Screen_Game::_touchCallback(void*)
+    {
+        mTooltipIdleTimer = 0.0f;
+        if (mTooltipShown)
+            _showTooltip(false);
     }
 
     void Screen_Game::backKeyPressed()
