@@ -49,7 +49,7 @@ namespace Pondle
         const char* const BRICK_BOUNCE_CURVE = "/Pondle/Curves/brick_bounce.xml";
         const char* const MATERIAL_TEXTURES[] = {"/Pondle/Textures/materials_dirt.webp",
                                                  "/Pondle/Textures/materials_stone_beach.webp",
-                                                 "/Pondle/Textures/materials_ice.pvr",
+                                                 "/Pondle/Textures/materials_ice.webp",
                                                  "/Pondle/Textures/materials_bg_beach_pondle.webp",
                                                  "/Pondle/Textures/materials_bg_BRIGHT.webp"};
         const float MUSIC_FADE_IN_TIME = 1.5f;

@@ -32,6 +32,12 @@ namespace PondleTest
         {
             GameplayScreenFixture::SetUp();
             ASSERT_TRUE(Pondle::SaveDatabaseBuilder::buildFromFolder(PONDLE_SAVE_SQL_DIR, mDir.file("save.db")));
+            // The achievements the screen decides, as a content pack would list them.
+            ASSERT_TRUE(PondleTest::runStatements(
+                mDir.file("save.db"),
+                "INSERT INTO Achievements (RowID, ID) VALUES (30, 'ACH_SPEED_DEMON'), (31, 'ACH_VUDAD_WISE'), "
+                "(32, 'ACH_QUICK_FINISH'), (33, 'ACH_NOT_A_QUITTER'), (34, 'ACH_ACID_WASH'), "
+                "(35, 'ACH_VUDAD_U_DOING'), (36, 'ACH_LP_VARORE'), (37, 'ACH_TRISTAR_LP_VARORE')"));
             ASSERT_TRUE(Kelvane::DatabaseManager::openDatabase(mDir.file("save.db"), Pondle::PondleGame::SAVE_DATABASE_KEY));
             Kelvane::AchievementManager::getInstancePtr()->loadAchievements(Pondle::PondleGame::SAVE_DATABASE_KEY,
                                                                             "Achievements");

@@ -101,8 +101,8 @@ namespace PondleContent
                 w.push_back(layered(image(100 + i, number(0.08f + 0.09f * float(i)) + " 0.05", "0.08 0.08",
                                           "/Pondle/Textures/star_hud_head_empty.png"), 20));
             w.push_back(layered(hidden(image(105, "0.38 0.05", "0.09 0.09", "panel_dark.png")), 20));
-            w.push_back(layered(hidden(image(106, "0.38 0.05", "0.07 0.07", "star_char.png")), 21));
-            w.push_back(layered(hidden(image(300, "0.38 0.05", "0.07 0.07", "star_char.png")), 1));
+            w.push_back(layered(hidden(image(106, "0.38 0.05", "0.07 0.07", "/Pondle/Textures/star_hud_head.png")), 21));
+            w.push_back(layered(hidden(image(300, "0.38 0.05", "0.07 0.07", "/Pondle/Textures/star_hud_head.png")), 1));
             w.push_back(layered(hidden(image(130, "0.5 0.3", "0.8 0.12", "panel.png")), 30));
             w.push_back(layered(hidden(image(131, "0.5 0.3", "0.82 0.13", "panel_dark.png")), 29));
             w.push_back(layered(hidden(label(110, "0.5 0.28", "0.75 0.06", "")), 31));
@@ -122,10 +122,10 @@ namespace PondleContent
             const char* markers[][2] = {{"0.3 0.5", "0.6 0.5"}, {"0.3 0.6", "0.6 0.4"}};
             for (int i = 0; i < 2; ++i)
             {
-                w.push_back(layered(hidden(image(281 + 2 * i, markers[i][0], "0.1 0.1", "star_char.png")), 50));
-                w.push_back(layered(hidden(image(282 + 2 * i, markers[i][1], "0.1 0.1", "star_char.png")), 50));
+                w.push_back(layered(hidden(image(281 + 2 * i, markers[i][0], "0.1 0.1", "/Pondle/Textures/star_hud_head.png")), 50));
+                w.push_back(layered(hidden(image(282 + 2 * i, markers[i][1], "0.1 0.1", "/Pondle/Textures/star_hud_head.png")), 50));
             }
-            w.push_back(layered(hidden(image(285, "0.6 0.4", "0.1 0.1", "star_char.png")), 50));
+            w.push_back(layered(hidden(image(285, "0.6 0.4", "0.1 0.1", "/Pondle/Textures/star_hud_head.png")), 50));
             for (int i = 0; i < 5; ++i)
                 w.push_back(layered(hidden(label(290 + i, "0.5 " + number(0.4f + 0.06f * float(i)), "0.7 0.05", "")), 50));
             w.push_back(layered(hidden(label(295, "0.5 0.5", "0.3 0.15", "")), 50));
