@@ -5,6 +5,7 @@
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Pondle/Core/GameConstants.h>
 #include <Pondle/Core/GameSettings.h>
+#include <Pondle/Interactive/Collectible.h>
 #include <Pondle/Interactive/Generator.h>
 #include <Pondle/Interactive/InteractiveObject.h>
 #include <Pondle/Screens/ScreenTypes.h>
@@ -36,9 +37,8 @@ namespace Pondle
         mCollectibleID.clear();
         mCollectibleTimer = 0.0f;
         std::string levelCollectible;
-        if (InteractiveObject* collectible = _firstObjectOfType(IT_Collectible))
-            if (collectible->mProperties.keyExists("CollectibleID"))
-                levelCollectible = collectible->mProperties["CollectibleID"].asString();
+        if (const auto* collectible = dynamic_cast<const Collectible*>(_firstObjectOfType(IT_Collectible)))
+            levelCollectible = collectible->mCollectibleID;
         if (!levelCollectible.empty())
         {
             if (auto* slot = dynamic_cast<Kelvane::Widget_Label*>(_widget(W_COLLECTIBLE_SLOT)))

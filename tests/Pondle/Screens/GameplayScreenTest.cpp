@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <vector>
 
 #include <Kelvane/Graphics/Camera.h>
 #include <Kelvane/Graphics/CameraController.h>
@@ -16,6 +18,8 @@
 #include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Kelvane/Graphics/GLDispatch.h>
 #include <GLES/gl.h>
+#include <Pondle/Interactive/Generator.h>
+#include <Pondle/Screens/Action_WaitForWorldLoad.h>
 #include <Pondle/Screens/ScreenLoader.h>
 #include <Pondle/Screens/ScreenTypes.h>
 
@@ -264,4 +268,44 @@ TEST_F(GameplayScreenFixture, AFrameDrawnHeadlessShowsTheLevelsTerrainAndFluid)
             differentFromSky += c.r != sky.r || c.g != sky.g || c.b != sky.b;
         }
     EXPECT_GT(differentFromSky, 100) << "no fluid drawn where the water stands";
+}
+
+TEST(GameplayScreenRules, ALostLevelIsReportedWithTheReasonItsGeneratorGives)
+{
+    using Pondle::Screen_Game_PondleStory;
+    Pondle::Generator generator(Vector2(0, 0), 0.0f, Vector2(1, 1));
+    const struct
+    {
+        int lossReason;
+        float killTemperature;
+        std::vector<PondleConstants::FluidType> accepts;
+        const char* reason;
+    } table[] = {{2, 1.0f, {}, "hot_ooze"},
+                 {2, -1.0f, {}, "cold_ooze"},
+                 {2, 0.0f, {}, "black_ooze"},
+                 {1, 0.0f, {PondleConstants::FT_Water}, "out_of_vudad"},
+                 {1, 0.0f, {PondleConstants::FT_Steam}, "out_of_steam"},
+                 {1, 0.0f, {PondleConstants::FT_AcidWater}, "unknown_failure"},
+                 {6, 0.0f, {PondleConstants::FT_Water}, "unknown_failure"}};
+    for (const auto& row : table)
+    {
+        generator.mKillTemperature = row.killTemperature;
+        generator.mAllowedFluids = std::set<PondleConstants::FluidType>(row.accepts.begin(), row.accepts.end());
+        EXPECT_EQ(row.reason, Screen_Game_PondleStory::failureReason(row.lossReason, &generator)) << row.reason;
+    }
+    EXPECT_EQ("unknown_failure", Screen_Game_PondleStory::failureReason(2, nullptr));
+}
+
+TEST_F(GameplayScreenFixture, ALevelWithoutACollectibleHidesTheSlotAndTheWaitEndsWhenTheLevelIsPlayable)
+{
+    serveLevel(80, 120, 20);
+    ASSERT_NE(nullptr, openLevel());
+    EXPECT_FALSE(screen->_widget(Screen_Game::W_COLLECTIBLE_SLOT)->isVisible());
+    EXPECT_FALSE(screen->_widget(Screen_Game::W_COLLECTIBLE_ICON)->isVisible());
+
+    Pondle::Action_WaitForWorldLoad wait(*screen);
+    EXPECT_TRUE(wait.execute(0.016f));
+    screen->replayLevel(false); // a replay keeps touches off until its next load has finished
+    screen->unloadLevel();
+    EXPECT_FALSE(wait.execute(0.016f));
 }
