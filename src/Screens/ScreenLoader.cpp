@@ -5,6 +5,7 @@
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Pondle/Screens/ScreenTypes.h>
 #include <Pondle/Screens/Screen_GameTransition.h>
+#include <Pondle/Screens/Screen_Game_PondleStory.h>
 #include <Pondle/Screens/Screen_Loading.h>
 #include <Pondle/Screens/Screen_LoadingOverlay.h>
 #include <Pondle/Screens/Screen_Placeholder.h>
@@ -30,6 +31,8 @@ namespace Pondle
         // Both gameplay screens carry ST_GAME, so whoever looks for the gameplay screen finds either.
         case ST_GAME_SANDBOX:
             return new Screen_Placeholder(ST_GAME);
+        case ST_GAME:
+            return new Screen_Game_PondleStory();
         case ST_GAME_TRANSITION:
             return new Screen_GameTransition();
         case ST_LOADING_OVERLAY:
@@ -52,7 +55,6 @@ namespace Pondle
         case ST_EDITOR_OBJECT_EDITOR:
         case ST_EDITOR_OBJECT_SELECT:
         case ST_FULL_SCREEN_ALERT:
-        case ST_GAME:
         case ST_HUB:
         case ST_LEVEL_SELECT:
         case ST_LEVEL_SELECT_SANDBOX:
