@@ -1,6 +1,7 @@
 #include <Pondle/World/WorldObjectServices.h>
 
 #include <Pondle/World/World.h>
+#include <Pondle/World/WorldObjectRibbon.h>
 
 namespace Pondle
 {
@@ -44,6 +45,13 @@ namespace Pondle
     const std::vector<Kelvane::SharedPtr<Kelvane::Texture>>* WorldObjectServices::particleTextures()
     {
         return &mWorld.mEffectTextures;
+    }
+
+    ObjectWind* WorldObjectServices::wind() { return mWorld.getWindSimulation() ? &mWind : nullptr; }
+
+    ObjectRibbon* WorldObjectServices::createRibbon(const RibbonSettings& settings)
+    {
+        return new WorldObjectRibbon(settings);
     }
 
     void WorldObjectServices::goExplosion(const Vector2&, float, float, bool, bool) {}

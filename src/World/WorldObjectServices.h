@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Pondle/Interactive/ObjectWorld.h>
+#include <Pondle/World/WorldObjectWind.h>
 
 namespace Pondle
 {
@@ -11,7 +12,7 @@ namespace Pondle
     class WorldObjectServices : public ObjectWorld
     {
     public:
-        explicit WorldObjectServices(World& world) : mWorld(world) {}
+        explicit WorldObjectServices(World& world) : mWorld(world), mWind(world) {}
 
         FluidSimulation* fluidSimulation() override;
         /// MT_Empty before the grid image has been read.
@@ -30,6 +31,10 @@ namespace Pondle
         void clearToadstoolAchievementPending() override;
         /// The world's 80 effect textures.
         const std::vector<Kelvane::SharedPtr<Kelvane::Texture>>* particleTextures() override;
+        /// The world's wind; null while the level has none.
+        ObjectWind* wind() override;
+        /// A ribbon drawn by the world's ribbon sprite (the caller owns it).
+        ObjectRibbon* createRibbon(const RibbonSettings& settings) override;
 
         // The water clouds hold belongs to the cloud tracker; until a level has one, no cloud holds water and
         // there is nothing to pull or take.
@@ -39,5 +44,6 @@ namespace Pondle
 
     private:
         World& mWorld;
+        WorldObjectWind mWind;
     };
 }
