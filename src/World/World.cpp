@@ -4,6 +4,7 @@
 
 #include <Kelvane/Animation/Curve.h>
 #include <Kelvane/Graphics/Particles/ParticleSet.h>
+#include <Kelvane/Graphics/Textures/RenderTexture2D.h>
 #include <Kelvane/Graphics/Textures/Texture.h>
 #include <Kelvane/Sound/SoundEffectInstance.h>
 #include <Kelvane/Sound/SoundManager.h>
@@ -15,6 +16,7 @@
 #include <Pondle/Fluids/FluidSimulation.h>
 #include <Pondle/Interactive/InteractiveObject.h>
 #include <Pondle/World/GameState.h>
+#include <Pondle/World/WorldObjectServices.h>
 
 namespace Pondle
 {
@@ -58,9 +60,13 @@ namespace Pondle
         mWorldTimeline.reserve(TIMELINE_TRACKS);
         mSoundTimeline.reserve(TIMELINE_TRACKS);
         mInstance = this;
+        mObjectServices = new WorldObjectServices(*this);
+        ObjectWorld::setCurrent(mObjectServices);
         if (Kelvane::PlatformManager::getInstancePtr()->mDeviceType == Kelvane::PlatformManager::DEVICE_TYPE_TABLET)
             mEffectiveGridWidth *= 2;
         _initLookupTables();
+        mFillVertices.reserve(MATERIAL_FILL_MAX_VERTS);
+        mEdgeVertices.reserve(MATERIAL_EDGE_MAX_VERTS);
         _requestSounds();
         mGameState = new GameState(this);
         const float k = 3.0f / (cellSize * static_cast<float>(gridWidth + 1));
@@ -73,6 +79,7 @@ namespace Pondle
         mInstance = nullptr;
         _releaseLevel();
         delete mGameState;
+        delete mObjectServices; // no longer the current ObjectWorld
         delete mMistSet;
         delete mGeneralSet;
         delete mSpraySet;
@@ -86,6 +93,11 @@ namespace Pondle
 
     void World::_releaseLevel()
     {
+        _cleanupVboVao();
+        delete mFillBuffers;
+        delete mOutlineBuffers;
+        mFillBuffers = mOutlineBuffers = nullptr;
+        mRockRenderTexture = Kelvane::SharedPtr<Kelvane::RenderTexture2D>();
         delete mMaterialGeometry;
         delete mCloudGeometry;
         delete mMaterialGrid;

@@ -11,6 +11,7 @@
 #include <Kelvane/Core/AABB.h>
 #include <Kelvane/Core/Color.h>
 #include <Kelvane/Core/PropertyList.h>
+#include <Kelvane/Graphics/PositionTwoTextureColorVert.h>
 #include <Pondle/Core/GameConstants.h>
 #include <Pondle/World/Grid.h>
 #include <Pondle/World/IndexGrid.h>
@@ -20,6 +21,7 @@ namespace Kelvane
 {
     class Curve;
     class ParticleSet;
+    class RenderTexture2D;
     class SoundEffectInstance;
     class Texture;
 }
@@ -32,6 +34,7 @@ namespace Pondle
     class InteractiveObject;
     class LevelObjectKind;
     class LevelSeams;
+    class WorldObjectServices;
 
     /// The level being played: its material grids built from the grid image, the fluid simulation, the level's
     /// objects and effect sets, run in a fixed order every frame. At most one world lives at a time, reachable
@@ -99,6 +102,65 @@ namespace Pondle
             int nextCodes[4];
         };
 
+        /// One cell of a boundary strip being walked, in the world's pool of STRIP_POOL_SIZE.
+        struct StripEntry
+        {
+            GridCell cell;          ///< the boundary cell
+            GridCell referenceCell; ///< the cell its collision segment is written around
+            int code = 0;           ///< the cell's edge mask of the pass, or an end cap's code
+            int cornerState = 2;    ///< SC_Recorded, SC_Corner or SC_InnerCorner
+            bool aValid = false;
+            bool bValid = false;
+            Kelvane::Vector2 a;     ///< points of the smoothed boundary this cell contributes, a before b
+            Kelvane::Vector2 b;
+        };
+
+        enum StripCornerState
+        {
+            SC_InnerCorner = 0,
+            SC_Corner = 1,
+            SC_Recorded = 2
+        };
+
+        /// Which of a cell's edge masks a strips pass follows.
+        enum EdgeTypeFlag
+        {
+            ET_Smoothing = 0,
+            ET_Outline = 1,
+            ET_Collision = 2
+        };
+
+        /// What a strips pass makes, as bits.
+        enum StripPassFlags
+        {
+            SP_Triangles = 1, ///< fill triangles that cut the staircase corners
+            SP_Outline = 2,   ///< the textured band along the smoothed boundary
+            SP_Collision = 4  ///< collision segments in the cells (and no end caps)
+        };
+
+        /// Which cells belong to the region a strips pass walks.
+        struct ConsiderSameDefault   ///< the cells of the pass material
+        {
+        };
+        struct ConsiderSameRockOutline ///< rock when the pass material is rock, anything else otherwise
+        {
+        };
+        struct ConsiderSameAll       ///< all solids but algae together (or, for a non-solid pass material, the rest)
+        {
+        };
+
+        /// The GL objects of one material's vertices in one drawing block.
+        struct VBOData
+        {
+            unsigned vertexArray = 0; ///< always 0: GL ES 1.1 has no vertex arrays; see bindMaterialBuffer
+            unsigned buffer = 0;      ///< GL buffer name
+            int vertexCount = 0;      ///< vertices last built; may exceed what the buffer holds
+        };
+
+        /// The buffers of one drawing block, by material (MT_Dirt, MT_Rock, MT_Ice).
+        using MaterialBuffers = std::map<int, VBOData>;
+        using Vertex = Kelvane::PositionTwoTextureColorVert;
+
         /// What the level-loaded callback receives; lives for the call only.
         struct LevelLoadedParameters
         {
@@ -127,6 +189,8 @@ namespace Pondle
         static constexpr float LOAD_TIMEOUT = 10.0f;
         static const int TIMELINE_TRACKS = 10;
         static const int CLOUD_HOLD_STEPS = 30;
+        /// Records and points one boundary strip may hold; a longer boundary is cut there.
+        static const int STRIP_POOL_SIZE = 1024;
 
         static World* mInstance;
 
@@ -198,6 +262,11 @@ namespace Pondle
         const Kelvane::AABB& getLevelBounds() const { return mLevelBounds; }
         const Kelvane::AABB& getSimulationBounds() const { return mSimulationBounds; }
         int getEffectiveGridWidth() const { return mEffectiveGridWidth; }
+        /// World units per cell, as constructed.
+        float getCellSize() const { return mCellSize; }
+        /// What level objects ask of the running level; installed as the current ObjectWorld while the world
+        /// lives (owned).
+        WorldObjectServices* getObjectServices() { return mObjectServices; }
         float getLevelClock() const { return mLevelClock; }
         /// Stores direction as the fluid simulation's gravity direction.
         void setAccelerometer(const Kelvane::Vector2& direction);
@@ -257,6 +326,108 @@ namespace Pondle
         PondleConstants::MaterialType getMaterialForPosition(IndexGrid<MaterialInfo>& grid,
                                                              const Kelvane::Vector2& position);
 
+        /// The parameter record of the temperature handler: a slow steam or water particle touching ice
+        /// (change 1, cooling) or coal (change 0, heating); lives for the call only.
+        struct TemperatureContact
+        {
+            FluidParticle* particle;
+            int change;         ///< 0 heat, 1 cool
+            float scale;        ///< the pool-size scale of the change
+            bool changesPool;   ///< false for a cooling contact that only lowered the particle's temperature
+        };
+
+        /// Resolves every live fluid particle against the material grid (cloud water against the cloud collision
+        /// grid): particles that left the level go with a spray, particles inside material are put back on its
+        /// surface. Twice per fixed step, after the particle constraints.
+        void _resolveParticleCollisions();
+        /// Receives a TemperatureContact for every slow ice or coal contact of steam or water; the fluid
+        /// reactions change the particle's pool from it. Empty for none.
+        void setTemperatureHandler(Kelvane::SharedPtr<Kelvane::Callback> handler) { mTemperatureHandler = handler; }
+        /// Turns the region (grown by 5 cells on every side, clamped) of the cloud collision grid into rock.
+        void _resetCollisionCloudGrid(IndexGrid<MaterialInfo>& grid, GridCell min, GridCell max);
+        /// Erosion and edge masks of the cloud collision grid over the grown region, row by row.
+        void _calculateCollisionCloudGrid(IndexGrid<MaterialInfo>& grid, GridCell min, GridCell max);
+        /// The cloud grid's edge masks: rock facing open cells; the region's last row and column and the grid
+        /// border are left alone.
+        void _fillCloudCollisionEdgeTypes(IndexGrid<MaterialInfo>& grid, const GridCell& min, const GridCell& max);
+        /// Erosion and edge masks over the 32 x 32 cells of one drawing block.
+        void calculateCollisionForGrid(IndexGrid<MaterialInfo>& grid, const GridCell& block);
+        /// The collision segments of one drawing block, from its smoothed boundaries.
+        void createCollisionForGrid(IndexGrid<MaterialInfo>& grid, const GridCell& block);
+        /// Gives every filled cell of the block the index of an edge cell among its eight neighbours, -1 none.
+        void _calculateClosestEdgeCellsForVisBlock(IndexGrid<MaterialInfo>& grid, const GridCell& block);
+
+        // ---- boundary strips ----
+
+        /// One strips pass over a rectangle of the material grid (both corners inclusive, clamped into the
+        /// grid): every boundary of the policy's region whose `edges` mask is set is walked once. Appends fill
+        /// triangles and outline band vertices (flags SP_*) to the lists; span -1 takes the material's own.
+        template <typename Policy>
+        void _processSmoothingStrips(IndexGrid<MaterialInfo>& grid, GridCell min, GridCell max, int material,
+                                     Policy policy, EdgeTypeFlag edges, std::vector<Vertex>& fill,
+                                     std::vector<Vertex>& edge, int flags, int span);
+        /// The same over the cloud collision grid, for the rectangle grown by 5 cells on every side.
+        template <typename Policy>
+        void _processSmoothingStripsForCloudGrid(IndexGrid<MaterialInfo>& grid, GridCell min, GridCell max,
+                                                 int material, Policy policy, EdgeTypeFlag edges,
+                                                 std::vector<Vertex>& fill, std::vector<Vertex>& edge, int flags,
+                                                 int span);
+        /// Appends one fill triangle a, b, c (as five strip vertices a, a, b, c, c) in the material's colour.
+        void _addSmoothingTriangle(const Kelvane::SharedPtr<Kelvane::Texture>& texture, std::vector<Vertex>& fill,
+                                   const Kelvane::Vector2& origin, const Kelvane::Vector2& a,
+                                   const Kelvane::Vector2& b, const Kelvane::Vector2& c, const Kelvane::Color& colour,
+                                   const Kelvane::Vector2& outlineOffset, PondleConstants::MaterialType material);
+        /// The records of the last strip walked, in their order along the boundary (for inspection).
+        std::vector<StripEntry> lastStrip() const;
+        /// The smoothed polyline of the last strip walked (for inspection).
+        std::vector<Kelvane::Vector2> lastStripPoints() const;
+
+        // ---- material polygons and vertex buffers ----
+        //
+        // Dirt, rock and ice are drawn from GL buffers, one fill and one outline buffer per material in every
+        // 32 x 32-cell drawing block. Each buffer holds one triangle strip of Vertex (position in world units,
+        // unit 0 and unit 1 texture coordinates, colour); degenerate vertices join its quads, triangles and
+        // bands. For dirt and rock unit 0 carries the rock render texture's coordinates and unit 1 the material
+        // texture's; for ice the reverse. Outline buffers carry the outline texture's coordinates on unit 0 and
+        // (0.5, 0.5) on unit 1. Draw min(vertexCount, capacity) vertices, the capacity being
+        // MATERIAL_FILL_MAX_VERTS for fills and MATERIAL_EDGE_MAX_VERTS for outlines.
+
+        /// The fill buffers of every drawing block (indexed like getBlockGrid()); null before a level is read.
+        IndexGrid<MaterialBuffers>* getFillBuffers() { return mFillBuffers; }
+        /// The outline buffers of every drawing block; null before a level is read.
+        IndexGrid<MaterialBuffers>* getOutlineBuffers() { return mOutlineBuffers; }
+        /// Binds the entry's buffer and points GL's vertex, colour and both texture-coordinate arrays into it
+        /// (enabling them); the caller draws a GL_TRIANGLE_STRIP and then calls unbindMaterialBuffer.
+        static void bindMaterialBuffer(const VBOData& entry);
+        /// Unbinds the array buffer, so client-side vertex arrays work again.
+        static void unbindMaterialBuffer();
+        /// The render texture the rock silhouette is drawn into (its drawing belongs to the world's drawing);
+        /// made by _setupRenderTextureBuffer, empty before.
+        Kelvane::SharedPtr<Kelvane::RenderTexture2D> getRockRenderTexture() const;
+        /// True while the rock silhouette has to be drawn into the render texture again (from construction and
+        /// after a graphics-context recreation); the drawing clears it.
+        bool mRockRenderTextureDirty = true;
+        /// (Re)creates the rock render texture (see rockRenderTextureSize).
+        void _setupRenderTextureBuffer();
+        /// The rock render texture's size in pixels for a grid: 4 pixels a cell, each side the smallest power of
+        /// two not below that, within 2 .. 1024.
+        static Kelvane::Vector2 rockRenderTextureSize(int columns, int rows);
+        /// Makes the GL buffers of every block and material (the buffers are then empty).
+        void _initializeMaterialVBOs();
+        /// Deletes every GL buffer of both buffer grids.
+        void _cleanupVboVao();
+        /// Rebuilds collision data and polygons of every block for dirt, rock and ice.
+        void rebuildPolygonsForGrid();
+        /// Rebuilds collision data and polygons of every block for the materials, in order.
+        void createPolygonsForGrid(IndexGrid<MaterialInfo>* grid, const std::vector<PondleConstants::MaterialType>& materials);
+        /// Rebuilds the blocks marked for redraw (the marks stay), for dirt, rock and ice.
+        void createPolygonsForGrid(IndexGrid<MaterialInfo>* grid);
+        /// Builds one material's polygons of one block into fill and edge and uploads them.
+        void createPolygonsForGrid(IndexGrid<MaterialInfo>* grid, std::vector<Vertex>& fill, std::vector<Vertex>& edge,
+                                   GridCell block, PondleConstants::MaterialType material);
+        /// Rebuilds everything drawn after the GL context was lost: render texture, buffers, polygons.
+        void recreateGraphicsContext();
+
         /// Receives sound-group loads (a Kelvane::SoundManager::SoundInstanceLoadedParameters).
         void _gotOtherSE(void* parameters);
         void _gotSpoutSE(void* parameters);
@@ -282,6 +453,7 @@ namespace Pondle
         bool mIsSpaceEnvironment = false;
         bool mIsChallenge = false;
         bool mEditorMode = false;
+        bool mDebugDrawing = false;               ///< the level draws its debug outlines (debug menu, editor)
         bool mTopEdge = false;
         float mCeilingHeight = 0.0f;
         bool mLevelHasDirt = false;
@@ -439,6 +611,45 @@ namespace Pondle
         void _consumedEffects(InteractiveObject& object, FluidParticle& particle, const Kelvane::Vector2& p,
                               int fluid);
 
+        struct StripWalk; // one strips pass's arguments and progress (WorldStrips.cpp)
+
+        void _runStripPass(StripWalk& walk);
+        void _walkStrip(StripWalk& walk, const GridCell& start);
+        int _traceStrip(StripWalk& walk, const GridCell& start, bool& closed);
+        void _markStripCorners(StripWalk& walk, int n, bool closed);
+        void _cutStripCorners(StripWalk& walk, int n, bool closed);
+        void _cutStripCorner(StripWalk& walk, int i, int n, bool closed);
+        void _buildStripPolyline(StripWalk& walk, int n, bool closed);
+        void _addOutlineBand(StripWalk& walk, int count);
+        void _writeCollisionSegment(StripWalk& walk, const StripEntry& from, const StripEntry& to,
+                                    const Kelvane::Vector2& p, const Kelvane::Vector2& q);
+        /// A vertex of material `material` at `position` with both texture coordinate sets.
+        Vertex _materialVertex(const Kelvane::Vector2& position, PondleConstants::MaterialType material,
+                               const Kelvane::SharedPtr<Kelvane::Texture>& texture, const Kelvane::Vector2& origin,
+                               const Kelvane::Vector2& outlineOffset, const Kelvane::Color& colour) const;
+        /// The overlay (rock render texture) coordinates of a position of the material.
+        Kelvane::Vector2 _overlayCoordinates(const Kelvane::Vector2& position, PondleConstants::MaterialType material,
+                                             const Kelvane::Vector2& origin, const Kelvane::Vector2& outlineOffset) const;
+        void _rebuildBlocks(IndexGrid<MaterialInfo>& grid, const std::vector<PondleConstants::MaterialType>& materials,
+                            bool onlyMarked);
+        void _findLargestQuadFromStartingGridCell(IndexGrid<MaterialInfo>& grid, IndexGrid<int>& used,
+                                                  const GridCell& start, int material, int& width, int& height,
+                                                  int maxX, int maxY);
+        bool _searchRightWithHeight(IndexGrid<MaterialInfo>& grid, IndexGrid<int>& used, const GridCell& start,
+                                    int material, int height, int& width, int maxX);
+        bool _searchDownWithWidth(IndexGrid<MaterialInfo>& grid, IndexGrid<int>& used, const GridCell& start,
+                                  int material, int width, int& height, int maxY);
+        void _createPolyWithGridCells(PondleConstants::MaterialType material,
+                                      const Kelvane::SharedPtr<Kelvane::Texture>& texture, std::vector<Vertex>& fill,
+                                      const GridCell& first, const GridCell& last);
+        Kelvane::SharedPtr<Kelvane::Texture> _materialTexture(int material) const;
+        bool _collideWithSegment(FluidParticle& particle, const MaterialInfo& cell);
+        bool _removeParticleLeavingLevel(FluidParticle& particle);
+        void _spawnExitSpray(const Kelvane::Vector2& position);
+        int _resolveInsideMaterial(FluidParticle& particle, IndexGrid<MaterialInfo>& grid, const Grid& geometry,
+                                   const GridCell& cell);
+        void _exchangeHeat(FluidParticle& particle, const MaterialInfo& cell, int touchedMaterial);
+        void _growCloudRegion(const IndexGrid<MaterialInfo>& grid, GridCell& min, GridCell& max) const;
         void _initLookupTables();
         void _requestSounds();
         void _releaseLevel();
@@ -458,7 +669,7 @@ namespace Pondle
         void _throwDirtCrumb(const Kelvane::Vector2& centre);
         void _throwRockChip(const Kelvane::Vector2& centre, const Kelvane::Vector2& p0);
         void _throwDebris(const Kelvane::Vector2& position, const Kelvane::Vector2& previous, float size,
-                          float lifetime, float omega, int angle, int texture);
+                          float lifetime, float omega, float angle, int texture);
         void _digSound(bool cleared, bool tap);
 
         float mCellSize;
@@ -474,6 +685,18 @@ namespace Pondle
         FluidSimulation* mFluidSimulation = nullptr;
         Kelvane::AABB mLevelBounds;
         Kelvane::AABB mSimulationBounds;
+        std::vector<StripEntry> mStripPool;          ///< forward records from the front, backward from the back
+        std::vector<Kelvane::Vector2> mStripPoints;  ///< the smoothed polyline of the strip being built
+        int mLastStripForward = 0;                   ///< records of the last strip, per direction
+        int mLastStripBackward = 0;
+        int mLastStripPointCount = 0;
+        std::vector<Vertex> mFillVertices;
+        std::vector<Vertex> mEdgeVertices;
+        IndexGrid<MaterialBuffers>* mFillBuffers = nullptr;
+        IndexGrid<MaterialBuffers>* mOutlineBuffers = nullptr;
+        Kelvane::SharedPtr<Kelvane::RenderTexture2D> mRockRenderTexture;
+        Kelvane::SharedPtr<Kelvane::Callback> mTemperatureHandler;
+        WorldObjectServices* mObjectServices = nullptr;
         std::vector<FluidParticle*> mParticleDeleteList;
         float mLevelClock = 0.0f;
         float mLastFrameTime = 0.0f;

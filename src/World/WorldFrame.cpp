@@ -1,7 +1,6 @@
 // The world's frame: preUpdate once, a whole number of fixed steps, postUpdate once. The phases run in this
 // fixed order because each one relies on what the ones before it left; the phases of systems still to come
-// (touches, clouds, wind, terrain collisions, object collisions, effects, rules, polygons) slot in where their
-// names are traced.
+// (touches, clouds, wind, object collisions, rules) slot in where their names are traced.
 
 #include <Pondle/World/World.h>
 
@@ -99,6 +98,7 @@ namespace Pondle
             if (mFluidSimulation)
                 mFluidSimulation->applyParticleConstraints();
             _trace("terrainCollisions");
+            _resolveParticleCollisions();
         }
         _trace("objectCollisions");
         _resolveObjectCollisions();
@@ -149,5 +149,7 @@ namespace Pondle
         _trace("iceSparkles");
         mLastFrameTime = dt;
         _trace("polygons");
+        if (mMaterialGrid)
+            createPolygonsForGrid(mMaterialGrid);
     }
 }

@@ -176,6 +176,8 @@ namespace Pondle
                                   -(static_cast<float>(blocksY * BLOCK_CELLS) * mMaterialGeometry->getAbsCellHeight()),
                                   blocksX, blocksY);
         mBlockRedrawMarks = new IndexGrid<int>(blocksX, blocksY);
+        mFillBuffers = new IndexGrid<MaterialBuffers>(blocksX, blocksY);
+        mOutlineBuffers = new IndexGrid<MaterialBuffers>(blocksX, blocksY);
 
         const Vector2 screen = Kelvane::ScreenCoord::sScreenSize;
         const int screenRows = screen.x > 0.0f ? static_cast<int>(static_cast<float>(columns) * screen.y / screen.x) : 0;
@@ -327,6 +329,7 @@ namespace Pondle
     void World::loadLevelPart2()
     {
         mLevelFileRead = true;
+        _initializeMaterialVBOs();
         mDiggableMaterials.assign(1, MT_Dirt);
         mCoalGlowRamp = {Kelvane::Color(255, 218, 148, 255), Kelvane::Color(255, 167, 0, 255),
                          Kelvane::Color(150, 10, 0, 255)};
@@ -390,6 +393,8 @@ namespace Pondle
 
     void World::loadLevelDone()
     {
+        _setupRenderTextureBuffer();
+        rebuildPolygonsForGrid();
         MaterialInfo filled;
         filled.material = MT_Rock;
         filled.cloudFlag = 1;

@@ -92,16 +92,17 @@ TEST_F(ObjectSetupTest, SeedsDrainsAndFlipSwitchesCutRoomInTheDirtOnly)
         World world(0.8f, 90);
         std::vector<Kelvane::Color> image = WorldTest::paintedImage(20, 20, PE_Dirt);
         for (int y = 0; y < 20; ++y)
-            WorldTest::paint(image, 20, 11, y, PE_Rock); // rock stays whatever is cut
+            for (int x = 11; x < 20; ++x)
+                WorldTest::paint(image, 20, x, y, PE_Rock); // rock stays whatever is cut
         ASSERT_EQ(load(world, levelXml(c.object), image, 20, 20), World::LR_Loaded);
         const Vector2 centre = world.getGrid()->getCellPos(GridCell(10, 10)) + c.offset;
         std::set<GridCell> expected;
         if (c.radius > 0.0f)
             for (const GridCell& cell : disc(world, centre, c.radius))
-                if (cell.x != 11)
+                if (cell.x < 11)
                     expected.insert(cell);
         EXPECT_EQ(cellsOf(world, MT_Empty), expected);
-        EXPECT_EQ(cellsOf(world, MT_Rock).size(), 20u);
+        EXPECT_EQ(cellsOf(world, MT_Rock).size(), 180u);
     }
 }
 
