@@ -25,8 +25,7 @@ namespace Pondle
         const int OUT_OF_FLUID_ACHIEVEMENT_COUNT = 20;
     }
 
-    GameState::GameState(World* world)
-        : mWorld(world), mFluidSimulation(world ? world->getFluidSimulation() : nullptr)
+    GameState::GameState(World* world) : mWorld(world), mFluidSimulation(world ? world->getFluidSimulation() : nullptr)
     {
     }
 
@@ -199,9 +198,8 @@ namespace Pondle
 
     bool GameState::_hasRequirements() const
     {
-        return mRequiredSeeds >= 0 || !mForbiddenSpouts.empty() || !mForbiddenSwitches.empty() ||
-               mRequiredPops >= 0 || !mLoseFluids.empty() || !mNoFingerPop.empty() || mNoMakeIce ||
-               mMaxTouches >= 0 || mNoSteamTouchIce;
+        return mRequiredSeeds >= 0 || !mForbiddenSpouts.empty() || !mForbiddenSwitches.empty() || mRequiredPops >= 0 ||
+               !mLoseFluids.empty() || !mNoFingerPop.empty() || mNoMakeIce || mMaxTouches >= 0 || mNoSteamTouchIce;
     }
 
     bool GameState::_verdictWaits() const
@@ -211,7 +209,8 @@ namespace Pondle
 
     bool GameState::_forbiddenUsed() const
     {
-        const auto used = [](const std::vector<std::string>& names, const std::set<std::string>& usedNames) {
+        const auto used = [](const std::vector<std::string>& names, const std::set<std::string>& usedNames)
+        {
             return std::any_of(names.begin(), names.end(),
                                [&](const std::string& name) { return usedNames.count(name) != 0; });
         };
@@ -238,8 +237,7 @@ namespace Pondle
         if (_verdictWaits())
             return false;
         const bool endReached = mWon && mTimeSinceEnd >= mWinWait;
-        if (mRequiredSeeds >= 0 &&
-            (mFilledSeeds > mRequiredSeeds || (mFilledSeeds < mRequiredSeeds && endReached)))
+        if (mRequiredSeeds >= 0 && (mFilledSeeds > mRequiredSeeds || (mFilledSeeds < mRequiredSeeds && endReached)))
             return true;
         if (mRequiredPops >= 0)
         {
@@ -269,12 +267,18 @@ namespace Pondle
         return std::min(std::max(count, 0), 3);
     }
 
-    int GameState::getNumSecondaryGoalsOfType(int fluid) const { return _countSecondary(fluid, nullptr); }
+    int GameState::getNumSecondaryGoalsOfType(int fluid) const
+    {
+        return _countSecondary(fluid, nullptr);
+    }
     int GameState::getNumSecondaryGoalSuccesses(int fluid) const
     {
         return _countSecondary(fluid, &SecondaryGoal::succeeded);
     }
-    int GameState::getNumSecondaryGoalFailures(int fluid) const { return _countSecondary(fluid, &SecondaryGoal::failed); }
+    int GameState::getNumSecondaryGoalFailures(int fluid) const
+    {
+        return _countSecondary(fluid, &SecondaryGoal::failed);
+    }
 
     void GameState::_notifySpoutActivity(InteractiveObject* spout)
     {

@@ -33,7 +33,7 @@ namespace Pondle
         {
             RC_None = 0,
             RC_OutOfFluid = 1,
-            RC_GeneratorBroke = 2,   ///< only inside one update, on the way to one of the next three
+            RC_GeneratorBroke = 2, ///< only inside one update, on the way to one of the next three
             RC_BrokeHot = 3,
             RC_BrokeCold = 4,
             RC_BrokeNeutral = 5,
@@ -122,7 +122,7 @@ namespace Pondle
         bool mLossConfirmable = true;
         float mTimeSinceEnd = 0.0f;
         float mWinWait = -1.0f;
-        float mGraceTimer = 0.0f;   ///< 0 never started, above 0 running, -1 or below over
+        float mGraceTimer = 0.0f; ///< 0 never started, above 0 running, -1 or below over
         int mRequiredSeeds = -1;
         int mFilledSeeds = 0;
         std::vector<std::string> mForbiddenSpouts;

@@ -16,8 +16,7 @@ namespace Pondle
     namespace
     {
         // A kind whose objects need nothing but their constructor.
-        template <class T>
-        class PlainKind : public LevelObjectKind
+        template <class T> class PlainKind : public LevelObjectKind
         {
         public:
             InteractiveObject* create(World&, const Kelvane::Vector2& position, float angle,
@@ -91,13 +90,19 @@ namespace Pondle
 
     void LevelObjectKind::collisionsDone(InteractiveObject&) const {}
 
-    bool LevelObjectKind::takeContaminationMark(InteractiveObject&) const { return false; }
+    bool LevelObjectKind::takeContaminationMark(InteractiveObject&) const
+    {
+        return false;
+    }
 
     void LevelObjectKind::setPlantParameters(InteractiveObject&, const PlantParameters&) const {}
 
     void LevelObjectKind::followPath(InteractiveObject&, const std::vector<Kelvane::Vector2>&) const {}
 
-    bool LevelObjectKind::isVacuum(const InteractiveObject&) const { return false; }
+    bool LevelObjectKind::isVacuum(const InteractiveObject&) const
+    {
+        return false;
+    }
 
     void LevelObjectKind::setAttractionField(InteractiveObject&, InteractiveObject*) const {}
 
@@ -116,13 +121,18 @@ namespace Pondle
 
     int LevelObjectKinds::typeForName(const std::string& name)
     {
-        static const std::map<std::string, int> types = {
-            {"spout", IT_Spout},         {"star", IT_Star},
-            {"switch", IT_Switch},       {"collectible", IT_Collectible},
-            {"door", IT_Door},           {"generator", IT_Generator},
-            {"portal", IT_Portal},       {"pipe", IT_Pipe},
-            {"windgenerator", IT_WindGenerator}, {"winddecayzone", IT_WindDecayZone},
-            {"toadstool", IT_Toadstool}, {"plant", IT_Plant}};
+        static const std::map<std::string, int> types = {{"spout", IT_Spout},
+                                                         {"star", IT_Star},
+                                                         {"switch", IT_Switch},
+                                                         {"collectible", IT_Collectible},
+                                                         {"door", IT_Door},
+                                                         {"generator", IT_Generator},
+                                                         {"portal", IT_Portal},
+                                                         {"pipe", IT_Pipe},
+                                                         {"windgenerator", IT_WindGenerator},
+                                                         {"winddecayzone", IT_WindDecayZone},
+                                                         {"toadstool", IT_Toadstool},
+                                                         {"plant", IT_Plant}};
         const auto found = types.find(Kelvane::StringHelper::toLower(name));
         return found == types.end() ? IT_Base : found->second;
     }

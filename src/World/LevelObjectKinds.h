@@ -18,8 +18,8 @@ namespace Pondle
     {
         float maxWidth;
         float minWidth;
-        float segmentGrowthTime;   ///< seconds
-        float segmentDeathTime;    ///< seconds
+        float segmentGrowthTime; ///< seconds
+        float segmentDeathTime;  ///< seconds
         float segmentLength;
         float startSegmentLength;
     };

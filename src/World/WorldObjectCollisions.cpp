@@ -13,6 +13,7 @@
 #include <Pondle/Interactive/ObjectWorld.h>
 #include <Pondle/Interactive/Switch.h>
 #include <Pondle/World/LevelObjectKinds.h>
+#include <Pondle/World/LevelRandom.h>
 #include <Pondle/World/LevelSeams.h>
 
 namespace Pondle
@@ -25,18 +26,6 @@ namespace Pondle
         const Vector2 EFFECT_SIZE(3.0f, 3.0f);
         const float VACUUM_SPRAY_SPREAD = 0.61086524f; // 35 degrees either way
         const float VACUUM_SPRAY_SPEED = 0.2f;
-
-        float uniform(float lo, float hi)
-        {
-            return lo + (hi - lo) * 0.0001f * static_cast<float>(std::rand() % 10001);
-        }
-
-        // Draws x first, then y.
-        Vector2 jitter(float reach)
-        {
-            const float x = uniform(-reach, reach);
-            return Vector2(x, uniform(-reach, reach));
-        }
 
         int fluidProperty(const InteractiveObject& object, const char* key, int absent)
         {
@@ -107,8 +96,7 @@ namespace Pondle
                         _consumedEffects(object, *particle, p, fluid);
                         addParticleToDeleteList(particle);
                     }
-                    else if (object.mInteractiveType == IT_WindGenerator && fluid == FT_Cloud &&
-                             kind->isVacuum(object))
+                    else if (object.mInteractiveType == IT_WindGenerator && fluid == FT_Cloud && kind->isVacuum(object))
                         mCollisionSoundWanted = true;
                 }
             }
@@ -125,7 +113,7 @@ namespace Pondle
                 return;
             for (int i = 0; i < ACID_STARKILL_PARTICLES; ++i)
             {
-                const Vector2 at = p + jitter(3.0f);
+                const Vector2 at = p + LevelRandom::jitter(3.0f);
                 if (!seams)
                     continue;
                 seams->spawnAcidSmoke(mSpraySet, at, 3.0f, 4.0f, EFFECT_SIZE);
@@ -136,7 +124,8 @@ namespace Pondle
         case IT_WindGenerator:
             if (fluid == FT_Water)
             {
-                const float phi = object.getLocalAngleZ() + uniform(-VACUUM_SPRAY_SPREAD, VACUUM_SPRAY_SPREAD);
+                const float phi =
+                    object.getLocalAngleZ() + LevelRandom::uniform(-VACUUM_SPRAY_SPREAD, VACUUM_SPRAY_SPREAD);
                 for (int i = 0; i < 3 && seams; ++i)
                     seams->spawnVudadSpray(p, Vector2(std::cos(phi), std::sin(phi)) * VACUUM_SPRAY_SPEED);
             }
@@ -146,7 +135,7 @@ namespace Pondle
             if (fluid == FT_Water)
                 for (int i = 0; i < VUDAD_SWITCH_PARTICLES; ++i)
                 {
-                    const Vector2 at = p + jitter(3.0f);
+                    const Vector2 at = p + LevelRandom::jitter(3.0f);
                     if (seams)
                         seams->spawnVudadSpray(at, Vector2());
                 }
@@ -174,7 +163,7 @@ namespace Pondle
         const std::set<InteractiveObject*> connected = static_cast<Switch&>(object).mConnectedObjects;
         for (int i = 0; i < ACID_SWITCHKILL_PARTICLES; ++i)
         {
-            const Vector2 offset = jitter(3.0f);
+            const Vector2 offset = LevelRandom::jitter(3.0f);
             if (!mLevelSeams)
                 continue;
             mLevelSeams->spawnAcidSmoke(mSmokeSet, position + offset, 3.0f, 4.0f, EFFECT_SIZE);

@@ -36,7 +36,10 @@ namespace
     struct LoadRecord
     {
         std::vector<int> results;
-        void loaded(void* parameters) { results.push_back(static_cast<World::LevelLoadedParameters*>(parameters)->result); }
+        void loaded(void* parameters)
+        {
+            results.push_back(static_cast<World::LevelLoadedParameters*>(parameters)->result);
+        }
     };
 
     class ContentLevelRulesTest : public PondleTest::GLTestFixture
@@ -111,7 +114,8 @@ namespace
 
         static int column(const char* name)
         {
-            DatabaseIterator row(SAVE_DATABASE, name, "LevelInfo", "Name = ?", {DatabaseValue(std::string(LEVEL_NAME))});
+            DatabaseIterator row(SAVE_DATABASE, name, "LevelInfo", "Name = ?",
+                                 {DatabaseValue(std::string(LEVEL_NAME))});
             return row.next() ? row.getIntAtIndex(0) : -1;
         }
 
@@ -120,9 +124,8 @@ namespace
         {
             GameState& rules = *world.getGameState();
             const int stars = rules.getNumSecondaryGoalSuccesses(-1);
-            const int score = Pondle::GameSettings::calculateScores(static_cast<int>(playTime),
-                                                                    world.getBonusTristarTimeReq(), stars,
-                                                                    rules.getGoalOverflow())[3];
+            const int score = Pondle::GameSettings::calculateScores(
+                static_cast<int>(playTime), world.getBonusTristarTimeReq(), stars, rules.getGoalOverflow())[3];
             const Kelvane::DatabaseValues level = {DatabaseValue(std::string(LEVEL_NAME))};
             DatabaseManager::incrementValue(SAVE_DATABASE, "LevelInfo", "TimesFinished", "Name = ?", level);
             DatabaseManager::updateEntryWithLargestValue(SAVE_DATABASE, "LevelInfo", "Stars", stars, "Name = ?", level);

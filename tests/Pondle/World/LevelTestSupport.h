@@ -87,8 +87,7 @@ namespace LevelTest
         std::vector<int> mShapesHit;
     };
 
-    template <class T>
-    class FakeKind : public Pondle::LevelObjectKind
+    template <class T> class FakeKind : public Pondle::LevelObjectKind
     {
     public:
         Pondle::InteractiveObject* create(Pondle::World&, const Kelvane::Vector2& position, float angle,
@@ -152,7 +151,7 @@ namespace LevelTest
     public:
         void setPlantParameters(Pondle::InteractiveObject& object, const Pondle::PlantParameters& p) const override
         {
-            static_cast<FakePlant&>(object).mParameters = {p.maxWidth,      p.minWidth,      p.segmentGrowthTime,
+            static_cast<FakePlant&>(object).mParameters = {p.maxWidth,         p.minWidth,      p.segmentGrowthTime,
                                                            p.segmentDeathTime, p.segmentLength, p.startSegmentLength};
         }
     };
@@ -192,9 +191,15 @@ namespace LevelTest
         }
         int highestCloudIndex() override { return static_cast<int>(mCloudsOnScreen.size()) - 1; }
         int cloudCount() override { return mCloudCount; }
-        bool cloudOnScreen(int index, const Kelvane::AABB&) override { return mCloudsOnScreen[static_cast<size_t>(index)]; }
+        bool cloudOnScreen(int index, const Kelvane::AABB&) override
+        {
+            return mCloudsOnScreen[static_cast<size_t>(index)];
+        }
         Kelvane::Vector2 cloudPosition(int) override { return mFirstCloud; }
-        void calculateCloudAttractionField(Pondle::InteractiveObject* vacuum) override { mFieldsBuilt.push_back(vacuum); }
+        void calculateCloudAttractionField(Pondle::InteractiveObject* vacuum) override
+        {
+            mFieldsBuilt.push_back(vacuum);
+        }
 
         int count(const std::string& kind) const
         {
@@ -213,7 +218,8 @@ namespace LevelTest
 
     /// A description file's text: a square shape `half` cell units either side of the origin (none for 0),
     /// and default properties.
-    inline std::string squareDescription(float half, const std::vector<std::pair<std::string, std::string>>& defaults = {})
+    inline std::string squareDescription(float half,
+                                         const std::vector<std::pair<std::string, std::string>>& defaults = {})
     {
         std::string xml = "<?xml version=\"1.0\"?>\n<InteractiveObject>";
         if (half > 0.0f)
@@ -245,7 +251,10 @@ namespace LevelTest
     }
 
     /// A level file whose root holds `inner`.
-    inline std::string levelXml(const std::string& inner) { return "<?xml version=\"1.0\"?>\n<Objects>" + inner + "</Objects>\n"; }
+    inline std::string levelXml(const std::string& inner)
+    {
+        return "<?xml version=\"1.0\"?>\n<Objects>" + inner + "</Objects>\n";
+    }
 
     /// Levels served from memory, the stand-in kinds registered, and the world's seams recorded.
     class LevelFixture : public PondleTest::GLTestFixture
@@ -258,9 +267,9 @@ namespace LevelTest
             Pondle::LevelObjectKinds::set(Pondle::IT_Pipe, std::make_shared<TrackKind>());
             Pondle::LevelObjectKinds::set(Pondle::IT_WindGenerator, std::make_shared<FanKind>());
             Pondle::LevelObjectKinds::set(Pondle::IT_Plant, std::make_shared<PlantKind>());
-            for (const char* file : {"/Pondle/Objects/door.hs", "/Pondle/Objects/door_vexo.hs",
-                                     "/Pondle/Objects/obj_tracks.hs", "/Pondle/Objects/obj_tracks_smooth.hs",
-                                     "/Pondle/Objects/cloud_attraction_field.hs"})
+            for (const char* file :
+                 {"/Pondle/Objects/door.hs", "/Pondle/Objects/door_vexo.hs", "/Pondle/Objects/obj_tracks.hs",
+                  "/Pondle/Objects/obj_tracks_smooth.hs", "/Pondle/Objects/cloud_attraction_field.hs"})
                 mFiles.add(file, squareDescription(0.0f));
             mFiles.add("/Pondle/Objects/box.hs", squareDescription(1.0f));
             mFiles.add("/Pondle/Objects/star.hs", squareDescription(2.0f));
@@ -292,7 +301,8 @@ namespace LevelTest
             mFiles.add(stem + ".xml", xml);
             mRecorder.results.clear();
             world.mLevelSeams = &mSeams;
-            world.loadLevel(stem + ".png", Kelvane::CreateMemberCallbackPtr(mRecorder, &WorldTest::WorldRecorder::loaded));
+            world.loadLevel(stem + ".png",
+                            Kelvane::CreateMemberCallbackPtr(mRecorder, &WorldTest::WorldRecorder::loaded));
             return mRecorder.results.empty() ? 0 : mRecorder.results.back();
         }
 

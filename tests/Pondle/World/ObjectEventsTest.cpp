@@ -31,11 +31,12 @@ namespace
         {
             LevelFixture::SetUp();
             // A seed whose inner shape (0) is one cell and outer shape (1) three cells either side.
-            mFiles.add("/Pondle/Objects/seed2.hs",
-                       "<InteractiveObject><Shapes>"
-                       "<Shape><Point pos=\"-1 -1\"/><Point pos=\"1 -1\"/><Point pos=\"1 1\"/><Point pos=\"-1 1\"/></Shape>"
-                       "<Shape><Point pos=\"-3 -3\"/><Point pos=\"3 -3\"/><Point pos=\"3 3\"/><Point pos=\"-3 3\"/></Shape>"
-                       "</Shapes></InteractiveObject>");
+            mFiles.add(
+                "/Pondle/Objects/seed2.hs",
+                "<InteractiveObject><Shapes>"
+                "<Shape><Point pos=\"-1 -1\"/><Point pos=\"1 -1\"/><Point pos=\"1 1\"/><Point pos=\"-1 1\"/></Shape>"
+                "<Shape><Point pos=\"-3 -3\"/><Point pos=\"3 -3\"/><Point pos=\"3 3\"/><Point pos=\"-3 3\"/></Shape>"
+                "</Shapes></InteractiveObject>");
         }
 
         // Live particles of the general set.
@@ -115,9 +116,11 @@ TEST_F(ObjectEventsTest, RunningSwitchesAreListedOnceAndBrokenOnesAreIgnored)
 {
     mFiles.add("/Pondle/Objects/lever.hs", squareDescription(0.5f, {{"SwitchType", "flip"}}));
     mFiles.add("/Pondle/Objects/button.hs", squareDescription(0.5f, {{"SwitchType", "momentary"}}));
-    ASSERT_EQ(load(mWorld, levelXml(objectXml("flip", at(3, 3), {{"Type", "switch"}, {"Filename", "/Pondle/Objects/lever.hs"}}) +
-                                    objectXml("push", at(9, 3), {{"Type", "switch"}, {"Filename", "/Pondle/Objects/button.hs"}}))),
-              World::LR_Loaded);
+    ASSERT_EQ(
+        load(mWorld,
+             levelXml(objectXml("flip", at(3, 3), {{"Type", "switch"}, {"Filename", "/Pondle/Objects/lever.hs"}}) +
+                      objectXml("push", at(9, 3), {{"Type", "switch"}, {"Filename", "/Pondle/Objects/button.hs"}}))),
+        World::LR_Loaded);
     auto* flip = static_cast<Pondle::Switch*>(named(mWorld, "flip"));
     auto* push = static_cast<Pondle::Switch*>(named(mWorld, "push"));
     Pondle::SwitchStateChangeParameters flipOn{flip, 0}, pushOn{push, 0}, flipOff{flip, 1};
@@ -148,7 +151,10 @@ TEST_F(ObjectEventsTest, CollectiblesRingAndNoticeTheScreenAndDestroyedFansSmoke
     struct Screen
     {
         std::vector<std::string> ids;
-        void notice(void* parameters) { ids.push_back(static_cast<World::CollectibleNotice*>(parameters)->collectibleId); }
+        void notice(void* parameters)
+        {
+            ids.push_back(static_cast<World::CollectibleNotice*>(parameters)->collectibleId);
+        }
     } screen;
     World::CollectibleNotice notice{"col_shell", Vector2(), Vector2(1, 1), Kelvane::Color(255, 255, 255, 255)};
     mWorld.collectibleCollected(named(mWorld, "gem"), notice);
@@ -186,9 +192,9 @@ TEST_F(ObjectEventsTest, TheCollisionPassHandsObjectsTheParticlesInTheirBoxAndRe
     Pondle::FluidParticle* burnt = pour(FT_AcidWater, cell(4, 4) + Vector2(0.2f, 0.0f));
     pour(FT_Water, cell(10, 4));
     pour(FT_Water, cell(16, 4));
-    pour(FT_Water, cell(4, 14));                                // inner shape: the seed drinks it
-    pour(FT_AcidWater, cell(4, 14) + Vector2(0.1f, 0.1f));      // inner shape: acid shows
-    pour(FT_Water, cell(4, 14) + Vector2(1.6f, 0.0f));          // outer shape only
+    pour(FT_Water, cell(4, 14));                           // inner shape: the seed drinks it
+    pour(FT_AcidWater, cell(4, 14) + Vector2(0.1f, 0.1f)); // inner shape: acid shows
+    pour(FT_Water, cell(4, 14) + Vector2(1.6f, 0.0f));     // outer shape only
     pour(FT_Water, cell(14, 14));
     ASSERT_TRUE(eaten && burnt);
     const int before = mWorld.getFluidSimulation()->getParticlesForFluid(FT_Water).mCount;
