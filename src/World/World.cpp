@@ -6,6 +6,7 @@
 #include <Kelvane/Graphics/Particles/ParticleSet.h>
 #include <Kelvane/Graphics/Textures/RenderTexture2D.h>
 #include <Kelvane/Graphics/Textures/Texture.h>
+#include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Kelvane/Sound/SoundEffectInstance.h>
 #include <Kelvane/Sound/SoundManager.h>
 #include <Kelvane/Utilities/AchievementManager.h>
@@ -132,7 +133,8 @@ namespace Pondle
     {
         const int weights[9] = {1, 2, 4, 8, 0, 16, 32, 64, 128};
         std::copy(weights, weights + 9, mNeighborWeights);
-        mErosionPatterns.insert(std::begin(EROSION_PATTERNS), std::end(EROSION_PATTERNS));
+        for (int sum : EROSION_PATTERNS)
+            mErosionPatterns.set(static_cast<size_t>(sum));
         std::copy(std::begin(STRIP_RECORDS), std::end(STRIP_RECORDS), mStripRecords);
 
         const int spans[MT_Count] = {0, 5, 5, 1, 1, 1, 2};
@@ -146,7 +148,12 @@ namespace Pondle
         const Kelvane::Color colours[4] = {Kelvane::Color(255, 255, 255, 255), Kelvane::Color(140, 140, 140, 255),
                                            Kelvane::Color(200, 200, 200, 255), Kelvane::Color(255, 255, 255, 255)};
         std::copy(colours, colours + 4, mMaterialColors);
-        // The outline textures (entry 0, empty, stays empty) are loaded with the drawing.
+        // Entry 0 (empty) stays empty; the level file may replace the rock outline.
+        const char* const outlines[4] = {nullptr, "/Pondle/Textures/material_outline_dirt.webp",
+                                         "/Pondle/Textures/material_outline_rock_beach.webp",
+                                         "/Pondle/Textures/material_outline_ice.webp"};
+        for (int m = MT_Dirt; m <= MT_Ice; ++m)
+            mOutlineTextures[m] = Kelvane::TextureManager::getManager()->getTexture(outlines[m]);
     }
 
     void World::_requestSounds()

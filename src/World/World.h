@@ -1,7 +1,7 @@
 #pragma once
 
+#include <bitset>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -481,7 +481,7 @@ namespace Pondle
 
         // The lookup tables of the collision and smoothing passes.
         int mNeighborWeights[9] = {};
-        std::set<int> mErosionPatterns;
+        std::bitset<256> mErosionPatterns; ///< the neighbour sums at which a filled cell erodes, one bit each
         StripRecord mStripRecords[16] = {};
         int mSmoothingSpans[PondleConstants::MT_Count] = {};
         float mOutlineWidths[4] = {};
@@ -614,6 +614,8 @@ namespace Pondle
         struct StripWalk; // one strips pass's arguments and progress (WorldStrips.cpp)
 
         void _runStripPass(StripWalk& walk);
+        /// Clears the used grid over a rectangle (both corners inclusive, clamped into it).
+        void _clearUsedCells(const GridCell& min, const GridCell& max);
         void _walkStrip(StripWalk& walk, const GridCell& start);
         int _traceStrip(StripWalk& walk, const GridCell& start, bool& closed);
         void _markStripCorners(StripWalk& walk, int n, bool closed);

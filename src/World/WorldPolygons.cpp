@@ -210,11 +210,11 @@ namespace Pondle
                                       std::vector<Vertex>& edge, GridCell block, MaterialType material)
     {
         IndexGrid<MaterialInfo>& grid = *gridPointer;
-        mUsedGrid->setValueForEntireGrid(0);
         const int x0 = block.x * BLOCK_CELLS;
         const int y0 = block.y * BLOCK_CELLS;
         const int x1 = std::min(grid.getColumns(), x0 + BLOCK_CELLS);
         const int y1 = std::min(grid.getRows(), y0 + BLOCK_CELLS);
+        _clearUsedCells(GridCell(x0, y0), GridCell(x1 - 1, y1 - 1));
         const Kelvane::SharedPtr<Kelvane::Texture> texture = _materialTexture(material);
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x)

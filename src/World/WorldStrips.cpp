@@ -186,7 +186,9 @@ namespace Pondle
             mStripPoints.assign(STRIP_POOL_SIZE, Vector2());
         }
         walk.half = Vector2(walk.geometry->getAbsCellWidth() / 2.0f, walk.geometry->getAbsCellHeight() / 2.0f);
-        mUsedGrid->setValueForEntireGrid(0);
+        // A walk marks cells at most two beyond its range (a diagonal step from its outer ring): clearing that
+        // much gives every pass a clean grid without clearing all of it.
+        _clearUsedCells(GridCell(walk.min.x - 2, walk.min.y - 2), GridCell(walk.max.x + 2, walk.max.y + 2));
         const bool cloudGrid = walk.geometry == mCloudGeometry;
         for (int x = walk.min.x; x <= walk.max.x; ++x)
             for (int y = walk.min.y; y <= walk.max.y; ++y)
@@ -198,6 +200,15 @@ namespace Pondle
                 if (starts && mUsedGrid->at(cell) == 0)
                     _walkStrip(walk, cell);
             }
+    }
+
+    void World::_clearUsedCells(const GridCell& min, const GridCell& max)
+    {
+        const int x0 = std::max(0, min.x);
+        const int x1 = std::min(mUsedGrid->getColumns() - 1, max.x);
+        for (int y = std::max(0, min.y); y <= std::min(mUsedGrid->getRows() - 1, max.y); ++y)
+            if (x0 <= x1)
+                std::fill(&mUsedGrid->at(x0, y), &mUsedGrid->at(x1, y) + 1, 0);
     }
 
     void World::_walkStrip(StripWalk& walk, const GridCell& start)

@@ -1,9 +1,7 @@
 // The save-database half of KelvaneGame: paths, opening, version checks and the update steps.
 #include <Kelvane/KelvaneGame.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -57,28 +55,6 @@ namespace Kelvane
                 std::remove((path + suffix).c_str());
         }
 
-        /// Makes a rename in the folder of `path` survive a power cut: the folder's entry is on disk afterwards.
-        void syncFolderOf(const std::string& path)
-        {
-            const std::string::size_type slash = path.find_last_of('/');
-            const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-            const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-            if (descriptor < 0)
-                return;
-            fsync(descriptor);
-            close(descriptor);
-        }
-
-        /// Writes the contents of the file at `path` to disk.
-        void syncFile(const std::string& path)
-        {
-            const int descriptor = open(path.c_str(), O_RDONLY);
-            if (descriptor < 0)
-                return;
-            fsync(descriptor);
-            close(descriptor);
-        }
-
         std::string backupName(const std::string& path, int number)
         {
             return path + ".backup" + (number == 1 ? std::string() : std::to_string(number));
@@ -117,7 +93,7 @@ namespace Kelvane
             }
             if (!renameWithSidecars(path, backup))
                 return std::string();
-            syncFolderOf(path);
+            FileHelper::syncFolderOf(path);
             return backup;
         }
     }
@@ -214,7 +190,7 @@ namespace Kelvane
                 std::remove((destination + suffix).c_str());
         }
         if (copied)
-            syncFile(temporary);
+            FileHelper::syncFile(temporary);
         if (!copied || std::rename(temporary.c_str(), destination.c_str()) != 0)
         {
             std::remove(temporary.c_str());
@@ -222,7 +198,7 @@ namespace Kelvane
                            destination.c_str());
             return false;
         }
-        syncFolderOf(destination);
+        FileHelper::syncFolderOf(destination);
         return true;
     }
 

@@ -95,6 +95,11 @@ TEST(StringHelperTest, Paths)
     EXPECT_EQ(StringHelper::addPathComponent("a", "b"), "a/b");
     EXPECT_EQ(StringHelper::addPathComponent("a/", "b"), "a/b");
     EXPECT_EQ(StringHelper::addPathComponent("a", "/b"), "a/b");
+
+    for (const char* climbing : {"..", "../a", "a/..", "a/../b", "a\\..\\b", "/a/b/.."})
+        EXPECT_TRUE(StringHelper::hasParentStep(climbing)) << climbing;
+    for (const char* staying : {"", "a", "/a/b", "a..b/c", "./a", "a/...", "..a"})
+        EXPECT_FALSE(StringHelper::hasParentStep(staying)) << staying;
 }
 
 TEST(StringHelperAssertionTest, AddPathComponentNeedsBothParts)

@@ -245,7 +245,10 @@ TEST_F(FileManagerTest, TheManifestDecidesWhatExistsBelowABaseFolder)
     dir.write("bundle/sub/deep.txt", "deep");
     dir.write("bundle/unlisted.txt", "unlisted");
     dir.write("secret.txt", "outside");
-    dir.write("bundle/fileManifest.txt", "listed.txt\n/sub/deep.txt\n../secret.txt\n");
+    dir.write("bundle/fileManifest.txt",
+              "listed.txt\n/sub/deep.txt\n../secret.txt\nsub/../listed.txt\nlink.txt\nlinkdir/secret.txt\n");
+    ASSERT_EQ(symlink((dir.path() + "/secret.txt").c_str(), (content + "/link.txt").c_str()), 0);
+    ASSERT_EQ(symlink(dir.path().c_str(), (content + "/linkdir").c_str()), 0);
     fm->mFileMapper.addFilesFromManifest(content, "fileManifest.txt");
     fm->mDefaultHandler->addBasePath(content, 50);
 
@@ -259,6 +262,8 @@ TEST_F(FileManagerTest, TheManifestDecidesWhatExistsBelowABaseFolder)
     EXPECT_TRUE(exists("/sub/deep.txt"));
     EXPECT_FALSE(exists("/unlisted.txt")) << "on disk but not indexed";
     EXPECT_FALSE(fm->fileExistsInFileMappedCache(dir.path() + "/secret.txt")) << "a manifest line may not climb out";
+    EXPECT_FALSE(fm->fileExistsInFileMappedCache(content + "/link.txt")) << "nor lead out through a link";
+    EXPECT_FALSE(fm->fileExistsInFileMappedCache(content + "/linkdir/secret.txt"));
     EXPECT_TRUE(fm->fileExistsInFileMappedCache(content + "/listed.txt"));
 
     collector.answers.clear();
@@ -273,7 +278,7 @@ TEST_F(FileManagerTest, TheManifestDecidesWhatExistsBelowABaseFolder)
     EXPECT_FALSE(exists("listed.txt"));
 }
 
-TEST_F(FileManagerTest, NamesThatClimbOutOfTheRootAreNotFound)
+TEST_F(FileManagerTest, NamesWithAParentStepAreNotFound)
 {
     const std::string root = dir.path() + "/root";
     dir.write("root/inside.txt", "inside");
@@ -286,15 +291,17 @@ TEST_F(FileManagerTest, NamesThatClimbOutOfTheRootAreNotFound)
     read("/sub/../../outside.txt");
     read(root + "/../../../../../../../../etc/passwd");
     read("/sub/../inside.txt");
-    ASSERT_EQ(collector.answers.size(), 4u);
-    for (int i = 0; i < 3; ++i)
+    read("/sub\\..\\inside.txt");
+    read("/./inside.txt");
+    ASSERT_EQ(collector.answers.size(), 6u);
+    for (int i = 0; i < 5; ++i)
     {
         EXPECT_EQ(collector.answers[i].result, FileManager::RC_NotFound) << i;
         EXPECT_EQ(collector.answers[i].handlerName, "NOT_FOUND") << i;
     }
     EXPECT_EQ(spyLog(), (std::vector<std::string>{"Z:/inside.txt"})) << "refused names reach no handler";
-    EXPECT_EQ(collector.answers[3].bytes, "inside");
-    EXPECT_EQ(collector.answers[3].path, "/inside.txt");
+    EXPECT_EQ(collector.answers[5].bytes, "inside");
+    EXPECT_EQ(collector.answers[5].path, "/inside.txt");
 }
 
 TEST_F(FileManagerTest, ScansSkipSymbolicLinksAndListOnlyRegularFiles)

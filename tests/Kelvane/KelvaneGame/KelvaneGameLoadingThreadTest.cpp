@@ -2,8 +2,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <type_traits>
@@ -12,6 +10,7 @@
 
 #include <Kelvane/ScreenManagement/GameScreen.h>
 #include "TestGame.h"
+#include "ThreadGate.h"
 #include <Kelvane/Utilities/Message.h>
 
 using Kelvane::KelvaneGame;
@@ -24,27 +23,8 @@ namespace
     static_assert(std::is_same<decltype(KelvaneGame::mLoadingThreadShouldTerminate), std::atomic<bool>>::value,
                   "the terminate flag is shared by two threads");
 
-    /// A latch the loading thread waits at until the test opens it.
-    class Latch
-    {
-    public:
-        void open()
-        {
-            std::lock_guard<std::mutex> guard(mLock);
-            mOpen = true;
-            mChanged.notify_all();
-        }
-        bool wait()
-        {
-            std::unique_lock<std::mutex> guard(mLock);
-            return mChanged.wait_for(guard, std::chrono::seconds(10), [this] { return mOpen; });
-        }
-
-    private:
-        std::mutex mLock;
-        std::condition_variable mChanged;
-        bool mOpen = false;
-    };
+    /// The loading thread waits at one until the test opens it.
+    using Latch = PondleTest::ThreadGate;
 
     /// Records what the loading thread gave it; waits at `latch` inside enter when one is set.
     class LoadedScreen : public Kelvane::GameScreen
@@ -59,7 +39,7 @@ namespace
         {
             mThread = std::this_thread::get_id();
             if (mLatch)
-                mLatch->wait();
+                mLatch->waitOpen();
             mEntered = true;
         }
         void exit() override {}
@@ -146,7 +126,7 @@ namespace
             mLinger = nullptr;
             mLoadingThreadIsRunning = false;
             if (linger)
-                linger->wait();
+                linger->waitOpen();
         }
         Latch* mLinger = nullptr;
     };
@@ -184,7 +164,7 @@ namespace
                 return;
             }
             mLoadingThreadIsRunning = false;
-            linger->wait();
+            linger->waitOpen();
             mLateLevel = properties["level"].asString();
             mLateRead = true;
         }

@@ -2,8 +2,6 @@
 // there, while the main thread runs only the loading overlay; the first frame after the flag clears draws it.
 
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,6 +20,7 @@
 #include "ScreenTestKit.h"
 #include "TempDir.h"
 #include "TestGame.h"
+#include "ThreadGate.h"
 #include <Kelvane/Core/Logger.h>
 
 using Kelvane::Color;
@@ -40,36 +39,7 @@ namespace
     const Color kTextureColour(200, 40, 90, 255);
 
     /// Holds the loading thread inside enter until the test lets it go.
-    class Gate
-    {
-    public:
-        void open()
-        {
-            std::lock_guard<std::mutex> guard(mLock);
-            mOpen = true;
-            mChanged.notify_all();
-        }
-        /// The loading thread's side: says it has arrived, then waits until the gate opens.
-        bool waitOpen()
-        {
-            std::unique_lock<std::mutex> guard(mLock);
-            mArrived = true;
-            mChanged.notify_all();
-            return mChanged.wait_for(guard, std::chrono::seconds(10), [this] { return mOpen; });
-        }
-        /// The test's side: waits until the loading thread stands at the gate.
-        bool waitArrived()
-        {
-            std::unique_lock<std::mutex> guard(mLock);
-            return mChanged.wait_for(guard, std::chrono::seconds(10), [this] { return mArrived; });
-        }
-
-    private:
-        std::mutex mLock;
-        std::condition_variable mChanged;
-        bool mOpen = false;
-        bool mArrived = false;
-    };
+    using Gate = PondleTest::ThreadGate;
 
     PondleTest::TestGame* gGame = nullptr;
     Gate* gGate = nullptr;

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include <AudioKit/AudioKit.h>
+
+#include "MixedAudio.h"
 #include <Kelvane/IO/FileManager.h>
 #include <Kelvane/Sound/SoundManager.h>
 #include "TempDir.h"
@@ -111,17 +113,7 @@ protected:
     }
 
     /// Mixes `seconds` on the test clock and returns the left channel of it.
-    static std::vector<float> run(double seconds)
-    {
-        AudioKit::System* system = Kelvane::SoundManager::getInstancePtr()->mSystem;
-        EXPECT_EQ(system->advanceClock(seconds), AudioKit::RESULT_OK);
-        std::vector<float> mixed;
-        system->takeMixedAudio(mixed);
-        std::vector<float> left;
-        for (std::size_t i = 0; i < mixed.size(); i += 2)
-            left.push_back(mixed[i]);
-        return left;
-    }
+    static std::vector<float> run(double seconds) { return PondleTest::mixLeftChannel(seconds); }
 
     static float level(const std::vector<float>& left, double atSeconds)
     {

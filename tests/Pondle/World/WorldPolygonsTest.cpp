@@ -8,6 +8,7 @@
 
 #include <GLTestFixture.h>
 #include <Kelvane/Graphics/GLDispatch.h>
+#include <Kelvane/Graphics/Textures/RenderTexture2D.h>
 
 #include "WorldTestSupport.h"
 
@@ -211,4 +212,21 @@ TEST_F(WorldPolygonsFixture, AMarkedRebuildAfterADigEqualsAFullRebuild)
     World::Vertex first;
     std::memcpy(&first, recorder.contents(dirt.buffer).data(), sizeof(first));
     EXPECT_LE(std::fabs(first.x), 45.0f);
+}
+
+TEST_F(WorldPolygonsFixture, AfterTheContextIsLostEverythingDrawnIsMadeAgain)
+{
+    DrawnLevel level(hillyLevel());
+    load(level);
+    const World::VBOData before = level.world.getFillBuffers()->at(0, 1).at(MT_Dirt);
+    ASSERT_GT(before.vertexCount, 0);
+    ASSERT_TRUE(level.world.getRockRenderTexture());
+    level.world.mRockRenderTextureDirty = false;
+    level.world.recreateGraphicsContext();
+    const World::VBOData after = level.world.getFillBuffers()->at(0, 1).at(MT_Dirt);
+    EXPECT_NE(after.buffer, 0u);
+    EXPECT_EQ(after.vertexCount, before.vertexCount) << "the same polygons, uploaded again";
+    EXPECT_TRUE(level.world.mRockRenderTextureDirty);
+    EXPECT_EQ(level.world.getRockRenderTexture()->getWidth(), 512u) << "4 pixels a cell, 90 x 120 cells";
+    EXPECT_EQ(level.world.getRockRenderTexture()->getHeight(), 512u);
 }

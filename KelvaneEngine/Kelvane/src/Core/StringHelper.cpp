@@ -124,6 +124,21 @@ namespace Kelvane
         }
     }
 
+    bool StringHelper::hasParentStep(const std::string& path)
+    {
+        std::size_t start = 0;
+        while (start <= path.size())
+        {
+            std::size_t end = path.find_first_of("/\\", start);
+            if (end == std::string::npos)
+                end = path.size();
+            if (path.compare(start, end - start, "..") == 0)
+                return true;
+            start = end + 1;
+        }
+        return false;
+    }
+
     std::string StringHelper::appendPath(const std::string& a, const std::string& b)
     {
         const std::string head = endsWith(a, '/') ? a.substr(0, a.size() - 1) : a;

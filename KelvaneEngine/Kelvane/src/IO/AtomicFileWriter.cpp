@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <Kelvane/IO/FileHelper.h>
+
 namespace Kelvane
 {
     AtomicFileWriter::AtomicFileWriter(const std::string& destination)
@@ -65,6 +67,7 @@ namespace Kelvane
             return false;
         }
         mTemporaryPath.clear();
+        FileHelper::syncFolderOf(mDestination);
         return true;
     }
 

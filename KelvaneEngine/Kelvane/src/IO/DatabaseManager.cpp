@@ -360,23 +360,14 @@ namespace Kelvane
         _runScript(key, scriptPath, read->fullPath, read->buffer, read->length);
     }
 
-    void DatabaseManager::_runScript(int key, const std::string& scriptPath, const std::string& fullPath, const char* buffer,
-                                     size_t length)
+    namespace
     {
-        sqlite3* db = getDatabase(key);
-        std::vector<SharedPtr<Callback>> errorCallbacks;
-        auto range = mSqlScriptErrorCallbacks.equal_range(scriptPath);
-        for (auto it = range.first; it != range.second; ++it)
-            errorCallbacks.push_back(it->second);
-
-        // A script that runs inside a caller's transaction must not go on once SQLite has rolled that transaction
-        // back: the statements after it would each commit on their own.
-        const bool startedInTransaction = !sqlite3_get_autocommit(db);
-
-        int errorCount = 0;
-        std::vector<std::string> pieces;
-        if (buffer != nullptr)
+        // A script's statements are its text cut at every ";" (scripts carry no ";" inside literals).
+        std::vector<std::string> scriptStatements(const char* buffer, size_t length)
         {
+            std::vector<std::string> pieces;
+            if (buffer == nullptr)
+                return pieces;
             size_t start = 0;
             for (size_t i = 0; i <= length; ++i)
             {
@@ -386,18 +377,13 @@ namespace Kelvane
                     start = i + 1;
                 }
             }
+            return pieces;
         }
 
-        for (const std::string& piece : pieces)
+        // Prepares and steps one statement through all its rows; false, with SQLite's code and message, when
+        // it failed.
+        bool runScriptStatement(sqlite3* db, const std::string& piece, int& code, std::string& message)
         {
-            Logger::printf("Kelvane", Logger::DEBUG, "got query: %s", piece.c_str());
-            if (piece.size() <= 5)
-            {
-                Logger::printf("Kelvane", Logger::DEBUG, "\n");
-                continue;
-            }
-            Logger::printf("Kelvane", Logger::DEBUG, "...executing...");
-
             sqlite3_stmt* statement = nullptr;
             int rc = sqlite3_prepare_v2(db, piece.c_str(), static_cast<int>(piece.size()), &statement, nullptr);
             bool failed = rc != SQLITE_OK;
@@ -413,16 +399,42 @@ namespace Kelvane
                 }
                 failed = true;
             }
-            const std::string message = sqlite3_errmsg(db);
+            code = rc;
+            message = sqlite3_errmsg(db);
             sqlite3_finalize(statement);
+            return !failed;
+        }
+    }
 
-            if (failed)
+    void DatabaseManager::_runScript(int key, const std::string& scriptPath, const std::string& fullPath, const char* buffer,
+                                     size_t length)
+    {
+        sqlite3* db = getDatabase(key);
+        std::vector<SharedPtr<Callback>> errorCallbacks;
+        auto range = mSqlScriptErrorCallbacks.equal_range(scriptPath);
+        for (auto it = range.first; it != range.second; ++it)
+            errorCallbacks.push_back(it->second);
+
+        // A script that runs inside a caller's transaction must not go on once SQLite has rolled that transaction
+        // back: the statements after it would each commit on their own.
+        const bool startedInTransaction = !sqlite3_get_autocommit(db);
+
+        int errorCount = 0;
+        for (const std::string& piece : scriptStatements(buffer, length))
+        {
+            Logger::printf("Kelvane", Logger::DEBUG, "got query: %s", piece.c_str());
+            if (piece.size() <= 5)
             {
-                SqlErrorCallbackParameters error;
-                error.code = rc;
+                Logger::printf("Kelvane", Logger::DEBUG, "\n");
+                continue;
+            }
+            Logger::printf("Kelvane", Logger::DEBUG, "...executing...");
+
+            SqlErrorCallbackParameters error;
+            if (!runScriptStatement(db, piece, error.code, error.message))
+            {
                 error.query = piece;
-                error.message = message;
-                Logger::printf("Kelvane", Logger::DEBUG, "ERROR! [%s]", message.c_str());
+                Logger::printf("Kelvane", Logger::DEBUG, "ERROR! [%s]", error.message.c_str());
                 for (SharedPtr<Callback>& callback : errorCallbacks)
                 {
                     if (callback.get() != nullptr)

@@ -1,12 +1,26 @@
 #include <Kelvane/IO/FileHelper.h>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "IO/AtomicFileWriter.h"
 
 namespace Kelvane
 {
+    namespace
+    {
+        void syncPath(const std::string& path, int flags)
+        {
+            const int descriptor = ::open(path.c_str(), flags | O_CLOEXEC);
+            if (descriptor < 0)
+                return;
+            ::fsync(descriptor);
+            ::close(descriptor);
+        }
+    }
+
     bool FileHelper::fileExists(const std::string& path)
     {
         struct stat info;
@@ -46,5 +60,17 @@ namespace Kelvane
                 out.commit();
         }
         std::fclose(in);
+    }
+
+    void FileHelper::syncFolderOf(const std::string& path)
+    {
+        const std::string::size_type slash = path.find_last_of('/');
+        const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+        syncPath(folder, O_RDONLY | O_DIRECTORY);
+    }
+
+    void FileHelper::syncFile(const std::string& path)
+    {
+        syncPath(path, O_RDONLY);
     }
 }

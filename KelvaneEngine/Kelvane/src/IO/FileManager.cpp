@@ -206,9 +206,10 @@ namespace Kelvane
         if (mHandlers.empty())
             return;
 
-        // A name that climbs above its start could reach outside every handler's root: it exists nowhere.
+        // Content names paths for us (levels, layouts, downloaded packs); one with a ".." step could reach
+        // outside every handler's root, so it exists nowhere, even where it would resolve back inside.
         std::string requested;
-        if (!normalisePath(path, requested) || requested.empty())
+        if (StringHelper::hasParentStep(path) || !normalisePath(path, requested) || requested.empty())
         {
             Logger::printf("Kelvane", Logger::WARN, "FileManager: refusing path '%s'\n", path.c_str());
             answerNotFound(isRead, path, callback, userData);

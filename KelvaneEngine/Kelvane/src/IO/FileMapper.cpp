@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <climits>
+#include <cstdlib>
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -24,6 +26,21 @@ namespace Kelvane
             if (S_ISDIR(info.st_mode))
                 return 2;
             return 0;
+        }
+
+        // A listed name may not exist yet (the manifest is written before downloads land); only a name that
+        // resolves, through links, to somewhere outside `root` is refused.
+        bool staysInside(const std::string& fullPath, const std::string& root)
+        {
+            char resolved[PATH_MAX];
+            char resolvedRoot[PATH_MAX];
+            if (::realpath(fullPath.c_str(), resolved) == nullptr)
+                return true;
+            if (::realpath(root.c_str(), resolvedRoot) == nullptr)
+                return false;
+            const std::string inner(resolved);
+            const std::string outer = std::string(resolvedRoot) + "/";
+            return inner.compare(0, outer.size(), outer) == 0;
         }
     }
 
@@ -90,9 +107,11 @@ namespace Kelvane
             char* end = std::strchr(line, '\n');
             if (end != nullptr)
                 *end = '\0';
-            // Entries are relative to the folder; one that climbs out of it is not indexed.
+            // Entries are relative to the folder; one that climbs out of it, or is a link leading out of it,
+            // is not indexed.
             std::string entry;
-            if (!FileManager::normalisePath(line, entry))
+            if (StringHelper::hasParentStep(line) || !FileManager::normalisePath(line, entry) ||
+                !staysInside(StringHelper::joinPath(dir, entry), dir))
             {
                 Logger::printf("Kelvane", Logger::WARN, "FileMapper: manifest %s names '%s' outside its folder\n",
                                manifestPath.c_str(), line);

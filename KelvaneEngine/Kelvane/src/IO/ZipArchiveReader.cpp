@@ -8,6 +8,7 @@
 
 #include "IO/AtomicFileWriter.h"
 #include <Kelvane/Core/Logger.h>
+#include <Kelvane/Core/StringHelper.h>
 
 namespace Kelvane
 {
@@ -24,17 +25,7 @@ namespace Kelvane
         {
             if (name.empty() || name[0] == '/' || name[0] == '\\')
                 return false;
-            size_t start = 0;
-            while (start <= name.size())
-            {
-                size_t end = name.find_first_of("/\\", start);
-                if (end == std::string::npos)
-                    end = name.size();
-                if (name.compare(start, end - start, "..") == 0)
-                    return false;
-                start = end + 1;
-            }
-            return true;
+            return !StringHelper::hasParentStep(name);
         }
     }
 

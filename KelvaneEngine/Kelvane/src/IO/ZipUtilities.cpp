@@ -33,16 +33,6 @@ namespace Kelvane
             return handlers;
         }
 
-        bool hasParentComponent(const std::filesystem::path& path)
-        {
-            for (const std::filesystem::path& component : path)
-            {
-                if (component == "..")
-                    return true;
-            }
-            return false;
-        }
-
         /// `folder` normalised and without a final "/", so that "/store/" and "/store" compare equal.
         std::filesystem::path normalFolder(const std::filesystem::path& folder)
         {
@@ -83,7 +73,7 @@ namespace Kelvane
         if (mUserStoreBasePath.empty() || path.empty())
             return false;
         const std::filesystem::path requested(path);
-        if (!requested.is_absolute() || hasParentComponent(requested))
+        if (!requested.is_absolute() || StringHelper::hasParentStep(requested.string()))
             return false;
         const std::filesystem::path base = normalFolder(mUserStoreBasePath);
         const std::filesystem::path normal = requested.lexically_normal();

@@ -13,6 +13,7 @@
 #include <Kelvane/Animation/SkeletalAnimation/SkeletonActorManager.h>
 #include <Kelvane/Animation/SkeletalAnimation/SkeletonAnimationManager.h>
 #include <AudioKit/AudioKit.h>
+#include "MixedAudio.h"
 #include "GLTestFixture.h"
 #include <Kelvane/Graphics/GUI/ScreenCoord.h>
 #include <Kelvane/Graphics/GraphicsGL.h>
@@ -172,17 +173,6 @@ protected:
             actor.update(dt);
     }
 
-    static std::vector<float> mix(double seconds)
-    {
-        AudioKit::System* system = SoundManager::getInstancePtr()->mSystem;
-        EXPECT_EQ(system->advanceClock(seconds), AudioKit::RESULT_OK);
-        std::vector<float> mixed;
-        system->takeMixedAudio(mixed);
-        std::vector<float> left;
-        for (std::size_t i = 0; i < mixed.size(); i += 2)
-            left.push_back(mixed[i]);
-        return left;
-    }
 };
 
 TEST_F(SkeletonActorTest, DescriptionSortsAnimationsIntoScenesGroupsAndFollowUps)
@@ -284,7 +274,7 @@ TEST_F(SkeletonActorTest, SoundsOfBeganAndMarkerPlayOnTheKitClockAndMutingStopsT
     ASSERT_TRUE(actor.playAnimation("Idle1", 0.0f, APM_PlayOnce, 0, false));
     ASSERT_EQ(actor.mSounds.size(), 1u); // the began sound
     EXPECT_FLOAT_EQ(actor.mSounds[0]->getDuration(), 0.5f);
-    std::vector<float> left = mix(0.1);
+    std::vector<float> left = PondleTest::mixLeftChannel(0.1);
     ASSERT_FALSE(left.empty());
     EXPECT_NEAR(left[left.size() / 2], 0.5f, 0.02f);
 
@@ -293,13 +283,13 @@ TEST_F(SkeletonActorTest, SoundsOfBeganAndMarkerPlayOnTheKitClockAndMutingStopsT
     actor.update(0.3f); // passes the marker at 0.5 s
     ASSERT_EQ(actor.mSounds.size(), 2u);
     EXPECT_FLOAT_EQ(actor.mSounds[1]->getDuration(), 0.25f);
-    left = mix(0.1);
+    left = PondleTest::mixLeftChannel(0.1);
     EXPECT_NEAR(left[left.size() / 2], 0.75f, 0.03f); // both sounds mix
 
     actor.mMuteSounds = true;
     actor.update(0.01f);
     EXPECT_TRUE(actor.mSounds.empty());
-    left = mix(0.1);
+    left = PondleTest::mixLeftChannel(0.1);
     EXPECT_NEAR(left[left.size() / 2], 0.0f, 1e-4f);
 }
 

@@ -407,6 +407,9 @@ namespace
                               atlas.listPath + "\" textureBasePath=\"\"/></Sprite>"},
             {"no atlas or texture", "<Sprite><Animation name=\"a\" playbackMode=\"loop\" fps=\"1\" loopCount=\"0\""
                                     " textureBasePath=\"\"/></Sprite>"},
+            {"fps not a number", "<Sprite>" + redAnimation("a", "loop", 1, NAN) + "</Sprite>"},
+            {"fps enormous", "<Sprite>" + redAnimation("a", "loop", 1, 1e30f) + "</Sprite>"},
+            {"fps zero", "<Sprite>" + redAnimation("a", "loop", 1, 0.0f) + "</Sprite>"},
         };
         int index = 0;
         for (const auto& c : cases)

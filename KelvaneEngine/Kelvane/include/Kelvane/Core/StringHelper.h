@@ -54,6 +54,8 @@ namespace Kelvane
         static std::string joinPath(const std::string& a, const std::string& b);
         /// a and b with exactly one separator between; both must be non-empty (programming error otherwise).
         static std::string addPathComponent(const std::string& stringA, const std::string& stringB);
+        /// True when a component of `path`, split at "/" or "\\", is "..": such a path may leave its root.
+        static bool hasParentStep(const std::string& path);
 
         /// Every byte through the C library's lower-case mapping.
         static std::string toLower(const std::string& s);

@@ -16,5 +16,9 @@ namespace Kelvane
         /// place, so a failed copy leaves the destination as it was. Reports nothing; callers that must know
         /// check the destination afterwards.
         static void copyFile(const std::string& source, const std::string& destination);
+        /// Writes the folder entry of `path` to disk, so that a rename into that folder survives a power cut.
+        static void syncFolderOf(const std::string& path);
+        /// Writes the contents of the file at `path` to disk.
+        static void syncFile(const std::string& path);
     };
 }

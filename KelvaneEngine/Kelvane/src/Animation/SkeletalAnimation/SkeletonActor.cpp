@@ -126,6 +126,102 @@ namespace Kelvane
                 return fallback;
             return value.asInt() != 0;
         }
+
+        // Event action readers: each reads one element of its kind; null when a required attribute is missing.
+
+        SharedPtr<SkeletonActor::EventActionData> readSoundAction(const XMLDocument::Iterator& action)
+        {
+            Property field;
+            SharedPtr<SkeletonActor::SoundActionData> sound(new SkeletonActor::SoundActionData());
+            if (action.getAttribute("sound", field))
+            {
+                sound->soundGroup = field.asInt();
+                if (action.getAttribute("soundSpecific", field))
+                    sound->soundSpecific = field.asInt();
+            }
+            else if (action.getAttribute("soundFile", field))
+            {
+                sound->soundFile = field.asString();
+                sound->isFile = 1;
+                Property vo;
+                sound->isVO = action.getAttribute("isVO", vo) && vo.asInt() == 1;
+            }
+            return sound;
+        }
+
+        SharedPtr<SkeletonActor::EventActionData> readPropAction(const XMLDocument::Iterator& action,
+                                                                std::set<std::string>& referencedProps)
+        {
+            using PropActionData = SkeletonActor::PropActionData;
+            Property field;
+            if (!action.getAttribute("propName", field))
+                return SharedPtr<SkeletonActor::EventActionData>();
+            SharedPtr<PropActionData> prop(new PropActionData());
+            prop->propName = field.asString();
+            referencedProps.insert(prop->propName);
+            if (action.getAttribute("animationName", field))
+            {
+                prop->animationName = field.asString();
+                prop->flags |= PropActionData::PAF_Animation;
+            }
+            if (action.getAttribute("playbackMode", field))
+            {
+                prop->playbackMode =
+                    static_cast<AnimationPlaybackMode>(SpriteAnimation::_parsePlaybackMode(field.asString()));
+                if (action.getAttribute("numLoops", field))
+                    prop->numLoops = static_cast<int16_t>(field.asInt());
+            }
+            if (action.getAttribute("playOffset", field))
+                prop->playOffset = field.asFloat();
+            if (action.getAttribute("visible", field))
+            {
+                prop->visible = field.asInt() != 0;
+                prop->flags |= PropActionData::PAF_Visible;
+            }
+            if (action.getAttribute("layer", field))
+            {
+                prop->layer = static_cast<int16_t>(field.asInt());
+                prop->flags |= PropActionData::PAF_Layer;
+            }
+            if (action.getAttribute("sceneProp", field))
+            {
+                const std::string text = field.asString();
+                if (text == "show")
+                    prop->sceneProp = 1;
+                else if (text == "hide")
+                    prop->sceneProp = 2;
+            }
+            return prop;
+        }
+
+        SharedPtr<SkeletonActor::EventActionData> readAnimationAction(const XMLDocument::Iterator& action)
+        {
+            Property field;
+            if (!action.getAttribute("animation", field))
+                return SharedPtr<SkeletonActor::EventActionData>();
+            SharedPtr<SkeletonActor::AnimationActionData> play(new SkeletonActor::AnimationActionData());
+            play->animation = field.asString();
+            play->isSpecific = flagAttribute(action, "isSpecific", false);
+            play->crossFade = flagAttribute(action, "crossFade", true);
+            if (action.getAttribute("loops", field))
+                play->loops = field.asInt();
+            if (action.getAttribute("playOffset", field))
+                play->playOffset = field.asFloat();
+            return play;
+        }
+
+        SharedPtr<SkeletonActor::EventActionData> readEmitterAction(const XMLDocument::Iterator& action)
+        {
+            Property field;
+            if (!action.getAttribute("emitterIndex", field))
+                return SharedPtr<SkeletonActor::EventActionData>();
+            SharedPtr<SkeletonActor::EmitterActionData> emitter(new SkeletonActor::EmitterActionData());
+            emitter->emitterIndex = field.asInt();
+            emitter->active = flagAttribute(action, "active", false);
+            if (action.getAttribute("numParticles", field))
+                emitter->numParticles = field.asInt();
+            return emitter;
+        }
     }
 
     SkeletonActor::Prop::~Prop()
@@ -548,91 +644,17 @@ namespace Kelvane
         for (XMLDocument::Iterator action = event.getChildIterator(); action.mCurrentNode; ++action)
         {
             const std::string kind = action.getNodeName();
-            Property field;
+            SharedPtr<EventActionData> read;
             if (kind == "SoundAction")
-            {
-                SharedPtr<SoundActionData> sound(new SoundActionData());
-                if (action.getAttribute("sound", field))
-                {
-                    sound->soundGroup = field.asInt();
-                    if (action.getAttribute("soundSpecific", field))
-                        sound->soundSpecific = field.asInt();
-                }
-                else if (action.getAttribute("soundFile", field))
-                {
-                    sound->soundFile = field.asString();
-                    sound->isFile = 1;
-                    Property vo;
-                    sound->isVO = action.getAttribute("isVO", vo) && vo.asInt() == 1;
-                }
-                actions.push_back(sound);
-            }
+                read = readSoundAction(action);
             else if (kind == "PropAction")
-            {
-                if (!action.getAttribute("propName", field))
-                    continue;
-                SharedPtr<PropActionData> prop(new PropActionData());
-                prop->propName = field.asString();
-                referencedProps.insert(prop->propName);
-                if (action.getAttribute("animationName", field))
-                {
-                    prop->animationName = field.asString();
-                    prop->flags |= PropActionData::PAF_Animation;
-                }
-                if (action.getAttribute("playbackMode", field))
-                {
-                    prop->playbackMode =
-                        static_cast<AnimationPlaybackMode>(SpriteAnimation::_parsePlaybackMode(field.asString()));
-                    if (action.getAttribute("numLoops", field))
-                        prop->numLoops = static_cast<int16_t>(field.asInt());
-                }
-                if (action.getAttribute("playOffset", field))
-                    prop->playOffset = field.asFloat();
-                if (action.getAttribute("visible", field))
-                {
-                    prop->visible = field.asInt() != 0;
-                    prop->flags |= PropActionData::PAF_Visible;
-                }
-                if (action.getAttribute("layer", field))
-                {
-                    prop->layer = static_cast<int16_t>(field.asInt());
-                    prop->flags |= PropActionData::PAF_Layer;
-                }
-                if (action.getAttribute("sceneProp", field))
-                {
-                    const std::string text = field.asString();
-                    if (text == "show")
-                        prop->sceneProp = 1;
-                    else if (text == "hide")
-                        prop->sceneProp = 2;
-                }
-                actions.push_back(prop);
-            }
+                read = readPropAction(action, referencedProps);
             else if (kind == "AnimationAction")
-            {
-                if (!action.getAttribute("animation", field))
-                    continue;
-                SharedPtr<AnimationActionData> play(new AnimationActionData());
-                play->animation = field.asString();
-                play->isSpecific = flagAttribute(action, "isSpecific", false);
-                play->crossFade = flagAttribute(action, "crossFade", true);
-                if (action.getAttribute("loops", field))
-                    play->loops = field.asInt();
-                if (action.getAttribute("playOffset", field))
-                    play->playOffset = field.asFloat();
-                actions.push_back(play);
-            }
+                read = readAnimationAction(action);
             else if (kind == "EmitterAction")
-            {
-                if (!action.getAttribute("emitterIndex", field))
-                    continue;
-                SharedPtr<EmitterActionData> emitter(new EmitterActionData());
-                emitter->emitterIndex = field.asInt();
-                emitter->active = flagAttribute(action, "active", false);
-                if (action.getAttribute("numParticles", field))
-                    emitter->numParticles = field.asInt();
-                actions.push_back(emitter);
-            }
+                read = readEmitterAction(action);
+            if (read)
+                actions.push_back(read);
         }
         return actions;
     }
@@ -710,36 +732,51 @@ namespace Kelvane
             flags |= PF_PauseOnStart;
         if (element.getAttribute("layer", field))
             prop->layer = field.asInt();
-        Vector2 relativePos(0.0f, 0.0f);
-        Vector2 relativeScale(1.0f, 1.0f);
-        float relativeAngle = 0.0f;
-        if (element.getAttribute("relativePos", field))
-            relativePos = field.asVector2();
-        if (element.getAttribute("relativeScale", field))
-            relativeScale = field.asVector2();
-        if (element.getAttribute("relativeAngle", field))
-            relativeAngle = field.asFloat();
+        prop->flags = flags;
+        const Vector2 relativePos = element.getAttribute("relativePos", field) ? field.asVector2() : Vector2(0.0f, 0.0f);
+        const Vector2 relativeScale =
+            element.getAttribute("relativeScale", field) ? field.asVector2() : Vector2(1.0f, 1.0f);
+        const float relativeAngle = element.getAttribute("relativeAngle", field) ? field.asFloat() : 0.0f;
 
+        prop->mPropObject = _loadPropObject(name, path, type, relativeAngle, relativeScale);
+        if (element.getAttribute("visible", field))
+            prop->mPropObject->setVisible(field.asInt() != 0);
+        _placeProp(prop, element, name, relativePos, propScenes);
+
+        auto existing = mProps.find(name);
+        if (existing != mProps.end())
+        {
+            mActiveProps.erase(name);
+            delete existing->second;
+            existing->second = prop;
+        }
+        else
+            mProps[name] = prop;
+    }
+
+    DrawableNode* SkeletonActor::_loadPropObject(const std::string& name, const std::string& path, PropType type,
+                                         float relativeAngle, const Vector2& relativeScale)
+    {
         if (type == PropType_Skeleton)
         {
             Skeleton* skeleton = new Skeleton(name, Vector2(0.0f, 0.0f), relativeAngle, relativeScale);
             skeleton->loadFromXMLFile(path);
             skeleton->mAnimationManager.addEventCallback(
                 this, CreateMemberCallbackPtr(*this, &SkeletonActor::_propSkeletonEventCallback));
-            prop->mPropObject = skeleton;
+            return skeleton;
         }
-        else
-        {
-            Sprite* sprite = new Sprite(name, Vector2(0.0f, 0.0f), relativeAngle,
-                                        Vector2(relativeScale.x, -relativeScale.y), 0);
-            sprite->loadFromXML(path, SharedPtr<Callback>());
-            sprite->setEventCallback(CreateMemberCallbackPtr(*this, &SkeletonActor::_propSpriteEventCallback));
-            prop->mPropObject = sprite;
-        }
-        if (element.getAttribute("visible", field))
-            prop->mPropObject->setVisible(field.asInt() != 0);
+        Sprite* sprite =
+            new Sprite(name, Vector2(0.0f, 0.0f), relativeAngle, Vector2(relativeScale.x, -relativeScale.y), 0);
+        sprite->loadFromXML(path, SharedPtr<Callback>());
+        sprite->setEventCallback(CreateMemberCallbackPtr(*this, &SkeletonActor::_propSpriteEventCallback));
+        return sprite;
+    }
 
-        if (flags & PF_Attached)
+    void SkeletonActor::_placeProp(Prop* prop, const XMLDocument::Iterator& element, const std::string& name,
+                                   const Vector2& relativePos, const std::vector<std::string>& propScenes)
+    {
+        Property field;
+        if (prop->flags & PF_Attached)
         {
             Node* parent = mSkeleton;
             if (element.getAttribute("bone", field))
@@ -753,7 +790,7 @@ namespace Kelvane
             }
             attachAsFirstChild(parent, prop->mPropObject);
         }
-        if (flags & PF_SceneProp)
+        if (prop->flags & PF_SceneProp)
         {
             for (const std::string& scene : propScenes)
             {
@@ -762,9 +799,10 @@ namespace Kelvane
                     prop->sceneBits |= found->second;
             }
         }
-        prop->flags = flags;
 
-        if (flags == 0)
+        // A prop with no flags at all is placed in the world relative to the skeleton; any other takes its
+        // offset as it stands.
+        if (prop->flags == 0)
         {
             const Vector2 origin = mSkeleton->getWorldPosition2D();
             const Vector2 scale = mSkeleton->getWorldScale2D();
@@ -773,16 +811,6 @@ namespace Kelvane
         }
         else
             prop->mPropObject->setLocalPosition2D(relativePos);
-
-        auto existing = mProps.find(name);
-        if (existing != mProps.end())
-        {
-            mActiveProps.erase(name);
-            delete existing->second;
-            existing->second = prop;
-        }
-        else
-            mProps[name] = prop;
     }
 
     void SkeletonActor::_readDescriptionEmitters(const XMLDocument::Iterator& root)

@@ -4,7 +4,6 @@
 #include <Kelvane/Graphics/GUI/WidgetHelper.h>
 
 #include <algorithm>
-#include <climits>
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -15,6 +14,7 @@
 #include <Kelvane/Core/StringHelper.h>
 #include <Kelvane/Graphics/GUI/WidgetManager.h>
 #include <Kelvane/IO/FileManager.h>
+#include <Kelvane/IO/XML.h>
 #include <Kelvane/Utilities/PlatformManager.h>
 
 namespace Kelvane
@@ -27,23 +27,12 @@ namespace Kelvane
     namespace
     {
         const char* const ROOT_NAME = "Widgets";
-        // Layouts come with downloads too: the parser never reaches the network and stays quiet; a failure is
-        // reported in one line here.
-        const int LAYOUT_PARSE_OPTIONS = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
         // No screen family needs more; a longer chain is a broken download, not a layout.
         const std::size_t MAX_CHAIN_LENGTH = 32;
 
         bool isNamed(const xmlNode* node, const char* name)
         {
             return xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>(name)) == 0;
-        }
-
-        // The buffer parsed; null for nothing readable.
-        xmlDoc* parseLayout(const char* buffer, std::size_t length)
-        {
-            if (!buffer || length == 0 || length > static_cast<std::size_t>(INT_MAX))
-                return nullptr;
-            return xmlReadMemory(buffer, static_cast<int>(length), nullptr, nullptr, LAYOUT_PARSE_OPTIONS);
         }
 
         // The "Widgets" root of `document`, or null after saying why not.
@@ -122,7 +111,7 @@ namespace Kelvane
         std::string base;
         if (read->result == FileManager::RC_Success)
         {
-            xmlDoc* document = parseLayout(read->buffer, read->length);
+            xmlDoc* document = XMLDocument::parseContent(read->buffer, read->length);
             if (xmlNode* root = layoutRoot(document, read->path))
                 base = _parseString(root, "baseLayoutFile");
             if (document)
@@ -177,7 +166,7 @@ namespace Kelvane
         if (read->result == FileManager::RC_Success)
         {
             result = LR_NotLayout;
-            xmlDoc* document = parseLayout(read->buffer, read->length);
+            xmlDoc* document = XMLDocument::parseContent(read->buffer, read->length);
             if (xmlNode* root = layoutRoot(document, read->path))
             {
                 WidgetManager* manager = entry->second.manager;

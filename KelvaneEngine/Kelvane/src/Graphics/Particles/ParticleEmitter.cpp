@@ -274,100 +274,112 @@ namespace Kelvane
         {
             const std::string section = element.getNodeName();
             if (section == "EmitterZones")
-            {
-                for (XMLDocument::NamedIterator zoneAt = element.getChildNamedIterator("EmitterZone");
-                     zoneAt.mCurrentNode; ++zoneAt)
-                {
-                    const XMLDocument::Iterator z(zoneAt.mCurrentNode);
-                    EmitterZone zone;
-                    zone.mPosition = emitterVector(z, "position", zone.mPosition);
-                    zone.mRadius = emitterFloat(z, "radius", zone.mRadius);
-                    zone.mRect = emitterVector(z, "rect", zone.mRect);
-                    zone.mRingParticles = emitterInt(z, "ringparticles", zone.mRingParticles);
-                    zone.mRingRadius = emitterFloat(z, "ringradius", zone.mRingRadius);
-                    mZones.push_back(zone);
-                }
-            }
+                _readZones(element);
             else if (section == "Textures")
-            {
-                for (XMLDocument::NamedIterator textureAt = element.getChildNamedIterator("Texture");
-                     textureAt.mCurrentNode; ++textureAt)
-                {
-                    Property path;
-                    if (!textureAt.getAttribute("path", path))
-                        continue;
-                    mTextures.push_back(TextureManager::getManager()->getTexture(
-                        path.asString(), SharedPtr<Callback>(), FileManager::PP_PlatformSpecific, false));
-                }
-            }
+                _readTextures(element);
             else if (section == "Gravity")
                 setGravity(emitterVector(element, "force", Vector2()));
             else if (section == "Particles")
+                _readParticles(element);
+        }
+    }
+
+    void ParticleEmitter::_readZones(const XMLDocument::Iterator& section)
+    {
+        for (XMLDocument::NamedIterator zoneAt = section.getChildNamedIterator("EmitterZone"); zoneAt.mCurrentNode;
+             ++zoneAt)
+        {
+            const XMLDocument::Iterator z(zoneAt.mCurrentNode);
+            EmitterZone zone;
+            zone.mPosition = emitterVector(z, "position", zone.mPosition);
+            zone.mRadius = emitterFloat(z, "radius", zone.mRadius);
+            zone.mRect = emitterVector(z, "rect", zone.mRect);
+            zone.mRingParticles = emitterInt(z, "ringparticles", zone.mRingParticles);
+            zone.mRingRadius = emitterFloat(z, "ringradius", zone.mRingRadius);
+            mZones.push_back(zone);
+        }
+    }
+
+    void ParticleEmitter::_readTextures(const XMLDocument::Iterator& section)
+    {
+        for (XMLDocument::NamedIterator textureAt = section.getChildNamedIterator("Texture"); textureAt.mCurrentNode;
+             ++textureAt)
+        {
+            Property path;
+            if (!textureAt.getAttribute("path", path))
+                continue;
+            mTextures.push_back(TextureManager::getManager()->getTexture(path.asString(), SharedPtr<Callback>(),
+                                                                         FileManager::PP_PlatformSpecific, false));
+        }
+    }
+
+    void ParticleEmitter::_readParticles(const XMLDocument::Iterator& section)
+    {
+        mRemainingParticleCount = emitterInt(section, "number", mRemainingParticleCount);
+        for (XMLDocument::Iterator item = section.getChildIterator(); item.mCurrentNode; ++item)
+        {
+            const std::string key = item.getNodeName();
+            if (key == "Size")
             {
-                mRemainingParticleCount = emitterInt(element, "number", mRemainingParticleCount);
-                for (XMLDocument::Iterator item = element.getChildIterator(); item.mCurrentNode; ++item)
+                const std::pair<Vector2, Vector2> range = emitterVectorRange(item);
+                setApexSizeRange(range.first, range.second);
+                setGrowToSizeRange(range.first, range.second);
+            }
+            else if (key == "StartSize")
+            {
+                const std::pair<Vector2, Vector2> range = emitterVectorRange(item);
+                setStartSizeRange(range.first, range.second);
+            }
+            else if (key == "GrowToSize")
+            {
+                const std::pair<Vector2, Vector2> range = emitterVectorRange(item);
+                setGrowToSizeRange(range.first, range.second);
+            }
+            else if (key == "Directions")
+            {
+                for (XMLDocument::NamedIterator direction = item.getChildNamedIterator("Direction");
+                     direction.mCurrentNode; ++direction)
                 {
-                    const std::string key = item.getNodeName();
-                    if (key == "Size")
-                    {
-                        const std::pair<Vector2, Vector2> range = emitterVectorRange(item);
-                        setApexSizeRange(range.first, range.second);
-                        setGrowToSizeRange(range.first, range.second);
-                    }
-                    else if (key == "StartSize")
-                    {
-                        const std::pair<Vector2, Vector2> range = emitterVectorRange(item);
-                        setStartSizeRange(range.first, range.second);
-                    }
-                    else if (key == "GrowToSize")
-                    {
-                        const std::pair<Vector2, Vector2> range = emitterVectorRange(item);
-                        setGrowToSizeRange(range.first, range.second);
-                    }
-                    else if (key == "Directions")
-                    {
-                        for (XMLDocument::NamedIterator direction = item.getChildNamedIterator("Direction");
-                             direction.mCurrentNode; ++direction)
-                        {
-                            const std::pair<float, float> range =
-                                emitterFloatRange(XMLDocument::Iterator(direction.mCurrentNode), "min", "max");
-                            addDirectionRangeDegrees(range.first, range.second);
-                        }
-                    }
-                    else if (key == "Apex")
-                    {
-                        const std::pair<float, float> span = emitterFloatRange(item, "start", "end");
-                        setApexTimeSpan(span.first, span.second);
-                    }
-                    else if (key == "SizeSlerp")
-                    {
-                        const int start = emitterInt(item, "start", 0);
-                        mEaseIntoApex = start != 0;
-                        mEaseOutOfApex = emitterInt(item, "end", start) != 0;
-                    }
-                    else
-                    {
-                        const std::pair<float, float> range = emitterFloatRange(item, "min", "max");
-                        if (key == "Speed")
-                            setSpeedRange(range.first, range.second);
-                        else if (key == "ScreenSpeed")
-                            setScreenSpeedRange(range.first, range.second);
-                        else if (key == "ParticlesPerSecond")
-                            setParticlesPerSecond(range.first, range.second);
-                        else if (key == "Mass")
-                            setMassRange(range.first, range.second);
-                        else if (key == "Angle")
-                            setAngleRange(range.first, range.second);
-                        else if (key == "Omega")
-                            setOmegaRange(range.first, range.second);
-                        else if (key == "LifeTime")
-                            setLifeTimeRange(range.first, range.second);
-                        else if (key == "FadeTime")
-                            setFadeTimeRange(range.first, range.second);
-                    }
+                    const std::pair<float, float> range =
+                        emitterFloatRange(XMLDocument::Iterator(direction.mCurrentNode), "min", "max");
+                    addDirectionRangeDegrees(range.first, range.second);
                 }
             }
+            else if (key == "Apex")
+            {
+                const std::pair<float, float> span = emitterFloatRange(item, "start", "end");
+                setApexTimeSpan(span.first, span.second);
+            }
+            else if (key == "SizeSlerp")
+            {
+                const int start = emitterInt(item, "start", 0);
+                mEaseIntoApex = start != 0;
+                mEaseOutOfApex = emitterInt(item, "end", start) != 0;
+            }
+            else
+                _readParticleRange(item, key);
         }
+    }
+
+    void ParticleEmitter::_readParticleRange(const XMLDocument::Iterator& item, const std::string& key)
+    {
+        const std::pair<float, float> range = emitterFloatRange(item, "min", "max");
+        if (key == "Speed")
+            setSpeedRange(range.first, range.second);
+        else if (key == "ScreenSpeed")
+            setScreenSpeedRange(range.first, range.second);
+        else if (key == "ParticlesPerSecond")
+            setParticlesPerSecond(range.first, range.second);
+        else if (key == "Mass")
+            setMassRange(range.first, range.second);
+        else if (key == "Angle")
+            setAngleRange(range.first, range.second);
+        else if (key == "Omega")
+            setOmegaRange(range.first, range.second);
+        else if (key == "LifeTime")
+            setLifeTimeRange(range.first, range.second);
+        else if (key == "FadeTime")
+            setFadeTimeRange(range.first, range.second);
     }
 
     // ---- ranges --------------------------------------------------------------------------------------------

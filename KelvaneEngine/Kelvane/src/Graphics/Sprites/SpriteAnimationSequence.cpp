@@ -12,8 +12,6 @@ namespace Kelvane
     // A collection's frame counts are outside input; a playing order longer than this is a damaged file,
     // not an animation (over four hours at 60 fps).
     static constexpr uint64_t kSpriteSequenceMaxEntries = 1u << 20;
-    // Frame rates above this are no animation either.
-    static constexpr float kSpriteSequenceMaxFPS = 1000.0f;
 
     SpriteAnimationSequence::SpriteAnimationSequence(SharedPtr<SpriteFrames> frames)
         : mFrames(frames), mFPS(1.0f), mDuration(0.0f), mLoopCount(-1), mLoopsRemaining(-1),
@@ -146,9 +144,7 @@ namespace Kelvane
         const uint32_t frameCount = reader.readU32();
         if (reader.hasFailed())
             return false;
-        // The clock turns time times the rate into a frame number: a rate that is not a number, not positive or
-        // beyond any display would make that conversion undefined, so such a file is unreadable.
-        if (!(mFPS > 0.0f && mFPS <= kSpriteSequenceMaxFPS))
+        if (!spriteFrameRateUsable(mFPS))
         {
             reader.fail();
             return false;

@@ -85,6 +85,13 @@ namespace Kelvane
         }
     }
 
+    bool spriteFrameRateUsable(float fps)
+    {
+        // Frame rates above this are no animation.
+        const float maxFPS = 1000.0f;
+        return fps > 0.0f && fps <= maxFPS;
+    }
+
     bool readSpriteXmlAnimation(const XMLDocument::Iterator& node, const std::string& fileName,
                                 SpriteXmlAnimation& out)
     {
@@ -102,6 +109,12 @@ namespace Kelvane
         out.name = name.asString();
         out.playbackMode = spriteParsePlaybackMode(mode.asString());
         out.fps = fps.asFloat();
+        if (!spriteFrameRateUsable(out.fps))
+        {
+            Logger::printf("Kelvane", Logger::ERROR, "Sprite file %s: animation '%s' has an unusable fps '%s'\n",
+                           fileName.c_str(), out.name.c_str(), fps.asString().c_str());
+            return false;
+        }
         out.loopCount = static_cast<int16_t>(loopCount.asInt());
 
         Property texture;

@@ -37,8 +37,12 @@ namespace Kelvane
     /// "loop"/"loops" (any case) 1; "pinpong" (any case) or exactly "pingpongs" 2; anything else 0.
     int spriteParsePlaybackMode(const std::string& text);
 
-    /// Reads the element; false with one log line naming `fileName` when a required attribute is missing or
-    /// it names neither an atlas nor a texture.
+    /// The clock turns time times the rate into a frame number: a rate that is not a number, not positive or
+    /// beyond any display would make that conversion undefined, so a file carrying one is unreadable.
+    bool spriteFrameRateUsable(float fps);
+
+    /// Reads the element; false with one log line naming `fileName` when a required attribute is missing, the
+    /// frame rate is unusable, or it names neither an atlas nor a texture.
     bool readSpriteXmlAnimation(const XMLDocument::Iterator& node, const std::string& fileName,
                                 SpriteXmlAnimation& out);
 

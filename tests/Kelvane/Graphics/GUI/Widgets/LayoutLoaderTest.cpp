@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "GLTestFixture.h"
+#include "HostileFiles.h"
 #include "ImageFiles.h"
 #include "LogCapture.h"
 #include "MemoryFileHandler.h"
@@ -154,7 +155,10 @@ TEST_F(LayoutLoading, ResultsForMissingAndForeignFiles)
     file("/L/broken.xml", "<Widgets><Widget");
     file("/L/orphan.xml", R"(<Widgets baseLayoutFile="/L/missing.xml"><Widget type="WT_GROUP" id="1"/></Widgets>)");
     file("/L/badbase.xml", R"(<Widgets baseLayoutFile="/L/root.xml"><Widget type="WT_GROUP" id="2"/></Widgets>)");
+    file("/L/entities.xml", PondleTest::entityExpansionXML("Widgets", "baseLayoutFile"));
     std::string log;
+    EXPECT_EQ(load("/L/entities.xml", &log), WidgetHelper::LR_NotLayout) << "never expanded";
+    EXPECT_NE(log.find("refused a document that declares entities"), std::string::npos) << log;
     EXPECT_EQ(load("/L/none.xml"), WidgetHelper::LR_NotRead);
     EXPECT_EQ(load("/L/root.xml", &log), WidgetHelper::LR_NotLayout);
     EXPECT_NE(log.find("ERROR! Xml file root(Widget) does not match 'Widgets' in XML"), std::string::npos) << log;

@@ -366,6 +366,12 @@ namespace Kelvane
         /// Creates one prop from its element and places it; replaces a prop of the same name.
         void _createProp(const XMLDocument::Iterator& element, const std::string& name, const std::string& path,
                          PropType type, int flags, const std::vector<std::string>& propScenes);
+        /// The prop's skeleton or sprite loaded from `path`, with the actor listening to its events.
+        DrawableNode* _loadPropObject(const std::string& name, const std::string& path, PropType type,
+                                      float relativeAngle, const Vector2& relativeScale);
+        /// Parents the prop (to a bone when it is attached) and gives it its scenes and position.
+        void _placeProp(Prop* prop, const XMLDocument::Iterator& element, const std::string& name,
+                        const Vector2& relativePos, const std::vector<std::string>& propScenes);
         /// Creates the emitters with their zones, in file order.
         void _readDescriptionEmitters(const XMLDocument::Iterator& root);
         /// Marks the description loaded, runs a waiting init and the load callback.

@@ -8,13 +8,13 @@
 #include <Kelvane/Containers/SharedPtr.h>
 #include <Kelvane/Graphics/Particles/ParticleSet.h>
 #include <Kelvane/Core/Vector2.h>
+#include <Kelvane/IO/XML.h>
 #include <Kelvane/SceneGraph/Node.h>
 
 namespace Kelvane
 {
     class SpriteBatch;
     class Texture;
-    class XMLDocument;
 
     /// A scene-graph node that owns one particle set and spawns particles into it at a random rate, in random
     /// zones, directions and ranges, as an "Emitter" XML file describes. Random draws use the C library's rand(),
@@ -133,5 +133,11 @@ namespace Kelvane
         static std::string _findMalformedValue(const XMLDocument& document);
         /// Applies a document that _findMalformedValue accepted.
         void _readDocument(const XMLDocument& document);
+        /// The "EmitterZones", "Textures" and "Particles" sections of an emitter file.
+        void _readZones(const XMLDocument::Iterator& section);
+        void _readTextures(const XMLDocument::Iterator& section);
+        void _readParticles(const XMLDocument::Iterator& section);
+        /// One "Particles" entry whose value is a min/max pair.
+        void _readParticleRange(const XMLDocument::Iterator& item, const std::string& key);
     };
 }

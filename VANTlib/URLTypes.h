@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace VANT
+{
+    /// Header fields by name. Names keep the case they were given in; lookups through headerValue ignore case.
+    using HeaderFields = std::map<std::string, std::string>;
+
+    /// The value of the header `name` (any case), or an empty text when there is none.
+    std::string headerValue(const HeaderFields& headers, const std::string& name);
+    /// The host of an absolute URL ("http://host:port/path" gives "host"); empty without a scheme.
+    std::string hostOfURL(const std::string& url);
+
+    /// An HTTP request as the service clients build it.
+    struct URLRequest
+    {
+        std::string url;
+        std::string method = "GET";
+        HeaderFields headers;
+        std::vector<char> body;
+        double timeoutSeconds = 60.0;
+    };
+
+    /// An HTTP response: what the server said before the body.
+    struct HTTPURLResponse
+    {
+        std::string url;
+        std::string mimeType;
+        std::int64_t expectedContentLength = -1; ///< -1 when the response announced no length
+        std::string textEncodingName;
+        HeaderFields headers;
+        long statusCode = 0;
+    };
+
+    /// A transfer that did not complete: a domain, a code and a description.
+    struct URLError
+    {
+        std::string domain;
+        long code = 0;
+        std::string description;
+    };
+
+    /// Whether a response may be kept by a cache.
+    enum URLCacheStoragePolicy
+    {
+        URLCacheStorageAllowed = 0,
+        URLCacheStorageAllowedInMemoryOnly = 1,
+        URLCacheStorageNotAllowed = 2
+    };
+
+    /// A response as a cache keeps it: the response, its body, the cache's own notes and the storage policy.
+    struct CachedURLResponse
+    {
+        HTTPURLResponse response;
+        std::vector<char> data;
+        std::map<std::string, std::string> userInfo;
+        URLCacheStoragePolicy storagePolicy = URLCacheStorageAllowed;
+    };
+
+    /// The process-wide response cache the clients consult. The base keeps nothing; a real cache derives from it.
+    class URLCache
+    {
+    public:
+        virtual ~URLCache() = default;
+        /// The stored response for the request, if it is still fresh.
+        virtual std::shared_ptr<CachedURLResponse> cachedResponseForRequest(const URLRequest& request);
+        /// Keeps `response` for `request` when its policy allows.
+        virtual void storeCachedResponse(const CachedURLResponse& response, const URLRequest& request);
+
+        /// The installed shared cache (a base cache that keeps nothing until one is installed).
+        static std::shared_ptr<URLCache> sharedURLCache();
+        /// Installs `cache` as the shared cache; null puts the keep-nothing cache back.
+        static void setSharedURLCache(std::shared_ptr<URLCache> cache);
+    };
+}
