@@ -14,18 +14,13 @@ namespace VANT
     {
         const long kNotModified = 304;
 
-        std::string pathOf(const std::string& fileURL)
-        {
-            const std::string scheme = "file://";
-            return fileURL.compare(0, scheme.size(), scheme) == 0 ? fileURL.substr(scheme.size()) : fileURL;
-        }
     }
 
     EasyURLCopyNotifyDelegate::EasyURLCopyNotifyDelegate(std::shared_ptr<EasyURLCopyNotifyProtocol> delegate,
                                                          const std::string& source, const std::string& destination)
         : mDelegate(std::move(delegate)), srcURLString(source), dstURLString(destination)
     {
-        const std::string path = pathOf(destination);
+        const std::string path = pathOfFileURL(destination);
         file = std::fopen(path.c_str(), "r+b");
         if (file == nullptr)
         {

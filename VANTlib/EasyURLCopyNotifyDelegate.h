@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <VANTlib/URLRecipient.h>
 #include <VANTlib/URLTypes.h>
 
 namespace VANT
@@ -14,21 +15,22 @@ namespace VANT
 
     /// The receiving end of one download: writes the body into the destination file as it arrives and passes
     /// the transfer's events on to the caller. Every operation runs on the main thread.
-    class EasyURLCopyNotifyDelegate
+    class EasyURLCopyNotifyDelegate : public URLRecipient
     {
     public:
         /// Opens `destination` (a path or a file URL) for update; the file must exist, and is cut to 0 bytes.
         EasyURLCopyNotifyDelegate(std::shared_ptr<EasyURLCopyNotifyProtocol> delegate, const std::string& source,
                                   const std::string& destination);
         /// Closes the file.
-        ~EasyURLCopyNotifyDelegate();
+        ~EasyURLCopyNotifyDelegate() override;
         EasyURLCopyNotifyDelegate(const EasyURLCopyNotifyDelegate&) = delete;
         EasyURLCopyNotifyDelegate& operator=(const EasyURLCopyNotifyDelegate&) = delete;
 
-        void notifyResponse(const HTTPURLResponse& response);
-        void appendData(const char* bytes, std::size_t length);
-        void notifyRequestComplete(const URLRequest& request);
-        void notifyError(const URLError& error);
+        void notifyResponse(const HTTPURLResponse& response) override;
+        void appendData(const char* bytes, std::size_t length) override;
+        void notifyRequestComplete(const URLRequest& request) override;
+        void notifyError(const URLError& error) override;
+        const void* caller() const override { return mDelegate.get(); }
         /// The file's whole content.
         std::vector<char> data();
 

@@ -54,6 +54,19 @@ namespace VANT
         mChanged.notify_all();
     }
 
+    void OperationQueue::setSuspended(bool suspended)
+    {
+        std::lock_guard<std::mutex> guard(mLock);
+        mSuspended = suspended;
+        mChanged.notify_all();
+    }
+
+    bool OperationQueue::isSuspended()
+    {
+        std::lock_guard<std::mutex> guard(mLock);
+        return mSuspended;
+    }
+
     void OperationQueue::waitUntilAllOperationsAreFinished()
     {
         std::unique_lock<std::mutex> guard(mLock);
@@ -68,7 +81,7 @@ namespace VANT
 
     bool OperationQueue::_hasRunnable() const
     {
-        return !mQueued.empty() && static_cast<int>(mRunning.size()) < mWidth;
+        return !mSuspended && !mQueued.empty() && static_cast<int>(mRunning.size()) < mWidth;
     }
 
     void OperationQueue::_changed(std::unique_lock<std::mutex>& guard)
@@ -88,7 +101,7 @@ namespace VANT
         std::unique_lock<std::mutex> guard(mLock);
         for (;;)
         {
-            mChanged.wait(guard, [this] { return (mStopping && mQueued.empty()) || _hasRunnable(); });
+            mChanged.wait(guard, [this] { return (mStopping && (mQueued.empty() || mSuspended)) || _hasRunnable(); });
             if (!_hasRunnable())
                 return;
             std::shared_ptr<QueueOperation> operation = mQueued.front();

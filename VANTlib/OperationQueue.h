@@ -54,6 +54,9 @@ namespace VANT
         std::vector<std::shared_ptr<QueueOperation>> operations();
         void cancelAllOperations();
         void setMaxConcurrentOperationCount(int count);
+        /// A suspended queue starts nothing new; running operations go on.
+        void setSuspended(bool suspended);
+        bool isSuspended();
         /// Waits until no operation is queued or running.
         void waitUntilAllOperationsAreFinished();
         /// Called with the number of operations after each change of the list.
@@ -71,6 +74,7 @@ namespace VANT
         std::vector<std::thread> mWorkers;
         std::function<void(int)> mObserver;
         int mWidth;
+        bool mSuspended = false;
         bool mStopping = false;
     };
 }

@@ -5,6 +5,8 @@
 
 namespace VANT
 {
+    const char* const kCocoaErrorDomain = "NSCocoaErrorDomain";
+
     namespace
     {
         std::mutex& sharedCacheLock()
@@ -28,6 +30,12 @@ namespace VANT
                 return field.second;
         }
         return std::string();
+    }
+
+    std::string pathOfFileURL(const std::string& fileURL)
+    {
+        const std::string scheme = "file://";
+        return fileURL.compare(0, scheme.size(), scheme) == 0 ? fileURL.substr(scheme.size()) : fileURL;
     }
 
     std::string hostOfURL(const std::string& url)

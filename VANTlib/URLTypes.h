@@ -13,6 +13,8 @@ namespace VANT
 
     /// The value of the header `name` (any case), or an empty text when there is none.
     std::string headerValue(const HeaderFields& headers, const std::string& name);
+    /// The path a file URL ("file:///a/b") names; any other text is taken as a path already.
+    std::string pathOfFileURL(const std::string& fileURL);
     /// The host of an absolute URL ("http://host:port/path" gives "host"); empty without a scheme.
     std::string hostOfURL(const std::string& url);
 
@@ -43,7 +45,11 @@ namespace VANT
         std::string domain;
         long code = 0;
         std::string description;
+        std::map<std::string, std::string> userInfo; ///< further facts of the failure, by name
     };
+
+    /// The platform's general error domain, for the clients' own failures.
+    extern const char* const kCocoaErrorDomain;
 
     /// Whether a response may be kept by a cache.
     enum URLCacheStoragePolicy

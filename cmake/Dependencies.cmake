@@ -13,6 +13,7 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(OPENSSL REQUIRED IMPORTED_TARGET libcrypto)
 pkg_check_modules(PLIST REQUIRED IMPORTED_TARGET libplist-2.0)
+find_package(nlohmann_json 3 REQUIRED)
 
 # stb is header-only; stb_vorbis and stb_image live under /usr/include/stb.
 find_path(STB_INCLUDE_DIR stb/stb_image.h REQUIRED)

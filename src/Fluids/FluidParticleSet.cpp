@@ -50,6 +50,10 @@ namespace Pondle
         p.mGridCellIndex = 0;
         p.mRained = false;
         p.mAcidHits = 0;
+        // The flags of the slot's last particle (deleted, swallowed, burnt) are not this one's.
+        p.mPendingDelete = false;
+        p.mKilledByAcid = false;
+        p.mVacuumed = false;
         for (Vector2& trail : p.mTrail)
             trail = pos;
         p.mAlive = true;

@@ -14,4 +14,15 @@ namespace Pondle
         }
         return fluids;
     }
+
+    void FluidNames::readTemperatureMode(const std::string& text, int& mode)
+    {
+        const std::string lower = Kelvane::StringHelper::toLower(text);
+        const char* const modes[] = {"normal", "hot", "cold", "any"};
+        for (int m = 0; m < 4; ++m)
+        {
+            if (lower == modes[m])
+                mode = m;
+        }
+    }
 }

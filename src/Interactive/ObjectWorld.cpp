@@ -22,4 +22,28 @@ namespace Pondle
     {
         gCurrentWorld = world;
     }
+
+    bool ObjectWorld::toadstoolAchievementPending()
+    {
+        return false;
+    }
+
+    void ObjectWorld::clearToadstoolAchievementPending()
+    {
+    }
+
+    ObjectWind* ObjectWorld::wind()
+    {
+        return nullptr;
+    }
+
+    const std::vector<Kelvane::SharedPtr<Kelvane::Texture>>* ObjectWorld::particleTextures()
+    {
+        return nullptr;
+    }
+
+    ObjectRibbon* ObjectWorld::createRibbon(const RibbonSettings&)
+    {
+        return nullptr;
+    }
 }

@@ -2,8 +2,11 @@
 
 #include <vector>
 
+#include <Kelvane/Containers/SharedPtr.h>
+
 namespace Kelvane
 {
+    class Texture;
     struct Vector2;
 }
 
@@ -12,6 +15,9 @@ namespace Pondle
     class FluidParticle;
     class FluidSimulation;
     class InteractiveObject;
+    class ObjectRibbon;
+    class ObjectWind;
+    struct RibbonSettings;
 
     /// What level objects ask of the running level: its fluids, its material grid, its clouds, its delete
     /// list, its fluid-availability tables and its effects. The running level installs itself as the current
@@ -53,5 +59,17 @@ namespace Pondle
         virtual void pullCloudWater(FluidParticle& particle, const Kelvane::Vector2& position, float radius) = 0;
         /// Takes the lowest water held by `particle`'s cloud and puts it on the delete list.
         virtual void consumeCloudWater(FluidParticle& particle) = 0;
+
+        /// Whether this level play may still advance the toadstool's achievement (once per level); false
+        /// unless the level overrides it.
+        virtual bool toadstoolAchievementPending();
+        /// The toadstool's achievement has advanced in this level play.
+        virtual void clearToadstoolAchievementPending();
+        /// The level's wind (not owned); null unless the level overrides it.
+        virtual ObjectWind* wind();
+        /// The level's particle textures (not owned), by texture index; null unless the level overrides it.
+        virtual const std::vector<Kelvane::SharedPtr<Kelvane::Texture>>* particleTextures();
+        /// A new ribbon made as `settings` say (the caller owns it); null unless the level overrides it.
+        virtual ObjectRibbon* createRibbon(const RibbonSettings& settings);
     };
 }

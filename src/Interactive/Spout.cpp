@@ -184,15 +184,7 @@ namespace Pondle
     {
         std::string text;
         if (keys.readText("FluidTemperature", text))
-        {
-            const std::string mode = Kelvane::StringHelper::toLower(text);
-            const char* const modes[] = {"normal", "hot", "cold", "any"};
-            for (int m = 0; m < 4; ++m)
-            {
-                if (mode == modes[m])
-                    mTemperatureMode = m;
-            }
-        }
+            FluidNames::readTemperatureMode(text, mTemperatureMode);
         if (keys.readText("FluidType", text))
         {
             const FluidType fluid = PondleConstants::stringToFluidType(text);

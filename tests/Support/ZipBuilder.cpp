@@ -27,6 +27,22 @@ namespace PondleTest
         return zipClose(zip, nullptr) == ZIP_OK && ok;
     }
 
+    bool writeZipWithSymlink(const std::string& path, const std::string& name, const std::string& target)
+    {
+        zipFile zip = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
+        if (zip == nullptr)
+            return false;
+        zip_fileinfo info;
+        std::memset(&info, 0, sizeof(info));
+        info.external_fa = 0120777u << 16; // a link, as a Unix archiver records it
+        const unsigned long madeByUnix = 3u << 8 | 20u;
+        bool ok = zipOpenNewFileInZip4(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, 0, 0, 0, -MAX_WBITS,
+                                       DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, madeByUnix, 0) == ZIP_OK;
+        ok = ok && zipWriteInFileInZip(zip, target.data(), static_cast<unsigned>(target.size())) == ZIP_OK;
+        ok = ok && zipCloseFileInZip(zip) == ZIP_OK;
+        return zipClose(zip, nullptr) == ZIP_OK && ok;
+    }
+
     std::string readFileBytes(const std::string& path)
     {
         std::ifstream in(path, std::ios::binary);

@@ -14,6 +14,9 @@ namespace PondleTest
     /// False when minizip refused anything.
     bool writeZip(const std::string& path, const std::vector<ZipEntry>& entries, bool deflate = true);
 
+    /// Writes an archive made on a Unix system whose one entry `name` is a symbolic link to `target`.
+    bool writeZipWithSymlink(const std::string& path, const std::string& name, const std::string& target);
+
     /// Rewrites the uncompressed size that every local and central header of the archive claims, leaving the
     /// data alone: the archive then lies about its entries. False when the file cannot be patched.
     bool patchClaimedSizes(const std::string& path, uint32_t uncompressedSize);

@@ -13,9 +13,12 @@
 #include <AudioKit/AudioKit.h>
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/IO/FileManager.h>
+#include <Kelvane/IO/DatabaseManager.h>
 #include <Kelvane/Sound/SoundManager.h>
+#include <Kelvane/Utilities/AchievementManager.h>
 #include <Pondle/Interactive/InteractiveObject.h>
 
+#include "DatabaseBuilder.h"
 #include "ImageFiles.h"
 #include "TempDir.h"
 #include "WavBuilder.h"
@@ -25,6 +28,8 @@ namespace ObjectTest
     constexpr int MIX_RATE = 48000;
     /// One-shot sound groups of the objects, each a constant level of this much, so a mix tells how many played.
     constexpr float ONE_SHOT_LEVEL = 0.05f;
+    /// The level of the plant's grow and dying loops (groups 121 and 122).
+    constexpr float LOOP_LEVEL = 0.2f;
 
     /// The folder every object test reads from, built once per program.
     inline const PondleTest::TempDir& contentDir()
@@ -59,17 +64,22 @@ namespace ObjectTest
         dir.write("objtest_silent.wav", PondleTest::makeWav(MIX_RATE, 1, MIX_RATE / 10, [](int, int) { return 0.0f; }));
         dir.write("objtest_level.wav",
                   PondleTest::makeWav(MIX_RATE, 1, MIX_RATE / 10, [](int, int) { return ONE_SHOT_LEVEL; }));
+        dir.write("objtest_loop.wav", PondleTest::makeWav(MIX_RATE, 1, MIX_RATE / 10, [](int, int) { return LOOP_LEVEL; }));
         const std::string silent = "/objtest_silent.wav";
+        const std::string loop = "/objtest_loop.wav";
         const std::string level = "/objtest_level.wav";
         Kelvane::FileManager* files = Kelvane::FileManager::getInstancePtr();
         files->setPlatformTags({""}, {".wav"});
         files->mDefaultHandler->addBasePath(dir.path(), 50);
         files->mFileMapper.discoverFilesOnDisk(dir.path());
         std::string groups;
-        for (int group : {100, 101, 112})
+        for (int group : {100, 101, 112, 120, 123})
             groups += "<Group id=\"" + std::to_string(group) + "\"><Sound filename=\"" + level + "\"/></Group>";
         for (int group : {110, 111})
             groups += "<Group id=\"" + std::to_string(group) + "\" loop=\"yes\"><Sound filename=\"" + silent +
+                      "\"/></Group>";
+        for (int group : {121, 122})
+            groups += "<Group id=\"" + std::to_string(group) + "\" loop=\"yes\"><Sound filename=\"" + loop +
                       "\"/></Group>";
         dir.write("sounds.xml", "<SoundList>" + groups + "</SoundList>");
         return dir;
@@ -112,6 +122,25 @@ namespace ObjectTest
         for (const auto& p : properties)
             xml += "<Property name=\"" + p.first + "\" value=\"" + p.second + "\"/>";
         return xml + "</DefaultProperties>";
+    }
+
+    /// Makes a save database at `path` whose Achievements table holds `rows` (id, progress), opens it as
+    /// database 1000 and loads its achievements into the achievement manager.
+    inline ::testing::AssertionResult openAchievements(const std::string& path,
+                                                       const std::vector<std::pair<std::string, int>>& rows)
+    {
+        std::string sql = "CREATE TABLE Achievements (RowID INTEGER, HasViewed INTEGER, ID TEXT UNIQUE, Progress INTEGER,"
+                          " PercentComplete REAL, Hidden INTEGER, PreEarnedDescription TEXT, EarnedDescription TEXT,"
+                          " FacebookDescription TEXT, Image TEXT, Points INTEGER, SortingGroup INTEGER)";
+        for (size_t i = 0; i < rows.size(); ++i)
+            sql += ";INSERT INTO Achievements VALUES (" + std::to_string(i + 1) + ", 0, '" + rows[i].first + "', " +
+                   std::to_string(rows[i].second) + ", 0, 0, '', '', '', '', 10, 0)";
+        if (!PondleTest::makeDatabase(path, sql))
+            return ::testing::AssertionFailure() << "could not make " << path;
+        if (!Kelvane::DatabaseManager::openDatabase(path, 1000))
+            return ::testing::AssertionFailure() << "could not open " << path;
+        Kelvane::AchievementManager::getInstancePtr()->loadAchievements(1000, "Achievements");
+        return ::testing::AssertionSuccess();
     }
 
     /// What the done callbacks of init were told.

@@ -272,14 +272,8 @@ namespace
     {
         PondleTest::TempDir dir;
         const std::string db = dir.file("save.db");
-        ASSERT_TRUE(PondleTest::makeDatabase(
-            db, "CREATE TABLE Achievements (RowID INTEGER, HasViewed INTEGER, ID TEXT UNIQUE, Progress INTEGER,"
-                " PercentComplete REAL, Hidden INTEGER, PreEarnedDescription TEXT, EarnedDescription TEXT,"
-                " FacebookDescription TEXT, Image TEXT, Points INTEGER, SortingGroup INTEGER);"
-                "INSERT INTO Achievements VALUES (1, 0, 'ACH_CIRCUIT_BREAKER', 17, 0, 0, '', '', '', '', 10, 0)"));
-        ASSERT_TRUE(Kelvane::DatabaseManager::openDatabase(db, 1000));
+        ASSERT_TRUE(ObjectTest::openAchievements(db, {{"ACH_CIRCUIT_BREAKER", 17}}));
         Kelvane::AchievementManager* achievements = Kelvane::AchievementManager::getInstancePtr();
-        achievements->loadAchievements(1000, "Achievements");
         ASSERT_NE(achievements->getAchievement("ACH_CIRCUIT_BREAKER"), nullptr);
 
         const struct

@@ -13,10 +13,39 @@
 #include <Pondle/Fluids/FluidParticleSet.h>
 #include <Pondle/Fluids/FluidSimulation.h>
 #include <Pondle/Interactive/InteractiveObject.h>
+#include <Pondle/Interactive/ObjectRibbon.h>
 #include <Pondle/Interactive/ObjectWorld.h>
 
 namespace ObjectTest
 {
+    /// A ribbon that keeps what it was told.
+    struct RecordingRibbon : Pondle::ObjectRibbon
+    {
+        explicit RecordingRibbon(const Pondle::RibbonSettings& made) : settings(made) {}
+        void setPoints(const std::vector<Kelvane::Vector2>& p) override { points = p; }
+        void setLastPoint(const Kelvane::Vector2& p) override
+        {
+            if (!points.empty())
+                points.back() = p;
+        }
+        void setTextureRange(float start, float end) override { range = Kelvane::Vector2(start, end); }
+        void setWidths(float minWidth, float maxWidth) override { widths = Kelvane::Vector2(minWidth, maxWidth); }
+        void playAnimation(const std::string& name) override { animation = name; }
+        void setVisible(bool on) override { visible = on; }
+        void update(float) override { ++updates; }
+        float pathLength() const override { return static_cast<float>(points.size()); }
+        void draw(Kelvane::SpriteBatch*, const Kelvane::Rect& clip) override { clips.push_back(clip); }
+
+        Pondle::RibbonSettings settings;
+        std::vector<Kelvane::Vector2> points;
+        std::vector<Kelvane::Rect> clips;
+        Kelvane::Vector2 range;
+        Kelvane::Vector2 widths;
+        std::string animation;
+        bool visible = true;
+        int updates = 0;
+    };
+
     class TestObjectWorld : public Pondle::ObjectWorld
     {
     public:
@@ -110,6 +139,14 @@ namespace ObjectTest
         bool cloudHoldsWater(Pondle::FluidParticle&) override { return cloudWater; }
         void pullCloudWater(Pondle::FluidParticle&, const Kelvane::Vector2&, float) override { ++cloudPulls; }
         void consumeCloudWater(Pondle::FluidParticle&) override { ++cloudWaterTaken; }
+        bool toadstoolAchievementPending() override { return soupPending; }
+        void clearToadstoolAchievementPending() override { soupPending = false; }
+        Pondle::ObjectWind* wind() override { return windField; }
+        Pondle::ObjectRibbon* createRibbon(const Pondle::RibbonSettings& settings) override
+        {
+            ribbons.push_back(new RecordingRibbon(settings));
+            return ribbons.back();
+        }
 
         Pondle::FluidSimulation simulation;
         std::vector<Kelvane::AABB> solid;
@@ -123,5 +160,8 @@ namespace ObjectTest
         bool cloudWater = false;
         int cloudPulls = 0;
         int cloudWaterTaken = 0;
+        bool soupPending = false;
+        Pondle::ObjectWind* windField = nullptr;  ///< not owned
+        std::vector<RecordingRibbon*> ribbons;    ///< owned by the objects that asked for them
     };
 }

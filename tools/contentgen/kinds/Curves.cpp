@@ -39,6 +39,7 @@ namespace PondleContent
                   {1.0f, 1.0f}}},
                 {"ease_in", "Constant", {{0.0f, 0.0f}, {0.25f, 0.06f}, {0.5f, 0.25f}, {0.75f, 0.56f}, {1.0f, 1.0f}}},
                 {"ease_out", "Constant", {{0.0f, 0.0f}, {0.25f, 0.44f}, {0.5f, 0.75f}, {0.75f, 0.94f}, {1.0f, 1.0f}}},
+                {"test_curve_1", "Cycle", {{0.0f, 0.0f}, {0.25f, 0.5f}, {0.5f, 0.0f}, {0.75f, -0.5f}, {1.0f, 0.0f}}},
                 {"rocking_curve", "Cycle", {{0.0f, 0.0f}, {0.5f, 0.12f}, {1.0f, 0.0f}, {1.5f, -0.12f}, {2.0f, 0.0f}}},
                 {"one_to_one_bounce_fade",
                  "Constant",

@@ -119,8 +119,14 @@ namespace PondleContent
                     definition.defaults.push_back({"FluidType", fluid});
                 return definition;
             };
-            auto star = [&](const std::string& file, const std::string& picture) {
-                return ObjectDefinition{file, 4, 4, {sprite(picture, 5, 5)}, {{"Type", "star"}}};
+            // A seed's sprites: 0 and 1 its background, 2 the fill, 3 the overlay, 4 and 5 its faces.
+            auto star = [&](const std::string& file, const std::string& picture, const std::string& gnome) {
+                return ObjectDefinition{file,
+                                        4,
+                                        4,
+                                        {sprite(picture, 5, 5), sprite(picture, 5, 5), sprite(picture, 5, 5),
+                                         sprite(picture, 5, 5), sprite(picture, 2, 2), sprite(picture, 2, 2)},
+                                        {{"Type", "star"}, {"GnomeType", gnome}}};
             };
             std::vector<ObjectDefinition> objects = {
                 spout("spout.hs", "obj_spout.sprite", "openspout", "water"),
@@ -143,17 +149,22 @@ namespace PondleContent
                  {{"Type", "portal"}, {"NumberDoors", "1"}, {"DoorGuideSpriteIndex", "1"}}},
                 {"door.hs", 0, 0, {sprite("obj_door.sprite", 6, 8)}, {{"Type", "door"}}},
                 {"door_vexo.hs", 0, 0, {sprite("obj_door_vexo.sprite", 6, 8)}, {{"Type", "door"}}},
-                star("star.hs", "star_seed.sprite"),
-                star("star_steam.hs", "star_steam.sprite"),
-                star("star_platinum.hs", "star_platinum.sprite"),
-                star("tarbo_star.hs", "tarbo_star.sprite"),
+                star("star.hs", "star_seed.sprite", "vudad"),
+                star("star_steam.hs", "star_steam.sprite", "steam"),
+                star("star_platinum.hs", "star_platinum.sprite", "vudad"),
+                star("tarbo_star.hs", "tarbo_star.sprite", "tarbo"),
                 {"switch.hs", 5, 5, {sprite("obj_switch.sprite", 6, 6)}, {{"Type", "switch"}}},
                 {"pipe.hs", 12, 3, {sprite("obj_pipe.sprite", 12, 4)}, {{"Type", "pipe"}}},
                 {"tube_new.hs", 12, 3, {sprite("obj_pipe.sprite", 12, 4)}, {{"Type", "pipe"}}},
                 {"broken_pipe.hs", 12, 3, {sprite("obj_pipe_broken.sprite", 12, 4)}, {{"Type", "pipe"}}},
                 {"broken_pipe_brask.hs", 12, 3, {sprite("obj_pipe_broken.sprite", 12, 4)}, {{"Type", "pipe"}}},
                 {"toadstool.hs", 7, 6, {sprite("obj_toadstool.sprite", 8, 8)}, {{"Type", "toadstool"}}},
-                {"plant.hs", 3, 3, {sprite("plant_flower.sprite", 4, 4)}, {{"Type", "plant"}}},
+                // A plant's first sprite stays hidden; the second is the tip of its stem.
+                {"plant.hs",
+                 3,
+                 3,
+                 {sprite("plant_flower.sprite", 4, 4), sprite("plant_flower.sprite", 2, 2)},
+                 {{"Type", "plant"}, {"MaxLength", "24"}, {"StartLength", "2"}}},
                 {"windgenerator.hs",
                  7,
                  7,

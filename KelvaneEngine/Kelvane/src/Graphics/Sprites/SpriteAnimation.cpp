@@ -272,6 +272,12 @@ namespace Kelvane
         return mFrames.empty() ? Vector2() : mFrames[mCurrentFrame].offset;
     }
 
+    void SpriteAnimation::setFrameOffset(const Vector2& offset)
+    {
+        if (!mFrames.empty())
+            mFrames[static_cast<size_t>(mCurrentFrame)].offset = offset;
+    }
+
     Rect SpriteAnimation::getCurrentFrameUVs() const
     {
         if (mFrames.empty())

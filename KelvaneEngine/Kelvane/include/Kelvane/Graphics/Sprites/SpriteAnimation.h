@@ -98,6 +98,8 @@ namespace Kelvane
         Vector2 getFrameSize() const;
         /// The current frame's offset; (0, 0) without frames.
         Vector2 getFrameOffset() const;
+        /// Replaces the current frame's offset (sprite units); nothing without frames.
+        void setFrameOffset(const Vector2& offset);
         /// The current frame texture's UV rectangle (minimum UV, extent); (0, 0, 1, 1) without frames or texture.
         Rect getCurrentFrameUVs() const;
         /// The current frame's colour; white without frames.

@@ -1,0 +1,6 @@
+#include <Pondle/Interactive/ObjectRibbon.h>
+
+namespace Pondle
+{
+    ObjectRibbon::~ObjectRibbon() = default;
+}

@@ -1,0 +1,95 @@
+#include <Pondle/Interactive/ObjectSpriteActions.h>
+
+#include <algorithm>
+
+#include <Kelvane/Graphics/Sprites/Sprite.h>
+
+namespace Pondle
+{
+    ObjectAction_PlayAndWait::ObjectAction_PlayAndWait(Kelvane::Sprite* sprite, const std::string& animation)
+        : mSprite(sprite), mAnimationName(animation)
+    {
+    }
+
+    void ObjectAction_PlayAndWait::executeSetup(float)
+    {
+        if (mSprite)
+            mAnimation = mSprite->playAnimation(mAnimationName);
+    }
+
+    bool ObjectAction_PlayAndWait::execute(float)
+    {
+        if (!mAnimation || mSprite->getCurrentAnimation() != mAnimation || !mAnimation->isPlaying())
+            return true;
+        // A play-once run holds its last frame while still playing: its end is the stop this waits for.
+        return mAnimation->getPlaybackMode() == Kelvane::APM_PlayOnce &&
+               mAnimation->getCurrentTime() >= mAnimation->getDuration();
+    }
+
+    ObjectAction_Play::ObjectAction_Play(Kelvane::Sprite* sprite, const std::string& animation)
+        : mSprite(sprite), mAnimationName(animation)
+    {
+    }
+
+    bool ObjectAction_Play::execute(float)
+    {
+        if (mSprite)
+            mSprite->playAnimation(mAnimationName);
+        return true;
+    }
+
+    namespace
+    {
+        /// The share of `duration` that `elapsed` has reached after adding `dt` (1 for no duration).
+        float advance(float& elapsed, float duration, float dt)
+        {
+            elapsed = std::min(duration, elapsed + dt);
+            return duration > 0.0f ? elapsed / duration : 1.0f;
+        }
+    }
+
+    ObjectAction_TranslateSprite::ObjectAction_TranslateSprite(Kelvane::Sprite* sprite, const Kelvane::Vector2& target,
+                                                               float duration)
+        : mSprite(sprite), mTarget(target), mDuration(duration), mElapsed(0.0f)
+    {
+    }
+
+    void ObjectAction_TranslateSprite::executeSetup(float)
+    {
+        mStart = mSprite->getLocalPosition2D();
+    }
+
+    bool ObjectAction_TranslateSprite::execute(float dt)
+    {
+        const float t = advance(mElapsed, mDuration, dt);
+        mSprite->setLocalPosition2D(t >= 1.0f ? mTarget : mStart + (mTarget - mStart) * t);
+        return t >= 1.0f;
+    }
+
+    ObjectAction_RotateSprite::ObjectAction_RotateSprite(Kelvane::Sprite* sprite, float target, float duration)
+        : mSprite(sprite), mStart(0.0f), mTarget(target), mDuration(duration), mElapsed(0.0f)
+    {
+    }
+
+    void ObjectAction_RotateSprite::executeSetup(float)
+    {
+        mStart = mSprite->getLocalAngleZ();
+    }
+
+    bool ObjectAction_RotateSprite::execute(float dt)
+    {
+        const float t = advance(mElapsed, mDuration, dt);
+        mSprite->setLocalAngleZ(t >= 1.0f ? mTarget : mStart + (mTarget - mStart) * t);
+        return t >= 1.0f;
+    }
+
+    ObjectAction_SetFlag::ObjectAction_SetFlag(bool* target, bool value) : mTarget(target), mValue(value)
+    {
+    }
+
+    bool ObjectAction_SetFlag::execute(float)
+    {
+        *mTarget = mValue;
+        return true;
+    }
+}

@@ -1,0 +1,6 @@
+#include <Pondle/Interactive/ObjectWind.h>
+
+namespace Pondle
+{
+    ObjectWind::~ObjectWind() = default;
+}
