@@ -12,6 +12,7 @@
 #include <Pondle/Interactive/ObjectAchievements.h>
 #include <Pondle/Interactive/Portal.h>
 #include <Pondle/Interactive/Spout.h>
+#include <Pondle/Interactive/StarSeed.h>
 #include <Pondle/Interactive/Switch.h>
 #include <Pondle/World/World.h>
 
@@ -73,11 +74,7 @@ namespace Pondle
             mAcceptableFluids.insert(fluids.begin(), fluids.end());
         }
         for (InteractiveObject* seed : starSeeds)
-        {
-            const Kelvane::Property* allowed = seed->mProperties.getValueForKey("AllowedFluid");
-            const int fluid = allowed ? stringToFluidType(allowed->asString()) : FT_Water;
-            mSecondaryGoals.push_back(SecondaryGoal{seed, false, false, fluid});
-        }
+            mSecondaryGoals.push_back(SecondaryGoal{seed, false, false, static_cast<StarSeed*>(seed)->mAllowedFluid});
     }
 
     void GameState::update(float dt)
@@ -294,9 +291,9 @@ namespace Pondle
 
     void GameState::_starChangeCallback(void* parameters)
     {
-        const auto* change = static_cast<StarChangeParameters*>(parameters);
+        const auto* change = static_cast<StarSeedGoalParameters*>(parameters);
         for (SecondaryGoal& goal : mSecondaryGoals)
-            if (goal.starSeed == change->starSeed)
+            if (goal.starSeed == change->seed)
             {
                 goal.succeeded = change->succeeded;
                 goal.failed = change->failed;

@@ -57,14 +57,6 @@ namespace Pondle
             int fluid;
         };
 
-        /// What a star seed reports to the rules; lives for the call only.
-        struct StarChangeParameters
-        {
-            InteractiveObject* starSeed;
-            bool succeeded;
-            bool failed;
-        };
-
         /// Seconds the first out-of-fluid loss waits for fluid to come back.
         static constexpr float OUT_OF_FLUID_GRACE = 0.6f;
         /// Seconds a bonus level waits after its end before requirement verdicts.
@@ -78,7 +70,8 @@ namespace Pondle
         /// Chooses the preset by name ("Pondle", "Tarbo", "Bonus"; anything else is "Pondle") and starts.
         void init(const std::string& presetName, const std::vector<Portal*>& portals,
                   const std::vector<InteractiveObject*>& starSeeds);
-        /// One goal per portal and one secondary goal per star seed, in order; the acceptable fluids.
+        /// One goal per portal and one secondary goal per star seed (each a StarSeed), in order; the acceptable
+        /// fluids.
         void init(StatePreset preset, const std::vector<Portal*>& portals,
                   const std::vector<InteractiveObject*>& starSeeds);
         /// Reads the rules' tokens of a requirement string; tokens that are unknown or lack their value are
@@ -103,7 +96,7 @@ namespace Pondle
         void _notifySpoutActivity(InteractiveObject* spout);
         /// A switch's state record (a SwitchStateChangeParameters) as the switch raised it.
         void _switchChangeCallback(void* parameters);
-        /// A star seed's StarChangeParameters.
+        /// A star seed's StarSeedGoalParameters.
         void _starChangeCallback(void* parameters);
         void _notifyMadeIce() { mMadeIce = true; }
         void _notifyTouch() { ++mTouchCount; }

@@ -11,6 +11,7 @@
 #include <Pondle/Fluids/FluidSimulation.h>
 #include <Pondle/Interactive/ObjectSounds.h>
 #include <Pondle/Interactive/ObjectWorld.h>
+#include <Pondle/Interactive/StarSeed.h>
 #include <Pondle/Interactive/Switch.h>
 #include <Pondle/World/LevelObjectKinds.h>
 #include <Pondle/World/LevelRandom.h>
@@ -27,22 +28,14 @@ namespace Pondle
         const float VACUUM_SPRAY_SPREAD = 0.61086524f; // 35 degrees either way
         const float VACUUM_SPRAY_SPEED = 0.2f;
 
-        int fluidProperty(const InteractiveObject& object, const char* key, int absent)
-        {
-            const Kelvane::Property* value = object.mProperties.getValueForKey(key);
-            return value ? stringToFluidType(value->asString()) : absent;
-        }
-
         // Whether a star seed that took `particle` shows acid: anything but its own and its ignored fluid, and
         // a cloud still holding water when the seed drinks acid.
-        bool seedShowsAcid(const InteractiveObject& seed, FluidParticle& particle, int fluid)
+        bool seedShowsAcid(const StarSeed& seed, FluidParticle& particle, int fluid)
         {
-            const int allowed = fluidProperty(seed, "AllowedFluid", FT_Water);
-            const int ignored = fluidProperty(seed, "IgnoreFluid", -1);
-            if (fluid != allowed && fluid != ignored)
+            if (fluid != seed.mAllowedFluid && fluid != seed.mIgnoredFluid)
                 return true;
             ObjectWorld* world = ObjectWorld::current();
-            return fluid == FT_Cloud && allowed == FT_AcidWater && world && world->cloudHoldsWater(particle);
+            return fluid == FT_Cloud && seed.mAllowedFluid == FT_AcidWater && world && world->cloudHoldsWater(particle);
         }
     }
 
@@ -109,7 +102,7 @@ namespace Pondle
         switch (object.mInteractiveType)
         {
         case IT_Star:
-            if (!seedShowsAcid(object, particle, fluid))
+            if (!seedShowsAcid(static_cast<const StarSeed&>(object), particle, fluid))
                 return;
             for (int i = 0; i < ACID_STARKILL_PARTICLES; ++i)
             {

@@ -16,8 +16,11 @@
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Interactive/ObjectAchievements.h>
 #include <Pondle/Interactive/ObjectSounds.h>
+#include <Pondle/Interactive/Collectible.h>
 #include <Pondle/Interactive/Spout.h>
+#include <Pondle/Interactive/StarSeed.h>
 #include <Pondle/Interactive/Switch.h>
+#include <Pondle/Interactive/WindGenerator.h>
 #include <Pondle/World/GameState.h>
 #include <Pondle/World/LevelRandom.h>
 #include <Pondle/World/LevelSeams.h>
@@ -119,6 +122,27 @@ namespace Pondle
             }
         }
         mGameState->_notifySpoutActivity(change->spout);
+    }
+
+    void World::_starSeedStateChangeCallback(void* parameters)
+    {
+        const auto* change = static_cast<StarSeedStateChangeParameters*>(parameters);
+        starSeedChanged(change->seed, change->event, Vector2(change->x, change->y), change->gnomeType);
+    }
+
+    void World::_collectibleCollected(void* parameters)
+    {
+        Collectible* collectible = static_cast<CollectibleFoundParameters*>(parameters)->collectible;
+        collectibleCollected(collectible,
+                             CollectibleNotice{collectible->mCollectibleID, collectible->getWorldPosition2D(),
+                                               collectible->getSpriteWorldSize(), collectible->mColor});
+    }
+
+    void World::_fancuumStateChangeCallback(void* parameters)
+    {
+        const auto* change = static_cast<WindGeneratorStateChangeParameters*>(parameters);
+        windGeneratorChanged(change->generator, change->state,
+                             change->generator->mGeneratorType == WindGenerator::WGT_Vacuum);
     }
 
     void World::starSeedChanged(InteractiveObject*, int state, const Vector2& position, int gnomeType)

@@ -173,3 +173,4 @@ TEST_F(ContentLevelRulesTest, AChallengeWhoseGoalTakesOnlySteamIsLostForWantOfIt
     EXPECT_FALSE(world.getGameState()->isGameWon());
     EXPECT_EQ(column("TimesFinished"), 0) << "a lost level writes no finish";
 }
+

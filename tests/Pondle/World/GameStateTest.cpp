@@ -9,6 +9,7 @@
 #include <Pondle/Interactive/Door.h>
 #include <Pondle/Interactive/Generator.h>
 #include <Pondle/Interactive/Portal.h>
+#include <Pondle/Interactive/StarSeed.h>
 #include <Pondle/Interactive/Switch.h>
 #include <Pondle/World/GameState.h>
 
@@ -51,7 +52,7 @@ namespace
         GameState& start(const std::string& requirements, int seeds = 0, const std::string& preset = "Pondle")
         {
             for (int i = 0; i < seeds; ++i)
-                mSeeds.push_back(own(new InteractiveObject(Vector2(), 0.0f, Vector2(1, 1), true, false)));
+                mSeeds.push_back(own(new Pondle::StarSeed(Vector2(), 0.0f, Vector2(1, 1))));
             GameState& rules = *mWorld.getGameState();
             std::vector<Pondle::Portal*> portals;
             if (preset != "Bonus")
@@ -71,7 +72,8 @@ namespace
 
         void fillSeed(GameState& rules, int index, bool succeeded = true)
         {
-            GameState::StarChangeParameters change{mSeeds[static_cast<size_t>(index)], succeeded, !succeeded};
+            Pondle::StarSeedGoalParameters change{static_cast<Pondle::StarSeed*>(mSeeds[static_cast<size_t>(index)]),
+                                                  succeeded, !succeeded};
             rules._starChangeCallback(&change);
         }
 
