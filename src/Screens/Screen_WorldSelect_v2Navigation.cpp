@@ -50,6 +50,16 @@ namespace Pondle
             return (id >= 702 && id <= 749) || (id >= 1002 && id <= 1099);
         }
 
+        /// Makes `info`'s pack the current one and opens its level grid over its live level.
+        void openPackLevelSelect(const Screen_WorldSelect_v2::ButtonInfo& info)
+        {
+        GameSettings::currentStoryline = info.storyline;
+        GameSettings::currentLevelPackName = info.packName;
+        GameSettings::currentLevelPackIndex = info.packIndex;
+        GameSettings::currentIAPPackIndex = info.itemIndex;
+        ScreenSettings::goLevelSelect(PropertyList());
+        }
+
         bool isDownloadablePack(const std::string& packName)
         {
             return packName == "LP_GOAT" || packName == "LP_ORSOLO";
@@ -137,11 +147,7 @@ namespace Pondle
 
     void Screen_WorldSelect_v2::_goLevelSelect(const ButtonInfo& info, const std::string& location)
     {
-        GameSettings::currentStoryline = info.storyline;
-        GameSettings::currentLevelPackName = info.packName;
-        GameSettings::currentLevelPackIndex = info.packIndex;
-        GameSettings::currentIAPPackIndex = info.itemIndex;
-        ScreenSettings::goLevelSelect(PropertyList());
+        openPackLevelSelect(info);
         AnalyticsEvents::send(AnalyticsEvents::navigationAction(
             "play", location, "screen_levelselect_sandbox",
             GameSettings::levelPackNameForAnalytics(GameSettings::currentIAPPackIndex, GameSettings::currentLevelPackIndex,
@@ -233,12 +239,7 @@ namespace Pondle
         const auto found = mButtonInfos.find(mPendingButton != -1 ? mPendingButton : mGoatButton);
         if (found == mButtonInfos.end())
             return;
-        const ButtonInfo& info = found->second;
-        GameSettings::currentStoryline = info.storyline;
-        GameSettings::currentLevelPackName = info.packName;
-        GameSettings::currentLevelPackIndex = info.packIndex;
-        GameSettings::currentIAPPackIndex = info.itemIndex;
-        ScreenSettings::goLevelSelect(PropertyList());
+        openPackLevelSelect(found->second);
     }
 
     void Screen_WorldSelect_v2::_rebuildTextInHubForStoryLine(int storyline)
