@@ -9,6 +9,7 @@
 #include <Pondle/Screens/Screen_Loading.h>
 #include <Pondle/Screens/Screen_LoadingOverlay.h>
 #include <Pondle/Screens/Screen_Placeholder.h>
+#include <Pondle/Screens/Screen_WorldSelect_v2.h>
 
 namespace Pondle
 {
@@ -39,6 +40,8 @@ namespace Pondle
             return new Screen_LoadingOverlay();
         case ST_LOADING:
             return new Screen_Loading();
+        case ST_WORLD_SELECT_V2:
+            return new Screen_WorldSelect_v2();
 
         case ST_ACHIEVEMENTS:
         case ST_ACHIEVEMENTS_TEST:
@@ -49,6 +52,7 @@ namespace Pondle
         case ST_DEBUG_INFO_OVERLAY:
         case ST_DIALOGUE:
         case ST_LOTW_PROCESSING:
+        case ST_IAP_PROCESSING:
         case ST_COMIC_STRIP:
         case ST_EDITOR:
         case ST_EDITOR_LEVEL_SELECT:
@@ -72,7 +76,6 @@ namespace Pondle
         case ST_SETTINGS_PROFILE:
         case ST_SETTINGS_RESET:
         case ST_WORLD_SELECT:
-        case ST_WORLD_SELECT_V2:
         case ST_VUDAD_DEMO:
         case ST_VEXO_DOWNLOAD:
         case ST_CHALLENGES:

@@ -12,6 +12,7 @@
 #include <Pondle/Interactive/ObjectAchievements.h>
 #include <Pondle/Interactive/Portal.h>
 #include <Pondle/Interactive/Spout.h>
+#include <Pondle/Interactive/StarSeed.h>
 #include <Pondle/Interactive/Switch.h>
 #include <Pondle/World/World.h>
 
@@ -25,8 +26,7 @@ namespace Pondle
         const int OUT_OF_FLUID_ACHIEVEMENT_COUNT = 20;
     }
 
-    GameState::GameState(World* world)
-        : mWorld(world), mFluidSimulation(world ? world->getFluidSimulation() : nullptr)
+    GameState::GameState(World* world) : mWorld(world), mFluidSimulation(world ? world->getFluidSimulation() : nullptr)
     {
     }
 
@@ -74,11 +74,7 @@ namespace Pondle
             mAcceptableFluids.insert(fluids.begin(), fluids.end());
         }
         for (InteractiveObject* seed : starSeeds)
-        {
-            const Kelvane::Property* allowed = seed->mProperties.getValueForKey("AllowedFluid");
-            const int fluid = allowed ? stringToFluidType(allowed->asString()) : FT_Water;
-            mSecondaryGoals.push_back(SecondaryGoal{seed, false, false, fluid});
-        }
+            mSecondaryGoals.push_back(SecondaryGoal{seed, false, false, static_cast<StarSeed*>(seed)->mAllowedFluid});
     }
 
     void GameState::update(float dt)
@@ -199,9 +195,8 @@ namespace Pondle
 
     bool GameState::_hasRequirements() const
     {
-        return mRequiredSeeds >= 0 || !mForbiddenSpouts.empty() || !mForbiddenSwitches.empty() ||
-               mRequiredPops >= 0 || !mLoseFluids.empty() || !mNoFingerPop.empty() || mNoMakeIce ||
-               mMaxTouches >= 0 || mNoSteamTouchIce;
+        return mRequiredSeeds >= 0 || !mForbiddenSpouts.empty() || !mForbiddenSwitches.empty() || mRequiredPops >= 0 ||
+               !mLoseFluids.empty() || !mNoFingerPop.empty() || mNoMakeIce || mMaxTouches >= 0 || mNoSteamTouchIce;
     }
 
     bool GameState::_verdictWaits() const
@@ -211,7 +206,8 @@ namespace Pondle
 
     bool GameState::_forbiddenUsed() const
     {
-        const auto used = [](const std::vector<std::string>& names, const std::set<std::string>& usedNames) {
+        const auto used = [](const std::vector<std::string>& names, const std::set<std::string>& usedNames)
+        {
             return std::any_of(names.begin(), names.end(),
                                [&](const std::string& name) { return usedNames.count(name) != 0; });
         };
@@ -238,8 +234,7 @@ namespace Pondle
         if (_verdictWaits())
             return false;
         const bool endReached = mWon && mTimeSinceEnd >= mWinWait;
-        if (mRequiredSeeds >= 0 &&
-            (mFilledSeeds > mRequiredSeeds || (mFilledSeeds < mRequiredSeeds && endReached)))
+        if (mRequiredSeeds >= 0 && (mFilledSeeds > mRequiredSeeds || (mFilledSeeds < mRequiredSeeds && endReached)))
             return true;
         if (mRequiredPops >= 0)
         {
@@ -269,12 +264,18 @@ namespace Pondle
         return std::min(std::max(count, 0), 3);
     }
 
-    int GameState::getNumSecondaryGoalsOfType(int fluid) const { return _countSecondary(fluid, nullptr); }
+    int GameState::getNumSecondaryGoalsOfType(int fluid) const
+    {
+        return _countSecondary(fluid, nullptr);
+    }
     int GameState::getNumSecondaryGoalSuccesses(int fluid) const
     {
         return _countSecondary(fluid, &SecondaryGoal::succeeded);
     }
-    int GameState::getNumSecondaryGoalFailures(int fluid) const { return _countSecondary(fluid, &SecondaryGoal::failed); }
+    int GameState::getNumSecondaryGoalFailures(int fluid) const
+    {
+        return _countSecondary(fluid, &SecondaryGoal::failed);
+    }
 
     void GameState::_notifySpoutActivity(InteractiveObject* spout)
     {
@@ -290,9 +291,9 @@ namespace Pondle
 
     void GameState::_starChangeCallback(void* parameters)
     {
-        const auto* change = static_cast<StarChangeParameters*>(parameters);
+        const auto* change = static_cast<StarSeedGoalParameters*>(parameters);
         for (SecondaryGoal& goal : mSecondaryGoals)
-            if (goal.starSeed == change->starSeed)
+            if (goal.starSeed == change->seed)
             {
                 goal.succeeded = change->succeeded;
                 goal.failed = change->failed;

@@ -33,7 +33,7 @@ namespace Pondle
         {
             RC_None = 0,
             RC_OutOfFluid = 1,
-            RC_GeneratorBroke = 2,   ///< only inside one update, on the way to one of the next three
+            RC_GeneratorBroke = 2, ///< only inside one update, on the way to one of the next three
             RC_BrokeHot = 3,
             RC_BrokeCold = 4,
             RC_BrokeNeutral = 5,
@@ -57,14 +57,6 @@ namespace Pondle
             int fluid;
         };
 
-        /// What a star seed reports to the rules; lives for the call only.
-        struct StarChangeParameters
-        {
-            InteractiveObject* starSeed;
-            bool succeeded;
-            bool failed;
-        };
-
         /// Seconds the first out-of-fluid loss waits for fluid to come back.
         static constexpr float OUT_OF_FLUID_GRACE = 0.6f;
         /// Seconds a bonus level waits after its end before requirement verdicts.
@@ -78,7 +70,8 @@ namespace Pondle
         /// Chooses the preset by name ("Pondle", "Tarbo", "Bonus"; anything else is "Pondle") and starts.
         void init(const std::string& presetName, const std::vector<Portal*>& portals,
                   const std::vector<InteractiveObject*>& starSeeds);
-        /// One goal per portal and one secondary goal per star seed, in order; the acceptable fluids.
+        /// One goal per portal and one secondary goal per star seed (each a StarSeed), in order; the acceptable
+        /// fluids.
         void init(StatePreset preset, const std::vector<Portal*>& portals,
                   const std::vector<InteractiveObject*>& starSeeds);
         /// Reads the rules' tokens of a requirement string; tokens that are unknown or lack their value are
@@ -103,7 +96,7 @@ namespace Pondle
         void _notifySpoutActivity(InteractiveObject* spout);
         /// A switch's state record (a SwitchStateChangeParameters) as the switch raised it.
         void _switchChangeCallback(void* parameters);
-        /// A star seed's StarChangeParameters.
+        /// A star seed's StarSeedGoalParameters.
         void _starChangeCallback(void* parameters);
         void _notifyMadeIce() { mMadeIce = true; }
         void _notifyTouch() { ++mTouchCount; }
@@ -122,7 +115,7 @@ namespace Pondle
         bool mLossConfirmable = true;
         float mTimeSinceEnd = 0.0f;
         float mWinWait = -1.0f;
-        float mGraceTimer = 0.0f;   ///< 0 never started, above 0 running, -1 or below over
+        float mGraceTimer = 0.0f; ///< 0 never started, above 0 running, -1 or below over
         int mRequiredSeeds = -1;
         int mFilledSeeds = 0;
         std::vector<std::string> mForbiddenSpouts;

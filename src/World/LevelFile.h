@@ -26,15 +26,15 @@ namespace Pondle
         /// Where an object element put its object; the last location element wins.
         enum LocationKind
         {
-            LK_None = 0,      ///< no location: the object stands at (0, 0)
-            LK_GridCell = 1,  ///< the centre of `cell`
-            LK_Absolute = 2   ///< `position`, world units
+            LK_None = 0,     ///< no location: the object stands at (0, 0)
+            LK_GridCell = 1, ///< the centre of `cell`
+            LK_Absolute = 2  ///< `position`, world units
         };
 
         /// One object element.
         struct Object
         {
-            std::string name;   ///< empty when the element has no "name"
+            std::string name; ///< empty when the element has no "name"
             bool named = false;
             LocationKind location = LK_None;
             GridCell cell;

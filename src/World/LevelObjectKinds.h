@@ -18,15 +18,15 @@ namespace Pondle
     {
         float maxWidth;
         float minWidth;
-        float segmentGrowthTime;   ///< seconds
-        float segmentDeathTime;    ///< seconds
+        float segmentGrowthTime; ///< seconds
+        float segmentDeathTime;  ///< seconds
         float segmentLength;
         float startSegmentLength;
     };
 
     /// What the world needs of one class of level object beyond the base class: how to make one, how to hand
     /// it the world's and the rules' callbacks, and the few class-specific calls the world makes. Each class
-    /// registers its kind under its type number (InteractiveType); a type without a kind makes a plain object.
+    /// has its kind under its type number (InteractiveType); a type without a kind makes a plain object.
     class LevelObjectKind
     {
     public:
@@ -56,12 +56,12 @@ namespace Pondle
         virtual void linkFan(InteractiveObject& object, InteractiveObject& partner) const;
     };
 
-    /// The kinds by type number.
+    /// The kinds by type number; every class of the game's level objects is registered from the start.
     class LevelObjectKinds
     {
     public:
-        /// Registers `kind` for `type`, replacing an earlier one.
-        static void set(int type, std::shared_ptr<const LevelObjectKind> kind);
+        /// Registers `kind` for `type` (null: none) and returns the kind it replaces.
+        static std::shared_ptr<const LevelObjectKind> set(int type, std::shared_ptr<const LevelObjectKind> kind);
         /// The kind of `type`; null when none is registered.
         static const LevelObjectKind* find(int type);
         /// The type number of a level file's "Type" text (compared in lower case); 0 for none or an unknown one.

@@ -797,6 +797,12 @@ namespace Pondle
         void _spoutStateChangeCallback(void* parameters);
         /// A switch's SwitchStateChangeParameters.
         void _switchStateChangeCallback(void* parameters);
+        /// A star seed's StarSeedStateChangeParameters.
+        void _starSeedStateChangeCallback(void* parameters);
+        /// A collectible's CollectibleFoundParameters.
+        void _collectibleCollected(void* parameters);
+        /// A wind generator's WindGeneratorStateChangeParameters.
+        void _fancuumStateChangeCallback(void* parameters);
         /// A star seed reports `state` (4 full, 5 killed, other values other changes) at `position`.
         void starSeedChanged(InteractiveObject* seed, int state, const Kelvane::Vector2& position, int gnomeType);
         /// A collectible was picked up; the notice goes to the collectible callback.

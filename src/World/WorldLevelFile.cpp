@@ -72,7 +72,7 @@ namespace Pondle
             std::multimap<std::string, Link> converterLinks; // read and kept, never applied
             std::multimap<std::string, Link> generatorLinks;
             std::multimap<std::string, Link> fanLinks;
-            std::multimap<std::string, Link> doorLinks;     // door name -> the generator feeding it
+            std::multimap<std::string, Link> doorLinks; // door name -> the generator feeding it
             std::vector<Spout*> spouts;
             bool replacedAllowedFluids = false;
 
@@ -88,8 +88,7 @@ namespace Pondle
             }
         };
 
-        void recordLinks(Reading& reading, const std::string& name, const Kelvane::PropertyList& properties,
-                         int type)
+        void recordLinks(Reading& reading, const std::string& name, const Kelvane::PropertyList& properties, int type)
         {
             const std::vector<std::string> spouts = indexedNames(properties, "ConnectedSpout");
             for (size_t i = 0; i < spouts.size(); ++i)
@@ -230,7 +229,8 @@ namespace Pondle
                 InteractiveObject* source = reading.find(link.first, IT_Spout);
                 InteractiveObject* target = reading.find(link.second.target, IT_Spout);
                 if (source && target)
-                    static_cast<Spout*>(source)->addConnectedSpout(static_cast<Spout*>(target), link.second.probability);
+                    static_cast<Spout*>(source)->addConnectedSpout(static_cast<Spout*>(target),
+                                                                   link.second.probability);
             }
             if (!world.mPortals.empty() && !world.mIsBonusLevel && world.mEditorMode)
             {
@@ -279,7 +279,8 @@ namespace Pondle
             {
                 const Vector2 topLeft = world.getGrid()->getCellPos(region.topLeft);
                 const Vector2 bottomRight = world.getGrid()->getCellPos(region.bottomRight);
-                const Kelvane::AABB box(Vector2(topLeft.x - h, bottomRight.y - v), Vector2(bottomRight.x + h, topLeft.y + v));
+                const Kelvane::AABB box(Vector2(topLeft.x - h, bottomRight.y - v),
+                                        Vector2(bottomRight.x + h, topLeft.y + v));
                 const Kelvane::Property* fluidName = region.properties.getValueForKey("FluidType");
                 const int fluid = fluidName ? stringToFluidType(fluidName->asString()) : FT_Water;
                 const Kelvane::Property* velocity = region.properties.getValueForKey("InitialVelocity");
@@ -314,8 +315,8 @@ namespace Pondle
         if (answered)
             return;
         // No file handler answered at all: the level file is as absent as a file that was not found.
-        Kelvane::FileManager::ReadFileCallbackParameters none{Kelvane::FileManager::RC_NotFound, mLevelFilePath,
-                                                             nullptr, 0, mLevelFilePath, "NOT_FOUND", nullptr};
+        Kelvane::FileManager::ReadFileCallbackParameters none{
+            Kelvane::FileManager::RC_NotFound, mLevelFilePath, nullptr, 0, mLevelFilePath, "NOT_FOUND", nullptr};
         loadLevelMetaFileCallback(&none);
     }
 

@@ -30,7 +30,8 @@ namespace Pondle
 
         // The first entry also serves every name not listed.
         const Environment ENVIRONMENTS[] = {
-            {"beach", "materials_bg_beach_pondle.webp", "materials_stone_beach.webp", "material_outline_rock_beach.webp"},
+            {"beach", "materials_bg_beach_pondle.webp", "materials_stone_beach.webp",
+             "material_outline_rock_beach.webp"},
             {"snow", "materials_bg_snow.webp", "materials_stone_snow.webp", "material_outline_rock_alpine.webp"},
             {"paris", "materials_bg_paris_trees.webp", "materials_stone_paris.webp",
              "material_outline_rock_thornbrack.webp"},
@@ -41,7 +42,8 @@ namespace Pondle
              "material_outline_rock_orsolo.webp"},
             {"tarbo_art", "materials_bg_tarbo_art.webp", "materials_stone_tarbo_art.webp",
              "material_outline_rock_corvelle.webp"},
-            {"zr_space", "materials_bg_spaceZR.webp", "materials_stone_spaceZR.webp", "material_outline_rock_space.webp"},
+            {"zr_space", "materials_bg_spaceZR.webp", "materials_stone_spaceZR.webp",
+             "material_outline_rock_space.webp"},
         };
         const char* const SPACE_ENVIRONMENT = "zr_space";
 
@@ -84,7 +86,7 @@ namespace Pondle
         readFloat(p, "PlantSegmentLength", mPlantSegmentLength);
         readFloat(p, "PlantStartSegmentLength", mPlantStartSegmentLength);
         // Only the plants that exist by now take the level's values; later ones keep their own.
-        const PlantParameters plants{mPlantMaxWidth, mPlantMinWidth, mPlantSegmentGrowthTime,
+        const PlantParameters plants{mPlantMaxWidth,         mPlantMinWidth,      mPlantSegmentGrowthTime,
                                      mPlantSegmentDeathTime, mPlantSegmentLength, mPlantStartSegmentLength};
         if (const LevelObjectKind* plantKind = LevelObjectKinds::find(IT_Plant))
             for (InteractiveObject* object : mObjects)

@@ -11,8 +11,10 @@
 #include <Pondle/Fluids/FluidSimulation.h>
 #include <Pondle/Interactive/ObjectSounds.h>
 #include <Pondle/Interactive/ObjectWorld.h>
+#include <Pondle/Interactive/StarSeed.h>
 #include <Pondle/Interactive/Switch.h>
 #include <Pondle/World/LevelObjectKinds.h>
+#include <Pondle/World/LevelRandom.h>
 #include <Pondle/World/LevelSeams.h>
 
 namespace Pondle
@@ -26,34 +28,14 @@ namespace Pondle
         const float VACUUM_SPRAY_SPREAD = 0.61086524f; // 35 degrees either way
         const float VACUUM_SPRAY_SPEED = 0.2f;
 
-        float uniform(float lo, float hi)
-        {
-            return lo + (hi - lo) * 0.0001f * static_cast<float>(std::rand() % 10001);
-        }
-
-        // Draws x first, then y.
-        Vector2 jitter(float reach)
-        {
-            const float x = uniform(-reach, reach);
-            return Vector2(x, uniform(-reach, reach));
-        }
-
-        int fluidProperty(const InteractiveObject& object, const char* key, int absent)
-        {
-            const Kelvane::Property* value = object.mProperties.getValueForKey(key);
-            return value ? stringToFluidType(value->asString()) : absent;
-        }
-
         // Whether a star seed that took `particle` shows acid: anything but its own and its ignored fluid, and
         // a cloud still holding water when the seed drinks acid.
-        bool seedShowsAcid(const InteractiveObject& seed, FluidParticle& particle, int fluid)
+        bool seedShowsAcid(const StarSeed& seed, FluidParticle& particle, int fluid)
         {
-            const int allowed = fluidProperty(seed, "AllowedFluid", FT_Water);
-            const int ignored = fluidProperty(seed, "IgnoreFluid", -1);
-            if (fluid != allowed && fluid != ignored)
+            if (fluid != seed.mAllowedFluid && fluid != seed.mIgnoredFluid)
                 return true;
             ObjectWorld* world = ObjectWorld::current();
-            return fluid == FT_Cloud && allowed == FT_AcidWater && world && world->cloudHoldsWater(particle);
+            return fluid == FT_Cloud && seed.mAllowedFluid == FT_AcidWater && world && world->cloudHoldsWater(particle);
         }
     }
 
@@ -107,8 +89,7 @@ namespace Pondle
                         _consumedEffects(object, *particle, p, fluid);
                         addParticleToDeleteList(particle);
                     }
-                    else if (object.mInteractiveType == IT_WindGenerator && fluid == FT_Cloud &&
-                             kind->isVacuum(object))
+                    else if (object.mInteractiveType == IT_WindGenerator && fluid == FT_Cloud && kind->isVacuum(object))
                         mCollisionSoundWanted = true;
                 }
             }
@@ -121,11 +102,11 @@ namespace Pondle
         switch (object.mInteractiveType)
         {
         case IT_Star:
-            if (!seedShowsAcid(object, particle, fluid))
+            if (!seedShowsAcid(static_cast<const StarSeed&>(object), particle, fluid))
                 return;
             for (int i = 0; i < ACID_STARKILL_PARTICLES; ++i)
             {
-                const Vector2 at = p + jitter(3.0f);
+                const Vector2 at = p + LevelRandom::jitter(3.0f);
                 if (!seams)
                     continue;
                 seams->spawnAcidSmoke(mSpraySet, at, 3.0f, 4.0f, EFFECT_SIZE);
@@ -136,7 +117,8 @@ namespace Pondle
         case IT_WindGenerator:
             if (fluid == FT_Water)
             {
-                const float phi = object.getLocalAngleZ() + uniform(-VACUUM_SPRAY_SPREAD, VACUUM_SPRAY_SPREAD);
+                const float phi =
+                    object.getLocalAngleZ() + LevelRandom::uniform(-VACUUM_SPRAY_SPREAD, VACUUM_SPRAY_SPREAD);
                 for (int i = 0; i < 3 && seams; ++i)
                     seams->spawnVudadSpray(p, Vector2(std::cos(phi), std::sin(phi)) * VACUUM_SPRAY_SPEED);
             }
@@ -146,7 +128,7 @@ namespace Pondle
             if (fluid == FT_Water)
                 for (int i = 0; i < VUDAD_SWITCH_PARTICLES; ++i)
                 {
-                    const Vector2 at = p + jitter(3.0f);
+                    const Vector2 at = p + LevelRandom::jitter(3.0f);
                     if (seams)
                         seams->spawnVudadSpray(at, Vector2());
                 }
@@ -174,7 +156,7 @@ namespace Pondle
         const std::set<InteractiveObject*> connected = static_cast<Switch&>(object).mConnectedObjects;
         for (int i = 0; i < ACID_SWITCHKILL_PARTICLES; ++i)
         {
-            const Vector2 offset = jitter(3.0f);
+            const Vector2 offset = LevelRandom::jitter(3.0f);
             if (!mLevelSeams)
                 continue;
             mLevelSeams->spawnAcidSmoke(mSmokeSet, position + offset, 3.0f, 4.0f, EFFECT_SIZE);

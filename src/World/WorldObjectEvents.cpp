@@ -16,9 +16,13 @@
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Interactive/ObjectAchievements.h>
 #include <Pondle/Interactive/ObjectSounds.h>
+#include <Pondle/Interactive/Collectible.h>
 #include <Pondle/Interactive/Spout.h>
+#include <Pondle/Interactive/StarSeed.h>
 #include <Pondle/Interactive/Switch.h>
+#include <Pondle/Interactive/WindGenerator.h>
 #include <Pondle/World/GameState.h>
+#include <Pondle/World/LevelRandom.h>
 #include <Pondle/World/LevelSeams.h>
 
 namespace Pondle
@@ -46,11 +50,6 @@ namespace Pondle
         const int SEED_FULL = 4;
         const int SEED_KILLED = 5;
         const int FAN_DESTROYED = 3;
-
-        float uniform(float lo, float hi)
-        {
-            return lo + (hi - lo) * 0.0001f * static_cast<float>(std::rand() % 10001);
-        }
 
         // The sound group of a star seed event for the storylines that have one; -1 for none.
         int storylineGroup(int pondle, int tarbo)
@@ -105,10 +104,10 @@ namespace Pondle
                 mSpoutSoundCountdowns[0] = SPOUT_SOUND_HOLD;
             }
             const Vector2 mouth(change->x, change->y);
-            const float dx = uniform(-0.1f, 0.1f);
-            const float dy = uniform(-0.1f, 0.1f);
-            const float size = uniform(0.75f, 1.25f);
-            const float life = uniform(0.75f, 1.25f);
+            const float dx = LevelRandom::uniform(-0.1f, 0.1f);
+            const float dy = LevelRandom::uniform(-0.1f, 0.1f);
+            const float size = LevelRandom::uniform(0.75f, 1.25f);
+            const float life = LevelRandom::uniform(0.75f, 1.25f);
             const int m = std::rand() % 30;
             const int parity = std::rand();
             float spin = static_cast<float>(m + 30) * Kelvane::MathConstants::DEG_TO_RAD;
@@ -118,23 +117,45 @@ namespace Pondle
             {
                 const int angle = std::rand() % 360;
                 const int texture = std::rand() % 9;
-                _spawnEffect(mGeneralSet, mouth, mouth + Vector2(dx, dy), size, size, life,
-                             static_cast<float>(angle), spin, SPRAY_TEXTURE_BASE + texture, true, 0.5f);
+                _spawnEffect(mGeneralSet, mouth, mouth + Vector2(dx, dy), size, size, life, static_cast<float>(angle),
+                             spin, SPRAY_TEXTURE_BASE + texture, true, 0.5f);
             }
         }
         mGameState->_notifySpoutActivity(change->spout);
     }
 
+    void World::_starSeedStateChangeCallback(void* parameters)
+    {
+        const auto* change = static_cast<StarSeedStateChangeParameters*>(parameters);
+        starSeedChanged(change->seed, change->event, Vector2(change->x, change->y), change->gnomeType);
+    }
+
+    void World::_collectibleCollected(void* parameters)
+    {
+        Collectible* collectible = static_cast<CollectibleFoundParameters*>(parameters)->collectible;
+        collectibleCollected(collectible,
+                             CollectibleNotice{collectible->mCollectibleID, collectible->getWorldPosition2D(),
+                                               collectible->getSpriteWorldSize(), collectible->mColor});
+    }
+
+    void World::_fancuumStateChangeCallback(void* parameters)
+    {
+        const auto* change = static_cast<WindGeneratorStateChangeParameters*>(parameters);
+        windGeneratorChanged(change->generator, change->state,
+                             change->generator->mGeneratorType == WindGenerator::WGT_Vacuum);
+    }
+
     void World::starSeedChanged(InteractiveObject*, int state, const Vector2& position, int gnomeType)
     {
-        const auto ring = [&](int count, float speed) {
+        const auto ring = [&](int count, float speed)
+        {
             if (!mGeneralSet)
                 return;
             for (int i = 0; i < count; ++i)
             {
                 const float theta = static_cast<float>(i) / static_cast<float>(count) * 6.2831855f;
-                _spawnEffect(mGeneralSet, position, position - Vector2(std::cos(theta), std::sin(theta)) * speed,
-                             2.5f, 2.5f, 0.6f, 180.0f, 0.0f, SMOKE_WHITE_TEXTURE, true, 0.5f);
+                _spawnEffect(mGeneralSet, position, position - Vector2(std::cos(theta), std::sin(theta)) * speed, 2.5f,
+                             2.5f, 0.6f, 180.0f, 0.0f, SMOKE_WHITE_TEXTURE, true, 0.5f);
             }
         };
         if (state == SEED_FULL)
@@ -223,8 +244,7 @@ namespace Pondle
         const Vector2 p = generator->getLocalPosition2D();
         for (int i = 0; i < ACID_FANCUUMKILL_PARTICLES; ++i)
         {
-            const float jx = uniform(-4.0f, 4.0f);
-            const Vector2 jitter(jx, uniform(-4.0f, 4.0f));
+            const Vector2 jitter = LevelRandom::jitter(4.0f);
             if (!mLevelSeams)
                 continue;
             mLevelSeams->spawnAcidSmoke(mSmokeSet, p + jitter, 3.0f, 4.0f, Vector2(3.0f, 3.0f));

@@ -96,8 +96,8 @@ namespace Pondle
             if (!noCut || noCut->asInt() == 0)
             {
                 const Vector2 centre = object.getWorldPosition2D() + alongUp(object, 2.0f);
-                _clearMaterialInCapsule(mMaterialGrid, centre, centre, static_cast<float>(DRAIN_CUT_RADIUS),
-                                        {MT_Dirt}, false, false);
+                _clearMaterialInCapsule(mMaterialGrid, centre, centre, static_cast<float>(DRAIN_CUT_RADIUS), {MT_Dirt},
+                                        false, false);
             }
             return;
         }
@@ -128,8 +128,8 @@ namespace Pondle
             if (static_cast<const Switch&>(object).mSwitchType == Switch::ST_Flip)
             {
                 const Vector2 centre = object.getWorldPosition2D() + alongUp(object, 5.0f);
-                _clearMaterialInCapsule(mMaterialGrid, centre, centre, static_cast<float>(SWITCH_CUT_RADIUS),
-                                        {MT_Dirt}, false, false);
+                _clearMaterialInCapsule(mMaterialGrid, centre, centre, static_cast<float>(SWITCH_CUT_RADIUS), {MT_Dirt},
+                                        false, false);
             }
             break;
         default:
@@ -140,8 +140,7 @@ namespace Pondle
     }
 
     void World::_loadHelperObject(InteractiveObject* helper, const InteractiveObject& reference,
-                                  const std::string& file, const std::string& name,
-                                  void (World::*done)(void*))
+                                  const std::string& file, const std::string& name, void (World::*done)(void*))
     {
         Kelvane::PropertyList properties;
         properties.setValueForKey(REFERENCE_KEY, Kelvane::Property(std::string(reference.getName())));
@@ -155,10 +154,9 @@ namespace Pondle
 
     void World::_createAttractionField(InteractiveObject& vacuum, const LevelObjectKind& kind)
     {
-        auto* field = new InteractiveObject(vacuum.getWorldPosition2D(), vacuum.getWorldAngleZ(),
-                                            Vector2(mMaterialGeometry->getAbsCellWidth(),
-                                                    mMaterialGeometry->getAbsCellHeight()),
-                                            true, false);
+        auto* field = new InteractiveObject(
+            vacuum.getWorldPosition2D(), vacuum.getWorldAngleZ(),
+            Vector2(mMaterialGeometry->getAbsCellWidth(), mMaterialGeometry->getAbsCellHeight()), true, false);
         _loadHelperObject(field, vacuum, ATTRACTION_FIELD_FILE,
                           "_cloudAttractionField" + std::to_string(gAttractionFieldCount++),
                           &World::attractionFieldObjectLoaded);
@@ -219,9 +217,9 @@ namespace Pondle
         {
             if (child->mParentName.empty())
                 continue;
-            const auto found = std::find_if(mObjects.begin(), mObjects.end(), [&](const InteractiveObject* object) {
-                return object->getName() == child->mParentName;
-            });
+            const auto found =
+                std::find_if(mObjects.begin(), mObjects.end(),
+                             [&](const InteractiveObject* object) { return object->getName() == child->mParentName; });
             if (found == mObjects.end())
                 continue;
             InteractiveObject* parent = *found;
@@ -244,8 +242,8 @@ namespace Pondle
             const Vector2 d((c.x - p.x) / s.x, (c.y - p.y) / s.y);
             SceneLinks::detach(child);
             SceneLinks::attachFirst(parent, child);
-            child->setLocalPosition2D(Vector2(std::cos(a) * d.x + std::sin(a) * d.y,
-                                              std::cos(a) * d.y - std::sin(a) * d.x));
+            child->setLocalPosition2D(
+                Vector2(std::cos(a) * d.x + std::sin(a) * d.y, std::cos(a) * d.y - std::sin(a) * d.x));
             child->setLocalAngleZ(b - a);
             child->setLocalScale2D(Vector2(t.x / s.x, t.y / s.y));
             child->setWorldPosDirty(true);

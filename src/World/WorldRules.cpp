@@ -3,6 +3,7 @@
 
 #include <Pondle/World/World.h>
 
+#include <Kelvane/Core/Logger.h>
 #include <Kelvane/Core/StringHelper.h>
 #include <Kelvane/IO/DatabaseIterator.h>
 #include <Pondle/Core/GameSettings.h>
@@ -29,6 +30,9 @@ namespace Pondle
                 mFlippedGnomes = true;
             else if (token.keyword == "allowedFluids" && token.hasValue)
                 mAllowedFluids = Kelvane::StringHelper::split(token.value, ',');
+            else if (token.keyword == "allowedFluids")
+                Kelvane::Logger::printf("GVK", Kelvane::Logger::WARN,
+                                        "level requirement 'allowedFluids' has no fluids; ignored\n");
         }
     }
 

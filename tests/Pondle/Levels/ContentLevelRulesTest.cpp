@@ -1,6 +1,6 @@
 // A level of the game's own content, played headless to its end by the rules: dug straight down from its spout
 // to its goal it is won, and the results row goes into a copy of the save database; played as a challenge whose
-// generator may take only steam it is lost, and the row stays as it was.
+// goal may take only steam, of which the level has none, it is lost, and the row stays as it was.
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,6 @@
 #include <Kelvane/IO/DatabaseManager.h>
 #include <Kelvane/IO/FileManager.h>
 #include <Pondle/Core/GameSettings.h>
-#include <Pondle/Fluids/FluidParticle.h>
-#include <Pondle/Fluids/FluidSimulation.h>
 #include <Pondle/Interactive/Door.h>
 #include <Pondle/Interactive/Generator.h>
 #include <Pondle/Interactive/Portal.h>
@@ -38,7 +36,10 @@ namespace
     struct LoadRecord
     {
         std::vector<int> results;
-        void loaded(void* parameters) { results.push_back(static_cast<World::LevelLoadedParameters*>(parameters)->result); }
+        void loaded(void* parameters)
+        {
+            results.push_back(static_cast<World::LevelLoadedParameters*>(parameters)->result);
+        }
     };
 
     class ContentLevelRulesTest : public PondleTest::GLTestFixture
@@ -113,7 +114,8 @@ namespace
 
         static int column(const char* name)
         {
-            DatabaseIterator row(SAVE_DATABASE, name, "LevelInfo", "Name = ?", {DatabaseValue(std::string(LEVEL_NAME))});
+            DatabaseIterator row(SAVE_DATABASE, name, "LevelInfo", "Name = ?",
+                                 {DatabaseValue(std::string(LEVEL_NAME))});
             return row.next() ? row.getIntAtIndex(0) : -1;
         }
 
@@ -122,9 +124,8 @@ namespace
         {
             GameState& rules = *world.getGameState();
             const int stars = rules.getNumSecondaryGoalSuccesses(-1);
-            const int score = Pondle::GameSettings::calculateScores(static_cast<int>(playTime),
-                                                                    world.getBonusTristarTimeReq(), stars,
-                                                                    rules.getGoalOverflow())[3];
+            const int score = Pondle::GameSettings::calculateScores(
+                static_cast<int>(playTime), world.getBonusTristarTimeReq(), stars, rules.getGoalOverflow())[3];
             const Kelvane::DatabaseValues level = {DatabaseValue(std::string(LEVEL_NAME))};
             DatabaseManager::incrementValue(SAVE_DATABASE, "LevelInfo", "TimesFinished", "Name = ?", level);
             DatabaseManager::updateEntryWithLargestValue(SAVE_DATABASE, "LevelInfo", "Stars", stars, "Name = ?", level);
@@ -150,15 +151,6 @@ TEST_F(ContentLevelRulesTest, DugToItsGoalTheLevelIsWonAndItsResultsRowWritten)
     EXPECT_EQ(world.getBonusTristarTimeReq(), 30) << "the par time of the level's row";
 
     ASSERT_EQ(column("TimesFinished"), 0);
-    for (int k = 0; k < 10; ++k) {
-        play(world, 1.0f);
-        auto& set = world.getFluidSimulation()->getParticlesForFluid(FT_Water);
-        float miny = 1e9, maxy = -1e9, minx=1e9, maxx=-1e9;
-        for (int i = 0; i <= set.mHighestIndex; ++i) if (set.at(i).mAlive) { miny = std::min(miny, set.at(i).mPosition.y); maxy = std::max(maxy, set.at(i).mPosition.y); minx = std::min(minx, set.at(i).mPosition.x); maxx = std::max(maxx, set.at(i).mPosition.x);}
-        auto* gen = static_cast<Pondle::Generator*>(named(world, "GoalGenerator"));
-        printf("t=%d count=%d y %f..%f x %f..%f queue=%zu door=%d gen=%d\n", k, set.mCount, miny, maxy, minx, maxx, static_cast<Pondle::Spout*>(named(world, "Spout"))->mQueue.size(), door->mInputs[0].received, gen->mAcceptedCount);
-    }
-    printf("spout %f %f intake %f %f\n", named(world,"Spout")->getWorldPosition2D().x, named(world,"Spout")->getWorldPosition2D().y, named(world,"GoalIntake")->getWorldPosition2D().x, named(world,"GoalIntake")->getWorldPosition2D().y);
     ASSERT_EQ(play(world, 30.0f), 'W');
     EXPECT_TRUE(static_cast<Pondle::Portal*>(named(world, "GoalPortal"))->mIsOn);
     EXPECT_EQ(rules.mResultCode, GameState::RC_None);
@@ -167,14 +159,18 @@ TEST_F(ContentLevelRulesTest, DugToItsGoalTheLevelIsWonAndItsResultsRowWritten)
     EXPECT_GT(column("BestScore"), 0) << "finished under par";
 }
 
-TEST_F(ContentLevelRulesTest, AChallengeWhoseGeneratorTakesOnlySteamIsLostWhenWaterReachesIt)
+TEST_F(ContentLevelRulesTest, AChallengeWhoseGoalTakesOnlySteamIsLostForWantOfIt)
 {
     World world(0.8f, 90);
     loadAndDig(world, "allowedFluids:steam");
     EXPECT_EQ(static_cast<Pondle::Generator*>(named(world, "GoalGenerator"))->mAllowedFluids,
               std::set<FluidType>{FT_Steam});
-    ASSERT_EQ(play(world, 30.0f), 'L');
-    EXPECT_EQ(world.getGameState()->mResultCode, GameState::RC_BrokeMainStoryline);
+    EXPECT_EQ(world.getGameState()->mAcceptableFluids, std::set<FluidType>{FT_Steam});
+    // The world steps one and a half times faster than the clock: 0.6 s of grace take 0.4 s of frames.
+    EXPECT_EQ(play(world, 0.35f), '-') << "the first time out of fluid waits";
+    ASSERT_EQ(play(world, 0.1f), 'L');
+    EXPECT_EQ(world.getGameState()->mResultCode, GameState::RC_OutOfFluid);
     EXPECT_FALSE(world.getGameState()->isGameWon());
     EXPECT_EQ(column("TimesFinished"), 0) << "a lost level writes no finish";
 }
+

@@ -9,6 +9,7 @@
 #include <Pondle/Interactive/Door.h>
 #include <Pondle/Interactive/Generator.h>
 #include <Pondle/Interactive/Portal.h>
+#include <Pondle/Interactive/StarSeed.h>
 #include <Pondle/Interactive/Switch.h>
 #include <Pondle/World/GameState.h>
 
@@ -41,8 +42,7 @@ namespace
             mWorld.mLevelSeams = &mLevelSeams;
         }
 
-        template <class T>
-        T* own(T* object)
+        template <class T> T* own(T* object)
         {
             mWorld.mObjects.push_back(object);
             return object;
@@ -52,7 +52,7 @@ namespace
         GameState& start(const std::string& requirements, int seeds = 0, const std::string& preset = "Pondle")
         {
             for (int i = 0; i < seeds; ++i)
-                mSeeds.push_back(own(new InteractiveObject(Vector2(), 0.0f, Vector2(1, 1), true, false)));
+                mSeeds.push_back(own(new Pondle::StarSeed(Vector2(), 0.0f, Vector2(1, 1))));
             GameState& rules = *mWorld.getGameState();
             std::vector<Pondle::Portal*> portals;
             if (preset != "Bonus")
@@ -72,7 +72,8 @@ namespace
 
         void fillSeed(GameState& rules, int index, bool succeeded = true)
         {
-            GameState::StarChangeParameters change{mSeeds[static_cast<size_t>(index)], succeeded, !succeeded};
+            Pondle::StarSeedGoalParameters change{static_cast<Pondle::StarSeed*>(mSeeds[static_cast<size_t>(index)]),
+                                                  succeeded, !succeeded};
             rules._starChangeCallback(&change);
         }
 
@@ -112,13 +113,20 @@ TEST(GameStateTest, RequirementTokensSetTheirFields)
         {"seeds:010", [](const GameState& r) { return r.mRequiredSeeds == 8; }},
         {"seeds:x", [](const GameState& r) { return r.mRequiredSeeds == 0; }},
         {"explosions:2", [](const GameState& r) { return r.mRequiredPops == 2; }},
-        {"nospout:A,B", [](const GameState& r) { return r.mForbiddenSpouts == std::vector<std::string>{"A", "B"}; }},
+        {"nospout:A,B",
+         [](const GameState& r) {
+             return r.mForbiddenSpouts == std::vector<std::string>{"A", "B"};
+         }},
         {"noswitch:S nospout:A noswitch:T,U",
-         [](const GameState& r) { return r.mForbiddenSwitches == std::vector<std::string>{"T", "U"}; }},
+         [](const GameState& r) {
+             return r.mForbiddenSwitches == std::vector<std::string>{"T", "U"};
+         }},
         {"waitforwin:0", [](const GameState& r) { return !r.mWaitForWin; }},
         {"waitforwin:2", [](const GameState& r) { return !r.mWaitForWin; }},
         {"losefluid:steam losefluid:acidwater,mud",
-         [](const GameState& r) { return r.mLoseFluids == std::set<FluidType>{FT_Steam, FT_Water, FT_AcidWater}; }},
+         [](const GameState& r) {
+             return r.mLoseFluids == std::set<FluidType>{FT_Steam, FT_Water, FT_AcidWater};
+         }},
         {"nofingerpop:a,b", [](const GameState& r) { return r.mNoFingerPop.size() == 2; }},
         {"nopop:a", [](const GameState& r) { return r.mNoPop.size() == 1; }},
         {"onlybombs onlymixing", [](const GameState& r) { return r.mOnlyMixing && !r.mOnlyBombs; }},
@@ -142,9 +150,8 @@ TEST(GameStateTest, RequirementTokensSetTheirFields)
     }
 
     GameState rules(nullptr);
-    const std::string log = PondleTest::loggedDuring([&] {
-        EXPECT_EQ(rules.setAdditionalRequirements("seeds touches: Seeds:2 bogus nomakeice"), 1);
-    });
+    const std::string log = PondleTest::loggedDuring(
+        [&] { EXPECT_EQ(rules.setAdditionalRequirements("seeds touches: Seeds:2 bogus nomakeice"), 1); });
     EXPECT_EQ(rules.mRequiredSeeds, -1);
     EXPECT_EQ(rules.mMaxTouches, -1);
     EXPECT_TRUE(rules.mNoMakeIce);
@@ -165,14 +172,16 @@ TEST(GameStateTest, WinsAndLossesAsTheScreenSeesThem)
     };
     const VerdictCase cases[] = {
         {"the portal completes: won in that step", "", 0,
-         [](RulesLevel& t, GameState& r) {
+         [](RulesLevel& t, GameState& r)
+         {
              EXPECT_EQ(t.run(r, 0.5f), '-');
              t.mPortal->mIsOn = true;
              EXPECT_EQ(t.run(r, STEP), 'W');
              EXPECT_FALSE(r.isGameOver());
          }},
         {"out of fluid: 0.6 s of grace, and fluid coming back goes on", "", 0,
-         [](RulesLevel& t, GameState& r) {
+         [](RulesLevel& t, GameState& r)
+         {
              t.drain(FT_Water);
              EXPECT_EQ(t.run(r, 0.5f), '-');
              t.mWorld.mTouchSpoutFluids[FT_Water] = true; // a touch spout can give water again
@@ -183,14 +192,16 @@ TEST(GameStateTest, WinsAndLossesAsTheScreenSeesThem)
              EXPECT_EQ(r.mResultCode, GameState::RC_OutOfFluid);
          }},
         {"out of fluid for good: lost in the first step after the grace", "", 0,
-         [](RulesLevel& t, GameState& r) {
+         [](RulesLevel& t, GameState& r)
+         {
              t.drain(FT_Water);
              EXPECT_EQ(t.run(r, 0.6f), '-');
              EXPECT_EQ(t.run(r, 2.0f * STEP), 'L');
              EXPECT_EQ(r.mResultCode, GameState::RC_OutOfFluid);
          }},
         {"doors that accept nothing: lost after the grace", "", 0,
-         [](RulesLevel& t, GameState& r) {
+         [](RulesLevel& t, GameState& r)
+         {
              t.mGenerator->mAllowedFluids.clear();
              r.init("Pondle", {t.mPortal}, {});
              EXPECT_TRUE(r.mAcceptableFluids.empty());
@@ -198,14 +209,16 @@ TEST(GameStateTest, WinsAndLossesAsTheScreenSeesThem)
              EXPECT_EQ(t.run(r, 2.0f * STEP), 'L');
          }},
         {"a broken generator in the main storyline", "", 0,
-         [](RulesLevel& t, GameState& r) {
+         [](RulesLevel& t, GameState& r)
+         {
              t.mGenerator->mKilled = 1;
              t.mGenerator->mKillTemperature = 1.0f;
              EXPECT_EQ(t.run(r, STEP), 'L');
              EXPECT_EQ(r.mResultCode, GameState::RC_BrokeMainStoryline);
          }},
         {"a generator broken during the grace waits for it", "", 0,
-         [](RulesLevel& t, GameState& r) {
+         [](RulesLevel& t, GameState& r)
+         {
              t.drain(FT_Water);
              EXPECT_EQ(t.run(r, 0.3f), '-');
              t.mGenerator->mKilled = 1;
@@ -214,7 +227,8 @@ TEST(GameStateTest, WinsAndLossesAsTheScreenSeesThem)
              EXPECT_EQ(r.mResultCode, GameState::RC_BrokeMainStoryline);
          }},
         {"seeds:2 with three seeds: the third filled fails at once", "seeds:2", 3,
-         [](RulesLevel& t, GameState& r) {
+         [](RulesLevel& t, GameState& r)
+         {
              t.fillSeed(r, 0);
              t.fillSeed(r, 1);
              EXPECT_EQ(t.run(r, STEP), '-');
@@ -223,14 +237,16 @@ TEST(GameStateTest, WinsAndLossesAsTheScreenSeesThem)
              EXPECT_EQ(r.mResultCode, GameState::RC_RequirementFailed);
          }},
         {"seeds:2 won with one filled seed fails", "seeds:2", 3,
-         [](RulesLevel& t, GameState& r) {
+         [](RulesLevel& t, GameState& r)
+         {
              t.fillSeed(r, 0);
              t.mPortal->mIsOn = true;
              EXPECT_EQ(t.run(r, STEP), 'L');
              EXPECT_EQ(r.mResultCode, GameState::RC_RequirementFailed);
          }},
         {"seeds:2 with two filled and the portal: won", "seeds:2", 3,
-         [](RulesLevel& t, GameState& r) {
+         [](RulesLevel& t, GameState& r)
+         {
              t.fillSeed(r, 0);
              t.fillSeed(r, 2);
              t.fillSeed(r, 1, false);
@@ -240,7 +256,8 @@ TEST(GameStateTest, WinsAndLossesAsTheScreenSeesThem)
              EXPECT_EQ(r.getNumSecondaryGoalFailures(FT_Water), 1);
          }},
         {"touches:3: the fourth touch fails", "touches:3", 0,
-         [](RulesLevel& t, GameState& r) {
+         [](RulesLevel& t, GameState& r)
+         {
              for (int i = 0; i < 3; ++i)
                  r._notifyTouch();
              EXPECT_EQ(t.run(r, STEP), '-');
@@ -248,14 +265,16 @@ TEST(GameStateTest, WinsAndLossesAsTheScreenSeesThem)
              EXPECT_EQ(t.run(r, STEP), 'L');
          }},
         {"touches:3: three touches and the portal win", "touches:3", 0,
-         [](RulesLevel& t, GameState& r) {
+         [](RulesLevel& t, GameState& r)
+         {
              for (int i = 0; i < 3; ++i)
                  r._notifyTouch();
              t.mPortal->mIsOn = true;
              EXPECT_EQ(t.run(r, STEP), 'W');
          }},
         {"waitforwin:0 losefluid:water: won once the water is gone", "waitforwin:0 losefluid:water", 0,
-         [](RulesLevel& t, GameState& r) {
+         [](RulesLevel& t, GameState& r)
+         {
              EXPECT_EQ(t.run(r, STEP), '-');
              t.drain(FT_Water);
              t.mWorld.mTouchSpoutFluids[FT_Water] = true;
@@ -263,7 +282,8 @@ TEST(GameStateTest, WinsAndLossesAsTheScreenSeesThem)
              EXPECT_FALSE(t.mPortal->mIsOn);
          }},
         {"winwait:1.5 touches:3: the failure comes 1.5 s after the win", "winwait:1.5 touches:3", 0,
-         [](RulesLevel& t, GameState& r) {
+         [](RulesLevel& t, GameState& r)
+         {
              for (int i = 0; i < 4; ++i)
                  r._notifyTouch();
              EXPECT_EQ(t.run(r, 1.0f), '-') << "not won: no verdict";
@@ -272,18 +292,21 @@ TEST(GameStateTest, WinsAndLossesAsTheScreenSeesThem)
              EXPECT_EQ(t.run(r, 3.0f * STEP), 'L');
          }},
         {"explosions:2 turns a completed level into a failure", "explosions:2", 0,
-         [](RulesLevel& t, GameState& r) {
+         [](RulesLevel& t, GameState& r)
+         {
              t.mPortal->mIsOn = true;
              EXPECT_EQ(t.run(r, STEP), 'L');
              EXPECT_EQ(r.mResultCode, GameState::RC_RequirementFailed);
          }},
         {"explosions:0 changes nothing", "explosions:0", 0,
-         [](RulesLevel& t, GameState& r) {
+         [](RulesLevel& t, GameState& r)
+         {
              t.mPortal->mIsOn = true;
              EXPECT_EQ(t.run(r, STEP), 'W');
          }},
         {"nospout:A,B and spout B used: failed, never won", "nospout:A,B", 0,
-         [](RulesLevel& t, GameState& r) {
+         [](RulesLevel& t, GameState& r)
+         {
              InteractiveObject spout(Vector2(), 0.0f, Vector2(1, 1), true, false);
              spout.setName("B");
              r._notifySpoutActivity(&spout);
@@ -292,7 +315,8 @@ TEST(GameStateTest, WinsAndLossesAsTheScreenSeesThem)
              EXPECT_FALSE(r.isGameWon());
          }},
         {"noswitch:S and switch S thrown: failed", "noswitch:S", 0,
-         [](RulesLevel& t, GameState& r) {
+         [](RulesLevel& t, GameState& r)
+         {
              Pondle::Switch lever(Vector2(), 0.0f, Vector2(1, 1));
              lever.setName("S");
              Pondle::SwitchStateChangeParameters change{&lever, 0};
@@ -300,7 +324,8 @@ TEST(GameStateTest, WinsAndLossesAsTheScreenSeesThem)
              EXPECT_EQ(t.run(r, STEP), 'L');
          }},
         {"nomakeice and nosteamtouchice fail when it happens", "nomakeice nosteamtouchice", 0,
-         [](RulesLevel& t, GameState& r) {
+         [](RulesLevel& t, GameState& r)
+         {
              EXPECT_EQ(t.run(r, STEP), '-');
              r._notifySteamTouchedIce();
              EXPECT_EQ(t.run(r, STEP), 'L');

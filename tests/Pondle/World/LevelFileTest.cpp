@@ -53,10 +53,10 @@ namespace
 TEST_F(LevelFileTest, ObjectsTakeTheirNamesPlacesAnglesAndClasses)
 {
     const std::string longName(60, 'n');
-    const std::string xml = levelXml(
-        box("", at(3, 4)) + box("", "<AbsoluteLocation value=\"1.5 -2\"/>" + at(1, 1), "SPOUT") +
-        box("late", at(1, 1) + "<AbsoluteLocation value=\"1.5 -2\"/>", "Spout", {{"Angle", "90"}}) +
-        box("nowhere", "", "bucket") + box(longName, at(0, 0), "switch") + "<Decoration/>");
+    const std::string xml =
+        levelXml(box("", at(3, 4)) + box("", "<AbsoluteLocation value=\"1.5 -2\"/>" + at(1, 1), "SPOUT") +
+                 box("late", at(1, 1) + "<AbsoluteLocation value=\"1.5 -2\"/>", "Spout", {{"Angle", "90"}}) +
+                 box("nowhere", "", "bucket") + box(longName, at(0, 0), "switch") + "<Decoration/>");
     ASSERT_EQ(load(mWorld, xml), World::LR_Loaded);
 
     EXPECT_EQ(names(mWorld), (std::vector<std::string>{"0", "1", "late", "nowhere", std::string(47, 'n')}))
@@ -81,14 +81,18 @@ TEST_F(LevelFileTest, ObjectsTakeTheirNamesPlacesAnglesAndClasses)
 
 TEST_F(LevelFileTest, LinksByNameConnectSpoutsSwitchesGeneratorsAndDoors)
 {
-    const std::string xml = levelXml(
-        box("intake", at(2, 2), "spout",
-            {{"ConnectedSpout0", "outB"}, {"ConnectedSpoutProbability0", "0.25"}, {"ConnectedSpout1", "outA"},
-             {"ConnectedSpout3", "skipped"}, {"ConnectedGenerator0", "gen"}, {"ConnectedGenerator1", "nobody"}}) +
-        box("outA", at(4, 2), "spout") + box("outB", at(6, 2), "spout") +
-        box("lever", at(8, 8), "switch", {{"ConnectedObject0", "gate"}, {"ConnectedObject1", "outA"}}) +
-        box("gate", at(10, 8)) + box("gen", at(12, 12), "generator", {{"ConnectedDoor0", "PORTAL_DOOR_0"}}) +
-        box("goal", at(15, 15), "portal", {{"NumberDoors", "1"}}));
+    const std::string xml =
+        levelXml(box("intake", at(2, 2), "spout",
+                     {{"ConnectedSpout0", "outB"},
+                      {"ConnectedSpoutProbability0", "0.25"},
+                      {"ConnectedSpout1", "outA"},
+                      {"ConnectedSpout3", "skipped"},
+                      {"ConnectedGenerator0", "gen"},
+                      {"ConnectedGenerator1", "nobody"}}) +
+                 box("outA", at(4, 2), "spout") + box("outB", at(6, 2), "spout") +
+                 box("lever", at(8, 8), "switch", {{"ConnectedObject0", "gate"}, {"ConnectedObject1", "outA"}}) +
+                 box("gate", at(10, 8)) + box("gen", at(12, 12), "generator", {{"ConnectedDoor0", "PORTAL_DOOR_0"}}) +
+                 box("goal", at(15, 15), "portal", {{"NumberDoors", "1"}}));
     std::string log = PondleTest::loggedDuring([&] { EXPECT_EQ(load(mWorld, xml), World::LR_Loaded); });
 
     auto* intake = static_cast<Pondle::Spout*>(named(mWorld, "intake"));
@@ -123,12 +127,20 @@ TEST_F(LevelFileTest, PortalDoorsAreNumberedOnAndNeverShareAName)
         const char* doorFile;
     };
     const DoorCase cases[] = {
-        {"one portal of three", {3}, {"PORTAL_DOOR_2", "PORTAL_DOOR_1", "PORTAL_DOOR_0"}, "DEFAULT",
+        {"one portal of three",
+         {3},
+         {"PORTAL_DOOR_2", "PORTAL_DOOR_1", "PORTAL_DOOR_0"},
+         "DEFAULT",
          "/Pondle/Objects/door.hs"},
-        {"two portals of one: the second number moves on", {1, 1}, {"PORTAL_DOOR_0", "PORTAL_DOOR_1"}, "Vexo",
+        {"two portals of one: the second number moves on",
+         {1, 1},
+         {"PORTAL_DOOR_0", "PORTAL_DOOR_1"},
+         "Vexo",
          "/Pondle/Objects/door_vexo.hs"},
-        {"three then two", {3, 2},
-         {"PORTAL_DOOR_2", "PORTAL_DOOR_1", "PORTAL_DOOR_0", "PORTAL_DOOR_4", "PORTAL_DOOR_3"}, "DEFAULT",
+        {"three then two",
+         {3, 2},
+         {"PORTAL_DOOR_2", "PORTAL_DOOR_1", "PORTAL_DOOR_0", "PORTAL_DOOR_4", "PORTAL_DOOR_3"},
+         "DEFAULT",
          "/Pondle/Objects/door.hs"},
     };
     for (const DoorCase& c : cases)
@@ -162,10 +174,10 @@ TEST_F(LevelFileTest, RegionsGiveOnlyTheirFluidInsideTheirBoxAStartingVelocity)
     for (int y = 0; y < 9; ++y)
         for (int x = 0; x < 6; ++x)
             WorldTest::paint(image, 12, x, y, PE_AcidWater);
-    const std::string xml = levelXml(
-        "<Region tlCell=\"0,0\" brCell=\"5,8\"><Properties><Property name=\"FluidType\" value=\"acidwater\"/>"
-        "<Property name=\"InitialVelocity\" value=\"6 0\"/></Properties></Region>"
-        "<Region tlCell=\"0,0\" brCell=\"2,2\"/>");
+    const std::string xml =
+        levelXml("<Region tlCell=\"0,0\" brCell=\"5,8\"><Properties><Property name=\"FluidType\" value=\"acidwater\"/>"
+                 "<Property name=\"InitialVelocity\" value=\"6 0\"/></Properties></Region>"
+                 "<Region tlCell=\"0,0\" brCell=\"2,2\"/>");
     ASSERT_EQ(load(mWorld, xml, image, 12, 9), World::LR_Loaded);
     ASSERT_EQ(mWorld.mRegions.size(), 2u);
     EXPECT_EQ(mWorld.mRegions[0].bottomRight, Pondle::GridCell(5, 8));
@@ -193,8 +205,7 @@ TEST_F(LevelFileTest, LevelPropertiesApplyAsTheyComeAndPlantsMadeBeforeThemTakeT
         "<Property name=\"RandomSeed\" value=\"12\"/><Property name=\"BonusLevel\" value=\"1\"/>"
         "<Property name=\"EnvironmentType\" value=\"zr_space\"/><Property name=\"BreezeSpeed\" value=\"0.5\"/>"
         "<Property name=\"LevelTag\" value=\"LP_SPACE\"/><Property value=\"no name\"/></Properties>";
-    const std::string xml =
-        levelXml(box("early", at(1, 1), "plant") + properties + box("late", at(3, 3), "plant"));
+    const std::string xml = levelXml(box("early", at(1, 1), "plant") + properties + box("late", at(3, 3), "plant"));
     const std::string log = PondleTest::loggedDuring([&] { ASSERT_EQ(load(mWorld, xml), World::LR_Loaded); });
     EXPECT_EQ(mWorld.mNumOfRays, 4);
     EXPECT_EQ(mWorld.mRandomSeed, 12);
@@ -255,7 +266,9 @@ TEST_F(LevelFileTest, RequirementTokensTurnTheGnomesAndSetTheGeneratorsFluids)
     }
 
     World world(0.8f, 90);
-    world.setLevelRequirements("allowedFluids:water allowedFluids:steam,acidwater");
+    const std::string log = PondleTest::loggedDuring(
+        [&] { world.setLevelRequirements("allowedFluids:water allowedFluids:steam,acidwater allowedFluids"); });
+    EXPECT_NE(log.find("'allowedFluids' has no fluids"), std::string::npos) << log;
     EXPECT_EQ(world.mAllowedFluids, (std::vector<std::string>{"steam", "acidwater"})) << "the later list replaces";
     ASSERT_EQ(load(world, levelXml(box("gen", at(5, 5), "generator", {{"AllowedFluids", "water"}}) +
                                    box("in", at(2, 2), "spout", {{"ConnectedGenerator0", "gen"}}))),
@@ -307,9 +320,11 @@ TEST_F(LevelFileTest, ABadLevelFileOrObjectLeavesAPlayableLevelAndALine)
             // A grid image whose level file is absent.
             const std::string image = "/Pondle/Levels/leveltest_alone.png";
             mFiles.add(image, PondleTest::encodePNG(4, 4, WorldTest::paintedImage(4, 4, PE_Empty)));
-            log = PondleTest::loggedDuring([&] {
-                world.loadLevel(image, Kelvane::CreateMemberCallbackPtr(mRecorder, &WorldTest::WorldRecorder::loaded));
-            });
+            log = PondleTest::loggedDuring(
+                [&] {
+                    world.loadLevel(image,
+                                    Kelvane::CreateMemberCallbackPtr(mRecorder, &WorldTest::WorldRecorder::loaded));
+                });
             EXPECT_EQ(mRecorder.results.back(), World::LR_Loaded);
         }
         EXPECT_NE(log.find(c.line), std::string::npos) << log;
@@ -318,10 +333,10 @@ TEST_F(LevelFileTest, ABadLevelFileOrObjectLeavesAPlayableLevelAndALine)
         EXPECT_EQ(world.mPendingLoads, 0);
     }
 
-    const std::string xml = levelXml(
-        objectXml("lost", at(1, 1), {{"Type", "spout"}, {"Filename", "/Pondle/Objects/none.hs"}}) +
-        objectXml("climber", at(1, 1), {{"Filename", "/Pondle/Objects/../../../etc/passwd"}}) +
-        objectXml("nofile", at(1, 1), {}) + box("kept", at(2, 2), "", {{"ConnectedSpout0", "lost"}}));
+    const std::string xml =
+        levelXml(objectXml("lost", at(1, 1), {{"Type", "spout"}, {"Filename", "/Pondle/Objects/none.hs"}}) +
+                 objectXml("climber", at(1, 1), {{"Filename", "/Pondle/Objects/../../../etc/passwd"}}) +
+                 objectXml("nofile", at(1, 1), {}) + box("kept", at(2, 2), "", {{"ConnectedSpout0", "lost"}}));
     const std::string log = PondleTest::loggedDuring([&] { EXPECT_EQ(load(mWorld, xml), World::LR_Loaded); });
     EXPECT_EQ(names(mWorld), std::vector<std::string>{"kept"});
     EXPECT_TRUE(mWorld.mSpouts.empty()) << "a spout that failed leaves the class lists too";

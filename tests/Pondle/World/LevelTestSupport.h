@@ -2,7 +2,7 @@
 
 // Fixtures for the level-file, object set-up, object event and rules tests: levels (grid image and level file)
 // served from memory, description files written in code, stand-ins for the object classes the world knows only
-// through their kinds (star seeds, tracks, wind generators, plants), and a recorder of the effects the world asks
+// through their kinds (tracks, wind generators, plants), and a recorder of the effects the world asks
 // its seams for.
 
 #include <map>
@@ -24,20 +24,6 @@
 
 namespace LevelTest
 {
-    /// A star seed stand-in: particles in its outer shape (1) are counted, particles in its inner shape (0)
-    /// absorbed.
-    class FakeStarSeed : public Pondle::InteractiveObject
-    {
-    public:
-        FakeStarSeed(const Kelvane::Vector2& position, float angle, const Kelvane::Vector2& scale)
-            : Pondle::InteractiveObject(position, angle, scale, true, false)
-        {
-            mInteractiveType = Pondle::IT_Star;
-        }
-        int mOuterContacts = 0;
-        int mAbsorbed = 0;
-    };
-
     /// A track stand-in that keeps the path it was laid along.
     class FakeTrack : public Pondle::InteractiveObject
     {
@@ -87,31 +73,13 @@ namespace LevelTest
         std::vector<int> mShapesHit;
     };
 
-    template <class T>
-    class FakeKind : public Pondle::LevelObjectKind
+    template <class T> class FakeKind : public Pondle::LevelObjectKind
     {
     public:
         Pondle::InteractiveObject* create(Pondle::World&, const Kelvane::Vector2& position, float angle,
                                           const Kelvane::Vector2& scale) const override
         {
             return new T(position, angle, scale);
-        }
-    };
-
-    class StarSeedKind : public FakeKind<FakeStarSeed>
-    {
-    public:
-        void collide(Pondle::FluidSimulation&, Pondle::InteractiveObject& object, Pondle::FluidParticle& particle,
-                     bool& consumed) const override
-        {
-            auto& seed = static_cast<FakeStarSeed&>(object);
-            if (seed.shapeContains(particle.mPosition, 1))
-                ++seed.mOuterContacts;
-            if (seed.shapeContains(particle.mPosition, 0))
-            {
-                consumed = true;
-                ++seed.mAbsorbed;
-            }
         }
     };
 
@@ -152,7 +120,7 @@ namespace LevelTest
     public:
         void setPlantParameters(Pondle::InteractiveObject& object, const Pondle::PlantParameters& p) const override
         {
-            static_cast<FakePlant&>(object).mParameters = {p.maxWidth,      p.minWidth,      p.segmentGrowthTime,
+            static_cast<FakePlant&>(object).mParameters = {p.maxWidth,         p.minWidth,      p.segmentGrowthTime,
                                                            p.segmentDeathTime, p.segmentLength, p.startSegmentLength};
         }
     };
@@ -192,9 +160,15 @@ namespace LevelTest
         }
         int highestCloudIndex() override { return static_cast<int>(mCloudsOnScreen.size()) - 1; }
         int cloudCount() override { return mCloudCount; }
-        bool cloudOnScreen(int index, const Kelvane::AABB&) override { return mCloudsOnScreen[static_cast<size_t>(index)]; }
+        bool cloudOnScreen(int index, const Kelvane::AABB&) override
+        {
+            return mCloudsOnScreen[static_cast<size_t>(index)];
+        }
         Kelvane::Vector2 cloudPosition(int) override { return mFirstCloud; }
-        void calculateCloudAttractionField(Pondle::InteractiveObject* vacuum) override { mFieldsBuilt.push_back(vacuum); }
+        void calculateCloudAttractionField(Pondle::InteractiveObject* vacuum) override
+        {
+            mFieldsBuilt.push_back(vacuum);
+        }
 
         int count(const std::string& kind) const
         {
@@ -213,7 +187,8 @@ namespace LevelTest
 
     /// A description file's text: a square shape `half` cell units either side of the origin (none for 0),
     /// and default properties.
-    inline std::string squareDescription(float half, const std::vector<std::pair<std::string, std::string>>& defaults = {})
+    inline std::string squareDescription(float half,
+                                         const std::vector<std::pair<std::string, std::string>>& defaults = {})
     {
         std::string xml = "<?xml version=\"1.0\"?>\n<InteractiveObject>";
         if (half > 0.0f)
@@ -245,22 +220,26 @@ namespace LevelTest
     }
 
     /// A level file whose root holds `inner`.
-    inline std::string levelXml(const std::string& inner) { return "<?xml version=\"1.0\"?>\n<Objects>" + inner + "</Objects>\n"; }
+    inline std::string levelXml(const std::string& inner)
+    {
+        return "<?xml version=\"1.0\"?>\n<Objects>" + inner + "</Objects>\n";
+    }
 
-    /// Levels served from memory, the stand-in kinds registered, and the world's seams recorded.
+    /// Levels served from memory, the stand-in kinds in place of the real ones, and the world's seams recorded.
     class LevelFixture : public PondleTest::GLTestFixture
     {
     protected:
         void SetUp() override
         {
             PondleTest::GLTestFixture::SetUp();
-            Pondle::LevelObjectKinds::set(Pondle::IT_Star, std::make_shared<StarSeedKind>());
-            Pondle::LevelObjectKinds::set(Pondle::IT_Pipe, std::make_shared<TrackKind>());
-            Pondle::LevelObjectKinds::set(Pondle::IT_WindGenerator, std::make_shared<FanKind>());
-            Pondle::LevelObjectKinds::set(Pondle::IT_Plant, std::make_shared<PlantKind>());
-            for (const char* file : {"/Pondle/Objects/door.hs", "/Pondle/Objects/door_vexo.hs",
-                                     "/Pondle/Objects/obj_tracks.hs", "/Pondle/Objects/obj_tracks_smooth.hs",
-                                     "/Pondle/Objects/cloud_attraction_field.hs"})
+            mRealKinds[Pondle::IT_Pipe] = Pondle::LevelObjectKinds::set(Pondle::IT_Pipe, std::make_shared<TrackKind>());
+            mRealKinds[Pondle::IT_WindGenerator] =
+                Pondle::LevelObjectKinds::set(Pondle::IT_WindGenerator, std::make_shared<FanKind>());
+            mRealKinds[Pondle::IT_Plant] =
+                Pondle::LevelObjectKinds::set(Pondle::IT_Plant, std::make_shared<PlantKind>());
+            for (const char* file :
+                 {"/Pondle/Objects/door.hs", "/Pondle/Objects/door_vexo.hs", "/Pondle/Objects/obj_tracks.hs",
+                  "/Pondle/Objects/obj_tracks_smooth.hs", "/Pondle/Objects/cloud_attraction_field.hs"})
                 mFiles.add(file, squareDescription(0.0f));
             mFiles.add("/Pondle/Objects/box.hs", squareDescription(1.0f));
             mFiles.add("/Pondle/Objects/star.hs", squareDescription(2.0f));
@@ -269,8 +248,8 @@ namespace LevelTest
 
         void TearDown() override
         {
-            for (int type : {Pondle::IT_Star, Pondle::IT_Pipe, Pondle::IT_WindGenerator, Pondle::IT_Plant})
-                Pondle::LevelObjectKinds::set(type, nullptr);
+            for (const auto& kind : mRealKinds)
+                Pondle::LevelObjectKinds::set(kind.first, kind.second);
             PondleTest::GLTestFixture::TearDown();
         }
 
@@ -292,7 +271,8 @@ namespace LevelTest
             mFiles.add(stem + ".xml", xml);
             mRecorder.results.clear();
             world.mLevelSeams = &mSeams;
-            world.loadLevel(stem + ".png", Kelvane::CreateMemberCallbackPtr(mRecorder, &WorldTest::WorldRecorder::loaded));
+            world.loadLevel(stem + ".png",
+                            Kelvane::CreateMemberCallbackPtr(mRecorder, &WorldTest::WorldRecorder::loaded));
             return mRecorder.results.empty() ? 0 : mRecorder.results.back();
         }
 
@@ -315,6 +295,7 @@ namespace LevelTest
         }
 
         PondleTest::MemoryFileHandler mFiles;
+        std::map<int, std::shared_ptr<const Pondle::LevelObjectKind>> mRealKinds;
         WorldTest::WorldRecorder mRecorder;
         RecordingSeams mSeams;
     };

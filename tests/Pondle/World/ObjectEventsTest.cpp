@@ -8,6 +8,7 @@
 #include <Kelvane/Graphics/Particles/ParticleSet.h>
 #include <Pondle/Fluids/FluidSimulation.h>
 #include <Pondle/Interactive/Spout.h>
+#include <Pondle/Interactive/StarSeed.h>
 #include <Pondle/Interactive/Switch.h>
 #include <Pondle/World/GameState.h>
 
@@ -27,17 +28,6 @@ namespace
     class ObjectEventsTest : public LevelFixture
     {
     protected:
-        void SetUp() override
-        {
-            LevelFixture::SetUp();
-            // A seed whose inner shape (0) is one cell and outer shape (1) three cells either side.
-            mFiles.add("/Pondle/Objects/seed2.hs",
-                       "<InteractiveObject><Shapes>"
-                       "<Shape><Point pos=\"-1 -1\"/><Point pos=\"1 -1\"/><Point pos=\"1 1\"/><Point pos=\"-1 1\"/></Shape>"
-                       "<Shape><Point pos=\"-3 -3\"/><Point pos=\"3 -3\"/><Point pos=\"3 3\"/><Point pos=\"-3 3\"/></Shape>"
-                       "</Shapes></InteractiveObject>");
-        }
-
         // Live particles of the general set.
         int generalParticles() const { return mWorld.mGeneralSet ? mWorld.mGeneralSet->mLiveCount : -1; }
 
@@ -115,9 +105,11 @@ TEST_F(ObjectEventsTest, RunningSwitchesAreListedOnceAndBrokenOnesAreIgnored)
 {
     mFiles.add("/Pondle/Objects/lever.hs", squareDescription(0.5f, {{"SwitchType", "flip"}}));
     mFiles.add("/Pondle/Objects/button.hs", squareDescription(0.5f, {{"SwitchType", "momentary"}}));
-    ASSERT_EQ(load(mWorld, levelXml(objectXml("flip", at(3, 3), {{"Type", "switch"}, {"Filename", "/Pondle/Objects/lever.hs"}}) +
-                                    objectXml("push", at(9, 3), {{"Type", "switch"}, {"Filename", "/Pondle/Objects/button.hs"}}))),
-              World::LR_Loaded);
+    ASSERT_EQ(
+        load(mWorld,
+             levelXml(objectXml("flip", at(3, 3), {{"Type", "switch"}, {"Filename", "/Pondle/Objects/lever.hs"}}) +
+                      objectXml("push", at(9, 3), {{"Type", "switch"}, {"Filename", "/Pondle/Objects/button.hs"}}))),
+        World::LR_Loaded);
     auto* flip = static_cast<Pondle::Switch*>(named(mWorld, "flip"));
     auto* push = static_cast<Pondle::Switch*>(named(mWorld, "push"));
     Pondle::SwitchStateChangeParameters flipOn{flip, 0}, pushOn{push, 0}, flipOff{flip, 1};
@@ -148,7 +140,10 @@ TEST_F(ObjectEventsTest, CollectiblesRingAndNoticeTheScreenAndDestroyedFansSmoke
     struct Screen
     {
         std::vector<std::string> ids;
-        void notice(void* parameters) { ids.push_back(static_cast<World::CollectibleNotice*>(parameters)->collectibleId); }
+        void notice(void* parameters)
+        {
+            ids.push_back(static_cast<World::CollectibleNotice*>(parameters)->collectibleId);
+        }
     } screen;
     World::CollectibleNotice notice{"col_shell", Vector2(), Vector2(1, 1), Kelvane::Color(255, 255, 255, 255)};
     mWorld.collectibleCollected(named(mWorld, "gem"), notice);
@@ -177,7 +172,6 @@ TEST_F(ObjectEventsTest, TheCollisionPassHandsObjectsTheParticlesInTheirBoxAndRe
         objectXml("plant", at(4, 4), {{"Type", "plant"}, {"Filename", BOX}}) +
         objectXml("deaf", at(10, 4), {{"Type", "plant"}, {"Filename", BOX}, {"FluidsCollide", "0"}}) +
         objectXml("door", at(16, 4), {{"Type", "door"}, {"Filename", BOX}}) +
-        objectXml("seed", at(4, 14), {{"Type", "star"}, {"Filename", "/Pondle/Objects/seed2.hs"}}) +
         objectXml("vacuum", at(14, 14),
                   {{"Type", "windgenerator"}, {"Filename", BOX}, {"WindGeneratorType", "vacuum"}, {"Angle", "90"}}));
     ASSERT_EQ(load(mWorld, xml), World::LR_Loaded);
@@ -188,9 +182,6 @@ TEST_F(ObjectEventsTest, TheCollisionPassHandsObjectsTheParticlesInTheirBoxAndRe
     Pondle::FluidParticle* burnt = pour(FT_AcidWater, cell(4, 4) + Vector2(0.2f, 0.0f));
     pour(FT_Water, cell(10, 4));
     pour(FT_Water, cell(16, 4));
-    pour(FT_Water, cell(4, 14));                                // inner shape: the seed drinks it
-    pour(FT_AcidWater, cell(4, 14) + Vector2(0.1f, 0.1f));      // inner shape: acid shows
-    pour(FT_Water, cell(4, 14) + Vector2(1.6f, 0.0f));          // outer shape only
     pour(FT_Water, cell(14, 14));
     ASSERT_TRUE(eaten && burnt);
     const int before = mWorld.getFluidSimulation()->getParticlesForFluid(FT_Water).mCount;
@@ -200,15 +191,12 @@ TEST_F(ObjectEventsTest, TheCollisionPassHandsObjectsTheParticlesInTheirBoxAndRe
     EXPECT_FALSE(burnt->mAlive);
     EXPECT_EQ(static_cast<FakePlant*>(named(mWorld, "plant"))->mShapesHit, (std::vector<int>{0, 0}));
     EXPECT_TRUE(static_cast<FakePlant*>(named(mWorld, "deaf"))->mShapesHit.empty());
-    EXPECT_EQ(mWorld.getFluidSimulation()->getParticlesForFluid(FT_Water).mCount, before - 3)
-        << "the plant's, the seed's and the vacuum's water; the door's and the deaf plant's stay";
-    auto* seed = static_cast<FakeStarSeed*>(named(mWorld, "seed"));
-    EXPECT_EQ(seed->mAbsorbed, 2);
-    EXPECT_EQ(seed->mOuterContacts, 3);
-    // The plant's acid: one crackle and one smoke; the seed's acid: 15 smokes and 8 crackles in the spray set;
-    // the plant's water one spray; the vacuum's water three sprays along its angle.
-    EXPECT_EQ(mSeams.count("smoke"), 16);
-    EXPECT_EQ(mSeams.count("crackle"), 9);
+    EXPECT_EQ(mWorld.getFluidSimulation()->getParticlesForFluid(FT_Water).mCount, before - 2)
+        << "the plant's and the vacuum's water; the door's and the deaf plant's stay";
+    // The plant's acid: one crackle and one smoke; the plant's water one spray; the vacuum's water three sprays
+    // along its angle.
+    EXPECT_EQ(mSeams.count("smoke"), 1);
+    EXPECT_EQ(mSeams.count("crackle"), 1);
     EXPECT_EQ(mSeams.count("spray"), 4);
     int alongVacuum = 0;
     for (const RecordingSeams::Effect& effect : mSeams.mEffects)

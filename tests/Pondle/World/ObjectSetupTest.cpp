@@ -81,10 +81,12 @@ TEST_F(ObjectSetupTest, SeedsDrainsAndFlipSwitchesCutRoomInTheDirtOnly)
                    {{"Type", "spout"}, {"Filename", "/Pondle/Objects/basic_drain.hs"}, {"NoCutHole", "1"}}),
          Vector2(), 0.0f},
         {"flip switch turned left",
-         objectXml("lever", at(10, 10), {{"Type", "switch"}, {"Filename", "/Pondle/Objects/lever.hs"}, {"Angle", "90"}}),
+         objectXml("lever", at(10, 10),
+                   {{"Type", "switch"}, {"Filename", "/Pondle/Objects/lever.hs"}, {"Angle", "90"}}),
          Vector2(-5.0f * s, 0.0f), 3.0f},
-        {"momentary switch", objectXml("button", at(10, 10), {{"Type", "switch"}, {"Filename", "/Pondle/Objects/button.hs"}}),
-         Vector2(), 0.0f},
+        {"momentary switch",
+         objectXml("button", at(10, 10), {{"Type", "switch"}, {"Filename", "/Pondle/Objects/button.hs"}}), Vector2(),
+         0.0f},
     };
     for (const CutCase& c : cases)
     {
@@ -92,16 +94,17 @@ TEST_F(ObjectSetupTest, SeedsDrainsAndFlipSwitchesCutRoomInTheDirtOnly)
         World world(0.8f, 90);
         std::vector<Kelvane::Color> image = WorldTest::paintedImage(20, 20, PE_Dirt);
         for (int y = 0; y < 20; ++y)
-            WorldTest::paint(image, 20, 11, y, PE_Rock); // rock stays whatever is cut
+            for (int x = 11; x < 20; ++x)
+                WorldTest::paint(image, 20, x, y, PE_Rock); // rock stays whatever is cut
         ASSERT_EQ(load(world, levelXml(c.object), image, 20, 20), World::LR_Loaded);
         const Vector2 centre = world.getGrid()->getCellPos(GridCell(10, 10)) + c.offset;
         std::set<GridCell> expected;
         if (c.radius > 0.0f)
             for (const GridCell& cell : disc(world, centre, c.radius))
-                if (cell.x != 11)
+                if (cell.x < 11)
                     expected.insert(cell);
         EXPECT_EQ(cellsOf(world, MT_Empty), expected);
-        EXPECT_EQ(cellsOf(world, MT_Rock).size(), 20u);
+        EXPECT_EQ(cellsOf(world, MT_Rock).size(), 180u);
     }
 }
 
@@ -111,12 +114,12 @@ TEST_F(ObjectSetupTest, ClearMaterialGridFillsTheShapeWithInvisibleSolidExceptFo
     WorldTest::paint(image, 20, 5, 5, PE_Rock);
     WorldTest::paint(image, 20, 4, 5, PE_Dirt);
     mFiles.add("/Pondle/Objects/big.hs", squareDescription(1.4f));
-    const std::string xml = levelXml(
-        objectXml("block", at(5, 5), {{"Filename", "/Pondle/Objects/big.hs"}, {"ClearMaterialGrid", "1"}}) +
-        objectXml("spout", at(14, 14),
-                  {{"Type", "spout"}, {"Filename", "/Pondle/Objects/box.hs"}, {"ClearMaterialGrid", "1"}}) +
-        objectXml("switch", at(14, 4),
-                  {{"Type", "switch"}, {"Filename", "/Pondle/Objects/box.hs"}, {"ClearMaterialGrid", "1"}}));
+    const std::string xml =
+        levelXml(objectXml("block", at(5, 5), {{"Filename", "/Pondle/Objects/big.hs"}, {"ClearMaterialGrid", "1"}}) +
+                 objectXml("spout", at(14, 14),
+                           {{"Type", "spout"}, {"Filename", "/Pondle/Objects/box.hs"}, {"ClearMaterialGrid", "1"}}) +
+                 objectXml("switch", at(14, 4),
+                           {{"Type", "switch"}, {"Filename", "/Pondle/Objects/box.hs"}, {"ClearMaterialGrid", "1"}}));
     ASSERT_EQ(load(mWorld, xml, image, 20, 20), World::LR_Loaded);
     // The shape covers the centres of the 3 x 3 cells around (5, 5), rock and dirt included.
     std::set<GridCell> block;
@@ -133,11 +136,13 @@ TEST_F(ObjectSetupTest, TouchAndEndlessSpoutsTellWhichFluidsCanStillCome)
                squareDescription(0.5f, {{"SpoutType", "touchspout"}, {"FluidType", "water"}}));
     mFiles.add("/Pondle/Objects/endless.hs",
                squareDescription(0.5f, {{"SpoutType", "openspout"}, {"FluidType", "steam"}}));
-    mFiles.add("/Pondle/Objects/finite.hs",
-               squareDescription(0.5f, {{"SpoutType", "openspout"}, {"FluidType", "acidwater"}, {"NumberParticles", "5"}}));
-    const std::string xml = levelXml(objectXml("t", at(3, 3), {{"Type", "spout"}, {"Filename", "/Pondle/Objects/touch.hs"}}) +
-                                     objectXml("e", at(9, 3), {{"Type", "spout"}, {"Filename", "/Pondle/Objects/endless.hs"}}) +
-                                     objectXml("f", at(15, 3), {{"Type", "spout"}, {"Filename", "/Pondle/Objects/finite.hs"}}));
+    mFiles.add(
+        "/Pondle/Objects/finite.hs",
+        squareDescription(0.5f, {{"SpoutType", "openspout"}, {"FluidType", "acidwater"}, {"NumberParticles", "5"}}));
+    const std::string xml =
+        levelXml(objectXml("t", at(3, 3), {{"Type", "spout"}, {"Filename", "/Pondle/Objects/touch.hs"}}) +
+                 objectXml("e", at(9, 3), {{"Type", "spout"}, {"Filename", "/Pondle/Objects/endless.hs"}}) +
+                 objectXml("f", at(15, 3), {{"Type", "spout"}, {"Filename", "/Pondle/Objects/finite.hs"}}));
     ASSERT_EQ(load(mWorld, xml), World::LR_Loaded);
     EXPECT_TRUE(mWorld.mTouchSpoutFluids[FT_Water]);
     EXPECT_TRUE(mWorld.mInfiniteSpoutFluids[FT_Steam]);
@@ -151,11 +156,14 @@ TEST_F(ObjectSetupTest, VacuumsGetANumberedAttractionFieldAndFansDoNot)
     mFiles.add("/Pondle/Objects/fan.hs", squareDescription(1.0f));
     const std::string xml = levelXml(
         objectXml("v1", at(3, 3),
-                  {{"Type", "windgenerator"}, {"Filename", "/Pondle/Objects/fan.hs"}, {"WindGeneratorType", "vacuum"},
+                  {{"Type", "windgenerator"},
+                   {"Filename", "/Pondle/Objects/fan.hs"},
+                   {"WindGeneratorType", "vacuum"},
                    {"ConnectedFan", "fan"}}) +
         objectXml("fan", at(9, 3), {{"Type", "windgenerator"}, {"Filename", "/Pondle/Objects/fan.hs"}}) +
-        objectXml("v2", at(15, 3),
-                  {{"Type", "windgenerator"}, {"Filename", "/Pondle/Objects/fan.hs"}, {"WindGeneratorType", "vacuum"}}));
+        objectXml(
+            "v2", at(15, 3),
+            {{"Type", "windgenerator"}, {"Filename", "/Pondle/Objects/fan.hs"}, {"WindGeneratorType", "vacuum"}}));
     ASSERT_EQ(load(mWorld, xml), World::LR_Loaded);
     const std::vector<std::string> objects = names(mWorld);
     ASSERT_EQ(objects.size(), 5u);
@@ -182,8 +190,12 @@ TEST_F(ObjectSetupTest, ObjectsOnAMotorPathGetATrackAlongIt)
 {
     const std::string xml = levelXml(
         objectXml("ring", at(5, 5),
-                  {{"Filename", "/Pondle/Objects/box.hs"}, {"PathPos0", "0 0"}, {"PathPos1", "4 0"},
-                   {"PathPos2", "4 4"}, {"PathIsClosed", "1"}, {"GravityScale", "0.5"}}) +
+                  {{"Filename", "/Pondle/Objects/box.hs"},
+                   {"PathPos0", "0 0"},
+                   {"PathPos1", "4 0"},
+                   {"PathPos2", "4 4"},
+                   {"PathIsClosed", "1"},
+                   {"GravityScale", "0.5"}}) +
         objectXml("", at(12, 12), {{"Filename", "/Pondle/Objects/box.hs"}, {"PathPos0", "0 0"}, {"PathPos1", "0 3"}}) +
         objectXml("", at(1, 1), {{"Filename", "/Pondle/Objects/box.hs"}}));
     ASSERT_EQ(load(mWorld, xml), World::LR_Loaded);

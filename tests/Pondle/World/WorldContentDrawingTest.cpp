@@ -49,6 +49,8 @@ namespace
 
     SharedPtr<Texture> content(const std::string& name)
     {
+        // Other tests of this program make textures of these names of their own: take the content's file.
+        Kelvane::TextureManager::getManager()->clearTexture("/Pondle/Textures/" + name);
         return Kelvane::TextureManager::getManager()->getTexture("/Pondle/Textures/" + name);
     }
 
