@@ -149,3 +149,27 @@ TEST_F(ObjectWiringFixture, ARibbonMadeThroughTheSeamDrawsItsBandAlongItsPoints)
     render();
     EXPECT_FALSE(drawn(Vector2(-3.0f, 0.0f)));
 }
+
+TEST_F(ObjectWiringFixture, AVacuumsBandsEndAtTheRockInFrontOfItAndItsSuctionFillsTheWindBeforeIt)
+{
+    for (int y = 0; y < ROWS; ++y)
+        rock(30, y);
+    const float wall = mWorld.getGrid()->getCellPos(Pondle::GridCell(30, 0)).x - 0.4f;
+    Pondle::WindGenerator vacuum(Vector2(0.0f, 0.0f), 0.0f, Vector2(1.0f, 1.0f), 0, 0, nullptr);
+    vacuum.mGeneratorType = Pondle::WindGenerator::WGT_Vacuum;
+    for (int i = 0; i < 30; ++i)
+        vacuum.update(PhysicsUpdateRate);
+
+    size_t traced = 0;
+    for (int band = 0; band < Pondle::WindGenerator::BAND_COUNT; ++band)
+    {
+        EXPECT_NE(vacuum.mBandRibbons[band], nullptr) << "the world makes every band's ribbon";
+        traced += vacuum.mBandPoints[band].size() > 2 ? 1 : 0;
+        for (const Vector2& p : vacuum.mBandPoints[band])
+            EXPECT_LT(p.x, wall + 0.8f) << "band " << band << " ran into the rock";
+    }
+    EXPECT_GT(traced, 0u);
+    Vector2 before(4.0f, 0.0f);
+    EXPECT_TRUE(simulation().isWindAtPositionGeneratedByVacuum(before));
+    EXPECT_LT(simulation().getWindVelocityAtPosition(before).x, 0.0f) << "it sucks back toward the vacuum";
+}
