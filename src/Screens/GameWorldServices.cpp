@@ -1,6 +1,7 @@
 #include <Pondle/Screens/GameWorldServices.h>
 
 #include <Kelvane/Graphics/SpriteBatch.h>
+#include <Pondle/World/GameState.h>
 #include <Pondle/World/World.h>
 
 namespace Pondle
@@ -53,7 +54,25 @@ namespace Pondle
         world.draw(&batch, cameraPosition, initialCameraPosition, cameraSize, World::DM_All);
     }
 
-    GameStateView GameWorldServices::gameState(const World&) const { return GameStateView(); }
+    GameStateView GameWorldServices::gameState(const World& world) const
+    {
+        GameStateView view;
+        GameState* state = world.getGameState();
+        if (state == nullptr)
+            return view;
+        view.exists = true;
+        view.gameOver = state->isGameOver();
+        view.gameWon = state->isGameWon();
+        view.goalOverflow = state->getGoalOverflow();
+        view.secondaryGoals = state->getNumSecondaryGoalsOfType(-1);
+        for (int fluid = 0; fluid < 4; ++fluid)
+            view.secondaryGoalsByType[fluid] = state->getNumSecondaryGoalsOfType(fluid);
+        view.secondarySuccesses = state->getNumSecondaryGoalSuccesses(-1);
+        view.secondaryFailures = state->getNumSecondaryGoalFailures(-1);
+        view.lossReason = view.gameOver ? state->mResultCode : 0;
+        view.preset = state->mPreset;
+        return view;
+    }
 
     Kelvane::Vector2 GameWorldServices::cloudPosition(const World& world) const { return world.getCloudPos(0); }
 

@@ -29,9 +29,9 @@ namespace Pondle
     };
 
     /// The gameplay screen's way into the level world for its finger input, drawing, game state and a few level
-    /// facts. The default services hand fingers and drawing to the world itself and answer the rest with what
-    /// the world knows; where the world has no answer yet (its rules, the bonus requirement, the location tag)
-    /// they answer that nothing is decided. The tests answer through doubles.
+    /// facts. The default services hand fingers and drawing to the world itself and answer the game state from
+    /// the level's rules; where the world has no answer yet (the bonus requirement, the location tag) they answer
+    /// that nothing is decided. The tests answer through doubles.
     class GameWorldServices
     {
     public:

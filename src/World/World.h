@@ -791,7 +791,8 @@ namespace Pondle
         /// The first cloud's position, (0, 0) without clouds.
         Kelvane::Vector2 getCloudPos();
         /// The rules of the running level (owned).
-        GameState* getGameState() { return mGameState; }
+        /// The level's rules (owned by the world), also to readers that only look at the world.
+        GameState* getGameState() const { return mGameState; }
 
         /// A spout's SpoutStateChangeParameters.
         void _spoutStateChangeCallback(void* parameters);

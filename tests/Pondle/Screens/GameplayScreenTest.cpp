@@ -1,6 +1,7 @@
 // The gameplay screen: its load chain, the fixed-step world, the finger path through the camera, the camera's
 // fit and clip, the HUD's timelines and a frame drawn for real.
 #include "GameplayScreenTestSupport.h"
+#include <Pondle/World/GameState.h>
 #include "ScreenManagerState.h"
 
 #include <gtest/gtest.h>
@@ -308,4 +309,18 @@ TEST_F(GameplayScreenFixture, ALevelWithoutACollectibleHidesTheSlotAndTheWaitEnd
     screen->replayLevel(false); // a replay keeps touches off until its next load has finished
     screen->unloadLevel();
     EXPECT_FALSE(wait.execute(0.016f));
+}
+
+TEST_F(GameplayScreenFixture, TheDefaultServicesReadTheGameStateFromTheLevelsRules)
+{
+    serveLevel(80, 120, 20);
+    ASSERT_NE(nullptr, openLevel());
+    Pondle::World& world = *screen->getWorld();
+    ASSERT_NE(nullptr, world.getGameState());
+    const Pondle::GameStateView view = Pondle::GameWorldServices().gameState(world);
+    EXPECT_TRUE(view.exists);
+    EXPECT_EQ(world.getGameState()->isGameWon(), view.gameWon);
+    EXPECT_EQ(world.getGameState()->isGameOver(), view.gameOver);
+    EXPECT_EQ(view.gameOver ? world.getGameState()->mResultCode : 0, view.lossReason);
+    EXPECT_EQ(world.getGameState()->mPreset, view.preset);
 }
