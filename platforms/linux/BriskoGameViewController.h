@@ -125,6 +125,9 @@ namespace Pondle
         void loadLocalizationScript();
         /// The editor's folders in the Library folder.
         void createUserFolders();
+        /// Starts the reachability monitor on the probe host (the setting PONDLE_REACHABILITY_HOST, this machine
+        /// unless set) and lets the download clients read it.
+        void startReachability();
         /// Makes folder `name` in `folder` unless it exists; a failure is printed.
         void createDirectoryHere(const std::string& folder, const std::string& name);
         /// Reloads the tweakable values from `path`.

@@ -29,6 +29,10 @@
 #include <Pondle/Screens/ScreenLoader.h>
 #include <Pondle/Screens/ScreenSettings.h>
 #include <Pondle/Transitions/CustomTransitionLoader.h>
+#include <VANTlib/EasyURLCopy.h>
+#include <VANTlib/MainThreadQueue.h>
+#include <VANTlib/ZVONetworkReachability.h>
+#include <ZVOAnalytics/Network/classes/ZVOReachability.h>
 
 using Kelvane::FileManager;
 using Kelvane::PlatformManager;
@@ -133,6 +137,7 @@ namespace Pondle
         mSocialBridge.reset(new SocialBridge(*mFacebookManager, nullptr, SocialBridge::Configuration()));
 
         mCloudSync->initiCloudAvailability();
+        startReachability();
         createUserFolders();
         GameSettings::UserStoreBasePath = mServices.libraryPath;
 
@@ -159,6 +164,24 @@ namespace Pondle
         Kelvane::ScreenManager::commitScreenChanges();
         Kelvane::ScreenManager::update(0.0f);
         Kelvane::ScreenManager::draw(Kelvane::ScreenManager::DM_All);
+    }
+
+    void BriskoGameViewController::startReachability()
+    {
+        // The service clients report on the thread that runs the frames; the first use decides it.
+        VANT::MainThreadQueue::shared();
+        const char* configured = std::getenv("PONDLE_REACHABILITY_HOST");
+        ZVO::ZVOReachability& reachability = ZVO::ZVOReachability::sharedReachability();
+        reachability.setNetworkStatusNotificationsEnabled(true);
+        reachability.setHostName(configured != nullptr && configured[0] != '\0' ? configured : "127.0.0.1");
+        reachability.remoteHostStatus();
+        // The copier asks from its own threads: a one-off answer for the host, which keeps nothing in the monitor.
+        VANT::EasyURLCopy::sharedCopier().setHostStatusProvider([](const std::string& host) {
+            return ZVO::ZVOReachability::sharedReachability().isHostReachable(host) ? ZVO::ReachableViaWiFiNetwork
+                                                                                     : ZVO::NotReachable;
+        });
+        VANT::ZVONetworkReachability::setProbeStatusProvider(
+            [] { return ZVO::ZVOReachability::sharedReachability().remoteHostStatus(); });
     }
 
     std::string BriskoGameViewController::_libraryPathWith(const std::string& components) const

@@ -18,6 +18,7 @@
 #include <Pondle/Platform/HostClock.h>
 #include <Pondle/Platform/PondleGame_Linux.h>
 #include <Pondle/Screens/ScreenTypes.h>
+#include <VANTlib/MainThreadQueue.h>
 
 using Kelvane::ScreenManager;
 
@@ -79,6 +80,8 @@ namespace Pondle
             mInitialized = true;
         }
         mView.setFramebuffer();
+        // The service clients' reports, handed over from their threads, run here between frames.
+        VANT::MainThreadQueue::shared().drain();
         const float dt = _measureTimeStep();
         _updateLoadingOrGame(dt);
 

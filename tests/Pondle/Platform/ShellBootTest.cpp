@@ -8,6 +8,8 @@
 
 #include "ShellFixture.h"
 #include "ZipBuilder.h"
+#include <VANTlib/ZVONetworkReachability.h>
+#include <ZVOAnalytics/Network/classes/ZVOReachability.h>
 
 using Kelvane::ScreenManager;
 
@@ -62,6 +64,12 @@ TEST_F(ShellBootTest, AFirstStartGoesThroughTheLoadingScreenToTheAgeGateAndDraws
     ASSERT_EQ(ScreenManager::mScreenStack.size(), 1u) << "the boot pushed and drew the loading screen at once";
     EXPECT_EQ(ScreenManager::peekTop()->mName, static_cast<unsigned int>(Pondle::ST_LOADING));
     EXPECT_TRUE(mController->isAnimating());
+
+    ZVO::ZVOReachability& reachability = ZVO::ZVOReachability::sharedReachability();
+    EXPECT_EQ(reachability.hostName(), "127.0.0.1") << "the probe host, this machine unless set";
+    EXPECT_TRUE(reachability.networkStatusNotificationsEnabled());
+    EXPECT_EQ(reachability.reachabilityQueries().count("127.0.0.1"), 1u);
+    EXPECT_TRUE(VANT::ZVONetworkReachability::isNetworkReachable(0)) << "the downloads read the monitor";
 
     ASSERT_TRUE(refreshUntilTop(Pondle::ST_AGE_GATE));
     ASSERT_EQ(ScreenManager::mScreenStack.size(), 2u) << "the age gate over the loading screen";
