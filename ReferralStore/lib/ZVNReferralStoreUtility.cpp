@@ -1,8 +1,9 @@
 #include <ReferralStore/lib/ZVNReferralStoreUtility.h>
 
 #include <cctype>
-#include <cstdio>
 #include <cstring>
+
+#include <ZVOAnalytics/URLEncoding.h>
 
 namespace ZVN
 {
@@ -30,11 +31,6 @@ namespace ZVN
             return false;
         }
 
-        // Legal in an address: letters, digits and the unreserved and reserved punctuation.
-        bool legalInAddress(unsigned char c)
-        {
-            return c < 0x80 && (std::isalnum(c) || std::strchr("-_.!~*'();/?:@&=+$,#[]%", c) != nullptr);
-        }
     }
 
     bool ZVNReferralStoreUtility::validateUrl(const std::string& text)
@@ -58,19 +54,8 @@ namespace ZVN
 
     std::string ZVNReferralStoreUtility::urlEscapeString(const std::string& text)
     {
-        std::string out;
-        char escape[4];
-        for (unsigned char c : text)
-        {
-            if (legalInAddress(c) && c != '%')
-                out += static_cast<char>(c);
-            else
-            {
-                std::snprintf(escape, sizeof(escape), "%%%02X", c);
-                out += escape;
-            }
-        }
-        return out;
+        // What may stand in an address stays: the unreserved and the reserved punctuation.
+        return ZVO::percentEncoded(text, "-_.!~*'();/?:@&=+$,#[]");
     }
 
     std::optional<std::string> ZVNReferralStoreUtility::appendQueryToURL(const std::string& address,
