@@ -5,11 +5,15 @@
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Pondle/Screens/ScreenTypes.h>
 #include <Pondle/Screens/Screen_Dialogue.h>
+#include <Pondle/Screens/Screen_FullScreenAlert.h>
+#include <Pondle/Screens/Screen_MenuBackground.h>
 #include <Pondle/Screens/Screen_GameTransition.h>
 #include <Pondle/Screens/Screen_Game_PondleStory.h>
 #include <Pondle/Screens/Screen_Loading.h>
 #include <Pondle/Screens/Screen_LoadingOverlay.h>
 #include <Pondle/Screens/Screen_Placeholder.h>
+#include <Pondle/Screens/Screen_Settings.h>
+#include <Pondle/Screens/Screen_SettingsBackground.h>
 #include <Pondle/Screens/Screen_WorldSelect_v2.h>
 
 namespace Pondle
@@ -45,6 +49,14 @@ namespace Pondle
             return new Screen_WorldSelect_v2();
         case ST_DIALOGUE:
             return new Screen_Dialogue();
+        case ST_FULL_SCREEN_ALERT:
+            return new Screen_FullScreenAlert();
+        case ST_MENU_BACKGROUND:
+            return new Screen_MenuBackground();
+        case ST_SETTINGS:
+            return new Screen_Settings();
+        case ST_SETTINGS_BACKGROUND:
+            return new Screen_SettingsBackground();
 
         case ST_ACHIEVEMENTS:
         case ST_ACHIEVEMENTS_TEST:
@@ -60,21 +72,17 @@ namespace Pondle
         case ST_EDITOR_LEVEL_SELECT:
         case ST_EDITOR_OBJECT_EDITOR:
         case ST_EDITOR_OBJECT_SELECT:
-        case ST_FULL_SCREEN_ALERT:
         case ST_HUB:
         case ST_LEVEL_SELECT:
         case ST_LEVEL_SELECT_SANDBOX:
         case ST_MAIN_MENU:
         case ST_MAIN_MENU_V2:
         case ST_DROPBOX_MAIN_MENU:
-        case ST_MENU_BACKGROUND:
         case ST_MENU_OVERLAY:
         case ST_PERFORMANCE_TEST:
         case ST_RESULTS_PORTAL:
         case ST_PUPPET_SHOW:
         case ST_SCROLL_GROUP:
-        case ST_SETTINGS:
-        case ST_SETTINGS_BACKGROUND:
         case ST_SETTINGS_PROFILE:
         case ST_SETTINGS_RESET:
         case ST_WORLD_SELECT:

@@ -455,8 +455,7 @@ namespace Pondle
         {
             _startClosing(answer);
             if (widgetId == THIRD_BUTTON && mChangeTexture)
-                Kelvane::BroadcastManager::getInstancePtr()->messageTx(
-                    Kelvane::Message(Kelvane::MC_Game, MID_NotifyDialogueThirdChoicePressed));
+                broadcastMessage(MID_NotifyDialogueThirdChoicePressed);
             return;
         }
         if ((widgetId == BRELLIN_BUTTON || widgetId == SHORTS_BUTTON) && !mHiddenLevel.empty())

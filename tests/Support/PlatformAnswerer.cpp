@@ -9,11 +9,33 @@ namespace PondleTest
     {
         const int kRequestConnectionTest = 1027;
         const int kNotifyConnectionTest = 1028;
+        const int kRequestFacebookLoggedIn = 1070;
+        const int kNotifyFacebookLoggedIn = 1071;
+        const int kRequestCloudAvailable = 1098;
+        const int kNotifyCloudAvailable = 1099;
+
+        /// Broadcasts `id` with the one int property `key` = `value`.
+        void answerWith(int id, const char* key, int value)
+        {
+            Kelvane::Message answer(16, id);
+            answer.setValueForKey(key, Kelvane::Property(value));
+            Kelvane::BroadcastManager::getInstancePtr()->messageTx(answer);
+        }
     }
 
     bool PlatformAnswerer::messageRx(const Kelvane::Message& message)
     {
         mRequests.push_back(Request{message.mID, message.mProperties});
+        if (message.mID == kRequestCloudAvailable && mCloudAvailable >= 0)
+        {
+            answerWith(kNotifyCloudAvailable, "iCloudAvailable", mCloudAvailable);
+            return true;
+        }
+        if (message.mID == kRequestFacebookLoggedIn && mFacebookLoggedIn >= 0)
+        {
+            answerWith(kNotifyFacebookLoggedIn, "isLoggedIn", mFacebookLoggedIn);
+            return true;
+        }
         if (message.mID != kRequestConnectionTest)
             return false;
         Kelvane::Message answer(16, kNotifyConnectionTest);

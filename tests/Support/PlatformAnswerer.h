@@ -9,7 +9,8 @@ namespace PondleTest
 {
     /// Stands in for the platform shell's message bridge: it logs every category-16 message it is offered and
     /// answers a connection test (1027) with 1028 carrying "IsConnected" = mConnected, inside the broadcast as
-    /// the shell does. It consumes only the requests it answers. Register it before the screens under test.
+    /// the shell does; when set to 0 or 1, mCloudAvailable answers 1098 with 1099 {"iCloudAvailable"} and
+    /// mFacebookLoggedIn answers 1070 with 1071 {"isLoggedIn"}. It consumes only the requests it answers. Register it before the screens under test.
     class PlatformAnswerer : public Kelvane::MessageReceiver
     {
     public:
@@ -26,6 +27,8 @@ namespace PondleTest
         std::vector<int> requestIds() const;
 
         bool mConnected = true;
+        int mCloudAvailable = -1;   ///< -1 leaves 1098 unanswered
+        int mFacebookLoggedIn = -1; ///< -1 leaves 1070 unanswered
         std::vector<Request> mRequests;
     };
 }

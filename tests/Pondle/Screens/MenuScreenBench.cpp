@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include <Kelvane/Core/Logger.h>
+#include <Kelvane/Graphics/FontManager.h>
 #include <Kelvane/Graphics/GUI/ScreenCoord.h>
 #include <Kelvane/Graphics/GUI/WidgetManager.h>
 #include <Kelvane/IO/DatabaseIterator.h>
@@ -11,6 +12,7 @@
 #include <Kelvane/ScreenManagement/GameScreen.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Kelvane/Sound/SoundManager.h>
+#include <Pondle/Core/GameFonts.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Screens/ScreenLoader.h>
 #include <Pondle/Screens/ScreenNavigation.h>
@@ -57,6 +59,7 @@ namespace PondleTest
         std::filesystem::copy_file(std::string(PONDLE_CONTENT_DIR) + "/Pondle/Data/brisko.db", database);
         ASSERT_TRUE(Kelvane::DatabaseManager::openDatabase(database, Pondle::PondleGame::SAVE_DATABASE_KEY));
         resetScreens();
+        Pondle::GameFonts::reloadGameFonts();
         Pondle::GameSettings::setNavigation(&sNavigation);
         Kelvane::ScreenCoord::sScreenSize = Kelvane::Vector2(float(WIDTH), float(HEIGHT));
     }
@@ -71,6 +74,7 @@ namespace PondleTest
     {
         resetScreenManagerState();
         Pondle::GameSettings::setNavigation(nullptr);
+        Kelvane::FontManager::getInstancePtr()->removeAllFonts();
         Kelvane::DatabaseManager::closeDatabase(Pondle::PondleGame::SAVE_DATABASE_KEY);
         Kelvane::SoundManager::teardown();
         Kelvane::ScreenCoord::sScreenSize = Kelvane::Vector2(320.0f, 480.0f);

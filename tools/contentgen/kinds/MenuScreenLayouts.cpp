@@ -55,6 +55,12 @@ namespace PondleContent
             return attributes;
         }
 
+        Attributes toggle(int id, const std::string& pos, const std::string& size, int layer)
+        {
+            return widget("WT_TOGGLE", id, pos, size, layer,
+                          {{"texOnName", kTextures + "toggle_on.png"}, {"texOffName", kTextures + "toggle_off.png"}});
+        }
+
         Attributes hidden(Attributes attributes)
         {
             attributes.push_back({"visible", "false"});
@@ -98,6 +104,138 @@ namespace PondleContent
                     dialogue("/Pondle/Data/SN_Dialogue_Achievements.xml", "panel.png", "btn_check.png")};
         }
 
+        // The full-screen alert: the dimmed screen (1), the text on its card (100) and the close button (200).
+        MenuLayout fullScreenAlert()
+        {
+            return {"/Pondle/Data/SN_FullScreenAlert.xml",
+                    {picture(1, "0.5 0.5", "1 1", "transparent_black.webp", 0),
+                     with(with(text(100, "0.5 0.45", "0.8 0.3", "", 2), "texBGName", kTextures + "panel.png"),
+                          "textColorRGB", "255 255 255"),
+                     button(200, "0.88 0.1", "0.14 0.09", "btn_close.png", 5)}};
+        }
+
+        // A caption beside a switch: shows "ON" or "OFF".
+        Attributes caption(int id, const std::string& pos)
+        {
+            return text(id, pos, "0.2 0.05", "ON", 4, "normal");
+        }
+
+        // The settings page: back (100), the sound, music and cloud switches (110-112) with their pictograms
+        // (200-202) and captions (310-312), languages, reset and credits (120-122), the posting buttons shown by
+        // the social state (124-126) and the cloud-clearing button (127).
+        MenuLayout settings()
+        {
+            std::vector<Attributes> w = {
+                text(1, "0.5 0.1", "0.6 0.07", "SETTINGS", 3),
+                button(100, "0.1 0.06", "0.14 0.09", "btn_back.png", 5),
+            };
+            const char* pictograms[] = {"btn_sound.png", "btn_music.png", "btn_check.png"};
+            for (int i = 0; i < 3; ++i)
+            {
+                const std::string y = number(0.24f + 0.1f * float(i));
+                w.push_back(picture(200 + i, "0.18 " + y, "0.12 0.08", pictograms[i], 3));
+                w.push_back(toggle(110 + i, "0.5 " + y, "0.22 0.07", 4));
+                w.push_back(caption(310 + i, "0.78 " + y));
+            }
+            w.push_back(button(120, "0.5 0.56", "0.6 0.08", "btn_wide.png", 5, "LANGUAGES"));
+            w.push_back(button(121, "0.5 0.66", "0.6 0.08", "btn_wide.png", 5, "RESET"));
+            w.push_back(button(122, "0.5 0.76", "0.6 0.08", "btn_wide.png", 5, "CREDITS"));
+            w.push_back(hidden(button(124, "0.3 0.88", "0.36 0.07", "btn_wide_blue.png", 5, "ON")));
+            w.push_back(hidden(button(125, "0.3 0.88", "0.36 0.07", "btn_wide.png", 5, "OFF")));
+            w.push_back(hidden(button(126, "0.72 0.88", "0.36 0.07", "btn_wide.png", 5, "LOG_OUT")));
+            w.push_back(hidden(button(127, "0.5 0.96", "0.36 0.05", "btn_wide.png", 5, "RESET")));
+            return {"/Pondle/Data/SN_Settings.xml", w};
+        }
+
+        // The settings backdrop: the picture (layer 0), its shading multiplied onto it (layer 1) and the frame
+        // drawn over both (layer 2).
+        MenuLayout settingsBackground()
+        {
+            return {"/Pondle/Data/SN_SettingsBackground.xml",
+                    {picture(1, "0.5 0.5", "1 1", "materials_bg_BRIGHT.webp", 0),
+                     picture(2, "0.5 0.55", "0.9 0.85", "panel_dark.png", 1),
+                     picture(3, "0.5 0.1", "0.8 0.1", "panel.png", 2)}};
+        }
+
+        // The menu backdrop: the tiled picture that glides (10) and the cloud registered beside it (20).
+        MenuLayout menuBackground(const std::string& path, const std::string& texture)
+        {
+            return {path,
+                    {with(picture(10, "0.5 0.5", "1 1", texture, 0), "numTiles", "1 1"),
+                     picture(20, "0.5 0.2", "0.5 0.15", "vudad_cloud.webp", 1)}};
+        }
+
+        // The pause overlay of one kind of level: the dimmed level (1) and panel (2), the title (100), the sound
+        // and music switches (110, 111) with captions (310, 311), resume, levels, hub and skip (500-503), the
+        // collectibles album (504) and, for challenges, the challenge's description (505).
+        MenuLayout menuOverlay(const std::string& path, bool withSkip, bool withChallenge)
+        {
+            std::vector<Attributes> w = {
+                picture(1, "0.5 0.5", "1 1", "transparent_black.webp", 0),
+                picture(2, "0.5 0.5", "0.85 0.8", "panel.png", 1),
+                text(100, "0.5 0.17", "0.75 0.07", "", 3),
+                picture(210, "0.25 0.28", "0.12 0.08", "btn_sound.png", 3),
+                toggle(110, "0.5 0.28", "0.22 0.07", 4),
+                caption(310, "0.75 0.28"),
+                picture(211, "0.25 0.37", "0.12 0.08", "btn_music.png", 3),
+                toggle(111, "0.5 0.37", "0.22 0.07", 4),
+                caption(311, "0.75 0.37"),
+                button(500, "0.5 0.48", "0.6 0.08", "btn_wide.png", 5, "RESUME"),
+                button(501, "0.5 0.58", "0.6 0.08", "btn_wide.png", 5, "LEVELS"),
+                button(502, "0.5 0.68", "0.6 0.08", "btn_wide.png", 5, "MAIN_MENU"),
+                button(504, "0.82 0.85", "0.14 0.09", "btn_home.png", 5),
+            };
+            if (withSkip)
+                w.push_back(button(503, "0.5 0.78", "0.6 0.08", "btn_wide_blue.png", 5, "SKIP"));
+            if (withChallenge)
+                w.push_back(hidden(text(505, "0.5 0.44", "0.75 0.06", "", 3, "normal")));
+            return {path, w};
+        }
+
+        // The profile page: back (100), and the list of entries the screen stacks: reset (110), the social and
+        // micro-blog log-outs (120, 125), the cloud-save entry (group 129: switch 130, pictogram 131, caption
+        // 132, text 133) and the posting entry (group 139: 140-143); the cloud-clearing and account buttons
+        // (1000, 1001) are hidden.
+        MenuLayout settingsProfile()
+        {
+            std::vector<Attributes> w = {
+                text(1, "0.5 0.1", "0.6 0.07", "SETTINGS", 3),
+                button(100, "0.1 0.06", "0.14 0.09", "btn_back.png", 5),
+                button(110, "0.5 0.25", "0.6 0.08", "btn_wide.png", 5, "RESET"),
+                button(120, "0.5 0.35", "0.6 0.08", "btn_wide_blue.png", 5, "LOG_OUT"),
+                button(125, "0.5 0.45", "0.6 0.08", "btn_wide_blue.png", 5, "LOG_OUT"),
+            };
+            const char* pictograms[] = {"btn_check.png", "btn_next.png"};
+            for (int entry = 0; entry < 2; ++entry)
+            {
+                const int group = 129 + 10 * entry;
+                const std::string y = number(0.55f + 0.1f * float(entry));
+                w.push_back(widget("WT_GROUP", group, "0.5 " + y, "0.8 0.08", 3));
+                w.push_back(toggle(group + 1, "0.62 " + y, "0.2 0.06", 4));
+                w.push_back(picture(group + 2, "0.18 " + y, "0.1 0.06", pictograms[entry], 3));
+                w.push_back(caption(group + 3, "0.84 " + y));
+                w.push_back(text(group + 4, "0.36 " + y, "0.26 0.06", "SETTINGS", 3, "normal"));
+            }
+            w.push_back(hidden(button(1000, "0.3 0.9", "0.3 0.06", "btn_wide.png", 5, "RESET")));
+            w.push_back(hidden(button(1001, "0.7 0.9", "0.3 0.06", "btn_wide.png", 5, "OK")));
+            return {"/Pondle/Data/SN_SettingsProfile.xml", w};
+        }
+
+        std::vector<MenuLayout> settingsScreens()
+        {
+            return {fullScreenAlert(),
+                    settings(),
+                    settingsBackground(),
+                    menuBackground("/Pondle/Data/SN_MenuBackground.xml", "materials_bg_BRIGHT.webp"),
+                    menuBackground("/Pondle/Data/SN_MenuBackground_vexo.xml", "loop02.webp"),
+                    menuOverlay("/Pondle/Data/SN_MenuOverlay.xml", true, false),
+                    menuOverlay("/Pondle/Data/SN_MenuOverlay_Bonus.xml", false, false),
+                    menuOverlay("/Pondle/Data/SN_MenuOverlay_Secret.xml", false, false),
+                    menuOverlay("/Pondle/Data/SN_MenuOverlay_LOTW.xml", true, false),
+                    menuOverlay("/Pondle/Data/SN_MenuOverlay_Challenges.xml", true, true),
+                    settingsProfile()};
+        }
+
         std::string layoutFile(const MenuLayout& layout)
         {
             XmlText xml;
@@ -110,6 +248,8 @@ namespace PondleContent
         bool generateMenuScreenLayouts(GenerationContext& context)
         {
             std::vector<MenuLayout> all = dialogues();
+            for (const MenuLayout& layout : settingsScreens())
+                all.push_back(layout);
             bool ok = true;
             for (const MenuLayout& layout : all)
                 ok = context.tree.write(layout.path, layoutFile(layout)) && ok;

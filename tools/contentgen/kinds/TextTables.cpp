@@ -275,6 +275,24 @@ namespace PondleContent
             {"COLLECTION_WOODS",
              {"Woodland Finds", "Trouvailles des bois", "Tesori del bosco", "Waldfunde", "Hallazgos del bosque",
               "森の宝物", "森林宝物", "森林寶物", "Лесные находки", "숲의 발견물", "Achados da floresta"}},
+            // The menu screens' switches and buttons.
+            {"ON", {"ON", "OUI", "SÌ", "AN", "SÍ", "オン", "开", "開", "ВКЛ", "켜기", "LIG"}},
+            {"OFF", {"OFF", "NON", "NO", "AUS", "NO", "オフ", "关", "關", "ВЫКЛ", "끄기", "DESL"}},
+            {"CREDITS",
+             {"Credits", "Crédits", "Riconoscimenti", "Mitwirkende", "Créditos", "クレジット", "制作人员", "製作人員",
+              "Авторы", "크레딧", "Créditos"}},
+            {"RESUME",
+             {"Resume", "Reprendre", "Riprendi", "Weiter", "Reanudar", "再開", "继续", "繼續", "Продолжить", "계속",
+              "Continuar"}},
+            {"SKIP", {"Skip", "Passer", "Salta", "Überspringen", "Saltar", "スキップ", "跳过", "跳過", "Пропустить", "건너뛰기",
+                      "Pular"}},
+            {"MAIN_MENU",
+             {"Menu", "Menu", "Menu", "Menü", "Menú", "メニュー", "菜单", "選單", "Меню", "메뉴", "Menu"}},
+            {"LOG_OUT",
+             {"Log out", "Déconnexion", "Esci", "Abmelden", "Cerrar sesión", "ログアウト", "退出", "登出", "Выйти",
+              "로그아웃", "Sair"}},
+            {"CONFIRM",
+             {"OK", "OK", "OK", "OK", "OK", "OK", "确定", "確定", "ОК", "확인", "OK"}},
         };
 
         // A tab ends every field, the last of a row included; rows end with a line feed.
