@@ -82,6 +82,7 @@ namespace Pondle
     bool GameSettings::briskoLevel2Challenge = false;
     bool GameSettings::shouldShowTarboHint = false;
     bool GameSettings::stopVO = false;
+    bool GameSettings::suppressHintUpsell = false;
     bool GameSettings::checkForVANTVO = false;
     bool GameSettings::isFennick = false;
     bool GameSettings::mChristmasTheme = false;

@@ -103,6 +103,8 @@ namespace Pondle
         static bool briskoLevel2Challenge;
         static bool shouldShowTarboHint;
         static bool stopVO;
+        /// The pause overlay has offered the hint dialogue in place of a skip; cleared when the player leaves.
+        static bool suppressHintUpsell;
         static bool checkForVANTVO;
         static bool isFennick;
         static bool mChristmasTheme;

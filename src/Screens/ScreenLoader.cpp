@@ -7,6 +7,7 @@
 #include <Pondle/Screens/Screen_Dialogue.h>
 #include <Pondle/Screens/Screen_FullScreenAlert.h>
 #include <Pondle/Screens/Screen_MenuBackground.h>
+#include <Pondle/Screens/Screen_MenuOverlay.h>
 #include <Pondle/Screens/Screen_GameTransition.h>
 #include <Pondle/Screens/Screen_Game_PondleStory.h>
 #include <Pondle/Screens/Screen_Loading.h>
@@ -53,6 +54,8 @@ namespace Pondle
             return new Screen_FullScreenAlert();
         case ST_MENU_BACKGROUND:
             return new Screen_MenuBackground();
+        case ST_MENU_OVERLAY:
+            return new Screen_MenuOverlay();
         case ST_SETTINGS:
             return new Screen_Settings();
         case ST_SETTINGS_BACKGROUND:
@@ -78,7 +81,6 @@ namespace Pondle
         case ST_MAIN_MENU:
         case ST_MAIN_MENU_V2:
         case ST_DROPBOX_MAIN_MENU:
-        case ST_MENU_OVERLAY:
         case ST_PERFORMANCE_TEST:
         case ST_RESULTS_PORTAL:
         case ST_PUPPET_SHOW:

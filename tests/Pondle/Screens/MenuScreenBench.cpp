@@ -45,7 +45,10 @@ namespace PondleTest
             return "none";
         std::string text = events[index].name;
         for (const std::string& key : keys)
-            text += " " + key + "=" + events[index].properties.getValueForKey(key)->asString();
+        {
+            const Kelvane::PropertyList& properties = events[index].properties;
+            text += " " + key + "=" + (properties.keyExists(key) ? properties.getValueForKey(key)->asString() : "");
+        }
         return text;
     }
 

@@ -291,6 +291,9 @@ namespace PondleContent
             {"LOG_OUT",
              {"Log out", "Déconnexion", "Esci", "Abmelden", "Cerrar sesión", "ログアウト", "退出", "登出", "Выйти",
               "로그아웃", "Sair"}},
+            {"VEXO_CHALLENGE",
+             {"Challenge", "Défi", "Sfida", "Herausforderung", "Desafío", "チャレンジ", "挑战", "挑戰", "Испытание",
+              "도전", "Desafio"}},
             {"CONFIRM",
              {"OK", "OK", "OK", "OK", "OK", "OK", "确定", "確定", "ОК", "확인", "OK"}},
         };
