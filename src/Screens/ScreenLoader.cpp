@@ -15,6 +15,7 @@
 #include <Pondle/Screens/Screen_Placeholder.h>
 #include <Pondle/Screens/Screen_Settings.h>
 #include <Pondle/Screens/Screen_SettingsBackground.h>
+#include <Pondle/Screens/Screen_SettingsProfile.h>
 #include <Pondle/Screens/Screen_WorldSelect_v2.h>
 
 namespace Pondle
@@ -60,6 +61,8 @@ namespace Pondle
             return new Screen_Settings();
         case ST_SETTINGS_BACKGROUND:
             return new Screen_SettingsBackground();
+        case ST_SETTINGS_PROFILE:
+            return new Screen_SettingsProfile();
 
         case ST_ACHIEVEMENTS:
         case ST_ACHIEVEMENTS_TEST:
@@ -85,7 +88,6 @@ namespace Pondle
         case ST_RESULTS_PORTAL:
         case ST_PUPPET_SHOW:
         case ST_SCROLL_GROUP:
-        case ST_SETTINGS_PROFILE:
         case ST_SETTINGS_RESET:
         case ST_WORLD_SELECT:
         case ST_VUDAD_DEMO:
