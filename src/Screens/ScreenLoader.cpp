@@ -4,6 +4,7 @@
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Screen_AgeGate.h>
 #include <Pondle/Screens/Screen_Dialogue.h>
 #include <Pondle/Screens/Screen_FullScreenAlert.h>
 #include <Pondle/Screens/Screen_MenuBackground.h>
@@ -49,6 +50,8 @@ namespace Pondle
             return new Screen_Loading();
         case ST_WORLD_SELECT_V2:
             return new Screen_WorldSelect_v2();
+        case ST_AGE_GATE:
+            return new Screen_AgeGate();
         case ST_DIALOGUE:
             return new Screen_Dialogue();
         case ST_FULL_SCREEN_ALERT:
@@ -99,7 +102,6 @@ namespace Pondle
         case ST_PROCESSING:
         case ST_VISUAL_HINTS:
         case ST_HINTS:
-        case ST_AGE_GATE:
             return new Screen_Placeholder(screenId);
 
         default:

@@ -221,6 +221,19 @@ namespace PondleContent
             return {"/Pondle/Data/SN_SettingsProfile.xml", w};
         }
 
+        // The age gate: the backdrop (layer 0) and its shading (layer 1, multiplied), back (10), the place of the
+        // number wheel the screen builds (220, hidden), the chosen age (22) and confirm (23).
+        MenuLayout ageGate()
+        {
+            return {"/Pondle/Data/SN_AgeGate.xml",
+                    {picture(1, "0.5 0.5", "1 1", "materials_bg_BRIGHT.webp", 0),
+                     picture(2, "0.5 0.5", "0.8 0.7", "panel_dark.png", 1),
+                     button(10, "0.1 0.06", "0.14 0.09", "btn_back.png", 5),
+                     hidden(picture(220, "0.5 0.42", "0.4 0.3", "panel.png", 2)),
+                     text(22, "0.5 0.22", "0.7 0.07", "SELECT_AGE", 3),
+                     button(23, "0.5 0.72", "0.5 0.08", "btn_wide.png", 5, "CONFIRM")}};
+        }
+
         std::vector<MenuLayout> settingsScreens()
         {
             return {fullScreenAlert(),
@@ -233,7 +246,8 @@ namespace PondleContent
                     menuOverlay("/Pondle/Data/SN_MenuOverlay_Secret.xml", false, false),
                     menuOverlay("/Pondle/Data/SN_MenuOverlay_LOTW.xml", true, false),
                     menuOverlay("/Pondle/Data/SN_MenuOverlay_Challenges.xml", true, true),
-                    settingsProfile()};
+                    settingsProfile(),
+                    ageGate()};
         }
 
         std::string layoutFile(const MenuLayout& layout)

@@ -1,0 +1,131 @@
+// The age gate on the generated content: the first-run state, the wheel's changes and their sound, the
+// confirm that stores the age (making the row when there is none), the back key in and out of boot mode,
+// and its drawing.
+#include <Pondle/Screens/Screen_AgeGate.h>
+
+#include <gtest/gtest.h>
+
+#include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
+#include <Kelvane/Text/TextManager.h>
+#include <Pondle/Core/GameConstants.h>
+#include <Pondle/Core/SaveKeys.h>
+#include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Widgets/Widget_NumberSpinner.h>
+
+#include "MenuScreenBench.h"
+
+using Kelvane::Property;
+using Kelvane::PropertyList;
+using Pondle::Screen_AgeGate;
+
+namespace PondleTest
+{
+    class AgeGateScreenTest : public MenuScreenFixture
+    {
+    protected:
+        Screen_AgeGate* open(bool boot)
+        {
+            PropertyList properties;
+            if (boot)
+                properties.setValueForKey("BootSet", Property(1));
+            return static_cast<Screen_AgeGate*>(push(Pondle::ST_AGE_GATE, properties));
+        }
+        static void turnTo(Screen_AgeGate* gate, int value)
+        {
+            gate->wheel()->setSelection(value);
+            Kelvane::Widget::WidgetActionRet ret;
+            ret.valInt = value;
+            gate->handleEvent(21, ret, gate->wheel());
+        }
+        static void confirm(Screen_AgeGate* gate)
+        {
+            Kelvane::Widget::WidgetActionRet ret;
+            ret.valBool = true;
+            gate->handleEvent(23, ret, nullptr);
+        }
+        static std::string ageLabel(Screen_AgeGate* gate)
+        {
+            return dynamic_cast<Kelvane::Widget_Label*>(widgetOf(gate, 22))->mText;
+        }
+        static int storedAge() { return Pondle::SaveKeys::getEventValue(PondleConstants::PDE_EDOB, -5); }
+    };
+}
+
+using PondleTest::AgeGateScreenTest;
+
+TEST_F(AgeGateScreenTest, FirstRunAsksAndTheWheelEnablesConfirm)
+{
+    Screen_AgeGate* gate = open(true);
+    ASSERT_NE(gate->wheel(), nullptr);
+    EXPECT_EQ(game.eventText(0, {"location"}), "page_view location=screen_agegate");
+    EXPECT_FALSE(widgetOf(gate, 10)->isVisible()) << "no back button while booting";
+    EXPECT_EQ(ageLabel(gate), Kelvane::TextManager::getString("SELECT_AGE"));
+    EXPECT_FALSE(widgetOf(gate, 23)->mEnabled);
+    EXPECT_EQ(gate->wheel()->getSelectedValue(), -1);
+    EXPECT_EQ(widgetOf(gate, 21)->getLayer(), 2);
+
+    turnTo(gate, 13);
+    EXPECT_EQ(ageLabel(gate), "13");
+    EXPECT_TRUE(widgetOf(gate, 23)->mEnabled);
+    turnTo(gate, -1);
+    EXPECT_EQ(ageLabel(gate), Kelvane::TextManager::getString("SELECT_AGE"));
+    EXPECT_FALSE(widgetOf(gate, 23)->mEnabled);
+    confirm(gate);
+    EXPECT_EQ(storedAge(), 0) << "no age, no write";
+    EXPECT_TRUE(messagesWithId(1190).empty());
+}
+
+TEST_F(AgeGateScreenTest, ConfirmStoresTheAgeAndGoesToTheHub)
+{
+    for (int age : {12, 13})
+    {
+        SCOPED_TRACE(age);
+        platform.mRequests.clear();
+        Screen_AgeGate* gate = open(true);
+        turnTo(gate, age);
+        confirm(gate);
+        EXPECT_EQ(storedAge(), age);
+        EXPECT_EQ(messagesWithId(1190).size(), 1u);
+        EXPECT_EQ(queueText(), "pop push 526");
+        resetScreens();
+    }
+    // A save database without the row gets one.
+    execute("DELETE FROM PlayerData WHERE EventName = 'EDOB'");
+    Screen_AgeGate* gate = open(true);
+    turnTo(gate, 40);
+    confirm(gate);
+    EXPECT_EQ(storedAge(), 40);
+}
+
+TEST_F(AgeGateScreenTest, AStoredAgeIsShownAndBackDependsOnBootMode)
+{
+    execute("UPDATE PlayerData SET EventValue = 120 WHERE EventName = 'EDOB'");
+    Screen_AgeGate* gate = open(false);
+    EXPECT_EQ(ageLabel(gate), "120");
+    EXPECT_TRUE(widgetOf(gate, 23)->mEnabled) << "an age beyond the wheel is still an age";
+    EXPECT_EQ(gate->wheel()->getSelectedValue(), -1);
+    EXPECT_TRUE(widgetOf(gate, 10)->isVisible());
+    gate->backKeyPressed();
+    EXPECT_TRUE(gate->mLeaving);
+    resetScreens();
+
+    gate = open(true);
+    gate->backKeyPressed();
+    gate->backKeyPressed();
+    EXPECT_EQ(messagesWithId(1189).size(), 2u) << "every back while booting tells the platform";
+    EXPECT_FALSE(gate->mLeaving);
+}
+
+// Drawn headless: the backdrop with its multiplied shading, the wheel's frame over it.
+TEST_F(AgeGateScreenTest, DrawsTheShadedBackdropAndTheWheel)
+{
+    Screen_AgeGate* gate = open(true);
+    clear(Kelvane::Color(0, 0, 0, 255));
+    gate->draw(0);
+    EXPECT_TRUE(PondleTest::sameColor(Kelvane::Color(0, 0, 0, 255), pixelAt(4, 4)));
+    gate->draw(1);
+    const Kelvane::Color open = pixelAt(4, 4);
+    const Kelvane::Color shaded = pixelAt(int(0.15f * WIDTH), int(0.8f * HEIGHT));
+    EXPECT_GT(open.r + open.g + open.b, shaded.r + shaded.g + shaded.b);
+    EXPECT_FALSE(PondleTest::sameColor(shaded, pixelAt(WIDTH / 2, int(0.42f * HEIGHT)))) << "the wheel";
+}
