@@ -4,6 +4,7 @@
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Screen_Achievements.h>
 #include <Pondle/Screens/Screen_AgeGate.h>
 #include <Pondle/Screens/Screen_Dialogue.h>
 #include <Pondle/Screens/Screen_FullScreenAlert.h>
@@ -50,6 +51,8 @@ namespace Pondle
             return new Screen_Loading();
         case ST_WORLD_SELECT_V2:
             return new Screen_WorldSelect_v2();
+        case ST_ACHIEVEMENTS:
+            return new Screen_Achievements();
         case ST_AGE_GATE:
             return new Screen_AgeGate();
         case ST_DIALOGUE:
@@ -67,7 +70,6 @@ namespace Pondle
         case ST_SETTINGS_PROFILE:
             return new Screen_SettingsProfile();
 
-        case ST_ACHIEVEMENTS:
         case ST_ACHIEVEMENTS_TEST:
         case ST_ANIMATION_TEST:
         case ST_COLLECTION:

@@ -234,6 +234,36 @@ namespace PondleContent
                      button(23, "0.5 0.72", "0.5 0.08", "btn_wide.png", 5, "CONFIRM")}};
         }
 
+        // The achievements shelf. The screen places most pieces from the number of achievements: the shelf
+        // bottom (302) and the bottom shadow piece (12) are written as offsets from where it puts them; the posts'
+        // top pieces (98, 198) set the row height; the plank (9) and the three column templates (397-399) are
+        // copied per row and achievement.
+        MenuLayout achievements()
+        {
+            return {"/Pondle/Data/SN_Achievements.xml",
+                    {button(0, "0.1 0.06", "0.14 0.09", "btn_back.png", 20),
+                     widget("WT_GROUP", 1, "0.5 0.5", "0.9 1", 0),
+                     with(picture(3, "0.5 0.5", "1 1", "materials_bg_BRIGHT.webp", 0), "numTiles", "1 1"),
+                     picture(7, "0.5 0.5", "0.86 0.5", "panel_dark.png", 1),
+                     picture(8, "0.5 0.15", "0.92 0.05", "panel.png", 3),
+                     picture(9, "0.5 0.3", "0.8 0.02", "panel.png", 2),
+                     picture(10, "0.95 0.17", "0.03 0.02", "panel_dark.png", 1),
+                     picture(11, "0.95 0.3", "0.03 0.1", "panel_dark.png", 1),
+                     picture(12, "0.45 0.01", "0.03 0.02", "panel_dark.png", 1),
+                     picture(13, "0.5 0.5", "0.9 0.03", "panel_dark.png", 1),
+                     picture(98, "0.08 0.26", "0.05 0.18", "panel.png", 3),
+                     picture(99, "0.08 0.4", "0.03 0.1", "panel.png", 2),
+                     picture(300, "0.08 0.5", "0.05 0.04", "panel.png", 3),
+                     picture(198, "0.92 0.26", "0.05 0.18", "panel.png", 3),
+                     picture(199, "0.92 0.4", "0.03 0.1", "panel.png", 2),
+                     picture(301, "0.92 0.5", "0.05 0.04", "panel.png", 3),
+                     picture(302, "0 0", "0.92 0.04", "panel.png", 3),
+                     button(397, "0.25 0.28", "0.2 0.13", "ach_locked.png", 4),
+                     button(398, "0.5 0.28", "0.2 0.13", "ach_locked.png", 4),
+                     button(399, "0.75 0.28", "0.2 0.13", "ach_locked.png", 4),
+                     button(9999, "0.5 0.09", "0.1 0.05", "btn_question.png", 4)}};
+        }
+
         std::vector<MenuLayout> settingsScreens()
         {
             return {fullScreenAlert(),
@@ -247,7 +277,8 @@ namespace PondleContent
                     menuOverlay("/Pondle/Data/SN_MenuOverlay_LOTW.xml", true, false),
                     menuOverlay("/Pondle/Data/SN_MenuOverlay_Challenges.xml", true, true),
                     settingsProfile(),
-                    ageGate()};
+                    ageGate(),
+                    achievements()};
         }
 
         std::string layoutFile(const MenuLayout& layout)

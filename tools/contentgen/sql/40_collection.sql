@@ -14,9 +14,9 @@ INSERT INTO CollectionInfo (ID, GroupTitle, RowID, LevelFile) VALUES
     (2, 'COLLECTION_WOODS', 1, '/Pondle/Levels/Tarbo/growing_01');
 
 INSERT INTO Achievements (RowID, ID, PreEarnedDescription, EarnedDescription, Image, Points, SortingGroup) VALUES
-    (0, 'ACH_FIRST_DROP', 'ACH_FIRST_DROP_PRE', 'ACH_FIRST_DROP_EARNED', 'first_drop.png', 10, 0),
-    (1, 'ACH_STARTLED', 'ACH_STARTLED_PRE', 'ACH_STARTLED_EARNED', 'startled.png', 20, 1),
-    (2, 'ACH_ALL_STARS', 'ACH_ALL_STARS_PRE', 'ACH_ALL_STARS_EARNED', 'all_stars.png', 50, 2);
+    (1, 'ACH_FIRST_DROP', 'ACH_FIRST_DROP_PRE', 'ACH_FIRST_DROP_EARNED', 'first_drop.png', 10, 0),
+    (2, 'ACH_STARTLED', 'ACH_STARTLED_PRE', 'ACH_STARTLED_EARNED', 'startled.png', 20, 1),
+    (3, 'ACH_ALL_STARS', 'ACH_ALL_STARS_PRE', 'ACH_ALL_STARS_EARNED', 'all_stars.png', 50, 2);
 
 INSERT INTO TimebasedEventInfo (ID, EventName, StartDate, EndDate) VALUES
     (1, 'Christmas', '2026-12-20 00:00:00', '2026-12-27 23:59:59');

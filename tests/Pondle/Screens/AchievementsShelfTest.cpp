@@ -1,0 +1,118 @@
+// The achievements shelf on the generated content with a table of achievements of the test's own: rows and
+// planks per count, each button's column and row, the darkened open ones, the dialogue a tap opens, the pulse,
+// back, and its drawing.
+#include <Pondle/Screens/Screen_Achievements.h>
+
+#include <gtest/gtest.h>
+
+#include <Kelvane/Graphics/GUI/Widgets/Widget_PushButton.h>
+#include <Kelvane/ScreenManagement/ScreenManager.h>
+#include <Pondle/Screens/ScreenTypes.h>
+
+#include "MenuScreenBench.h"
+
+using Kelvane::ScreenManager;
+using Pondle::Screen_Achievements;
+
+namespace PondleTest
+{
+    class AchievementsShelfTest : public MenuScreenFixture
+    {
+    protected:
+        /// Achievements with RowID 1 to `count`; the first `complete` of them at `percent`.
+        void setAchievements(int count, int complete, float percent = 100.0f)
+        {
+            execute("DELETE FROM Achievements");
+            for (int row = 1; row <= count; ++row)
+                execute("INSERT INTO Achievements (RowID, ID, PercentComplete) VALUES (" + std::to_string(row) +
+                        ", 'ACH_T" + std::to_string(row) + "', " + std::to_string(row <= complete ? percent : 10.0f) + ")");
+        }
+        Screen_Achievements* open() { return static_cast<Screen_Achievements*>(push(Pondle::ST_ACHIEVEMENTS)); }
+        static void tap(Screen_Achievements* shelf, int id)
+        {
+            Kelvane::Widget::WidgetActionRet ret;
+            ret.valBool = true;
+            shelf->handleEvent(id, ret, nullptr);
+        }
+    };
+}
+
+using PondleTest::AchievementsShelfTest;
+
+TEST_F(AchievementsShelfTest, RowsForCounts)
+{
+    const int cases[][2] = {{0, 0}, {1, 1}, {3, 1}, {4, 2}, {7, 3}, {9, 3}, {10, 4}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Screen_Achievements::rowsFor(c[0]), c[1]) << c[0];
+    EXPECT_TRUE(Screen_Achievements::isComplete(99.995f));
+    EXPECT_FALSE(Screen_Achievements::isComplete(99.98f));
+}
+
+TEST_F(AchievementsShelfTest, SevenAchievementsMakeThreeRowsInTheirColumns)
+{
+    setAchievements(7, 2);
+    Screen_Achievements* shelf = open();
+    ASSERT_EQ(shelf->buttonInfos().size(), 7u);
+    const float rowHeight = widgetOf(shelf, 98)->getSize().y;
+    const float y0 = widgetOf(shelf, 400)->getLocalPosition2D().y;
+    for (int id : {401, 402})
+        EXPECT_NEAR(widgetOf(shelf, id)->getLocalPosition2D().y, y0, 0.01f) << id;
+    EXPECT_NEAR(widgetOf(shelf, 403)->getLocalPosition2D().y, y0 + rowHeight, 0.01f);
+    EXPECT_NEAR(widgetOf(shelf, 406)->getLocalPosition2D().y, y0 + 2.0f * rowHeight, 0.01f);
+    // Columns follow the order the rows come back in.
+    EXPECT_LT(widgetOf(shelf, 400)->getLocalPosition2D().x, widgetOf(shelf, 401)->getLocalPosition2D().x);
+    EXPECT_NEAR(widgetOf(shelf, 403)->getLocalPosition2D().x, widgetOf(shelf, 400)->getLocalPosition2D().x, 0.01f);
+    EXPECT_NE(widgetOf(shelf, 2), nullptr) << "the scroller";
+    EXPECT_FALSE(widgetOf(shelf, 397)->isVisible());
+
+    const auto& infos = shelf->buttonInfos();
+    EXPECT_TRUE(infos.at(400).complete);
+    EXPECT_FALSE(infos.at(402).complete);
+    EXPECT_EQ(infos.at(402).lockedTextKey, "ACH_T3_HOWTO");
+    EXPECT_EQ(dynamic_cast<Kelvane::Widget_PushButton*>(widgetOf(shelf, 402))->mNormalColor.r, 25);
+    EXPECT_NE(dynamic_cast<Kelvane::Widget_PushButton*>(widgetOf(shelf, 400))->mNormalColor.r, 25);
+}
+
+TEST_F(AchievementsShelfTest, ATapPulsesAndOpensTheDialogue)
+{
+    setAchievements(3, 1, 99.995f);
+    Screen_Achievements* shelf = open();
+    tap(shelf, 401);
+    ASSERT_EQ(ScreenManager::mPrepList.size(), 1u);
+    const Kelvane::PropertyList& locked = ScreenManager::mPrepList[0].properties;
+    EXPECT_EQ(ScreenManager::mPrepList[0].screenName, unsigned(Pondle::ST_DIALOGUE));
+    EXPECT_EQ(locked.getValueForKey("DialogueType")->asInt(), 1);
+    EXPECT_EQ(locked.getValueForKey("Image")->asString(), "/Pondle/Textures/ACH_T2.png");
+    EXPECT_EQ(locked.getValueForKey("Layout")->asString(), "/Pondle/Data/SN_Dialogue_Achievements.xml");
+    EXPECT_TRUE(locked.keyExists("LockedImage"));
+    frames(1, 0.1f);
+    EXPECT_NE(widgetOf(shelf, 401)->getLocalScale2D().x, widgetOf(shelf, 401)->getLocalScale2D().y) << "squashed";
+    tap(shelf, 401);
+    EXPECT_FLOAT_EQ(shelf->buttonInfos().at(401).pulseTime, Screen_Achievements::PULSE_SECONDS);
+    ScreenManager::mPrepList.clear();
+
+    tap(shelf, 400);
+    EXPECT_FALSE(ScreenManager::mPrepList[0].properties.keyExists("LockedImage")) << "99.995 counts as complete";
+    ScreenManager::mPrepList.clear();
+    tap(shelf, 450);
+    EXPECT_TRUE(ScreenManager::mPrepList.empty()) << "no achievement behind that id";
+    shelf->backKeyPressed();
+    shelf->backKeyPressed();
+    const std::string queued = queueText();
+    EXPECT_EQ(queued.substr(queued.find("push")), "push 541") << "one way to the pack select: " << queued;
+}
+
+// Drawn headless: the shelf's pieces over its backdrop.
+TEST_F(AchievementsShelfTest, DrawsTheShelf)
+{
+    setAchievements(4, 4);
+    Screen_Achievements* shelf = open();
+    frames(1);
+    clear(Kelvane::Color(0, 0, 0, 255));
+    shelf->draw(0);
+    EXPECT_TRUE(PondleTest::sameColor(Kelvane::Color(0, 0, 0, 255), pixelAt(WIDTH / 2, HEIGHT / 2)));
+    shelf->draw(1);
+    const Kelvane::Color top = pixelAt(int(widgetOf(shelf, 8)->getWorldPosition2D().x) - 100,
+                                       int(widgetOf(shelf, 8)->getWorldPosition2D().y));
+    EXPECT_GT(top.r + top.g + top.b, 60) << "the shelf's top piece";
+}
