@@ -100,6 +100,7 @@ namespace
             const char* tail;
             const char* root;
         } kinds[] = {
+            {"/Pondle/Levels/", "_hints.xml", "HintSteps"},
             {"/Pondle/Levels/", ".xml", "Objects"},
             {"/Pondle/Objects/", ".hs", "InteractiveObject"},
             {"/Pondle/Sprites/", ".sprite", "Sprite"},
