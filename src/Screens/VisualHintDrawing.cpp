@@ -7,6 +7,7 @@
 
 #include <Kelvane/Graphics/Camera.h>
 #include <Kelvane/Graphics/GLDispatch.h>
+#include <Kelvane/Graphics/GraphicsGL.h>
 #include <Kelvane/Graphics/GUI/ScreenCoord.h>
 #include <Kelvane/Graphics/SpriteBatch.h>
 
@@ -170,6 +171,12 @@ namespace Pondle
         gl.Enable(GL_DEPTH_TEST);
         gl.DepthFunc(GL_LESS);
         gl.DepthMask(GL_TRUE);
+        // The stroke colours carry their alpha premultiplied, as the level's own drawing does.
+        const Kelvane::GraphicsGL::State& state = Kelvane::GraphicsGL::getState();
+        const bool blending = state.blendingEnabled;
+        const GLenum source = state.blendSourceFactor;
+        const GLenum destination = state.blendDestinationFactor;
+        Kelvane::GraphicsGL::setAlphaBlending(true, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         const std::vector<int> order = getRenderOrder();
         for (auto step = order.rbegin(); step != order.rend(); ++step)
         {
@@ -183,6 +190,8 @@ namespace Pondle
                     _drawStroke(batch, stroke, *step, -1.0f, &kShadowOffset, depth - 0.01f);
                 }
         }
+        Kelvane::GraphicsGL::setAlphaBlending(true, source, destination);
+        Kelvane::GraphicsGL::setBlending(blending);
     }
 
     void VisualHint::_drawStroke(Kelvane::SpriteBatch& batch, const StrokeInfo& stroke, int step, float progress,
