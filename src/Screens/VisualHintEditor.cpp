@@ -339,19 +339,27 @@ namespace Pondle
         if (found != mRecordingMap.end())
         {
             StrokeInfo& stroke = found->second;
-            if (downOrUp && stroke.complete)
+            if (event.kind == World::TET_Down)
             {
-                mRawSteps.push_back(Step{stroke});
+                if (stroke.complete)
+                    mRawSteps.push_back(Step{stroke});
+                // Every press starts a stroke of its own, labelled where it starts: a press that never acted
+                // leaves nothing behind, and a new one never begins at the end of the last.
                 stroke.complete = false;
                 stroke.touches.clear();
-                // The next stroke of this finger is labelled where it starts, not where the last one did.
-                if (event.kind == World::TET_Down)
-                    stroke.labelPos = Vector2(event.position.x, event.position.y + RECORDED_LABEL_RISE);
+                stroke.labelPos = Vector2(event.position.x, event.position.y + RECORDED_LABEL_RISE);
             }
             if (event.acted)
                 stroke.complete = true;
             if (downOrUp || Vector2::distance(event.previousPosition, event.position) > MIN_RECORDED_MOVE)
                 stroke.touches.push_back(touch);
+            if (event.kind == World::TET_Up && stroke.complete)
+            {
+                // The lift ends a stroke that acted: it is saved with its last touch.
+                mRawSteps.push_back(Step{stroke});
+                stroke.complete = false;
+                stroke.touches.clear();
+            }
             return;
         }
         if (event.kind != World::TET_Down)
