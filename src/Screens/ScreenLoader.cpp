@@ -4,6 +4,7 @@
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Screen_Dialogue.h>
 #include <Pondle/Screens/Screen_GameTransition.h>
 #include <Pondle/Screens/Screen_Game_PondleStory.h>
 #include <Pondle/Screens/Screen_Loading.h>
@@ -45,6 +46,8 @@ namespace Pondle
             return new Screen_WorldSelect_v2();
         case ST_VISUAL_HINTS:
             return new Screen_VisualHints();
+        case ST_DIALOGUE:
+            return new Screen_Dialogue();
 
         case ST_ACHIEVEMENTS:
         case ST_ACHIEVEMENTS_TEST:
@@ -53,7 +56,6 @@ namespace Pondle
         case ST_CREDITS:
         case ST_DEBUG_MENU:
         case ST_DEBUG_INFO_OVERLAY:
-        case ST_DIALOGUE:
         case ST_LOTW_PROCESSING:
         case ST_IAP_PROCESSING:
         case ST_COMIC_STRIP:
