@@ -9,6 +9,7 @@
 #include <Pondle/Screens/Screen_Game_PondleStory.h>
 #include <Pondle/Screens/Screen_Loading.h>
 #include <Pondle/Screens/Screen_LoadingOverlay.h>
+#include <Pondle/Screens/Screen_Hints.h>
 #include <Pondle/Screens/Screen_Placeholder.h>
 #include <Pondle/Screens/Screen_VisualHints.h>
 #include <Pondle/Screens/Screen_WorldSelect_v2.h>
@@ -46,6 +47,8 @@ namespace Pondle
             return new Screen_WorldSelect_v2();
         case ST_VISUAL_HINTS:
             return new Screen_VisualHints();
+        case ST_HINTS:
+            return new Screen_Hints();
         case ST_DIALOGUE:
             return new Screen_Dialogue();
 
@@ -88,7 +91,6 @@ namespace Pondle
         case ST_LEVEL_SELECT_INSPIRED_BY:
         case ST_LANGUAGES:
         case ST_PROCESSING:
-        case ST_HINTS:
         case ST_AGE_GATE:
             return new Screen_Placeholder(screenId);
 
