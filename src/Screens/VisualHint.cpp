@@ -540,6 +540,9 @@ namespace Pondle
 
     void VisualHint::setNextStep(bool hideAfterLast)
     {
+        // A hint hidden by stepping past its end stays hidden: "previous" brings its last step back.
+        if (mCurrentStep < 0 && hideAfterLast)
+            return;
         const int last = static_cast<int>(mSteps.size()) - 1;
         int next = mCurrentStep + 1;
         if (next > last)

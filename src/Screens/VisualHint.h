@@ -134,7 +134,8 @@ namespace Pondle
         void update();
         /// The step before the current one; from step 0 to hidden; from hidden to the last step when `wrap`.
         void setPrevStep(bool wrap);
-        /// The step after the current one; past the last one hidden when `hideAfterLast`, else stays on it.
+        /// The step after the current one (from hidden the first one); past the last one hidden when
+        /// `hideAfterLast`, else stays on it. A hidden hint stays hidden when `hideAfterLast`.
         void setNextStep(bool hideAfterLast);
         void enableGameplayFade(bool on);
         void setShadowHints(bool on);
