@@ -164,9 +164,9 @@ TEST_F(HintTokensTest, TheDialogueShowsTheCountAndSpendsThroughItsBroadcast)
 {
     Pondle::GameSettings::currency.init();
     // A text-table entry with more conversions than the dialogue gives: only the count is filled in.
-    auto& texts = Kelvane::TextManager::mDictionary[Kelvane::TextManager::mCurrentLanguage];
-    const std::string saved = texts["HINT_UNLOCK_MSG"];
-    texts["HINT_UNLOCK_MSG"] = "Spend %d token %s%n?";
+    const auto savedTexts = Kelvane::TextManager::mDictionary;
+    Kelvane::TextManager::mDictionary[Kelvane::TextManager::mCurrentLanguage]["HINT_UNLOCK_MSG"] =
+        "Spend %d token %s%n?";
     TokenRequests requests;
     Kelvane::PropertyList properties;
     properties.setValueForKey("UnlockStep", Kelvane::Property(true));
@@ -178,7 +178,7 @@ TEST_F(HintTokensTest, TheDialogueShowsTheCountAndSpendsThroughItsBroadcast)
     EXPECT_EQ("3", dynamic_cast<Kelvane::Widget_Label*>(widgetOf(dialogue, 100))->mText);
     const std::string message = dynamic_cast<Kelvane::Widget_Label*>(widgetOf(dialogue, 110))->mText;
     EXPECT_EQ("Spend 1 token %s%n?", message);
-    texts["HINT_UNLOCK_MSG"] = saved;
+    Kelvane::TextManager::mDictionary = savedTexts;
     EXPECT_EQ("page_view location=Screen_Hints", game.eventText(game.events.size() - 1, {"location"}));
 
     dialogue->handleEvent(Pondle::Screen_Hints::W_USE_TOKEN, pressed(), nullptr);
