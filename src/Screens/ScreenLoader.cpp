@@ -14,10 +14,12 @@
 #include <Pondle/Screens/Screen_Game_PondleStory.h>
 #include <Pondle/Screens/Screen_Loading.h>
 #include <Pondle/Screens/Screen_LoadingOverlay.h>
+#include <Pondle/Screens/Screen_Hints.h>
 #include <Pondle/Screens/Screen_Placeholder.h>
 #include <Pondle/Screens/Screen_Settings.h>
 #include <Pondle/Screens/Screen_SettingsBackground.h>
 #include <Pondle/Screens/Screen_SettingsProfile.h>
+#include <Pondle/Screens/Screen_VisualHints.h>
 #include <Pondle/Screens/Screen_WorldSelect_v2.h>
 
 namespace Pondle
@@ -51,6 +53,10 @@ namespace Pondle
             return new Screen_Loading();
         case ST_WORLD_SELECT_V2:
             return new Screen_WorldSelect_v2();
+        case ST_VISUAL_HINTS:
+            return new Screen_VisualHints();
+        case ST_HINTS:
+            return new Screen_Hints();
         case ST_ACHIEVEMENTS:
             return new Screen_Achievements();
         case ST_AGE_GATE:
@@ -102,8 +108,6 @@ namespace Pondle
         case ST_LEVEL_SELECT_INSPIRED_BY:
         case ST_LANGUAGES:
         case ST_PROCESSING:
-        case ST_VISUAL_HINTS:
-        case ST_HINTS:
             return new Screen_Placeholder(screenId);
 
         default:
