@@ -91,7 +91,7 @@ namespace Pondle
     {
         AnalyticsEvents::send(AnalyticsEvents::pageView(kLocation));
         _buildUI();
-        PondleGame::getInstance()->showAds(ST_MENU_OVERLAY);
+        _showAds();
         _pauseLevel(true);
         AudioSwitches::showStates(mWidgetManager, AudioSwitches::PAUSE_OVERLAY);
     }
@@ -104,7 +104,7 @@ namespace Pondle
 
     void Screen_MenuOverlay::regainedTop()
     {
-        PondleGame::getInstance()->showAds(ST_MENU_OVERLAY);
+        _showAds();
     }
 
     void Screen_MenuOverlay::_pauseLevel(bool paused)
@@ -380,8 +380,15 @@ namespace Pondle
         return dynamic_cast<Screen_Game*>(Kelvane::ScreenManager::getScreenWithName(ST_GAME));
     }
 
+    void Screen_MenuOverlay::_showAds()
+    {
+        if (PondleGame* game = PondleGame::getInstance())
+            game->showAds(ST_MENU_OVERLAY);
+    }
+
     void Screen_MenuOverlay::_hideAds()
     {
-        PondleGame::getInstance()->hideAds(ST_MENU_OVERLAY);
+        if (PondleGame* game = PondleGame::getInstance())
+            game->hideAds(ST_MENU_OVERLAY);
     }
 }

@@ -66,6 +66,7 @@ namespace Pondle
         void _goCollectibles();
         void _navigation(const std::string& button, const std::string& to, bool withContext);
         Screen_Game* _gameScreen() const;
+        void _showAds();
         void _hideAds();
 
         bool mIsBonus;

@@ -163,7 +163,7 @@ namespace Pondle
             break;
         case CLOUD_TOGGLE:
             GameSettings::setCloudSyncSetting(ret.valBool);
-            if (ret.valBool)
+            if (ret.valBool && PondleGame::getInstance())
                 PondleGame::getInstance()->cloudSync();
             sendSettingsChange(ret.valBool ? "cloud_on" : "cloud_off");
             AudioSwitches::updateCaption(mWidgetManager, CLOUD_TOGGLE, CLOUD_CAPTION);

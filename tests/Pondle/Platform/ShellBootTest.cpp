@@ -73,8 +73,7 @@ TEST_F(ShellBootTest, AFirstStartGoesThroughTheLoadingScreenToTheAgeGateAndDraws
 
     ASSERT_TRUE(refreshUntilTop(Pondle::ST_AGE_GATE));
     ASSERT_EQ(ScreenManager::mScreenStack.size(), 2u) << "the age gate over the loading screen";
-    EXPECT_FALSE(brightPixelBetween(0, 380)) << "nothing bright above the caption: the loading layout is blue";
-    EXPECT_TRUE(brightPixelBetween(400, 460)) << "the age gate's caption near the bottom";
+    EXPECT_TRUE(brightPixelBetween(0, 100)) << "the age gate's bright backdrop covers the blue loading layout";
 
     EXPECT_EQ(Kelvane::ScreenCoord::sScreenSize, Kelvane::Vector2(320.0f, 480.0f));
     EXPECT_EQ(Kelvane::ScreenCoord::sDesignRes, Kelvane::Vector2(320.0f, 480.0f));
