@@ -117,4 +117,11 @@ namespace Pondle
             return RWScreen::BUTTON_UP_SOUND_GROUP;
         return -1;
     }
+
+    void AudioSwitches::playToggleSound(const Kelvane::Widget* widget, Kelvane::FocusEvent event)
+    {
+        const int group = toggleSoundGroup(widget, event);
+        if (group >= 0)
+            Kelvane::SoundManager::getInstancePtr()->playSoundFromGroup(group, 1.0f, 1.0f);
+    }
 }

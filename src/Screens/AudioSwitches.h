@@ -42,6 +42,8 @@ namespace Pondle
         static bool flip(Kelvane::WidgetManager* widgets, int widgetId, Owner owner, bool resume);
         /// The sound group a focus change of an enabled toggle plays (the push buttons' 140 and 141); -1 for none.
         static int toggleSoundGroup(const Kelvane::Widget* widget, Kelvane::FocusEvent event);
+        /// Plays that group, if any: the switches sound like the push buttons.
+        static void playToggleSound(const Kelvane::Widget* widget, Kelvane::FocusEvent event);
 
     private:
         AudioSwitches() = delete;

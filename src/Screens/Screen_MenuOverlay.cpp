@@ -213,9 +213,7 @@ namespace Pondle
     void Screen_MenuOverlay::handleFocus(Kelvane::Widget* widget, Kelvane::FocusEvent event)
     {
         RWScreen::handleFocus(widget, event);
-        const int group = AudioSwitches::toggleSoundGroup(widget, event);
-        if (group >= 0)
-            Kelvane::SoundManager::getInstancePtr()->playSoundFromGroup(group, 1.0f, 1.0f);
+        AudioSwitches::playToggleSound(widget, event);
     }
 
     void Screen_MenuOverlay::handleEvent(int widgetId, const Kelvane::Widget::WidgetActionRet&, Kelvane::Widget*)

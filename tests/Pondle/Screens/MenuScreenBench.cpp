@@ -64,6 +64,8 @@ namespace PondleTest
         resetScreens();
         Pondle::GameFonts::reloadGameFonts();
         Pondle::GameSettings::setNavigation(&sNavigation);
+        savedSocial = Pondle::GameSettings::enabledFeatures[Pondle::GameSettings::FEATURE_SocialNetwork];
+        Pondle::GameSettings::enabledFeatures[Pondle::GameSettings::FEATURE_SocialNetwork] = true;
         Kelvane::ScreenCoord::sScreenSize = Kelvane::Vector2(float(WIDTH), float(HEIGHT));
     }
 
@@ -77,6 +79,7 @@ namespace PondleTest
     {
         resetScreenManagerState();
         Pondle::GameSettings::setNavigation(nullptr);
+        Pondle::GameSettings::enabledFeatures[Pondle::GameSettings::FEATURE_SocialNetwork] = savedSocial;
         Kelvane::FontManager::getInstancePtr()->removeAllFonts();
         Kelvane::DatabaseManager::closeDatabase(Pondle::PondleGame::SAVE_DATABASE_KEY);
         Kelvane::SoundManager::teardown();

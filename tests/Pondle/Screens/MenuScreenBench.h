@@ -67,7 +67,8 @@ namespace PondleTest
     };
 
     /// Content tree, save database (a copy, key 1000), screen loader and the platform's stand-in. The screen
-    /// manager is reset before and after each test; screens are pushed and run through it.
+    /// manager is reset before and after each test; screens are pushed and run through it. Social features are
+    /// allowed, as for a player of age.
     class MenuScreenFixture : public GLTestFixture
     {
     protected:
@@ -97,5 +98,6 @@ namespace PondleTest
         MenuTestGame game;
         TempDir folder;
         int savedSeverity = 0;
+        bool savedSocial = false;
     };
 }

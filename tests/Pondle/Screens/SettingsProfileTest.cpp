@@ -20,16 +20,6 @@ namespace PondleTest
     class SettingsProfileTest : public MenuScreenFixture
     {
     protected:
-        void SetUp() override
-        {
-            MenuScreenFixture::SetUp();
-            GameSettings::enabledFeatures[GameSettings::FEATURE_SocialNetwork] = true;
-        }
-        void TearDown() override
-        {
-            GameSettings::enabledFeatures[GameSettings::FEATURE_SocialNetwork] = false;
-            MenuScreenFixture::TearDown();
-        }
         Screen_SettingsProfile* open()
         {
             return static_cast<Screen_SettingsProfile*>(push(Pondle::ST_SETTINGS_PROFILE));

@@ -23,16 +23,6 @@ namespace PondleTest
     class SettingsScreenTest : public MenuScreenFixture
     {
     protected:
-        void SetUp() override
-        {
-            MenuScreenFixture::SetUp();
-            GameSettings::enabledFeatures[GameSettings::FEATURE_SocialNetwork] = true;
-        }
-        void TearDown() override
-        {
-            GameSettings::enabledFeatures[GameSettings::FEATURE_SocialNetwork] = false;
-            MenuScreenFixture::TearDown();
-        }
         Pondle::Screen_Settings* open()
         {
             push(Pondle::ST_SETTINGS_BACKGROUND);
