@@ -9,6 +9,7 @@
 #include <Pondle/Screens/Screen_Loading.h>
 #include <Pondle/Screens/Screen_LoadingOverlay.h>
 #include <Pondle/Screens/Screen_Placeholder.h>
+#include <Pondle/Screens/Screen_ResultsPortal.h>
 #include <Pondle/Screens/Screen_WorldSelect_v2.h>
 
 namespace Pondle
@@ -42,6 +43,8 @@ namespace Pondle
             return new Screen_Loading();
         case ST_WORLD_SELECT_V2:
             return new Screen_WorldSelect_v2();
+        case ST_RESULTS_PORTAL:
+            return new Screen_ResultsPortal();
 
         case ST_ACHIEVEMENTS:
         case ST_ACHIEVEMENTS_TEST:
@@ -68,7 +71,6 @@ namespace Pondle
         case ST_MENU_BACKGROUND:
         case ST_MENU_OVERLAY:
         case ST_PERFORMANCE_TEST:
-        case ST_RESULTS_PORTAL:
         case ST_PUPPET_SHOW:
         case ST_SCROLL_GROUP:
         case ST_SETTINGS:

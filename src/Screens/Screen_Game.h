@@ -24,6 +24,7 @@ namespace Kelvane
 
 namespace Pondle
 {
+    class Screen_ResultsPortal;
     class Widget_ToolTip;
 }
 
@@ -305,6 +306,14 @@ namespace Pondle
         void _touchCallback(void* parameters);
         void _showTooltip(bool show);
         bool _hintFileExists() const { return false; }
+
+        // ---- the results portal ----
+        /// The results screen above this one; null when none is stacked.
+        Screen_ResultsPortal* _resultsPortal() const;
+        /// Tells the portal of a lost level by its loss reason; reasons it has no ending for are not told.
+        void _endLevelOnPortal(int lossReason);
+        /// The floating portal over the screen, in a batch of its own; nothing without the results screen.
+        void _drawPortal();
 
         // ---- helpers ----
         Kelvane::Widget* _widget(int id) const;
