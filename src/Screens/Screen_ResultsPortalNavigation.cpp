@@ -75,6 +75,9 @@ namespace Pondle
 
     void Screen_ResultsPortal::handleEvent(int widgetId, const Kelvane::Widget::WidgetActionRet& ret, Kelvane::Widget*)
     {
+        // Buttons report their press and then their release; they act on the press.
+        if (widgetId != W_TAP_AREA && !ret.valBool)
+            return;
         switch (widgetId)
         {
         case W_TAP_AREA:
