@@ -213,6 +213,8 @@ namespace Pondle
         const int musicGroup = sound->mCurrentMusicGroup;
         if ((musicGroup == LEVEL_MUSIC_GROUP || musicGroup == TARBO_LEVEL_MUSIC_GROUP) && sound->isMusicPlaying())
             motion->addAction(new Action_FadeMusic(0.0f, 2.0f, false));
+        if (!GameSettings::currentLevelIsLOTW)
+            mResultsScreen->expectResults();
         if (GameSettings::currentLevelIsLOTW)
             timeline.addActionToTrack(
                 TRACK_MOTION,

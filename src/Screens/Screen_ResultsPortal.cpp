@@ -75,7 +75,8 @@ namespace Pondle
           mMayRequestPermissions(false), mPublishAfterPermission(false), mAwaitingConnection(false),
           mAskPermissionsNextUpdate(false), mDrawEnabled(false), mStarSeeds{nullptr, nullptr, nullptr},
           mGagTimingOn(false), mGagElapsed(0.0f), mGagOver(true), mScoreShown(false), mBobPhase(0.0f),
-          mClockRotationTime(0.0f), mLinkPending(false)
+          mClockRotationTime(0.0f), mLinkPending(false), mAwaitingResults(false),
+          mScoreRequestedEarly(false)
     {
         mPortal = Kelvane::SharedPtr<FloatingPortal>(new FloatingPortal(this));
         mTimeline.reserve(TRACK_COUNT);
@@ -400,6 +401,18 @@ namespace Pondle
         _deleteStarSeeds();
         mStoredProperties = results;
         _updateWidgetsWithLoadedProperties(results);
+        mAwaitingResults = false;
+        if (mScoreRequestedEarly)
+        {
+            mScoreRequestedEarly = false;
+            _showScoreUI();
+        }
+    }
+
+    void Screen_ResultsPortal::expectResults()
+    {
+        mAwaitingResults = true;
+        mScoreRequestedEarly = false;
     }
 
     void Screen_ResultsPortal::showPortal(void*) { mDrawEnabled = true; }

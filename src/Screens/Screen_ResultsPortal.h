@@ -130,6 +130,8 @@ namespace Pondle
         Kelvane::SharedPtr<FloatingPortal> getPortal() const;
         /// Shows `results` (a level-results property list, copied).
         void updateUI(const Kelvane::PropertyList& results);
+        /// A won level's results are on their way: a score asked for before they arrive waits for them.
+        void expectResults();
         void showPortal(void* unused);
         /// Passes the portal's position (screen fractions) to the gameplay screen's portal button.
         void setPortalPositionForGame(Kelvane::Vector2 position);
@@ -257,6 +259,10 @@ namespace Pondle
         Kelvane::SharedPtr<Kelvane::SoundEffectInstance> mAmbientLoop;
         bool mLinkPending;
         std::string mLinkURL;
+        /// A won level's results are on their way (the score snapshot has not arrived yet).
+        bool mAwaitingResults;
+        /// The score was asked for while the results were on their way: it shows when they arrive.
+        bool mScoreRequestedEarly;
 
         Kelvane::Widget* _widget(int id) const;
         void _show(int id, bool visible);

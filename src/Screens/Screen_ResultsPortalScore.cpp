@@ -321,6 +321,12 @@ namespace Pondle
 
     void Screen_ResultsPortal::_showScoreUI(void*)
     {
+        // A gag shorter than the portal's zoom ends before the score snapshot: the score waits for it.
+        if (mAwaitingResults)
+        {
+            mScoreRequestedEarly = true;
+            return;
+        }
         if (mScoreShown)
             return;
         mScoreShown = true;

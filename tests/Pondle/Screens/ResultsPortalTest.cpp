@@ -1,9 +1,14 @@
 // The results screen on the game's own layouts and save database: the score groups and times as tables, the
 // star reveal, the notification line, the bonus times, the portal's poses, a won level's results read back from
 // a headless render, and next and replay handing play back to the gameplay screen under the portal.
+#include "GameplayScreenTestSupport.h"
 #include "ResultsPortalTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <DatabaseBuilder.h>
 
 #include <Kelvane/Animation/EngineActions.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
@@ -295,12 +300,14 @@ TEST_F(ResultsPortalFixture, AWonLevelsPortalGrowsToFullScreenAndShowsItsStarsAn
     EXPECT_GT(opaqueIn(0, 0, WIDTH, HEIGHT), 0) << "the small portal is drawn";
     EXPECT_EQ(0, opaqueIn(0, 0, WIDTH, 200)) << "nothing above it";
 
-    screen.updateUI(wonResults(3, 1000, 10, false));
     portal.transitionPortalToPayoff(FloatingPortal::GES_SUCCESS);
     run(screen, 6.0f);
     EXPECT_FLOAT_EQ(1.2f, portal.getScale()) << "full screen";
     EXPECT_TRUE(screen.mWidgetManager->mEnabled) << "the results take touches";
-    EXPECT_TRUE(screen.mScoreShown) << "the gag ended by showing the score";
+    EXPECT_FALSE(screen.mScoreShown) << "the character's gag is over, but the score waits for the results";
+    screen.updateUI(wonResults(3, 1000, 10, false)); // the gameplay screen's score snapshot
+    run(screen, 6.0f);
+    EXPECT_TRUE(screen.mScoreShown);
     EXPECT_EQ("5000", text(screen, 153));
 
     clear(Color(0, 0, 0, 0));
@@ -339,4 +346,127 @@ TEST_F(ResultsPortalFixture, ALevelOfTheWeekStandsAloneWithoutTheShareButtonAndS
     EXPECT_TRUE(screen.mScoreShown);
     EXPECT_EQ("2800", text(screen, 153));
     GameSettings::enabledFeatures[GameSettings::FEATURE_SocialNetwork] = false;
+}
+
+namespace
+{
+    /// The storyline gameplay screen under the results, with its portal placement opened to the tests.
+    class PortalGameScreen : public PondleTest::OpenGameScreen
+    {
+    public:
+        using OpenGameScreen::OpenGameScreen;
+        using Screen_Game::_onSetPortalPositions;
+    };
+
+    class ResultsNavigationTest : public ResultsPortalFixture
+    {
+    protected:
+        /// A content level on the gameplay screen with the results over it, won by the rules, the portal gone
+        /// full screen and the score shown.
+        void winLevel()
+        {
+            rules = new PondleTest::ScriptedWorldServices();
+            game = new PortalGameScreen(rules);
+            Kelvane::PropertyList properties;
+            properties.setValueForKey("Level", Property("/Pondle/Levels/Pondle/varore_01.png"));
+            game->loadPropertyList(properties);
+            game->enter();
+            ASSERT_TRUE(game->finishedLoading());
+            Kelvane::ScreenManager::mScreenStack.push_back(game);
+            Screen_ResultsPortal& results = openResults();
+            game->mResultsPortalWanted = true;
+            game->_onSetPortalPositions();
+            ASSERT_FLOAT_EQ(results.getPortal()->mWorldScreenScale, results.getPortal()->getScale())
+                << "over the goal";
+            rules->state.exists = true;
+            rules->state.gameWon = true;
+            rules->state.secondaryGoals = 3;
+            rules->state.secondarySuccesses = 3;
+            run(results, 0.1f);
+            ASSERT_TRUE(game->mGameEnded);
+            results.gameEnded(FloatingPortal::GES_SUCCESS); // the goal door's report
+            run(results, 6.0f);
+            ASSERT_TRUE(results.mScoreShown);
+            ASSERT_EQ(nullptr, game->getWorld()) << "the level is unloaded behind the full-screen results";
+            rules->state = Pondle::GameStateView();
+        }
+
+        /// Taps the results screen's widget `id` through its finger input.
+        void tap(Screen_ResultsPortal& results, int id)
+        {
+            const Vector2 at = results._widget(id)->getLocalPosition2D();
+            results.touchDown(7, at);
+            run(results, 1.0f / 60.0f);
+            results.touchUp(7, at);
+            run(results, 1.0f / 60.0f);
+        }
+
+        /// Plays until the level is playable again, writing down what the screens did, in order.
+        std::vector<std::string> recordReturnToPlay(Screen_ResultsPortal& results)
+        {
+            std::vector<std::string> record;
+            const auto note = [&record](bool happened, const std::string& what) {
+                if (happened && std::find(record.begin(), record.end(), what) == record.end())
+                    record.push_back(what);
+            };
+            FloatingPortal& portal = *results.getPortal();
+            for (int frame = 0; frame < 60 * 8; ++frame)
+            {
+                run(results, 1.0f / 60.0f);
+                note(game->getWorld() != nullptr, "level " + game->mLevelPath);
+                note(game->finishedLoading(), "level loaded");
+                note(std::fabs(portal.getScale() - 0.35f) < 0.01f, "intro pose");
+                note(record.size() > 2 && std::fabs(portal.getScale() - portal.mWorldScreenScale) < 1e-4f, "world pose");
+                note(game->_widget(200)->mEnabled, "playable");
+            }
+            return record;
+        }
+
+        PondleTest::ScriptedWorldServices* rules = nullptr;
+        PortalGameScreen* game = nullptr;
+    };
+}
+
+TEST_F(ResultsNavigationTest, NextLoadsTheNextLevelUnderThePortalAndItsIntroPlays)
+{
+    winLevel();
+    Screen_ResultsPortal& results = *mResults;
+    EXPECT_EQ("1|1", PondleTest::queryText(mDir.file("brisko.db"),
+                                         "SELECT (Stars = 3) || '|' || TimesFinished FROM LevelInfo WHERE Name = 'varore_01'"))
+        << "the progress is written before the results show";
+    tap(results, Screen_ResultsPortal::W_NEXT);
+    EXPECT_FALSE(results.mWidgetManager->mEnabled);
+    EXPECT_EQ((std::vector<std::string>{"level /Pondle/Levels/Pondle/varore_02.png", "level loaded", "intro pose",
+                                        "world pose", "playable"}),
+              recordReturnToPlay(results));
+    EXPECT_EQ(1, GameSettings::currentLevelIndex);
+    EXPECT_EQ("varore_02", GameSettings::currentLevelName);
+    EXPECT_FALSE(game->mGameEnded);
+    EXPECT_FALSE(results.mWidgetManager->mEnabled) << "touches go to the level again";
+    EXPECT_EQ(2u, Kelvane::ScreenManager::mScreenStack.size());
+    EXPECT_TRUE(Kelvane::ScreenManager::mPrepList.empty()) << "no screen is pushed or popped";
+}
+
+TEST_F(ResultsNavigationTest, ReplayReloadsTheSameLevelUnderThePortal)
+{
+    winLevel();
+    Screen_ResultsPortal& results = *mResults;
+    tap(results, Screen_ResultsPortal::W_REPLAY);
+    EXPECT_EQ((std::vector<std::string>{"level /Pondle/Levels/Pondle/varore_01.png", "level loaded", "intro pose",
+                                        "world pose", "playable"}),
+              recordReturnToPlay(results));
+    EXPECT_EQ(0, GameSettings::currentLevelIndex);
+    EXPECT_TRUE(game->mReloading) << "a replay";
+    EXPECT_TRUE(Kelvane::ScreenManager::mPrepList.empty());
+}
+
+TEST_F(ResultsNavigationTest, NextWithNoLevelToUnlockGoesBackToTheLevelsInsteadOfLeavingTheScreenDead)
+{
+    winLevel();
+    Screen_ResultsPortal& results = *mResults;
+    GameSettings::currentLevelIsBonus = true; // a bonus level unlocks nothing
+    tap(results, Screen_ResultsPortal::W_NEXT);
+    GameSettings::currentLevelIsBonus = false;
+    ASSERT_FALSE(Kelvane::ScreenManager::mPrepList.empty()) << "the player is taken somewhere";
+    EXPECT_EQ(nullptr, game->getWorld()) << "no level is loaded under the portal";
 }

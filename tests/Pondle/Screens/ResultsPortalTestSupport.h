@@ -11,6 +11,7 @@
 #include <TempDir.h>
 #include <Kelvane/Core/Logger.h>
 #include <GLES/gl.h>
+#include <Kelvane/Graphics/FontManager.h>
 #include <Kelvane/Graphics/GUI/ScreenCoord.h>
 #include <Kelvane/Graphics/GraphicsGL.h>
 #include <Kelvane/Graphics/SpriteBatch.h>
@@ -44,10 +45,9 @@ namespace PondleTest
                 files->mDefaultHandler->addBasePath(PONDLE_CONTENT_DIR, 50);
                 files->mFileMapper.addFilesFromManifest(PONDLE_CONTENT_DIR, "fileManifest.txt");
                 contentRegistered = true;
-                Kelvane::TextManager::mCurrentLanguage = Kelvane::ENGLISH_NTSC;
-                Pondle::GameFonts::reloadGameFonts();
             }
             Kelvane::TextManager::mCurrentLanguage = Kelvane::ENGLISH_NTSC;
+            Pondle::GameFonts::reloadGameFonts();
             std::vector<Kelvane::Language> english = {Kelvane::ENGLISH_NTSC};
             Kelvane::TextManager::loadScriptFromTSV("/Pondle/Script/RW.txt", english);
             const std::string save = mDir.file("brisko.db");
@@ -69,6 +69,7 @@ namespace PondleTest
             resetScreenManagerState();
             mResults = nullptr;
             Kelvane::TextManager::mDictionary.clear();
+            Kelvane::FontManager::getInstancePtr()->removeAllFonts();
             Kelvane::DatabaseManager::closeDatabase(1000);
             Kelvane::ScreenCoord::sScreenSize = savedScreen;
             Kelvane::Logger::mMinimalSeverityToLog = savedSeverity;
