@@ -1,146 +1,200 @@
-// One level of the game's own content played from its load to its end through the screen's finger input, by a
-// recorded touch script replayed frame by frame; the save database then holds the visit.
-#include "GameplayScreenTestSupport.h"
-
+// Every level the game ships played on the gameplay screen from its load to its end by the level's own recorded
+// touch script, given to the screen's finger input frame by frame at the fixed step, and won by the level's own
+// rules; the save database then holds the level's stars, best score and finish count.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
 #include <DatabaseBuilder.h>
+#include <GLTestFixture.h>
 #include <TempDir.h>
+#include <Kelvane/Core/Logger.h>
+#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/IO/DatabaseIterator.h>
 #include <Kelvane/IO/DatabaseManager.h>
 #include <Kelvane/IO/FileManager.h>
 #include <Pondle/Core/GameSettings.h>
-#include <Pondle/Core/PondleGame.h>
-#include <Pondle/Core/SaveDatabaseBuilder.h>
+#include <Pondle/Screens/GameWorldServices.h>
+#include <Pondle/Screens/Screen_Game_PondleStory.h>
+#include <Pondle/World/GameState.h>
+#include <Pondle/World/World.h>
 
 using Kelvane::Vector2;
 using Pondle::GameSettings;
 
-namespace PondleTest
+namespace
 {
-    /// Level rules for the play-through: the level is won, with three stars, once the player has dug away
-    /// `toDig` cells of the dirt the level started with.
-    class DigToWinRules : public ScriptedWorldServices
-    {
-    public:
-        Pondle::GameStateView gameState(const Pondle::World& world) const override
-        {
-            Pondle::GameStateView view;
-            view.exists = true;
-            view.secondaryGoals = 3;
-            const int dirt = dirtCells(world);
-            if (startDirt < 0)
-                startDirt = dirt;
-            view.gameWon = startDirt - dirt >= toDig;
-            view.secondarySuccesses = view.gameWon ? 3 : 0;
-            return view;
-        }
-        static int dirtCells(const Pondle::World& world)
-        {
-            auto* grid = const_cast<Pondle::World&>(world).getMaterialGrid();
-            int count = 0;
-            for (int y = 0; grid && y < grid->getRows(); ++y)
-                for (int x = 0; x < grid->getColumns(); ++x)
-                    count += grid->at(x, y).material == PondleConstants::MT_Dirt;
-            return count;
-        }
+    const int SAVE_DATABASE = 1000;
+    const float FRAME = 1.0f / 60.0f;
+    /// No shipped level needs longer than this to be won.
+    const int MAX_FRAMES = 60 * 45;
 
-        int toDig = 40;
-        mutable int startDirt = -1;
+    /// A level as the save database lists it.
+    struct ShippedLevel
+    {
+        std::string name, file, pack;
+        int packIndex, indexInPack, storyline;
     };
 
-    /// One entry of a touch script.
+    /// One line of a touch script.
     struct ScriptedTouch
     {
         int frame;
-        int id;
-        char phase; ///< 'd' down, 'm' moved, 'u' up
-        Vector2 position; ///< points
+        int finger;
+        char phase;       ///< 'd' down, 'm' moved, 'u' up
+        Vector2 fraction; ///< of the view
     };
 
-    class GameplayPlayThroughTest : public GameplayScreenFixture
+    /// The storyline gameplay screen with the level's own world services and rules, played without the results
+    /// screen over it, so a win writes its results at once.
+    class PlayedScreen : public Pondle::Screen_Game_PondleStory
+    {
+    public:
+        PlayedScreen() : Screen_Game_PondleStory(new Pondle::GameWorldServices()) { mResultsPortalWanted = false; }
+    };
+
+    std::vector<ShippedLevel> shippedLevels()
+    {
+        std::vector<ShippedLevel> levels;
+        Kelvane::DatabaseIterator rows(SAVE_DATABASE,
+                                       "SELECT l.Name, l.Filename, l.PackName, p.ID, p.Storyline FROM LevelInfo l "
+                                       "JOIN LevelPackInfo p ON p.PackName = l.PackName ORDER BY l.rowid");
+        std::map<std::string, int> positions;
+        while (rows.next())
+            levels.push_back({rows.getStringAtIndex(0), rows.getStringAtIndex(1), rows.getStringAtIndex(2),
+                              rows.getIntAtIndex(3), positions[rows.getStringAtIndex(2)]++, rows.getIntAtIndex(4)});
+        return levels;
+    }
+
+    std::vector<ScriptedTouch> readScript(const std::string& levelFile)
+    {
+        std::ifstream file(std::string(PONDLE_CONTENT_DIR) + levelFile + "_win.touches");
+        std::vector<ScriptedTouch> script;
+        std::string line;
+        while (std::getline(file, line))
+        {
+            if (line.empty() || line[0] == '#')
+                continue;
+            std::istringstream fields(line);
+            ScriptedTouch touch{};
+            fields >> touch.frame >> touch.finger >> touch.phase >> touch.fraction.x >> touch.fraction.y;
+            if (fields)
+                script.push_back(touch);
+        }
+        return script;
+    }
+
+    class GameplayPlayThroughTest : public PondleTest::GLTestFixture
     {
     protected:
         void SetUp() override
         {
-            GameplayScreenFixture::SetUp();
+            GLTestFixture::SetUp();
+            savedScreen = Kelvane::ScreenCoord::sScreenSize;
+            Kelvane::ScreenCoord::sScreenSize = Vector2(320.0f, 480.0f);
+            Kelvane::Logger::mMinimalSeverityToLog = Kelvane::Logger::ERROR;
             static bool contentRegistered = false;
             if (!contentRegistered)
             {
-                Kelvane::FileManager* fileManager = Kelvane::FileManager::getInstancePtr();
-                fileManager->mDefaultHandler->addBasePath(PONDLE_CONTENT_DIR, 50);
-                fileManager->mFileMapper.addFilesFromManifest(PONDLE_CONTENT_DIR, "fileManifest.txt");
+                Kelvane::FileManager* files = Kelvane::FileManager::getInstancePtr();
+                files->mDefaultHandler->addBasePath(PONDLE_CONTENT_DIR, 50);
+                files->mFileMapper.addFilesFromManifest(PONDLE_CONTENT_DIR, "fileManifest.txt");
                 contentRegistered = true;
             }
-            ASSERT_TRUE(Pondle::SaveDatabaseBuilder::buildFromFolder(PONDLE_SAVE_SQL_DIR, mDir.file("save.db")));
-            ASSERT_TRUE(
-                Kelvane::DatabaseManager::openDatabase(mDir.file("save.db"), Pondle::PondleGame::SAVE_DATABASE_KEY));
-            GameSettings::currentLevelPackName = "LP_VARORE";
-            GameSettings::currentLevelPackIndex = 0;
-            GameSettings::currentLevelIndex = 1;
-            GameSettings::currentStoryline = 1000;
-            GameSettings::currentLevelName = "varore_02";
+            std::filesystem::copy_file(std::string(PONDLE_CONTENT_DIR) + "/Pondle/Data/brisko.db", save());
+            ASSERT_TRUE(Kelvane::DatabaseManager::openDatabase(save(), SAVE_DATABASE));
+            GameSettings::musicOn = false;
+            GameSettings::gamePaused = false;
+            GameSettings::currentLevelIsBonus = false;
+            GameSettings::currentLevelIsChallenge = false;
         }
         void TearDown() override
         {
-            screen.reset();
-            Kelvane::DatabaseManager::closeDatabase(Pondle::PondleGame::SAVE_DATABASE_KEY);
-            GameplayScreenFixture::TearDown();
+            Kelvane::DatabaseManager::closeDatabase(SAVE_DATABASE);
+            Kelvane::ScreenCoord::sScreenSize = savedScreen;
+            Kelvane::Logger::mMinimalSeverityToLog = 0;
+            GLTestFixture::TearDown();
         }
 
-        TempDir mDir;
+        std::string save() { return mDir.file("brisko.db"); }
+
+        /// How a played level ended.
+        struct Outcome
+        {
+            int frames = -1; ///< -1: it never ended
+            bool won = false;
+            int stars = 0;   ///< the stars the screen counted at the end
+        };
+
+        /// Plays `level` by its script.
+        Outcome play(const ShippedLevel& level)
+        {
+            Outcome outcome;
+            GameSettings::currentLevelName = level.name;
+            GameSettings::currentLevelPackName = level.pack;
+            GameSettings::currentLevelPackIndex = level.packIndex;
+            GameSettings::currentLevelIndex = level.indexInPack;
+            GameSettings::currentStoryline = level.storyline;
+            const std::vector<ScriptedTouch> script = readScript(level.file);
+            EXPECT_FALSE(script.empty()) << "no touch script";
+            PlayedScreen screen;
+            Kelvane::PropertyList properties;
+            properties.setValueForKey("Level", Kelvane::Property(level.file + ".png"));
+            screen.loadPropertyList(properties);
+            screen.enter();
+            if (!screen.finishedLoading())
+                return outcome;
+            const Vector2 view = Kelvane::ScreenCoord::sScreenSize;
+            Vector2 last[8];
+            size_t next = 0;
+            for (int frame = 0; frame < MAX_FRAMES; ++frame)
+            {
+                for (; next < script.size() && script[next].frame == frame; ++next)
+                {
+                    const ScriptedTouch& touch = script[next];
+                    const Vector2 at(touch.fraction.x * view.x, touch.fraction.y * view.y);
+                    if (touch.phase == 'd')
+                        screen.touchDown(touch.finger, at);
+                    else if (touch.phase == 'm')
+                        screen.touchMoved(touch.finger, at, last[touch.finger % 8]);
+                    else
+                        screen.touchUp(touch.finger, at);
+                    last[touch.finger % 8] = at;
+                }
+                screen.update(FRAME, true);
+                if (screen.mGameEnded)
+                {
+                    Pondle::GameState* rules = screen.getWorld()->getGameState();
+                    outcome.won = rules && rules->isGameWon() && !rules->isGameOver();
+                    outcome.frames = frame;
+                    outcome.stars = screen.mStars;
+                    return outcome;
+                }
+            }
+            return outcome;
+        }
+
+        PondleTest::TempDir mDir;
+        Vector2 savedScreen;
     };
 }
 
-using PondleTest::GameplayPlayThroughTest;
-
-TEST_F(GameplayPlayThroughTest, AContentLevelIsPlayedToItsWinByATouchScriptAndItsProgressIsSaved)
+TEST_F(GameplayPlayThroughTest, EveryShippedLevelIsWonByItsTouchScriptAndItsProgressIsSaved)
 {
-    auto* rules = new PondleTest::DigToWinRules();
-    screen.reset(new PondleTest::OpenGameScreen(rules));
-    this->rules = rules;
-    Kelvane::PropertyList properties;
-    properties.setValueForKey("Level", Kelvane::Property("/Pondle/Levels/Pondle/varore_02.png"));
-    screen->loadPropertyList(properties);
-    screen->enter();
-    ASSERT_TRUE(screen->finishedLoading());
-    ASSERT_GT(PondleTest::DigToWinRules::dirtCells(*screen->getWorld()), 0);
-
-    // Two strokes down through the dirt, one finger each, recorded by frame.
-    std::vector<PondleTest::ScriptedTouch> script;
-    int frameNumber = 90; // the level takes touches a second and a half in
-    for (int stroke = 0; stroke < 2; ++stroke)
+    const std::vector<ShippedLevel> levels = shippedLevels();
+    ASSERT_GE(levels.size(), 17u);
+    for (const ShippedLevel& level : levels)
     {
-        const float x = 120.0f + 80.0f * static_cast<float>(stroke);
-        script.push_back({frameNumber, stroke + 1, 'd', Vector2(x, 150.0f)});
-        for (int step = 1; step <= 30; ++step)
-            script.push_back({frameNumber + step, stroke + 1, 'm', Vector2(x, 150.0f + 10.0f * static_cast<float>(step))});
-        script.push_back({frameNumber + 31, stroke + 1, 'u', Vector2(x, 450.0f)});
-        frameNumber += 40;
+        SCOPED_TRACE(level.file);
+        const Outcome outcome = play(level);
+        ASSERT_GE(outcome.frames, 0) << "the script did not end the level";
+        EXPECT_TRUE(outcome.won) << "ended after " << outcome.frames << " frames, but lost";
+        const std::string row = PondleTest::queryText(
+            save(), "SELECT Stars || '|' || (BestScore > 0) || '|' || TimesFinished FROM LevelInfo WHERE Filename = '" +
+                        level.file + "'");
+        EXPECT_EQ(std::to_string(outcome.stars) + "|1|1", row) << "stars, a best score and one finish";
     }
-    size_t next = 0;
-    Vector2 last[3];
-    int frames = 0;
-    for (; frames < 60 * 20 && !screen->mGameEnded; ++frames)
-    {
-        for (; next < script.size() && script[next].frame == frames; ++next)
-        {
-            const PondleTest::ScriptedTouch& touch = script[next];
-            if (touch.phase == 'd')
-                screen->touchDown(touch.id, touch.position);
-            else if (touch.phase == 'm')
-                screen->touchMoved(touch.id, touch.position, last[touch.id]);
-            else
-                screen->touchUp(touch.id, touch.position);
-            last[touch.id] = touch.position;
-        }
-        frame();
-    }
-    ASSERT_TRUE(screen->mGameEnded) << "the script did not win the level in " << frames << " frames";
-    EXPECT_LT(frames, 60 * 5);
-
-    const std::string row = PondleTest::queryText(
-        mDir.file("save.db"), "SELECT Stars || '|' || (BestScore > 3000) || '|' || TimesFinished || '|' || TimesPlayed "
-                              "FROM LevelInfo WHERE Filename = '/Pondle/Levels/Pondle/varore_02'");
-    EXPECT_EQ("3|1|1|1", row);
-    EXPECT_EQ(3, screen->getLastResults()["Stars"].asInt());
 }
