@@ -87,7 +87,7 @@ namespace
         return script;
     }
 
-    class GameplayPlayThroughTest : public PondleTest::GLTestFixture
+    class ShippedLevelsPlayThroughTest : public PondleTest::GLTestFixture
     {
     protected:
         void SetUp() override
@@ -182,7 +182,7 @@ namespace
     };
 }
 
-TEST_F(GameplayPlayThroughTest, EveryShippedLevelIsWonByItsTouchScriptAndItsProgressIsSaved)
+TEST_F(ShippedLevelsPlayThroughTest, EveryShippedLevelIsWonByItsTouchScriptAndItsProgressIsSaved)
 {
     const std::vector<ShippedLevel> levels = shippedLevels();
     ASSERT_GE(levels.size(), 17u);
