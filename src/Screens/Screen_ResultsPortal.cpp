@@ -119,14 +119,7 @@ namespace Pondle
 
     void Screen_ResultsPortal::beginAsyncEnter(Kelvane::PropertyList& properties)
     {
-        Kelvane::ScreenManager::initLoadingOverlay(ST_LOADING_OVERLAY);
-        if (PondleGame* game = PondleGame::getInstance())
-            game->launchLoadingThreadForGameScreen(this, properties);
-        else
-        {
-            loadPropertyList(properties);
-            enter();
-        }
+        _enterOnLoadingThread(properties);
     }
 
     void Screen_ResultsPortal::enter()

@@ -15,6 +15,7 @@
 namespace Kelvane
 {
     class ActionConcurrent;
+    class Callback;
     class Curve;
     class RenderTexture2D;
     class SoundEffectInstance;
@@ -286,8 +287,10 @@ namespace Pondle
         int _overflowIcon() const;
         void _addPop(Kelvane::ActionConcurrent& group, int widgetId, float magnitude, float duration);
         void _queueScoreRow(Kelvane::Widget* icon, Kelvane::Widget* label);
-        /// Track 3 after a next or a replay: the wait for the level, the step back to play, the intro.
-        void _queueReturnToPlay(Screen_Game& game, bool replay);
+        /// Track 3 after a next or a replay: the wait for the level, the step back to play, then `then` (the
+        /// portal's intro, or play at once after a lost level) with a copy of `properties` (may be null).
+        void _queueReturnToPlay(Screen_Game& game, Kelvane::SharedPtr<Kelvane::Callback> then,
+                                Kelvane::PropertyList* properties);
         void _fadeAmbientLoopOut();
         void _stopCharacterSounds();
         void _sendGameAction(const std::string& action);

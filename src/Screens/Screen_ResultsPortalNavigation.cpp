@@ -323,7 +323,8 @@ namespace Pondle
             return;
         game->nextLevel(false, false);
         game->setEnabledPauseAndReset(false);
-        _queueReturnToPlay(*game, false);
+        _queueReturnToPlay(*game, Kelvane::CreateMemberCallbackPtr(*mPortal, &FloatingPortal::transitionPortalToIntro),
+                           nullptr);
     }
 
     void Screen_ResultsPortal::_onProgressToReplayLevel(void*)
@@ -333,23 +334,21 @@ namespace Pondle
             return;
         game->replayLevel(false);
         game->setEnabledPauseAndReset(false);
-        _queueReturnToPlay(*game, true);
+        Kelvane::PropertyList replay;
+        replay.setValueForKey("Replay", Kelvane::Property(true));
+        _queueReturnToPlay(*game, Kelvane::CreateMemberCallbackPtr(*mPortal, &FloatingPortal::transitionPortalToIntro),
+                           &replay);
     }
 
-    void Screen_ResultsPortal::_queueReturnToPlay(Screen_Game& game, bool replay)
+    void Screen_ResultsPortal::_queueReturnToPlay(Screen_Game& game, Kelvane::SharedPtr<Kelvane::Callback> then,
+                                                  Kelvane::PropertyList* properties)
     {
-        Kelvane::PropertyList intro;
-        if (replay)
-            intro.setValueForKey("Replay", Kelvane::Property(true));
         mTimeline.addActionToTrack(TRACK_PROGRESSION, new Action_WaitForWorldLoad(game));
         mTimeline.addActionToTrack(
             TRACK_PROGRESSION,
             new Kelvane::Action_Callback(Kelvane::CreateMemberCallbackPtr(*this, &Screen_ResultsPortal::_onProgressToGame),
                                          nullptr));
-        mTimeline.addActionToTrack(
-            TRACK_PROGRESSION,
-            new Kelvane::Action_Callback(
-                Kelvane::CreateMemberCallbackPtr(*mPortal, &FloatingPortal::transitionPortalToIntro), &intro));
+        mTimeline.addActionToTrack(TRACK_PROGRESSION, new Kelvane::Action_Callback(then, properties));
     }
 
     void Screen_ResultsPortal::_onProgressToFailedReplayLevel(void*)
@@ -361,15 +360,7 @@ namespace Pondle
             return;
         game->replayLevel(false);
         _fadeAmbientLoopOut();
-        mTimeline.addActionToTrack(TRACK_PROGRESSION, new Action_WaitForWorldLoad(*game));
-        mTimeline.addActionToTrack(
-            TRACK_PROGRESSION,
-            new Kelvane::Action_Callback(Kelvane::CreateMemberCallbackPtr(*this, &Screen_ResultsPortal::_onProgressToGame),
-                                         nullptr));
-        mTimeline.addActionToTrack(
-            TRACK_PROGRESSION,
-            new Kelvane::Action_Callback(Kelvane::CreateMemberCallbackPtr(*this, &Screen_ResultsPortal::_onPlayable),
-                                         nullptr));
+        _queueReturnToPlay(*game, Kelvane::CreateMemberCallbackPtr(*this, &Screen_ResultsPortal::_onPlayable), nullptr);
     }
 
     void Screen_ResultsPortal::_onProgressToGame(void*)

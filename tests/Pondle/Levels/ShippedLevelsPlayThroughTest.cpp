@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include <DatabaseBuilder.h>
+#include <ContentSave.h>
 #include <GLTestFixture.h>
 #include <TempDir.h>
 #include <Kelvane/Core/Logger.h>
@@ -96,16 +97,8 @@ namespace
             savedScreen = Kelvane::ScreenCoord::sScreenSize;
             Kelvane::ScreenCoord::sScreenSize = Vector2(320.0f, 480.0f);
             Kelvane::Logger::mMinimalSeverityToLog = Kelvane::Logger::ERROR;
-            static bool contentRegistered = false;
-            if (!contentRegistered)
-            {
-                Kelvane::FileManager* files = Kelvane::FileManager::getInstancePtr();
-                files->mDefaultHandler->addBasePath(PONDLE_CONTENT_DIR, 50);
-                files->mFileMapper.addFilesFromManifest(PONDLE_CONTENT_DIR, "fileManifest.txt");
-                contentRegistered = true;
-            }
-            std::filesystem::copy_file(std::string(PONDLE_CONTENT_DIR) + "/Pondle/Data/brisko.db", save());
-            ASSERT_TRUE(Kelvane::DatabaseManager::openDatabase(save(), SAVE_DATABASE));
+            PondleTest::useGameContent();
+            ASSERT_TRUE(PondleTest::openContentSaveDatabase(save()));
             GameSettings::musicOn = false;
             GameSettings::gamePaused = false;
             GameSettings::currentLevelIsBonus = false;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include <ContentSave.h>
 #include <GLTestFixture.h>
 #include <ScreenManagerState.h>
 #include <TempDir.h>
@@ -61,14 +62,7 @@ namespace
             Kelvane::Logger::mMinimalSeverityToLog = Kelvane::Logger::ERROR;
             savedScreen = Kelvane::ScreenCoord::sScreenSize;
             Kelvane::ScreenCoord::sScreenSize = Kelvane::Vector2(float(WIDTH), float(HEIGHT));
-            static bool contentRegistered = false;
-            if (!contentRegistered)
-            {
-                Kelvane::FileManager* files = Kelvane::FileManager::getInstancePtr();
-                files->mDefaultHandler->addBasePath(PONDLE_CONTENT_DIR, 50);
-                files->mFileMapper.addFilesFromManifest(PONDLE_CONTENT_DIR, "fileManifest.txt");
-                contentRegistered = true;
-            }
+            PondleTest::useGameContent();
             GameSettings::enabledFeatures[GameSettings::FEATURE_SocialNetwork] = true;
             GameSettings::currentLevelName = "varore_02";
             GameSettings::currentLevelPackName = "LP_VARORE";
@@ -79,9 +73,7 @@ namespace
         void startCase()
         {
             endCase();
-            const std::string save = mDir.file("brisko" + std::to_string(++mCases) + ".db");
-            std::filesystem::copy_file(std::string(PONDLE_CONTENT_DIR) + "/Pondle/Data/brisko.db", save);
-            ASSERT_TRUE(Kelvane::DatabaseManager::openDatabase(save, 1000));
+            ASSERT_TRUE(PondleTest::openContentSaveDatabase(mDir.file("brisko" + std::to_string(++mCases) + ".db")));
             record.reset(new Pondle::SocialRecord());
             manager.reset(new Pondle::FacebookManager(Pondle::FacebookManager::Configuration(), *record, tokens, nullptr));
             bridge.reset(new Pondle::SocialBridge(*manager, nullptr, Pondle::SocialBridge::Configuration()));

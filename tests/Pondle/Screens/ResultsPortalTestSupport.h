@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include <ContentSave.h>
 #include <GLTestFixture.h>
 #include <TempDir.h>
 #include <Kelvane/Core/Logger.h>
@@ -38,21 +39,12 @@ namespace PondleTest
             Kelvane::ScreenCoord::sScreenSize = Kelvane::Vector2(float(WIDTH), float(HEIGHT));
             savedSeverity = Kelvane::Logger::mMinimalSeverityToLog;
             Kelvane::Logger::mMinimalSeverityToLog = Kelvane::Logger::ERROR;
-            static bool contentRegistered = false;
-            if (!contentRegistered)
-            {
-                Kelvane::FileManager* files = Kelvane::FileManager::getInstancePtr();
-                files->mDefaultHandler->addBasePath(PONDLE_CONTENT_DIR, 50);
-                files->mFileMapper.addFilesFromManifest(PONDLE_CONTENT_DIR, "fileManifest.txt");
-                contentRegistered = true;
-            }
+            PondleTest::useGameContent();
             Kelvane::TextManager::mCurrentLanguage = Kelvane::ENGLISH_NTSC;
             Pondle::GameFonts::reloadGameFonts();
             std::vector<Kelvane::Language> english = {Kelvane::ENGLISH_NTSC};
             Kelvane::TextManager::loadScriptFromTSV("/Pondle/Script/RW.txt", english);
-            const std::string save = mDir.file("brisko.db");
-            std::filesystem::copy_file(std::string(PONDLE_CONTENT_DIR) + "/Pondle/Data/brisko.db", save);
-            ASSERT_TRUE(Kelvane::DatabaseManager::openDatabase(save, 1000));
+            ASSERT_TRUE(PondleTest::openContentSaveDatabase(mDir.file("brisko.db")));
             Pondle::GameSettings::currentLevelPackName = "LP_VARORE";
             Pondle::GameSettings::currentLevelPackIndex = 0;
             Pondle::GameSettings::currentLevelIndex = 0;
