@@ -6,7 +6,10 @@
 #include <Kelvane/Graphics/GUI/ScreenCoord.h>
 #include <Kelvane/Graphics/GUI/Widget.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_PushButton.h>
+#include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Kelvane/Sound/SoundManager.h>
+#include <Pondle/Core/PondleGame.h>
+#include <Pondle/Screens/ScreenTypes.h>
 
 namespace Pondle
 {
@@ -67,6 +70,18 @@ namespace Pondle
         const int group = buttonSoundGroup(widget, event);
         if (group >= 0)
             Kelvane::SoundManager::getInstancePtr()->playSoundFromGroup(group, 1.0f, 1.0f);
+    }
+
+    void RWScreen::_enterOnLoadingThread(Kelvane::PropertyList& properties)
+    {
+        Kelvane::ScreenManager::initLoadingOverlay(ST_LOADING_OVERLAY);
+        if (PondleGame* game = PondleGame::getInstance())
+            game->launchLoadingThreadForGameScreen(this, properties);
+        else
+        {
+            loadPropertyList(properties);
+            enter();
+        }
     }
 
     void RWScreen::_startScreenPass()

@@ -38,6 +38,9 @@ namespace Pondle
         static int buttonSoundGroup(const Kelvane::Widget* widget, Kelvane::FocusEvent event);
 
     protected:
+        /// Enters the screen on the engine's loading thread behind the loading overlay (screen 508); without a
+        /// game object (tests) it loads `properties` and enters at once.
+        void _enterOnLoadingThread(Kelvane::PropertyList& properties);
         /// The drawing every game screen does in draw layers above 0: the screen's orthographic projection (0 to
         /// the screen width, the screen height to 0, near 0.1, far 1), the model-view moved to z -0.11, and every
         /// widget through the batch (mode 3).

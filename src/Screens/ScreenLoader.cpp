@@ -19,6 +19,7 @@
 #include <Pondle/Screens/Screen_Settings.h>
 #include <Pondle/Screens/Screen_SettingsBackground.h>
 #include <Pondle/Screens/Screen_SettingsProfile.h>
+#include <Pondle/Screens/Screen_ResultsPortal.h>
 #include <Pondle/Screens/Screen_VisualHints.h>
 #include <Pondle/Screens/Screen_WorldSelect_v2.h>
 
@@ -53,6 +54,8 @@ namespace Pondle
             return new Screen_Loading();
         case ST_WORLD_SELECT_V2:
             return new Screen_WorldSelect_v2();
+        case ST_RESULTS_PORTAL:
+            return new Screen_ResultsPortal();
         case ST_VISUAL_HINTS:
             return new Screen_VisualHints();
         case ST_HINTS:
@@ -96,7 +99,6 @@ namespace Pondle
         case ST_MAIN_MENU_V2:
         case ST_DROPBOX_MAIN_MENU:
         case ST_PERFORMANCE_TEST:
-        case ST_RESULTS_PORTAL:
         case ST_PUPPET_SHOW:
         case ST_SCROLL_GROUP:
         case ST_SETTINGS_RESET:

@@ -106,17 +106,7 @@ namespace Pondle
 
     bool Screen_Game::shouldLoadAsync() { return !mSandbox && !GameSettings::currentLevelIsBonus; }
 
-    void Screen_Game::beginAsyncEnter(Kelvane::PropertyList& properties)
-    {
-        Kelvane::ScreenManager::initLoadingOverlay(ST_LOADING_OVERLAY);
-        if (PondleGame* game = PondleGame::getInstance())
-            game->launchLoadingThreadForGameScreen(this, properties);
-        else
-        {
-            loadPropertyList(properties);
-            enter();
-        }
-    }
+    void Screen_Game::beginAsyncEnter(Kelvane::PropertyList& properties) { _enterOnLoadingThread(properties); }
 
     void Screen_Game::loadPropertyList(const Kelvane::PropertyList& properties)
     {

@@ -24,6 +24,7 @@ namespace Kelvane
 
 namespace Pondle
 {
+    class Screen_ResultsPortal;
     class Screen_VisualHints;
     class VisualHint;
     class Widget_ToolTip;
@@ -318,6 +319,14 @@ namespace Pondle
         /// The hint drawn faded during play for draw pass `pass`, while the overlay is stacked but inactive; the
         /// screen's batch is closed around it.
         void _drawHintsDuringPlay(int pass);
+
+        // ---- the results portal ----
+        /// The results screen above this one; null when none is stacked.
+        Screen_ResultsPortal* _resultsPortal() const;
+        /// Tells the portal of a lost level by its loss reason; reasons it has no ending for are not told.
+        void _endLevelOnPortal(int lossReason);
+        /// The floating portal over the screen, in a batch of its own; nothing without the results screen.
+        void _drawPortal();
 
         // ---- helpers ----
         Kelvane::Widget* _widget(int id) const;

@@ -1,5 +1,5 @@
 // The gameplay camera: fitting the level, the camera slider, keeping the view inside the level, focusing on a
-// point, placing the results portal over the goal, and drawing the level and its HUD.
+// point, and drawing the level and its HUD with the results portal between the HUD's layers.
 
 #include <Pondle/Screens/Screen_Game.h>
 
@@ -186,16 +186,13 @@ namespace Pondle
         mCameraController->queueMovement(mInitialCameraPosition, mInitialCameraSize, moveTime, 0.0f, 0.0f, false);
     }
 
-    void Screen_Game::_onSetPortalPositions(void*)
-    {
-        // The floating portal that frames the level's start and end is placed over the goal when it lands on
-        // the results screen; until then there is nothing to place.
-    }
-
     void Screen_Game::draw(int layer)
     {
         if (!mReady || mDrawPause || !mWorld)
+        {
+            _drawPortal();
             return;
+        }
         if (layer == 0)
         {
             mCamera->updateViewport();
@@ -217,6 +214,10 @@ namespace Pondle
             {
                 mWidgetManager->drawLayerRange(mSpriteBatch, 0, 49);
                 _drawHintsDuringPlay(1);
+                mSpriteBatch.flush();
+                if (!mPerformanceTest)
+                    _drawPortal();
+                _startScreenPass();
                 mWidgetManager->drawLayerRange(mSpriteBatch, 50, 100);
             }
             mSpriteBatch.flush();

@@ -16,7 +16,9 @@
 #include <Pondle/Core/GameConstants.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Core/MessageIds.h>
+#include <Pondle/Screens/FloatingPortal.h>
 #include <Pondle/Screens/ScreenSettings.h>
+#include <Pondle/Screens/Screen_ResultsPortal.h>
 #include <Pondle/Screens/ScreenTypes.h>
 #include <Pondle/Screens/VisualHint.h>
 #include <Pondle/Widgets/Widget_ToolTip.h>
@@ -58,6 +60,13 @@ namespace Pondle
             break;
         case W_END_LEVEL:
             _hideHints(true, false, true);
+            if (Screen_ResultsPortal* results = _resultsPortal())
+                results->getPortal()->gameEnded(FloatingPortal::GES_SUCCESS);
+            break;
+        case W_PORTAL_BUTTON_2:
+            if (!mPerformanceTest && mResultsPortalWanted)
+                if (Screen_ResultsPortal* results = _resultsPortal())
+                    results->startSkeletonTapAnimation();
             break;
         case W_FINGER_CATCHER:
             _handleFingers();

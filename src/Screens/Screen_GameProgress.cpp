@@ -21,7 +21,9 @@
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Core/SaveKeys.h>
 #include <Pondle/Interactive/InteractiveObject.h>
+#include <Pondle/Screens/FloatingPortal.h>
 #include <Pondle/Screens/ScreenSettings.h>
+#include <Pondle/Screens/Screen_ResultsPortal.h>
 #include <Pondle/Screens/ScreenTypes.h>
 #include <Pondle/World/World.h>
 
@@ -132,6 +134,7 @@ namespace Pondle
         if (!isBonusLevel())
         {
             _checkSpecialAchievements();
+            _endLevelOnPortal(mServices->gameState(*mWorld).lossReason);
             mSliderShown = false;
         }
         else
@@ -228,6 +231,8 @@ namespace Pondle
             return;
         }
         checkAchievements();
+        if (Screen_ResultsPortal* portal = _resultsPortal())
+            portal->updateUI(results);
     }
 
     void Screen_Game::updateDatabase(bool won)
@@ -285,6 +290,8 @@ namespace Pondle
         _startCollectibleFlyIn(found->position, found->size, found->colour);
         if (mWorld && mServices->gameState(*mWorld).gameWon)
             _checkCollectibleReceived();
+        if (Screen_ResultsPortal* results = _resultsPortal())
+            results->gotCollectibleAfterLevelComplete(found->id);
     }
 
     void Screen_Game::_checkCollectibleReceived()
@@ -331,6 +338,8 @@ namespace Pondle
             _runBonusTutorialStage2();
             mGameEnded = false;
         }
+        else if (Screen_ResultsPortal* results = _resultsPortal())
+            results->resetAfterLevelSkip();
         reloadLevel();
     }
 
@@ -351,7 +360,15 @@ namespace Pondle
         replayLevel(false);
         ++mConsecutiveRetries;
         mChallengeProgress = -1.0f;
-        if (mResultsPortalWanted)
+        Screen_ResultsPortal* results = _resultsPortal();
+        if (mResultsPortalWanted && results)
+        {
+            results->clearFlowTrack();
+            results->getPortal()->setPortalToWorld(true);
+            setEnabledPauseAndReset(true);
+            results->clearFlowTrack();
+        }
+        else if (mResultsPortalWanted)
             setEnabledPauseAndReset(true);
     }
 

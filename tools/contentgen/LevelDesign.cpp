@@ -138,6 +138,9 @@ namespace PondleContent
         const int portalColumn = goalColumn < W / 2 ? W - 11 : 10;
         design.objects.push_back(object("GoalPortal", portalColumn, chamberTop + 9, "portal", "portal.hs"));
 
+        // The winning stroke: from under the spout through each star seed's hollow, then down through the
+        // opening into the goal's chamber, so the water passes the seeds on its way to the goal.
+        Stroke way = {{spoutColumn, skyRows - 1}};
         // Star seeds in little hollows along the way down.
         for (int i = 0; i < 3; ++i)
         {
@@ -150,7 +153,11 @@ namespace PondleContent
             const int column = std::clamp(int(spoutColumn + (goalColumn - spoutColumn) * t) + offset, 8, W - 9);
             fillDisc(design.grid, column, row, 3, GridColour::kEmpty);
             design.objects.push_back(object("Star" + std::to_string(i), column, row, "star", "star.hs"));
+            way.push_back({column, row});
         }
+        way.push_back({goalColumn, chamberTop - 2});
+        way.push_back({goalColumn, chamberTop + 2});
+        design.winningStrokes.push_back(way);
         // Collectibles lie buried in the dirt, off the way down, for the player to dig out.
         for (size_t i = 0; i < record.collectibles.size(); ++i)
         {
@@ -160,6 +167,46 @@ namespace PondleContent
                                             "col_" + record.collectibles[i] + ".hs"));
         }
         return design;
+    }
+
+    std::string touchScriptPath(const std::string& levelPath) { return levelPath + "_win.touches"; }
+
+    std::string touchScript(const LevelDesign& design)
+    {
+        // Touches count a second after the level opens its input; the first stroke waits a little longer.
+        const int firstFrame = 66;
+        const int framesBetweenStrokes = 10;
+        const float cellsPerFrame = 3.0f;
+        const int columns = design.grid.width(), rows = design.grid.height();
+        const auto at = [&](float column, float row) {
+            return number((column + 0.5f) / float(columns)) + " " + number((row + 0.5f) / float(rows));
+        };
+        std::string text = "# frame finger phase x y\n";
+        int frame = firstFrame;
+        int finger = 0;
+        for (const Stroke& stroke : design.winningStrokes)
+        {
+            ++finger;
+            text += std::to_string(frame) + " " + std::to_string(finger) + " d " +
+                    at(float(stroke[0].first), float(stroke[0].second)) + "\n";
+            for (size_t leg = 1; leg < stroke.size(); ++leg)
+            {
+                const float x0 = float(stroke[leg - 1].first), y0 = float(stroke[leg - 1].second);
+                const float x1 = float(stroke[leg].first), y1 = float(stroke[leg].second);
+                const int steps = std::max(1, int(std::ceil(std::hypot(x1 - x0, y1 - y0) / cellsPerFrame)));
+                for (int step = 1; step <= steps; ++step)
+                {
+                    const float t = float(step) / float(steps);
+                    text += std::to_string(++frame) + " " + std::to_string(finger) + " m " +
+                            at(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t) + "\n";
+                }
+            }
+            const auto& last = stroke.back();
+            text += std::to_string(++frame) + " " + std::to_string(finger) + " u " +
+                    at(float(last.first), float(last.second)) + "\n";
+            frame += framesBetweenStrokes;
+        }
+        return text;
     }
 
     std::string levelFile(const LevelDesign& design)

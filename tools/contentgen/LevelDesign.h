@@ -16,12 +16,16 @@ namespace PondleContent
         std::vector<std::pair<std::string, std::string>> properties; ///< Type, Filename and the rest
     };
 
-    /// A designed level: its grid image and what its level file holds.
+    /// One finger's stroke: the grid cells it passes, in order.
+    typedef std::vector<std::pair<int, int>> Stroke;
+
+    /// A designed level: its grid image, what its level file holds, and the strokes that win it.
     struct LevelDesign
     {
         Canvas grid{1, 1};                                           ///< one pixel per cell, grid colours
         std::vector<std::pair<std::string, std::string>> properties; ///< level properties
         std::vector<PlacedObject> objects;
+        std::vector<Stroke> winningStrokes;                          ///< in the order they are played
     };
 
     /// Grid size of every level: as wide as the narrowest world, a portrait screen high.
@@ -36,4 +40,12 @@ namespace PondleContent
 
     /// The level file of a design (root "Objects").
     std::string levelFile(const LevelDesign& design);
+
+    /// The recorded touch script that wins a design, one touch a line: "frame finger phase x y", the frame at
+    /// 60 frames a second from the level's first frame, phase d (down), m (moved) or u (up), and x, y the
+    /// touch's place as fractions of the view, which shows the whole grid. Lines starting with '#' are notes.
+    std::string touchScript(const LevelDesign& design);
+
+    /// Where a level's touch script lives: the level path with "_win.touches".
+    std::string touchScriptPath(const std::string& levelPath);
 } // namespace PondleContent

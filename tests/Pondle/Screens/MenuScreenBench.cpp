@@ -17,6 +17,7 @@
 #include <Pondle/Screens/ScreenLoader.h>
 #include <Pondle/Screens/ScreenNavigation.h>
 
+#include <ContentSave.h>
 #include <ScreenManagerState.h>
 
 using Kelvane::ScreenManager;
@@ -25,17 +26,6 @@ namespace PondleTest
 {
     namespace
     {
-        void registerContentTreeOnce()
-        {
-            static bool registered = false;
-            if (registered)
-                return;
-            Kelvane::FileManager* files = Kelvane::FileManager::getInstancePtr();
-            files->mDefaultHandler->addBasePath(PONDLE_CONTENT_DIR, 50);
-            files->mFileMapper.addFilesFromManifest(PONDLE_CONTENT_DIR, "fileManifest.txt");
-            registered = true;
-        }
-
         Pondle::ScreenNavigation sNavigation;
     }
 
@@ -57,7 +47,7 @@ namespace PondleTest
         GLTestFixture::SetUp();
         savedSeverity = Kelvane::Logger::mMinimalSeverityToLog;
         Kelvane::Logger::mMinimalSeverityToLog = Kelvane::Logger::WARN;
-        registerContentTreeOnce();
+        useGameContent();
         const std::string database = folder.file("brisko.db");
         std::filesystem::copy_file(std::string(PONDLE_CONTENT_DIR) + "/Pondle/Data/brisko.db", database);
         ASSERT_TRUE(Kelvane::DatabaseManager::openDatabase(database, Pondle::PondleGame::SAVE_DATABASE_KEY));

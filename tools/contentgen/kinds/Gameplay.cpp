@@ -21,13 +21,13 @@ namespace PondleContent
             return std::string("          <") + element + " id=\"" + id + "\" value=\"" + value + "\"/>\n";
         }
 
-        // One transition with the keys the floating portal reads: screen position and scale where it has them,
+        // One transition with the keys the floating portal reads: screen position (empty for none) and scale,
         // the picture and character placement, and the times of its moves.
-        std::string transition(const char* name, bool onScreen, const std::string& radius)
+        std::string transition(const char* name, const std::string& screenPos, const std::string& radius)
         {
             std::string text = std::string("        <Transition id=\"") + name + "\">\n";
-            if (onScreen)
-                text += key("Position", "screen_pos", "0.5 0.45");
+            if (!screenPos.empty())
+                text += key("Position", "screen_pos", screenPos);
             text += key("Scale", "screen_scale", radius);
             text += key("Position", "uv_pos", "0 0") + key("Scale", "uv_scale", "1");
             text += key("Position", "widget_pos", "0.5 0.55") + key("Scale", "widget_scale", "1");
@@ -51,8 +51,9 @@ namespace PondleContent
                                        "resultsTapped"})
                     text += std::string("      <Animation id=\"") + id + "\" name=\"" + id + "\"/>\n";
                 text += "    </Animations>\n    <Portal>\n      <Transitions>\n";
-                text += transition("world", false, "0.1") + transition("intro", true, "0.35") +
-                        transition("payoff", false, "0.35") + transition("fullscreen", true, "1.2");
+                // Full screen the portal is centred, so the results scene shows where its widgets take touches.
+                text += transition("world", "", "0.1") + transition("intro", "0.5 0.45", "0.35") +
+                        transition("payoff", "", "0.35") + transition("fullscreen", "0.5 0.5", "1.2");
                 text += "      </Transitions>\n    </Portal>\n  </LevelPack>\n";
             }
             return text + "</PortalSettings>\n";

@@ -1,5 +1,6 @@
-// Level files: a grid image and a level file for every level of the save database. While the database holds
-// no levels yet, a short stand-in pack is made so that a first level can be played.
+// Level files: a grid image, a level file and the recorded touch script that wins it for every level of the
+// save database. While the database holds no levels yet, a short stand-in pack is made so that a first level can
+// be played.
 #include <string>
 #include <vector>
 
@@ -37,7 +38,8 @@ namespace PondleContent
             {
                 const LevelDesign design = designLevel(level);
                 ok = context.tree.write(level.path + ".png", design.grid.encodePNG()) &&
-                     context.tree.write(level.path + ".xml", levelFile(design)) && ok;
+                     context.tree.write(level.path + ".xml", levelFile(design)) &&
+                     context.tree.write(touchScriptPath(level.path), touchScript(design)) && ok;
             }
             return ok;
         }

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <Pondle/Platform/SocialNetworkClient.h>
+
+namespace Pondle
+{
+    /// The social network of this machine: a local player who logs in at once, a publish permission the
+    /// player grants or refuses (the record's setting), and every post kept in the record instead of being sent
+    /// anywhere. Reading requests answer with empty data; no dialog opens. Answers come at once, on the caller's
+    /// thread. Main thread only.
+    class SocialRecord : public SocialNetworkClient
+    {
+    public:
+        /// One post: its graph path and its parameters.
+        struct Post
+        {
+            std::string graphPath;
+            Parameters parameters;
+        };
+
+        /// The token a logged-in local player holds.
+        static const char* const LOCAL_TOKEN;
+
+        bool systemAccountAvailable() const override { return false; }
+        bool hasCachedToken(const std::vector<std::string>&) const override { return mLoggedIn; }
+        SessionState makeActiveSession(const std::vector<std::string>& permissions) override;
+        /// Logs the local player in with the session's permissions.
+        bool openActiveSession(bool useSystemAccount, SessionHandler handler) override;
+        void openActiveSessionFromToken(const TokenData& token, SessionHandler handler) override;
+        /// Grants `permissions` when the record grants publishing, else fails as a refusal.
+        void requestNewPublishPermissions(const std::vector<std::string>& permissions,
+                                          PermissionHandler handler) override;
+        std::vector<std::string> activeSessionPermissions() const override { return mPermissions; }
+        TokenData activeSessionToken() const override;
+        void closeActiveSession() override;
+        bool handleOpenURL(const std::string&) override { return false; }
+        void logout(std::function<void()> loggedOut) override;
+        /// A "POST" is kept as a post and answered with its number as "id"; anything else gets empty "data".
+        void startRequest(const std::string& graphPath, const Parameters& parameters, const std::string& method,
+                          RequestHandler handler) override;
+        /// Logs that no dialog opens.
+        void showDialog(const std::string& name, const Parameters* parameters) override;
+
+        /// The posts made, oldest first.
+        const std::vector<Post>& getPosts() const { return mPosts; }
+        /// Whether the local player grants the publish permission when asked (true unless set otherwise).
+        bool mGrantsPublishing = true;
+
+    private:
+        bool mLoggedIn = false;
+        std::vector<std::string> mSessionPermissions;
+        std::vector<std::string> mPermissions;
+        std::vector<Post> mPosts;
+    };
+}

@@ -1,0 +1,472 @@
+// The results screen on the game's own layouts and save database: the score groups and times as tables, the
+// star reveal, the notification line, the bonus times, the portal's poses, a won level's results read back from
+// a headless render, and next and replay handing play back to the gameplay screen under the portal.
+#include "GameplayScreenTestSupport.h"
+#include "ResultsPortalTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <DatabaseBuilder.h>
+
+#include <Kelvane/Animation/EngineActions.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
+#include <Kelvane/IO/DatabaseManager.h>
+#include <Kelvane/Text/TextManager.h>
+#include <Pondle/Core/GameConstants.h>
+#include <Pondle/Core/GameSettings.h>
+#include <Pondle/Interactive/StarSeed.h>
+#include <Pondle/Screens/FloatingPortal.h>
+
+using Kelvane::Color;
+using Kelvane::Property;
+using Kelvane::PropertyList;
+using Kelvane::Vector2;
+using Pondle::FloatingPortal;
+using Pondle::GameSettings;
+using Pondle::Screen_ResultsPortal;
+using PondleTest::ResultsPortalFixture;
+
+namespace
+{
+    PropertyList wonResults(int stars, int timeScore, int overflowDrops, bool highScore)
+    {
+        const int overflowScore = std::min(overflowDrops, 10) * 100;
+        PropertyList results;
+        results.setValueForKey("ScoreTime", Property(timeScore));
+        results.setValueForKey("ScoreStars", Property(stars * 1000));
+        results.setValueForKey("ScoreOverflow", Property(overflowScore));
+        results.setValueForKey("ScoreTotal", Property(timeScore + stars * 1000 + overflowScore));
+        results.setValueForKey("Stars", Property(stars));
+        results.setValueForKey("BonusTime", Property(timeScore / 100));
+        results.setValueForKey("OverflowDropCount", Property(overflowDrops));
+        results.setValueForKey("IsHighScore", Property(highScore));
+        return results;
+    }
+
+    std::string text(Screen_ResultsPortal& screen, int id)
+    {
+        auto* label = dynamic_cast<Kelvane::Widget_Label*>(screen._widget(id));
+        return label ? label->mText : "<none>";
+    }
+
+    bool visible(Screen_ResultsPortal& screen, int id) { return screen._widget(id) && screen._widget(id)->isVisible(); }
+
+    /// The sound groups the score track will play, in order.
+    std::vector<int> scoreSounds(Screen_ResultsPortal& screen)
+    {
+        std::vector<int> groups;
+        std::vector<const Kelvane::ActionList*> lists = {screen.mTimeline.mTracks[Screen_ResultsPortal::TRACK_SCORE].get()};
+        for (size_t i = 0; i < lists.size(); ++i)
+            for (const auto& child : lists[i]->mChildren)
+            {
+                if (const auto* sound = dynamic_cast<const Kelvane::Action_PlayGroupSound*>(child.get()))
+                    groups.push_back(sound->mGroupID);
+                if (const auto* list = dynamic_cast<const Kelvane::ActionList*>(child.get()))
+                    lists.push_back(list);
+            }
+        return groups;
+    }
+}
+
+TEST(ResultsPortalTimeText, MinutesAndSecondsThenHours)
+{
+    const struct
+    {
+        int seconds;
+        const char* text;
+    } cases[] = {{0, "0:00"}, {7, "0:07"}, {75, "1:15"}, {3599, "59:59"}, {3605, "1:00:05"}, {3727, "1:02:07"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.text, Screen_ResultsPortal::_getTime(c.seconds)) << c.seconds;
+}
+
+TEST(FloatingPortalClamp, CoordinatesStayAMarginInsideTheScreen)
+{
+    const struct
+    {
+        Vector2 p;
+        float margin;
+        Vector2 expected;
+    } cases[] = {{{0.05f, 0.97f}, 0.1f, {0.1f, 0.9f}},
+                 {{0.5f, 0.5f}, 0.1f, {0.5f, 0.5f}},
+                 {{0.7f, 0.2f}, 0.6f, {0.4f, 0.6f}},
+                 {{0.55f, 0.65f}, 0.6f, {0.6f, 0.4f}}};
+    for (const auto& c : cases)
+    {
+        const Vector2 got = FloatingPortal::screenClampWorldPosition(c.p, c.margin);
+        EXPECT_FLOAT_EQ(c.expected.x, got.x);
+        EXPECT_FLOAT_EQ(c.expected.y, got.y);
+    }
+}
+
+TEST_F(ResultsPortalFixture, AFreshScreenIsHiddenWithoutInputAndKeepsItsHighScoreFlagFalse)
+{
+    Screen_ResultsPortal& screen = openResults();
+    EXPECT_FALSE(screen.mIsHighScore);
+    EXPECT_FLOAT_EQ(0.0f, screen.getPortal()->getScale());
+    EXPECT_LT(screen.getPortal()->mScreenPos.x, 0.0f) << "off screen until placed";
+    for (int id : {150, 151, 152, 153, 160, 182, 183, 184, 186})
+        EXPECT_FALSE(visible(screen, id)) << id;
+    PropertyList withoutFlag = wonResults(2, 500, 0, false);
+    withoutFlag.removeValueForKey("IsHighScore");
+    screen.updateUI(withoutFlag);
+    EXPECT_FALSE(screen.mIsHighScore);
+    screen.updateUI(wonResults(2, 500, 0, true));
+    screen.updateUI(withoutFlag);
+    EXPECT_TRUE(screen.mIsHighScore) << "results without the key keep the previous flag";
+}
+
+TEST_F(ResultsPortalFixture, ScoreRowsTotalsMessagesAndSoundsAsATable)
+{
+    Kelvane::DatabaseManager::updateEntry(1000, "LevelInfo", "BestScore = 2750", "Name = 'varore_02'");
+    GameSettings::currentLevelName = "varore_02";
+    const struct
+    {
+        int stars, timeScore, overflow;
+        bool highScore;
+        int totalSound;
+        bool burst;
+        const char* messageKey; ///< null: the message stays hidden
+    } cases[] = {
+        {3, 1000, 10, false, 22, true, "MAX_SCORE"},   // a perfect run: 5000
+        {3, 1000, 9, true, 21, false, "HI_SCORE"},     // 4900
+        {2, 0, 10, false, 21, false, "PREV_HI_SCORE"}, // 3000
+        {2, 900, 0, false, 20, false, "PREV_HI_SCORE"}, // 2900
+    };
+    for (const auto& c : cases)
+    {
+        Screen_ResultsPortal& screen = openResults();
+        screen.updateUI(wonResults(c.stars, c.timeScore, c.overflow, c.highScore));
+        screen.mGagOver = true; // the gag ended before the score
+        screen._showScoreUI();
+        const std::vector<int> sounds = scoreSounds(screen);
+        EXPECT_NE(std::find(sounds.begin(), sounds.end(), c.totalSound), sounds.end()) << c.timeScore << "/" << c.stars;
+        run(screen, 6.0f); // the message follows the total by three seconds
+        const int total = c.timeScore + c.stars * 1000 + std::min(c.overflow, 10) * 100;
+        EXPECT_EQ(std::to_string(c.timeScore), text(screen, 150));
+        EXPECT_EQ(std::to_string(c.stars * 1000), text(screen, 151));
+        EXPECT_EQ(std::to_string(total), text(screen, 153));
+        for (int id : {150, 151, 152, 153, 182, 183, 184})
+            EXPECT_TRUE(visible(screen, id)) << id;
+        EXPECT_EQ(c.burst, visible(screen, 186)) << total;
+        const std::string expected = !c.messageKey ? ""
+                                     : std::string(c.messageKey) == "PREV_HI_SCORE"
+                                         ? "Best: 2750"
+                                         : Kelvane::TextManager::getString(c.messageKey);
+        EXPECT_EQ(expected, text(screen, 160)) << total;
+        EXPECT_EQ(c.stars, screen.mStarsShown == 3 ? c.stars : -1);
+        closeResults();
+    }
+}
+
+TEST_F(ResultsPortalFixture, StarsLightUpOneAfterAnotherAndMissedOnesTurnGrey)
+{
+    Screen_ResultsPortal& screen = openResults();
+    screen.updateUI(wonResults(1, 300, 0, false));
+    for (Pondle::StarSeed* seed : screen.mStarSeeds)
+    {
+        ASSERT_NE(seed, nullptr);
+        EXPECT_EQ(0, seed->mColor.a) << "invisible until revealed";
+    }
+    screen._showScoreUI();
+    EXPECT_EQ(3, screen.mStarsShown) << "every reveal is queued at once";
+    std::vector<int> shown;
+    for (int frame = 0; frame < 40; ++frame)
+    {
+        run(screen, 1.0f / 60.0f);
+        int coloured = 0;
+        for (Pondle::StarSeed* seed : screen.mStarSeeds)
+            coloured += seed->mColor.a > 0;
+        if (shown.empty() || shown.back() != coloured)
+            shown.push_back(coloured);
+    }
+    EXPECT_EQ((std::vector<int>{1, 2, 3}), shown) << "one star after another, the first at once";
+    EXPECT_TRUE(PondleTest::sameColor(Color(255, 255, 255, 255), screen.mStarSeeds[0]->mColor));
+    EXPECT_TRUE(PondleTest::sameColor(Color(200, 200, 200, 255), screen.mStarSeeds[1]->mColor));
+    EXPECT_TRUE(PondleTest::sameColor(Color(200, 200, 200, 255), screen.mStarSeeds[2]->mColor));
+    screen._showScoreUI();
+    EXPECT_EQ(3, screen.mStarsShown) << "once per results";
+}
+
+TEST_F(ResultsPortalFixture, TheNotificationLineFadesInHoldsAndFadesOutUnlessItIsAKeptLastLine)
+{
+    const struct
+    {
+        bool highScore;
+        size_t lines;
+        bool lastStays;
+    } cases[] = {{false, 1, false}, {true, 2, true}};
+    for (const auto& c : cases)
+    {
+        Screen_ResultsPortal& screen = openResults();
+        screen.updateUI(wonResults(2, 400, 0, c.highScore)); // bonus time 4 s
+        ASSERT_EQ(c.lines, screen.mNotificationLines.size());
+        EXPECT_EQ(Kelvane::TextManager::getString("BONUS_TIME") + " 0:04", screen.mNotificationLines[0]);
+        auto* line = dynamic_cast<Kelvane::Widget_Label*>(screen._widget(170));
+        const int base = screen.mNotificationBaseColor.a;
+        ASSERT_GT(base, 0);
+        // Alpha of the line at these seconds after the results: invisible for 1.5 s, in by 2.2 s, out at the end.
+        const struct
+        {
+            float at;
+            int alpha;
+        } moments[] = {{1.0f, 0}, {2.5f, base}, {4.65f, base / 2}};
+        float elapsed = 0.0f;
+        for (const auto& m : moments)
+        {
+            while (elapsed < m.at - 1e-4f)
+            {
+                screen._updateNotifications(0.01f);
+                elapsed += 0.01f;
+            }
+            EXPECT_NEAR(m.alpha, line->mTextColor.a, 5) << "at " << m.at;
+        }
+        for (int i = 0; i < 200; ++i)
+            screen._updateNotifications(0.05f);
+        EXPECT_EQ(c.lastStays ? base : 0, line->mTextColor.a) << "the last line";
+        closeResults();
+    }
+}
+
+TEST_F(ResultsPortalFixture, BonusTimesGiveTheirStarsAndTheTimeNeededForTheNextOne)
+{
+    const struct
+    {
+        int used, required, stars;
+        int marker;        ///< 0: no time-requirement label
+        const char* needed;
+    } cases[] = {{20, 20, 3, 0, ""}, {21, 20, 2, 1004, "0:20"}, {31, 20, 1, 1003, "0:30"}, {41, 20, 0, 1002, "0:40"}};
+    for (const auto& c : cases)
+    {
+        PropertyList bonus;
+        bonus.setValueForKey("IsBonus", Property(1));
+        bonus.setValueForKey("Stars", Property(3));
+        bonus.setValueForKey("TimeUsed", Property(c.used));
+        bonus.setValueForKey("TimeRequired", Property(c.required));
+        GameSettings::currentLevelIsBonus = true;
+        Screen_ResultsPortal& screen = openResults(bonus);
+        EXPECT_TRUE(screen.mIsBonus);
+        EXPECT_EQ(std::string("/Pondle/Data/SN_ResultsPortal_bonus.xml"), screen.layoutPath());
+        EXPECT_FLOAT_EQ(static_cast<float>(c.stars), screen.mStars) << c.used;
+        EXPECT_EQ(Screen_ResultsPortal::_getTime(c.used), text(screen, 1001));
+        run(screen, 1.0f);
+        if (c.marker)
+        {
+            EXPECT_TRUE(visible(screen, c.marker)) << c.used;
+            EXPECT_TRUE(visible(screen, 1005));
+            EXPECT_EQ(c.needed, text(screen, 1005));
+        }
+        else
+            EXPECT_FALSE(visible(screen, 1005));
+        closeResults();
+        GameSettings::currentLevelIsBonus = false;
+    }
+}
+
+TEST_F(ResultsPortalFixture, OnlyTheIntegerOneSelectsTheBonusFormAndAHiddenLevelAlwaysItsOwn)
+{
+    const struct
+    {
+        Property isBonus;
+        bool secret;
+        const char* layout;
+    } cases[] = {{Property(1), false, "/Pondle/Data/SN_ResultsPortal_bonus.xml"},
+                 {Property(2), false, "/Pondle/Data/SN_ResultsPortal.xml"},
+                 {Property("true"), false, "/Pondle/Data/SN_ResultsPortal.xml"},
+                 {Property(1), true, "/Pondle/Data/SN_ResultsPortal_HiddenLevel.xml"}};
+    for (const auto& c : cases)
+    {
+        Screen_ResultsPortal screen;
+        PropertyList properties;
+        properties.setValueForKey("IsBonus", c.isBonus);
+        GameSettings::currentLevelIsSecret = c.secret;
+        screen.loadPropertyList(properties);
+        EXPECT_EQ(std::string(c.layout), screen.layoutPath());
+    }
+    GameSettings::currentLevelIsSecret = false;
+}
+
+TEST_F(ResultsPortalFixture, AWonLevelsPortalGrowsToFullScreenAndShowsItsStarsAndScore)
+{
+    Screen_ResultsPortal& screen = openResults();
+    FloatingPortal& portal = *screen.getPortal();
+    // Over the goal while the level is played.
+    portal.setPortalScreenPositions(Vector2(0.5f, 0.8f), 0.1f, Vector2(0.5f, 0.65f));
+    portal.setPortalToWorld(false);
+    EXPECT_FALSE(screen.mWidgetManager->mEnabled) << "touches fall through while the level is played";
+    clear(Color(0, 0, 0, 0));
+    drawFrame(screen);
+    EXPECT_GT(opaqueIn(0, 0, WIDTH, HEIGHT), 0) << "the small portal is drawn";
+    EXPECT_EQ(0, opaqueIn(0, 0, WIDTH, 200)) << "nothing above it";
+
+    portal.transitionPortalToPayoff(FloatingPortal::GES_SUCCESS);
+    run(screen, 6.0f);
+    EXPECT_FLOAT_EQ(1.2f, portal.getScale()) << "full screen";
+    EXPECT_TRUE(screen.mWidgetManager->mEnabled) << "the results take touches";
+    EXPECT_FALSE(screen.mScoreShown) << "the character's gag is over, but the score waits for the results";
+    screen.updateUI(wonResults(3, 1000, 10, false)); // the gameplay screen's score snapshot
+    run(screen, 6.0f);
+    EXPECT_TRUE(screen.mScoreShown);
+    EXPECT_EQ("5000", text(screen, 153));
+
+    clear(Color(0, 0, 0, 0));
+    drawFrame(screen);
+    EXPECT_GT(opaqueIn(0, 0, WIDTH, 40), WIDTH * 30) << "the scene fills the screen";
+    // The lit star seeds at their places 120-122 and the total's label: each region differs from the same frame
+    // drawn with them taken away.
+    const std::vector<Color> shown = readPixels();
+    for (Pondle::StarSeed* seed : screen.mStarSeeds)
+        seed->setColor(Color(0, 0, 0, 0));
+    screen._widget(153)->setVisible(false);
+    clear(Color(0, 0, 0, 0));
+    drawFrame(screen);
+    const std::vector<Color> without = readPixels();
+    const auto changed = [&](const Kelvane::Widget* widget, int half) {
+        const Vector2 at = widget->getLocalPosition2D();
+        int count = 0;
+        for (int y = int(at.y) - half; y < int(at.y) + half; ++y)
+            for (int x = int(at.x) - 2 * half; x < int(at.x) + 2 * half; ++x)
+                count += !PondleTest::sameColor(shown[size_t(y * WIDTH + x)], without[size_t(y * WIDTH + x)]);
+        return count;
+    };
+    for (int i = 0; i < 3; ++i)
+        EXPECT_GT(changed(screen._widget(120 + i), 10), 20) << "star " << i;
+    EXPECT_GT(changed(screen._widget(153), 12), 20) << "the total is written";
+}
+
+TEST_F(ResultsPortalFixture, ALevelOfTheWeekStandsAloneWithoutTheShareButtonAndShowsItsScoreAtOnce)
+{
+    PropertyList lotw = wonResults(2, 600, 2, false);
+    lotw.setValueForKey("IsLOTWResults", Property(true));
+    GameSettings::enabledFeatures[GameSettings::FEATURE_SocialNetwork] = true;
+    Screen_ResultsPortal& screen = openResults(lotw);
+    EXPECT_FALSE(visible(screen, 175));
+    run(screen, 3.0f);
+    EXPECT_TRUE(screen.mScoreShown);
+    EXPECT_EQ("2800", text(screen, 153));
+    GameSettings::enabledFeatures[GameSettings::FEATURE_SocialNetwork] = false;
+}
+
+namespace
+{
+    /// The storyline gameplay screen under the results, with its portal placement opened to the tests.
+    class PortalGameScreen : public PondleTest::OpenGameScreen
+    {
+    public:
+        using OpenGameScreen::OpenGameScreen;
+        using Screen_Game::_onSetPortalPositions;
+    };
+
+    class ResultsNavigationTest : public ResultsPortalFixture
+    {
+    protected:
+        /// A content level on the gameplay screen with the results over it, won by the rules, the portal gone
+        /// full screen and the score shown.
+        void winLevel()
+        {
+            rules = new PondleTest::ScriptedWorldServices();
+            game = new PortalGameScreen(rules);
+            Kelvane::PropertyList properties;
+            properties.setValueForKey("Level", Property("/Pondle/Levels/Pondle/varore_01.png"));
+            game->loadPropertyList(properties);
+            game->enter();
+            ASSERT_TRUE(game->finishedLoading());
+            Kelvane::ScreenManager::mScreenStack.push_back(game);
+            Screen_ResultsPortal& results = openResults();
+            game->mResultsPortalWanted = true;
+            game->_onSetPortalPositions();
+            ASSERT_FLOAT_EQ(results.getPortal()->mWorldScreenScale, results.getPortal()->getScale())
+                << "over the goal";
+            rules->state.exists = true;
+            rules->state.gameWon = true;
+            rules->state.secondaryGoals = 3;
+            rules->state.secondarySuccesses = 3;
+            run(results, 0.1f);
+            ASSERT_TRUE(game->mGameEnded);
+            results.gameEnded(FloatingPortal::GES_SUCCESS); // the goal door's report
+            run(results, 6.0f);
+            ASSERT_TRUE(results.mScoreShown);
+            ASSERT_EQ(nullptr, game->getWorld()) << "the level is unloaded behind the full-screen results";
+            rules->state = Pondle::GameStateView();
+        }
+
+        /// Taps the results screen's widget `id` through its finger input.
+        void tap(Screen_ResultsPortal& results, int id)
+        {
+            const Vector2 at = results._widget(id)->getLocalPosition2D();
+            results.touchDown(7, at);
+            run(results, 1.0f / 60.0f);
+            results.touchUp(7, at);
+            run(results, 1.0f / 60.0f);
+        }
+
+        /// Plays until the level is playable again, writing down what the screens did, in order.
+        std::vector<std::string> recordReturnToPlay(Screen_ResultsPortal& results)
+        {
+            std::vector<std::string> record;
+            const auto note = [&record](bool happened, const std::string& what) {
+                if (happened && std::find(record.begin(), record.end(), what) == record.end())
+                    record.push_back(what);
+            };
+            FloatingPortal& portal = *results.getPortal();
+            for (int frame = 0; frame < 60 * 8; ++frame)
+            {
+                run(results, 1.0f / 60.0f);
+                note(game->getWorld() != nullptr, "level " + game->mLevelPath);
+                note(game->finishedLoading(), "level loaded");
+                note(std::fabs(portal.getScale() - 0.35f) < 0.01f, "intro pose");
+                note(record.size() > 2 && std::fabs(portal.getScale() - portal.mWorldScreenScale) < 1e-4f, "world pose");
+                note(game->_widget(200)->mEnabled, "playable");
+            }
+            return record;
+        }
+
+        PondleTest::ScriptedWorldServices* rules = nullptr;
+        PortalGameScreen* game = nullptr;
+    };
+}
+
+TEST_F(ResultsNavigationTest, NextLoadsTheNextLevelUnderThePortalAndItsIntroPlays)
+{
+    winLevel();
+    Screen_ResultsPortal& results = *mResults;
+    EXPECT_EQ("1|1", PondleTest::queryText(mDir.file("brisko.db"),
+                                         "SELECT (Stars = 3) || '|' || TimesFinished FROM LevelInfo WHERE Name = 'varore_01'"))
+        << "the progress is written before the results show";
+    tap(results, Screen_ResultsPortal::W_NEXT);
+    EXPECT_FALSE(results.mWidgetManager->mEnabled);
+    EXPECT_EQ((std::vector<std::string>{"level /Pondle/Levels/Pondle/varore_02.png", "level loaded", "intro pose",
+                                        "world pose", "playable"}),
+              recordReturnToPlay(results));
+    EXPECT_EQ(1, GameSettings::currentLevelIndex);
+    EXPECT_EQ("varore_02", GameSettings::currentLevelName);
+    EXPECT_FALSE(game->mGameEnded);
+    EXPECT_FALSE(results.mWidgetManager->mEnabled) << "touches go to the level again";
+    EXPECT_EQ(2u, Kelvane::ScreenManager::mScreenStack.size());
+    EXPECT_TRUE(Kelvane::ScreenManager::mPrepList.empty()) << "no screen is pushed or popped";
+}
+
+TEST_F(ResultsNavigationTest, ReplayReloadsTheSameLevelUnderThePortal)
+{
+    winLevel();
+    Screen_ResultsPortal& results = *mResults;
+    tap(results, Screen_ResultsPortal::W_REPLAY);
+    EXPECT_EQ((std::vector<std::string>{"level /Pondle/Levels/Pondle/varore_01.png", "level loaded", "intro pose",
+                                        "world pose", "playable"}),
+              recordReturnToPlay(results));
+    EXPECT_EQ(0, GameSettings::currentLevelIndex);
+    EXPECT_TRUE(game->mReloading) << "a replay";
+    EXPECT_TRUE(Kelvane::ScreenManager::mPrepList.empty());
+}
+
+TEST_F(ResultsNavigationTest, NextWithNoLevelToUnlockGoesBackToTheLevelsInsteadOfLeavingTheScreenDead)
+{
+    winLevel();
+    Screen_ResultsPortal& results = *mResults;
+    GameSettings::currentLevelIsBonus = true; // a bonus level unlocks nothing
+    tap(results, Screen_ResultsPortal::W_NEXT);
+    GameSettings::currentLevelIsBonus = false;
+    ASSERT_FALSE(Kelvane::ScreenManager::mPrepList.empty()) << "the player is taken somewhere";
+    EXPECT_EQ(nullptr, game->getWorld()) << "no level is loaded under the portal";
+}
