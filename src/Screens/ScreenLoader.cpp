@@ -7,6 +7,7 @@
 #include <Pondle/Screens/Screen_GameTransition.h>
 #include <Pondle/Screens/Screen_Loading.h>
 #include <Pondle/Screens/Screen_LoadingOverlay.h>
+#include <Pondle/Screens/Screen_MainMenu_v2.h>
 #include <Pondle/Screens/Screen_Placeholder.h>
 
 namespace Pondle
@@ -36,6 +37,8 @@ namespace Pondle
             return new Screen_LoadingOverlay();
         case ST_LOADING:
             return new Screen_Loading();
+        case ST_MAIN_MENU_V2:
+            return new Screen_MainMenu_v2();
 
         case ST_ACHIEVEMENTS:
         case ST_ACHIEVEMENTS_TEST:
@@ -57,7 +60,6 @@ namespace Pondle
         case ST_LEVEL_SELECT:
         case ST_LEVEL_SELECT_SANDBOX:
         case ST_MAIN_MENU:
-        case ST_MAIN_MENU_V2:
         case ST_DROPBOX_MAIN_MENU:
         case ST_MENU_BACKGROUND:
         case ST_MENU_OVERLAY:
