@@ -15,7 +15,9 @@
 #include <Kelvane/Core/Logger.h>
 #include <VANTlib/DateFormatterUtil.h>
 #include <VANTlib/EasyHTTPURLResponse.h>
+#include <VANTlib/FileBytes.h>
 #include <VANTlib/MD5Text.h>
+#include <VANTlib/PropertyListText.h>
 
 namespace VANT
 {
@@ -28,7 +30,12 @@ namespace VANT
         const char* const kChannel = "VANT";
         const char* const kHTTPDateFormat = "EEE, dd MMM yyyy HH:mm:ss zzz";
         // A disk entry is our own file, but a damaged one must not make us allocate without bound.
-        const long kLargestDiskEntry = 64L * 1024 * 1024;
+        const std::size_t kLargestDiskEntry = 64u * 1024 * 1024;
+
+        bool readString(plist_t root, const char* key, std::string& out)
+        {
+            return propertyListString(plist_dict_get_item(root, key), out);
+        }
 
         using Kelvane::Logger;
 
@@ -113,17 +120,6 @@ namespace VANT
             return ok;
         }
 
-        bool readString(plist_t root, const char* key, std::string& out)
-        {
-            plist_t node = plist_dict_get_item(root, key);
-            if (node == nullptr || plist_get_node_type(node) != PLIST_STRING)
-                return false;
-            char* text = nullptr;
-            plist_get_string_val(node, &text);
-            out = text ? text : "";
-            free(text);
-            return true;
-        }
 
         bool readInteger(plist_t root, const char* key, std::int64_t& out)
         {
@@ -136,39 +132,7 @@ namespace VANT
             return true;
         }
 
-        bool readFile(const std::string& path, std::vector<char>& bytes)
-        {
-            FILE* file = std::fopen(path.c_str(), "rb");
-            if (file == nullptr)
-                return false;
-            std::fseek(file, 0, SEEK_END);
-            const long length = std::ftell(file);
-            std::fseek(file, 0, SEEK_SET);
-            bool ok = length >= 0 && length <= kLargestDiskEntry;
-            if (ok)
-            {
-                bytes.resize(static_cast<std::size_t>(length));
-                ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
-            }
-            std::fclose(file);
-            return ok;
-        }
 
-        bool writeFileAtomically(const std::string& path, const std::vector<char>& bytes)
-        {
-            const std::string temporary = path + ".tmp";
-            FILE* file = std::fopen(temporary.c_str(), "wb");
-            if (file == nullptr)
-                return false;
-            const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-            const bool closed = std::fclose(file) == 0;
-            if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0)
-            {
-                std::remove(temporary.c_str());
-                return false;
-            }
-            return true;
-        }
     }
 
     EasyCache::EasyCache(std::uint64_t memoryCapacity, std::uint64_t diskCapacity, const std::string& diskPath)
@@ -512,7 +476,7 @@ namespace VANT
         std::lock_guard<std::recursive_mutex> guard(mDiskLock);
         if (!canFitInDisk(encoded.size()))
             clearDiskCacheForSize(encoded.size());
-        if (!writeFileAtomically(cacheDir + key, encoded))
+        if (!writeFileAtomically(cacheDir + key, encoded.data(), encoded.size()))
             Logger::printf(kChannel, Logger::ERROR, "Could not write cache item %s%s\n", cacheDir.c_str(),
                            key.c_str());
     }
@@ -543,9 +507,9 @@ namespace VANT
 
     bool EasyCache::decodeResponse(const std::string& path, CachedURLResponse& response)
     {
-        std::vector<char> bytes;
+        std::string bytes;
         plist_t root = nullptr;
-        if (readFile(path, bytes) && !bytes.empty())
+        if (readFileBounded(path, kLargestDiskEntry, bytes) && !bytes.empty())
             plist_from_bin(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
         bool ok = root != nullptr && plist_get_node_type(root) == PLIST_DICT;
         std::string url, mime, encoding;

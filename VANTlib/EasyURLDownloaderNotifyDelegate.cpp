@@ -10,6 +10,7 @@
 
 #include <VANTlib/EasyCache.h>
 #include <VANTlib/EasyURLDownloaderNotifyProtocol.h>
+#include <VANTlib/PropertyListText.h>
 
 namespace VANT
 {
@@ -39,11 +40,7 @@ namespace VANT
 
         std::shared_ptr<void> readPropertyList(const std::vector<char>& body)
         {
-            plist_t root = nullptr;
-            if (body.size() >= 8 && std::string(body.data(), 6) == "bplist")
-                plist_from_bin(body.data(), static_cast<uint32_t>(body.size()), &root);
-            else if (!body.empty())
-                plist_from_xml(body.data(), static_cast<uint32_t>(body.size()), &root);
+            void* root = parsePropertyList(body.data(), body.size());
             return root ? std::shared_ptr<void>(root, [](void* node) { plist_free(static_cast<plist_t>(node)); })
                         : nullptr;
         }

@@ -13,7 +13,9 @@
 #include <plist/plist.h>
 
 #include <Kelvane/Core/Logger.h>
+#include <VANTlib/FileBytes.h>
 #include <VANTlib/MainThreadQueue.h>
+#include <VANTlib/PropertyListText.h>
 #include <VANTlib/OperationQueue.h>
 #include <VANTlib/URLTransfer.h>
 #include <VANTlib/ZVOAssetDownloadItem.h>
@@ -34,6 +36,8 @@ namespace VANT
         const long kSaveFailed = 701;
         const long kRestoreFailed = 702;
         const double kListTimeoutSeconds = 60.0;
+        // A catalogue is a few kilobytes; anything vastly larger is not one.
+        const std::size_t kLargestCatalogue = 16u << 20;
 
         struct ServerURLs
         {
@@ -117,17 +121,6 @@ namespace VANT
                 plist_dict_set_item(dict, key, plist_new_string(value.c_str()));
         }
 
-        std::string textOf(plist_t dict, const char* key)
-        {
-            plist_t node = plist_dict_get_item(dict, key);
-            if (node == nullptr || plist_get_node_type(node) != PLIST_STRING)
-                return std::string();
-            char* value = nullptr;
-            plist_get_string_val(node, &value);
-            std::string out = value ? value : "";
-            free(value);
-            return out;
-        }
 
         std::uint64_t numberOf(plist_t dict, const char* key)
         {
@@ -172,14 +165,14 @@ namespace VANT
         ZVOAsset assetFromPlist(plist_t dict)
         {
             ZVOAsset asset;
-            asset.assetName = textOf(dict, "assetName");
-            asset.assetFileName = textOf(dict, "fileName");
+            asset.assetName = propertyListStringAt(dict, "assetName");
+            asset.assetFileName = propertyListStringAt(dict, "fileName");
             asset.deploymentType = static_cast<int>(numberOf(dict, "deploymentType"));
-            asset.userAssetType = textOf(dict, "userAssetType");
-            asset.assetVersion = textOf(dict, "assetVersion");
-            asset.assetLocale = textOf(dict, "assetLocale");
-            asset.assetQuality = textOf(dict, "assetQuality");
-            asset.fileSHA256 = textOf(dict, "fileSHA256");
+            asset.userAssetType = propertyListStringAt(dict, "userAssetType");
+            asset.assetVersion = propertyListStringAt(dict, "assetVersion");
+            asset.assetLocale = propertyListStringAt(dict, "assetLocale");
+            asset.assetQuality = propertyListStringAt(dict, "assetQuality");
+            asset.fileSHA256 = propertyListStringAt(dict, "fileSHA256");
             asset.isArchive = boolOf(dict, "isArchive");
             asset.doExtractToSubdirectory = boolOf(dict, "doExtractToSubdirectory");
             asset.isInstalled = boolOf(dict, "isInstalled");
@@ -189,30 +182,10 @@ namespace VANT
             return asset;
         }
 
-        bool readWholeFile(const std::string& path, std::string& out)
-        {
-            std::error_code error;
-            const std::uintmax_t size = fs::file_size(path, error);
-            // A catalogue is a few kilobytes; anything vastly larger is not one.
-            if (error || size > (16u << 20))
-                return false;
-            FILE* file = std::fopen(path.c_str(), "rb");
-            if (file == nullptr)
-                return false;
-            out.resize(static_cast<std::size_t>(size));
-            const bool ok = std::fread(&out[0], 1, out.size(), file) == out.size();
-            std::fclose(file);
-            return ok;
-        }
 
         plist_t parsePlist(const std::string& bytes)
         {
-            plist_t root = nullptr;
-            if (bytes.size() >= 8 && bytes.compare(0, 6, "bplist") == 0)
-                plist_from_bin(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
-            else if (!bytes.empty())
-                plist_from_xml(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
-            return root;
+            return static_cast<plist_t>(parsePropertyList(bytes.data(), bytes.size()));
         }
     }
 
@@ -544,16 +517,10 @@ namespace VANT
         plist_to_xml(array, &xml, &length);
         plist_free(array);
 
-        const std::string temporary = path + ".tmp";
-        FILE* file = xml ? std::fopen(temporary.c_str(), "wb") : nullptr;
-        bool written = file != nullptr && std::fwrite(xml, 1, length, file) == length;
-        if (file != nullptr)
-            written = std::fclose(file) == 0 && written;
+        const bool written = xml != nullptr && writeFileAtomically(path, xml, length);
         free(xml);
-        written = written && std::rename(temporary.c_str(), path.c_str()) == 0;
         if (!written)
         {
-            std::remove(temporary.c_str());
             if (error)
                 *error = URLError{kCocoaErrorDomain, kSaveFailed, "Unable to write save file", {}};
         }
@@ -563,7 +530,7 @@ namespace VANT
     bool ZVOAssetManager::restoreLocalAssetCatalogStateFromFileAtPath(const std::string& path, URLError* error)
     {
         std::string bytes;
-        plist_t root = readWholeFile(path, bytes) ? parsePlist(bytes) : nullptr;
+        plist_t root = readFileBounded(path, kLargestCatalogue, bytes) ? parsePlist(bytes) : nullptr;
         const bool isArray = root != nullptr && plist_get_node_type(root) == PLIST_ARRAY;
         const bool empty = isArray && plist_array_get_size(root) == 0;
         if (root != nullptr)

@@ -11,23 +11,6 @@ namespace ZVO
 {
     namespace
     {
-        std::string percentEncoded(const std::string& text, const char* keptPunctuation)
-        {
-            std::string out;
-            char escape[4];
-            for (unsigned char c : text)
-            {
-                if (std::isalnum(c) || (c != '\0' && std::strchr(keptPunctuation, c) != nullptr))
-                    out += static_cast<char>(c);
-                else
-                {
-                    std::snprintf(escape, sizeof(escape), "%%%02X", c);
-                    out += escape;
-                }
-            }
-            return out;
-        }
-
         std::string percentDecoded(const std::string& text)
         {
             int length = 0;
@@ -38,6 +21,23 @@ namespace ZVO
             curl_free(decoded);
             return out;
         }
+    }
+
+    std::string percentEncoded(const std::string& text, const char* keptPunctuation)
+    {
+        std::string out;
+        char escape[4];
+        for (unsigned char c : text)
+        {
+            if (std::isalnum(c) || (c != '\0' && std::strchr(keptPunctuation, c) != nullptr))
+                out += static_cast<char>(c);
+            else
+            {
+                std::snprintf(escape, sizeof(escape), "%%%02X", c);
+                out += escape;
+            }
+        }
+        return out;
     }
 
     std::string encodedURLString(const std::string& text)

@@ -5,6 +5,9 @@
 
 namespace ZVO
 {
+    /// The UTF-8 text with every byte except letters, digits and `keptPunctuation` written as "%" and two
+    /// upper-case hexadecimal digits.
+    std::string percentEncoded(const std::string& text, const char* keptPunctuation);
     /// The UTF-8 text percent-encoded for a URL: letters, digits and - _ . ! ~ * ' ( ) ; @ $ , stay as they are.
     std::string encodedURLString(const std::string& text);
     /// The text percent-encoded for a query parameter: only letters, digits and - _ . ~ stay as they are.

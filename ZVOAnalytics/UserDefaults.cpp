@@ -1,28 +1,23 @@
 #include <ZVOAnalytics/UserDefaults.h>
 
-#include <cstdio>
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+
+#include <VANTlib/FileBytes.h>
 
 namespace ZVO
 {
     namespace
     {
         // The defaults are a handful of keys; a file much larger is not ours.
-        const std::streamoff kLargestFile = 1 << 20;
+        const std::size_t kLargestFile = 1 << 20;
     }
 
     UserDefaults::UserDefaults(const std::string& path) : mPath(path), mValues(new nlohmann::json(nlohmann::json::object()))
     {
-        std::ifstream in(path, std::ios::binary | std::ios::ate);
-        if (!in || in.tellg() > kLargestFile)
+        std::string text;
+        if (!VANT::readFileBounded(path, kLargestFile, text))
             return;
-        in.seekg(0);
-        std::stringstream text;
-        text << in.rdbuf();
-        nlohmann::json read = nlohmann::json::parse(text.str(), nullptr, false);
+        nlohmann::json read = nlohmann::json::parse(text, nullptr, false);
         if (read.is_object())
             *mValues = read;
     }
@@ -80,13 +75,7 @@ namespace ZVO
     bool UserDefaults::synchronize()
     {
         std::lock_guard<std::mutex> guard(mLock);
-        const std::string temporary = mPath + ".tmp";
-        {
-            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-            out << mValues->dump();
-            if (!out)
-                return false;
-        }
-        return std::rename(temporary.c_str(), mPath.c_str()) == 0;
+        const std::string text = mValues->dump();
+        return VANT::writeFileAtomically(mPath, text.data(), text.size());
     }
 }

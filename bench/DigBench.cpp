@@ -1,12 +1,17 @@
 // A finger stroke across a 90 x 120 dirt level, dug move by move as the touch handling digs it: reported per
 // dig ("per_dig"). The floor ("Plain") tests every cell of the level against the capsule instead of the
 // capsule's rectangle. A run that clears nothing fails.
+// The "WithRebuild" runs add what the frame does after each dig: the rebuild of the drawing blocks the dig
+// marked (erosion, collision segments, polygons), against the floor of rebuilding every block. GL is replaced by
+// a table whose buffer calls do nothing, so only the world's own work is timed; a run that builds no vertices
+// fails.
 
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include <Kelvane/Core/Logger.h>
+#include <Kelvane/Graphics/GLDispatch.h>
 #include <Pondle/World/World.h>
 
 using Kelvane::Vector2;
@@ -61,6 +66,13 @@ namespace
             }
     }
 
+    // Seconds per dig, printed with its SI prefix (u: microseconds).
+    void reportPerDig(benchmark::State& state, int64_t digs)
+    {
+        state.counters["per_dig"] =
+            benchmark::Counter(static_cast<double>(digs), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    }
+
     template <bool PLAIN>
     void runStroke(benchmark::State& state)
     {
@@ -90,16 +102,81 @@ namespace
         }
         if (cleared == 0)
             state.SkipWithError("the stroke cleared nothing");
-        // Seconds per dig, printed with its SI prefix (u: microseconds).
-        state.counters["per_dig"] =
-            benchmark::Counter(static_cast<double>(digs), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        reportPerDig(state, digs);
         state.counters["cells_cleared"] = cleared;
     }
 
     void BM_DigStroke(benchmark::State& state) { runStroke<false>(state); }
     void BM_DigStrokePlain(benchmark::State& state) { runStroke<true>(state); }
+
+    // GL whose buffer calls do nothing: the rebuild's uploads cost what the world does, not the driver.
+    Kelvane::GLDispatch silentBuffers()
+    {
+        Kelvane::GLDispatch table = Kelvane::GLDispatch::real();
+        table.GenBuffers = [](GLsizei n, GLuint* buffers) {
+            for (GLsizei i = 0; i < n; ++i)
+                buffers[i] = 1;
+        };
+        table.BindBuffer = [](GLenum, GLuint) {};
+        table.BufferData = [](GLenum, GLsizeiptr, const void*, GLenum) {};
+        table.BufferSubData = [](GLenum, GLintptr, GLsizeiptr, const void*) {};
+        table.DeleteBuffers = [](GLsizei, const GLuint*) {};
+        return table;
+    }
+
+    int builtVertices(World& world)
+    {
+        int vertices = 0;
+        for (int i = 0; i < world.getFillBuffers()->getCount(); ++i)
+            for (const auto& entry : (*world.getFillBuffers())[i])
+                vertices += entry.second.vertexCount;
+        return vertices;
+    }
+
+    template <bool EVERY_BLOCK>
+    void runStrokeWithRebuild(benchmark::State& state)
+    {
+        Kelvane::Logger::mMinimalSeverityToLog = Kelvane::Logger::FATAL;
+        const Kelvane::GLDispatch table = silentBuffers();
+        Kelvane::GLDispatch::install(table);
+        World world(0.8f, COLUMNS);
+        int64_t digs = 0;
+        int vertices = 0;
+        for (auto _ : state)
+        {
+            state.PauseTiming();
+            fillWithDirt(world);
+            world._initializeMaterialVBOs();
+            world.rebuildPolygonsForGrid();
+            state.ResumeTiming();
+            for (int move = 0; move < MOVES; ++move)
+            {
+                world.getBlockRedrawMarks()->setValueForEntireGrid(0);
+                world._clearMaterialInCapsule(world.getMaterialGrid(), strokePoint(world, move),
+                                              strokePoint(world, move + 1), TOUCH_RADIUS, {MT_Dirt}, false, false);
+                if (EVERY_BLOCK)
+                    world.rebuildPolygonsForGrid();
+                else
+                    world.createPolygonsForGrid(world.getMaterialGrid());
+            }
+            digs += MOVES;
+            state.PauseTiming();
+            vertices = builtVertices(world);
+            state.ResumeTiming();
+        }
+        Kelvane::GLDispatch::install(Kelvane::GLDispatch::real());
+        if (vertices == 0)
+            state.SkipWithError("the rebuild built no vertices");
+        reportPerDig(state, digs);
+        state.counters["fill_vertices"] = vertices;
+    }
+
+    void BM_DigStrokeWithRebuild(benchmark::State& state) { runStrokeWithRebuild<false>(state); }
+    void BM_DigStrokeWithRebuildPlain(benchmark::State& state) { runStrokeWithRebuild<true>(state); }
 }
 
 BENCHMARK(BM_DigStroke)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DigStrokePlain)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DigStrokeWithRebuild)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DigStrokeWithRebuildPlain)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -15,6 +15,7 @@
 #include <GLES/gl.h>
 #include <benchmark/benchmark.h>
 
+#include <CountingGL.h>
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/Graphics/GLDispatch.h>
 #include <Kelvane/Graphics/GUI/ScreenCoord.h>
@@ -25,6 +26,7 @@
 #include <Kelvane/Graphics/Textures/Texture.h>
 
 using namespace Kelvane;
+using PondleTest::CountingGL;
 
 namespace
 {
@@ -152,51 +154,6 @@ namespace
         reportPerQuad(state, quads);
     }
 
-    // A GL that does nothing but count: every call, and the vertices that draw calls would draw.
-    struct CountedGL
-    {
-        static std::uint64_t calls;
-        static std::uint64_t drawnVertices;
-
-        template <typename R, typename... A>
-        struct Counter
-        {
-            static R call(A...)
-            {
-                ++calls;
-                return R();
-            }
-        };
-
-        static void drawArrays(GLenum, GLint, GLsizei count)
-        {
-            ++calls;
-            drawnVertices += static_cast<std::uint64_t>(count);
-        }
-
-        template <typename R, typename... A>
-        static void fill(R (*&slot)(A...))
-        {
-            slot = &Counter<R, A...>::call;
-        }
-
-        static const GLDispatch& table()
-        {
-            static const GLDispatch counted = [] {
-                GLDispatch t;
-#define PONDLE_BENCH_COUNTED(ret, name, params, args) fill(t.name);
-                KELVANE_GL_FUNCTIONS(PONDLE_BENCH_COUNTED)
-#undef PONDLE_BENCH_COUNTED
-                t.DrawArrays = &drawArrays;
-                return t;
-            }();
-            return counted;
-        }
-    };
-
-    std::uint64_t CountedGL::calls = 0;
-    std::uint64_t CountedGL::drawnVertices = 0;
-
     void BM_SpriteBatchOwnWork(benchmark::State& state)
     {
         const int quads = static_cast<int>(state.range(0));
@@ -208,8 +165,8 @@ namespace
         }
         const QuadInputs inputs(quads, textures);
         SpriteBatch batch;
-        GLDispatch::install(CountedGL::table());
-        CountedGL::drawnVertices = 0;
+        GLDispatch::install(CountingGL::table());
+        CountingGL::reset();
         for (auto _ : state)
             queueFrame(batch, inputs);
         GLDispatch::install(GLDispatch::real());
@@ -219,7 +176,7 @@ namespace
         GraphicsGL::setViewport(0, 0, WIDTH, HEIGHT);
 
         const std::uint64_t expected = static_cast<std::uint64_t>(state.iterations()) * quads * 6;
-        if (CountedGL::drawnVertices != expected)
+        if (CountingGL::drawnVertices != expected)
             state.SkipWithError("the frames did not draw every quad");
         reportPerQuad(state, quads);
     }

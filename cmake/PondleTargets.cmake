@@ -46,15 +46,17 @@ function(pondle_add_test_tree root prefix)
   endforeach()
 endfunction()
 
-# pondle_add_layer(<target> ROOT <dir> FOLDERS <folders...> LINKS <libs...> [LINK_NAME <name>] [NO_PREFIX])
+# pondle_add_layer(<target> ROOT <dir> FOLDERS <folders...> LINKS <libs...> [LINK_NAME <name>] [NO_PREFIX]
+#                  [EXCLUDE <files...>])
 # One layer of the game: a static library of every .cpp under ROOT/<folder> for its folders, linking only
 # the layers below it. Its headers are reached as <Pondle/<Folder>/Header.h> through a folder of links made
 # in the build tree for this layer alone, so a header of a higher layer is not found: an include that runs
 # upward fails to compile. A layer with no sources yet is an interface library that only passes its links on.
 # LINK_NAME reaches a layer of one folder under another name (platforms/linux as <Pondle/Platform/X.h>).
 # NO_PREFIX reaches a library's folder by its own name (<VANTlib/X.h>).
+# EXCLUDE names source files (by file name) that belong to another target, such as a program's entry.
 function(pondle_add_layer target)
-  cmake_parse_arguments(LAYER "NO_PREFIX" "ROOT;PREFIX;LINK_NAME" "FOLDERS;LINKS" ${ARGN})
+  cmake_parse_arguments(LAYER "NO_PREFIX" "ROOT;PREFIX;LINK_NAME" "FOLDERS;LINKS;EXCLUDE" ${ARGN})
   if(LAYER_NO_PREFIX)
     set(LAYER_PREFIX ".")
   elseif(NOT LAYER_PREFIX)
@@ -74,6 +76,9 @@ function(pondle_add_layer target)
     endif()
     file(GLOB_RECURSE folder_sources CONFIGURE_DEPENDS "${dir}/*.cpp")
     list(APPEND sources ${folder_sources})
+  endforeach()
+  foreach(skip IN LISTS LAYER_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "/${skip}$")
   endforeach()
   if(sources)
     add_library(${target} STATIC ${sources})

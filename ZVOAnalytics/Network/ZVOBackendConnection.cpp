@@ -6,6 +6,7 @@
 #include <openssl/rand.h>
 #include <plist/plist.h>
 
+#include <VANTlib/PropertyListText.h>
 #include <ZVOAnalytics/DataChangeHelper.h>
 #include <ZVOAnalytics/DeviceIdentity.h>
 #include <ZVOAnalytics/Network/ZVOBackendResponse.h>
@@ -30,21 +31,10 @@ namespace ZVO
             return text;
         }
 
-        std::string plistText(plist_t dict, const char* key)
-        {
-            plist_t node = plist_dict_get_item(dict, key);
-            if (node == nullptr || plist_get_node_type(node) != PLIST_STRING)
-                return std::string();
-            char* text = nullptr;
-            plist_get_string_val(node, &text);
-            std::string out = text ? text : "";
-            free(text);
-            return out;
-        }
 
         void takeIfNew(plist_t reply, const char* key, std::string& stored)
         {
-            const std::string value = plistText(reply, key);
+            const std::string value = VANT::propertyListStringAt(reply, key);
             if (!value.empty() && value != stored)
                 stored = value;
         }

@@ -5,6 +5,7 @@
 #include <plist/plist.h>
 
 #include <VANTlib/NotificationCenter.h>
+#include <VANTlib/PropertyListText.h>
 #include <VANTlib/URLTransfer.h>
 #include <ZVOAnalytics/Network/ZVOBackendConnection.h>
 #include <ZVOAnalytics/Network/ZVODownloadHelper.h>
@@ -18,15 +19,6 @@ namespace ZVO
     {
         const long kFirstErrorStatus = 400;
 
-        plist_t parseReply(const std::vector<char>& body)
-        {
-            plist_t root = nullptr;
-            if (body.size() >= 8 && std::string(body.data(), 6) == "bplist")
-                plist_from_bin(body.data(), static_cast<uint32_t>(body.size()), &root);
-            else if (!body.empty())
-                plist_from_xml(body.data(), static_cast<uint32_t>(body.size()), &root);
-            return root;
-        }
 
         // The code is read as an integer whether the service wrote a number or a text.
         long integerOf(plist_t node)
@@ -50,16 +42,6 @@ namespace ZVO
             return 0;
         }
 
-        std::string textOf(plist_t node)
-        {
-            if (node == nullptr || plist_get_node_type(node) != PLIST_STRING)
-                return std::string();
-            char* text = nullptr;
-            plist_get_string_val(node, &text);
-            std::string out = text ? text : "";
-            free(text);
-            return out;
-        }
 
         void postFailure()
         {
@@ -134,11 +116,16 @@ namespace ZVO
     void ZVOBackendResponse::returnTarget(std::function<void(ZVOBackendResponse&)> handler)
     {
         dontReturn = false;
-        std::shared_ptr<ZVOBackendResponse> self = shared_from_this();
+        // The transfer holds the response weakly: whoever wants the reply keeps the response, and a response
+        // nobody keeps (a reply that is ignored) never keeps itself alive through its own transfer.
+        std::weak_ptr<ZVOBackendResponse> weakSelf = shared_from_this();
         mHTTPRequest = ZVOHTTPRequest::dataWithRequest(mRequest);
         ZVODownloadHelper::sharedDownloadHelper().incrementDownloadCount();
-        auto done = [self, handler](ZVOHTTPRequest& transfer) {
+        auto done = [weakSelf, handler](ZVOHTTPRequest& transfer) {
             ZVODownloadHelper::sharedDownloadHelper().decrementDownloadCount();
+            std::shared_ptr<ZVOBackendResponse> self = weakSelf.lock();
+            if (!self)
+                return;
             self->_storeReply(transfer.data());
             if (!self->dontReturn && handler)
                 handler(*self);
@@ -161,7 +148,7 @@ namespace ZVO
         mHasReply = true;
         mStatusCode = 0;
         mStatusText.clear();
-        plist_t root = parseReply(body);
+        plist_t root = static_cast<plist_t>(VANT::parsePropertyList(body.data(), body.size()));
         if (root != nullptr && plist_get_node_type(root) == PLIST_DICT)
         {
             mConnection->_processStandardResponseFields(root);
@@ -169,7 +156,7 @@ namespace ZVO
             if (status != nullptr && plist_get_node_type(status) == PLIST_DICT)
             {
                 mStatusCode = integerOf(plist_dict_get_item(status, "code"));
-                mStatusText = textOf(plist_dict_get_item(status, "reason"));
+                mStatusText = VANT::propertyListStringAt(status, "reason");
             }
         }
         if (root != nullptr)

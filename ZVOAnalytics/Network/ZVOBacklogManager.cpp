@@ -8,6 +8,7 @@
 #include <plist/plist.h>
 
 #include <Kelvane/Core/Logger.h>
+#include <VANTlib/FileBytes.h>
 
 namespace ZVO
 {
@@ -18,7 +19,7 @@ namespace ZVO
 
         const char* const kExtension = ".backlog";
         // A backlog file holds at most 625 small requests; one much larger is not ours.
-        const std::uintmax_t kLargestFile = 8u << 20;
+        const std::size_t kLargestFile = 8u << 20;
 
         std::string dayFolder(const std::string& root)
         {
@@ -53,19 +54,11 @@ namespace ZVO
 
         bool readRequests(const std::string& path, std::vector<RequestFields>& out)
         {
-            std::error_code error;
-            const std::uintmax_t size = fs::file_size(path, error);
-            if (error || size == 0 || size > kLargestFile)
+            std::string bytes;
+            if (!VANT::readFileBounded(path, kLargestFile, bytes) || bytes.empty())
                 return false;
-            std::vector<char> bytes(static_cast<std::size_t>(size));
-            FILE* file = std::fopen(path.c_str(), "rb");
-            if (file == nullptr)
-                return false;
-            const bool read = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
-            std::fclose(file);
             plist_t root = nullptr;
-            if (read)
-                plist_from_bin(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
+            plist_from_bin(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
             bool ok = root != nullptr && plist_get_node_type(root) == PLIST_ARRAY;
             for (uint32_t i = 0; ok && i < plist_array_get_size(root); ++i)
             {
@@ -136,16 +129,10 @@ namespace ZVO
         uint32_t length = 0;
         plist_to_bin(array, &bytes, &length);
         plist_free(array);
-        const std::string temporary = path + ".tmp";
-        FILE* file = bytes ? std::fopen(temporary.c_str(), "wb") : nullptr;
-        bool ok = file != nullptr && std::fwrite(bytes, 1, length, file) == length;
-        if (file != nullptr)
-            ok = std::fclose(file) == 0 && ok;
+        const bool ok = bytes != nullptr && VANT::writeFileAtomically(path, bytes, length);
         free(bytes);
-        ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
         if (!ok)
         {
-            std::remove(temporary.c_str());
             Logger::printf("ZVOAnalytics", Logger::ERROR, "Could not create backlog file at path: %s\n", path.c_str());
         }
         return ok;

@@ -65,8 +65,7 @@ namespace ZVO
         if (!mConnectionStarted)
             return;
         mOperation->cancel();
-        mConnectionStarted = false;
-        mKeepAlive.reset();
+        _ended();
     }
 
     void ZVOHTTPRequest::didReceiveResponse(const VANT::HTTPURLResponse& response)
@@ -93,8 +92,7 @@ namespace ZVO
             mFailed(*this);
         if (mDelegate)
             mDelegate->httpRequestDidFailWithError(*this, error);
-        mConnectionStarted = false;
-        mKeepAlive.reset();
+        _ended();
     }
 
     void ZVOHTTPRequest::didFinishLoading()
@@ -104,7 +102,14 @@ namespace ZVO
             mDone(*this);
         if (mDelegate)
             mDelegate->httpRequestDidFinishLoading(*this);
+        _ended();
+    }
+
+    void ZVOHTTPRequest::_ended()
+    {
+        // The operation holds this request until it ends; dropping both ends lets them go.
         mConnectionStarted = false;
+        mOperation.reset();
         mKeepAlive.reset();
     }
 

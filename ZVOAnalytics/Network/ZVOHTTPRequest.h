@@ -58,6 +58,7 @@ namespace ZVO
     private:
         explicit ZVOHTTPRequest(const VANT::URLRequest& request);
         void _updateProgress();
+        void _ended();
 
         VANT::URLRequest mRequest;
         std::function<void(ZVOHTTPRequest&)> mDone;

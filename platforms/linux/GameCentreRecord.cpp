@@ -24,6 +24,8 @@ namespace Pondle
         }
     }
 
+    const char* const GameCentreRecord::LOCAL_PLAYER_ALIAS = "Local Player";
+
     GameCentreRecord::GameCentreRecord(const std::string& path) : mPath(path)
     {
         if (!mPath.empty())
@@ -32,8 +34,33 @@ namespace Pondle
 
     void GameCentreRecord::authenticateLocalPlayer()
     {
+        const bool changed = !mAuthenticated;
         mAuthenticated = true;
         Kelvane::Logger::printf(kLog, Kelvane::Logger::INFO, "local player signed in\n");
+        if (changed)
+            _authenticationChanged();
+    }
+
+    void GameCentreRecord::signOut()
+    {
+        const bool changed = mAuthenticated;
+        mAuthenticated = false;
+        if (changed)
+            _authenticationChanged();
+    }
+
+    std::string GameCentreRecord::playerAlias() const
+    {
+        return mAuthenticated ? LOCAL_PLAYER_ALIAS : "";
+    }
+
+    bool GameCentreRecord::resetAchievements()
+    {
+        if (!mAuthenticated)
+            return false;
+        for (auto& achievement : mAchievements)
+            achievement.second = 0.0f;
+        return _save();
     }
 
     bool GameCentreRecord::reportAchievement(const std::string& identifier, float percent)

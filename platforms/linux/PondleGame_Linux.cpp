@@ -7,7 +7,6 @@
 
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/Graphics/GLDispatch.h>
-#include <Kelvane/Graphics/HeadlessGLContext.h>
 #include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Kelvane/ScreenManagement/GameScreen.h>
 #include <Kelvane/Sound/SoundManager.h>
@@ -18,9 +17,11 @@
 #include <Pondle/Core/AnalyticsEvents.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Core/MessageIds.h>
+#include <Pondle/Platform/GameCenterManager.h>
 #include <Pondle/Platform/GameCentreRecord.h>
 #include <Pondle/Platform/ProcessMemory.h>
 #include <Pondle/Platform/ShellBridge.h>
+#include <Pondle/Platform/ShellGLContexts.h>
 
 namespace Pondle
 {
@@ -52,6 +53,7 @@ namespace Pondle
 
     PondleGame_Linux::~PondleGame_Linux()
     {
+        mGameCenterManager.reset();
         GameSettings::setNavigation(nullptr);
     }
 
@@ -60,9 +62,9 @@ namespace Pondle
         mBridge = bridge;
     }
 
-    void PondleGame_Linux::setContextForSecondThread(Kelvane::HeadlessGLContext* context)
+    void PondleGame_Linux::setContextForSecondThread(ShellGLContexts* contexts)
     {
-        mLoadingContext = context;
+        mLoadingContext = contexts;
     }
 
     void PondleGame_Linux::setRecordFolder(const std::string& folder)
@@ -91,13 +93,14 @@ namespace Pondle
     {
         const std::string path = mRecordFolder.empty() ? std::string() : mRecordFolder + GAME_CENTRE_RECORD_FILE;
         mGameCentre.reset(new GameCentreRecord(path));
+        mGameCenterManager.reset(new GameCenterManager(mGameCentre.get()));
         GameSettings::setNavigation(&mNavigation);
     }
 
     void PondleGame_Linux::onRelaunch()
     {
-        if (mGameCentre)
-            mGameCentre->authenticateLocalPlayer();
+        if (mGameCenterManager)
+            mGameCenterManager->authenticateLocalPlayer();
     }
 
     void PondleGame_Linux::onActivated()
@@ -136,14 +139,14 @@ namespace Pondle
 
     void PondleGame_Linux::authenticatePlayerWithPlatform()
     {
-        if (mGameCentre)
-            mGameCentre->authenticateLocalPlayer();
+        if (mGameCenterManager)
+            mGameCenterManager->authenticateLocalPlayer();
         broadcastMessage(MID_NotifyPlayerAuthenticated);
     }
 
     void PondleGame_Linux::showPlatformAchievementsView()
     {
-        if (!mGameCentre || !mGameCentre->isPlayerAuthenticated())
+        if (!mGameCenterManager || !mGameCenterManager->IsPlayerAuthenticated())
         {
             broadcastMessage(MID_NotifyAchievementsViewUnavailable);
             return;
@@ -165,8 +168,8 @@ namespace Pondle
         char identifier[256];
         std::snprintf(identifier, sizeof(identifier), ACHIEVEMENT_IDENTIFIER_FORMAT, id.c_str());
         Kelvane::Logger::printf(kLog, Kelvane::Logger::INFO, "Report achievement: %s\n", identifier);
-        if (mGameCentre)
-            mGameCentre->reportAchievement(identifier, percent);
+        if (mGameCenterManager)
+            mGameCenterManager->reportAchievement(mGameCenterManager->getAchievementForIdentifier(identifier), percent);
 
         const AnalyticsEvent event = AnalyticsEvents::achievementUnlocked(id);
         sendAnalyticsEvent(event.name.c_str(), event.properties);

@@ -7,17 +7,14 @@
 #include <Pondle/Platform/AnalyticsRecord.h>
 #include <Pondle/Screens/ScreenNavigation.h>
 
-namespace Kelvane
-{
-    class HeadlessGLContext;
-}
-
 namespace Pondle
 {
+    class GameCenterManager;
     class GameCentreRecord;
     class ShellBridge;
+    class ShellGLContexts;
 
-    /// The game object on Linux: platform services through the shell's bridge, the engine's shared GL context for
+    /// The game object on Linux: platform services through the shell's bridge, the shell's shared GL context for
     /// the loading thread, memory figures from /proc, achievements kept in a local game-centre record and
     /// analytics events written as JSON lines. Main thread, except loadingThreadFunction.
     class PondleGame_Linux : public PondleGame
@@ -37,20 +34,22 @@ namespace Pondle
 
         /// The shell's bridge (not owned; null for none, then the forwarding operations do nothing).
         void setViewController(ShellBridge* bridge);
-        /// The context whose shared loading context the loading thread makes current (not owned; null for none).
-        void setContextForSecondThread(Kelvane::HeadlessGLContext* context);
+        /// The contexts whose loading context the loading thread makes current (not owned; null for none).
+        void setContextForSecondThread(ShellGLContexts* contexts);
         /// The folder (with a trailing "/") of the game-centre record and the analytics lines; set before
         /// initialize. Without one both stay in memory.
         void setRecordFolder(const std::string& folder);
-        /// The game-centre record; null before initialize.
+        /// The game-centre record (the local game service); null before initialize.
         GameCentreRecord* getGameCentre() { return mGameCentre.get(); }
+        /// The game-centre manager over the record; null before initialize.
+        GameCenterManager* getGameCenterManager() { return mGameCenterManager.get(); }
         /// The analytics client.
         AnalyticsRecord& getAnalytics() { return mAnalytics; }
 
         /// 1020 is answered here; anything else goes to the shell's bridge and, when it does not consume it, to
         /// the engine's base, and is left for later receivers.
         bool messageRx(const Kelvane::Message& message) override;
-        /// Creates the game-centre record and gives level starts the game's navigation.
+        /// Creates the game-centre record and its manager and gives level starts the game's navigation.
         void initialize() override;
         /// Signs the local player in again.
         void onRelaunch() override;
@@ -65,7 +64,8 @@ namespace Pondle
         /// Lists the record's achievements for a signed-in player; otherwise broadcasts
         /// MID_NotifyAchievementsViewUnavailable.
         void showPlatformAchievementsView() override;
-        /// Reports "ach_identifier" at "ach_percent" to the game-centre record and sends the "unlocked" event.
+        /// Reports "ach_identifier" at "ach_percent" through the game-centre manager (held until the player
+        /// signs in) and sends the "unlocked" event.
         void sendAchievementToServer(const Kelvane::PropertyList& properties) override;
         void showAds(int screen) override;
         void hideAds(int screen) override;
@@ -87,8 +87,9 @@ namespace Pondle
 
     private:
         ShellBridge* mBridge = nullptr;
-        Kelvane::HeadlessGLContext* mLoadingContext = nullptr;
+        ShellGLContexts* mLoadingContext = nullptr;
         std::unique_ptr<GameCentreRecord> mGameCentre;
+        std::unique_ptr<GameCenterManager> mGameCenterManager;
         AnalyticsRecord mAnalytics;
         ScreenNavigation mNavigation;
         std::string mRecordFolder;

@@ -131,6 +131,7 @@ namespace Pondle
         MID_RequestResumeSounds = 1171, ///< none
         MID_NotifyRewardDownloadFailed = 1174, ///< assetName text
         MID_ShowTopMenuBar = 1185, ///< persist bool
+        MID_UseHintToken = 1186, ///< none
         MID_BackKeyOnRootScreen = 1189, ///< none
         MID_RequestApplyAgeGate = 1190, ///< none
     };

@@ -4,8 +4,14 @@
 
 #include <Kelvane/Containers/Callback.h>
 #include <Kelvane/Containers/SharedPtr.h>
+#include <Kelvane/Core/Color.h>
 #include <Kelvane/Math/VerletIntegrator.h>
 #include <Pondle/Fluids/FluidParticle.h>
+
+namespace Kelvane
+{
+    struct PositionTextureColorVert2D;
+}
 
 namespace Pondle
 {
@@ -35,6 +41,23 @@ namespace Pondle
         void removeParticle(FluidParticle& particle);
         /// The damped Verlet step of every live particle not parked for deletion; dt in seconds.
         void updateParticles(float dt);
+
+        // ---- drawing (FluidParticleSetDrawing.cpp) ----
+
+        /// Strip vertices written for each drawn particle: an octagon with a doubled first and last vertex.
+        static constexpr unsigned VERTICES_PER_PARTICLE = 10;
+
+        /// Appends every drawn particle (alive, not parked, not burnt by acid) to `vertices` from index `count`
+        /// on, as a teardrop from its position back to trail entry `trailIndex` (0 .. TRAIL_LENGTH - 1);
+        /// `count` advances. An extraRadius above 0 (world units) widens it and draws it in the fluid's outline
+        /// colour. `vertices` must hold VERTICES_PER_PARTICLE per slot of the pool.
+        void drawIntoVertBuffer(Kelvane::PositionTextureColorVert2D* vertices, unsigned& count, int trailIndex,
+                                float extraRadius) const;
+        /// The same as round octagons coloured from lowColor to highColor by density (densityMin .. densityMax);
+        /// clouds deepen toward their deep colour as they fill, and outlines (extraRadius not 0) bounce.
+        void drawIntoVertBufferNoTearDrop(Kelvane::PositionTextureColorVert2D* vertices, unsigned& count,
+                                          const Kelvane::Color& lowColor, const Kelvane::Color& highColor,
+                                          float densityMin, float densityMax, float extraRadius) const;
 
         /// Slot i (i below the capacity).
         FluidParticle& at(int i) { return mParticles[static_cast<size_t>(i)]; }

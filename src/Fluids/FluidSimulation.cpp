@@ -10,6 +10,7 @@
 #include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Kelvane/Utilities/ValueTweaker.h>
 #include <Pondle/Fluids/FluidPool.h>
+#include <Pondle/Fluids/FluidRenderer.h>
 #include <Pondle/Fluids/FluidStepData.h>
 
 namespace Pondle
@@ -151,6 +152,7 @@ namespace Pondle
         delete mBubbles;
         delete mAcidDecorations;
         delete mCloudDecorations;
+        delete mRenderer;
         Kelvane::ValueTweaker::removeMappingsForOwner(this);
     }
 

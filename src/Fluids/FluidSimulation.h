@@ -14,12 +14,14 @@
 namespace Kelvane
 {
     class ParticleSet;
+    class SpriteBatch;
     class Texture;
 }
 
 namespace Pondle
 {
     class FluidPool;
+    class FluidRenderer;
 
     /// Two particles closer than the kernel radius, found by the last density pass; a belongs to the fluid that
     /// was being scanned, and the stiffness values are that fluid's.
@@ -145,6 +147,24 @@ namespace Pondle
         /// Loads the decoration textures through the texture manager (needs the GL context).
         void loadDecorationTextures();
 
+        // ---- drawing (FluidRenderer) ----
+
+        /// Water, steam and acid water with their decorations over the camera rectangle (world units); the
+        /// sprite batch is closed before and after. Needs the GL context.
+        void draw(Kelvane::SpriteBatch& batch, const Kelvane::Vector2& cameraCentre, const Kelvane::Vector2& cameraSize);
+        /// Clouds and cloud water with the cloud decorations; as draw().
+        void drawClouds(Kelvane::SpriteBatch& batch, const Kelvane::Vector2& cameraCentre,
+                        const Kelvane::Vector2& cameraSize);
+        /// After the GL context was lost: the renderer's targets and buffers are made again.
+        void recreateGraphicsContext();
+        /// The renderer, made (with its GL objects) on first use; owned by the simulation.
+        FluidRenderer& getRenderer();
+        /// The decoration textures in decoration-texture-list order.
+        const std::vector<Kelvane::SharedPtr<Kelvane::Texture>>& getDecorationTextures() const
+        {
+            return mDecorationTextures;
+        }
+
         std::vector<Fluid> mFluids;
         Kelvane::Vector2 mGravityDirection = Kelvane::Vector2(0.0f, -1.0f);
         Kelvane::Vector2 mGravity = PondleConstants::GRAVITY;
@@ -182,7 +202,10 @@ namespace Pondle
         };
         CellGaps _cellGaps(uint32_t cell, float x, float y) const;
         unsigned _scanGroup(uint32_t first, float sx, float sy, int selfKey, float cutOff) const;
-        bool _visitNeighbor(int type, size_t self, size_t j, int& records, bool& stop);
+        /// Distance, direction and kernel weight from the particle at row self to each of the first count hit
+        /// rows, four at a time, into the step's hit arrays.
+        void _measureHits(size_t self, float invSize, uint32_t count);
+        bool _visitNeighbor(int type, size_t self, uint32_t hit, int& records, bool& stop);
         void _applyPressureAndViscosity(float dt);
         void _writeBackStep();
         void _removeOrphans(float dt);
@@ -215,5 +238,6 @@ namespace Pondle
         std::map<FluidParticle*, int> mAcidPartnerByParticle;
         std::map<int, FluidParticle*> mCloudPartnerByIndex;
         std::map<FluidParticle*, int> mCloudPartnerByParticle;
+        FluidRenderer* mRenderer = nullptr;
     };
 }

@@ -190,8 +190,9 @@ namespace Pondle
                 hitCount += static_cast<uint32_t>(lanes[4]);
             }
         }
+        _measureHits(self, step.particle[self]->mInvSize, hitCount);
         for (uint32_t h = 0; h < hitCount; ++h)
-            if (!_visitNeighbor(c, self, hits[h], records, stop))
+            if (!_visitNeighbor(c, self, h, records, stop))
                 return false;
         if (c == FT_Cloud && records == 0)
         {
@@ -239,9 +240,60 @@ namespace Pondle
         return CellGaps{x - left, left + mGrid->getCellWidth() - x, top - y, y - (top + mGrid->getCellHeight())};
     }
 
-    bool FluidSimulation::_visitNeighbor(int c, size_t self, size_t j, int& records, bool& stop)
+    void FluidSimulation::_measureHits(size_t self, float invSize, uint32_t count)
     {
         StepParticles& step = *mStep;
+        const uint32_t* hits = step.hitRows.data();
+        const float sx = step.px[self];
+        const float sy = step.py[self];
+#if defined(__SSE2__)
+        // The same single-precision operations as the scalar form below, four hits at a time; the lanes past
+        // the last hit read valid rows and are never used.
+        const __m128 selfX = _mm_set1_ps(sx);
+        const __m128 selfY = _mm_set1_ps(sy);
+        const __m128i one = _mm_set1_epi32(0x3F800000);
+        const __m128 minLength = _mm_set1_ps(MIN_DIRECTION_LENGTH);
+        const __m128 inv = _mm_set1_ps(invSize);
+        for (uint32_t h = 0; h < count; h += 4)
+        {
+            const __m128 dx = _mm_sub_ps(_mm_setr_ps(step.px[hits[h]], step.px[hits[h + 1]], step.px[hits[h + 2]],
+                                                     step.px[hits[h + 3]]),
+                                         selfX);
+            const __m128 dy = _mm_sub_ps(_mm_setr_ps(step.py[hits[h]], step.py[hits[h + 1]], step.py[hits[h + 2]],
+                                                     step.py[hits[h + 3]]),
+                                         selfY);
+            const __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
+            const __m128 d = _mm_castsi128_ps(
+                _mm_add_epi32(_mm_srai_epi32(_mm_sub_epi32(_mm_castps_si128(d2), one), 1), one));
+            const __m128 far = _mm_cmpgt_ps(d, minLength);
+            const __m128 nx = _mm_or_ps(_mm_and_ps(far, _mm_div_ps(dx, d)), _mm_andnot_ps(far, dx));
+            const __m128 ny = _mm_or_ps(_mm_and_ps(far, _mm_div_ps(dy, d)), _mm_andnot_ps(far, dy));
+            const __m128 q = _mm_min_ps(_mm_max_ps(_mm_sub_ps(_mm_set1_ps(1.0f), _mm_mul_ps(d, inv)), _mm_setzero_ps()),
+                                        _mm_set1_ps(1.0f));
+            _mm_storeu_ps(&step.hitDistance[h], d);
+            _mm_storeu_ps(&step.hitNx[h], nx);
+            _mm_storeu_ps(&step.hitNy[h], ny);
+            _mm_storeu_ps(&step.hitWeight[h], q);
+        }
+#else
+        for (uint32_t h = 0; h < count; ++h)
+        {
+            const float dx = step.px[hits[h]] - sx;
+            const float dy = step.py[hits[h]] - sy;
+            const float d = fastSqrt(dx * dx + dy * dy);
+            const bool far = d > MIN_DIRECTION_LENGTH;
+            step.hitDistance[h] = d;
+            step.hitNx[h] = far ? dx / d : dx;
+            step.hitNy[h] = far ? dy / d : dy;
+            step.hitWeight[h] = std::min(1.0f, std::max(0.0f, 1.0f - d * invSize));
+        }
+#endif
+    }
+
+    bool FluidSimulation::_visitNeighbor(int c, size_t self, uint32_t hit, int& records, bool& stop)
+    {
+        StepParticles& step = *mStep;
+        const size_t j = step.hitRows[hit];
         const int otherType = typeOfKey(step.key[j]);
         if (ignores(c, otherType))
             return true;
@@ -250,20 +302,13 @@ namespace Pondle
             return true;
         if (mPairCount >= static_cast<uint32_t>(MAX_PAIRS))
             return false;
-        const float dx = step.px[j] - step.px[self];
-        const float dy = step.py[j] - step.py[self];
-        const float d = fastSqrt(dx * dx + dy * dy);
-        float nx = dx;
-        float ny = dy;
-        if (d > MIN_DIRECTION_LENGTH)
-        {
-            nx = dx / d;
-            ny = dy / d;
-        }
+        const float d = step.hitDistance[hit];
+        const float nx = step.hitNx[hit];
+        const float ny = step.hitNy[hit];
         FluidParticle& sp = *step.particle[self];
         if (densityPair)
         {
-            const float q = std::min(1.0f, std::max(0.0f, 1.0f - d * sp.mInvSize));
+            const float q = step.hitWeight[hit];
             const float q2 = q * q;
             const float q3 = q2 * q;
             step.density[self] += q2;

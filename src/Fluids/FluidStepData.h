@@ -54,6 +54,10 @@ namespace Pondle
             mass.resize(rows);
             radius.resize(rows);
             hitRows.resize(rows + SCAN_WIDTH);
+            hitDistance.resize(rows + SCAN_WIDTH);
+            hitNx.resize(rows + SCAN_WIDTH);
+            hitNy.resize(rows + SCAN_WIDTH);
+            hitWeight.resize(rows + SCAN_WIDTH);
             density.resize(rows);
             nearDensity.resize(rows);
             particle.resize(rows);
@@ -72,6 +76,9 @@ namespace Pondle
         std::vector<float> density, nearDensity;
         std::vector<FluidParticle*> particle;
         std::vector<uint32_t> hitRows;       ///< the neighbour scan's rows within reach of one particle
+        std::vector<float> hitDistance;      ///< per hit: the distance by the fast square root
+        std::vector<float> hitNx, hitNy;     ///< per hit: the unit direction to it (the offset when too close)
+        std::vector<float> hitWeight;        ///< per hit: the kernel weight 1 - d / h, clamped to 0 .. 1
         std::vector<int> rowOfSlot[PondleConstants::FT_Count];
         std::vector<char> decorationVisited;
     };

@@ -69,7 +69,7 @@ namespace Pondle
             Kelvane::SoundManager::getInstancePtr()->playSoundFromGroup(group, 1.0f, 1.0f);
     }
 
-    void RWScreen::_drawWidgets()
+    void RWScreen::_startScreenPass()
     {
         const Kelvane::Vector2 size = Kelvane::ScreenCoord::sScreenSize;
         const Kelvane::GLDispatch& gl = Kelvane::gl();
@@ -80,6 +80,11 @@ namespace Pondle
         gl.LoadIdentity();
         gl.Translatef(0.0f, 0.0f, kWidgetDepth);
         mSpriteBatch.start(Kelvane::SpriteBatch::BM_OPTIMAL_LAYERED);
+    }
+
+    void RWScreen::_drawWidgets()
+    {
+        _startScreenPass();
         mWidgetManager->drawAll(mSpriteBatch);
         mSpriteBatch.flush();
     }

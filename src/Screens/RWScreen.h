@@ -42,6 +42,9 @@ namespace Pondle
         /// the screen width, the screen height to 0, near 0.1, far 1), the model-view moved to z -0.11, and every
         /// widget through the batch (mode 3).
         void _drawWidgets();
+        /// The screen's orthographic projection and model-view of _drawWidgets, and the batch started (mode 3);
+        /// the caller queues its drawing and flushes.
+        void _startScreenPass();
 
         /// Everything the screen draws goes through this batch; it lives exactly as long as the screen.
         Kelvane::SpriteBatch mSpriteBatch;

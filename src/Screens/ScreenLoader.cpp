@@ -5,10 +5,12 @@
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Pondle/Screens/ScreenTypes.h>
 #include <Pondle/Screens/Screen_GameTransition.h>
+#include <Pondle/Screens/Screen_Game_PondleStory.h>
 #include <Pondle/Screens/Screen_Loading.h>
 #include <Pondle/Screens/Screen_LoadingOverlay.h>
 #include <Pondle/Screens/Screen_MainMenu_v2.h>
 #include <Pondle/Screens/Screen_Placeholder.h>
+#include <Pondle/Screens/Screen_WorldSelect_v2.h>
 
 namespace Pondle
 {
@@ -31,6 +33,8 @@ namespace Pondle
         // Both gameplay screens carry ST_GAME, so whoever looks for the gameplay screen finds either.
         case ST_GAME_SANDBOX:
             return new Screen_Placeholder(ST_GAME);
+        case ST_GAME:
+            return new Screen_Game_PondleStory();
         case ST_GAME_TRANSITION:
             return new Screen_GameTransition();
         case ST_LOADING_OVERLAY:
@@ -39,6 +43,8 @@ namespace Pondle
             return new Screen_Loading();
         case ST_MAIN_MENU_V2:
             return new Screen_MainMenu_v2();
+        case ST_WORLD_SELECT_V2:
+            return new Screen_WorldSelect_v2();
 
         case ST_ACHIEVEMENTS:
         case ST_ACHIEVEMENTS_TEST:
@@ -49,13 +55,13 @@ namespace Pondle
         case ST_DEBUG_INFO_OVERLAY:
         case ST_DIALOGUE:
         case ST_LOTW_PROCESSING:
+        case ST_IAP_PROCESSING:
         case ST_COMIC_STRIP:
         case ST_EDITOR:
         case ST_EDITOR_LEVEL_SELECT:
         case ST_EDITOR_OBJECT_EDITOR:
         case ST_EDITOR_OBJECT_SELECT:
         case ST_FULL_SCREEN_ALERT:
-        case ST_GAME:
         case ST_HUB:
         case ST_LEVEL_SELECT:
         case ST_LEVEL_SELECT_SANDBOX:
@@ -72,7 +78,6 @@ namespace Pondle
         case ST_SETTINGS_PROFILE:
         case ST_SETTINGS_RESET:
         case ST_WORLD_SELECT:
-        case ST_WORLD_SELECT_V2:
         case ST_VUDAD_DEMO:
         case ST_VEXO_DOWNLOAD:
         case ST_CHALLENGES:

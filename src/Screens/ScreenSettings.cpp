@@ -338,6 +338,12 @@ namespace Pondle
         goDialogue(noInternetDialogue("WHOOPS", "ERROR_NETWORK"));
     }
 
+    void ScreenSettings::goIAPProcessing()
+    {
+        ScreenManager::pushScreen(ST_IAP_PROCESSING);
+        ScreenManager::commitScreenChanges();
+    }
+
     void ScreenSettings::goLOTWProcessing()
     {
         ScreenManager::pushScreen(ST_LOTW_PROCESSING);

@@ -82,6 +82,8 @@ namespace Pondle
         static void goNoInternetDownloadRequiredDialogue();
         /// The one-button dialogue saying the network is missing.
         static void goNoInternetDialogue();
+        /// The content-pack download screen.
+        static void goIAPProcessing();
         /// The level-of-the-week processing screen.
         static void goLOTWProcessing();
         /// The bonus-character download screen.

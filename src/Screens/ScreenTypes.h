@@ -16,6 +16,7 @@ namespace Pondle
         ST_LOADING_OVERLAY = 508,
         ST_DIALOGUE = 509,
         ST_LOTW_PROCESSING = 510,
+        ST_IAP_PROCESSING = 511,
         ST_COMIC_STRIP = 512,
         ST_EDITOR = 513,
         ST_EDITOR_LEVEL_SELECT = 514,

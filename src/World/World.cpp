@@ -4,7 +4,9 @@
 
 #include <Kelvane/Animation/Curve.h>
 #include <Kelvane/Graphics/Particles/ParticleSet.h>
+#include <Kelvane/Graphics/Textures/RenderTexture2D.h>
 #include <Kelvane/Graphics/Textures/Texture.h>
+#include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Kelvane/Sound/SoundEffectInstance.h>
 #include <Kelvane/Sound/SoundManager.h>
 #include <Kelvane/Utilities/AchievementManager.h>
@@ -14,6 +16,11 @@
 #include <Pondle/Fluids/FluidParticle.h>
 #include <Pondle/Fluids/FluidSimulation.h>
 #include <Pondle/Interactive/InteractiveObject.h>
+#include <Pondle/World/LevelSeams.h>
+#include <Pondle/World/WindSimulation.h>
+#include <Pondle/World/WorldObjectServices.h>
+#include <Pondle/World/WorldRenderer.h>
+#include <Pondle/World/GameState.h>
 
 namespace Pondle
 {
@@ -57,10 +64,15 @@ namespace Pondle
         mWorldTimeline.reserve(TIMELINE_TRACKS);
         mSoundTimeline.reserve(TIMELINE_TRACKS);
         mInstance = this;
+        mObjectServices = new WorldObjectServices(*this);
+        ObjectWorld::setCurrent(mObjectServices);
         if (Kelvane::PlatformManager::getInstancePtr()->mDeviceType == Kelvane::PlatformManager::DEVICE_TYPE_TABLET)
             mEffectiveGridWidth *= 2;
         _initLookupTables();
+        mFillVertices.reserve(MATERIAL_FILL_MAX_VERTS);
+        mEdgeVertices.reserve(MATERIAL_EDGE_MAX_VERTS);
         _requestSounds();
+        mGameState = new GameState(this);
         const float k = 3.0f / (cellSize * static_cast<float>(gridWidth + 1));
         mMaterialTextureScale[0] = k;
         mMaterialTextureScale[1] = -k;
@@ -69,7 +81,11 @@ namespace Pondle
     World::~World()
     {
         mInstance = nullptr;
+        delete mRenderer;
         _releaseLevel();
+        delete mObjectServices; // no longer the current ObjectWorld
+        delete mGameState;
+        delete mWeatherSeams;
         delete mMistSet;
         delete mGeneralSet;
         delete mSpraySet;
@@ -83,12 +99,18 @@ namespace Pondle
 
     void World::_releaseLevel()
     {
+        _cleanupVboVao();
+        delete mFillBuffers;
+        delete mOutlineBuffers;
+        mFillBuffers = mOutlineBuffers = nullptr;
+        mRockRenderTexture = Kelvane::SharedPtr<Kelvane::RenderTexture2D>();
         delete mMaterialGeometry;
         delete mCloudGeometry;
         delete mMaterialGrid;
         delete mUsedGrid;
         delete mCloudCollisionGrid;
         delete mFluidSimulation;
+        _releaseWeather();
         delete mBlockRedrawMarks;
         delete mBlockGeometry;
         mMaterialGeometry = mCloudGeometry = mBlockGeometry = nullptr;
@@ -117,7 +139,8 @@ namespace Pondle
     {
         const int weights[9] = {1, 2, 4, 8, 0, 16, 32, 64, 128};
         std::copy(weights, weights + 9, mNeighborWeights);
-        mErosionPatterns.insert(std::begin(EROSION_PATTERNS), std::end(EROSION_PATTERNS));
+        for (int sum : EROSION_PATTERNS)
+            mErosionPatterns.set(static_cast<size_t>(sum));
         std::copy(std::begin(STRIP_RECORDS), std::end(STRIP_RECORDS), mStripRecords);
 
         const int spans[MT_Count] = {0, 5, 5, 1, 1, 1, 2};
@@ -131,7 +154,12 @@ namespace Pondle
         const Kelvane::Color colours[4] = {Kelvane::Color(255, 255, 255, 255), Kelvane::Color(140, 140, 140, 255),
                                            Kelvane::Color(200, 200, 200, 255), Kelvane::Color(255, 255, 255, 255)};
         std::copy(colours, colours + 4, mMaterialColors);
-        // The outline textures (entry 0, empty, stays empty) are loaded with the drawing.
+        // Entry 0 (empty) stays empty; the level file may replace the rock outline.
+        const char* const outlines[4] = {nullptr, "/Pondle/Textures/material_outline_dirt.webp",
+                                         "/Pondle/Textures/material_outline_rock_beach.webp",
+                                         "/Pondle/Textures/material_outline_ice.webp"};
+        for (int m = MT_Dirt; m <= MT_Ice; ++m)
+            mOutlineTextures[m] = Kelvane::TextureManager::getManager()->getTexture(outlines[m]);
     }
 
     void World::_requestSounds()

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <bitset>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -11,24 +11,39 @@
 #include <Kelvane/Core/AABB.h>
 #include <Kelvane/Core/Color.h>
 #include <Kelvane/Core/PropertyList.h>
+#include <Kelvane/Graphics/PositionTwoTextureColorVert.h>
 #include <Pondle/Core/GameConstants.h>
 #include <Pondle/World/Grid.h>
 #include <Pondle/World/IndexGrid.h>
 #include <Pondle/World/Materials.h>
+#include <Pondle/World/CloudTracker.h>
 
 namespace Kelvane
 {
     class Curve;
+    struct Particle;
     class ParticleSet;
+    class RenderTexture2D;
     class SoundEffectInstance;
+    class SpriteBatch;
     class Texture;
 }
 
 namespace Pondle
 {
+    class Cloud;
     class FluidParticle;
+    class FluidParticleSet;
+    class FluidPool;
     class FluidSimulation;
+    class GameState;
     class InteractiveObject;
+    class WindParticle;
+    class WindSimulation;
+    class WorldObjectServices;
+    class WorldRenderer;
+    class LevelObjectKind;
+    class LevelSeams;
 
     /// The level being played: its material grids built from the grid image, the fluid simulation, the level's
     /// objects and effect sets, run in a fixed order every frame. At most one world lives at a time, reachable
@@ -96,6 +111,65 @@ namespace Pondle
             int nextCodes[4];
         };
 
+        /// One cell of a boundary strip being walked, in the world's pool of STRIP_POOL_SIZE.
+        struct StripEntry
+        {
+            GridCell cell;          ///< the boundary cell
+            GridCell referenceCell; ///< the cell its collision segment is written around
+            int code = 0;           ///< the cell's edge mask of the pass, or an end cap's code
+            int cornerState = 2;    ///< SC_Recorded, SC_Corner or SC_InnerCorner
+            bool aValid = false;
+            bool bValid = false;
+            Kelvane::Vector2 a;     ///< points of the smoothed boundary this cell contributes, a before b
+            Kelvane::Vector2 b;
+        };
+
+        enum StripCornerState
+        {
+            SC_InnerCorner = 0,
+            SC_Corner = 1,
+            SC_Recorded = 2
+        };
+
+        /// Which of a cell's edge masks a strips pass follows.
+        enum EdgeTypeFlag
+        {
+            ET_Smoothing = 0,
+            ET_Outline = 1,
+            ET_Collision = 2
+        };
+
+        /// What a strips pass makes, as bits.
+        enum StripPassFlags
+        {
+            SP_Triangles = 1, ///< fill triangles that cut the staircase corners
+            SP_Outline = 2,   ///< the textured band along the smoothed boundary
+            SP_Collision = 4  ///< collision segments in the cells (and no end caps)
+        };
+
+        /// Which cells belong to the region a strips pass walks.
+        struct ConsiderSameDefault   ///< the cells of the pass material
+        {
+        };
+        struct ConsiderSameRockOutline ///< rock when the pass material is rock, anything else otherwise
+        {
+        };
+        struct ConsiderSameAll       ///< all solids but algae together (or, for a non-solid pass material, the rest)
+        {
+        };
+
+        /// The GL objects of one material's vertices in one drawing block.
+        struct VBOData
+        {
+            unsigned vertexArray = 0; ///< always 0: GL ES 1.1 has no vertex arrays; see bindMaterialBuffer
+            unsigned buffer = 0;      ///< GL buffer name
+            int vertexCount = 0;      ///< vertices last built; may exceed what the buffer holds
+        };
+
+        /// The buffers of one drawing block, by material (MT_Dirt, MT_Rock, MT_Ice).
+        using MaterialBuffers = std::map<int, VBOData>;
+        using Vertex = Kelvane::PositionTwoTextureColorVert;
+
         /// What the level-loaded callback receives; lives for the call only.
         struct LevelLoadedParameters
         {
@@ -124,6 +198,8 @@ namespace Pondle
         static constexpr float LOAD_TIMEOUT = 10.0f;
         static const int TIMELINE_TRACKS = 10;
         static const int CLOUD_HOLD_STEPS = 30;
+        /// Records and points one boundary strip may hold; a longer boundary is cut there.
+        static const int STRIP_POOL_SIZE = 1024;
 
         static World* mInstance;
 
@@ -156,8 +232,8 @@ namespace Pondle
         /// The last loading step.
         void loadLevelDone();
         /// Starts loading a level object from its description file; the world takes ownership. An object
-        /// whose description fails is taken out of every list of the world and deleted.
-        void loadObject(InteractiveObject* object, const std::string& descriptionFile,
+        /// whose description fails is taken out of every list of the world and deleted, and false returned.
+        bool loadObject(InteractiveObject* object, const std::string& descriptionFile,
                         const Kelvane::PropertyList& properties);
         /// Receives an object's InteractiveObjectLoadedParameters.
         void interactiveObjectLoaded(void* parameters);
@@ -195,6 +271,11 @@ namespace Pondle
         const Kelvane::AABB& getLevelBounds() const { return mLevelBounds; }
         const Kelvane::AABB& getSimulationBounds() const { return mSimulationBounds; }
         int getEffectiveGridWidth() const { return mEffectiveGridWidth; }
+        /// World units per cell, as constructed.
+        float getCellSize() const { return mCellSize; }
+        /// What level objects ask of the running level; installed as the current ObjectWorld while the world
+        /// lives (owned).
+        WorldObjectServices* getObjectServices() { return mObjectServices; }
         float getLevelClock() const { return mLevelClock; }
         /// Stores direction as the fluid simulation's gravity direction.
         void setAccelerometer(const Kelvane::Vector2& direction);
@@ -254,9 +335,342 @@ namespace Pondle
         PondleConstants::MaterialType getMaterialForPosition(IndexGrid<MaterialInfo>& grid,
                                                              const Kelvane::Vector2& position);
 
+        /// The parameter record of the temperature handler: a slow steam or water particle touching ice
+        /// (change 1, cooling) or coal (change 0, heating); lives for the call only.
+        struct TemperatureContact
+        {
+            FluidParticle* particle;
+            int change;         ///< 0 heat, 1 cool
+            float scale;        ///< the pool-size scale of the change
+            bool changesPool;   ///< false for a cooling contact that only lowered the particle's temperature
+        };
+
+        /// Resolves every live fluid particle against the material grid (cloud water against the cloud collision
+        /// grid): particles that left the level go with a spray, particles inside material are put back on its
+        /// surface. Twice per fixed step, after the particle constraints.
+        void _resolveParticleCollisions();
+        /// Receives a TemperatureContact for every slow ice or coal contact of steam or water; the fluid
+        /// reactions change the particle's pool from it. Empty for none.
+        void setTemperatureHandler(Kelvane::SharedPtr<Kelvane::Callback> handler) { mTemperatureHandler = handler; }
+        /// Turns the region (grown by 5 cells on every side, clamped) of the cloud collision grid into rock.
+        void _resetCollisionCloudGrid(IndexGrid<MaterialInfo>& grid, GridCell min, GridCell max);
+        /// Erosion and edge masks of the cloud collision grid over the grown region, row by row.
+        void _calculateCollisionCloudGrid(IndexGrid<MaterialInfo>& grid, GridCell min, GridCell max);
+        /// The cloud grid's edge masks: rock facing open cells; the region's last row and column and the grid
+        /// border are left alone.
+        void _fillCloudCollisionEdgeTypes(IndexGrid<MaterialInfo>& grid, const GridCell& min, const GridCell& max);
+        /// Erosion and edge masks over the 32 x 32 cells of one drawing block.
+        void calculateCollisionForGrid(IndexGrid<MaterialInfo>& grid, const GridCell& block);
+        /// The collision segments of one drawing block, from its smoothed boundaries.
+        void createCollisionForGrid(IndexGrid<MaterialInfo>& grid, const GridCell& block);
+        /// Gives every filled cell of the block the index of an edge cell among its eight neighbours, -1 none.
+        void _calculateClosestEdgeCellsForVisBlock(IndexGrid<MaterialInfo>& grid, const GridCell& block);
+
+        // ---- boundary strips ----
+
+        /// One strips pass over a rectangle of the material grid (both corners inclusive, clamped into the
+        /// grid): every boundary of the policy's region whose `edges` mask is set is walked once. Appends fill
+        /// triangles and outline band vertices (flags SP_*) to the lists; span -1 takes the material's own.
+        template <typename Policy>
+        void _processSmoothingStrips(IndexGrid<MaterialInfo>& grid, GridCell min, GridCell max, int material,
+                                     Policy policy, EdgeTypeFlag edges, std::vector<Vertex>& fill,
+                                     std::vector<Vertex>& edge, int flags, int span);
+        /// The same over the cloud collision grid, for the rectangle grown by 5 cells on every side.
+        template <typename Policy>
+        void _processSmoothingStripsForCloudGrid(IndexGrid<MaterialInfo>& grid, GridCell min, GridCell max,
+                                                 int material, Policy policy, EdgeTypeFlag edges,
+                                                 std::vector<Vertex>& fill, std::vector<Vertex>& edge, int flags,
+                                                 int span);
+        /// Appends one fill triangle a, b, c (as five strip vertices a, a, b, c, c) in the material's colour.
+        void _addSmoothingTriangle(const Kelvane::SharedPtr<Kelvane::Texture>& texture, std::vector<Vertex>& fill,
+                                   const Kelvane::Vector2& origin, const Kelvane::Vector2& a,
+                                   const Kelvane::Vector2& b, const Kelvane::Vector2& c, const Kelvane::Color& colour,
+                                   const Kelvane::Vector2& outlineOffset, PondleConstants::MaterialType material);
+        /// The records of the last strip walked, in their order along the boundary (for inspection).
+        std::vector<StripEntry> lastStrip() const;
+        /// The smoothed polyline of the last strip walked (for inspection).
+        std::vector<Kelvane::Vector2> lastStripPoints() const;
+
+        // ---- material polygons and vertex buffers ----
+        //
+        // Dirt, rock and ice are drawn from GL buffers, one fill and one outline buffer per material in every
+        // 32 x 32-cell drawing block. Each buffer holds one triangle strip of Vertex (position in world units,
+        // unit 0 and unit 1 texture coordinates, colour); degenerate vertices join its quads, triangles and
+        // bands. For dirt and rock unit 0 carries the rock render texture's coordinates and unit 1 the material
+        // texture's; for ice the reverse. Outline buffers carry the outline texture's coordinates on unit 0 and
+        // (0.5, 0.5) on unit 1. Draw min(vertexCount, capacity) vertices, the capacity being
+        // MATERIAL_FILL_MAX_VERTS for fills and MATERIAL_EDGE_MAX_VERTS for outlines.
+
+        /// The fill buffers of every drawing block (indexed like getBlockGrid()); null before a level is read.
+        IndexGrid<MaterialBuffers>* getFillBuffers() { return mFillBuffers; }
+        /// The outline buffers of every drawing block; null before a level is read.
+        IndexGrid<MaterialBuffers>* getOutlineBuffers() { return mOutlineBuffers; }
+        /// Binds the entry's buffer and points GL's vertex, colour and both texture-coordinate arrays into it
+        /// (enabling them); the caller draws a GL_TRIANGLE_STRIP and then calls unbindMaterialBuffer.
+        static void bindMaterialBuffer(const VBOData& entry);
+        /// Unbinds the array buffer, so client-side vertex arrays work again.
+        static void unbindMaterialBuffer();
+        /// The render texture the rock silhouette is drawn into (its drawing belongs to the world's drawing);
+        /// made by _setupRenderTextureBuffer, empty before.
+        Kelvane::SharedPtr<Kelvane::RenderTexture2D> getRockRenderTexture() const;
+        /// True while the rock silhouette has to be drawn into the render texture again (from construction and
+        /// after a graphics-context recreation); the drawing clears it.
+        bool mRockRenderTextureDirty = true;
+        /// (Re)creates the rock render texture (see rockRenderTextureSize).
+        void _setupRenderTextureBuffer();
+        /// The rock render texture's size in pixels for a grid: 4 pixels a cell, each side the smallest power of
+        /// two not below that, within 2 .. 1024.
+        static Kelvane::Vector2 rockRenderTextureSize(int columns, int rows);
+        /// Makes the GL buffers of every block and material (the buffers are then empty).
+        void _initializeMaterialVBOs();
+        /// Deletes every GL buffer of both buffer grids.
+        void _cleanupVboVao();
+        /// Rebuilds collision data and polygons of every block for dirt, rock and ice.
+        void rebuildPolygonsForGrid();
+        /// Rebuilds collision data and polygons of every block for the materials, in order.
+        void createPolygonsForGrid(IndexGrid<MaterialInfo>* grid, const std::vector<PondleConstants::MaterialType>& materials);
+        /// Rebuilds the blocks marked for redraw (the marks stay), for dirt, rock and ice.
+        void createPolygonsForGrid(IndexGrid<MaterialInfo>* grid);
+        /// Builds one material's polygons of one block into fill and edge and uploads them.
+        void createPolygonsForGrid(IndexGrid<MaterialInfo>* grid, std::vector<Vertex>& fill, std::vector<Vertex>& edge,
+                                   GridCell block, PondleConstants::MaterialType material);
+        /// Rebuilds everything drawn after the GL context was lost: render texture, buffers, polygons.
+        void recreateGraphicsContext();
+
+        // ---- drawing (WorldRenderer) ----
+
+        /// What draw() draws, as bits; the gameplay screen passes DM_All.
+        enum DrawMode
+        {
+            DM_Terrain = 1,
+            DM_Fluids = 2, ///< and clouds
+            DM_Objects = 4,
+            DM_All = 7
+        };
+
+        /// Draws the level's layers in their depth order over the camera rectangle (position and size in world
+        /// units) that the batch's projection shows; the background scrolls against parallaxOrigin. `batch`
+        /// (not owned) is open in BM_OPTIMAL_LAYERED on entry and is left open so again. Needs the GL context.
+        void draw(Kelvane::SpriteBatch* batch, Kelvane::Vector2 cameraPosition, Kelvane::Vector2 parallaxOrigin,
+                  Kelvane::Vector2 cameraSize, int modes);
+        /// The renderer behind draw(), made on first use; owned by the world.
+        WorldRenderer& getRenderer();
+
+        bool mDirtDrawn = false; ///< the last draw drew dirt fill in view
+
         /// Receives sound-group loads (a Kelvane::SoundManager::SoundInstanceLoadedParameters).
         void _gotOtherSE(void* parameters);
         void _gotSpoutSE(void* parameters);
+
+        // ---- weather: clouds, fluid reactions, wind and their effects (WorldClouds.cpp,
+        //      WorldFluidReactions.cpp, WorldWind.cpp, WorldEffects.cpp) ----
+
+        /// What changePoolTemperature does to a connected body of fluid.
+        enum TempChange
+        {
+            TC_Heat = 0,
+            TC_Cool = 1,
+            TC_Reset = 2
+        };
+
+        /// How an effect particle leaves a pool particle.
+        enum PoolParticleMovement
+        {
+            PPM_Random = 0,  ///< in a random direction
+            PPM_Outward = 1, ///< away from the pool's centre
+            PPM_Inherit = 5  ///< with the pool particle's own motion
+        };
+
+        /// A drop a cloud just rained: that cloud may not take it back while the timer runs.
+        struct NoReabsorbData
+        {
+            float mTimer = 0.0f;     ///< seconds left
+            Cloud* mCloud = nullptr; ///< the cloud that released the drop, not owned
+        };
+
+        /// Gives the new fluid simulation to the cloud tracker, creates the wind over the simulation bounds and
+        /// registers the fluid reactions; called once the simulation exists.
+        void _createWeather();
+        /// At the end of loading: the first cloud pools, the cloud grid and the acid-kill target.
+        void _startWeather();
+        /// Deletes the wind and forgets every particle the weather keeps pointers to.
+        void _releaseWeather();
+        /// Registers the six fluid-pair reactions with the simulation.
+        void _setupFluidCollisions();
+        /// The reactions; each receives its FluidSimulation::CollisionBehavior and walks its records in order.
+        void _fluidCollisionCallback_CloudVsCloud(void* behavior);
+        void _fluidCollisionCallback_CloudVudadVsCloud(void* behavior);
+        void _fluidCollisionCallback_VudadVsCloud(void* behavior);
+        void _fluidCollisionCallback_AcidVsCloud(void* behavior);
+        void _fluidCollisionCallback_CloudVudadVsAcid(void* behavior);
+        void _fluidCollisionCallback_VudadVsAcidVudad(void* behavior);
+        /// Heats, cools or resets the whole connected body of start's fluid (connection radius start's kernel
+        /// radius x factor, never through solid cells); returns the number of particles in that body.
+        int changePoolTemperature(FluidParticle& start, TempChange change, float factor);
+        /// Fills pool with start and every live particle of set connected to it through steps shorter than
+        /// start's kernel radius x factor that do not cross solid material.
+        void _addParticleAndNeighbors(FluidParticle& start, float factor, std::vector<FluidParticle*>& pool,
+                                      FluidParticleSet& set, IndexGrid<MaterialInfo>* materials);
+        /// Whether candidate lies within sqrt(radiusSquared) of a live member with open ground between them.
+        bool isParticleNeighboring(IndexGrid<MaterialInfo>* materials, const FluidParticle& candidate,
+                                   const FluidParticle& member, float radiusSquared);
+        /// Scatters effect particles of the general set over a pool, each pool particle with the given chance;
+        /// life in seconds, spin in degrees a step, sizes as factors of the particle's scale.
+        void _addParticlesOverPool(const std::vector<FluidParticle*>& pool, int textureFirst, int textureLast,
+                                   float chance, PoolParticleMovement movement, float speed, float lifeMin,
+                                   float lifeMax, float spinMin, float spinMax, float sizeMin, float sizeMax,
+                                   float endSizeMin, float endSizeMax);
+
+        /// Refills the cloud collision grid where the last step's clouds were and opens it around the current
+        /// cloud particles; once per frame.
+        void updateCloudGrid();
+        /// Opens the cloud collision grid in a disc around every live cloud particle not burnt by acid.
+        void clearCloudGridWhereCloudParticlesExist();
+        /// Re-deals the target sizes of large pools to the fixed mix of three sizes; force deals every pool.
+        void redistributeCloudPoolSizes(bool force);
+        /// Pushes a cloud's particles with the wind and plays the cloud-wind sound when it is blown along.
+        void _applyWindForcesToCloud(Cloud& cloud);
+        /// Pushes every cloud-water particle with the wind.
+        void _applyWindForcesToCloudVudad();
+        /// The cloud owning the first particle in the fluid cell under point pulls its water within radius.
+        void _updateCloudVudadMagnet(float dt, Kelvane::Vector2 point, float radius);
+        /// Removes the last particle of the annihilation list with an acid burst; the argument is not read.
+        void _annihilateCloudCallback(void* unused);
+        /// The centre of cloud pool index; (0, 0) out of range.
+        Kelvane::Vector2 getCloudPos(int index) const { return mCloudTracker.getCloudPos(index); }
+        /// Steers or kills a wind particle that meets terrain; simulating traces a generator's test particle.
+        void resolveWindParticleVsGrid(WindParticle& particle, bool simulating, bool unused);
+        WindSimulation* getWindSimulation() { return mWindSimulation; }
+        CloudTracker& getCloudTracker() { return mCloudTracker; }
+        /// The world's instance of a sound group it plays by itself; null until that group has loaded.
+        Kelvane::SoundEffectInstance* getSound(int group)
+        {
+            const auto found = mSounds.find(group);
+            return found != mSounds.end() ? found->second.get() : nullptr;
+        }
+        const CloudTracker& getCloudTracker() const { return mCloudTracker; }
+
+        /// An acid crackle in set at position, shrinking from size; the particle's index, -1 when set is full.
+        int spawnAcidCrackle(Kelvane::ParticleSet& set, const Kelvane::Vector2& position, const Kelvane::Vector2& size);
+        /// A contamination spark where acid water converted water; index or -1.
+        int spawnAcidContamination(Kelvane::ParticleSet& set, const Kelvane::Vector2& position,
+                                   const Kelvane::Vector2& size);
+        /// Rising acid smoke living lifeMin .. lifeMax seconds; index or -1.
+        int spawnAcidSmoke(Kelvane::ParticleSet& set, const Kelvane::Vector2& position, float lifeMin, float lifeMax,
+                           const Kelvane::Vector2& size);
+        /// A water spray in the spray set moving by velocity a step (random for (0, 0)); index or -1.
+        int _spawnVudadSpray(const Kelvane::Vector2& position, Kelvane::Vector2 velocity);
+
+        /// Seconds (lo, hi) between two rounds of ambient sparks.
+        static const Kelvane::Vector2 AMBIENT_SPARKS_DELAY;
+        /// Puffs of acid smoke at broken switches and what they drive; timed-callback target.
+        void _spawnAmbientSmoke(void* unused);
+        /// Acid crackles at what broken switches drive; timed-callback target.
+        void _spawnAmbientSparks(void* unused);
+        /// The fan and vacuum loops follow the loudest fan and vacuum speed (-1: none); pitch 0.7 .. 1.5.
+        void _updateFanAndVacuumLoopSound(float fanSpeed, float vacuumSpeed);
+        /// The vacuum-consume loop plays on until 0.5 s after the last swallowed drop.
+        void _updateVacuumConsumeVudadSound();
+
+        CloudTracker mCloudTracker;
+        WindSimulation* mWindSimulation = nullptr;               ///< owned
+        LevelSeams* mWeatherSeams = nullptr;                     ///< owned; installed as mLevelSeams
+        std::map<FluidParticle*, NoReabsorbData> mNoReabsorbTimers;
+        std::vector<FluidParticle*> mAnnihilationList;           ///< cloud particles queued to vanish, last first
+        int mAcidKillCount = 0;
+        int mAcidKillTarget = 0;                                 ///< the level's initial cloud particle count
+        bool mAcidCloudSoundWanted = false;
+        bool mAcidSoundReady = true;
+        float mAcidSoundCountdown = PondleConstants::ACID_CORRUPTION_SOUND_DELAY;
+        bool mCloudWindSoundReady = true;
+        float mCloudWindSoundCountdown = 2.5f;
+
+        // ---- weather: touch input on the world (WorldTouch.cpp) ----
+
+        enum TouchEventType
+        {
+            TET_Down = 0,
+            TET_Moved = 1,
+            TET_Up = 2
+        };
+
+        /// One queued finger event; positions in world units.
+        struct TouchEvent
+        {
+            int kind = TET_Down;
+            int touchId = 0;
+            Kelvane::Vector2 position;
+            Kelvane::Vector2 previousPosition; ///< the finger's last position; the position for down and up
+            int tapColumns[3] = {0, 0, 0};     ///< the random order of a tap's three raindrops
+            int spare = 0;
+            /// Events are the same key when their fingers are.
+            bool operator<(const TouchEvent& o) const { return touchId < o.touchId; }
+        };
+
+        enum TouchOwnerType
+        {
+            TOT_None = 0,   ///< a plain touch: it digs
+            TOT_Object = 1, ///< a level object drives it
+            TOT_Cloud = 2   ///< it rains
+        };
+
+        /// What a finger that is down belongs to.
+        struct TouchOwner
+        {
+            int type = TOT_None;
+            InteractiveObject* object = nullptr; ///< for TOT_Object, not owned
+            int spare[2] = {0, 0};
+        };
+
+        /// A point the water of the cloud under it is pulled toward during the next fixed steps.
+        struct MagnetInfo
+        {
+            float radius;
+            Kelvane::Vector2 position;
+        };
+
+        /// What the touch callback receives for every processed event; lives for the call only.
+        struct TouchCallbackParameters
+        {
+            int touchId;
+            int kind;
+            Kelvane::Vector2 previousPosition;
+            Kelvane::Vector2 position;
+            bool acted;      ///< the touch dug dirt or has an object owner
+            bool rainTap;    ///< the event was a tap on a cloud
+            int objectType;  ///< interactive type of the object that took a touch-down, else -1
+        };
+
+        /// Queue a finger event (world units) for the next preUpdate; dropped while input is disabled.
+        void handleTouchDown(int id, const Kelvane::Vector2& pos);
+        void handleTouchMoved(int id, const Kelvane::Vector2& pos, const Kelvane::Vector2& previousPos);
+        void handleTouchUp(int id, const Kelvane::Vector2& pos);
+        /// Who takes a touch at pos; object receives the InteractiveObject* for TOT_Object.
+        TouchOwnerType _getTouchOwnerForPos(const Kelvane::Vector2& pos, void*& object);
+        /// Rains from the cloud under the finger; true when water was taken (or a held finger is waiting for
+        /// its next drop), false without cloud or water. column 0 left, 1 under, 2 right of the finger.
+        bool _rainAtTouchX(TouchEvent event, float dt, bool held, int column);
+        /// Fills the event's tap columns with a random order of 0, 1, 2.
+        void _generateRandomTapSequenceForRain(TouchEvent& event);
+        /// Bounces the cloud under the event.
+        void _bounceCloud(TouchEvent event);
+        /// The lowest height among the pool's particles within threshold of x, from its first particle's.
+        float _findLowestParticleWithinThresholdOfTouchX(FluidPool* pool, unsigned ignored, float x, float threshold);
+        /// Whether the cloud at the tutorial's spot (8, 28) holds water.
+        bool hasFluidInTutorialCloud();
+        /// Receives TouchCallbackParameters for every processed event; empty for none.
+        void setTouchCallback(Kelvane::SharedPtr<Kelvane::Callback> callback) { mTouchCallback = callback; }
+
+        bool mInputEnabled = true;
+        bool mTouched = false;
+        std::vector<TouchEvent> mTouchQueue;
+        std::map<int, TouchOwner> mTouchOwners;
+        std::map<int, float> mTouchTravel;
+        std::map<TouchEvent, int> mTapSequences;
+        std::vector<MagnetInfo> mMagnets;
+        FluidParticle* mRecentDrops[5] = {};
+        int mRecentDropHead = 0;
+        int mRecentDropCount = 0;
 
         // ---- members other parts of the game read and set ----
 
@@ -279,6 +693,8 @@ namespace Pondle
         bool mIsSpaceEnvironment = false;
         bool mIsChallenge = false;
         bool mEditorMode = false;
+        bool mDebugDrawing = false;               ///< the level draws its debug outlines (debug menu, editor)
+        bool mToadstoolAchievementPending = true; ///< the toadstool's achievement may still advance this level play
         bool mTopEdge = false;
         float mCeilingHeight = 0.0f;
         bool mLevelHasDirt = false;
@@ -306,7 +722,7 @@ namespace Pondle
 
         // The lookup tables of the collision and smoothing passes.
         int mNeighborWeights[9] = {};
-        std::set<int> mErosionPatterns;
+        std::bitset<256> mErosionPatterns; ///< the neighbour sums at which a filled cell erodes, one bit each
         StripRecord mStripRecords[16] = {};
         int mSmoothingSpans[PondleConstants::MT_Count] = {};
         float mOutlineWidths[4] = {};
@@ -315,7 +731,175 @@ namespace Pondle
         Kelvane::Color mMaterialColors[4];
         float mMaterialTextureScale[2] = {};
 
+        // ---- the level file, object set-up, object events and collisions, the level's rules ----
+        // (WorldLevelFile.cpp, WorldObjectSetup.cpp, WorldObjectEvents.cpp, WorldObjectCollisions.cpp,
+        // WorldRules.cpp)
+
+        /// A region of the level file: the fluid of its cells (both corners inclusive) gets a starting velocity.
+        struct RegionInfo
+        {
+            GridCell topLeft;
+            GridCell bottomRight;
+            Kelvane::PropertyList properties;
+        };
+
+        /// The pulse of a thrown flip switch: seconds since it was thrown and pulses emitted.
+        struct SwitchAnimInfo
+        {
+            float time = 0.0f;
+            int count = 0;
+        };
+
+        /// What the collectible callback receives when a collectible is picked up; lives for the call only.
+        struct CollectibleNotice
+        {
+            std::string collectibleId;
+            Kelvane::Vector2 position;  ///< world units
+            Kelvane::Vector2 size;      ///< world size of its first sprite
+            Kelvane::Color colour;
+        };
+
+        /// Reads the level file through the file manager (the answer reaches loadLevelMetaFileCallback).
+        void readLevelFile();
+        /// The level file's read (a Kelvane::FileManager::ReadFileCallbackParameters): creates, links and hands over.
+        void loadLevelMetaFileCallback(void* parameters);
+        /// Applies the level properties the world understands, reading the whole level property list.
+        void _applyLevelProperties();
+        /// Done callback of a cloud attraction field (InteractiveObjectLoadedParameters).
+        void attractionFieldObjectLoaded(void* parameters);
+        /// Done callback of an object's track (InteractiveObjectLoadedParameters).
+        void trackObjectLoaded(void* parameters);
+        /// Links every object naming a "Parent" to that object, keeping its world transform.
+        void _setupObjectParents();
+        /// Sets `material` in every cell of `grid` whose centre lies in one of the object's shapes: the empty
+        /// cells only, or every cell with `overwrite`.
+        void _fillMaterialGridUsingObjectShape(IndexGrid<MaterialInfo>* grid, InteractiveObject* object,
+                                               PondleConstants::MaterialType material, bool overwrite);
+        /// The level property "LevelTag", or empty.
+        std::string getWorldlocationTag() const;
+
+        /// Stores the level's requirement string and reads the tokens that shape loading.
+        void setLevelRequirements(const std::string& requirements);
+        /// The current level's par time in whole seconds (60 until the save database names one).
+        int getBonusTristarTimeReq();
+        /// Stars 0 .. 3 for `value` measured against `target`.
+        static int getBonusNumStarSuccesses(int value, int target);
+        /// A bonus level is won when all its clouds have become one.
+        bool bonusWon();
+        /// A bonus level is lost when a cloud has left the level or acid has touched a cloud.
+        bool bonusFail();
+        /// The first cloud's position, (0, 0) without clouds.
+        Kelvane::Vector2 getCloudPos();
+        /// The rules of the running level (owned).
+        /// The level's rules (owned by the world), also to readers that only look at the world.
+        GameState* getGameState() const { return mGameState; }
+
+        /// A spout's SpoutStateChangeParameters.
+        void _spoutStateChangeCallback(void* parameters);
+        /// A switch's SwitchStateChangeParameters.
+        void _switchStateChangeCallback(void* parameters);
+        /// A star seed's StarSeedStateChangeParameters.
+        void _starSeedStateChangeCallback(void* parameters);
+        /// A collectible's CollectibleFoundParameters.
+        void _collectibleCollected(void* parameters);
+        /// A wind generator's WindGeneratorStateChangeParameters.
+        void _fancuumStateChangeCallback(void* parameters);
+        /// A star seed reports `state` (4 full, 5 killed, other values other changes) at `position`.
+        void starSeedChanged(InteractiveObject* seed, int state, const Kelvane::Vector2& position, int gnomeType);
+        /// A collectible was picked up; the notice goes to the collectible callback.
+        void collectibleCollected(InteractiveObject* collectible, const CollectibleNotice& notice);
+        /// A wind generator reports `state` (3: destroyed by acid); `vacuum` for a vacuum.
+        void windGeneratorChanged(InteractiveObject* generator, int state, bool vacuum);
+        /// The object collision pass of one fixed step.
+        void _resolveObjectCollisions();
+
+        GameState* mGameState = nullptr;
+        std::vector<RegionInfo> mRegions;
+        bool mSteamGnomes = false;
+        bool mFlippedGnomes = false;
+        std::vector<std::string> mAllowedFluids;
+        int mBonusTimeRequirement = 60;
+        float mPlantMaxWidth = 5.85f;
+        float mPlantMinWidth = 3.8f;
+        float mPlantSegmentGrowthTime = 0.12f;
+        float mPlantSegmentDeathTime = 0.04f;
+        float mPlantSegmentLength = 1.5f;
+        float mPlantStartSegmentLength = 5.0f;
+        float mNoReabsorbTimeout = 2.0f;
+        /// Sight distances and turn restraints for the wind (min, max); negative: the wind's own.
+        float mWindSight[2] = {-1.0f, -1.0f};
+        float mWindTurnRestraint[2] = {-1.0f, -1.0f};
+        std::vector<InteractiveObject*> mSwitchesOn;
+        std::map<InteractiveObject*, SwitchAnimInfo> mSwitchPulses;
+        Kelvane::Vector2 mCollectibleRingPosition;
+        float mCollectibleRingCountdown = 0.0f;
+        /// Receives a CollectibleNotice*; set by the gameplay screen.
+        Kelvane::SharedPtr<Kelvane::Callback> mCollectibleCallback;
+        bool mCollisionSoundWanted = false;
+        bool mVacuumConsumeSoundWanted = false;
+        bool mStarseedDead = false;        ///< a star seed was killed (the gameplay screen reads it)
+        bool mAcidTouchedCloud = false;
+        Kelvane::SharedPtr<Kelvane::Texture> mBackgroundTexture;
+        Kelvane::SharedPtr<Kelvane::Texture> mWaterBackgroundTexture;
+        /// The effects, clouds and wind the level parts use but do not own (not owned; null: none).
+        LevelSeams* mLevelSeams = nullptr;
+
     private:
+        struct StripWalk; // one strips pass's arguments and progress (WorldStrips.cpp)
+
+        void _runStripPass(StripWalk& walk);
+        /// Clears the used grid over a rectangle (both corners inclusive, clamped into it).
+        void _clearUsedCells(const GridCell& min, const GridCell& max);
+        void _walkStrip(StripWalk& walk, const GridCell& start);
+        int _traceStrip(StripWalk& walk, const GridCell& start, bool& closed);
+        void _markStripCorners(StripWalk& walk, int n, bool closed);
+        void _cutStripCorners(StripWalk& walk, int n, bool closed);
+        void _cutStripCorner(StripWalk& walk, int i, int n, bool closed);
+        void _buildStripPolyline(StripWalk& walk, int n, bool closed);
+        void _addOutlineBand(StripWalk& walk, int count);
+        void _writeCollisionSegment(StripWalk& walk, const StripEntry& from, const StripEntry& to,
+                                    const Kelvane::Vector2& p, const Kelvane::Vector2& q);
+        /// A vertex of material `material` at `position` with both texture coordinate sets.
+        Vertex _materialVertex(const Kelvane::Vector2& position, PondleConstants::MaterialType material,
+                               const Kelvane::SharedPtr<Kelvane::Texture>& texture, const Kelvane::Vector2& origin,
+                               const Kelvane::Vector2& outlineOffset, const Kelvane::Color& colour) const;
+        /// The overlay (rock render texture) coordinates of a position of the material.
+        Kelvane::Vector2 _overlayCoordinates(const Kelvane::Vector2& position, PondleConstants::MaterialType material,
+                                             const Kelvane::Vector2& origin, const Kelvane::Vector2& outlineOffset) const;
+        void _rebuildBlocks(IndexGrid<MaterialInfo>& grid, const std::vector<PondleConstants::MaterialType>& materials,
+                            bool onlyMarked);
+        void _findLargestQuadFromStartingGridCell(IndexGrid<MaterialInfo>& grid, IndexGrid<int>& used,
+                                                  const GridCell& start, int material, int& width, int& height,
+                                                  int maxX, int maxY);
+        bool _searchRightWithHeight(IndexGrid<MaterialInfo>& grid, IndexGrid<int>& used, const GridCell& start,
+                                    int material, int height, int& width, int maxX);
+        bool _searchDownWithWidth(IndexGrid<MaterialInfo>& grid, IndexGrid<int>& used, const GridCell& start,
+                                  int material, int width, int& height, int maxY);
+        void _createPolyWithGridCells(PondleConstants::MaterialType material,
+                                      const Kelvane::SharedPtr<Kelvane::Texture>& texture, std::vector<Vertex>& fill,
+                                      const GridCell& first, const GridCell& last);
+        Kelvane::SharedPtr<Kelvane::Texture> _materialTexture(int material) const;
+        bool _collideWithSegment(FluidParticle& particle, const MaterialInfo& cell);
+        bool _removeParticleLeavingLevel(FluidParticle& particle);
+        void _spawnExitSpray(const Kelvane::Vector2& position);
+        int _resolveInsideMaterial(FluidParticle& particle, IndexGrid<MaterialInfo>& grid, const Grid& geometry,
+                                   const GridCell& cell);
+        void _exchangeHeat(FluidParticle& particle, const MaterialInfo& cell, int touchedMaterial);
+        void _growCloudRegion(const IndexGrid<MaterialInfo>& grid, GridCell& min, GridCell& max) const;
+        // ---- the level file's own parts (see the public group above) ----
+        void _fitLoadedObject(InteractiveObject& object);
+        void _loadHelperObject(InteractiveObject* helper, const InteractiveObject& reference, const std::string& file,
+                               const std::string& name, void (World::*done)(void*));
+        void _createAttractionField(InteractiveObject& vacuum, const LevelObjectKind& kind);
+        void _createTrack(InteractiveObject& object);
+        void _spawnEffect(Kelvane::ParticleSet* set, const Kelvane::Vector2& position, const Kelvane::Vector2& previous,
+                          float size, float endSize, float life, float angle, float spin, int texture, bool falling,
+                          float fadeOut);
+        void _switchKill(InteractiveObject& object, const Kelvane::Vector2& position);
+        void _collideObject(InteractiveObject& object);
+        void _consumedEffects(InteractiveObject& object, FluidParticle& particle, const Kelvane::Vector2& p,
+                              int fluid);
+
         void _initLookupTables();
         void _requestSounds();
         void _releaseLevel();
@@ -335,8 +919,66 @@ namespace Pondle
         void _throwDirtCrumb(const Kelvane::Vector2& centre);
         void _throwRockChip(const Kelvane::Vector2& centre, const Kelvane::Vector2& p0);
         void _throwDebris(const Kelvane::Vector2& position, const Kelvane::Vector2& previous, float size,
-                          float lifetime, float omega, int angle, int texture);
+                          float lifetime, float omega, float angle, int texture);
         void _digSound(bool cleared, bool tap);
+        // weather (WorldTouch.cpp)
+        void _queueTouch(int kind, int id, const Kelvane::Vector2& pos, const Kelvane::Vector2& previousPos);
+        void _processTouches(float dt);
+        void _advanceTouchTimers(float dt);
+        void _touchDown(TouchEvent& event, float dt);
+        void _touchMoved(TouchEvent& event, float dt);
+        void _touchUp(const TouchEvent& event);
+        void _reportTouch(const TouchEvent& event, int kind, bool acted, bool rainTap, int objectType);
+        bool _digAlong(const Kelvane::Vector2& p0, const Kelvane::Vector2& p1, int touchId);
+        bool _rainWhileMoving(TouchEvent& event, float dt, bool hadCloud);
+        bool _dropFits(const Kelvane::Vector2& point, const Cloud& cloud) const;
+        void _placeDrop(FluidParticle& taken, Cloud& cloud, const Kelvane::Vector2& point);
+        void _rainSound(bool rained);
+        FluidParticle* _firstParticleAt(const Kelvane::Vector2& pos);
+        int mDiggingTouchId = -1;
+        bool mDugThisTouch = false;
+        bool mThrowOutCooldown = false;
+        float mThrowOutTimer = 0.0f;
+        bool mTapDelay = false;
+        float mTapDelayTimer = 0.0f;
+        float mTapSequenceClock = 0.0f;
+        bool mBeganOnCloud = false;
+        bool mRainFromRememberedCloud = false;
+        FluidParticle* mRememberedCloudParticle = nullptr;
+        float mRainHoldTimer = 0.0f;
+        int mLastRainColumn = 0;
+        bool mRained = true;
+        Kelvane::SharedPtr<Kelvane::Callback> mTouchCallback;
+        // weather (WorldClouds.cpp, WorldFluidReactions.cpp, WorldEffects.cpp)
+        void _particleRemoved(void* particle);
+        void _removeBurntCloudParticles(Cloud& cloud);
+        void _updateCloudsInWind();
+        void _cloudBoxCells(const Kelvane::AABB& box, GridCell& topLeft, GridCell& bottomRight) const;
+        void _temperatureContact(void* parameters);
+        // weather (WorldDecorations.cpp)
+        void _updateEffectSets(float dt);
+        void _scheduleAmbientEffects();
+        void _rearmSounds(float dt);
+        void _holdLoopSound(int group, int track, bool& wanted);
+        void _updateHeldLoopSounds();
+        void _updateDecorations(float dt);
+        void _updateCoalDot(CoalDot& dot, float dt);
+        void _updateCollectibleRing();
+        void _updateRunningSwitches();
+        void _updateSwitchPulses(float dt);
+        void _updateSpoutSounds(float dt);
+        void _updateIceSparkles(float dt);
+        float mSparkleCountdown = 0.0f;
+        void _updateNoReabsorbTimers(float dt);
+        void _acidHit(FluidParticle& acid, const Kelvane::Vector2& at);
+        void _reportAcidKills();
+        /// The front free particle of set filled with what every effect shares; null when the set is full.
+        static Kelvane::Particle* _takeEffect(Kelvane::ParticleSet& set, const Kelvane::Vector2& position,
+                                              const Kelvane::Vector2& previous, const Kelvane::Vector2& size,
+                                              const Kelvane::Vector2& endSize, float life, float angle, float spin,
+                                              int texture, float fadeOut, bool falling);
+        int _spawnAcidSpark(Kelvane::ParticleSet& set, const Kelvane::Vector2& position, const Kelvane::Vector2& size,
+                            const Kelvane::Vector2& motion, int texture);
 
         float mCellSize;
         int mRequestedGridWidth;
@@ -351,6 +993,18 @@ namespace Pondle
         FluidSimulation* mFluidSimulation = nullptr;
         Kelvane::AABB mLevelBounds;
         Kelvane::AABB mSimulationBounds;
+        std::vector<StripEntry> mStripPool;          ///< forward records from the front, backward from the back
+        std::vector<Kelvane::Vector2> mStripPoints;  ///< the smoothed polyline of the strip being built
+        int mLastStripForward = 0;                   ///< records of the last strip, per direction
+        int mLastStripBackward = 0;
+        int mLastStripPointCount = 0;
+        std::vector<Vertex> mFillVertices;
+        std::vector<Vertex> mEdgeVertices;
+        IndexGrid<MaterialBuffers>* mFillBuffers = nullptr;
+        IndexGrid<MaterialBuffers>* mOutlineBuffers = nullptr;
+        Kelvane::SharedPtr<Kelvane::RenderTexture2D> mRockRenderTexture;
+        Kelvane::SharedPtr<Kelvane::Callback> mTemperatureHandler;
+        WorldObjectServices* mObjectServices = nullptr;
         std::vector<FluidParticle*> mParticleDeleteList;
         float mLevelClock = 0.0f;
         float mLastFrameTime = 0.0f;
@@ -371,5 +1025,6 @@ namespace Pondle
         std::map<int, Kelvane::SharedPtr<Kelvane::SoundEffectInstance>> mSounds; ///< by sound group
         std::vector<Kelvane::SharedPtr<Kelvane::SoundEffectInstance>> mSpoutSounds;
         std::vector<float> mSpoutSoundCountdowns;
+        WorldRenderer* mRenderer = nullptr; ///< made by the first draw
     };
 }

@@ -158,7 +158,7 @@ namespace Pondle
                 erode = erode || !rockBeside; // lone rock
             }
         }
-        if (mErosionPatterns.count(sum) != 0 || erode)
+        if (mErosionPatterns.test(static_cast<size_t>(sum)) || erode)
             _erodeAndStepBack(grid, cell);
     }
 

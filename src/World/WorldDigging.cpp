@@ -176,7 +176,7 @@ namespace Pondle
         const int texture = std::rand() % DIRT_CRUMB_TEXTURES;
         const Vector2 drift(static_cast<float>(a) * 0.00002f - 0.1f, static_cast<float>(b) * 0.000003f - 0.075f);
         _throwDebris(centre, centre + drift, static_cast<float>(s) * 0.00005f + 2.0f,
-                     static_cast<float>(l) * 0.000075f + 0.25f, omega, angle, texture);
+                     static_cast<float>(l) * 0.000075f + 0.25f, omega, static_cast<float>(angle), texture);
     }
 
     void World::_throwRockChip(const Vector2& centre, const Vector2& p0)
@@ -190,11 +190,12 @@ namespace Pondle
         Vector2 towardStart = centre - p0;
         towardStart.normalize();
         _throwDebris(centre, centre + towardStart, static_cast<float>(a) * 0.00005f + 3.0f,
-                     static_cast<float>(b) * 0.000075f + 0.25f, omega, angle, ROCK_CHIP_FIRST_TEXTURE + t);
+                     static_cast<float>(b) * 0.000075f + 0.25f, omega, static_cast<float>(angle),
+                     ROCK_CHIP_FIRST_TEXTURE + t);
     }
 
     void World::_throwDebris(const Vector2& position, const Vector2& previous, float size, float lifetime,
-                             float omega, int angle, int texture)
+                             float omega, float angle, int texture)
     {
         if (!mGeneralSet || mGeneralSet->mFreeList.empty())
             return;
@@ -205,7 +206,7 @@ namespace Pondle
         debris.mStartSize = debris.mSize = debris.mGrowToSize = Vector2(size, size);
         debris.mLifetime = debris.mTotalLifetime = lifetime;
         debris.mOmega = omega;
-        debris.mAngle = static_cast<float>(angle);
+        debris.mAngle = angle;
         debris.mTextureIndex = texture;
         debris.mFadeOutTime = 0.5f;
         debris.mApexStart = 0.5f;

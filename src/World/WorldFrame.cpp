@@ -1,7 +1,6 @@
 // The world's frame: preUpdate once, a whole number of fixed steps, postUpdate once. The phases run in this
 // fixed order because each one relies on what the ones before it left; the phases of systems still to come
-// (touches, clouds, wind, terrain collisions, object collisions, effects, rules, polygons) slot in where their
-// names are traced.
+// (touches, clouds, wind, object collisions, rules) slot in where their names are traced.
 
 #include <Pondle/World/World.h>
 
@@ -10,6 +9,9 @@
 #include <Kelvane/Graphics/Particles/ParticleSet.h>
 #include <Pondle/Fluids/FluidSimulation.h>
 #include <Pondle/Interactive/InteractiveObject.h>
+#include <Pondle/World/WindParticleSet.h>
+#include <Pondle/World/WindSimulation.h>
+#include <Pondle/World/GameState.h>
 
 namespace Pondle
 {
@@ -70,6 +72,7 @@ namespace Pondle
     {
         _trace("soundTimeline");
         mSoundTimeline.execute(dt);
+        mMagnets.clear();
         _trace("fluidsPerFrame");
         if (mFluidSimulation)
             mFluidSimulation->updatePerFrame(dt);
@@ -77,6 +80,7 @@ namespace Pondle
         if (mBlockRedrawMarks)
             mBlockRedrawMarks->setValueForEntireGrid(0);
         _trace("touches");
+        _processTouches(dt);
         _trace("objectsPreUpdate");
         for (InteractiveObject* object : mObjects)
             object->preUpdate(dt);
@@ -86,32 +90,39 @@ namespace Pondle
     {
         _trace("worldTimeline");
         mWorldTimeline.execute(dt);
+        _scheduleAmbientEffects();
+        _rearmSounds(dt);
+        mCloudTracker.reset();
+        _updateHeldLoopSounds();
         _trace("fluids");
         if (mFluidSimulation)
             mFluidSimulation->update(dt);
         mLevelClock += dt;
         _trace("clouds");
+        mCloudTracker.update(dt);
         _trace("wind");
+        if (mWindSimulation)
+            mWindSimulation->update(dt);
         for (int pass = 0; pass < 2; ++pass)
         {
             _trace("constraints");
             if (mFluidSimulation)
                 mFluidSimulation->applyParticleConstraints();
             _trace("terrainCollisions");
+            _resolveParticleCollisions();
         }
         _trace("objectCollisions");
+        _resolveObjectCollisions();
+        _updateCloudsInWind();
         _trace("objects");
         _updateObjects(dt);
         _trace("effects");
-        if (mMistSet)
-        {
-            mMistSet->updateParticles(dt);
-            mGeneralSet->updateParticles(dt);
-            mSpraySet->updateParticles(dt);
-            mSmokeSet->updateParticles(dt);
-        }
+        _updateEffectSets(dt); // with the magnets and the no-reabsorb timers between the mist and the rest
         mSideExitClock += dt;
+        _updateDecorations(dt);
+        _updateVacuumConsumeVudadSound();
         _trace("rules");
+        mGameState->update(dt);
     }
 
     void World::_updateObjects(float dt)
@@ -139,12 +150,19 @@ namespace Pondle
     void World::postUpdate(float dt)
     {
         _trace("cloudGrid");
+        updateCloudGrid();
         _trace("deleteParticles");
         deleteAllParticlesInDeleteList();
         _trace("windGenerators");
+        redistributeCloudPoolSizes(false);
         _trace("windParticles");
+        if (mWindSimulation)
+            mWindSimulation->getParticleSet()->updateWindParticles(dt);
         _trace("iceSparkles");
+        _updateIceSparkles(dt);
         mLastFrameTime = dt;
         _trace("polygons");
+        if (mMaterialGrid)
+            createPolygonsForGrid(mMaterialGrid);
     }
 }

@@ -17,6 +17,7 @@
 #include <Pondle/Fluids/FluidParticle.h>
 #include <Pondle/Fluids/FluidSimulation.h>
 #include <Pondle/Interactive/InteractiveObject.h>
+#include <Pondle/World/GameState.h>
 
 namespace Pondle
 {
@@ -73,6 +74,9 @@ namespace Pondle
                                      "part_smoke_2.png", "part_hot_bubble_2.png"})
                 names.push_back(name);
             appendNumbered(names, "part_sparkle_", 1, 3, ".png");
+            // Slots 80 and 81: the embers that rise from coal, in pictures of their own slots.
+            names.push_back("part_hot_bubble_2.png");
+            names.push_back("part_sparkle_1.png");
             return names;
         }
     }
@@ -92,6 +96,11 @@ namespace Pondle
         std::fill(std::begin(mInfiniteSpoutFluids), std::end(mInfiniteSpoutFluids), false);
         mGoalPreset.clear();
         mCutCount = 0;
+        mToadstoolAchievementPending = true;
+        // The level file's own parts start afresh with each level.
+        mGameState->reset();
+        mRegions.clear();
+        mLevelProperties = Kelvane::PropertyList();
         _releaseLevel();
         mLoading = true;
         mLoaded = false;
@@ -171,6 +180,8 @@ namespace Pondle
                                   -(static_cast<float>(blocksY * BLOCK_CELLS) * mMaterialGeometry->getAbsCellHeight()),
                                   blocksX, blocksY);
         mBlockRedrawMarks = new IndexGrid<int>(blocksX, blocksY);
+        mFillBuffers = new IndexGrid<MaterialBuffers>(blocksX, blocksY);
+        mOutlineBuffers = new IndexGrid<MaterialBuffers>(blocksX, blocksY);
 
         const Vector2 screen = Kelvane::ScreenCoord::sScreenSize;
         const int screenRows = screen.x > 0.0f ? static_cast<int>(static_cast<float>(columns) * screen.y / screen.x) : 0;
@@ -179,6 +190,7 @@ namespace Pondle
                                 "World::createGridFromFileDataCallback() - pre gl error check\n");
 
         mFluidSimulation = new FluidSimulation(NUM_PARTICLES, mSimulationBounds, mLevelBounds);
+        _createWeather();
         mIceCells.clear();
         mDirtCells.clear();
         mAlgaeDots.clear();
@@ -195,6 +207,7 @@ namespace Pondle
                                                 index, LevelEditorPalette, NumColorsInLevelEditorPalette);
                 _readCell(x, y, index < NumColorsInLevelEditorPalette ? index : PE_Empty);
             }
+        redistributeCloudPoolSizes(true);
         mLevelClock = 0.0f;
         return true;
     }
@@ -308,11 +321,13 @@ namespace Pondle
 
     void World::loadLevelMetaFile()
     {
-        if (mLevelFileReader)
+        if (!mLevelFileReader)
         {
-            LevelFileParameters parameters{this, mLevelFilePath};
-            mLevelFileReader->invoke(&parameters);
+            readLevelFile(); // ends with the second loading stage
+            return;
         }
+        LevelFileParameters parameters{this, mLevelFilePath};
+        mLevelFileReader->invoke(&parameters);
         if (mLoading)
             loadLevelPart2();
     }
@@ -320,6 +335,7 @@ namespace Pondle
     void World::loadLevelPart2()
     {
         mLevelFileRead = true;
+        _initializeMaterialVBOs();
         mDiggableMaterials.assign(1, MT_Dirt);
         mCoalGlowRamp = {Kelvane::Color(255, 218, 148, 255), Kelvane::Color(255, 167, 0, 255),
                          Kelvane::Color(150, 10, 0, 255)};
@@ -343,7 +359,7 @@ namespace Pondle
         _levelDoneLoadingCheck();
     }
 
-    void World::loadObject(InteractiveObject* object, const std::string& descriptionFile,
+    bool World::loadObject(InteractiveObject* object, const std::string& descriptionFile,
                            const Kelvane::PropertyList& properties)
     {
         object->mWorld = this;
@@ -351,27 +367,16 @@ namespace Pondle
         ++mPendingLoads;
         object->init(descriptionFile, properties,
                      Kelvane::CreateMemberCallbackPtr(*this, &World::interactiveObjectLoaded));
-    }
-
-    void World::interactiveObjectLoaded(void* parameters)
-    {
-        const auto* loaded = static_cast<InteractiveObjectLoadedParameters*>(parameters);
-        --mPendingLoads;
-        if (loaded->result != 1)
-        {
-            Kelvane::Logger::printf(LOG_CHANNEL, Kelvane::Logger::ERROR, "object '%s' failed to load (%d)\n",
-                                    loaded->object->mFilename.c_str(), loaded->result);
-            _forgetObject(loaded->object);
-            delete loaded->object;
-        }
-        if (mLoading)
-            _levelDoneLoadingCheck();
+        return std::find(mObjects.begin(), mObjects.end(), object) != mObjects.end();
     }
 
     void World::_forgetObject(InteractiveObject* object)
     {
         for (std::vector<InteractiveObject*>* list : {&mObjects, &mSpouts, &mSwitches, &mPortals, &mStarSeeds})
             list->erase(std::remove(list->begin(), list->end(), object), list->end());
+        for (auto& owner : mTouchOwners)
+            if (owner.second.object == object)
+                owner.second = TouchOwner();
     }
 
     void World::_levelDoneLoadingCheck()
@@ -397,11 +402,16 @@ namespace Pondle
 
     void World::loadLevelDone()
     {
+        _setupRenderTextureBuffer();
+        rebuildPolygonsForGrid();
         MaterialInfo filled;
         filled.material = MT_Rock;
         filled.cloudFlag = 1;
         filled.collisionStatus = CS_Filled;
         mCloudCollisionGrid->setValueForEntireGrid(filled);
+        _startWeather();
+        if (!mLevelRequirements.empty())
+            mGameState->setAdditionalRequirements(mLevelRequirements);
         if (mRandomSeed >= 1)
             std::srand(static_cast<unsigned>(mRandomSeed));
     }

@@ -15,6 +15,7 @@
 #include <VANTlib/MainThreadQueue.h>
 #include <VANTlib/NotificationCenter.h>
 #include <ZVOAnalytics/Network/ZVOBacklogManager.h>
+#include <ZVOAnalytics/Network/ZVODownloadHelper.h>
 #include <ZVOAnalytics/Network/ZVOHTTPRequest.h>
 #include <ZVOAnalytics/Network/ZVOPersistentAnalyticsConnection.h>
 #include <ZVOAnalytics/Network/ZVOSignature.h>
@@ -99,7 +100,11 @@ namespace
             settings.appVersion = "1.0";
             settings.bundleID = "org.pondle.game";
         }
-        ~AnalyticsClientTest() override { ZVO::ZVOAnalytics::destroySharedAnalyticsManager(); }
+        ~AnalyticsClientTest() override
+        {
+            settle();
+            ZVO::ZVOAnalytics::destroySharedAnalyticsManager();
+        }
 
         void accept(bool yes)
         {
@@ -111,7 +116,15 @@ namespace
             return MainThreadQueue::shared().drainUntil([&] { return server.requests().size() >= count; }, 10.0);
         }
 
-        void settle() { MainThreadQueue::shared().drainUntil([] { return false; }, 0.3); }
+        // Runs the main thread's work until every transfer has answered and a moment more passed quietly.
+        void settle()
+        {
+            if (ZVO::ZVOAnalytics* analytics = ZVO::ZVOAnalytics::sharedAnalyticsManager())
+                MainThreadQueue::shared().drainUntil([analytics] {
+                    return analytics->connection().backlogCount() == 0 && ZVO::ZVODownloadHelper::sharedDownloadHelper().downloadCount() == 0;
+                }, 30.0);
+            MainThreadQueue::shared().drainUntil([] { return false; }, 0.3);
+        }
 
         std::vector<std::map<std::string, std::string>> sent()
         {

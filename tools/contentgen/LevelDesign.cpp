@@ -79,7 +79,9 @@ namespace PondleContent
         fillBox(grid, goalColumn - 6, chamberTop - 2, goalColumn + 6, chamberTop, GridColour::kDirt);
 
         // Rock boulders, kept off a corridor from the spout down to the opening so the level can be dug.
-        const int spoutColumn = dice.between(12, W - 13);
+        // A pack opens with its easiest level: the goal right under the spout, one straight dig away.
+        const int drawnSpoutColumn = dice.between(12, W - 13);
+        const int spoutColumn = record.indexInPack == 0 ? goalColumn : drawnSpoutColumn;
         const int boulders = 2 + std::min(record.indexInPack, 4);
         for (int i = 0; i < boulders; ++i)
         {
@@ -119,6 +121,8 @@ namespace PondleContent
             return placed;
         };
         PlacedObject spout = object("Spout", spoutColumn, skyRows - 6, "spout", "spout.hs");
+        // A spout reads its supply together with the fluid it is of.
+        spout.properties.push_back({"FluidType", "water"});
         spout.properties.push_back({"NumberParticles", std::to_string(180 + 20 * (record.indexInPack % 4))});
         design.objects.push_back(spout);
 
@@ -139,8 +143,11 @@ namespace PondleContent
         {
             const int row = skyRows + 14 + i * (chamberTop - skyRows - 24) / 2;
             const float t = float(row - skyRows) / float(chamberTop - skyRows);
-            const int column =
-                std::clamp(int(spoutColumn + (goalColumn - spoutColumn) * t) + dice.between(-10, 10), 8, W - 9);
+            // Beside the way down, never on it: water reaches a seed only when the player digs to it.
+            int offset = dice.between(-10, 10);
+            if (std::abs(offset) < 6)
+                offset = offset < 0 ? -6 : 6;
+            const int column = std::clamp(int(spoutColumn + (goalColumn - spoutColumn) * t) + offset, 8, W - 9);
             fillDisc(design.grid, column, row, 3, GridColour::kEmpty);
             design.objects.push_back(object("Star" + std::to_string(i), column, row, "star", "star.hs"));
         }

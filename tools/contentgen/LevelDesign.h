@@ -31,7 +31,7 @@ namespace PondleContent
     /// Designs the level of `record`, the same every time for the same record: a spout above a body of dirt
     /// with rock in it, a dug-free path guaranteed from the spout to a chamber at the bottom that holds the
     /// goal (an intake feeding a generator whose door belongs to the portal), three star seeds along the way,
-    /// and, deeper into a pack, pools, ice and algae.
+    /// and, deeper into a pack, pools, ice and algae. A pack's first level has its goal right under the spout.
     LevelDesign designLevel(const LevelRecord& record);
 
     /// The level file of a design (root "Objects").

@@ -137,10 +137,11 @@ TEST_F(FontManagerTest, ReAddingANameKeepsTheEarlierFontAliveAndRemoveAllForgets
     EXPECT_EQ(1u, manager->mFonts.size());
     // The first font is no longer the registry's, but whoever held it can still use it.
     EXPECT_FLOAT_EQ(18.0f, first->measureString("AB", 1.0f).x);
-    delete first;
 
     manager->addFont("body", path);
+    BitmapFont* body = manager->getFont("body");
     manager->removeAllFonts();
+    EXPECT_FLOAT_EQ(18.0f, body->measureString("AB", 1.0f).x) << "a laid-out label may still draw with it";
     EXPECT_EQ(nullptr, manager->getFont("title"));
     EXPECT_EQ(nullptr, manager->getFont("body"));
     EXPECT_TRUE(manager->mFonts.empty());

@@ -12,6 +12,7 @@
 #include <Kelvane/Containers/Callback.h>
 #include <Kelvane/Graphics/GLDispatch.h>
 #include <Kelvane/ScreenManagement/GameScreen.h>
+#include <Pondle/Platform/HeadlessGLContexts.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Kelvane/Utilities/AchievementManager.h>
 #include <Kelvane/Utilities/BroadcastManager.h>
@@ -147,7 +148,7 @@ TEST_F(LinuxGameTest, AuthenticationRequestIsConsumedAndAnsweredOnceWithOrWithou
 TEST_F(LinuxGameTest, AnUnansweredMessageGoesToTheBridgeThenTheEngineAndStaysForLaterReceivers)
 {
     game.initialize();
-    game.getGameCentre()->authenticateLocalPlayer();
+    game.onRelaunch(); // signs the player in
     game.setViewController(&bridge);
     bridge.consumedIds = {Pondle::MID_RequestReferralStore};
 
@@ -167,7 +168,7 @@ TEST_F(LinuxGameTest, AnUnansweredMessageGoesToTheBridgeThenTheEngineAndStaysFor
 TEST_F(LinuxGameTest, TheBridgeConsumingTheAchievementMessageKeepsItFromTheEngine)
 {
     game.initialize();
-    game.getGameCentre()->authenticateLocalPlayer();
+    game.onRelaunch(); // signs the player in
     game.setViewController(&bridge);
     bridge.consumedIds = {0};
     Kelvane::Message_AchievementUnlocked unlocked("ONE_STROKE", 100.0f);
@@ -335,7 +336,8 @@ class LinuxGameLoadingThreadTest : public PondleTest::GLTestFixture
 TEST_F(LinuxGameLoadingThreadTest, TheScreenIsEnteredWithTheSharedLoadingContextAndItsProperties)
 {
     Pondle::PondleGame_Linux game;
-    game.setContextForSecondThread(&context());
+    Pondle::HeadlessGLContexts contexts(context());
+    game.setContextForSecondThread(&contexts);
     PondleTest::ContextProbeScreen screen;
     Kelvane::PropertyList properties;
     properties.setValueForKey("Name", Kelvane::Property("probe"));

@@ -18,6 +18,7 @@
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Core/PondleGame.h>
 #include <Pondle/Screens/ScreenLoader.h>
+#include <Pondle/Screens/Screen_Placeholder.h>
 #include <Pondle/Screens/ScreenTypes.h>
 
 #include "DatabaseBuilder.h"
@@ -103,6 +104,23 @@ namespace PondleTest
         return "transitions " + ids;
     }
 
+    /// Builds a stand-in for the gameplay screen, whose own enter would load a level and stack the results
+    /// screen: these tests look at the navigation only.
+    void placeholderGameScreen(void* parameters)
+    {
+        auto* request = static_cast<Kelvane::ScreenManager::ScreenLoaderParameters*>(parameters);
+        if (request->name == Pondle::ST_GAME)
+            request->screen = new Pondle::Screen_Placeholder(Pondle::ST_GAME);
+    }
+
+    /// The game's screen loader behind the gameplay screen's stand-in.
+    void registerNavigationLoaders()
+    {
+        ScreenManager::addScreenLoader(Kelvane::CreateCallbackPtr(&placeholderGameScreen),
+                                       Pondle::ScreenLoader::PRIORITY - 1);
+        Pondle::ScreenLoader::registerWithScreenManager();
+    }
+
     class NavigationTest : public ::testing::Test
     {
     protected:
@@ -112,7 +130,7 @@ namespace PondleTest
             mFactories = Kelvane::TransitionLoader::mTransitionFunctions;
             Kelvane::TransitionLoader::mTransitionFunctions.insert(Kelvane::TransitionLoader::mTransitionFunctions.begin(),
                                                                    Kelvane::CreateCallbackPtr(&setupRecordingFactory));
-            Pondle::ScreenLoader::registerWithScreenManager();
+            registerNavigationLoaders();
             Kelvane::ScreenCoord::sScreenSize = Kelvane::Vector2(320.0f, 480.0f);
             Pondle::GameSettings::challenge2game = false;
             Pondle::GameSettings::changeStoryline = false;
@@ -204,7 +222,7 @@ TEST_F(NavigationTest, EveryOperationQueuesAndCommitsAsItsTableSays)
     for (const auto& c : cases)
     {
         PondleTest::resetScreenManagerState();
-        Pondle::ScreenLoader::registerWithScreenManager();
+        PondleTest::registerNavigationLoaders();
         stack(c.stack);
         PondleTest::loggedDuring(c.operation);
         EXPECT_EQ(PondleTest::queueText(), c.queue) << c.what;
@@ -234,7 +252,7 @@ TEST_F(NavigationTest, TheGameplayScreenIsRevealedAndEnteredByFadeOrBySlideFromT
     for (const auto& c : cases)
     {
         PondleTest::resetScreenManagerState();
-        Pondle::ScreenLoader::registerWithScreenManager();
+        PondleTest::registerNavigationLoaders();
         stack(c.stack);
         Pondle::GameSettings::challenge2game = c.challenge;
         Pondle::GameSettings::changeStoryline = c.changeStoryline;
@@ -299,7 +317,7 @@ TEST_F(NavigationTest, RefreshingReCreatesTheKeptScreensBottomUpAfterTheCommit)
     for (const auto& c : cases)
     {
         PondleTest::resetScreenManagerState();
-        Pondle::ScreenLoader::registerWithScreenManager();
+        PondleTest::registerNavigationLoaders();
         stack(c.stack);
         c.operation();
         EXPECT_EQ(PondleTest::queueText(), c.queue) << c.what;
@@ -361,7 +379,7 @@ TEST_F(PackNavigationTest, TheSandboxLevelOfThePackIsRevealedOrNothingHappensWit
     for (const auto& c : cases)
     {
         PondleTest::resetScreenManagerState();
-        Pondle::ScreenLoader::registerWithScreenManager();
+        PondleTest::registerNavigationLoaders();
         stack({526, 528});
         Pondle::GameSettings::currentLevelPackName = c.pack;
         ScreenSettings::goLevelSelect(PondleTest::oneProperty("X", 1));
@@ -393,7 +411,7 @@ TEST_F(PackNavigationTest, APackMovieIsPlayedWhenThePackHasOneElseThePackSelectM
     for (const auto& c : cases)
     {
         PondleTest::resetScreenManagerState();
-        Pondle::ScreenLoader::registerWithScreenManager();
+        PondleTest::registerNavigationLoaders();
         stack({526, 528});
         Pondle::GameSettings::currentLevelPackName = c.pack;
         PondleTest::loggedDuring(c.operation);

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <Pondle/World/WorldObjectServices.h>
+
 #include "WorldTestSupport.h"
 
 using Kelvane::Color;
@@ -10,60 +12,6 @@ using Pondle::GridCell;
 using Pondle::World;
 using namespace PondleConstants;
 using namespace WorldTest;
-
-namespace
-{
-    // Grids drawn as text, one string a row: . empty, d dirt, r rock, i ice, a algae, c coal, s invisible solid.
-    const std::string CODES = ".drialcs";
-    int entryOf(char code)
-    {
-        switch (code)
-        {
-        case 'd': return PE_Dirt;
-        case 'r': return PE_Rock;
-        case 'i': return PE_Ice;
-        case 'a': return PE_Algae;
-        case 'c': return PE_Coal;
-        case 's': return PE_InvisibleSolid;
-        default: return PE_Empty;
-        }
-    }
-
-    char codeOf(MaterialType material)
-    {
-        const char codes[MT_Count] = {'.', 'd', 'r', 'i', 'a', 'c', 's'};
-        return codes[material];
-    }
-
-    struct DrawnLevel
-    {
-        World world{1.0f, 90};
-        explicit DrawnLevel(const std::vector<std::string>& rows)
-        {
-            const int width = static_cast<int>(rows[0].size());
-            const int height = static_cast<int>(rows.size());
-            std::vector<Color> image = paintedImage(width, height, PE_Empty);
-            for (int y = 0; y < height; ++y)
-                for (int x = 0; x < width; ++x)
-                    paint(image, width, x, y, entryOf(rows[static_cast<size_t>(y)][static_cast<size_t>(x)]));
-            EXPECT_TRUE(world.createGridFromPixels(image.data(), width, height, width));
-        }
-        Pondle::IndexGrid<World::MaterialInfo>& grid() { return *world.getMaterialGrid(); }
-        std::vector<std::string> drawn()
-        {
-            std::vector<std::string> rows;
-            for (int y = 0; y < grid().getRows(); ++y)
-            {
-                std::string row;
-                for (int x = 0; x < grid().getColumns(); ++x)
-                    row += codeOf(grid().at(x, y).material);
-                rows.push_back(row);
-            }
-            return rows;
-        }
-        void erodeAll() { world._calculateCollisionGrid(grid(), GridCell(0, 0), GridCell(1000, 1000)); }
-    };
-}
 
 struct ErosionCase
 {
@@ -139,4 +87,96 @@ TEST(WorldCollisionGridTest, TheNearestCellOfAStatusIsSoughtRingByRingInAFixedOr
     EXPECT_EQ(level.world.getMaterialForPosition(level.grid(), level.world.getGrid()->getCellPos(GridCell(1, 0))),
               MT_Dirt);
     EXPECT_EQ(level.world.getMaterialForPosition(level.grid(), Kelvane::Vector2(-100.0f, 100.0f)), MT_Rock);
+}
+
+TEST(WorldCollisionGridTest, EachMaterialsThreeEdgeMasksSayWhichNeighboursItMeets)
+{
+    struct MaskCase
+    {
+        char cell;
+        char neighbour; // above the cell; the other three sides are the cell's own material
+        int smoothing;
+        int outline;
+        int collision;
+    };
+    const MaskCase cases[] = {
+        {'d', '.', 1, 1, 1}, {'d', 'a', 1, 1, 1}, {'d', 'c', 1, 1, 0}, {'d', 'r', 0, 0, 0},
+        {'r', '.', 1, 1, 1}, {'r', 'd', 1, 1, 0}, {'r', 'i', 1, 0, 0}, {'r', 's', 1, 0, 0},
+        {'i', '.', 1, 1, 1}, {'i', 'd', 1, 1, 0}, {'i', 'r', 1, 1, 0}, {'i', 's', 0, 0, 0},
+        {'a', '.', 0, 1, 0}, {'a', 'd', 0, 0, 0},
+        {'c', '.', 1, 1, 1}, {'c', 'r', 1, 1, 0},
+        {'s', '.', 1, 1, 1}, {'s', 'd', 1, 1, 0},
+        {'.', 'd', 0, 0, 0},
+    };
+    for (const MaskCase& c : cases)
+    {
+        const std::string own(3, c.cell);
+        DrawnLevel level({own, std::string{c.cell, c.neighbour, c.cell}, own, own});
+        // The cell under test is (1, 2), its neighbour above (1, 1).
+        level.fillEdges();
+        const World::MaterialInfo& info = level.grid().at(1, 2);
+        const std::string name = std::string(1, c.cell) + " under " + c.neighbour;
+        EXPECT_EQ(info.smoothingEdges, c.smoothing) << name;
+        EXPECT_EQ(info.outlineEdges, c.outline) << name;
+        EXPECT_EQ(info.collisionEdges, c.collision) << name;
+    }
+    // Neighbours outside the grid never count: a lone cell of a one-cell grid faces nothing.
+    DrawnLevel lone({"d"});
+    lone.fillEdges();
+    EXPECT_EQ(lone.grid().at(0, 0).smoothingEdges, 0);
+}
+
+TEST(WorldCollisionGridTest, TheCloudGridIsRockButWhereCloudsOpenIt)
+{
+    DrawnLevel level({"....", "...."});
+    Pondle::IndexGrid<World::MaterialInfo>& cloud = *level.world.getCloudCollisionGrid();
+    level.world._resetCollisionCloudGrid(cloud, GridCell(20, 20), GridCell(40, 40));
+    EXPECT_EQ(cloud.at(15, 15).material, MT_Rock) << "the region grows by five cells";
+    EXPECT_EQ(cloud.at(15, 15).cloudFlag, 1);
+    EXPECT_EQ(cloud.at(14, 15).material, MT_Empty) << "and no further";
+    for (int y = 28; y < 34; ++y)
+        for (int x = 28; x < 34; ++x)
+        {
+            World::MaterialInfo& info = cloud.at(x, y);
+            info.material = MT_Empty;
+            info.collisionStatus = World::CS_Open;
+            info.dirty = true;
+        }
+    level.world._calculateCollisionCloudGrid(cloud, GridCell(20, 20), GridCell(40, 40));
+    EXPECT_EQ(cloud.at(27, 30).collisionEdges, World::D_Right) << "rock beside the opening faces it";
+    std::vector<World::Vertex> fill;
+    std::vector<World::Vertex> edge;
+    level.world._processSmoothingStripsForCloudGrid(cloud, GridCell(20, 20), GridCell(40, 40), MT_Rock,
+                                                    World::ConsiderSameAll(), World::ET_Collision, fill, edge,
+                                                    World::SP_Collision, -1);
+    EXPECT_EQ(cloud.at(27, 30).collisionStatus, World::CS_Edge);
+    EXPECT_EQ(cloud.at(27, 30).edgeMaterial, MT_Rock);
+    EXPECT_EQ(cloud.at(30, 30).collisionStatus, World::CS_Open);
+    EXPECT_TRUE(fill.empty() && edge.empty()) << "the cloud outline only collides";
+}
+
+TEST(WorldObjectServicesTest, LevelObjectsReachTheRunningWorldThroughTheirSeam)
+{
+    {
+        DrawnLevel level({"rd", ".."});
+        Pondle::ObjectWorld* services = Pondle::ObjectWorld::current();
+        ASSERT_EQ(services, level.world.getObjectServices());
+        const Pondle::Grid& geometry = *level.world.getGrid();
+        EXPECT_EQ(services->materialAt(geometry.getCellPos(GridCell(0, 0))), MT_Rock);
+        EXPECT_EQ(services->materialAt(geometry.getCellPos(GridCell(1, 0))), MT_Dirt);
+        EXPECT_EQ(services->materialAt(geometry.getCellPos(GridCell(0, 1))), MT_Empty);
+        EXPECT_EQ(services->cellSize(), Kelvane::Vector2(1.0f, 1.0f));
+        EXPECT_EQ(&services->levelObjects(), &level.world.mObjects);
+        EXPECT_EQ(services->spoutFluids(true), level.world.mTouchSpoutFluids);
+        EXPECT_EQ(services->spoutFluids(false), level.world.mInfiniteSpoutFluids);
+        EXPECT_EQ(services->fluidSimulation(), level.world.getFluidSimulation());
+        EXPECT_FALSE(services->debugDrawing());
+        level.world.mDebugDrawing = true;
+        EXPECT_TRUE(services->debugDrawing());
+        EXPECT_EQ(services->particleTextures(), &level.world.mEffectTextures);
+        EXPECT_TRUE(services->toadstoolAchievementPending());
+        services->clearToadstoolAchievementPending();
+        EXPECT_FALSE(services->toadstoolAchievementPending()) << "once per level play";
+    }
+    EXPECT_EQ(Pondle::ObjectWorld::current(), nullptr) << "a world leaves no services behind";
 }

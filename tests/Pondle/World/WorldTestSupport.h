@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include <Kelvane/Core/Color.h>
 #include <Pondle/Interactive/InteractiveObject.h>
 #include <Pondle/World/Materials.h>
@@ -71,4 +73,57 @@ namespace WorldTest
     {
         image[static_cast<size_t>(y * width + x)] = PondleConstants::LevelEditorPalette[entry];
     }
+
+    // Grids drawn as text, one string a row: . empty, d dirt, r rock, i ice, a algae, c coal, s invisible solid.
+    inline int entryOf(char code)
+    {
+        switch (code)
+        {
+        case 'd': return PondleConstants::PE_Dirt;
+        case 'r': return PondleConstants::PE_Rock;
+        case 'i': return PondleConstants::PE_Ice;
+        case 'a': return PondleConstants::PE_Algae;
+        case 'c': return PondleConstants::PE_Coal;
+        case 's': return PondleConstants::PE_InvisibleSolid;
+        default: return PondleConstants::PE_Empty;
+        }
+    }
+
+    inline char codeOf(PondleConstants::MaterialType material)
+    {
+        const char codes[PondleConstants::MT_Count] = {'.', 'd', 'r', 'i', 'a', 'c', 's'};
+        return codes[material];
+    }
+
+    /// A world whose material grid is the drawn grid (cell size 1, centred on the origin), not yet eroded.
+    struct DrawnLevel
+    {
+        Pondle::World world{1.0f, 90};
+        explicit DrawnLevel(const std::vector<std::string>& rows)
+        {
+            const int width = static_cast<int>(rows[0].size());
+            const int height = static_cast<int>(rows.size());
+            std::vector<Kelvane::Color> image = paintedImage(width, height, PondleConstants::PE_Empty);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    paint(image, width, x, y, entryOf(rows[static_cast<size_t>(y)][static_cast<size_t>(x)]));
+            EXPECT_TRUE(world.createGridFromPixels(image.data(), width, height, width));
+        }
+        Pondle::IndexGrid<Pondle::World::MaterialInfo>& grid() { return *world.getMaterialGrid(); }
+        std::vector<std::string> drawn()
+        {
+            std::vector<std::string> rows;
+            for (int y = 0; y < grid().getRows(); ++y)
+            {
+                std::string row;
+                for (int x = 0; x < grid().getColumns(); ++x)
+                    row += codeOf(grid().at(x, y).material);
+                rows.push_back(row);
+            }
+            return rows;
+        }
+        /// Only the edge masks of every cell, without erosion.
+        void fillEdges() { world._fillCollisionEdgeTypes(grid(), Pondle::GridCell(0, 0), Pondle::GridCell(1000, 1000)); }
+        void erodeAll() { world._calculateCollisionGrid(grid(), Pondle::GridCell(0, 0), Pondle::GridCell(1000, 1000)); }
+    };
 }

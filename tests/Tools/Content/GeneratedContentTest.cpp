@@ -108,6 +108,7 @@ namespace
             {"/Pondle/Curves/", ".xml", "Curve"},
             {"/Pondle/Audio/sounds.xml", "", "SoundList"},
             {"/Pondle/Data/textureSettings.xml", "", "TextureSettings"},
+            {"/Pondle/Data/Portal.xml", "", "PortalSettings"},
             {"/Pondle/Data/", ".xml", "Widgets"},
             {"/Pondle/Layouts/", ".xml", "Widgets"},
         };

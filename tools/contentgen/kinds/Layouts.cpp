@@ -83,6 +83,56 @@ namespace PondleContent
                      hidden(button(999, "0.7 0.55", "0.2 0.2", "btn_question.png"))}};
         }
 
+        // The level's HUD: the finger catcher under everything (220), the star icons (100-102), the collectible
+        // slot (105, 106) and its picture holders (300 + n), the title (110, 120, 130, 131), pause (200), retry
+        // (210), the camera slider (230), and the hidden widgets the screen shows when it needs them: the bonus
+        // clock and intro (133, 290-296), the challenge (212) and end-level (215) buttons, the results-portal
+        // button (241), the tutorial finger markers (281-285), the hint button and tooltip close area (500, 503).
+        Layout gameHUD()
+        {
+            const auto layered = [](Attributes widget, int layer) {
+                widget.push_back({"layer", std::to_string(layer)});
+                return widget;
+            };
+            Layout layout{"/Pondle/Data/SN_Game.xml", {}};
+            std::vector<Attributes>& w = layout.widgets;
+            w.push_back(layered({{"type", "WT_FINGER_CATCHER"}, {"id", "220"}, {"pos", "0.5 0.5"}, {"size", "1 1"}}, 0));
+            for (int i = 0; i < 3; ++i)
+                w.push_back(layered(image(100 + i, number(0.08f + 0.09f * float(i)) + " 0.05", "0.08 0.08",
+                                          "/Pondle/Textures/star_hud_head_empty.png"), 20));
+            w.push_back(layered(hidden(image(105, "0.38 0.05", "0.09 0.09", "panel_dark.png")), 20));
+            w.push_back(layered(hidden(image(106, "0.38 0.05", "0.07 0.07", "/Pondle/Textures/star_hud_head.png")), 21));
+            w.push_back(layered(hidden(image(300, "0.38 0.05", "0.07 0.07", "/Pondle/Textures/star_hud_head.png")), 1));
+            w.push_back(layered(hidden(image(130, "0.5 0.3", "0.8 0.12", "panel.png")), 30));
+            w.push_back(layered(hidden(image(131, "0.5 0.3", "0.82 0.13", "panel_dark.png")), 29));
+            w.push_back(layered(hidden(label(110, "0.5 0.28", "0.75 0.06", "")), 31));
+            w.push_back(layered(hidden(label(120, "0.5 0.33", "0.6 0.04", "", "normal")), 31));
+            w.push_back(layered(hidden(label(125, "0.5 0.4", "0.6 0.04", "", "normal")), 31));
+            w.push_back(layered(hidden(label(133, "0.5 0.05", "0.2 0.05", "")), 31));
+            w.push_back(layered(button(200, "0.92 0.05", "0.12 0.12", "btn_pause.png"), 40));
+            w.push_back(layered(button(210, "0.78 0.05", "0.12 0.12", "btn_back.png"), 40));
+            w.push_back(layered(hidden(button(212, "0.64 0.05", "0.12 0.12", "btn_question.png")), 40));
+            w.push_back(layered(hidden(button(215, "0.5 0.9", "0.3 0.08", "btn_wide.png")), 40));
+            w.push_back(layered(hidden(button(241, "0.85 0.9", "0.15 0.15", "btn_next.png")), 40));
+            w.push_back(layered(hidden(button(500, "0.5 0.05", "0.1 0.1", "btn_question.png")), 40));
+            w.push_back(layered(hidden({{"type", "WT_FINGER_CATCHER"}, {"id", "503"}, {"pos", "0.5 0.5"}, {"size", "1 1"}}),
+                                54));
+            w.push_back(layered(hidden({{"type", "WT_SLIDER"}, {"id", "230"}, {"pos", "0.05 0.5"}, {"size", "0.06 0.6"}}),
+                                45));
+            const char* markers[][2] = {{"0.3 0.5", "0.6 0.5"}, {"0.3 0.6", "0.6 0.4"}};
+            for (int i = 0; i < 2; ++i)
+            {
+                w.push_back(layered(hidden(image(281 + 2 * i, markers[i][0], "0.1 0.1", "/Pondle/Textures/star_hud_head.png")), 50));
+                w.push_back(layered(hidden(image(282 + 2 * i, markers[i][1], "0.1 0.1", "/Pondle/Textures/star_hud_head.png")), 50));
+            }
+            w.push_back(layered(hidden(image(285, "0.6 0.4", "0.1 0.1", "/Pondle/Textures/star_hud_head.png")), 50));
+            for (int i = 0; i < 5; ++i)
+                w.push_back(layered(hidden(label(290 + i, "0.5 " + number(0.4f + 0.06f * float(i)), "0.7 0.05", "")), 50));
+            w.push_back(layered(hidden(label(295, "0.5 0.5", "0.3 0.15", "")), 50));
+            w.push_back(layered(hidden(label(296, "0.5 0.35", "0.3 0.05", "")), 50));
+            return layout;
+        }
+
         std::vector<Layout> layouts()
         {
             return {
@@ -95,8 +145,8 @@ namespace PondleContent
                    {"id", "1"},
                    {"pos", "0.5 0.75"},
                    {"size", "0.6 0.03"},
-                   {"texName0", "progress_bar_bg.png"},
-                   {"texName1", "progress_bar_fill.png"},
+                   {"texName0", "/Pondle/Textures/loading_bar_track.png"},
+                   {"texName1", "/Pondle/Textures/loading_bar_fill.png"},
                    {"fillPadding", "0.05"},
                    {"fillMode", "stretch"}},
                   label(3, "0.5 0.82", "0.6 0.05", "LOADING")}},
@@ -104,10 +154,7 @@ namespace PondleContent
                  {image(1, "0.5 0.5", "1 1", "/Pondle/Textures/transparent_black.webp"),
                   label(2, "0.5 0.5", "0.6 0.06", "LOADING")}},
                 {"/Pondle/Data/SN_GameTransition.xml", {label(1, "0.5 0.5", "0.6 0.06", "LOADING")}},
-                // The level: one finger catcher over the whole screen, a pause button on top of it.
-                {"/Pondle/Data/SN_Game.xml",
-                 {{{"type", "WT_FINGER_CATCHER"}, {"id", "1"}, {"pos", "0.5 0.5"}, {"size", "1 1"}},
-                  button(2, "0.92 0.05", "0.12 0.12", "btn_pause.png")}},
+                gameHUD(),
                 {"/Pondle/Data/Notifications/Standard_Notification.xml", {banner(1, "")}},
                 {"/Pondle/Data/Notifications/Results_Notification.xml", {banner(1, "SUCCESS")}},
                 {"/Pondle/Data/Notifications/LOTW_Assets_notification.xml",

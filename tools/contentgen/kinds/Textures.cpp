@@ -184,6 +184,10 @@ namespace PondleContent
             textures.push_back({"loop02.webp", [] { return Art::softDot(48, Rgba{230, 236, 250, 255}, 0.4f); }});
             textures.push_back({"wind_ribbon_particle.png", [] { return Art::softDot(16, Rgba{255, 255, 255, 180}); }});
 
+            // The boot screen's progress bar, shown before any atlas is loaded: a dark track and the fill the
+            // loading steps stretch over it.
+            textures.push_back({"loading_bar_track.png", [] { return flat(32, 8, Rgba{20, 40, 80, 255}); }});
+            textures.push_back({"loading_bar_fill.png", [] { return flat(32, 8, Rgba{120, 220, 255, 255}); }});
             textures.push_back({"white.png", [] { return flat(8, 8, Palette::kWhite); }});
             textures.push_back({"black.webp", [] { return flat(8, 8, Rgba{0, 0, 0, 255}); }});
             textures.push_back({"clear.webp", [] { return flat(8, 8, Palette::kClear); }});

@@ -16,6 +16,9 @@ namespace Kelvane
     void FontManager::addFont(std::string name, std::string path)
     {
         // An earlier font under this name stays alive: whoever asked for it may still draw with it.
+        auto earlier = mFonts.find(name);
+        if (earlier != mFonts.end())
+            _retire(earlier->second);
         BitmapFont* font = new BitmapFont();
         mFonts[name] = font;
         font->load(path, CreateMemberCallbackPtr(*this, &FontManager::_fontLoaded));
@@ -30,8 +33,13 @@ namespace Kelvane
     void FontManager::removeAllFonts()
     {
         for (std::map<std::string, BitmapFont*>::value_type& entry : mFonts)
-            delete entry.second;
+            _retire(entry.second);
         mFonts.clear();
+    }
+
+    void FontManager::_retire(BitmapFont* font)
+    {
+        mRetiredFonts.emplace_back(font);
     }
 
     void FontManager::_fontLoaded(void* params)

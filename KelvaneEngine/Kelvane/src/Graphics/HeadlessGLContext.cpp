@@ -69,9 +69,10 @@ namespace Kelvane
         }
         mDisplay = display;
 
+        // A depth buffer, as a device's view has one: the world orders its layers by depth testing.
         const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES_BIT,
                                            EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
-                                           EGL_NONE};
+                                           EGL_DEPTH_SIZE, 16, EGL_NONE};
         EGLConfig config = nullptr;
         EGLint configCount = 0;
         if (!eglChooseConfig(display, configAttributes, &config, 1, &configCount) || configCount < 1)

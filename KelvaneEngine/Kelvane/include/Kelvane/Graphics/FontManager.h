@@ -1,6 +1,8 @@
 #pragma once
 
 #include <map>
+#include <memory>
+#include <vector>
 #include <string>
 
 namespace Kelvane
@@ -17,11 +19,12 @@ namespace Kelvane
         static FontManager* getInstancePtr();
 
         /// Creates a font under `name` and loads it from the font file `path`; it is complete (glyphs and page
-        /// textures) when this returns. A font already under `name` leaves the registry but is not deleted.
+        /// textures) when this returns. A font already under `name` leaves the registry but stays alive.
         void addFont(std::string name, std::string path);
         /// The font registered under `name` (owned by the manager), or null.
         BitmapFont* getFont(std::string name);
-        /// Deletes every registered font and empties the registry; pointers to them become invalid.
+        /// Empties the registry. The fonts stay alive until the manager goes, so a widget that laid its text out
+        /// with one still draws safely until it looks its font up again (a language change swaps every font).
         void removeAllFonts();
         /// The fonts' load callback (BitmapFont::FontLoadedParameters*): asks for the page textures.
         void _fontLoaded(void* params);
@@ -33,6 +36,9 @@ namespace Kelvane
 
     private:
         FontManager() = default;
+        void _retire(BitmapFont* font);
+
+        std::vector<std::unique_ptr<BitmapFont>> mRetiredFonts;
         FontManager(const FontManager&) = delete;
         FontManager& operator=(const FontManager&) = delete;
     };

@@ -31,6 +31,7 @@
       (target, level, internalformat, width, height, border, imageSize, data))                                    \
     X(void, DeleteBuffers, (GLsizei n, const GLuint* buffers), (n, buffers))                                      \
     X(void, DeleteTextures, (GLsizei n, const GLuint* textures), (n, textures))                                   \
+    X(void, DepthFunc, (GLenum func), (func))                                                                     \
     X(void, DepthMask, (GLboolean flag), (flag))                                                                  \
     X(void, Disable, (GLenum cap), (cap))                                                                         \
     X(void, DisableClientState, (GLenum array), (array))                                                          \
@@ -64,6 +65,7 @@
     X(void, Scissor, (GLint x, GLint y, GLsizei width, GLsizei height), (x, y, width, height))                    \
     X(void, TexCoordPointer, (GLint size, GLenum type, GLsizei stride, const void* pointer),                       \
       (size, type, stride, pointer))                                                                              \
+    X(void, TexEnvfv, (GLenum target, GLenum pname, const GLfloat* params), (target, pname, params))              \
     X(void, TexEnvi, (GLenum target, GLenum pname, GLint param), (target, pname, param))                          \
     X(void, TexImage2D,                                                                                           \
       (GLenum target, GLint level, GLint internalformat, GLsizei width, GLsizei height, GLint border,              \

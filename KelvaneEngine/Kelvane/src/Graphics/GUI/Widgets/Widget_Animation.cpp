@@ -147,6 +147,11 @@ namespace Kelvane
         mQueue.clear();
     }
 
+    void Widget_Animation::clearCompletionCallback()
+    {
+        mAnimationCallback.reset();
+    }
+
     bool Widget_Animation::_playAnimation(const std::string& name, AnimationPlaybackMode mode, int,
                                           SharedPtr<Callback> callback, bool clearQueue)
     {

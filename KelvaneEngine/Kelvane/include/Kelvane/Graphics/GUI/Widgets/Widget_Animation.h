@@ -72,6 +72,8 @@ namespace Kelvane
                               SharedPtr<Callback> callback);
         /// Empties the queue.
         void clearAnimationQueue();
+        /// Forgets the callback of the playing animation (its caller is going away).
+        void clearCompletionCallback();
         /// The tapped animation, then idle again, when the actor is idle now; nothing otherwise.
         void playTapAnimation();
         /// The actor's event (a SkeletonActor::SkeletonActorCallbackParameters*): loop and finish events go to

@@ -1,0 +1,275 @@
+#include <Pondle/Platform/BriskoGameViewController.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include <Kelvane/Core/Logger.h>
+#include <Kelvane/Graphics/GraphicsGL.h>
+#include <Kelvane/IO/DatabaseManager.h>
+#include <Kelvane/KelvaneGame.h>
+#include <Kelvane/ScreenManagement/GameScreen.h>
+#include <Kelvane/ScreenManagement/ScreenManager.h>
+#include <Kelvane/Sound/SoundManager.h>
+#include <Kelvane/Utilities/Message.h>
+#include <Pondle/Core/CloudSync.h>
+#include <Pondle/Core/GameSettings.h>
+#include <Pondle/Core/MessageIds.h>
+#include <Pondle/Platform/DeviceHelpers.h>
+#include <Pondle/Platform/DisplayLink.h>
+#include <Pondle/Platform/FacebookManager.h>
+#include <Pondle/Platform/SocialBridge.h>
+#include <Pondle/Platform/SocialTokenStore.h>
+#include <Pondle/Platform/PondleGame_Linux.h>
+#include <Pondle/Platform/ShellGLContexts.h>
+#include <Pondle/Screens/PausableGameScreen.h>
+#include <Pondle/Screens/ScreenTypes.h>
+
+using Kelvane::ScreenManager;
+
+namespace Pondle
+{
+    namespace
+    {
+        const char* const kLog = "Shell";
+        // The id of the pause button on the gameplay screen.
+        const int kPauseButton = 200;
+    }
+
+    const unsigned int BriskoGameViewController::NO_PAUSE_OVERLAY_SCREENS[5] = {
+        ST_LEVEL_SELECT_SANDBOX, ST_MENU_OVERLAY, ST_GAME_TRANSITION_SCREEN, ST_PROCESSING, ST_HINTS};
+
+    BriskoGameViewController::BriskoGameViewController(const ShellServices& services)
+        : mServices(services), mView(Kelvane::Vector2())
+    {
+        GameSettings::twitterOpen = false;
+        if (!mServices.contexts)
+            Kelvane::Logger::printf(kLog, Kelvane::Logger::ERROR, "Failed to create ES context\n");
+        else if (!mServices.contexts->makeCurrent())
+            Kelvane::Logger::printf(kLog, Kelvane::Logger::ERROR, "Failed to set ES context current\n");
+        mCloudSync.reset(new CloudSync(mServices.cloudStore));
+    }
+
+    BriskoGameViewController::~BriskoGameViewController()
+    {
+        stopAnimation();
+        if (mGame)
+            _closeGame();
+        if (mGame)
+        {
+            mGame->setViewController(nullptr);
+            mGame->setContextForSecondThread(nullptr);
+        }
+        Kelvane::FileManager* files = Kelvane::FileManager::getInstancePtr();
+        for (auto* handler : {&mKeltexHandler, &mZrKeltexHandler, &mLotwKeltexHandler, &mIapKeltexHandler})
+            if (*handler)
+                files->removeFileHandler(handler->get());
+        mOwnedGame.reset();
+        mSocialBridge.reset();
+        mFacebookManager.reset();
+        mView.setContext(nullptr);
+    }
+
+    void BriskoGameViewController::_closeGame()
+    {
+        // A screen half entered on the loading thread is finished before the stack goes.
+        while (Kelvane::KelvaneGame::mLoadingThreadIsRunning)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (mServices.contexts)
+            mServices.contexts->makeCurrent();
+        ScreenManager::popAllScreens();
+        ScreenManager::commitScreenChanges();
+        ScreenManager::update(0.0f);
+        Kelvane::DatabaseManager::closeDatabase(PondleGame::SAVE_DATABASE_KEY);
+    }
+
+    // ---- view lifecycle ----
+
+    void BriskoGameViewController::viewDidLoad()
+    {
+        mView = EAGLView(Kelvane::Vector2(static_cast<float>(DeviceHelpers::getProfile().viewWidth),
+                                          static_cast<float>(DeviceHelpers::getProfile().viewHeight)));
+        mView.setContext(mServices.contexts);
+        mView.setFramebuffer();
+    }
+
+    void BriskoGameViewController::viewWillAppear()
+    {
+        if (!mBootingUp)
+            return;
+        mBootingUp = false;
+        initializeGame();
+        mView.presentFramebuffer();
+    }
+
+    void BriskoGameViewController::viewDidAppear()
+    {
+        if (mIsSuspended)
+            return;
+        startAnimation();
+        Kelvane::SoundManager::getInstancePtr()->setAllPaused(false);
+    }
+
+    void BriskoGameViewController::viewWillDisappear()
+    {
+        stopAnimation();
+        Kelvane::SoundManager::getInstancePtr()->setAllPaused(true);
+    }
+
+    // ---- focus ----
+
+    bool BriskoGameViewController::isLoadingScreen() const
+    {
+        return Kelvane::KelvaneGame::mLoadingThreadIsRunning;
+    }
+
+    void BriskoGameViewController::suspended()
+    {
+        if (mIsSuspended)
+            return;
+        Kelvane::SoundManager::getInstancePtr()->setAllPaused(true);
+        stopAnimation();
+        _pushPauseOverlayOverRunningLevel();
+        // The next frame binds the frame buffer again whatever the cache believes.
+        Kelvane::GraphicsGL::getState().boundFramebuffer = -1;
+        mIsSuspended = true;
+    }
+
+    void BriskoGameViewController::_pushPauseOverlayOverRunningLevel()
+    {
+        Kelvane::GameScreen* top = ScreenManager::peekTop();
+        if (ScreenManager::mLoadingOverlay || ScreenManager::isScreenInQueue(ST_MENU_OVERLAY) || !top)
+            return;
+        const unsigned int* end = std::end(NO_PAUSE_OVERLAY_SCREENS);
+        if (std::find(std::begin(NO_PAUSE_OVERLAY_SCREENS), end, top->mName) != end)
+            return;
+        Kelvane::GameScreen* game = ScreenManager::getScreenWithName(ST_GAME);
+        const auto* level = dynamic_cast<const PausableGameScreen*>(game);
+        if (!level || !level->isInPlayingMode() || !level->isPauseButtonEnabled() || level->hasLevelEnded())
+            return;
+        Kelvane::PropertyList properties;
+        properties.setValueForKey("IsBonus", Kelvane::Property(GameSettings::currentLevelIsBonus));
+        properties.setValueForKey("IsSecret", Kelvane::Property(GameSettings::currentLevelIsSecret));
+        ScreenManager::pushScreen(ST_MENU_OVERLAY, properties);
+        ScreenManager::commitScreenChanges();
+    }
+
+    void BriskoGameViewController::backFromSuspension()
+    {
+        if (!mIsSuspended)
+            return;
+        mIsSuspended = false;
+        if (mGame)
+            mGame->onRelaunch();
+        if (mFacebookManager)
+            mFacebookManager->authenticateSession();
+        Kelvane::SoundManager* sound = Kelvane::SoundManager::getInstancePtr();
+        if (!sound->mInitialized && mGameHasLoaded)
+            GameSettings::reinitializeSoundManager();
+        sound->restoreAudioSession();
+        mMutingMusic = sound->updateMusicMuteStatus();
+        mView.clearFramebuffer();
+    }
+
+    void BriskoGameViewController::regainedForeground()
+    {
+        if (mGame)
+            mGame->onActivated();
+        GameSettings::localeIsUSA = mServices.localeIdentifier.size() >= 5 &&
+                                    mServices.localeIdentifier.compare(mServices.localeIdentifier.size() - 2, 2, "US") == 0;
+        Kelvane::GameScreen* top = ScreenManager::peekTop();
+        if (!top)
+            return;
+        Kelvane::SoundManager* sound = Kelvane::SoundManager::getInstancePtr();
+        if (top->mName == ST_GAME)
+        {
+            // Back to a level: it stays paused until the player resumes it.
+            if (!ScreenManager::mLoadingOverlay)
+                sound->setAllPaused(true);
+            return;
+        }
+        // No screen here can keep sound paused on return (the referral store and the shorts' player are
+        // not part of this platform), so sound resumes.
+        const bool keepPaused = false;
+        if (mMutingMusic)
+        {
+            sound->pauseMusic();
+            mMutingMusic = false;
+            sound->setSoundsPaused(keepPaused);
+        }
+        else
+        {
+            sound->setAllPaused(keepPaused);
+        }
+    }
+
+    // ---- cloud mirror ----
+
+    void BriskoGameViewController::updateLocalPlayerDataAndSendToCloud()
+    {
+        mCloudSync->updateLocalPlayerDataAndSendToCloud();
+    }
+
+    void BriskoGameViewController::registeriCloudNotifications()
+    {
+        mCloudSync->registeriCloudNotifications();
+    }
+
+    void BriskoGameViewController::unregisteriCloudNotifications()
+    {
+        mCloudSync->unregisteriCloudNotifications();
+    }
+
+    void BriskoGameViewController::getRemotePlayerData()
+    {
+        mCloudSync->getRemotePlayerData();
+    }
+
+    // ---- the shell's bridge ----
+
+    bool BriskoGameViewController::messageRx(const Kelvane::Message& message)
+    {
+        if (message.mID == MID_NotifyGameLoaded)
+            mGameHasLoaded = true;
+        if (mSocialBridge && mSocialBridge->handleMessage(message))
+            return true;
+        return mCloudSync->handleMessage(message);
+    }
+
+    void BriskoGameViewController::goReferralStore()
+    {
+        Kelvane::Logger::printf(kLog, Kelvane::Logger::INFO, "the referral store is not part of this platform\n");
+    }
+
+    void BriskoGameViewController::goInAppUrl(const std::string& url)
+    {
+        // This platform opens no pages: a page would reach outside the machine.
+        Kelvane::Logger::printf(kLog, Kelvane::Logger::INFO, "page not opened: %s\n", url.c_str());
+    }
+
+    void BriskoGameViewController::openExternalUrl(const std::string& url)
+    {
+        goInAppUrl(url);
+    }
+
+    void BriskoGameViewController::showAds(int)
+    {
+    }
+
+    void BriskoGameViewController::hideAdsForScreen(int)
+    {
+    }
+
+    void BriskoGameViewController::hideAds()
+    {
+    }
+
+    bool BriskoGameViewController::isMoviePlaying()
+    {
+        return false;
+    }
+
+    void BriskoGameViewController::resumeMovieImmediate()
+    {
+    }
+}

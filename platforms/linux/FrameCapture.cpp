@@ -1,0 +1,50 @@
+#include <Pondle/Platform/FrameCapture.h>
+
+#include <cstdio>
+#include <vector>
+
+#include <GLES/gl.h>
+
+#include <Kelvane/Core/Logger.h>
+#include <Kelvane/Graphics/GLDispatch.h>
+
+// Other parts of a program may carry their own copy of the writer, so this one stays private to the file.
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
+
+namespace Pondle
+{
+    bool FrameCapture::writePNG(const std::string& path, int width, int height)
+    {
+        if (width <= 0 || height <= 0)
+            return false;
+        const int stride = width * 4;
+        std::vector<unsigned char> pixels(static_cast<size_t>(stride) * static_cast<size_t>(height));
+        Kelvane::gl().PixelStorei(GL_PACK_ALIGNMENT, 1);
+        Kelvane::gl().ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        // GL's rows run from the bottom; pictures are read from the top. The frame is opaque whatever GL's
+        // alpha holds.
+        for (size_t alpha = 3; alpha < pixels.size(); alpha += 4)
+            pixels[alpha] = 255;
+        stbi_flip_vertically_on_write(1);
+        const int written = stbi_write_png(path.c_str(), width, height, 4, pixels.data(), stride);
+        if (!written)
+            Kelvane::Logger::printf("Shell", Kelvane::Logger::ERROR, "cannot write the frame to %s\n", path.c_str());
+        return written != 0;
+    }
+
+    std::string FrameCapture::numberedPath(const std::string& path, long long frame)
+    {
+        char number[32];
+        std::snprintf(number, sizeof(number), "-%06lld", frame);
+        const size_t slash = path.find_last_of('/');
+        const size_t dot = path.find_last_of('.');
+        const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+        return hasExtension ? path.substr(0, dot) + number + path.substr(dot) : path + number;
+    }
+}

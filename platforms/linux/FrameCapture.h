@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+namespace Pondle
+{
+    /// Pictures of the frame: the current context's drawable written as a PNG.
+    class FrameCapture
+    {
+    public:
+        FrameCapture() = delete;
+
+        /// Reads the `width` x `height` pixel drawable of the current context and writes it to `path` as an
+        /// RGBA PNG, top row first; false (and a log line) when it cannot be written.
+        static bool writePNG(const std::string& path, int width, int height);
+        /// `path` with the frame number put before its extension: "shot.png", 42 -> "shot-000042.png".
+        static std::string numberedPath(const std::string& path, long long frame);
+    };
+}

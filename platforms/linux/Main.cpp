@@ -1,0 +1,31 @@
+// The program: the game on Linux, windowed when there is a display and headless otherwise.
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <Kelvane/Core/Logger.h>
+#include <Pondle/Platform/ShellApplication.h>
+#include <Pondle/Platform/ShellOptions.h>
+
+int main(int argc, char** argv)
+{
+    // Until the boot sets its own level, only what stops the start is worth saying.
+    Kelvane::Logger::mMinimalSeverityToLog = Kelvane::Logger::FATAL;
+    Pondle::ShellOptions options;
+    std::string error;
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (!options.parse(arguments, [](const char* name) { return std::getenv(name); }, error))
+    {
+        Kelvane::Logger::printf("Shell", Kelvane::Logger::FATAL, "%s\n%s", error.c_str(), Pondle::ShellOptions::usage());
+        return Pondle::ShellApplication::EXIT_FAILURE_TO_START;
+    }
+    if (options.help)
+    {
+        Kelvane::Logger::printf("Shell", Kelvane::Logger::FATAL, "%s", Pondle::ShellOptions::usage());
+        return Pondle::ShellApplication::EXIT_OK;
+    }
+    if (options.mode == Pondle::ShellOptions::MODE_AUTO && !Pondle::ShellOptions::displayNamed(std::getenv))
+        options.mode = Pondle::ShellOptions::MODE_HEADLESS;
+    Pondle::ShellApplication application(options);
+    return application.run();
+}

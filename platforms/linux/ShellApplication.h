@@ -1,0 +1,74 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include <Pondle/Platform/EAGLView.h>
+#include <Pondle/Platform/ShellOptions.h>
+#include <Pondle/Platform/ShellScript.h>
+
+namespace Pondle
+{
+    class BriskoGameAppDelegate;
+    class BriskoGameViewController;
+    class CloudKeyValueStore;
+    class HostClock;
+    class RunLoop;
+    class ShellGLContexts;
+    class WindowGLContexts;
+
+    /// The application's main loop: checks what the game needs (content, a writable user folder, a GL that
+    /// can draw it), makes the GL contexts (a window when there is a display, a pbuffer otherwise), the view
+    /// controller and the application delegate, starts the game and then drives one display refresh after
+    /// another: scripted and window events first, then the frame loop, then the pictures asked for.
+    class ShellApplication
+    {
+    public:
+        /// Exit codes of run.
+        static constexpr int EXIT_OK = 0;
+        static constexpr int EXIT_FAILURE_TO_START = 1;
+
+        explicit ShellApplication(const ShellOptions& options);
+        ~ShellApplication();
+        ShellApplication(const ShellApplication&) = delete;
+        ShellApplication& operator=(const ShellApplication&) = delete;
+
+        /// Runs the game until its frames are done, the window closes or the script quits; the exit code.
+        /// Whatever stops it from starting is logged as one FATAL line naming the cause.
+        int run();
+
+        /// The refreshes a headless run lasts by default (ten seconds at 60 Hz).
+        static constexpr long long DEFAULT_HEADLESS_FRAMES = 600;
+        /// The virtual display's refresh rate, Hz.
+        static constexpr double REFRESH_RATE = 60.0;
+
+    private:
+        bool _prepareFolders(std::string& error);
+        int _runHeadless();
+        int _runWindowed(WindowGLContexts& window);
+        int _play(ShellGLContexts& contexts, HostClock& clock, WindowGLContexts* window);
+        bool _start(ShellGLContexts& contexts, HostClock& clock, std::string& error);
+        void _applyScriptEvents(long long frame);
+        void _applyEvent(const ScriptEvent& event);
+        bool _pollWindowEvents(WindowGLContexts& window);
+        void _touch(ScriptEvent::Kind kind, long long id, Kelvane::Vector2 location);
+        void _capture(long long frame, bool last, ShellGLContexts& contexts);
+        void _loseFocus();
+        void _gainFocus();
+        long long _frameLimit(bool windowed) const;
+
+        ShellOptions mOptions;
+        ShellScript mScript;
+        size_t mNextEvent = 0;
+        bool mQuit = false;
+        bool mActive = true;
+        bool mInBackground = false;
+        bool mMouseDown = false;
+        std::map<long long, Kelvane::Vector2> mFingers;
+        std::unique_ptr<CloudKeyValueStore> mCloudStore;
+        std::unique_ptr<RunLoop> mRunLoop;
+        std::unique_ptr<BriskoGameViewController> mViewController;
+        std::unique_ptr<BriskoGameAppDelegate> mDelegate;
+    };
+}

@@ -1,0 +1,100 @@
+// The window's events in the application's terms: the mouse and fingers become touches, focus and minimising
+// become the lifecycle events, Escape is the back key.
+#include <Pondle/Platform/ShellApplication.h>
+
+#include <SDL.h>
+
+#include <Kelvane/ScreenManagement/ScreenManager.h>
+#include <Pondle/Platform/BriskoGameAppDelegate.h>
+#include <Pondle/Platform/BriskoGameViewController.h>
+#include <Pondle/Platform/WindowGLContexts.h>
+
+namespace Pondle
+{
+    namespace
+    {
+        // The mouse is one finger of its own.
+        const long long kMouseFinger = -1;
+
+        ScriptEvent lifecycleEvent(ScriptEvent::Kind kind)
+        {
+            ScriptEvent event;
+            event.kind = kind;
+            return event;
+        }
+    }
+
+    bool ShellApplication::_pollWindowEvents(WindowGLContexts& window)
+    {
+        const Kelvane::Vector2 bounds = mViewController->getView().getBoundsSize();
+        int windowWidth = 1;
+        int windowHeight = 1;
+        SDL_GetWindowSize(window.getWindow(), &windowWidth, &windowHeight);
+        const auto inView = [&](int x, int y) {
+            return Kelvane::Vector2(static_cast<float>(x) * bounds.x / static_cast<float>(windowWidth),
+                                    static_cast<float>(y) * bounds.y / static_cast<float>(windowHeight));
+        };
+
+        SDL_Event event;
+        while (SDL_PollEvent(&event))
+        {
+            switch (event.type)
+            {
+            case SDL_QUIT:
+                mQuit = true;
+                return false;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                    _loseFocus();
+                else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                    _gainFocus();
+                else if (event.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                    _applyEvent(lifecycleEvent(ScriptEvent::EnterBackground));
+                else if (event.window.event == SDL_WINDOWEVENT_RESTORED)
+                    _applyEvent(lifecycleEvent(ScriptEvent::EnterForeground));
+                else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    mViewController->getView().clearFramebuffer();
+                break;
+            case SDL_APP_LOWMEMORY:
+                mViewController->didReceiveMemoryWarning();
+                break;
+            case SDL_KEYDOWN:
+                if (event.key.keysym.sym == SDLK_ESCAPE && !event.key.repeat)
+                    Kelvane::ScreenManager::mBackKeyPressed = true;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT)
+                {
+                    mMouseDown = true;
+                    _touch(ScriptEvent::TouchDown, kMouseFinger, inView(event.button.x, event.button.y));
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (event.motion.which != SDL_TOUCH_MOUSEID && mMouseDown)
+                    _touch(ScriptEvent::TouchMove, kMouseFinger, inView(event.motion.x, event.motion.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT && mMouseDown)
+                {
+                    mMouseDown = false;
+                    _touch(ScriptEvent::TouchUp, kMouseFinger, inView(event.button.x, event.button.y));
+                }
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP:
+            {
+                const ScriptEvent::Kind kind = event.type == SDL_FINGERDOWN   ? ScriptEvent::TouchDown
+                                               : event.type == SDL_FINGERUP ? ScriptEvent::TouchUp
+                                                                            : ScriptEvent::TouchMove;
+                _touch(kind, static_cast<long long>(event.tfinger.fingerId),
+                       Kelvane::Vector2(event.tfinger.x * bounds.x, event.tfinger.y * bounds.y));
+                break;
+            }
+            default:
+                break;
+            }
+        }
+        return true;
+    }
+}

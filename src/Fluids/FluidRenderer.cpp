@@ -1,0 +1,433 @@
+#include <Pondle/Fluids/FluidRenderer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include <GLES/gl.h>
+
+#include <Kelvane/Containers/Callback.h>
+#include <Kelvane/Core/Logger.h>
+#include <Kelvane/Core/Rect.h>
+#include <Kelvane/Graphics/GLDispatch.h>
+#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/GraphicsGL.h>
+#include <Kelvane/Graphics/Particles/ParticleSet.h>
+#include <Kelvane/Graphics/QuadHelper.h>
+#include <Kelvane/Graphics/SpriteBatch.h>
+#include <Kelvane/Graphics/Textures/RenderTexture2D.h>
+#include <Kelvane/Utilities/PlatformManager.h>
+#include <Pondle/Fluids/FluidSimulation.h>
+#include <Pondle/World/BatchDepth.h>
+
+namespace Pondle
+{
+    using Kelvane::Color;
+    using Kelvane::GraphicsGL;
+    using Kelvane::PositionTextureColorVert2D;
+    using Kelvane::SpriteBatch;
+    using Kelvane::Vector2;
+    using Kelvane::gl;
+    using namespace PondleConstants;
+
+    float FluidRenderer::sRefractionPhase = 0.0f;
+
+    namespace
+    {
+        const int LIQUIDS[] = {FT_Water, FT_Steam, FT_AcidWater};
+        const int CLOUDS[] = {FT_Cloud, FT_CloudWater};
+        constexpr int LIQUID_COUNT = 3;
+        constexpr int CLOUD_COUNT = 2;
+
+        constexpr GLsizei STRIDE = sizeof(PositionTextureColorVert2D);
+        // Trail entries a teardrop reaches back over: longer where the fluids are drawn straight to the screen.
+        constexpr int DIRECT_TRAIL_INDEX = 7;
+        constexpr int TARGET_TRAIL_INDEX = 3;
+        // How much of the texture rectangle the refraction wobble moves, and how density turns into brightness.
+        constexpr float WOBBLE = 0.01f;
+        constexpr float BRIGHTNESS_PER_DENSITY_SQUARED = 10.0f;
+
+        const void* offsetPointer(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+        // A texture's picture as a texture rectangle.
+        Kelvane::Rect pictureRect(const Kelvane::Texture& texture)
+        {
+            const Vector2& low = texture.getMinUV();
+            const Vector2& high = texture.getMaxUV();
+            return Kelvane::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+        }
+
+        Color brightness(float densitySum)
+        {
+            const float value = BRIGHTNESS_PER_DENSITY_SQUARED * densitySum * densitySum;
+            const int level = value >= 255.0f ? 255 : static_cast<int>(value);
+            return Color(level, level, level, 0);
+        }
+    }
+
+    FluidRenderer::FluidRenderer(FluidSimulation& simulation) : mSimulation(simulation)
+    {
+        mRefractionVertices.reserve(REFRACTION_VERTICES);
+        _setupRenderTextureBuffer();
+        _initVertexBuffers();
+    }
+
+    FluidRenderer::~FluidRenderer()
+    {
+        _deleteVertexBuffers();
+    }
+
+    bool FluidRenderer::usesRenderTargets() const
+    {
+        return mFluidTarget && mBackgroundTarget && mFluidTarget->getFramebuffer() != 0 &&
+               mBackgroundTarget->getFramebuffer() != 0;
+    }
+
+    int FluidRenderer::_trailIndex() const
+    {
+        return mMemoryClass < RENDER_TARGET_MEMORY_CLASS ? DIRECT_TRAIL_INDEX : TARGET_TRAIL_INDEX;
+    }
+
+    // ---------------------------------------------------------------------------------------------------------
+    // GL objects
+
+    void FluidRenderer::_setupRenderTextureBuffer()
+    {
+        mFluidTarget = Kelvane::SharedPtr<Kelvane::RenderTexture2D>();
+        mBackgroundTarget = Kelvane::SharedPtr<Kelvane::RenderTexture2D>();
+        mMemoryClass = Kelvane::PlatformManager::getInstancePtr()->mGraphicsClass;
+        if (mMemoryClass < RENDER_TARGET_MEMORY_CLASS)
+            return;
+        const int screenWidth = static_cast<int>(Kelvane::ScreenCoord::sScreenSize.x);
+        const int screenHeight = static_cast<int>(Kelvane::ScreenCoord::sScreenSize.y);
+        const bool fullSize = mMemoryClass >= FULL_SIZE_TARGET_MEMORY_CLASS;
+        const int width = fullSize ? screenWidth : static_cast<int>(static_cast<float>(screenWidth) * 0.5f);
+        const int height = fullSize ? screenHeight : static_cast<int>(static_cast<float>(screenHeight) * 0.5f);
+        if (width < 2 || height < 2)
+        {
+            Kelvane::Logger::printf("TRV", Kelvane::Logger::WARN,
+                                    "FluidSimulation::setupRenderTexture() - screen of %d x %d has no room for "
+                                    "render targets; drawing fluids directly\n",
+                                    screenWidth, screenHeight);
+            return;
+        }
+        Kelvane::Logger::printf("TRV", Kelvane::Logger::DEBUG,
+                                "FluidSimulation::setupRenderTexture() - pre gl error check\n");
+        GraphicsGL::checkForError("UNTAGGED", nullptr, nullptr);
+        // Clamped, so that the composite's and the refraction's edges do not wrap around.
+        const Kelvane::TextureSettings settings(Kelvane::TextureSettings::DEFAULT_FLAGS);
+        mFluidTarget = Kelvane::createRenderTexture2D(static_cast<unsigned>(width), static_cast<unsigned>(height),
+                                                      settings, Kelvane::TIMC_R4G4B4A4);
+        mBackgroundTarget = Kelvane::createRenderTexture2D(static_cast<unsigned>(width / 2),
+                                                           static_cast<unsigned>(height / 2), settings,
+                                                           Kelvane::TIMC_R4G4B4A4);
+        if (!usesRenderTargets())
+            Kelvane::Logger::printf("TRV", Kelvane::Logger::ERROR,
+                                    "FluidSimulation::setupRenderTexture() - no framebuffer; drawing fluids directly\n");
+    }
+
+    void FluidRenderer::_initVertexBuffers()
+    {
+        for (int type = 0; type < FT_Count; ++type)
+        {
+            DrawBuffer& b = mBuffers[type];
+            const size_t capacity = static_cast<size_t>(mSimulation.getParticlesForFluid(type).mCapacity) *
+                                    FluidParticleSet::VERTICES_PER_PARTICLE;
+            b.vertices.assign(capacity, PositionTextureColorVert2D());
+            b.count = 0;
+            gl().GenBuffers(1, &b.buffer);
+            gl().BindBuffer(GL_ARRAY_BUFFER, b.buffer);
+            gl().BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity * STRIDE), nullptr, GL_DYNAMIC_DRAW);
+        }
+        gl().BindBuffer(GL_ARRAY_BUFFER, 0);
+    }
+
+    void FluidRenderer::_deleteVertexBuffers()
+    {
+        for (DrawBuffer& b : mBuffers)
+        {
+            if (b.buffer != 0)
+                gl().DeleteBuffers(1, &b.buffer);
+            b.buffer = 0;
+        }
+    }
+
+    void FluidRenderer::recreateGraphicsContext()
+    {
+        if (mFluidTarget)
+            mFluidTarget->invalidate();
+        if (mBackgroundTarget)
+            mBackgroundTarget->invalidate();
+        _setupRenderTextureBuffer();
+        // The old names died with their context: forget them rather than delete names a new context may reuse.
+        for (DrawBuffer& b : mBuffers)
+            b = DrawBuffer();
+        _initVertexBuffers();
+    }
+
+    // ---------------------------------------------------------------------------------------------------------
+    // Filling and drawing one fluid
+
+    unsigned FluidRenderer::_fillVertBuffer(int type, float extraRadius, bool outline, bool teardrop)
+    {
+        DrawBuffer& b = mBuffers[type];
+        const FluidParticleSet& set = mSimulation.getParticlesForFluid(type);
+        unsigned count = 0;
+        if (teardrop)
+        {
+            set.drawIntoVertBuffer(b.vertices.data(), count, _trailIndex(), extraRadius);
+            return count;
+        }
+        const FluidDescription& description = mSimulation.getDescription(type);
+        const Color& colour = outline ? description.mOutlineColor : description.mColor;
+        set.drawIntoVertBufferNoTearDrop(b.vertices.data(), count, colour, colour, description.mColorDensityMin,
+                                         description.mColorDensityMax, extraRadius);
+        return count;
+    }
+
+    void FluidRenderer::_updateDrawBufferSubData(int type, float extraRadius, bool outline, bool teardrop)
+    {
+        DrawBuffer& b = mBuffers[type];
+        b.count = mSimulation.getParticlesForFluid(type).mCount > 0
+                      ? _fillVertBuffer(type, extraRadius, outline, teardrop)
+                      : 0;
+        if (b.buffer == 0)
+            return;
+        // Orphaning the storage first lets GL keep drawing last pass's vertices while these arrive; only the
+        // vertices written are sent.
+        gl().BindBuffer(GL_ARRAY_BUFFER, b.buffer);
+        gl().BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.vertices.size() * STRIDE), nullptr,
+                        GL_DYNAMIC_DRAW);
+        if (b.count > 0)
+            gl().BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(b.count * STRIDE), b.vertices.data());
+        gl().BindBuffer(GL_ARRAY_BUFFER, 0);
+    }
+
+    void FluidRenderer::renderOffscreenTargets(int type)
+    {
+        const DrawBuffer& b = mBuffers[type];
+        if (b.buffer == 0 || b.count == 0)
+            return;
+        const Kelvane::SharedPtr<Kelvane::Texture>& texture = mSimulation.getDescription(type).mTexture;
+        const bool textured = texture && texture->getName() != Kelvane::Texture::NO_TEXTURE;
+        GraphicsGL::setBlending(true);
+        GraphicsGL::setActiveTexture(0);
+        GraphicsGL::setTextureEnabled(textured);
+        GraphicsGL::setTextureEnvironmentMode(Kelvane::VCBM_MODULATE);
+        if (textured)
+            GraphicsGL::bindTexture(texture->getName());
+        // GLES 1.1 has no vertex array objects here: the buffer's layout is given again for every draw.
+        gl().BindBuffer(GL_ARRAY_BUFFER, b.buffer);
+        gl().VertexPointer(2, GL_FLOAT, STRIDE, offsetPointer(0));
+        GraphicsGL::enableVertexClientState();
+        gl().TexCoordPointer(2, GL_FLOAT, STRIDE, offsetPointer(8));
+        GraphicsGL::enableTextureClientState();
+        gl().ColorPointer(4, GL_UNSIGNED_BYTE, STRIDE, offsetPointer(16));
+        GraphicsGL::enableColorClientState();
+        {
+            BatchDepth depth;
+            gl().DrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(b.count));
+        }
+        gl().BindBuffer(GL_ARRAY_BUFFER, 0);
+    }
+
+    void FluidRenderer::_drawPass(const int* types, int typeCount, bool outline, bool teardrop)
+    {
+        for (int i = 0; i < typeCount; ++i)
+        {
+            const int type = types[i];
+            const float extraRadius = outline ? mSimulation.getDescription(type).mOutlineWidth : 0.0f;
+            _updateDrawBufferSubData(type, extraRadius, outline, teardrop);
+            renderOffscreenTargets(type);
+        }
+    }
+
+    // ---------------------------------------------------------------------------------------------------------
+    // Targets and refraction
+
+    void FluidRenderer::_fillBackgroundTarget(SpriteBatch& batch, const Vector2& cameraCentre,
+                                              const Vector2& cameraSize)
+    {
+        mBackgroundTarget->bind();
+        mBackgroundTarget->setViewport();
+        gl().ClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        gl().Clear(GL_COLOR_BUFFER_BIT);
+        batch.start(SpriteBatch::BM_OPTIMAL_LAYERED);
+        if (mSimulation.mDrawBackgroundCallback)
+        {
+            BackgroundParameters parameters{&batch, cameraCentre, cameraSize};
+            mSimulation.mDrawBackgroundCallback->invoke(&parameters);
+        }
+        batch.flush();
+        mBackgroundTarget->unbind();
+    }
+
+    void FluidRenderer::_beginFluidTarget()
+    {
+        mFluidTarget->bind();
+        mFluidTarget->setViewport();
+        gl().ClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        gl().Clear(GL_COLOR_BUFFER_BIT);
+    }
+
+    void FluidRenderer::_compositeFluidTarget(const Vector2& cameraCentre, const Vector2& cameraSize)
+    {
+        mFluidTarget->unbind();
+        GraphicsGL::setActiveTexture(0);
+        GraphicsGL::setTextureEnabled(true);
+        GraphicsGL::setTextureEnvironmentMode(Kelvane::VCBM_MODULATE);
+        GraphicsGL::setAlphaBlending(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        // GL's rows run bottom-up in the target: a negative height turns it the right way up.
+        Kelvane::QuadHelper::drawQuad(mFluidTarget->getName(), cameraCentre, 0.0f, Vector2(cameraSize.x, -cameraSize.y),
+                                      pictureRect(*mFluidTarget), GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE, Color::White,
+                                      false);
+    }
+
+    void FluidRenderer::_buildRefractionGrid(const Vector2& cameraCentre, const Vector2& cameraSize)
+    {
+        mRefractionVertices.clear();
+        const Vector2& uvHigh = mBackgroundTarget->getMaxUV();
+        const float left = cameraCentre.x - cameraSize.x * 0.5f;
+        const float top = cameraCentre.y + cameraSize.y * 0.5f;
+        const float dx = cameraSize.x / static_cast<float>(REFRACTION_COLUMNS);
+        const float dy = -cameraSize.y / static_cast<float>(REFRACTION_ROWS);
+        const float du = uvHigh.x / static_cast<float>(REFRACTION_COLUMNS);
+        const float dv = -uvHigh.y / static_cast<float>(REFRACTION_ROWS);
+        const float sinPhase = std::sin(sRefractionPhase);
+        const float cosPhase = std::cos(sRefractionPhase);
+        const Grid& grid = mSimulation.getGrid();
+
+        const auto vertex = [&](int column, int row) {
+            const int m = (column + row) % 6;
+            PositionTextureColorVert2D v;
+            v.x = left + dx * static_cast<float>(column);
+            v.y = top + dy * static_cast<float>(row);
+            v.u = du * static_cast<float>(column) + WOBBLE * (m > 2 ? sinPhase : cosPhase);
+            v.v = uvHigh.y + dv * static_cast<float>(row) + WOBBLE * (m > 1 ? cosPhase : sinPhase);
+            float density = 0.0f;
+            for (const FluidParticle* particle : mSimulation.getParticleListForFluidCell(grid.getCellForPos(Vector2(v.x, v.y))))
+                density += particle->mDensity;
+            v.color = brightness(density);
+            return v;
+        };
+        for (int row = 0; row < REFRACTION_ROWS; ++row)
+        {
+            mRefractionVertices.push_back(vertex(0, row));
+            for (int column = 0; column <= REFRACTION_COLUMNS; ++column)
+            {
+                mRefractionVertices.push_back(vertex(column, row));
+                mRefractionVertices.push_back(vertex(column, row + 1));
+            }
+            mRefractionVertices.push_back(mRefractionVertices.back());
+        }
+        sRefractionPhase += REFRACTION_PHASE_STEP;
+    }
+
+    void FluidRenderer::_drawRefractionGrid()
+    {
+        const PositionTextureColorVert2D* first = mRefractionVertices.data();
+        GraphicsGL::setActiveTexture(0);
+        GraphicsGL::setTextureEnabled(true);
+        GraphicsGL::setTextureEnvironmentMode(Kelvane::VCBM_MODULATE);
+        GraphicsGL::bindTexture(mBackgroundTarget->getName());
+        gl().VertexPointer(2, GL_FLOAT, STRIDE, &first->x);
+        GraphicsGL::enableVertexClientState();
+        gl().TexCoordPointer(2, GL_FLOAT, STRIDE, &first->u);
+        GraphicsGL::enableTextureClientState();
+        gl().ColorPointer(4, GL_UNSIGNED_BYTE, STRIDE, &first->color);
+        GraphicsGL::enableColorClientState();
+        BatchDepth depth;
+        gl().DrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(mRefractionVertices.size()));
+    }
+
+    // ---------------------------------------------------------------------------------------------------------
+    // Frames
+
+    void FluidRenderer::_drawDecorations(SpriteBatch& batch, Kelvane::ParticleSet* first, Kelvane::ParticleSet* second)
+    {
+        GraphicsGL::setAlphaBlending(true, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        batch.start(SpriteBatch::BM_OPTIMAL_LAYERED);
+        const std::vector<Kelvane::SharedPtr<Kelvane::Texture>>& textures = mSimulation.getDecorationTextures();
+        first->drawParticles(batch, textures, Color::White, 0);
+        if (second)
+            second->drawParticles(batch, textures, Color::White, 0);
+        batch.flush();
+    }
+
+    void FluidRenderer::draw(SpriteBatch& batch, const Vector2& cameraCentre, const Vector2& cameraSize)
+    {
+        if (!usesRenderTargets())
+        {
+            GraphicsGL::setAlphaBlending(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            _drawPass(LIQUIDS, LIQUID_COUNT, true, true);
+            _drawPass(LIQUIDS, LIQUID_COUNT, false, true);
+        }
+        else
+        {
+            _fillBackgroundTarget(batch, cameraCentre, cameraSize);
+            _beginFluidTarget();
+            GraphicsGL::setAlphaBlending(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            _drawPass(LIQUIDS, LIQUID_COUNT, false, true);
+            // The background seen through the liquid, brightened where it is dense; the target's alpha stays.
+            GraphicsGL::setAlphaBlending(true, GL_ONE, GL_ONE);
+            gl().ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+            _buildRefractionGrid(cameraCentre, cameraSize);
+            _drawRefractionGrid();
+            gl().ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            // The outline shows only where the target is still transparent: behind the fill.
+            GraphicsGL::setAlphaBlending(true, GL_ONE_MINUS_DST_ALPHA, GL_DST_ALPHA);
+            _drawPass(LIQUIDS, LIQUID_COUNT, true, true);
+            _compositeFluidTarget(cameraCentre, cameraSize);
+        }
+        _drawDecorations(batch, &mSimulation.getBubbles(), &mSimulation.getAcidDecorations());
+    }
+
+    void FluidRenderer::drawClouds(SpriteBatch& batch, const Vector2& cameraCentre, const Vector2& cameraSize)
+    {
+        if (!usesRenderTargets())
+        {
+            GraphicsGL::setAlphaBlending(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            _drawPass(CLOUDS, CLOUD_COUNT, true, false);
+            _drawPass(CLOUDS, CLOUD_COUNT, false, false);
+        }
+        else
+        {
+            _beginFluidTarget();
+            GraphicsGL::setAlphaBlending(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            _drawPass(CLOUDS, CLOUD_COUNT, false, false);
+            GraphicsGL::setAlphaBlending(true, GL_ONE_MINUS_DST_ALPHA, GL_DST_ALPHA);
+            _drawPass(CLOUDS, CLOUD_COUNT, true, false);
+            _compositeFluidTarget(cameraCentre, cameraSize);
+        }
+        _drawDecorations(batch, &mSimulation.getCloudDecorations(), nullptr);
+    }
+}
+
+namespace Pondle
+{
+    // The simulation's drawing members live beside the renderer they hand over to.
+
+    FluidRenderer& FluidSimulation::getRenderer()
+    {
+        if (!mRenderer)
+            mRenderer = new FluidRenderer(*this);
+        return *mRenderer;
+    }
+
+    void FluidSimulation::draw(Kelvane::SpriteBatch& batch, const Kelvane::Vector2& cameraCentre,
+                               const Kelvane::Vector2& cameraSize)
+    {
+        getRenderer().draw(batch, cameraCentre, cameraSize);
+    }
+
+    void FluidSimulation::drawClouds(Kelvane::SpriteBatch& batch, const Kelvane::Vector2& cameraCentre,
+                                     const Kelvane::Vector2& cameraSize)
+    {
+        getRenderer().drawClouds(batch, cameraCentre, cameraSize);
+    }
+
+    void FluidSimulation::recreateGraphicsContext()
+    {
+        if (mRenderer)
+            mRenderer->recreateGraphicsContext();
+    }
+}

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <vector>
+
+#include <Kelvane/Containers/SharedPtr.h>
+#include <Kelvane/Core/Vector2.h>
+#include <Kelvane/Graphics/GLTypes.h>
+#include <Kelvane/Graphics/PositionTextureColorVert2D.h>
+#include <Pondle/Core/GameConstants.h>
+
+namespace Kelvane
+{
+    class ParticleSet;
+    class RenderTexture2D;
+    class SpriteBatch;
+}
+
+namespace Pondle
+{
+    class FluidSimulation;
+
+    /// Draws a fluid simulation's particles as soft blobs: one vertex buffer per fluid refilled from the particles
+    /// every pass, an enlarged outline pass behind a fill pass, then the fluids' decorations. Devices of memory
+    /// class 128 and above draw the liquids and clouds into an off-screen target, brighten and wobble the level
+    /// background seen through dense liquid with a refraction grid, and composite the target over the scene;
+    /// smaller devices draw the same passes straight to the screen. Nothing is allocated per frame.
+    /// Main thread, with the GL context current from construction to destruction.
+    class FluidRenderer
+    {
+    public:
+        /// What the simulation's background callback receives while the renderer fills its background target;
+        /// lives only for the call.
+        struct BackgroundParameters
+        {
+            Kelvane::SpriteBatch* batch;
+            Kelvane::Vector2 cameraCentre; ///< world units
+            Kelvane::Vector2 cameraSize;
+        };
+
+        /// From this memory class on, fluids are drawn through render targets; from the second at full size.
+        static constexpr int RENDER_TARGET_MEMORY_CLASS = 128;
+        static constexpr int FULL_SIZE_TARGET_MEMORY_CLASS = 256;
+        /// The refraction grid's cells across and down the camera rectangle.
+        static constexpr int REFRACTION_COLUMNS = 15;
+        static constexpr int REFRACTION_ROWS = 24;
+        /// Vertices of the refraction grid: a strip per row of cells, joined by repeated ends.
+        static constexpr int REFRACTION_VERTICES = REFRACTION_ROWS * (2 * (REFRACTION_COLUMNS + 1) + 2);
+        /// Added to the shared refraction phase by every refraction build.
+        static constexpr float REFRACTION_PHASE_STEP = 0.05f;
+
+        /// Makes the vertex buffers and, by the platform's memory class, the render targets of `simulation`
+        /// (not owned, outlives the renderer).
+        explicit FluidRenderer(FluidSimulation& simulation);
+        /// Deletes the vertex buffers (the render targets go with their last holder).
+        ~FluidRenderer();
+        FluidRenderer(const FluidRenderer&) = delete;
+        FluidRenderer& operator=(const FluidRenderer&) = delete;
+
+        /// Water, steam and acid water, then their bubbles and acid decorations, over the camera rectangle
+        /// (centre and size in world units); `batch` must be closed and is closed again afterwards.
+        void draw(Kelvane::SpriteBatch& batch, const Kelvane::Vector2& cameraCentre, const Kelvane::Vector2& cameraSize);
+        /// Clouds and cloud water, then the cloud decorations; as draw().
+        void drawClouds(Kelvane::SpriteBatch& batch, const Kelvane::Vector2& cameraCentre,
+                        const Kelvane::Vector2& cameraSize);
+        /// After the GL context was lost: forgets the old GL objects and makes the targets and buffers again.
+        void recreateGraphicsContext();
+
+        /// Whether the passes go through the off-screen targets.
+        bool usesRenderTargets() const;
+        /// The memory class the renderer was set up for.
+        int getMemoryClass() const { return mMemoryClass; }
+        /// Vertices the last fill of a fluid wrote, and the client copy they were written to.
+        unsigned getVertexCount(int type) const { return mBuffers[type].count; }
+        const Kelvane::PositionTextureColorVert2D* getVertices(int type) const { return mBuffers[type].vertices.data(); }
+        /// The targets; empty below RENDER_TARGET_MEMORY_CLASS.
+        const Kelvane::SharedPtr<Kelvane::RenderTexture2D>& getFluidTarget() const { return mFluidTarget; }
+        const Kelvane::SharedPtr<Kelvane::RenderTexture2D>& getBackgroundTarget() const { return mBackgroundTarget; }
+        /// The refraction grid of the last liquid draw through the targets.
+        const std::vector<Kelvane::PositionTextureColorVert2D>& getRefractionVertices() const
+        {
+            return mRefractionVertices;
+        }
+        /// The refraction phase in radians, shared by every renderer.
+        static float getRefractionPhase() { return sRefractionPhase; }
+
+    private:
+        /// One fluid's GL objects and the client copy of its vertices, sized for its whole pool.
+        struct DrawBuffer
+        {
+            GLuint buffer = 0;
+            std::vector<Kelvane::PositionTextureColorVert2D> vertices;
+            unsigned count = 0;
+        };
+
+        void _setupRenderTextureBuffer();
+        void _initVertexBuffers();
+        void _deleteVertexBuffers();
+        /// Fills one fluid's vertices (outline or fill colour, teardrops or octagons) and uploads them.
+        void _updateDrawBufferSubData(int type, float extraRadius, bool outline, bool teardrop);
+        unsigned _fillVertBuffer(int type, float extraRadius, bool outline, bool teardrop);
+        /// Draws one fluid's buffer as it was last uploaded.
+        void renderOffscreenTargets(int type);
+        /// Uploads and draws each fluid of `types` in turn: the outline pass or the fill pass.
+        void _drawPass(const int* types, int typeCount, bool outline, bool teardrop);
+        void _buildRefractionGrid(const Kelvane::Vector2& cameraCentre, const Kelvane::Vector2& cameraSize);
+        void _drawRefractionGrid();
+        /// Binds the fluid target and clears it to transparent.
+        void _beginFluidTarget();
+        /// Unbinds the fluid target and draws it over the camera rectangle.
+        void _compositeFluidTarget(const Kelvane::Vector2& cameraCentre, const Kelvane::Vector2& cameraSize);
+        void _fillBackgroundTarget(Kelvane::SpriteBatch& batch, const Kelvane::Vector2& cameraCentre,
+                                   const Kelvane::Vector2& cameraSize);
+        void _drawDecorations(Kelvane::SpriteBatch& batch, Kelvane::ParticleSet* first, Kelvane::ParticleSet* second);
+        int _trailIndex() const;
+
+        FluidSimulation& mSimulation;
+        int mMemoryClass = 0;
+        DrawBuffer mBuffers[PondleConstants::FT_Count];
+        Kelvane::SharedPtr<Kelvane::RenderTexture2D> mFluidTarget;
+        Kelvane::SharedPtr<Kelvane::RenderTexture2D> mBackgroundTarget;
+        std::vector<Kelvane::PositionTextureColorVert2D> mRefractionVertices;
+        static float sRefractionPhase;
+    };
+}

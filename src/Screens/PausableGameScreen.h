@@ -1,0 +1,19 @@
+#pragma once
+
+namespace Pondle
+{
+    /// What the platform shell asks of the gameplay screen when the application loses focus, to decide whether
+    /// the pause overlay goes over the level. The gameplay screen implements it.
+    class PausableGameScreen
+    {
+    public:
+        virtual ~PausableGameScreen() = default;
+
+        /// Whether the level is being played, not only watched.
+        virtual bool isInPlayingMode() const = 0;
+        /// Whether the screen's pause button (widget 200) takes fingers.
+        virtual bool isPauseButtonEnabled() const = 0;
+        /// Whether the level has been won or lost.
+        virtual bool hasLevelEnded() const = 0;
+    };
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdlib>
+
+#include <Kelvane/Core/Vector2.h>
+
+namespace Pondle
+{
+    /// The C library generator as the level's effects draw from it, so that a seeded level repeats exactly.
+    class LevelRandom
+    {
+    public:
+        /// lo + (hi - lo) x 0.0001 x (rand() mod 10001): one of 10001 evenly spaced values from lo to hi.
+        static float uniform(float lo, float hi)
+        {
+            return lo + (hi - lo) * 0.0001f * static_cast<float>(std::rand() % 10001);
+        }
+
+        /// An offset of up to `reach` on each axis, x drawn first.
+        static Kelvane::Vector2 jitter(float reach)
+        {
+            const float x = uniform(-reach, reach);
+            return Kelvane::Vector2(x, uniform(-reach, reach));
+        }
+    };
+}

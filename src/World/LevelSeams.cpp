@@ -1,0 +1,6 @@
+#include <Pondle/World/LevelSeams.h>
+
+namespace Pondle
+{
+    LevelSeams::~LevelSeams() = default;
+}

@@ -1,0 +1,432 @@
+// What accompanies the simulation in every fixed step: the ambient smoke and sparks of broken switches, the
+// loop sounds held while something asks for them, the fan and vacuum loops, swaying algae, glowing coal with
+// its embers, the collectible ring, running and thrown switches, the spout sounds and, once a frame, ice
+// sparkles. Random values come from rand() in the order the effects name them.
+
+#include <Pondle/World/World.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include <Kelvane/Animation/Curve.h>
+#include <Kelvane/Animation/EngineActions.h>
+#include <Kelvane/Graphics/Particles/ParticleSet.h>
+#include <Kelvane/Sound/SoundEffectInstance.h>
+#include <Pondle/Interactive/InteractiveObject.h>
+#include <Pondle/Interactive/Switch.h>
+
+namespace Pondle
+{
+    using Kelvane::SoundEffectInstance;
+    using Kelvane::Vector2;
+    using namespace PondleConstants;
+
+    const Vector2 World::AMBIENT_SPARKS_DELAY(1.0f, 4.0f);
+
+    namespace
+    {
+        constexpr int AMBIENT_SMOKE_TRACK = 5;
+        constexpr int AMBIENT_SPARKS_TRACK = 6;
+        constexpr float AMBIENT_SMOKE_PERIOD = 0.5f;
+        constexpr int ACID_CLOUD_SOUND_GROUP = 52;
+        constexpr int COLLISION_SOUND_GROUP = 262;
+        constexpr int FAN_SOUND_GROUP = 250;
+        constexpr int VACUUM_SOUND_GROUP = 260;
+        constexpr int VACUUM_CONSUME_SOUND_GROUP = 263;
+        constexpr int ACID_CLOUD_SOUND_TRACK = 1;
+        constexpr int VACUUM_CONSUME_SOUND_TRACK = 8;
+        constexpr int COLLISION_SOUND_TRACK = 9;
+        constexpr float SOUND_HOLD = 0.5f;
+        constexpr float CLOUD_WIND_SOUND_DELAY = 2.5f;
+        constexpr float FALLING_PULL = -10.0f;
+        constexpr float DEGREES_IN_RADIANS = 0.017453292f;
+        constexpr int EMBER_FIRST_TEXTURE = 80;
+        constexpr int RUNNING_SMOKE_TEXTURE = 36;
+        constexpr int PULSE_FIRST_TEXTURE = 55;
+        constexpr int SPARKLE_FIRST_TEXTURE = 77;
+        constexpr int RING_PARTICLES = 10;
+        const Vector2 SPARK_SIZE(3.0f, 3.0f);
+
+        float scaledDraw(float scale) { return static_cast<float>(std::rand() % 10001) * scale; }
+
+        // A stopped sound starts, a paused one goes on.
+        void playOrResume(SoundEffectInstance& sound)
+        {
+            const int state = sound.getState();
+            if (state == SoundEffectInstance::STATE_STOPPED)
+                sound.play(1.0f);
+            else if (state == SoundEffectInstance::STATE_PAUSED)
+                sound.resume();
+        }
+
+        bool isPlaying(SoundEffectInstance& sound) { return sound.getState() == SoundEffectInstance::STATE_PLAYING; }
+
+        // Falling effect particles are pulled down after each update of their set.
+        void pullFalling(Kelvane::ParticleSet& set)
+        {
+            for (int i = 0; i <= set.mHighestIndex; ++i)
+            {
+                Kelvane::Particle& p = set.mParticles[static_cast<size_t>(i)];
+                if (p.mAlive && p.mGravity)
+                    p.mAcceleration.y += FALLING_PULL;
+            }
+        }
+
+        bool trackIdle(const Kelvane::ActionTimeline& timeline, int track)
+        {
+            return timeline.getActionUnitsForTrack(track) == 0;
+        }
+
+        bool isBrokenSwitch(const InteractiveObject* object)
+        {
+            return object->mInteractiveType == IT_Switch && object->mBroken;
+        }
+    }
+
+    void World::_updateEffectSets(float dt)
+    {
+        if (!mMistSet)
+            return;
+        mMistSet->updateParticles(dt);
+        pullFalling(*mMistSet);
+        for (const MagnetInfo& magnet : mMagnets)
+            _updateCloudVudadMagnet(dt, magnet.position, magnet.radius);
+        _updateNoReabsorbTimers(dt);
+        mGeneralSet->updateParticles(dt);
+        pullFalling(*mGeneralSet);
+        mSpraySet->updateParticles(dt);
+        pullFalling(*mSpraySet);
+        mSmokeSet->updateParticles(dt);
+    }
+
+    void World::_scheduleAmbientEffects()
+    {
+        if (trackIdle(mWorldTimeline, AMBIENT_SMOKE_TRACK))
+            mWorldTimeline.addActionToTrack(
+                AMBIENT_SMOKE_TRACK,
+                new Kelvane::Action_TimedCallback(AMBIENT_SMOKE_PERIOD,
+                                                  Kelvane::CreateMemberCallbackPtr(*this, &World::_spawnAmbientSmoke),
+                                                  nullptr));
+        if (trackIdle(mWorldTimeline, AMBIENT_SPARKS_TRACK))
+        {
+            const float delay =
+                AMBIENT_SPARKS_DELAY.x + (AMBIENT_SPARKS_DELAY.y - AMBIENT_SPARKS_DELAY.x) * scaledDraw(0.0001f);
+            mWorldTimeline.addActionToTrack(
+                AMBIENT_SPARKS_TRACK,
+                new Kelvane::Action_TimedCallback(delay,
+                                                  Kelvane::CreateMemberCallbackPtr(*this, &World::_spawnAmbientSparks),
+                                                  nullptr));
+        }
+    }
+
+    void World::_spawnAmbientSmoke(void*)
+    {
+        if (!mSmokeSet)
+            return;
+        for (InteractiveObject* object : mObjects)
+        {
+            if (!isBrokenSwitch(object))
+                continue;
+            const float s = 3.0f + scaledDraw(0.0002f);
+            spawnAcidSmoke(*mSmokeSet, object->getWorldPosition2D(), 4.0f, 5.0f, Vector2(s, s));
+            if (const Switch* broken = dynamic_cast<const Switch*>(object))
+                for (InteractiveObject* connected : broken->mConnectedObjects)
+                    spawnAcidSmoke(*mSmokeSet, connected->getWorldPosition2D(), 4.0f, 5.0f, Vector2(s, s));
+        }
+    }
+
+    void World::_spawnAmbientSparks(void*)
+    {
+        if (!mSpraySet)
+            return;
+        for (InteractiveObject* object : mObjects)
+        {
+            const Switch* broken = isBrokenSwitch(object) ? dynamic_cast<const Switch*>(object) : nullptr;
+            if (!broken)
+                continue;
+            const int n = std::rand() % 3 + 1;
+            for (InteractiveObject* connected : broken->mConnectedObjects)
+                for (int k = 0; k < n; ++k)
+                {
+                    const float x = -2.0f + scaledDraw(0.0004f);
+                    const float y = -2.0f + scaledDraw(0.0004f);
+                    spawnAcidCrackle(*mSpraySet, connected->getWorldPosition2D() + Vector2(x, y), SPARK_SIZE);
+                }
+        }
+    }
+
+    void World::_rearmSounds(float dt)
+    {
+        if (!mAcidSoundReady && (mAcidSoundCountdown -= dt) <= 0.0f)
+        {
+            mAcidSoundCountdown = ACID_CORRUPTION_SOUND_DELAY;
+            mAcidSoundReady = true;
+        }
+        if (!mCloudWindSoundReady && (mCloudWindSoundCountdown -= dt) < 0.0f)
+        {
+            mCloudWindSoundCountdown = CLOUD_WIND_SOUND_DELAY;
+            mCloudWindSoundReady = true;
+        }
+    }
+
+    void World::_holdLoopSound(int group, int track, bool& wanted)
+    {
+        SoundEffectInstance* sound = getSound(group);
+        if (!sound)
+            return;
+        if (wanted)
+        {
+            // It plays on until SOUND_HOLD seconds of frame time after it was last wanted.
+            playOrResume(*sound);
+            mSoundTimeline.mTracks[static_cast<size_t>(track)]->clear();
+            mSoundTimeline.addActionToTrack(track, new Kelvane::Action_Delay(SOUND_HOLD));
+            wanted = false;
+        }
+        else if (isPlaying(*sound) && trackIdle(mSoundTimeline, track))
+            sound->pause();
+    }
+
+    void World::_updateHeldLoopSounds()
+    {
+        _holdLoopSound(ACID_CLOUD_SOUND_GROUP, ACID_CLOUD_SOUND_TRACK, mAcidCloudSoundWanted);
+        _holdLoopSound(COLLISION_SOUND_GROUP, COLLISION_SOUND_TRACK, mCollisionSoundWanted);
+    }
+
+    void World::_updateFanAndVacuumLoopSound(float fanSpeed, float vacuumSpeed)
+    {
+        const std::pair<int, float> loops[] = {{FAN_SOUND_GROUP, fanSpeed}, {VACUUM_SOUND_GROUP, vacuumSpeed}};
+        for (const auto& loop : loops)
+        {
+            SoundEffectInstance* sound = getSound(loop.first);
+            if (!sound)
+                continue;
+            if (loop.second > 0.0f)
+            {
+                sound->setPitch(std::min(1.5f, std::max(0.7f, 0.7f + (loop.second - 0.05f) * 1.2307693f)));
+                playOrResume(*sound);
+            }
+            else
+                sound->pause();
+        }
+    }
+
+    void World::_updateVacuumConsumeVudadSound()
+    {
+        bool wanted = mVacuumConsumeSoundWanted;
+        _holdLoopSound(VACUUM_CONSUME_SOUND_GROUP, VACUUM_CONSUME_SOUND_TRACK, wanted);
+        mVacuumConsumeSoundWanted = wanted;
+    }
+
+    void World::_updateDecorations(float dt)
+    {
+        for (auto& entry : mAlgaeDots)
+        {
+            AlgaeDot& dot = entry.second;
+            if (dot.time < 0.5f)
+            {
+                dot.time += dt;
+                if (mAlgaeGrowingCurve)
+                    dot.scale = dot.baseScale * mAlgaeGrowingCurve->evaluate(2.0f * dot.time);
+            }
+            else
+            {
+                dot.time += dot.timeStep;
+                if (mAlgaeRockingCurve)
+                    dot.angle = dot.baseAngle + 0.75f * std::sin(dot.time);
+            }
+        }
+        for (auto& entry : mCoalDots)
+            _updateCoalDot(entry.second, dt);
+        _updateCollectibleRing();
+        _updateRunningSwitches();
+        _updateSwitchPulses(dt);
+        _updateSpoutSounds(dt);
+    }
+
+    void World::_updateCoalDot(CoalDot& dot, float dt)
+    {
+        if (std::rand() % 400 == 0)
+        {
+            const float ox = -0.015f + scaledDraw(0.000003f);
+            const float a = scaledDraw(1.0f);
+            const float b = scaledDraw(0.0001f);
+            float spin = static_cast<float>(std::rand() % 90 + 90) * DEGREES_IN_RADIANS;
+            if (std::rand() % 2 == 0)
+                spin = -spin;
+            const int angle = std::rand();
+            const int frame = std::rand();
+            if (mGeneralSet)
+            {
+                const float s = 0.5f + a * 0.000025f;
+                _takeEffect(*mGeneralSet, dot.position, Vector2(dot.position.x + ox, dot.position.y - 0.025f),
+                            Vector2(s, s), Vector2(s, s), 3.0f + b, static_cast<float>(angle % 360), spin,
+                            EMBER_FIRST_TEXTURE + frame % 2, 0.5f, false);
+            }
+        }
+        if (dot.glowRising && (dot.glowPhase += dt) >= 2.5f)
+        {
+            dot.glowPhase = 2.49f;
+            dot.glowRising = false;
+        }
+        else if (!dot.glowRising && (dot.glowPhase -= dt) <= 0.0f)
+        {
+            dot.glowPhase = 0.0f;
+            dot.glowRising = true;
+        }
+        const int n = static_cast<int>(mCoalGlowRamp.size());
+        if (n < 2)
+            return;
+        const float segment = 2.5f / static_cast<float>(n - 1);
+        const int k = std::min(n - 2, static_cast<int>(dot.glowPhase / segment));
+        float t = dot.glowPhase;
+        while (t > segment)
+            t -= segment;
+        const float f = t <= 0.0f ? 0.0f : std::min(1.0f, t / segment);
+        const Kelvane::Color& from = mCoalGlowRamp[static_cast<size_t>(k)];
+        const Kelvane::Color& to = mCoalGlowRamp[static_cast<size_t>(k + 1)];
+        const auto channel = [f](unsigned char a, unsigned char b) {
+            return static_cast<int>(a) + static_cast<int>(f * static_cast<float>(static_cast<int>(b) - static_cast<int>(a)));
+        };
+        dot.colour = Kelvane::Color(channel(from.r, to.r), channel(from.g, to.g), channel(from.b, to.b),
+                                    channel(from.a, to.a));
+    }
+
+    void World::_updateCollectibleRing()
+    {
+        if (mCollectibleRingCountdown <= 0.0f || !mGeneralSet)
+            return;
+        mCollectibleRingCountdown -= 1.0f;
+        if (mCollectibleRingCountdown > 0.0f)
+            return;
+        mCollectibleRingCountdown = -1.0f;
+        for (int i = 0; i < RING_PARTICLES; ++i)
+        {
+            const float theta = static_cast<float>(i) * 0.6283185f;
+            _takeEffect(*mGeneralSet, mCollectibleRingPosition,
+                        mCollectibleRingPosition - Vector2(std::cos(theta), std::sin(theta)) * 0.8f, Vector2(2.5f, 2.5f),
+                        Vector2(2.5f, 2.5f), 0.6f, 180.0f, 0.0f, RUNNING_SMOKE_TEXTURE, 0.5f, true);
+        }
+    }
+
+    void World::_updateRunningSwitches()
+    {
+        for (InteractiveObject* object : mSwitchesOn)
+        {
+            const Vector2 at = object->getWorldPosition2D();
+            if (std::rand() % 3 == 0 && mGeneralSet && !object->mBroken)
+            {
+                const float a = scaledDraw(1.0f);
+                const float b = scaledDraw(1.0f);
+                const float c = scaledDraw(1.0f);
+                const float e = scaledDraw(1.0f);
+                float spin = static_cast<float>(std::rand() % 30 + 30) * DEGREES_IN_RADIANS;
+                if (std::rand() % 2 == 0)
+                    spin = -spin;
+                const int angle = std::rand();
+                const float s = 0.75f + c * 0.00005f;
+                _takeEffect(*mGeneralSet, at, at + Vector2(-0.1f + a * 0.00002f, -0.1f + b * 0.00002f), Vector2(s, s),
+                            Vector2(s, s), 0.75f + e * 0.00005f, static_cast<float>(angle % 360), spin,
+                            RUNNING_SMOKE_TEXTURE, 0.5f, true);
+            }
+            const Switch* broken = dynamic_cast<const Switch*>(object);
+            if (!object->mBroken || !broken || broken->mDead || !mSpraySet || !mSmokeSet)
+                continue;
+            if (std::rand() % 25 == 0)
+            {
+                const float x = -1.5f + scaledDraw(0.0003f);
+                const float y = -2.0f + scaledDraw(0.0004f);
+                spawnAcidCrackle(*mSpraySet, at + Vector2(x, y), SPARK_SIZE);
+            }
+            if (std::rand() % 30 == 0)
+                spawnAcidSmoke(*mSmokeSet, at + Vector2(0.0f, scaledDraw(0.00025f)), 3.0f, 3.5f, SPARK_SIZE);
+            for (InteractiveObject* connected : broken->mConnectedObjects)
+            {
+                Vector2 gear;
+                if (std::rand() % 25 == 0 && connected->getGearPosition(gear))
+                {
+                    const float x = -2.0f + scaledDraw(0.0004f);
+                    const float y = -1.5f + scaledDraw(0.0003f);
+                    spawnAcidCrackle(*mSpraySet, gear + Vector2(x, y), SPARK_SIZE);
+                }
+                if (std::rand() % 20 == 0 && connected->getGearPosition(gear))
+                    spawnAcidSmoke(*mSmokeSet, gear + Vector2(0.0f, 2.0f + scaledDraw(0.0001f)), 3.0f, 3.5f,
+                                   SPARK_SIZE);
+            }
+        }
+    }
+
+    void World::_updateSwitchPulses(float dt)
+    {
+        std::vector<InteractiveObject*> done;
+        for (auto& entry : mSwitchPulses)
+        {
+            SwitchAnimInfo& pulse = entry.second;
+            if (pulse.count > 2)
+            {
+                done.push_back(entry.first);
+                continue;
+            }
+            pulse.time += dt;
+            if (pulse.time <= static_cast<float>(pulse.count) / 3.0f)
+                continue;
+            pulse.count = static_cast<int>(std::floor(3.0f * pulse.time)) + 1;
+            std::vector<Vector2> places{entry.first->getWorldPosition2D()};
+            if (const Switch* thrown = dynamic_cast<const Switch*>(entry.first))
+                for (InteractiveObject* connected : thrown->mConnectedObjects)
+                    if (connected->mPulse)
+                        places.push_back(connected->getWorldPosition2D());
+            const float w = mMaterialGeometry ? mMaterialGeometry->getAbsCellWidth() : 1.0f;
+            for (const Vector2& at : places)
+                if (mGeneralSet)
+                    _takeEffect(*mGeneralSet, at, at, Vector2(w * 10.0f, w * 10.0f), Vector2(w * 30.0f, w * 30.0f),
+                                1.25f, 0.0f, 0.0f, PULSE_FIRST_TEXTURE + std::rand() % 2, 0.5f, false);
+        }
+        for (InteractiveObject* object : done)
+            mSwitchPulses.erase(object);
+    }
+
+    void World::_updateSpoutSounds(float dt)
+    {
+        for (size_t i = 0; i < mSpoutSoundCountdowns.size(); ++i)
+        {
+            float& countdown = mSpoutSoundCountdowns[i];
+            SoundEffectInstance* sound = i < mSpoutSounds.size() ? mSpoutSounds[i].get() : nullptr;
+            if (countdown > 0.0f)
+            {
+                countdown -= dt;
+                if (!sound)
+                    continue;
+                if (countdown > 0.0f && !isPlaying(*sound))
+                    playOrResume(*sound);
+                else if (countdown <= 0.0f && isPlaying(*sound))
+                    sound->pause();
+            }
+            else if (sound && isPlaying(*sound))
+                sound->pause();
+        }
+    }
+
+    void World::_updateIceSparkles(float dt)
+    {
+        if (mIceCells.empty() || (mSparkleCountdown -= dt) >= 0.0f)
+            return;
+        mSparkleCountdown = 0.25f;
+        const int n = static_cast<int>(mIceCells.size());
+        float chance = 0.005f * static_cast<float>(n);
+        chance = chance <= 0.05f ? 0.05f : std::min(1.0f, chance);
+        if (scaledDraw(0.0001f) >= chance)
+            return;
+        auto cell = mIceCells.begin();
+        std::advance(cell, std::rand() % n);
+        const float angle = scaledDraw(0.036f);
+        const float life = 1.0f + scaledDraw(0.00003f);
+        const float spin = -3.0f + scaledDraw(0.0006f);
+        const int texture = SPARKLE_FIRST_TEXTURE + std::rand() % 3;
+        if (!mSpraySet || !mMaterialGeometry)
+            return;
+        const Vector2 at = mMaterialGeometry->getCellPos(cell->first);
+        _takeEffect(*mSpraySet, at, at, Vector2(4.0f, -4.0f), Vector2(4.0f, -4.0f), life, angle, spin, texture, 1.2f,
+                    false);
+    }
+}

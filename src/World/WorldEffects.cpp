@@ -1,0 +1,145 @@
+// The world's effect particles: acid crackles, contamination sparks, acid smoke and water sprays. Every spawn
+// draws all of its random values first, then takes a particle from its fixed set, so a full set drops the
+// effect without changing the random sequence.
+
+#include <Pondle/World/World.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include <Kelvane/Graphics/Particles/ParticleSet.h>
+
+namespace Pondle
+{
+    using Kelvane::Vector2;
+    using namespace PondleConstants;
+
+    namespace
+    {
+        constexpr float DEGREES_TO_RADIANS = 0.017453292f;
+        // Positions in the effect texture list.
+        constexpr int ACID_SMOKE_FIRST_TEXTURE = 57;
+        constexpr int ACID_CRACKLE_TEXTURE = 60;
+        constexpr int ACID_CONTAMINATION_TEXTURE = 61;
+        constexpr int VUDAD_SPRAY_FIRST_TEXTURE = 48;
+        const Vector2 CRACKLE_MOTION(0.1f, 0.1f);
+        constexpr float CONTAMINATION_MOTION_PER_SIZE = 0.0286f;
+        const Vector2 CRACKLE_END_SIZE(0.25f, 0.25f);
+        constexpr float SMOKE_RISE = 0.025f;
+
+        float unitDraw() { return static_cast<float>(std::rand() % 10001); }
+
+        int indexOf(const Kelvane::ParticleSet& set, const Kelvane::Particle* p)
+        {
+            return p ? static_cast<int>(p - set.mParticles.data()) : -1;
+        }
+    }
+
+    Kelvane::Particle* World::_takeEffect(Kelvane::ParticleSet& set, const Vector2& position, const Vector2& previous,
+                                  const Vector2& size, const Vector2& endSize, float life, float angle,
+                                  float spin, int texture, float fadeOut, bool falling)
+    {
+        const int index = set.takeParticle();
+        if (index < 0)
+            return nullptr;
+        Kelvane::Particle& p = set.mParticles[static_cast<size_t>(index)];
+        p.mPosition = position;
+        p.mPreviousPosition = previous;
+        p.mVelocity = p.mAcceleration = Vector2();
+        p.mStartSize = p.mSize = size;
+        p.mGrowToSize = endSize;
+        p.mApexStart = p.mApexEnd = 0.0f;
+        p.mEaseIntoApex = p.mEaseOutOfApex = false;
+        p.mMass = p.mInverseMass = 1.0f;
+        p.mAlphaFactor = 1.0f;
+        p.mLifetime = p.mTotalLifetime = life;
+        p.mAngle = angle;
+        p.mOmega = spin;
+        p.mTextureIndex = texture;
+        p.mFadeOutTime = fadeOut;
+        p.mFadeInTime = 0.0f;
+        p.mUserFlag = true;
+        p.mGravity = falling;
+        return &p;
+    }
+
+    int World::_spawnAcidSpark(Kelvane::ParticleSet& set, const Vector2& position, const Vector2& size,
+                               const Vector2& motion, int texture)
+    {
+        const float a = unitDraw();
+        const int b = std::rand() % 90;
+        const int c = std::rand();
+        const int d = std::rand() % 361;
+        const float life = ACID_SWITCHKILL_PARTICLELIFE_MIN +
+                           (ACID_SWITCHKILL_PARTICLELIFE_MAX - ACID_SWITCHKILL_PARTICLELIFE_MIN) * 0.0001f * a;
+        float spin = static_cast<float>(b + 90) * DEGREES_TO_RADIANS;
+        if (c % 2 == 0)
+            spin = -spin;
+        const float theta = static_cast<float>(d) * DEGREES_TO_RADIANS;
+        const Vector2 v(motion.x * std::cos(theta) - motion.y * std::sin(theta),
+                        motion.x * std::sin(theta) + motion.y * std::cos(theta));
+        Kelvane::Particle* p = _takeEffect(set, position, position - v, size, CRACKLE_END_SIZE, life, 0.0f, spin,
+                                          texture, 0.0f, true);
+        if (p)
+        {
+            p->mVelocity = v;
+            p->mEaseOutOfApex = true; // shrinks along 1 - cos
+        }
+        return indexOf(set, p);
+    }
+
+    int World::spawnAcidCrackle(Kelvane::ParticleSet& set, const Vector2& position, const Vector2& size)
+    {
+        return _spawnAcidSpark(set, position, size, CRACKLE_MOTION, ACID_CRACKLE_TEXTURE);
+    }
+
+    int World::spawnAcidContamination(Kelvane::ParticleSet& set, const Vector2& position, const Vector2& size)
+    {
+        return _spawnAcidSpark(set, position, size, size * CONTAMINATION_MOTION_PER_SIZE, ACID_CONTAMINATION_TEXTURE);
+    }
+
+    int World::spawnAcidSmoke(Kelvane::ParticleSet& set, const Vector2& position, float lifeMin, float lifeMax,
+                              const Vector2& size)
+    {
+        const float a = unitDraw();
+        const float b = unitDraw();
+        const float c = unitDraw();
+        const int d = std::rand() % 90;
+        const int e = std::rand();
+        const int f = std::rand() % 3;
+        const float dx = -0.015f + 0.000003f * a;
+        const float k = 0.75f + 0.00005f * b;
+        const float life = lifeMin + (lifeMax - lifeMin) * 0.0001f * c;
+        // The other way round, smoke turns three quarters as fast.
+        const float spin = e % 2 == 1 ? static_cast<float>(d + 90) * DEGREES_TO_RADIANS
+                                      : static_cast<float>(d + 90) * -0.013089970f;
+        Kelvane::Particle* p = _takeEffect(set, position, Vector2(position.x + dx, position.y - SMOKE_RISE), size * k,
+                                          size * k, life, 0.0f, spin, ACID_SMOKE_FIRST_TEXTURE + f, 0.5f, false);
+        return indexOf(set, p);
+    }
+
+    int World::_spawnVudadSpray(const Vector2& position, Vector2 velocity)
+    {
+        if (velocity.x == 0.0f && velocity.y == 0.0f)
+        {
+            const float x = -0.1f + 0.00002f * unitDraw();
+            const float y = -0.1f + 0.00002f * unitDraw();
+            velocity = Vector2(x, y);
+        }
+        const float s = 0.75f + 0.00005f * unitDraw();
+        const float life = 0.75f + 0.00005f * unitDraw();
+        const int m = std::rand() % 30;
+        const int g = std::rand();
+        const int angle = std::rand() % 360;
+        const int t = std::rand() % 3;
+        float spin = static_cast<float>(m + 30) * DEGREES_TO_RADIANS;
+        if (g % 2 == 0)
+            spin = -spin;
+        if (!mSpraySet)
+            return -1;
+        Kelvane::Particle* p = _takeEffect(*mSpraySet, position, position - velocity, Vector2(s, s), Vector2(s, s),
+                                          life, static_cast<float>(angle), spin, VUDAD_SPRAY_FIRST_TEXTURE + t, 0.5f,
+                                          true);
+        return indexOf(*mSpraySet, p);
+    }
+}

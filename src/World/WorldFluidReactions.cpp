@@ -1,0 +1,402 @@
+// What fluids do to each other when they touch (the reactions the solver hands its contacts to) and what heat
+// and cold do to a connected body of fluid. The reactions run inside FluidSimulation::update on the main thread.
+
+#include <Pondle/World/World.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+#include <Kelvane/Animation/EngineActions.h>
+#include <Kelvane/Graphics/Particles/ParticleSet.h>
+#include <Kelvane/Sound/SoundManager.h>
+#include <Kelvane/Utilities/AchievementManager.h>
+#include <Pondle/Core/GameSettings.h>
+#include <Pondle/Fluids/Cloud.h>
+#include <Pondle/Fluids/FluidParticle.h>
+#include <Pondle/Fluids/FluidSimulation.h>
+#include <Pondle/Interactive/FastMath.h>
+#include <Pondle/World/GameState.h>
+
+namespace Pondle
+{
+    using Kelvane::Vector2;
+    using namespace PondleConstants;
+
+    namespace
+    {
+        using Behavior = FluidSimulation::CollisionBehavior;
+        using Record = FluidSimulation::FluidCollisionRecord;
+
+        constexpr int ACID_CORRUPTION_SOUND_GROUP = 50;
+        constexpr int ANNIHILATION_TRACK = 2;
+        constexpr float ANNIHILATION_DELAY = 0.01f;
+        // Water entering a cloud is slowed to this distance a step, so the new cloud water stays inside.
+        constexpr float MAX_ABSORBED_STEP = 0.3f;
+        const Vector2 ACID_EFFECT_SIZE(3.0f, 3.0f);
+        const Vector2 CONTAMINATION_SIZE(3.5f, 3.5f);
+        // Textures of the temperature effects: ice crystals and steam puffs.
+        constexpr int ICE_CRYSTAL_FIRST_TEXTURE = 62;
+        constexpr int ICE_CRYSTAL_LAST_TEXTURE = 66;
+        constexpr int STEAM_PUFF_TEXTURE = 36;
+
+        Cloud* poolOf(const FluidParticle* p) { return static_cast<Cloud*>(p->mPool); }
+
+        const std::vector<Record>& recordsOf(void* behavior) { return static_cast<Behavior*>(behavior)->mRecords; }
+
+        float randomFraction() { return 0.0001f * static_cast<float>(std::rand() % 10001); }
+
+        float randomIn(float lo, float hi) { return lo + (hi - lo) * randomFraction(); }
+    }
+
+    void World::_setupFluidCollisions()
+    {
+        struct Reaction
+        {
+            int a, b;
+            void (World::*callback)(void*);
+        };
+        const Reaction reactions[] = {
+            {FT_Cloud, FT_Cloud, &World::_fluidCollisionCallback_CloudVsCloud},
+            {FT_CloudWater, FT_Cloud, &World::_fluidCollisionCallback_CloudVudadVsCloud},
+            {FT_Water, FT_Cloud, &World::_fluidCollisionCallback_VudadVsCloud},
+            {FT_AcidWater, FT_Cloud, &World::_fluidCollisionCallback_AcidVsCloud},
+            {FT_CloudWater, FT_AcidWater, &World::_fluidCollisionCallback_CloudVudadVsAcid},
+            {FT_Water, FT_AcidWater, &World::_fluidCollisionCallback_VudadVsAcidVudad},
+        };
+        for (const Reaction& reaction : reactions)
+        {
+            auto* behavior = new Behavior();
+            behavior->mCallback = Kelvane::CreateMemberCallbackPtr(*this, reaction.callback);
+            mFluidSimulation->addCollisionBehavior(reaction.a, reaction.b, behavior);
+        }
+    }
+
+    void World::_fluidCollisionCallback_CloudVsCloud(void* behavior)
+    {
+        for (const Record& record : recordsOf(behavior))
+        {
+            Cloud* a = poolOf(record.a);
+            Cloud* b = poolOf(record.b);
+            if (a && b)
+            {
+                if (a == b)
+                    continue;
+                // The smaller cloud moves into the larger; on equal sizes the first into the second.
+                Cloud* from = a->mParticles.size() > b->mParticles.size() ? b : a;
+                Cloud* into = from == a ? b : a;
+                for (FluidParticle* p : from->mParticles)
+                    into->addCloudParticle(p);
+                --mCloudTracker.mActiveCount;
+                from->reset();
+            }
+            else if (a)
+                a->addCloudParticle(record.b);
+            else if (b)
+                b->addCloudParticle(record.a);
+            else if (Cloud* pool = mCloudTracker.takeNextPool())
+            {
+                pool->addCloudParticle(record.a);
+                if (record.b != record.a)
+                    pool->addCloudParticle(record.b);
+            }
+        }
+    }
+
+    void World::_fluidCollisionCallback_CloudVudadVsCloud(void* behavior)
+    {
+        for (const Record& record : recordsOf(behavior))
+            if (Cloud* pool = poolOf(record.b))
+                if (!pool->isFull())
+                    pool->addVudadToCloud(record.a);
+    }
+
+    void World::_fluidCollisionCallback_VudadVsCloud(void* behavior)
+    {
+        for (const Record& record : recordsOf(behavior))
+        {
+            FluidParticle& water = *record.a;
+            Cloud* pool = poolOf(record.b);
+            if (!pool || !water.mAlive || pool->isFull())
+                continue;
+            const auto left = mNoReabsorbTimers.find(&water);
+            if (left != mNoReabsorbTimers.end() && left->second.mCloud == pool)
+                continue;
+            const Vector2 step = water.mPosition - water.mPreviousPosition;
+            const float stepSquared = step.lengthSquared();
+            if (stepSquared > MAX_ABSORBED_STEP * MAX_ABSORBED_STEP)
+                water.mPreviousPosition =
+                    water.mPosition - step * (FastMath::fastInverseSqrt(stepSquared) * MAX_ABSORBED_STEP);
+            const Vector2 at = water.mPosition;
+            mFluidSimulation->changeParticleToFluidType(water, FT_CloudWater);
+            _spawnVudadSpray(at, Vector2(0.0f, 0.0f));
+        }
+    }
+
+    void World::_acidHit(FluidParticle& acid, const Vector2& at)
+    {
+        ++acid.mAcidHits;
+        ++mAcidKillCount;
+        if (mSpraySet)
+            spawnAcidCrackle(*mSpraySet, at, ACID_EFFECT_SIZE);
+        if (mSmokeSet)
+            spawnAcidSmoke(*mSmokeSet, at, 3.0f, 4.0f, ACID_EFFECT_SIZE);
+    }
+
+    void World::_reportAcidKills()
+    {
+        mAcidCloudSoundWanted = true;
+        if (!GameSettings::currentLevelIsSandbox && mAcidKillCount == mAcidKillTarget)
+            Kelvane::AchievementManager::getInstancePtr()->reportAchievement("ACH_ACID_RAIN", -1, 100.0f, true);
+    }
+
+    void World::_fluidCollisionCallback_AcidVsCloud(void* behavior)
+    {
+        mAcidTouchedCloud = true;
+        for (const Record& record : recordsOf(behavior))
+        {
+            FluidParticle& acid = *record.a;
+            FluidParticle& cloud = *record.b;
+            if (cloud.mKilledByAcid || cloud.mPendingDelete)
+                continue;
+            cloud.mKilledByAcid = true;
+            Cloud* pool = poolOf(&cloud);
+            if (pool)
+            {
+                pool->setBurning(true);
+                if (mIsBonusLevel && mAnnihilationList.empty())
+                {
+                    if (mGameState)
+                        mGameState->mCloudAnnihilationDone = false; // no ending while the cloud vanishes
+                    for (FluidParticle* p : pool->mParticles)
+                    {
+                        mAnnihilationList.push_back(p);
+                        mWorldTimeline.addActionToTrack(
+                            ANNIHILATION_TRACK,
+                            new Kelvane::Action_TimedCallback(
+                                ANNIHILATION_DELAY,
+                                Kelvane::CreateMemberCallbackPtr(*this, &World::_annihilateCloudCallback), nullptr));
+                    }
+                }
+            }
+            _acidHit(acid, acid.mPosition);
+            if (acid.mAcidHits >= ACID_CLOUDKILL_STRENGTH)
+            {
+                mFluidSimulation->removeParticle(acid);
+                // The burnt cloud has less room: what it can no longer hold is lost, lowest first.
+                while (pool && pool->capcityRemaining() < 0)
+                {
+                    FluidParticle* lowest = pool->consumeLowestVudadParticle();
+                    if (!lowest)
+                        break;
+                    pool->mVudad.erase(std::find(pool->mVudad.begin(), pool->mVudad.end(), lowest));
+                    mFluidSimulation->removeParticle(*lowest);
+                }
+            }
+            _reportAcidKills();
+        }
+    }
+
+    void World::_fluidCollisionCallback_CloudVudadVsAcid(void* behavior)
+    {
+        mAcidTouchedCloud = true;
+        for (const Record& record : recordsOf(behavior))
+        {
+            FluidParticle& water = *record.a;
+            FluidParticle& acid = *record.b;
+            if (water.mKilledByAcid || water.mPendingDelete)
+                continue;
+            water.mKilledByAcid = true;
+            _acidHit(acid, acid.mPosition);
+            if (acid.mAcidHits >= ACID_CLOUDKILL_STRENGTH)
+                mFluidSimulation->removeParticle(acid);
+            _reportAcidKills();
+        }
+    }
+
+    void World::_fluidCollisionCallback_VudadVsAcidVudad(void* behavior)
+    {
+        if (mAcidSoundReady)
+        {
+            Kelvane::SoundManager::getInstancePtr()->playSoundFromGroup(ACID_CORRUPTION_SOUND_GROUP, 1.0f, 1.0f);
+            mAcidSoundReady = false;
+        }
+        for (const Record& record : recordsOf(behavior))
+        {
+            if (record.a->mAlive)
+                mFluidSimulation->changeParticleToFluidType(*record.a, FT_AcidWater);
+            if (mSmokeSet)
+                spawnAcidSmoke(*mSmokeSet, record.mPosition, 0.75f, 1.25f, ACID_EFFECT_SIZE);
+            if (mSpraySet)
+                spawnAcidContamination(*mSpraySet, record.mPosition, CONTAMINATION_SIZE);
+        }
+    }
+
+    int World::changePoolTemperature(FluidParticle& start, TempChange change, float factor)
+    {
+        const int type = start.mFluidType;
+        std::vector<FluidParticle*> pool;
+        _addParticleAndNeighbors(start, factor, pool, mFluidSimulation->getParticlesForFluid(type), mMaterialGrid);
+        if (change == TC_Reset)
+        {
+            for (FluidParticle* p : pool)
+                p->mTemperature = 0.0f;
+        }
+        else if (change == TC_Cool && type == FT_Water)
+        {
+            for (FluidParticle* p : pool)
+            {
+                const GridCell cell = mMaterialGeometry->getCellForPos(p->mPosition);
+                for (int y = cell.y - 1; y <= cell.y + 1; ++y)
+                    for (int x = cell.x - 1; x <= cell.x + 1; ++x)
+                        if (mMaterialGrid->contains(GridCell(x, y)) && mMaterialGrid->at(x, y).material == MT_Empty)
+                            mMaterialGrid->at(x, y).material = MT_Ice;
+                _flagCellForRedraw(cell);
+                mFluidSimulation->removeParticle(*p);
+                ++mIceCells[cell];
+            }
+            _addParticlesOverPool(pool, ICE_CRYSTAL_FIRST_TEXTURE, ICE_CRYSTAL_LAST_TEXTURE, 0.3f, PPM_Random, 0.02f,
+                                  1.2f, 1.4f, -1.0f, 1.0f, 1.0f, 1.3f, 0.0f, 0.4f);
+            if (mGameState)
+                mGameState->_notifyMadeIce();
+        }
+        else if (change == TC_Cool && type == FT_Steam)
+        {
+            for (FluidParticle* p : pool)
+            {
+                p->mTemperature = 0.0f;
+                mFluidSimulation->changeParticleToFluidType(*p, FT_Water);
+            }
+            _addParticlesOverPool(pool, ICE_CRYSTAL_FIRST_TEXTURE, ICE_CRYSTAL_LAST_TEXTURE, 0.4f, PPM_Inherit, 0.1f,
+                                  0.4f, 0.6f, -3.0f, 3.0f, 1.8f, 2.1f, 0.0f, 0.5f);
+        }
+        else if (change == TC_Heat && type == FT_Water)
+        {
+            for (FluidParticle* p : pool)
+            {
+                p->mTemperature = 0.0f;
+                mFluidSimulation->changeParticleToFluidType(*p, FT_Steam);
+            }
+            _addParticlesOverPool(pool, STEAM_PUFF_TEXTURE, STEAM_PUFF_TEXTURE, 0.2f, PPM_Outward, 0.15f, 0.8f, 1.1f,
+                                  -3.0f, 3.0f, 0.8f, 1.0f, 0.0f, 0.5f);
+        }
+        return static_cast<int>(pool.size());
+    }
+
+    void World::_addParticleAndNeighbors(FluidParticle& start, float factor, std::vector<FluidParticle*>& pool,
+                                         FluidParticleSet& set, IndexGrid<MaterialInfo>* materials)
+    {
+        const float radius = start.mSize * factor;
+        const float radiusSquared = radius * radius;
+        pool.assign(1, &start);
+        if (!(radius > 0.0f) || !materials)
+            return;
+        // The live particles bucketed in square cells one radius wide, sorted by cell and then slot: a member's
+        // neighbours all lie in its own cell's 3 x 3 block, so the fill costs the pool, not pool x slots.
+        struct Entry
+        {
+            int64_t cell;
+            int slot;
+            bool operator<(const Entry& o) const { return cell < o.cell || (cell == o.cell && slot < o.slot); }
+        };
+        const auto cellKey = [radius](const Vector2& p, int dx, int dy) {
+            const int64_t cx = static_cast<int64_t>(std::floor(p.x / radius)) + dx;
+            const int64_t cy = static_cast<int64_t>(std::floor(p.y / radius)) + dy;
+            return cx * 0x100000000LL + cy;
+        };
+        std::vector<Entry> buckets;
+        buckets.reserve(static_cast<size_t>(set.mCount));
+        std::vector<char> inPool(static_cast<size_t>(set.mCapacity), 0);
+        for (int j = 0; j <= set.mHighestIndex && j < set.mCapacity; ++j)
+            if (set.at(j).mAlive)
+                buckets.push_back(Entry{cellKey(set.at(j).mPosition, 0, 0), j});
+        std::sort(buckets.begin(), buckets.end());
+        if (start.mId >= 0 && start.mId < set.mCapacity && &set.at(start.mId) == &start)
+            inPool[static_cast<size_t>(start.mId)] = 1;
+
+        std::vector<int> found;
+        for (size_t m = 0; m < pool.size(); ++m)
+        {
+            const FluidParticle& member = *pool[m];
+            found.clear();
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dy = -1; dy <= 1; ++dy)
+                {
+                    const int64_t key = cellKey(member.mPosition, dx, dy);
+                    auto it = std::lower_bound(buckets.begin(), buckets.end(), Entry{key, -1});
+                    for (; it != buckets.end() && it->cell == key; ++it)
+                    {
+                        const FluidParticle& candidate = set.at(it->slot);
+                        if (&candidate == &member || inPool[static_cast<size_t>(it->slot)] ||
+                            !isParticleNeighboring(materials, candidate, member, radiusSquared))
+                            continue;
+                        found.push_back(it->slot);
+                    }
+                }
+            // In slot order, as a scan of the slots would append them.
+            std::sort(found.begin(), found.end());
+            for (int slot : found)
+            {
+                inPool[static_cast<size_t>(slot)] = 1;
+                pool.push_back(&set.at(slot));
+            }
+        }
+    }
+
+    bool World::isParticleNeighboring(IndexGrid<MaterialInfo>* materials, const FluidParticle& candidate,
+                                      const FluidParticle& member, float radiusSquared)
+    {
+        if (!member.mAlive)
+            return false;
+        const float d2 = (candidate.mPosition - member.mPosition).lengthSquared();
+        if (d2 >= radiusSquared)
+            return false;
+        const float near = 2.0f * mCellSize;
+        if (d2 <= near * near)
+            return true;
+        return getMaterialForPosition(*materials, (candidate.mPosition + member.mPosition) * 0.5f) == MT_Empty;
+    }
+
+    void World::_addParticlesOverPool(const std::vector<FluidParticle*>& pool, int textureFirst, int textureLast,
+                                      float chance, PoolParticleMovement movement, float speed, float lifeMin,
+                                      float lifeMax, float spinMin, float spinMax, float sizeMin, float sizeMax,
+                                      float endSizeMin, float endSizeMax)
+    {
+        if (!mGeneralSet || pool.empty())
+            return;
+        Vector2 mean;
+        for (const FluidParticle* p : pool)
+            mean += p->mPosition;
+        mean = mean / static_cast<float>(pool.size());
+        for (const FluidParticle* p : pool)
+        {
+            if (static_cast<float>(std::rand() % 10001) * 0.0001f > chance || mGeneralSet->mFreeList.empty())
+                continue;
+            Vector2 previous = p->mPreviousPosition;
+            if (movement == PPM_Random)
+            {
+                const float x = static_cast<float>(std::rand() % 10001) * 0.0002f - 1.0f;
+                const float y = static_cast<float>(std::rand() % 10001) * 0.0002f - 1.0f;
+                Vector2 u(x, y);
+                if (u.length() > 1e-8f)
+                    u = u / u.length();
+                previous = p->mPosition - u * speed;
+            }
+            else if (movement == PPM_Outward)
+            {
+                Vector2 d = p->mPosition - mean;
+                if (d.length() > 1e-8f)
+                    d = d / d.length();
+                previous = p->mPosition - d * speed;
+            }
+            const float size = randomIn(sizeMin, sizeMax);
+            const float life = randomIn(lifeMin, lifeMax);
+            const float spin = randomIn(spinMin, spinMax);
+            const int texture = textureFirst + std::rand() % (textureLast - textureFirst + 1);
+            const float endSize = randomIn(endSizeMin, endSizeMax);
+            _takeEffect(*mGeneralSet, p->mPosition, previous, p->scale() * size, p->scale() * endSize, life, 0.0f,
+                        spin, texture, 0.5f, false);
+        }
+    }
+}

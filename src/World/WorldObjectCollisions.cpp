@@ -1,0 +1,176 @@
+// The object collision pass of every fixed step: each object that takes part in fluid collisions is offered the
+// fluid particles inside its bounding box, found through the neighbour-grid cells under the box only; what the
+// objects consume is deleted together at the end, with the effects that go with it.
+
+#include <Pondle/World/World.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include <Pondle/Fluids/FluidParticle.h>
+#include <Pondle/Fluids/FluidSimulation.h>
+#include <Pondle/Interactive/ObjectSounds.h>
+#include <Pondle/Interactive/ObjectWorld.h>
+#include <Pondle/Interactive/StarSeed.h>
+#include <Pondle/Interactive/Switch.h>
+#include <Pondle/World/LevelObjectKinds.h>
+#include <Pondle/World/LevelRandom.h>
+#include <Pondle/World/LevelSeams.h>
+
+namespace Pondle
+{
+    using Kelvane::Vector2;
+    using namespace PondleConstants;
+
+    namespace
+    {
+        const Vector2 EFFECT_SIZE(3.0f, 3.0f);
+        const float VACUUM_SPRAY_SPREAD = 0.61086524f; // 35 degrees either way
+        const float VACUUM_SPRAY_SPEED = 0.2f;
+
+        // Whether a star seed that took `particle` shows acid: anything but its own and its ignored fluid, and
+        // a cloud still holding water when the seed drinks acid.
+        bool seedShowsAcid(const StarSeed& seed, FluidParticle& particle, int fluid)
+        {
+            if (fluid != seed.mAllowedFluid && fluid != seed.mIgnoredFluid)
+                return true;
+            ObjectWorld* world = ObjectWorld::current();
+            return fluid == FT_Cloud && seed.mAllowedFluid == FT_AcidWater && world && world->cloudHoldsWater(particle);
+        }
+    }
+
+    void World::_resolveObjectCollisions()
+    {
+        if (!mFluidSimulation)
+            return;
+        // What the objects take leaves with the pass; what others parked waits for the frame's deletion.
+        const size_t parkedBefore = mParticleDeleteList.size();
+        for (size_t i = 0; i < mObjects.size(); ++i)
+        {
+            InteractiveObject& object = *mObjects[i];
+            // Doors and portals take their fluid through their generators.
+            if (object.mFluidsCollide && object.mInteractiveType != IT_Door && object.mInteractiveType != IT_Portal)
+                _collideObject(object);
+        }
+        while (mParticleDeleteList.size() > parkedBefore)
+        {
+            FluidParticle* last = mParticleDeleteList.back();
+            mParticleDeleteList.pop_back();
+            mFluidSimulation->removeParticle(*last);
+        }
+    }
+
+    void World::_collideObject(InteractiveObject& object)
+    {
+        const LevelObjectKind* kind = LevelObjectKinds::find(object.mInteractiveType);
+        if (!kind)
+            kind = LevelObjectKinds::find(IT_Base);
+        const Kelvane::AABB box = object.mAABB;
+        GridCell low, high;
+        mFluidSimulation->getBoundaryFluidCellsForAABB(box, low, high);
+        // A copy of each cell's list: an object's reaction may move particles between cells or remove them.
+        static std::vector<FluidParticle*> visiting;
+        for (int row = low.y; row <= high.y; ++row)
+            for (int column = low.x; column <= high.x; ++column)
+            {
+                visiting = mFluidSimulation->getParticleListForFluidCell(GridCell(column, row));
+                for (FluidParticle* particle : visiting)
+                {
+                    if (!particle->mAlive || particle->mPendingDelete || !box.contains(particle->mPosition))
+                        continue;
+                    const Vector2 p = particle->mPosition;
+                    const int fluid = particle->mFluidType;
+                    bool consumed = false;
+                    kind->collide(*mFluidSimulation, object, *particle, consumed);
+                    if (kind->takeContaminationMark(object) && mLevelSeams)
+                        mLevelSeams->spawnAcidContamination(mSpraySet, p, Vector2(3.5f, 3.5f));
+                    if (consumed)
+                    {
+                        _consumedEffects(object, *particle, p, fluid);
+                        addParticleToDeleteList(particle);
+                    }
+                    else if (object.mInteractiveType == IT_WindGenerator && fluid == FT_Cloud && kind->isVacuum(object))
+                        mCollisionSoundWanted = true;
+                }
+            }
+        kind->collisionsDone(object);
+    }
+
+    void World::_consumedEffects(InteractiveObject& object, FluidParticle& particle, const Vector2& p, int fluid)
+    {
+        LevelSeams* seams = mLevelSeams;
+        switch (object.mInteractiveType)
+        {
+        case IT_Star:
+            if (!seedShowsAcid(static_cast<const StarSeed&>(object), particle, fluid))
+                return;
+            for (int i = 0; i < ACID_STARKILL_PARTICLES; ++i)
+            {
+                const Vector2 at = p + LevelRandom::jitter(3.0f);
+                if (!seams)
+                    continue;
+                seams->spawnAcidSmoke(mSpraySet, at, 3.0f, 4.0f, EFFECT_SIZE);
+                if (i % 2 == 0)
+                    seams->spawnAcidCrackle(mSpraySet, at, EFFECT_SIZE);
+            }
+            return;
+        case IT_WindGenerator:
+            if (fluid == FT_Water)
+            {
+                const float phi =
+                    object.getLocalAngleZ() + LevelRandom::uniform(-VACUUM_SPRAY_SPREAD, VACUUM_SPRAY_SPREAD);
+                for (int i = 0; i < 3 && seams; ++i)
+                    seams->spawnVudadSpray(p, Vector2(std::cos(phi), std::sin(phi)) * VACUUM_SPRAY_SPEED);
+            }
+            mVacuumConsumeSoundWanted = true;
+            return;
+        case IT_Switch:
+            if (fluid == FT_Water)
+                for (int i = 0; i < VUDAD_SWITCH_PARTICLES; ++i)
+                {
+                    const Vector2 at = p + LevelRandom::jitter(3.0f);
+                    if (seams)
+                        seams->spawnVudadSpray(at, Vector2());
+                }
+            else if (fluid == FT_AcidWater)
+                _switchKill(object, p);
+            return;
+        case IT_Plant:
+            if (!seams)
+                return;
+            if (fluid == FT_Water)
+                seams->spawnVudadSpray(p, Vector2());
+            else if (fluid == FT_AcidWater)
+            {
+                seams->spawnAcidCrackle(mSpraySet, p, EFFECT_SIZE);
+                seams->spawnAcidSmoke(mSmokeSet, p, 3.0f, 4.0f, EFFECT_SIZE);
+            }
+            return;
+        default:
+            return;
+        }
+    }
+
+    void World::_switchKill(InteractiveObject& object, const Vector2& position)
+    {
+        const std::set<InteractiveObject*> connected = static_cast<Switch&>(object).mConnectedObjects;
+        for (int i = 0; i < ACID_SWITCHKILL_PARTICLES; ++i)
+        {
+            const Vector2 offset = LevelRandom::jitter(3.0f);
+            if (!mLevelSeams)
+                continue;
+            mLevelSeams->spawnAcidSmoke(mSmokeSet, position + offset, 3.0f, 4.0f, EFFECT_SIZE);
+            for (InteractiveObject* driven : connected)
+            {
+                const Vector2 at = driven->getLocalPosition2D() + offset;
+                mLevelSeams->spawnAcidSmoke(mSmokeSet, at, 3.0f, 4.0f, EFFECT_SIZE);
+                if (i % 2 == 0)
+                    mLevelSeams->spawnAcidCrackle(mSpraySet, at, EFFECT_SIZE);
+            }
+            if (i % 2 == 0)
+                mLevelSeams->spawnAcidCrackle(mSpraySet, position + offset, EFFECT_SIZE);
+        }
+        ObjectSounds::playOnce(102);
+        ObjectSounds::playOnce(50);
+    }
+}

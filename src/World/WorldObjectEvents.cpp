@@ -1,0 +1,257 @@
+// The world's answers to what level objects report: splashes, rings and bursts of effect particles, sounds,
+// achievement and player counters, the running switches, the collectible ring and notice, and the reports to
+// the level's rules.
+
+#include <Pondle/World/World.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include <Kelvane/Core/MathConstants.h>
+#include <Kelvane/Graphics/Particles/ParticleSet.h>
+#include <Kelvane/IO/DatabaseManager.h>
+#include <Kelvane/Sound/SoundEffectInstance.h>
+#include <Kelvane/Sound/SoundManager.h>
+#include <Pondle/Core/GameSettings.h>
+#include <Pondle/Interactive/ObjectAchievements.h>
+#include <Pondle/Interactive/ObjectSounds.h>
+#include <Pondle/Interactive/Collectible.h>
+#include <Pondle/Interactive/Spout.h>
+#include <Pondle/Interactive/StarSeed.h>
+#include <Pondle/Interactive/Switch.h>
+#include <Pondle/Interactive/WindGenerator.h>
+#include <Pondle/World/GameState.h>
+#include <Pondle/World/LevelRandom.h>
+#include <Pondle/World/LevelSeams.h>
+
+namespace Pondle
+{
+    using Kelvane::Vector2;
+    using namespace PondleConstants;
+
+    namespace
+    {
+        const int SAVE_DATABASE = 1000;
+        const int SPOUT_SOUND_GROUP_BASE = 80;
+        const float SPOUT_SOUND_HOLD = 0.3f;
+        const int SPRAY_TEXTURE_BASE = 38;
+        const int SMOKE_WHITE_TEXTURE = 36;
+        const int STAR_DEAD_TEXTURE = 51;
+        const int TARBO_STAR_DEAD_TEXTURE = 52;
+        const int GNOME_DEAD_CIRCLE_TEXTURE = 53;
+        const int TARBO_GNOME = 2;
+        const int SWITCH_SOUND_GROUP = 113;
+        const float COLLECTIBLE_RING_TIME = 2.0f;
+        const char* const STARTLED_ACHIEVEMENT = "ACH_STARTLED";
+        const int STARTLED_COUNT = 50;
+
+        // The star seed's states the world answers.
+        const int SEED_FULL = 4;
+        const int SEED_KILLED = 5;
+        const int FAN_DESTROYED = 3;
+
+        // The sound group of a star seed event for the storylines that have one; -1 for none.
+        int storylineGroup(int pondle, int tarbo)
+        {
+            if (GameSettings::currentStoryline == ST_Tarbo)
+                return tarbo;
+            return GameSettings::currentStoryline == ST_Pondle ? pondle : -1;
+        }
+
+        void playGroup(int group)
+        {
+            if (group >= 0)
+                ObjectSounds::playOnce(group);
+        }
+    }
+
+    void World::_spawnEffect(Kelvane::ParticleSet* set, const Vector2& position, const Vector2& previous, float size,
+                             float endSize, float life, float angle, float spin, int texture, bool falling,
+                             float fadeOut)
+    {
+        if (!set || set->mFreeList.empty())
+            return;
+        Kelvane::Particle& particle = set->mParticles[static_cast<size_t>(set->takeParticle())];
+        particle.mPosition = position;
+        particle.mPreviousPosition = previous;
+        particle.mVelocity = particle.mAcceleration = Vector2();
+        particle.mStartSize = particle.mSize = Vector2(size, size);
+        particle.mGrowToSize = Vector2(endSize, endSize);
+        particle.mApexStart = particle.mApexEnd = 0.0f;
+        particle.mLifetime = particle.mTotalLifetime = life;
+        particle.mAngle = angle;
+        particle.mOmega = spin;
+        particle.mTextureIndex = texture;
+        particle.mGravity = falling;
+        particle.mUserFlag = true;
+        particle.mFadeOutTime = fadeOut;
+        particle.mMass = particle.mInverseMass = 1.0f;
+    }
+
+    void World::_spoutStateChangeCallback(void* parameters)
+    {
+        const auto* change = static_cast<SpoutStateChangeParameters*>(parameters);
+        if (mPendingLoads > 0)
+            return; // pouring while the level still loads is not play
+        if (change->event == 1)
+        {
+            if (change->fluidType != -1 && !change->mute && !mSpoutSoundCountdowns.empty())
+            {
+                if (mSpoutSoundCountdowns[0] <= 0.0f)
+                    Kelvane::SoundManager::getInstancePtr()->playSoundFromGroup(
+                        SPOUT_SOUND_GROUP_BASE + change->fluidType, 1.0f, 1.0f);
+                mSpoutSoundCountdowns[0] = SPOUT_SOUND_HOLD;
+            }
+            const Vector2 mouth(change->x, change->y);
+            const float dx = LevelRandom::uniform(-0.1f, 0.1f);
+            const float dy = LevelRandom::uniform(-0.1f, 0.1f);
+            const float size = LevelRandom::uniform(0.75f, 1.25f);
+            const float life = LevelRandom::uniform(0.75f, 1.25f);
+            const int m = std::rand() % 30;
+            const int parity = std::rand();
+            float spin = static_cast<float>(m + 30) * Kelvane::MathConstants::DEG_TO_RAD;
+            if (parity % 2 == 0)
+                spin = -spin;
+            if (mGeneralSet)
+            {
+                const int angle = std::rand() % 360;
+                const int texture = std::rand() % 9;
+                _spawnEffect(mGeneralSet, mouth, mouth + Vector2(dx, dy), size, size, life, static_cast<float>(angle),
+                             spin, SPRAY_TEXTURE_BASE + texture, true, 0.5f);
+            }
+        }
+        mGameState->_notifySpoutActivity(change->spout);
+    }
+
+    void World::_starSeedStateChangeCallback(void* parameters)
+    {
+        const auto* change = static_cast<StarSeedStateChangeParameters*>(parameters);
+        starSeedChanged(change->seed, change->event, Vector2(change->x, change->y), change->gnomeType);
+    }
+
+    void World::_collectibleCollected(void* parameters)
+    {
+        Collectible* collectible = static_cast<CollectibleFoundParameters*>(parameters)->collectible;
+        collectibleCollected(collectible,
+                             CollectibleNotice{collectible->mCollectibleID, collectible->getWorldPosition2D(),
+                                               collectible->getSpriteWorldSize(), collectible->mColor});
+    }
+
+    void World::_fancuumStateChangeCallback(void* parameters)
+    {
+        const auto* change = static_cast<WindGeneratorStateChangeParameters*>(parameters);
+        windGeneratorChanged(change->generator, change->state,
+                             change->generator->mGeneratorType == WindGenerator::WGT_Vacuum);
+    }
+
+    void World::starSeedChanged(InteractiveObject*, int state, const Vector2& position, int gnomeType)
+    {
+        const auto ring = [&](int count, float speed)
+        {
+            if (!mGeneralSet)
+                return;
+            for (int i = 0; i < count; ++i)
+            {
+                const float theta = static_cast<float>(i) / static_cast<float>(count) * 6.2831855f;
+                _spawnEffect(mGeneralSet, position, position - Vector2(std::cos(theta), std::sin(theta)) * speed, 2.5f,
+                             2.5f, 0.6f, 180.0f, 0.0f, SMOKE_WHITE_TEXTURE, true, 0.5f);
+            }
+        };
+        if (state == SEED_FULL)
+        {
+            ring(10, 0.8f);
+            playGroup(storylineGroup(10, 13));
+            return;
+        }
+        if (state != SEED_KILLED)
+        {
+            ring(3, 0.5f);
+            playGroup(storylineGroup(12, 15));
+            return;
+        }
+        mStarseedDead = true;
+        const int a = std::rand() % 10001;
+        const int b = std::rand() % 10001;
+        const int c = std::rand() % 10001;
+        if (mGeneralSet)
+        {
+            const float k = 3.0f + 0.0001f * static_cast<float>(b);
+            const float e = 7.5f + 0.00025f * static_cast<float>(b);
+            _spawnEffect(mGeneralSet, position,
+                         Vector2(position.x, position.y - 0.075f + 0.0000025f * static_cast<float>(a)), k, e,
+                         1.15f + 0.00001f * static_cast<float>(c), 180.0f, 0.0f,
+                         gnomeType == TARBO_GNOME ? TARBO_STAR_DEAD_TEXTURE : STAR_DEAD_TEXTURE, false, 0.25f);
+            for (int i = 0; i < 5; ++i)
+            {
+                const int u = std::rand() % 10001;
+                const int v = std::rand() % 10001;
+                const int w = std::rand() % 10001;
+                const int z = std::rand() % 10001;
+                std::rand(); // drawn with the others, never used
+                const float q = 1.0f + 0.0001f * static_cast<float>(w);
+                _spawnEffect(mGeneralSet, position,
+                             Vector2(position.x - 0.15f + 0.00003f * static_cast<float>(u),
+                                     position.y - 0.25f + 0.0000375f * static_cast<float>(v)),
+                             q, q, 0.5f + 0.00001f * static_cast<float>(z), 180.0f, 0.0f, GNOME_DEAD_CIRCLE_TEXTURE,
+                             true, 0.5f);
+            }
+        }
+        ObjectAchievements::advance(STARTLED_ACHIEVEMENT, STARTLED_COUNT);
+        playGroup(storylineGroup(11, 14));
+        Kelvane::DatabaseManager::incrementValue(SAVE_DATABASE, PlayerDataColumns[0], "EventValue", "EventName = ?",
+                                                 {Kelvane::DatabaseValue(std::string("StarSeedsKilled"))});
+    }
+
+    void World::_switchStateChangeCallback(void* parameters)
+    {
+        auto* change = static_cast<SwitchStateChangeParameters*>(parameters);
+        Switch* source = change->object;
+        if (source->mSwitchBroken)
+            return; // a broken switch no longer counts, not even the report of its breaking
+        if (change->kind == 0)
+        {
+            if (std::find(mSwitchesOn.begin(), mSwitchesOn.end(), source) == mSwitchesOn.end())
+                mSwitchesOn.push_back(source);
+            if (source->mSwitchType == Switch::ST_Flip)
+                mSwitchPulses[source] = SwitchAnimInfo();
+        }
+        else if (change->kind == 1)
+        {
+            mSwitchesOn.erase(std::remove(mSwitchesOn.begin(), mSwitchesOn.end(), source), mSwitchesOn.end());
+            const auto sound = mSounds.find(SWITCH_SOUND_GROUP);
+            if (mSwitchesOn.empty() && sound != mSounds.end() && sound->second &&
+                sound->second->getState() == Kelvane::SoundEffectInstance::STATE_PLAYING)
+                sound->second->pause();
+        }
+        mGameState->_switchChangeCallback(parameters);
+    }
+
+    void World::collectibleCollected(InteractiveObject* collectible, const CollectibleNotice& notice)
+    {
+        mCollectibleRingCountdown = COLLECTIBLE_RING_TIME;
+        mCollectibleRingPosition = collectible->getWorldPosition2D();
+        if (!mCollectibleCallback)
+            return;
+        CollectibleNotice copy = notice;
+        mCollectibleCallback->invoke(&copy);
+    }
+
+    void World::windGeneratorChanged(InteractiveObject* generator, int state, bool vacuum)
+    {
+        if (state != FAN_DESTROYED)
+            return;
+        const Vector2 p = generator->getLocalPosition2D();
+        for (int i = 0; i < ACID_FANCUUMKILL_PARTICLES; ++i)
+        {
+            const Vector2 jitter = LevelRandom::jitter(4.0f);
+            if (!mLevelSeams)
+                continue;
+            mLevelSeams->spawnAcidSmoke(mSmokeSet, p + jitter, 3.0f, 4.0f, Vector2(3.0f, 3.0f));
+            if (i % 2 == 0)
+                mLevelSeams->spawnAcidCrackle(mSpraySet, p + jitter, Vector2(3.0f, 3.0f));
+        }
+        playGroup(vacuum ? 261 : 251);
+        playGroup(50);
+    }
+}

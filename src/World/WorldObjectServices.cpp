@@ -1,0 +1,64 @@
+#include <Pondle/World/WorldObjectServices.h>
+
+#include <Pondle/World/World.h>
+#include <Pondle/World/WorldObjectRibbon.h>
+
+namespace Pondle
+{
+    using Kelvane::Vector2;
+
+    FluidSimulation* WorldObjectServices::fluidSimulation() { return mWorld.getFluidSimulation(); }
+
+    int WorldObjectServices::materialAt(const Vector2& position)
+    {
+        IndexGrid<World::MaterialInfo>* grid = mWorld.getMaterialGrid();
+        return grid ? mWorld.getMaterialForPosition(*grid, position) : PondleConstants::MT_Empty;
+    }
+
+    Vector2 WorldObjectServices::cellSize()
+    {
+        const Grid* geometry = mWorld.getGrid();
+        return geometry ? Vector2(geometry->getAbsCellWidth(), geometry->getAbsCellHeight())
+                        : Vector2(mWorld.getCellSize(), mWorld.getCellSize());
+    }
+
+    const std::vector<InteractiveObject*>& WorldObjectServices::levelObjects() { return mWorld.mObjects; }
+
+    bool* WorldObjectServices::spoutFluids(bool touchSpouts)
+    {
+        return touchSpouts ? mWorld.mTouchSpoutFluids : mWorld.mInfiniteSpoutFluids;
+    }
+
+    void WorldObjectServices::addParticleToDeleteList(FluidParticle* particle) { mWorld.addParticleToDeleteList(particle); }
+
+    void WorldObjectServices::setJustAddedParticleToGenerator(bool added)
+    {
+        mWorld.setJustAddedParticleToGenerator(added);
+    }
+
+    bool WorldObjectServices::debugDrawing() { return mWorld.mDebugDrawing; }
+
+    bool WorldObjectServices::toadstoolAchievementPending() { return mWorld.mToadstoolAchievementPending; }
+
+    void WorldObjectServices::clearToadstoolAchievementPending() { mWorld.mToadstoolAchievementPending = false; }
+
+    const std::vector<Kelvane::SharedPtr<Kelvane::Texture>>* WorldObjectServices::particleTextures()
+    {
+        return &mWorld.mEffectTextures;
+    }
+
+    ObjectWind* WorldObjectServices::wind() { return mWorld.getWindSimulation() ? &mWind : nullptr; }
+
+    ObjectRibbon* WorldObjectServices::createRibbon(const RibbonSettings& settings)
+    {
+        return new WorldObjectRibbon(settings);
+    }
+
+    void WorldObjectServices::goExplosion(const Vector2&, float, float, bool, bool) {}
+
+    bool WorldObjectServices::cloudHoldsWater(FluidParticle&) { return false; }
+
+    void WorldObjectServices::pullCloudWater(FluidParticle&, const Vector2&, float) {}
+
+    void WorldObjectServices::consumeCloudWater(FluidParticle&) {}
+}

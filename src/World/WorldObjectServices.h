@@ -1,0 +1,49 @@
+#pragma once
+
+#include <Pondle/Interactive/ObjectWorld.h>
+#include <Pondle/World/WorldObjectWind.h>
+
+namespace Pondle
+{
+    class World;
+
+    /// The world's answers to what level objects ask of the running level. The world makes one, installs it as
+    /// the current ObjectWorld while it lives and removes it when it goes.
+    class WorldObjectServices : public ObjectWorld
+    {
+    public:
+        explicit WorldObjectServices(World& world) : mWorld(world), mWind(world) {}
+
+        FluidSimulation* fluidSimulation() override;
+        /// MT_Empty before the grid image has been read.
+        int materialAt(const Kelvane::Vector2& position) override;
+        Kelvane::Vector2 cellSize() override;
+        const std::vector<InteractiveObject*>& levelObjects() override;
+        bool* spoutFluids(bool touchSpouts) override;
+        void addParticleToDeleteList(FluidParticle* particle) override;
+        void setJustAddedParticleToGenerator(bool added) override;
+        bool debugDrawing() override;
+        /// Explosions have no effect on the world.
+        void goExplosion(const Kelvane::Vector2& position, float radius, float force, bool flag1, bool flag2) override;
+
+        /// True until the toadstool's achievement advances in the level being played.
+        bool toadstoolAchievementPending() override;
+        void clearToadstoolAchievementPending() override;
+        /// The world's 80 effect textures.
+        const std::vector<Kelvane::SharedPtr<Kelvane::Texture>>* particleTextures() override;
+        /// The world's wind; null while the level has none.
+        ObjectWind* wind() override;
+        /// A ribbon drawn by the world's ribbon sprite (the caller owns it).
+        ObjectRibbon* createRibbon(const RibbonSettings& settings) override;
+
+        // The water clouds hold belongs to the cloud tracker; until a level has one, no cloud holds water and
+        // there is nothing to pull or take.
+        bool cloudHoldsWater(FluidParticle& particle) override;
+        void pullCloudWater(FluidParticle& particle, const Kelvane::Vector2& position, float radius) override;
+        void consumeCloudWater(FluidParticle& particle) override;
+
+    private:
+        World& mWorld;
+        WorldObjectWind mWind;
+    };
+}

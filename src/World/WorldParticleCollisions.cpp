@@ -1,0 +1,327 @@
+// Fluid against terrain: the collision pass of the boundary strips stores in every boundary cell a segment of the
+// smoothed surface; twice per fixed step every live particle is looked up in its grid and, when it has entered
+// material, put back on that surface with a damped bounce. Particles that leave the level go with a spray, and
+// slow steam and water on ice or coal report a temperature contact. The cloud collision grid, rock everywhere
+// but where clouds are, keeps cloud water inside its cloud the same way.
+
+#include <Pondle/World/World.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include <Kelvane/Graphics/Particles/ParticleSet.h>
+#include <Pondle/Fluids/FluidParticle.h>
+#include <Pondle/Fluids/FluidParticleSet.h>
+#include <Pondle/Fluids/FluidPool.h>
+#include <Pondle/Fluids/FluidSimulation.h>
+
+namespace Pondle
+{
+    using Kelvane::Vector2;
+    using namespace PondleConstants;
+
+    namespace
+    {
+        const int BLOCK_CELLS = 1 << VIS_BLOCK_SHIFT_SIZE;
+        const int EXIT_SPRAY_TEXTURE = 32;
+        // How much of its speed into a surface a particle keeps after bouncing off it.
+        const float BOUNCE_DAMPING = 0.2f;
+        // Newest positions of a particle's history searched for a way out of material.
+        const int HISTORY_SEARCHED = 4;
+        // Cells a cloud region argument grows by, on every side.
+        const int CLOUD_REGION_MARGIN = 5;
+
+        bool isOpen(World::CollisionStatus status) { return status != World::CS_Edge && status != World::CS_Filled; }
+
+        float randomUnit() { return static_cast<float>(std::rand() % 10001); }
+
+        void blockRange(const IndexGrid<World::MaterialInfo>& grid, const GridCell& block, GridCell& low,
+                        GridCell& high)
+        {
+            low = GridCell(block.x * BLOCK_CELLS, block.y * BLOCK_CELLS);
+            high = GridCell(std::min(grid.getColumns(), low.x + BLOCK_CELLS) - 1,
+                            std::min(grid.getRows(), low.y + BLOCK_CELLS) - 1);
+        }
+    }
+
+    void World::calculateCollisionForGrid(IndexGrid<MaterialInfo>& grid, const GridCell& block)
+    {
+        GridCell low;
+        GridCell high;
+        blockRange(grid, block, low, high);
+        _calculateCollisionGrid(grid, low, high);
+    }
+
+    void World::createCollisionForGrid(IndexGrid<MaterialInfo>& grid, const GridCell& block)
+    {
+        GridCell low;
+        GridCell high;
+        blockRange(grid, block, low, high);
+        _processSmoothingStrips(grid, low, high, MT_Dirt, ConsiderSameAll(), ET_Collision, mFillVertices,
+                                mEdgeVertices, SP_Collision, -1);
+    }
+
+    void World::_calculateClosestEdgeCellsForVisBlock(IndexGrid<MaterialInfo>& grid, const GridCell& block)
+    {
+        GridCell low;
+        GridCell high;
+        blockRange(grid, block, low, high);
+        for (int y = low.y; y <= high.y; ++y)
+            for (int x = low.x; x <= high.x; ++x)
+            {
+                MaterialInfo& info = grid.at(x, y);
+                if (info.collisionStatus != CS_Filled)
+                    continue;
+                const GridCell cell(x, y);
+                const GridCell found =
+                    _getClosestGridCellFromColStatus(grid, cell, GRID_NEAREST_EDGE_SEARCH_MAX_RADIUS, CS_Edge);
+                info.closestEdgeCell = found == cell ? -1 : found.y * grid.getColumns() + found.x;
+            }
+    }
+
+    // ---- the cloud collision grid ----
+
+    void World::_resetCollisionCloudGrid(IndexGrid<MaterialInfo>& grid, GridCell min, GridCell max)
+    {
+        _growCloudRegion(grid, min, max);
+        MaterialInfo rock;
+        rock.position = rock.offset = Vector2();
+        rock.dirty = false;
+        rock.closestEdgeCell = 0;
+        rock.material = MT_Rock;
+        rock.cloudFlag = 1;
+        rock.collisionStatus = CS_Filled;
+        for (int y = min.y; y <= max.y; ++y)
+            for (int x = min.x; x <= max.x; ++x)
+                grid.at(x, y) = rock;
+    }
+
+    void World::_calculateCollisionCloudGrid(IndexGrid<MaterialInfo>& grid, GridCell min, GridCell max)
+    {
+        _growCloudRegion(grid, min, max);
+        for (int y = min.y; y <= max.y; ++y)
+            for (int x = min.x; x <= max.x; ++x)
+            {
+                MaterialInfo& info = grid.at(x, y);
+                if (!info.dirty)
+                    continue;
+                GridCell cell(x, y);
+                if (info.material != MT_Empty)
+                    _processCollisionFilledCell(grid, cell);
+                else
+                    _processCollisionHole(grid, cell, min, max);
+                x = cell.x;
+                y = cell.y;
+            }
+        _fillCloudCollisionEdgeTypes(grid, min, max);
+    }
+
+    void World::_fillCloudCollisionEdgeTypes(IndexGrid<MaterialInfo>& grid, const GridCell& min, const GridCell& max)
+    {
+        const int columns = grid.getColumns();
+        const int rows = grid.getRows();
+        const auto mask = [&](int x, int y, bool (*test)(int)) {
+            unsigned char bits = 0;
+            const int dx[4] = {0, 1, 0, -1};
+            const int dy[4] = {-1, 0, 1, 0};
+            for (int k = 0; k < 4; ++k)
+                if (test(grid.at(x + dx[k], y + dy[k]).material))
+                    bits = static_cast<unsigned char>(bits | (1 << k));
+            return bits;
+        };
+        // The grid border and the region's last row and column are left as they are, so every neighbour
+        // looked at lies inside the grid.
+        for (int y = std::max(min.y, 1); y < std::min(max.y, rows - 1); ++y)
+            for (int x = std::max(min.x, 1); x < std::min(max.x, columns - 1); ++x)
+            {
+                MaterialInfo& info = grid.at(x, y);
+                if (info.material != MT_Rock)
+                {
+                    info.smoothingEdges = info.outlineEdges = info.collisionEdges = 0;
+                    continue;
+                }
+                info.smoothingEdges = mask(x, y, [](int m) { return m != MT_Rock; });
+                info.outlineEdges = info.collisionEdges = mask(x, y, [](int m) { return m == MT_Empty; });
+            }
+    }
+
+    void World::_growCloudRegion(const IndexGrid<MaterialInfo>& grid, GridCell& min, GridCell& max) const
+    {
+        min = GridCell(std::max(0, min.x - CLOUD_REGION_MARGIN), std::max(0, min.y - CLOUD_REGION_MARGIN));
+        max = GridCell(std::min(grid.getColumns() - 1, max.x + CLOUD_REGION_MARGIN),
+                       std::min(grid.getRows() - 1, max.y + CLOUD_REGION_MARGIN));
+    }
+
+    // ---- particles ----
+
+    void World::_resolveParticleCollisions()
+    {
+        if (!mFluidSimulation || !mMaterialGrid)
+            return;
+        for (int type = 0; type < FT_Count; ++type)
+        {
+            FluidParticleSet& set = mFluidSimulation->getParticlesForFluid(type);
+            for (int i = 0; i < set.mCapacity; ++i)
+            {
+                FluidParticle& particle = set.at(i);
+                if (!particle.mAlive || particle.mPendingDelete)
+                    continue;
+                const bool cloudWater = type == FT_CloudWater;
+                if (type != FT_Cloud && !cloudWater && _removeParticleLeavingLevel(particle))
+                    continue;
+                IndexGrid<MaterialInfo>& grid = cloudWater ? *mCloudCollisionGrid : *mMaterialGrid;
+                const Grid& geometry = cloudWater ? *mCloudGeometry : *mMaterialGeometry;
+                const MaterialInfo& cell = grid.at(geometry.getCellForPos(particle.mPosition));
+                if (isOpen(cell.collisionStatus))
+                    continue;
+                int touched = cell.material;
+                if (cell.collisionStatus == CS_Edge)
+                    _collideWithSegment(particle, cell);
+                else
+                    touched = _resolveInsideMaterial(particle, grid, geometry, geometry.getCellForPos(particle.mPosition));
+                if (type == FT_Steam || type == FT_Water)
+                    _exchangeHeat(particle, cell, touched);
+            }
+        }
+    }
+
+    bool World::_removeParticleLeavingLevel(FluidParticle& particle)
+    {
+        const Vector2 p = particle.mPosition;
+        const bool water = particle.mFluidType == FT_Water;
+        Vector2 offset;
+        if (p.x > mLevelBounds.max.x || p.x < mLevelBounds.min.x)
+        {
+            offset = p.x > mLevelBounds.max.x ? Vector2(-3.5f, 1.5f) : Vector2(3.5f, 1.5f);
+            if (water)
+                mSideExitClock = 0.0f;
+        }
+        else if (p.y < mLevelBounds.min.y)
+            offset = Vector2(0.0f, 3.5f);
+        else if (p.y > mLevelBounds.max.y)
+        {
+            // Above an open level a particle may still fall back in: it is left alone, without collisions.
+            const float top = mTopEdge ? mSimulationBounds.max.y : mCeilingHeight;
+            if (!(mIsBonusLevel && p.y > top))
+                return true;
+            offset = Vector2(0.0f, -3.5f);
+        }
+        else
+            return false;
+        mFluidSimulation->removeParticle(particle);
+        const bool spray = std::rand() % 3 == 0;
+        if ((spray || mSideExitClock > 1.0f) && mGeneralSet && !mGeneralSet->mFreeList.empty())
+            _spawnExitSpray(p + offset);
+        return true;
+    }
+
+    void World::_spawnExitSpray(const Vector2& position)
+    {
+        const float u1 = randomUnit() * 0.0006f - 3.0f;
+        const float u2 = randomUnit() * 0.0006f - 3.0f;
+        const float lifetime = 0.4f + randomUnit() * 0.00002f;
+        const float angle = 150.0f + randomUnit() * 0.004f;
+        const Vector2 start = position + Vector2(u1, u2);
+        _throwDebris(start, start, 5.0f, lifetime, 0.0f, angle, EXIT_SPRAY_TEXTURE);
+    }
+
+    bool World::_collideWithSegment(FluidParticle& particle, const MaterialInfo& cell)
+    {
+        const Vector2 a = cell.position;
+        const Vector2 p = particle.mPosition;
+        const Vector2 v = p - particle.mPreviousPosition;
+        Vector2 d = cell.offset - a;
+        const float length = d.length();
+        if (length > 1e-8f)
+            d /= length;
+        const Vector2 normal(-d.y, d.x);
+        if (d.x * (p.y - a.y) - d.y * (p.x - a.x) >= PARTICLE_COLLISION_RADIUS)
+            return false;
+        const float t = std::max(0.0f, std::min(length, (p - a).dot(d)));
+        const Vector2 surface = a + d * t + normal * PARTICLE_COLLISION_RADIUS;
+        const float into = v.dot(normal);
+        particle.mPosition = surface;
+        if (into > 0.0f)
+        {
+            particle.mPreviousPosition = surface - v; // already on its way out: keeps its speed
+            return true;
+        }
+        const Vector2 reflected = v - normal * (2.0f * into);
+        particle.mPreviousPosition =
+            surface - (normal * (BOUNCE_DAMPING * reflected.dot(normal)) + d * reflected.dot(d));
+        return true;
+    }
+
+    int World::_resolveInsideMaterial(FluidParticle& particle, IndexGrid<MaterialInfo>& grid, const Grid& geometry,
+                                      const GridCell& cell)
+    {
+        // Where the particle was just before: the way it came in is the nearest way out.
+        for (int k = 0; k < HISTORY_SEARCHED; ++k)
+        {
+            const Vector2 h = particle.mTrail[k];
+            const MaterialInfo& before = grid.at(geometry.getCellForPos(h));
+            if (isOpen(before.collisionStatus))
+            {
+                particle.mPosition = particle.mPreviousPosition = h;
+                return before.material;
+            }
+            if (before.collisionStatus == CS_Edge)
+            {
+                _collideWithSegment(particle, before);
+                return before.material;
+            }
+        }
+        const Vector2 oldest = particle.mTrail[HISTORY_SEARCHED - 1];
+        if (particle.mFluidType != FT_CloudWater)
+        {
+            const int edge = grid.at(geometry.getCellForPos(oldest)).closestEdgeCell;
+            if (edge == -1)
+            {
+                particle.mPreviousPosition = oldest + (oldest - particle.mPosition);
+                particle.mPosition = oldest;
+                _collideWithSegment(particle, grid.at(cell));
+                return grid.at(cell).material;
+            }
+            _collideWithSegment(particle, grid[edge]);
+            return grid[edge].material;
+        }
+        // Cloud water that got out of its cloud goes back in towards the cloud's first particle.
+        FluidPool* pool = particle.mPool;
+        if (!pool || pool->mParticles.empty())
+            return -1;
+        const GridCell target = geometry.getCellForPos(pool->mParticles.front()->mPosition);
+        for (const GridCell& on : geometry.getCellsIntersectingLine(cell, target))
+            if (isOpen(grid.at(on).collisionStatus))
+            {
+                const Vector2 centre = geometry.getCellPos(on);
+                particle.mPreviousPosition = centre + (particle.mPreviousPosition - particle.mPosition);
+                particle.mPosition = centre;
+                break;
+            }
+        return -1;
+    }
+
+    void World::_exchangeHeat(FluidParticle& particle, const MaterialInfo& cell, int touched)
+    {
+        const bool edge = cell.collisionStatus == CS_Edge;
+        const float speed = particle.mVelocity.length();
+        const auto report = [&](int change, bool changesPool) {
+            if (!mTemperatureHandler)
+                return;
+            TemperatureContact contact{&particle, change, POOL_H_SCALE_STANDARD, changesPool};
+            mTemperatureHandler->invoke(&contact);
+        };
+        if (cell.material == MT_Ice || (edge && cell.edgeMaterial == MT_Ice))
+        {
+            if (speed >= VEL_THRESHOLD_COOLING)
+                return; // a fast particle on ice is neither cooled nor heated
+            particle.mTemperature -= TEMP_INCREMENT;
+            const bool changesPool = particle.mTemperature <= -TEMP_THRESHOLD || particle.mFluidType == FT_Steam;
+            if (changesPool)
+                particle.mTemperature = 0.0f;
+            report(1, changesPool);
+        }
+        else if ((touched == MT_Coal || (edge && cell.edgeMaterial == MT_Coal)) && speed < VEL_THRESHOLD_HEATING)
+            report(0, true);
+    }
+}

@@ -1,0 +1,597 @@
+#include <Pondle/World/WorldRenderer.h>
+
+#include <algorithm>
+
+#include <GLES/gl.h>
+
+#include <Kelvane/Core/Rect.h>
+#include <Kelvane/Graphics/GLDispatch.h>
+#include <Kelvane/Graphics/GraphicsGL.h>
+#include <Kelvane/Graphics/Particles/ParticleSet.h>
+#include <Kelvane/Graphics/SpriteBatch.h>
+#include <Kelvane/Graphics/Textures/RenderTexture2D.h>
+#include <Kelvane/Graphics/Textures/Texture.h>
+#include <Pondle/Fluids/FluidRenderer.h>
+#include <Pondle/Fluids/FluidSimulation.h>
+#include <Pondle/Interactive/InteractiveObject.h>
+#include <Pondle/World/BatchDepth.h>
+#include <Pondle/World/CloudTracker.h>
+#include <Pondle/World/WindSimulation.h>
+#include <Pondle/World/World.h>
+
+namespace Pondle
+{
+    using Kelvane::Color;
+    using Kelvane::GraphicsGL;
+    using Kelvane::Rect;
+    using Kelvane::SharedPtr;
+    using Kelvane::SpriteBatch;
+    using Kelvane::Texture;
+    using Kelvane::Vector2;
+    using Kelvane::gl;
+    using namespace PondleConstants;
+
+    namespace
+    {
+        // Where the layers sit, as eye-space depths under the camera's projection (near 0.1, far 1): the terrain
+        // at -0.6, the background behind it at -0.8, and every later layer a little nearer than the last.
+        constexpr float TERRAIN_DEPTH = -0.6f;
+        constexpr float BACKGROUND_STEP = -0.2f;
+        constexpr float OBJECT_BACKGROUND_STEP = 0.05f;
+        constexpr float MIST_STEP = 0.03f;
+        constexpr float LAYER_STEP = 0.05f;
+        constexpr float DECORATION_STEP = 0.1f;
+        constexpr float EFFECT_STEP = 0.01f;
+        constexpr float OBJECT_LAYER_STEP = 0.1f;
+        constexpr float OBJECT_STEP = 0.00001f;
+
+        constexpr float OBJECT_LINE_WIDTH = 0.2f;
+        constexpr float BACKGROUND_PARALLAX = 0.7f;
+        constexpr int DRAW_LAYERS = 3;
+        constexpr int EFFECT_LAYER = 1;
+        constexpr int SPRAY_LAYER = 3;
+        constexpr int DECORATION_LAYER = 3;
+
+        // Every texture-unit set-up the terrain uses, as fixed-function combiner settings.
+        struct Combiner
+        {
+            GLint rgb;
+            GLint rgbSource0, rgbOperand0, rgbSource1, rgbOperand1;
+            GLint alpha;
+            GLint alphaSource0, alphaSource1;
+        };
+
+        // RGB: the constant colour; alpha: unit 0 keeps the vertex's, unit 1 multiplies in its texture's.
+        const Combiner CONSTANT_ON_UNIT_0 = {GL_REPLACE, GL_CONSTANT, GL_SRC_COLOR, GL_CONSTANT, GL_SRC_COLOR,
+                                             GL_REPLACE, GL_PRIMARY_COLOR, GL_PRIMARY_COLOR};
+        const Combiner CONSTANT_ON_UNIT_1 = {GL_REPLACE, GL_CONSTANT, GL_SRC_COLOR, GL_CONSTANT, GL_SRC_COLOR,
+                                             GL_MODULATE, GL_PREVIOUS, GL_TEXTURE};
+        // Dirt outline: brighter where the silhouette is dark, over the dirt colour, then the outline texture.
+        const Combiner DIRT_OUTLINE_UNIT_0 = {GL_ADD, GL_TEXTURE, GL_ONE_MINUS_SRC_COLOR, GL_CONSTANT, GL_SRC_COLOR,
+                                              GL_REPLACE, GL_PREVIOUS, GL_PREVIOUS};
+        const Combiner OUTLINE_TEXTURE_TIMES_PREVIOUS = {GL_MODULATE, GL_PREVIOUS, GL_SRC_COLOR, GL_TEXTURE,
+                                                         GL_SRC_COLOR, GL_REPLACE, GL_PREVIOUS, GL_PREVIOUS};
+        // Rock and ice outlines: the outline texture's own colour and alpha.
+        const Combiner OUTLINE_TEXTURE_ONLY = {GL_REPLACE, GL_TEXTURE, GL_SRC_COLOR, GL_TEXTURE, GL_SRC_COLOR,
+                                               GL_REPLACE, GL_TEXTURE, GL_TEXTURE};
+        // Fills: the vertex colour raised where the silhouette is dark (dirt) or light (rock).
+        const Combiner DIRT_FILL_UNIT_0 = {GL_ADD, GL_PRIMARY_COLOR, GL_SRC_COLOR, GL_TEXTURE, GL_ONE_MINUS_SRC_COLOR,
+                                           GL_REPLACE, GL_PREVIOUS, GL_PREVIOUS};
+        const Combiner ROCK_FILL_UNIT_0 = {GL_ADD, GL_PRIMARY_COLOR, GL_SRC_COLOR, GL_TEXTURE, GL_SRC_COLOR,
+                                           GL_REPLACE, GL_PREVIOUS, GL_PREVIOUS};
+
+        GLuint nameOf(const SharedPtr<Texture>& texture)
+        {
+            return texture && texture->getName() != Texture::NO_TEXTURE ? texture->getName() : 0;
+        }
+
+        // Texturing on `unit` with `texture`, or off when there is none.
+        void useTexture(int unit, GLuint texture)
+        {
+            GraphicsGL::setActiveTexture(unit);
+            GraphicsGL::setTextureEnabled(texture != 0);
+            if (texture != 0)
+                GraphicsGL::bindTexture(texture);
+        }
+
+        // Sets the combiner straight through GL. The state cache knows only its two modes, so the caller gives
+        // GL and the cache plain modulation back with restoreModulate once the terrain is drawn.
+        void setCombiner(int unit, const Combiner& c)
+        {
+            GraphicsGL::setActiveTexture(unit);
+            gl().TexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+            gl().TexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, c.rgb);
+            gl().TexEnvi(GL_TEXTURE_ENV, GL_SRC0_RGB, c.rgbSource0);
+            gl().TexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, c.rgbOperand0);
+            gl().TexEnvi(GL_TEXTURE_ENV, GL_SRC1_RGB, c.rgbSource1);
+            gl().TexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, c.rgbOperand1);
+            gl().TexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, c.alpha);
+            gl().TexEnvi(GL_TEXTURE_ENV, GL_SRC0_ALPHA, c.alphaSource0);
+            gl().TexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
+            gl().TexEnvi(GL_TEXTURE_ENV, GL_SRC1_ALPHA, c.alphaSource1);
+            gl().TexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_ALPHA, GL_SRC_ALPHA);
+        }
+
+        void setModulate(int unit)
+        {
+            GraphicsGL::setActiveTexture(unit);
+            gl().TexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        }
+
+        void setConstantColour(int unit, const Color& colour)
+        {
+            const GLfloat c[4] = {colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f, colour.a / 255.0f};
+            GraphicsGL::setActiveTexture(unit);
+            gl().TexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, c);
+        }
+
+        // Plain modulation on both units, in GL and in the state cache's record; unit 1 off with its coordinate
+        // array (which points into a terrain buffer) disabled, unit 0 active.
+        void restoreModulate()
+        {
+            for (int unit = 1; unit >= 0; --unit)
+            {
+                setModulate(unit);
+                GraphicsGL::getState().textures[unit].textureEnvironmentMode = Kelvane::VCBM_MODULATE;
+            }
+            GraphicsGL::setActiveTexture(1);
+            GraphicsGL::setTextureEnabled(false);
+            GraphicsGL::disableTextureClientState();
+            GraphicsGL::setActiveTexture(0);
+        }
+
+        void translateDepth(float z) { gl().Translatef(0.0f, 0.0f, z); }
+
+        // The window of a background texture that a camera shows: `k` texture units of the picture per world
+        // unit times `scale`, centred on the picture's centre plus the camera's offset at 0.7 of its speed.
+        Rect backgroundWindow(const Texture& texture, float k, float scale, const Vector2& offset,
+                              const Vector2& cameraSize)
+        {
+            const Vector2& low = texture.getMinUV();
+            const Vector2& high = texture.getMaxUV();
+            const Vector2 half(k * scale * cameraSize.x * 0.5f, -k * scale * cameraSize.y * 0.5f);
+            const Vector2 centre((low.x + high.x) * 0.5f, (low.y + high.y) * 0.5f);
+            return Rect(k * scale * offset.x * BACKGROUND_PARALLAX + centre.x - half.x,
+                        -BACKGROUND_PARALLAX * k * scale * offset.y + centre.y - half.y, 2.0f * half.x, 2.0f * half.y);
+        }
+
+        void drawStrip(const World::VBOData& entry, int capacity)
+        {
+            World::bindMaterialBuffer(entry);
+            {
+                BatchDepth depth;
+                gl().DrawArrays(GL_TRIANGLE_STRIP, 0, std::min(entry.vertexCount, capacity));
+            }
+            World::unbindMaterialBuffer();
+        }
+
+        // The buffer entry of `material` in `buffers`, null when there is none or it holds nothing.
+        const World::VBOData* drawableEntry(const World::MaterialBuffers& buffers, int material)
+        {
+            const auto found = buffers.find(material);
+            return found != buffers.end() && found->second.vertexCount > 0 ? &found->second : nullptr;
+        }
+    }
+
+    WorldRenderer::WorldRenderer(World& world) : mWorld(world)
+    {
+        mBackgroundHandler = Kelvane::CreateMemberCallbackPtr(*this, &WorldRenderer::_drawVudadBG);
+    }
+
+    // ---------------------------------------------------------------------------------------------------------
+    // The frame
+
+    void WorldRenderer::draw(SpriteBatch& batch, Vector2 cameraPosition, Vector2 parallaxOrigin, Vector2 cameraSize,
+                             int modes)
+    {
+        mWorld.mDirtDrawn = false;
+        _lendBackgroundHandler();
+        if (mWorld.mRockRenderTextureDirty)
+        {
+            _renderRockRTT();
+            mWorld.mRockRenderTextureDirty = false;
+            batch.setCameraProjectionMatrix(cameraPosition, cameraSize);
+        }
+        FluidSimulation* fluids = mWorld.getFluidSimulation();
+        const bool terrain = (modes & World::DM_Terrain) != 0;
+        const bool drawFluids = (modes & World::DM_Fluids) != 0 && fluids;
+        const bool objects = (modes & World::DM_Objects) != 0;
+
+        batch.flush();
+        gl().MatrixMode(GL_MODELVIEW);
+        gl().PushMatrix();
+        gl().Enable(GL_DEPTH_TEST);
+        gl().DepthFunc(GL_LEQUAL);
+        // The batch pushes its own geometry to VISIBLE_DEPTH, and BatchDepth does the same for the buffers: the
+        // first offset makes up for it, so that every layer lands at its depth.
+        translateDepth(TERRAIN_DEPTH - SpriteBatch::VISIBLE_DEPTH);
+
+        if (terrain)
+        {
+            batch.start(SpriteBatch::BM_OPTIMAL_LAYERED);
+            _drawGrid(batch, cameraPosition, cameraSize);
+            batch.flush();
+            GraphicsGL::checkForError("UNTAGGED", nullptr, nullptr);
+        }
+
+        translateDepth(BACKGROUND_STEP);
+        _drawBackground(batch, cameraPosition, parallaxOrigin, cameraSize);
+
+        translateDepth(OBJECT_BACKGROUND_STEP);
+        if (objects)
+            _drawObjectBackgrounds(batch, mWorld.mEditorMode, -1);
+
+        if (mWorld.mMistSet)
+        {
+            translateDepth(MIST_STEP);
+            _drawEffects(batch, mWorld.mMistSet, EFFECT_LAYER);
+        }
+
+        translateDepth(LAYER_STEP);
+        if (drawFluids)
+            fluids->draw(batch, cameraPosition, cameraSize);
+
+        _drawObjectBackgrounds(batch, false, IT_Plant);
+
+        translateDepth(DECORATION_STEP);
+        GraphicsGL::setAlphaBlending(true, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        batch.start(SpriteBatch::BM_OPTIMAL_LAYERED);
+        _drawGridSprites(batch);
+        batch.flush();
+
+        translateDepth(EFFECT_STEP);
+        _drawEffects(batch, mWorld.mGeneralSet, EFFECT_LAYER);
+        translateDepth(LAYER_STEP);
+
+        if (objects)
+            _drawObjects(batch);
+
+        translateDepth(LAYER_STEP);
+        batch.start(SpriteBatch::BM_OPTIMAL_LAYERED);
+        if (WindSimulation* wind = mWorld.getWindSimulation())
+            wind->draw(batch, cameraPosition, cameraSize);
+        batch.flush();
+
+        translateDepth(LAYER_STEP);
+        if (drawFluids && mWorld.getCloudTracker().mActiveCount != 0)
+            fluids->drawClouds(batch, cameraPosition, cameraSize);
+
+        translateDepth(LAYER_STEP);
+        _drawEffects(batch, mWorld.mSpraySet, SPRAY_LAYER);
+
+        translateDepth(LAYER_STEP);
+        batch.start(SpriteBatch::BM_OPTIMAL_LAYERED);
+        if (objects)
+            _drawFrontObjects(batch);
+        batch.flush();
+
+        batch.start(SpriteBatch::BM_OPTIMAL_LAYERED);
+        for (Kelvane::ParticleSet* set : {mWorld.mSmokeSet, mWorld.mSpareSets[0], mWorld.mSpareSets[1]})
+            if (set)
+                set->drawParticles(batch, mWorld.mEffectTextures, Color::White, SPRAY_LAYER);
+        batch.flush();
+
+        gl().Disable(GL_DEPTH_TEST);
+        gl().MatrixMode(GL_MODELVIEW);
+        gl().PopMatrix();
+        batch.start(SpriteBatch::BM_OPTIMAL_LAYERED);
+    }
+
+    void WorldRenderer::_lendBackgroundHandler()
+    {
+        FluidSimulation* fluids = mWorld.getFluidSimulation();
+        if (fluids && !fluids->mDrawBackgroundCallback)
+            fluids->mDrawBackgroundCallback = mBackgroundHandler;
+    }
+
+    void WorldRenderer::_drawEffects(SpriteBatch& batch, Kelvane::ParticleSet* set, int layer)
+    {
+        batch.start(SpriteBatch::BM_OPTIMAL_LAYERED);
+        if (set)
+            set->drawParticles(batch, mWorld.mEffectTextures, Color::White, layer);
+        batch.flush();
+    }
+
+    void WorldRenderer::_drawBackground(SpriteBatch& batch, const Vector2& cameraPosition,
+                                        const Vector2& parallaxOrigin, const Vector2& cameraSize)
+    {
+        batch.start(SpriteBatch::BM_OPTIMAL_LAYERED);
+        if (const SharedPtr<Texture>& texture = mWorld.mBackgroundTexture)
+        {
+            const float k = texture->getMaxUV().y - texture->getMinUV().y;
+            const Rect window = backgroundWindow(*texture, k, mWorld.mWaterBackgroundScale,
+                                                 cameraPosition - parallaxOrigin, cameraSize);
+            batch.drawQuad(0, texture, cameraPosition, 0.0f, cameraSize, window, Color::White);
+        }
+        batch.flush();
+    }
+
+    void WorldRenderer::_drawVudadBG(void* parameters)
+    {
+        const auto* p = static_cast<const FluidRenderer::BackgroundParameters*>(parameters);
+        if (const SharedPtr<Texture>& texture = mWorld.mWaterBackgroundTexture)
+        {
+            const float k = texture->getMaxUV().x - texture->getMinUV().x;
+            const Rect window = backgroundWindow(*texture, k, mWorld.mWaterBackgroundScale, p->cameraCentre,
+                                                 p->cameraSize);
+            p->batch->drawQuad(0, texture, p->cameraCentre, 0.0f, p->cameraSize, window, Color::White);
+        }
+        for (int layer = 0; layer < DRAW_LAYERS; ++layer)
+            for (InteractiveObject* object : mWorld.mObjects)
+                if (object->mInteractiveType != IT_WindDecayZone)
+                    object->drawBackground(p->batch, static_cast<InteractiveObject::DrawLayer>(layer), false,
+                                           OBJECT_LINE_WIDTH);
+    }
+
+    void WorldRenderer::_drawObjectBackgrounds(SpriteBatch& batch, bool withDecayZones, int onlyType)
+    {
+        for (int layer = 0; layer < DRAW_LAYERS; ++layer)
+        {
+            batch.start(SpriteBatch::BM_OPTIMAL_LAYERED);
+            for (InteractiveObject* object : mWorld.mObjects)
+            {
+                const int type = object->mInteractiveType;
+                if (onlyType >= 0 ? type != onlyType : type == IT_WindDecayZone && !withDecayZones)
+                    continue;
+                object->drawBackground(&batch, static_cast<InteractiveObject::DrawLayer>(layer), false,
+                                       OBJECT_LINE_WIDTH);
+            }
+            batch.flush();
+        }
+    }
+
+    void WorldRenderer::_drawObjects(SpriteBatch& batch)
+    {
+        GraphicsGL::setAlphaBlending(true, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        for (int layer = 0; layer < DRAW_LAYERS; ++layer)
+        {
+            translateDepth(OBJECT_LAYER_STEP);
+            gl().PushMatrix();
+            batch.start(SpriteBatch::BM_OPTIMAL_LAYERED);
+            for (InteractiveObject* object : mWorld.mObjects)
+            {
+                if (object->mInteractiveType == IT_WindGenerator)
+                    continue;
+                translateDepth(OBJECT_STEP);
+                if (object->mInteractiveType != IT_Star)
+                    object->draw(&batch, static_cast<InteractiveObject::DrawLayer>(layer), false, OBJECT_LINE_WIDTH);
+            }
+            batch.flush();
+            gl().PopMatrix();
+        }
+    }
+
+    void WorldRenderer::_drawFrontObjects(SpriteBatch& batch)
+    {
+        GraphicsGL::setAlphaBlending(true, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        for (InteractiveObject* object : mWorld.mObjects)
+        {
+            if (object->mInteractiveType == IT_WindGenerator)
+            {
+                translateDepth(OBJECT_STEP);
+                object->draw(&batch, InteractiveObject::DL_Mid, false, OBJECT_LINE_WIDTH);
+            }
+            else if (object->mInteractiveType == IT_Star)
+                object->draw(&batch, InteractiveObject::DL_Front, false, OBJECT_LINE_WIDTH);
+        }
+    }
+
+    // ---------------------------------------------------------------------------------------------------------
+    // Terrain
+
+    void WorldRenderer::visibleBlocks(const Vector2& cameraPosition, const Vector2& cameraSize, GridCell& firstBlock,
+                                      GridCell& lastBlock)
+    {
+        const Grid& blocks = *mWorld.getBlockGrid();
+        firstBlock = blocks.getCellForPos(cameraPosition + Vector2(-cameraSize.x * 0.5f, cameraSize.y * 0.5f));
+        lastBlock = blocks.getCellForPos(cameraPosition + Vector2(cameraSize.x * 0.5f, -cameraSize.y * 0.5f));
+    }
+
+    void WorldRenderer::_renderRockRTT()
+    {
+        const SharedPtr<Kelvane::RenderTexture2D> target = mWorld.getRockRenderTexture();
+        if (!target || target->getFramebuffer() == 0 || !mWorld.getBlockGrid())
+            return;
+        target->bind();
+        target->setViewport();
+        gl().ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        gl().Clear(GL_COLOR_BUFFER_BIT);
+        GraphicsGL::setAlphaBlending(true, GL_ONE, GL_ZERO);
+        // Unit 0 needs a complete texture for its combiner to run at all; which one does not matter.
+        useTexture(0, mWorld.mMaterialTextures.size() >= 2 ? nameOf(mWorld.mMaterialTextures[ROCK_MATERIAL_TEXTURE_INDEX]) : 0);
+        GraphicsGL::setTextureEnabled(true);
+
+        const Kelvane::AABB& bounds = mWorld.getLevelBounds();
+        gl().MatrixMode(GL_PROJECTION);
+        gl().LoadIdentity();
+        gl().Orthof(bounds.min.x, bounds.max.x, bounds.min.y, bounds.max.y, 0.1f, 1.0f);
+        gl().MatrixMode(GL_MODELVIEW);
+        gl().LoadIdentity();
+        gl().Translatef(0.0f, 0.0f, -0.11f);
+
+        setCombiner(0, CONSTANT_ON_UNIT_0);
+        setConstantColour(0, Color::White);
+        setCombiner(1, CONSTANT_ON_UNIT_1);
+        setConstantColour(1, Color::White);
+        if (mWorld.mMaterialTextures.size() >= 2)
+        {
+            const Grid& blocks = *mWorld.getBlockGrid();
+            const GridCell last(blocks.getColumns() - 1, blocks.getRows() - 1);
+            _drawGridMaterialOutline(MT_Rock, GridCell(0, 0), last, false);
+            _drawGridMaterialFill(MT_Rock, GridCell(0, 0), last, false);
+        }
+
+        World::unbindMaterialBuffer();
+        restoreModulate();
+        GraphicsGL::setTextureEnabled(true);
+        GraphicsGL::setAlphaBlending(true, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        target->unbind();
+    }
+
+    void WorldRenderer::_drawGrid(SpriteBatch& batch, const Vector2& cameraPosition, const Vector2& cameraSize)
+    {
+        if (!mWorld.getBlockGrid() || !mWorld.getFillBuffers())
+            return;
+        GraphicsGL::setBlending(false);
+        GridCell first;
+        GridCell last;
+        visibleBlocks(cameraPosition, cameraSize, first, last);
+        for (int material : {MT_Dirt, MT_Rock, MT_Ice})
+        {
+            if (mWorld.mMaterialTextures.size() < static_cast<size_t>(material))
+                continue;
+            GraphicsGL::setTextureEnabled(true);
+            _drawGridMaterialOutline(material, first, last, true);
+            GraphicsGL::setTextureEnabled(true);
+            _drawGridMaterialFill(material, first, last, true);
+        }
+        World::unbindMaterialBuffer();
+        GraphicsGL::setTextureEnabled(true);
+        GraphicsGL::setAlphaBlending(true, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        _drawRockCeiling(batch);
+    }
+
+    void WorldRenderer::_drawGridMaterialOutline(int material, const GridCell& firstBlock, const GridCell& lastBlock,
+                                                 bool shaded)
+    {
+        const IndexGrid<World::MaterialBuffers>& buffers = *mWorld.getOutlineBuffers();
+        const GLuint rock = nameOf(mWorld.getRockRenderTexture());
+        const GLuint outline = material >= 1 && material <= 3 ? nameOf(mWorld.mOutlineTextures[material]) : 0;
+        for (int by = firstBlock.y; by <= lastBlock.y; ++by)
+            for (int bx = firstBlock.x; bx <= lastBlock.x; ++bx)
+            {
+                const World::VBOData* entry = drawableEntry(buffers.at(bx, by), material);
+                if (!entry)
+                    continue;
+                if (shaded && material == MT_Dirt)
+                {
+                    useTexture(0, rock);
+                    setCombiner(0, DIRT_OUTLINE_UNIT_0);
+                    setConstantColour(0, mWorld.mMaterialColors[MT_Dirt]);
+                    useTexture(1, outline);
+                    setCombiner(1, OUTLINE_TEXTURE_TIMES_PREVIOUS);
+                }
+                else if (shaded)
+                {
+                    useTexture(0, 0);
+                    useTexture(1, outline);
+                    setCombiner(1, OUTLINE_TEXTURE_ONLY);
+                }
+                drawStrip(*entry, MATERIAL_EDGE_MAX_VERTS);
+            }
+    }
+
+    void WorldRenderer::_drawGridMaterialFill(int material, const GridCell& firstBlock, const GridCell& lastBlock,
+                                              bool shaded)
+    {
+        const IndexGrid<World::MaterialBuffers>& buffers = *mWorld.getFillBuffers();
+        const GLuint rock = nameOf(mWorld.getRockRenderTexture());
+        const GLuint own = nameOf(mWorld.mMaterialTextures[static_cast<size_t>(material - 1)]);
+        for (int by = firstBlock.y; by <= lastBlock.y; ++by)
+            for (int bx = firstBlock.x; bx <= lastBlock.x; ++bx)
+            {
+                const World::VBOData* entry = drawableEntry(buffers.at(bx, by), material);
+                if (!entry)
+                    continue;
+                if (!shaded)
+                    useTexture(1, own);
+                else if (material == MT_Ice)
+                {
+                    useTexture(0, own);
+                    setModulate(0);
+                    useTexture(1, 0);
+                }
+                else
+                {
+                    useTexture(0, rock);
+                    setCombiner(0, material == MT_Dirt ? DIRT_FILL_UNIT_0 : ROCK_FILL_UNIT_0);
+                    useTexture(1, own);
+                    setModulate(1);
+                    mWorld.mDirtDrawn = mWorld.mDirtDrawn || material == MT_Dirt;
+                }
+                drawStrip(*entry, MATERIAL_FILL_MAX_VERTS);
+            }
+        restoreModulate();
+    }
+
+    void WorldRenderer::_drawRockCeiling(SpriteBatch& batch)
+    {
+        if (!mWorld.mTopEdge || mWorld.mEditorMode || mWorld.mMaterialTextures.size() < 2)
+            return;
+        const SharedPtr<Texture>& rock = mWorld.mMaterialTextures[ROCK_MATERIAL_TEXTURE_INDEX];
+        if (!rock)
+            return;
+        const Kelvane::AABB& bounds = mWorld.getLevelBounds();
+        const float width = bounds.max.x - bounds.min.x;
+        const float gap = mWorld.mCeilingHeight - bounds.max.y;
+        // A ceiling at or below the level's top (none set yet) leaves nothing to close.
+        if (gap <= 0.0f)
+            return;
+        // The rock fill's mapping of world space, continued above the level's top edge.
+        const Vector2& low = rock->getMinUV();
+        const Vector2& high = rock->getMaxUV();
+        const Rect uv(low.x, low.y, (high.x - low.x) * width * mWorld.mMaterialTextureScale[0],
+                      (high.y - low.y) * gap * mWorld.mMaterialTextureScale[1]);
+        batch.drawQuad(rock, Vector2((bounds.min.x + bounds.max.x) * 0.5f, bounds.max.y + gap * 0.5f), 0.0f,
+                       Vector2(width, gap), uv, Color::White);
+    }
+
+    // ---------------------------------------------------------------------------------------------------------
+    // Decorations
+
+    Color WorldRenderer::haloColour(float glowPhase)
+    {
+        const int b = 256 - static_cast<int>(glowPhase * 10.239997f + 217.6f);
+        const int g = std::min(255, std::max(0, b));
+        return Color(255 + static_cast<int>(static_cast<float>(g - 255) * 0.9f),
+                     167 + static_cast<int>(static_cast<float>(g - 167) * 0.9f), static_cast<int>(static_cast<float>(g) * 0.9f),
+                     g);
+    }
+
+    void WorldRenderer::_drawGridSprites(SpriteBatch& batch)
+    {
+        const auto frameOf = [](const std::vector<SharedPtr<Texture>>& list, int frame) -> const SharedPtr<Texture>* {
+            return frame >= 0 && static_cast<size_t>(frame) < list.size() ? &list[static_cast<size_t>(frame)] : nullptr;
+        };
+        for (const auto& entry : mWorld.mAlgaeDots)
+        {
+            const World::AlgaeDot& dot = entry.second;
+            if (const SharedPtr<Texture>* texture = frameOf(mWorld.mAlgaeTextures, dot.frame))
+                batch.drawQuad(DECORATION_LAYER, *texture, dot.position, dot.angle, dot.scale, Color::White);
+        }
+        for (const auto& entry : mWorld.mCoalDots)
+        {
+            const World::CoalDot& dot = entry.second;
+            if (const SharedPtr<Texture>* texture = frameOf(mWorld.mCoalTextures, dot.frame))
+                batch.drawQuad(DECORATION_LAYER, *texture, dot.position, dot.angle, dot.scale, dot.colour);
+        }
+        const SharedPtr<Texture>* halo = frameOf(mWorld.mEffectTextures, HALO_TEXTURE);
+        if (!halo)
+            return;
+        for (const auto& entry : mWorld.mCoalDots)
+        {
+            const World::CoalDot& dot = entry.second;
+            if (dot.halo)
+                batch.drawQuad(DECORATION_LAYER, *halo, dot.position - Vector2(0.0f, 0.75f * dot.scale.y), dot.angle,
+                               dot.scale * 3.0f, haloColour(dot.glowPhase));
+        }
+    }
+}
+
+namespace Pondle
+{
+    // The world's drawing members live beside the renderer they hand over to.
+
+    WorldRenderer& World::getRenderer()
+    {
+        if (!mRenderer)
+            mRenderer = new WorldRenderer(*this);
+        return *mRenderer;
+    }
+
+    void World::draw(Kelvane::SpriteBatch* batch, Vector2 cameraPosition, Vector2 parallaxOrigin, Vector2 cameraSize,
+                     int modes)
+    {
+        getRenderer().draw(*batch, cameraPosition, parallaxOrigin, cameraSize, modes);
+    }
+}

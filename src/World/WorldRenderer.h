@@ -1,0 +1,76 @@
+#pragma once
+
+#include <Kelvane/Containers/Callback.h>
+#include <Kelvane/Containers/SharedPtr.h>
+#include <Kelvane/Core/Color.h>
+#include <Kelvane/Core/Vector2.h>
+#include <Pondle/World/Grid.h>
+
+namespace Kelvane
+{
+    class ParticleSet;
+    class SpriteBatch;
+}
+
+namespace Pondle
+{
+    class World;
+
+    /// Draws a world: the terrain from its per-block buffers shaded by a rock silhouette rendered once into a
+    /// texture, the parallax background, the level objects in their layers, the effect particles, the fluids and
+    /// clouds through the fluid renderer, wind, the algae and coal decorations, and the rock ceiling of levels
+    /// closed at the top. Layers are ordered by depth offsets under the depth test, so nothing is sorted.
+    /// Main thread, with the world's GL context current.
+    class WorldRenderer
+    {
+    public:
+        /// The effect texture a coal halo is drawn with: the first sparkle, a soft round glow.
+        static constexpr int HALO_TEXTURE = 77;
+
+        /// The renderer of `world` (not owned; it owns the renderer).
+        explicit WorldRenderer(World& world);
+        WorldRenderer(const WorldRenderer&) = delete;
+        WorldRenderer& operator=(const WorldRenderer&) = delete;
+
+        /// See World::draw.
+        void draw(Kelvane::SpriteBatch& batch, Kelvane::Vector2 cameraPosition, Kelvane::Vector2 parallaxOrigin,
+                  Kelvane::Vector2 cameraSize, int modes);
+
+        /// Renders the rock silhouette, white on black with the rock texture's alpha, into the world's rock render
+        /// texture; the caller sets the camera's projection again afterwards.
+        void _renderRockRTT();
+        /// The terrain of the blocks under the camera rectangle, then the rock ceiling (queued in the open batch).
+        void _drawGrid(Kelvane::SpriteBatch& batch, const Kelvane::Vector2& cameraPosition,
+                       const Kelvane::Vector2& cameraSize);
+        /// One material's outline or fill buffers of the blocks firstBlock .. lastBlock (both inclusive), with the
+        /// silhouette shading when `shaded`.
+        void _drawGridMaterialOutline(int material, const GridCell& firstBlock, const GridCell& lastBlock, bool shaded);
+        void _drawGridMaterialFill(int material, const GridCell& firstBlock, const GridCell& lastBlock, bool shaded);
+        /// Algae dots, coal dots and coal halos, queued in the open batch.
+        void _drawGridSprites(Kelvane::SpriteBatch& batch);
+        /// The fluid renderer's background handler: the water background and the objects' backgrounds, queued in
+        /// the batch of the FluidRenderer::BackgroundParameters it receives.
+        void _drawVudadBG(void* parameters);
+
+        /// The coal halo's colour for a glow phase.
+        static Kelvane::Color haloColour(float glowPhase);
+        /// The blocks under the camera rectangle, clamped into the block grid.
+        void visibleBlocks(const Kelvane::Vector2& cameraPosition, const Kelvane::Vector2& cameraSize,
+                           GridCell& firstBlock, GridCell& lastBlock);
+
+    private:
+        /// Queues every object's background of every layer (wind decay zones only when `withDecayZones`).
+        void _drawObjectBackgrounds(Kelvane::SpriteBatch& batch, bool withDecayZones, int onlyType);
+        void _drawObjects(Kelvane::SpriteBatch& batch);
+        void _drawFrontObjects(Kelvane::SpriteBatch& batch);
+        void _drawBackground(Kelvane::SpriteBatch& batch, const Kelvane::Vector2& cameraPosition,
+                             const Kelvane::Vector2& parallaxOrigin, const Kelvane::Vector2& cameraSize);
+        void _drawRockCeiling(Kelvane::SpriteBatch& batch);
+        void _drawEffects(Kelvane::SpriteBatch& batch, Kelvane::ParticleSet* set, int layer);
+        /// Hands the background handler to the world's current fluid simulation.
+        void _lendBackgroundHandler();
+
+        World& mWorld;
+        Kelvane::SharedPtr<Kelvane::Callback> mBackgroundHandler;
+    };
+}

@@ -1,0 +1,65 @@
+// The wind against the terrain: a wind particle inside solid ground turns back and dies; one that sees an
+// edge ahead is steered along it.
+
+#include <Pondle/World/World.h>
+
+#include <cstdlib>
+
+#include <Pondle/World/WindMath.h>
+#include <Pondle/World/WindParticle.h>
+#include <Pondle/World/WindSimulation.h>
+
+namespace Pondle
+{
+    using Kelvane::Vector2;
+
+    void World::resolveWindParticleVsGrid(WindParticle& p, bool simulating, bool)
+    {
+        if (!mMaterialGrid || !mWindSimulation)
+            return;
+        const GridCell own = mMaterialGeometry->getCellForPos(p.mPosition);
+        const MaterialInfo& ownInfo = mMaterialGrid->at(own);
+        const bool ownSolid = ownInfo.collisionStatus == CS_Edge || ownInfo.collisionStatus == CS_Filled;
+        if (ownSolid && !p.mOwner)
+        {
+            if (simulating)
+                p.mLifetime = 0.000001f;
+            else
+            {
+                p.mLifetime = 5.0f - 2.5f * WindMath::speedRamp(WindMath::speedOf(p.mPosition, p.mPreviousPosition));
+                p.mStartCurl = true;
+            }
+            p.mDying = true;
+            p.mPreviousPosition = p.mPosition + (p.mPosition - p.mPreviousPosition);
+            return;
+        }
+        const Vector2 direction = WindMath::unit(p.mPosition - p.mPreviousPosition);
+        const float sight = simulating ? 3.0f
+                                       : WindSimulation::WIND_SIGHT_MIN +
+                                             (WindSimulation::WIND_SIGHT_MAX - WindSimulation::WIND_SIGHT_MIN) *
+                                                 0.0001f * static_cast<float>(std::rand() % 10001);
+        const Vector2 look = p.mPosition + direction * sight;
+        const GridCell lookCell = mMaterialGeometry->getCellForPos(look);
+        const CollisionStatus lookStatus = mMaterialGrid->at(lookCell).collisionStatus;
+        if (lookStatus != CS_Edge && lookStatus != CS_Filled)
+            return;
+        // Inside filled ground the segment to steer by is the nearest edge's.
+        GridCell segmentCell = lookCell;
+        if (lookStatus == CS_Filled)
+        {
+            if (ownInfo.collisionStatus == CS_Edge)
+                segmentCell = own;
+            else if (ownInfo.closestEdgeCell >= 0 && ownInfo.closestEdgeCell < mMaterialGrid->getCount())
+                segmentCell = GridCell(ownInfo.closestEdgeCell % mMaterialGrid->getColumns(),
+                                       ownInfo.closestEdgeCell / mMaterialGrid->getColumns());
+        }
+        const MaterialInfo& segment = mMaterialGrid->at(segmentCell);
+        const Vector2 a = segment.position;
+        const Vector2 b = segment.offset;
+        Vector2 normal(a.y - b.y, b.x - a.x);
+        const float length = (b - a).length();
+        if (length > 1e-8f)
+            normal = normal / length;
+        mWindSimulation->applyWindCorrection(p, normal, a, p.mPosition, look);
+    }
+}

@@ -1,0 +1,177 @@
+// The frame loop on the virtual clock: time steps and their smoothing, the loading overlay and the frame
+// intervals, the display link's pace, touches and the accelerometer on their way to the top screen.
+#include <Pondle/Platform/BriskoGameViewController.h>
+
+#include <vector>
+
+#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/KelvaneGame.h>
+
+#include "ShellFixture.h"
+
+using Kelvane::ScreenManager;
+
+namespace PondleTest
+{
+    /// A top screen that notes what reaches it.
+    class InputProbeScreen : public Kelvane::GameScreen
+    {
+    public:
+        InputProbeScreen() : GameScreen(Pondle::ST_HUB) {}
+        void enter() override {}
+        void exit() override {}
+        void update(float, bool) override {}
+        void draw(int) override {}
+        bool consumesInput() override { return true; }
+        void touchDown(int id, Kelvane::Vector2 position) override { note("down", id, position); }
+        void touchMoved(int id, Kelvane::Vector2 position, Kelvane::Vector2 previous) override
+        {
+            note("move", id, position);
+            previousPositions.push_back(previous);
+        }
+        void touchUp(int id, Kelvane::Vector2 position) override { note("up", id, position); }
+        void accelerometerChanged(float x, float y, float z) override { acceleration = {x, y, z}; }
+
+        struct Touch
+        {
+            std::string phase;
+            int id;
+            Kelvane::Vector2 position;
+        };
+        std::vector<Touch> touches;
+        std::vector<Kelvane::Vector2> previousPositions;
+        std::vector<float> acceleration;
+
+    private:
+        void note(const char* phase, int id, Kelvane::Vector2 position) { touches.push_back({phase, id, position}); }
+    };
+
+    class ShellFrameLoopTest : public ShellFixture
+    {
+    };
+}
+
+using PondleTest::ShellFrameLoopTest;
+
+TEST_F(ShellFrameLoopTest, EachFrameMeasuresItsStepOnTheClockAndSmoothsTheFrameTime)
+{
+    Pondle::BriskoGameViewController& controller = makeController(services());
+    // frame time = 0.6 x step + 0.4 x the previous frame time, the first step measured from 0.
+    const struct
+    {
+        double clockSeconds;
+        float frameTime;
+    } frames[] = {
+        {100.0, 0.6f * 100.0f + 0.4f * 0.016f},               // the first step is the whole clock
+        {100.0 + 1.0 / 60.0, 0.6f / 60.0f + 0.4f * 60.0064f}, // one refresh later
+        {100.0 + 1.0 / 60.0, 0.4f * (0.6f / 60.0f + 0.4f * 60.0064f)}, // no time passed
+    };
+    Pondle::GameSettings::weightRatio = 0.4f;
+    Pondle::GameSettings::frameTime = 0.016f;
+    for (const auto& frame : frames)
+    {
+        mClock.setNow(static_cast<std::uint64_t>(frame.clockSeconds * 1e9));
+        controller.drawFrame();
+        EXPECT_NEAR(Pondle::GameSettings::frameTime, frame.frameTime, 1e-3f) << frame.clockSeconds;
+    }
+}
+
+TEST_F(ShellFrameLoopTest, TheLoadingThreadSlowsWeakDevicesToTwoFramesASecondAndReleasesTheOverlayAfter)
+{
+    const struct
+    {
+        int deviceClass;
+        long long intervalWhileLoading;
+    } cases[] = {{1, 30}, {4, 30}, {8, 1}, {32, 1}};
+    for (const auto& c : cases)
+    {
+        Kelvane::PlatformManager::getInstancePtr()->mProcessorClass = c.deviceClass;
+        Pondle::BriskoGameViewController& controller = makeController(services());
+        ScreenManager::mShouldDestroyLoadingOverlay = false;
+
+        Kelvane::KelvaneGame::mLoadingThreadIsRunning = true;
+        controller.drawFrame();
+        EXPECT_EQ(controller.getAnimationFrameInterval(), c.intervalWhileLoading) << c.deviceClass;
+        controller.drawFrame();
+        EXPECT_EQ(controller.getAnimationFrameInterval(), c.intervalWhileLoading) << c.deviceClass;
+        EXPECT_FALSE(ScreenManager::mShouldDestroyLoadingOverlay) << c.deviceClass;
+
+        Kelvane::KelvaneGame::mLoadingThreadIsRunning = false;
+        controller.drawFrame();
+        EXPECT_EQ(controller.getAnimationFrameInterval(), 1) << c.deviceClass;
+        EXPECT_TRUE(ScreenManager::mShouldDestroyLoadingOverlay) << "released in the frame the thread ended";
+    }
+}
+
+TEST_F(ShellFrameLoopTest, TheDisplayLinkDrawsOnceEveryIntervalOfRefreshesAndOnlyOnceTheBootHasRun)
+{
+    Pondle::BriskoGameViewController& controller = makeController(services());
+    controller.startAnimation();
+    EXPECT_FALSE(controller.isAnimating()) << "no frame loop before the boot";
+    boot();
+    ASSERT_TRUE(controller.isAnimating());
+    EXPECT_EQ(mRunLoop.linkCount(), 1u);
+
+    const struct
+    {
+        long long set;
+        long long interval;
+        int refreshes;
+        int frames;
+    } cases[] = {{1, 1, 6, 6}, {3, 3, 6, 2}, {0, 3, 6, 2}, {-2, 3, 6, 2}, {2, 2, 7, 3}};
+    for (const auto& c : cases)
+    {
+        controller.setAnimationFrameInterval(c.set);
+        EXPECT_EQ(controller.getAnimationFrameInterval(), c.interval) << c.set;
+        int frames = 0;
+        for (int refresh = 0; refresh < c.refreshes; ++refresh)
+        {
+            Pondle::GameSettings::frameTime = 1.0f; // a frame moves it towards the step
+            refreshOnce();
+            frames += Pondle::GameSettings::frameTime != 1.0f ? 1 : 0;
+        }
+        EXPECT_EQ(frames, c.frames) << c.set;
+    }
+    controller.stopAnimation();
+    EXPECT_EQ(mRunLoop.linkCount(), 0u);
+}
+
+TEST_F(ShellFrameLoopTest, TouchesReachTheTopScreenAsFractionsOfTheViewScaledToTheScreen)
+{
+    Pondle::DeviceProfile profile;
+    profile.viewWidth = 160; // the view is half the screen: its fractions double in screen points
+    profile.viewHeight = 240;
+    Pondle::DeviceHelpers::setProfile(profile);
+    Pondle::BriskoGameViewController& controller = makeController(services());
+    Kelvane::ScreenCoord::sScreenSize = Kelvane::Vector2(320.0f, 480.0f);
+    auto* probe = new PondleTest::InputProbeScreen();
+    ScreenManager::mScreenStack.push_back(probe);
+
+    Pondle::EAGLView::Touch finger;
+    finger.identity = 0x7f0012345678LL;
+    finger.location = Kelvane::Vector2(40.0f, 60.0f);
+    controller.getView().touchesBegan({finger});
+    finger.previousLocation = finger.location;
+    finger.location = Kelvane::Vector2(80.0f, 120.0f);
+    controller.getView().touchesMoved({finger});
+    finger.location = Kelvane::Vector2(100.0f, 200.0f);
+    controller.getView().touchesCancelled({finger});
+
+    ASSERT_EQ(probe->touches.size(), 3u);
+    const int id = static_cast<int>(0x12345678);
+    EXPECT_EQ(probe->touches[0].phase, "down");
+    EXPECT_EQ(probe->touches[0].id, id);
+    EXPECT_EQ(probe->touches[0].position, Kelvane::Vector2(80.0f, 120.0f));
+    EXPECT_EQ(probe->touches[1].phase, "move");
+    EXPECT_EQ(probe->touches[1].position, Kelvane::Vector2(160.0f, 240.0f));
+    EXPECT_EQ(probe->previousPositions[0], Kelvane::Vector2(80.0f, 120.0f));
+    EXPECT_EQ(probe->touches[2].phase, "up") << "a cancelled finger is released where it was";
+    EXPECT_EQ(probe->touches[2].id, id);
+    EXPECT_EQ(probe->touches[2].position, Kelvane::Vector2(200.0f, 400.0f));
+
+    controller.accelerometerChanged(0.5f, -0.25f, 1.0f);
+    EXPECT_EQ(probe->acceleration, (std::vector<float>{0.5f, -0.25f, 1.0f}));
+    controller.setInterfaceOrientation(2);
+    controller.accelerometerChanged(0.5f, -0.25f, 1.0f);
+    EXPECT_EQ(probe->acceleration, (std::vector<float>{-0.5f, -0.25f, 1.0f})) << "upside down negates x only";
+}

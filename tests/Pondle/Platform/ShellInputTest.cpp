@@ -1,0 +1,153 @@
+// What a run is told from outside: its options and environment, and its script of events.
+#include <Pondle/Platform/ShellOptions.h>
+
+#include <map>
+
+#include <Pondle/Platform/ShellScript.h>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    Pondle::ShellOptions::Environment environmentOf(const std::map<std::string, std::string>& variables)
+    {
+        return [variables](const char* name) -> const char* {
+            const auto found = variables.find(name);
+            return found == variables.end() ? nullptr : found->second.c_str();
+        };
+    }
+}
+
+TEST(ShellOptionsTest, ArgumentsOverTheEnvironmentGiveTheRunItsModeFoldersDeviceAndLanguage)
+{
+    Pondle::ShellOptions options;
+    std::string error;
+    ASSERT_TRUE(options.parse({"--headless", "--frames", "90", "--png", "out.png", "--png-every", "30", "--size",
+                               "640x960", "--phone", "--model", "iPad3,1"},
+                              environmentOf({{"HOME", "/home/p"},
+                                             {"LANG", "es_ES.UTF-8"},
+                                             {"PONDLE_SCREEN_SCALE", "2"},
+                                             {"PONDLE_VIEW_SIZE", "100x100"}}),
+                              error))
+        << error;
+    EXPECT_EQ(options.mode, Pondle::ShellOptions::MODE_HEADLESS);
+    EXPECT_EQ(options.frames, 90);
+    EXPECT_EQ(options.pngPath, "out.png");
+    EXPECT_EQ(options.pngEvery, 30);
+    EXPECT_EQ(options.dataDir, "/home/p/.local/share/pondle");
+    EXPECT_EQ(options.device.viewWidth, 640) << "the argument wins over the environment";
+    EXPECT_EQ(options.device.viewHeight, 960);
+    EXPECT_FLOAT_EQ(options.device.screenScale, 2.0f);
+    EXPECT_FALSE(options.device.tablet);
+    EXPECT_EQ(options.device.hardwareModel, "iPad3,1");
+    EXPECT_EQ(options.language, "es");
+    EXPECT_EQ(options.localeIdentifier, "es_ES");
+
+    const struct
+    {
+        std::map<std::string, std::string> environment;
+        const char* dataDir;
+        const char* language;
+    } folders[] = {
+        {{{"HOME", "/h"}, {"XDG_DATA_HOME", "/x"}}, "/x/pondle", "en"},
+        {{{"HOME", "/h"}, {"XDG_DATA_HOME", "relative"}}, "/h/.local/share/pondle", "en"},
+        {{{"HOME", "/h"}, {"PONDLE_DATA_DIR", "/own"}, {"LANGUAGE", "fr_CA:en"}}, "/own", "fr"},
+        {{{"HOME", "/h"}, {"LANG", "C"}}, "/h/.local/share/pondle", "en"},
+    };
+    for (const auto& c : folders)
+    {
+        Pondle::ShellOptions fromEnvironment;
+        ASSERT_TRUE(fromEnvironment.parse({}, environmentOf(c.environment), error)) << error;
+        EXPECT_EQ(fromEnvironment.dataDir, c.dataDir);
+        EXPECT_EQ(fromEnvironment.language, c.language);
+    }
+}
+
+TEST(ShellOptionsTest, UnknownArgumentsMissingValuesAndValuesOutOfRangeAreRefused)
+{
+    const std::vector<std::vector<std::string>> refused = {
+        {"--bogus"}, {"--frames"}, {"--frames", "-3"}, {"--frames", "12x"}, {"--png-every", "0"},
+        {"--size", "0x480"}, {"--size", "320"}, {"--size", "99999x10"}, {"--scale", "nan"}, {"--scale", "0.5"},
+        {"stray"}};
+    for (const auto& arguments : refused)
+    {
+        Pondle::ShellOptions options;
+        std::string error;
+        EXPECT_FALSE(options.parse(arguments, environmentOf({{"HOME", "/h"}}), error)) << arguments[0];
+        EXPECT_FALSE(error.empty()) << arguments[0];
+    }
+    Pondle::ShellOptions noHome;
+    std::string error;
+    EXPECT_FALSE(noHome.parse({}, environmentOf({}), error)) << "nowhere to keep the player's data";
+    Pondle::ShellOptions badIdiom;
+    EXPECT_FALSE(badIdiom.parse({}, environmentOf({{"HOME", "/h"}, {"PONDLE_DEVICE_IDIOM", "watch"}}), error));
+    EXPECT_NE(error.find("PONDLE_DEVICE_IDIOM"), std::string::npos) << error;
+
+    EXPECT_TRUE(Pondle::ShellOptions::displayNamed(environmentOf({{"WAYLAND_DISPLAY", "wayland-0"}})));
+    EXPECT_FALSE(Pondle::ShellOptions::displayNamed(environmentOf({{"DISPLAY", ""}})));
+}
+
+TEST(ShellScriptTest, EventsAreReadByRefreshWithTheirFingersPositionsAndAccelerations)
+{
+    Pondle::ShellScript script;
+    std::string error;
+    ASSERT_TRUE(script.parse("# a tap and a trip away\n"
+                             "10 down 1 160 240\n"
+                             "11 move 1 161.5 250   # dragging\n"
+                             "\n"
+                             "12 up 1 162 251\n"
+                             "12 accel 0.5 -1 0\n"
+                             "20 resign\n20 background\n30 foreground\n30 active\n31 back\n32 memory\n40 quit\n",
+                             error))
+        << error;
+    const auto& events = script.getEvents();
+    ASSERT_EQ(events.size(), 11u);
+    EXPECT_EQ(events[0].frame, 10);
+    EXPECT_EQ(events[0].kind, Pondle::ScriptEvent::TouchDown);
+    EXPECT_EQ(events[0].touchId, 1);
+    EXPECT_EQ(events[1].position, Kelvane::Vector2(161.5f, 250.0f));
+    EXPECT_EQ(events[1].line, 3);
+    EXPECT_EQ(events[3].kind, Pondle::ScriptEvent::Accelerometer);
+    EXPECT_FLOAT_EQ(events[3].acceleration[1], -1.0f);
+    const Pondle::ScriptEvent::Kind lifecycle[] = {
+        Pondle::ScriptEvent::ResignActive, Pondle::ScriptEvent::EnterBackground, Pondle::ScriptEvent::EnterForeground,
+        Pondle::ScriptEvent::BecomeActive, Pondle::ScriptEvent::BackKey,         Pondle::ScriptEvent::MemoryWarning,
+        Pondle::ScriptEvent::Terminate};
+    for (size_t i = 0; i < 7; ++i)
+        EXPECT_EQ(events[4 + i].kind, lifecycle[i]) << i;
+}
+
+TEST(ShellScriptTest, ABadLineFailsTheWholeScriptNamingTheLine)
+{
+    const struct
+    {
+        const char* text;
+        const char* line;
+    } bad[] = {
+        {"1 down 1 10 10\n2 jump\n", "line 2"},
+        {"5 down 1 10 10\n4 up 1 10 10\n", "line 2"},
+        {"1 down 1 10\n", "line 1"},
+        {"1 down 1 nan 10\n", "line 1"},
+        {"1 down 1 1e9 10\n", "line 1"},
+        {"1 accel 0 0\n", "line 1"},
+        {"-1 back\n", "line 1"},
+        {"x back\n", "line 1"},
+        {"1 back now\n", "line 1"},
+    };
+    for (const auto& c : bad)
+    {
+        Pondle::ShellScript script;
+        std::string error;
+        EXPECT_FALSE(script.parse(c.text, error)) << c.text;
+        EXPECT_NE(error.find(c.line), std::string::npos) << c.text << " -> " << error;
+        EXPECT_TRUE(script.getEvents().empty()) << c.text;
+    }
+    Pondle::ShellScript huge;
+    std::string error;
+    EXPECT_FALSE(huge.parse(std::string(Pondle::ShellScript::MAXIMUM_BYTES + 1, ' '), error));
+    std::string tooMany;
+    for (size_t i = 0; i <= Pondle::ShellScript::MAXIMUM_EVENTS; ++i)
+        tooMany += "1 back\n";
+    EXPECT_FALSE(huge.parse(tooMany, error));
+    EXPECT_FALSE(huge.load("/nonexistent/script.txt", error));
+}

@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include <GLES/gl.h>
+
+#include <GLCallCounter.h>
+#include <GLTestFixture.h>
+#include <Kelvane/Graphics/GLDispatch.h>
+#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/SpriteBatch.h>
+#include <Kelvane/Graphics/Textures/ProgrammaticTexture2D.h>
+#include <Kelvane/Utilities/PlatformManager.h>
+#include <Pondle/Fluids/FluidDescription.h>
+#include <Pondle/Fluids/FluidParticle.h>
+#include <Pondle/Fluids/FluidSimulation.h>
+#include <Pondle/World/CloudTracker.h>
+#include <Pondle/World/WorldRenderer.h>
+#include <ValuePrinters.h>
+
+#include "WorldDrawingSupport.h"
+#include "WorldTestSupport.h"
+
+using Kelvane::Color;
+using Kelvane::SharedPtr;
+using Kelvane::Texture;
+using Kelvane::Vector2;
+using Kelvane::gl;
+using Pondle::GridCell;
+using Pondle::World;
+using namespace PondleConstants;
+using namespace WorldTest;
+
+namespace
+{
+    const Color DIRT(150, 90, 40, 255);
+    const Color ROCK(90, 90, 110, 255);
+    const Color ICE(170, 220, 250, 255);
+    const Color SKY(20, 30, 80, 255);
+    const Color WATER_BACK(40, 40, 40, 255);
+
+    // 64 x 96 cells of 0.8 (51.2 x 76.8 world units, three by three drawing blocks): the top block row dirt on
+    // the left and rock on the right, the middle one ice on the left and open on the right, the bottom one open.
+    const int COLUMNS = 64;
+    const int ROWS = 96;
+
+    // Whether two colours differ by at most `tolerance` per channel (the rock silhouette keeps 4 bits a channel).
+    ::testing::AssertionResult near(const Color& expected, const Color& actual, int tolerance)
+    {
+        for (int d : {expected.r - actual.r, expected.g - actual.g, expected.b - actual.b, expected.a - actual.a})
+            if (std::abs(d) > tolerance)
+                return PondleTest::sameColor(expected, actual);
+        return ::testing::AssertionSuccess();
+    }
+
+    SharedPtr<Texture> solid(const std::string& name, const Color& colour)
+    {
+        return Kelvane::createProgrammaticSolidColorTexture2D("world-drawing-" + name, 4, 4, colour,
+                                                               Kelvane::TIMC_R8G8B8A8);
+    }
+}
+
+class WorldDrawingFixture : public WorldCameraFixture
+{
+protected:
+    // The level above, or the one `paint` makes of an open grid, loaded with solid-colour textures.
+    World& load(std::vector<Color> image)
+    {
+        World& w = newWorld();
+        w.mMaterialTextures = {solid("dirt", DIRT), solid("rock", ROCK), solid("ice", ICE)};
+        w.mOutlineTextures[MT_Dirt] = solid("dirt-outline", Color(40, 160, 40, 255));
+        w.mOutlineTextures[MT_Rock] = solid("rock-outline", Color(60, 60, 60, 255));
+        w.mOutlineTextures[MT_Ice] = solid("ice-outline", Color(230, 250, 255, 255));
+        w.mBackgroundTexture = solid("sky", SKY);
+        w.mWaterBackgroundTexture = solid("water-back", WATER_BACK);
+        EXPECT_TRUE(w.createGridFromPixels(image.data(), COLUMNS, ROWS, COLUMNS));
+        w.loadLevelPart2();
+        return w;
+    }
+
+    World& loadBlocks()
+    {
+        std::vector<Color> image = paintedImage(COLUMNS, ROWS, PE_Empty);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < COLUMNS; ++x)
+                if (y < 32)
+                    paint(image, COLUMNS, x, y, x < 32 ? PE_Dirt : PE_Rock);
+                else if (x < 32)
+                    paint(image, COLUMNS, x, y, PE_Ice);
+        return load(image);
+    }
+};
+
+// The whole level in view: 6.25 pixels a world unit.
+const Vector2 WHOLE_LEVEL(51.2f, 76.8f);
+
+TEST_F(WorldDrawingFixture, EachMaterialShowsInItsOwnColourOverTheBackground)
+{
+    World& w = loadBlocks();
+    draw(Vector2(0.0f, 0.0f), WHOLE_LEVEL);
+
+    EXPECT_TRUE(near(DIRT, pixelAtWorld(cell(10, 10)), 0));
+    EXPECT_TRUE(near(ROCK, pixelAtWorld(cell(48, 12)), 0));
+    EXPECT_TRUE(near(ICE, pixelAtWorld(cell(12, 48)), 0));
+    EXPECT_TRUE(near(SKY, pixelAtWorld(cell(48, 48)), 0)) << "the background shows where there is no terrain";
+    EXPECT_TRUE(near(SKY, pixelAtWorld(cell(20, 80)), 0));
+    EXPECT_TRUE(w.mDirtDrawn);
+}
+
+TEST_F(WorldDrawingFixture, OnlyTheBlocksUnderTheCameraAreDrawn)
+{
+    loadBlocks();
+    const GridCell allFirst(0, 0);
+    const GridCell allLast(mWorld->getBlockGrid()->getColumns() - 1, mWorld->getBlockGrid()->getRows() - 1);
+    const int all = filledBuffers(allFirst, allLast);
+    draw(Vector2(0.0f, 0.0f), WHOLE_LEVEL); // the first draw also renders the rock silhouette, from every block
+
+    struct CameraCase
+    {
+        const char* name;
+        Vector2 centre;
+        Vector2 size;
+        bool dirt;
+    };
+    // Block (0, 0) spans x -25.6 .. 0 and y 38.4 .. 12.8 of the level.
+    const CameraCase cases[] = {
+        {"the top-left block", Vector2(-12.8f, 25.6f), Vector2(20.0f, 20.0f), true},
+        {"the rock of the top-right block", Vector2(12.8f, 25.6f), Vector2(20.0f, 20.0f), false},
+        {"the open bottom row", Vector2(0.0f, -30.0f), Vector2(40.0f, 10.0f), false},
+        {"everything", Vector2(0.0f, 0.0f), WHOLE_LEVEL, true},
+    };
+    for (const CameraCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        GridCell first;
+        GridCell last;
+        mWorld->getRenderer().visibleBlocks(c.centre, c.size, first, last);
+        PondleTest::GLCallCounter counter(PondleTest::GLCallCounter::Forward);
+        draw(c.centre, c.size, World::DM_Terrain);
+        const int bufferDraws = terrainDraws(counter);
+        EXPECT_EQ(bufferDraws, filledBuffers(first, last));
+        EXPECT_LE(bufferDraws, all);
+        EXPECT_EQ(mWorld->mDirtDrawn, c.dirt);
+    }
+    EXPECT_LT(filledBuffers(GridCell(0, 0), GridCell(0, 0)), all);
+}
+
+TEST_F(WorldDrawingFixture, AClosedTopGetsARockCeilingOutsideTheEditor)
+{
+    std::vector<Color> image = paintedImage(COLUMNS, ROWS, PE_Empty);
+    for (int x = 0; x < COLUMNS; ++x)
+        for (int y = 0; y < 4; ++y)
+            paint(image, COLUMNS, x, y, PE_Rock);
+    World& w = load(image);
+    ASSERT_TRUE(w.mTopEdge);
+    w.mCeilingHeight = w.getLevelBounds().max.y + 10.0f;
+    const Vector2 aboveTop(0.0f, w.getLevelBounds().max.y + 5.0f);
+
+    for (bool editor : {false, true})
+    {
+        SCOPED_TRACE(editor);
+        w.mEditorMode = editor;
+        draw(aboveTop, Vector2(40.0f, 20.0f));
+        EXPECT_TRUE(near(editor ? SKY : ROCK, pixelAtWorld(aboveTop), 0));
+        EXPECT_TRUE(near(ROCK, pixelAtWorld(cell(32, 1)), 0)) << "the level's own rock";
+    }
+
+    // A ceiling height at or below the level's top closes nothing.
+    w.mEditorMode = false;
+    w.mCeilingHeight = 0.0f;
+    draw(Vector2(0.0f, 0.0f), WHOLE_LEVEL);
+    EXPECT_TRUE(near(SKY, pixelAtWorld(cell(32, 40)), 0));
+}
+
+TEST_F(WorldDrawingFixture, ARockOutlineIsOneFlatColourFromTheCentreOfItsTexture)
+{
+    std::vector<Color> image = paintedImage(COLUMNS, ROWS, PE_Empty);
+    for (int x = 0; x < COLUMNS; ++x)
+        for (int y = 0; y < 8; ++y)
+            paint(image, COLUMNS, x, y, PE_Rock);
+    // Blue all round, red in the middle four texels: only the very centre is red.
+    auto pixels = Kelvane::SharedPtr<std::vector<Color>>(new std::vector<Color>(16, Color(0, 0, 200, 255)));
+    for (int i : {5, 6, 9, 10})
+        (*pixels)[static_cast<size_t>(i)] = Color(200, 0, 0, 255);
+    SharedPtr<Texture> outline = Kelvane::createProgrammaticTexture2D("world-drawing-centred-outline", 4, 4,
+                                                                       Kelvane::TIMC_R8G8B8A8);
+    outline->setData(pixels);
+    World& w = load(image);
+    w.mOutlineTextures[MT_Rock] = outline;
+    w.rebuildPolygonsForGrid();
+    draw(Vector2(0.0f, 0.0f), WHOLE_LEVEL);
+
+    // Down through the rock's lower edge: rock, then its outline band, then the background.
+    int red = 0;
+    int blue = 0;
+    for (int y = 0; y < 12; ++y)
+    {
+        const Color c = pixelAtWorld(cell(32, 4) + Vector2(0.0f, -0.8f * 0.25f * static_cast<float>(y)) -
+                                     Vector2(0.0f, 0.8f * 2.0f));
+        red += c == Color(200, 0, 0, 255) ? 1 : 0;
+        blue += c.b > 150 && c.r < 60 ? 1 : 0;
+    }
+    EXPECT_GT(red, 0);
+    EXPECT_EQ(blue, 0);
+}
+
+TEST_F(WorldDrawingFixture, LiquidsAndCloudsDrawOverTheTerrainAtBothMemoryClasses)
+{
+    for (int memoryClass : {64, 256})
+    {
+        SCOPED_TRACE(memoryClass);
+        Kelvane::PlatformManager::getInstancePtr()->mGraphicsClass = memoryClass;
+        World& w = loadBlocks();
+        Pondle::FluidSimulation& fluids = *w.getFluidSimulation();
+        const Vector2 water = cell(48, 48);
+        const Vector2 cloud = cell(20, 80);
+        fluids.addParticle(FT_Water, 1.0f, water, 0.0f)->scale() = Vector2(4.0f, 4.0f);
+        fluids.addParticle(FT_Cloud, 1.0f, cloud, 0.0f)->scale() = Vector2(4.0f, 4.0f);
+        w.getCloudTracker().detectCloudPools(); // clouds are drawn while the tracker holds one
+        draw(Vector2(0.0f, 0.0f), WHOLE_LEVEL);
+
+        const int t = memoryClass >= 128 ? 9 : 0;
+        EXPECT_TRUE(near(FluidDescriptions[FT_Water].mColor, pixelAtWorld(water), t));
+        EXPECT_TRUE(near(FluidDescriptions[FT_Water].mOutlineColor, pixelAtWorld(water + Vector2(0.0f, 2.25f)), t));
+        EXPECT_TRUE(near(FluidDescriptions[FT_Cloud].mColor, pixelAtWorld(cloud), t));
+        EXPECT_TRUE(near(DIRT, pixelAtWorld(cell(10, 10)), 0)) << "the fluid target leaves the terrain be";
+        EXPECT_TRUE(near(SKY, pixelAtWorld(cell(60, 60)), 0));
+    }
+}
+
+TEST(WorldRendererTest, CoalHalosGlowFromOrangeTowardTransparentWithTheirPhase)
+{
+    struct HaloCase
+    {
+        float phase;
+        Color colour;
+    };
+    // b = 256 - trunc(10.24 x phase + 217.6), limited to 0 .. 255, then the colour is 0.9 of the way from
+    // (255, 167, 0) toward (b, b, b) with alpha b.
+    const HaloCase cases[] = {
+        {0.0f, Color(61, 52, 35, 39)},
+        {-20.0f, Color(246, 236, 219, 244)},
+        {4.0f, Color(26, 17, 0, 0)},
+    };
+    for (const HaloCase& c : cases)
+        EXPECT_EQ(Pondle::WorldRenderer::haloColour(c.phase), c.colour) << c.phase;
+}
