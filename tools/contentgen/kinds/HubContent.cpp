@@ -1,0 +1,435 @@
+// The main hub's content: its widget layout (fixed controls, page scroller, the hidden templates the hub copies
+// into one page per HubInfo row, props, clouds), the two home characters (sprites, skeletons, their animations
+// and actor descriptions), the hub's own pictures, the game logo in each language's colours with its name and
+// language written on it, and the developer's level-of-the-week script.
+#include <cmath>
+#include <string>
+#include <vector>
+
+// The font rasteriser is header-only; this file keeps its own private copy for the lettering.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#pragma GCC diagnostic ignored "-Wtype-limits"
+#define STBTT_STATIC
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb/stb_truetype.h>
+#pragma GCC diagnostic pop
+
+#include <Kelvane/Animation/AnimationWriter.h>
+
+#include "Art.h"
+#include "ContentKind.h"
+#include "ContentTree.h"
+#include "FontGenerator.h"
+#include "GameContent.h"
+#include "XmlText.h"
+
+namespace PondleContent
+{
+    namespace
+    {
+        const std::string kTex = kTexturesFolder;
+
+        // ---- lettering -------------------------------------------------------------------------------------
+
+        /// Writes text onto pictures with a TrueType font; without a usable font it writes nothing.
+        class Lettering
+        {
+        public:
+            explicit Lettering(const std::string& fontPath)
+            {
+                mUsable = PondleTools::readWholeFile(fontPath, mFont) && mFont.size() > 12 &&
+                          stbtt_InitFont(&mInfo, mFont.data(), stbtt_GetFontOffsetForIndex(mFont.data(), 0)) != 0;
+            }
+
+            /// `text` (ASCII) centred on (cx, cy), `height` pixels tall, in `colour`.
+            void write(Canvas& canvas, const std::string& text, float cx, float cy, float height,
+                       const Rgba& colour) const
+            {
+                if (!mUsable)
+                    return;
+                const float scale = stbtt_ScaleForPixelHeight(&mInfo, height);
+                int ascent = 0, descent = 0, gap = 0;
+                stbtt_GetFontVMetrics(&mInfo, &ascent, &descent, &gap);
+                float width = 0.0f;
+                for (char c : text)
+                {
+                    int advance = 0, bearing = 0;
+                    stbtt_GetCodepointHMetrics(&mInfo, c, &advance, &bearing);
+                    width += float(advance) * scale;
+                }
+                float x = cx - width * 0.5f;
+                const int baseline = int(cy + (float(ascent) + float(descent)) * scale * 0.5f);
+                for (char c : text)
+                {
+                    int w = 0, h = 0, ox = 0, oy = 0;
+                    unsigned char* glyph = stbtt_GetCodepointBitmap(&mInfo, scale, scale, c, &w, &h, &ox, &oy);
+                    for (int gy = 0; gy < h; ++gy)
+                        for (int gx = 0; gx < w; ++gx)
+                        {
+                            const int px = int(x) + ox + gx;
+                            const int py = baseline + oy + gy;
+                            if (px < 0 || py < 0 || px >= canvas.width() || py >= canvas.height())
+                                continue;
+                            const float coverage = float(glyph[gy * w + gx]) / 255.0f;
+                            canvas.set(px, py, mix(canvas.at(px, py), colour, coverage * float(colour.a) / 255.0f));
+                        }
+                    stbtt_FreeBitmap(glyph, nullptr);
+                    int advance = 0, bearing = 0;
+                    stbtt_GetCodepointHMetrics(&mInfo, c, &advance, &bearing);
+                    x += float(advance) * scale;
+                }
+            }
+
+        private:
+            std::vector<unsigned char> mFont;
+            stbtt_fontinfo mInfo{};
+            bool mUsable = false;
+        };
+
+        // ---- pictures --------------------------------------------------------------------------------------
+
+        Canvas sign(int width, int height, const Rgba& face, const Lettering& letters, const std::string& text)
+        {
+            Canvas c(width, height);
+            c.fillOutlined(Shapes::roundedRect(3, 3, float(width) - 6, float(height) - 6, float(height) * 0.2f), face,
+                           Palette::kInk, 4);
+            letters.write(c, text, float(width) * 0.5f, float(height) * 0.5f, float(height) * 0.42f, Palette::kWhite);
+            return c;
+        }
+
+        /// A page's scene: a hill in the page's colour under open sky, in a soft frame.
+        Canvas scene(const Rgba& hill)
+        {
+            Canvas c(256, 192);
+            c.fillOutlined(Shapes::roundedRect(4, 4, 248, 184, 24), Palette::kSkyLow, Palette::kInk, 4);
+            c.fill(Shapes::ellipse(128, 200, 150, 70), hill);
+            c.fill(Shapes::circle(200, 50, 20), Palette::kStar);
+            return c;
+        }
+
+        /// The game's colour for language code `code`, so that each logo is its own.
+        Rgba logoColour(const std::string& code)
+        {
+            unsigned hash = 2166136261u;
+            for (char c : code)
+                hash = (hash ^ unsigned(c)) * 16777619u;
+            const float hue = float(hash % 360u) / 60.0f;
+            const float f = hue - std::floor(hue);
+            const uint8_t up = uint8_t(60 + 180 * f), down = uint8_t(240 - 180 * f);
+            switch (int(hue))
+            {
+            case 0: return Rgba{240, up, 60, 255};
+            case 1: return Rgba{down, 240, 60, 255};
+            case 2: return Rgba{60, 240, up, 255};
+            case 3: return Rgba{60, down, 240, 255};
+            case 4: return Rgba{up, 60, 240, 255};
+            default: return Rgba{240, 60, down, 255};
+            }
+        }
+
+        Canvas logo(const std::string& code, const Lettering& letters)
+        {
+            Canvas c(512, 192);
+            const Rgba face = logoColour(code);
+            c.fillOutlined(Shapes::roundedRect(6, 20, 500, 130, 60), face, Palette::kInk, 6);
+            letters.write(c, "Pondle", 256, 85, 96, Palette::kWhite);
+            c.fillOutlined(Shapes::roundedRect(196, 132, 120, 54, 20), Palette::kPanel, Palette::kInk, 4);
+            std::string upper;
+            for (char ch : code)
+                upper += char(ch >= 'a' && ch <= 'z' ? ch - 32 : ch);
+            letters.write(c, upper, 256, 159, 34, Palette::kInk);
+            return c;
+        }
+
+        /// The language codes the hub's logo can be asked for (Spanish, Japanese and Portuguese show English's).
+        const char* const kLogoCodes[] = {"en", "fr", "it", "de", "es-sp", "ko", "zh-Hans", "zh-Hant",
+                                          "ru", "nl", "cs", "pl"};
+
+        bool writePictures(ContentTree& tree, const Lettering& letters)
+        {
+            struct Picture
+            {
+                const char* name;
+                Canvas canvas;
+            };
+            Canvas sky(64, 256);
+            sky.verticalGradient(Palette::kSky, Palette::kSkyLow);
+            Canvas ground(512, 64);
+            ground.fillOutlined(Shapes::roundedRect(-20, 8, 552, 80, 30), Palette::kLeaf, Palette::kInk, 4);
+            Canvas cover(64, 64);
+            cover.clear(Rgba{255, 255, 255, 150});
+            Canvas pole(64, 256);
+            pole.fillOutlined(Shapes::roundedRect(24, 8, 16, 244, 8), Palette::kDirt, Palette::kInk, 3);
+            Canvas cap(128, 192);
+            cap.fillOutlined(Shapes::ellipse(0, 200, 120, 120), Palette::kLeaf, Palette::kInk, 4);
+            Canvas banner(256, 64);
+            banner.fillOutlined(Shapes::roundedRect(4, 4, 248, 56, 16), Palette::kPetal, Palette::kInk, 4);
+            std::vector<Picture> pictures = {
+                {"MM_sky.webp", sky},
+                {"MM_ground.webp", ground},
+                {"MM_intro_cover.webp", cover},
+                {"MM_shortsbillboard.webp", Art::panel(256, 192, Palette::kPanel)},
+                {"MM_shortsbillboard_banner.webp", banner},
+                {"MM_PondleShort_TitleCard.webp", sign(256, 128, Palette::kWater, letters, "Shorts")},
+                {"MM_shortstitle.webp", Art::panel(256, 64, Palette::kButton)},
+                {"MM_5_shortsScreen.webp", scene(Palette::kPetal)},
+                {"MM_crossSell_pole.webp", pole},
+                {"MM_CrossSell_Gullo.webp", sign(256, 128, Palette::kButton, letters, "More!")},
+                {"MM_6_crossSell.webp", scene(Palette::kAcid)},
+                {"MM_7_endCap.webp", cap},
+                {"MM_prop_rock.webp", Art::creature(96, Palette::kRock, false)},
+                {"MM_prop_flower.webp", Art::collectible(96, Palette::kPetal, 5)},
+                {"MM_prop_trashCan.webp", Art::badge(96, "close", Palette::kMetal)},
+                {"MM_pop_star.webp", Art::star(48, true)},
+            };
+            bool ok = true;
+            for (const Picture& picture : pictures)
+                ok = tree.write(kTex + picture.name, picture.canvas.encodeWebP()) && ok;
+            for (const char* code : kLogoCodes)
+                ok = tree.write(kTex + "PQX_Logo_" + code + ".webp", logo(code, letters).encodeWebP()) && ok;
+            return ok;
+        }
+
+        // ---- characters ------------------------------------------------------------------------------------
+
+        struct HomeCharacter
+        {
+            const char* skeleton;    // full path
+            const char* description; // full path
+            const char* animations;  // full path of the .ani file
+            const char* sprite;      // file under the sprites folder
+            const char* frame;       // image of the hub atlas
+        };
+        const HomeCharacter kCharacters[] = {
+            {"/Pondle/Skeletons/PNLHome00_pn_model00.skeleton", "/Pondle/Animations/PNLHome00_PNLHome00.xml",
+             "/Pondle/Animations/PNLHome00.ani", "hub_pondle.sprite", "hub_pondle.png"},
+            {"/Pondle/Skeletons/TBOHome00_HOME_Tarbo_Main-P.skeleton", "/Pondle/Animations/TBOHome00_TBOHome00.xml",
+             "/Pondle/Animations/TBOHome00.ani", "hub_tarbo.sprite", "hub_tarbo.png"},
+        };
+
+        std::string spriteFile(const HomeCharacter& character)
+        {
+            XmlText xml;
+            xml.open("Sprite");
+            xml.open("Animation", {{"name", "idle"},
+                                   {"playbackMode", "loop"},
+                                   {"fps", "1"},
+                                   {"loopCount", "-1"},
+                                   {"atlas", kTex + "MainMenu_Hub_atlas.imagelist"},
+                                   {"textureBasePath", kTex}});
+            xml.leaf("Frame", {{"name", character.frame}});
+            return xml.str();
+        }
+
+        std::string skeletonFile(const HomeCharacter& character)
+        {
+            XmlText xml;
+            xml.open("Skeleton", {{"name", "home"}, {"curveCollection", "/Pondle/Curves/GameCurves.bin"}});
+            xml.open("Bone", {{"name", "body"}});
+            xml.leaf("Sprite", {{"name", "look"}, {"relativePath", std::string(kSpritesFolder) + character.sprite}});
+            return xml.str();
+        }
+
+        // The idle rocks the body, a tap makes it pulse: both curves of the game's collection.
+        std::string animationsFile()
+        {
+            Kelvane::AnimationWriter::File file;
+            file.curveCollection = "/Pondle/Curves/GameCurves.bin";
+            Kelvane::AnimationWriter::NodeTrack rock{"body", "", {}};
+            rock.curves[Kelvane::NodeAnimationTrack::CS_AngleZ] = "rocking_curve";
+            Kelvane::AnimationWriter::NodeTrack pulse{"body", "", {}};
+            pulse.curves[Kelvane::NodeAnimationTrack::CS_ScaleX] = "pulse";
+            pulse.curves[Kelvane::NodeAnimationTrack::CS_ScaleY] = "pulse";
+            file.animations.push_back({"idle", 30.0f, false, {rock}, {}});
+            file.animations.push_back({"tapped", 30.0f, false, {pulse}, {}});
+            return Kelvane::AnimationWriter::writeXml(file);
+        }
+
+        std::string descriptionFile(const HomeCharacter& character)
+        {
+            XmlText xml;
+            xml.open("AnimationList", {{"aniFiles", character.animations}});
+            xml.open("Scenes");
+            for (const char* name : {"MainMenu", "MainMenuFirstLoad"})
+                xml.leaf("Scene", {{"name", name}});
+            xml.close();
+            xml.open("Groups");
+            xml.leaf("Group", {{"name", "Group_Idle"}});
+            xml.open("Group", {{"name", "Group_Tapped"}});
+            xml.leaf("NextAnimationGroup", {{"name", "Group_Idle"}, {"loops", "0"}, {"probability", "1"}});
+            xml.close();
+            xml.close();
+            xml.open("Animations");
+            const char* const animations[][3] = {{"Idle", "idle", "Group_Idle"}, {"Tapped", "tapped", "Group_Tapped"}};
+            for (const auto& animation : animations)
+            {
+                xml.open("Animation", {{"name", animation[0]}, {"armatureName", animation[1]}});
+                xml.open("Scenes");
+                for (const char* name : {"MainMenu", "MainMenuFirstLoad"})
+                    xml.leaf("Scene", {{"name", name}});
+                xml.close();
+                xml.open("Groups");
+                xml.leaf("Group", {{"name", animation[2]}});
+                xml.close();
+                xml.close();
+            }
+            return xml.str();
+        }
+
+        bool writeCharacters(ContentTree& tree)
+        {
+            bool ok = true;
+            const std::string animations = animationsFile();
+            for (const HomeCharacter& character : kCharacters)
+            {
+                ok = tree.write(std::string(kSpritesFolder) + character.sprite, spriteFile(character)) && ok;
+                ok = tree.write(character.skeleton, skeletonFile(character)) && ok;
+                ok = tree.write(character.animations, animations) && ok;
+                ok = tree.write(character.description, descriptionFile(character)) && ok;
+            }
+            return ok;
+        }
+
+        // ---- layout ----------------------------------------------------------------------------------------
+
+        Attributes widget(const std::string& type, int id, const std::string& pos, const std::string& size, int layer,
+                          Attributes extra = Attributes())
+        {
+            Attributes attributes = {{"type", type},
+                                     {"id", std::to_string(id)},
+                                     {"pos", pos},
+                                     {"size", size},
+                                     {"layer", std::to_string(layer)}};
+            attributes.insert(attributes.end(), extra.begin(), extra.end());
+            return attributes;
+        }
+
+        Attributes picture(int id, const std::string& pos, const std::string& size, const std::string& texture,
+                           int layer)
+        {
+            return widget("WT_LABEL", id, pos, size, layer, {{"texBGName", kTex + texture}});
+        }
+
+        Attributes caption(int id, const std::string& pos, const std::string& size, const std::string& textKey,
+                           int layer, const std::string& texture = "")
+        {
+            Attributes attributes = widget("WT_LABEL", id, pos, size, layer,
+                                           {{"font", "outlined"}, {"text", textKey}, {"halign", "center"},
+                                            {"valign", "center"}});
+            if (!texture.empty())
+                attributes.push_back({"texBGName", kTex + texture});
+            return attributes;
+        }
+
+        Attributes button(int id, const std::string& pos, const std::string& size, const std::string& texture,
+                          int layer)
+        {
+            return widget("WT_PUSH_BUTTON", id, pos, size, layer,
+                          {{"texNormalName", kTex + texture}, {"texHilightName", kTex + texture}});
+        }
+
+        Attributes toggle(int id, const std::string& pos, const std::string& size, const std::string& off,
+                          const std::string& on, int layer)
+        {
+            return widget("WT_TOGGLE", id, pos, size, layer,
+                          {{"texOffName", kTex + off}, {"texOnName", kTex + on}});
+        }
+
+        Attributes hidden(Attributes attributes)
+        {
+            attributes.push_back({"visible", "false"});
+            return attributes;
+        }
+
+        // Positions are screen fractions of the hub's world: page p is centred at x = 0.35 + 0.7 p, and the
+        // templates sit at page-relative x (around 0) because each page group moves its copies to its place.
+        std::string hubLayout()
+        {
+            std::vector<Attributes> w = {
+                // Fixed controls (they move with the camera, so they stay on screen).
+                picture(0, "0.5 0.5", "1 1", "MM_sky.webp", 0),
+                hidden(button(1, "0.08 0.05", "0.1 0.1", "btn_back.png", 10)),
+                button(2, "0.92 0.06", "0.1 0.1", "hub_settings.png", 10),
+                button(3, "0.08 0.94", "0.1 0.1", "hub_collection.png", 10),
+                button(4, "0.2 0.94", "0.1 0.1", "hub_challenges.png", 10),
+                button(5, "0.32 0.94", "0.1 0.1", "btn_sound.png", 10),
+                button(30, "0.06 0.5", "0.08 0.08", "btn_back.png", 10),
+                button(31, "0.94 0.5", "0.08 0.08", "btn_next.png", 10),
+                // Developer entries, hidden at build.
+                button(7, "0.92 0.94", "0.06 0.06", "btn_question.png", 10),
+                button(99998, "0.84 0.94", "0.06 0.06", "btn_question.png", 10),
+                button(99999, "0.76 0.94", "0.06 0.06", "btn_question.png", 10),
+                widget("WT_SCROLLABLE_CAMERA", 16, "0.5 0.5", "1 1", 0),
+                // The logo above the first page, the storyline titles, the hidden level's button.
+                picture(101, "0.35 0.14", "0.6 0.16", "PQX_Logo_en.webp", 9),
+                picture(102, "0.35 0.28", "0.4 0.08", "Hub/title_pondle.png", 9),
+                picture(103, "1.05 0.28", "0.4 0.08", "Hub/title_tarbo.png", 9),
+                button(9999, "0.62 0.36", "0.05 0.05", "clear.webp", 9),
+                // Storyline templates: character tap area, character anchor, page picture, play button.
+                hidden(button(151, "0 0.55", "0.3 0.25", "clear.webp", 6)),
+                hidden(picture(701, "0 0.55", "0.05 0.05", "clear.webp", 5)),
+                hidden(picture(751, "0 0.55", "0.62 0.42", "Hub/frame.png", 2)),
+                hidden(button(1016, "0 0.82", "0.18 0.13", "hub_play.png", 9)),
+                // Level-of-the-week button, its text and picture (the hub keeps them hidden).
+                hidden(caption(3401, "0 0.7", "0.4 0.05", "NEW_LEVEL", 9)),
+                hidden(button(3501, "0 0.7", "0.3 0.1", "btn_wide.png", 8)),
+                hidden(picture(3502, "0 0.7", "0.3 0.1", "panel.png", 9)),
+                // The ground in front of every page, and the first load's cover.
+                picture(3999, "1.75 0.98", "4.6 0.08", "MM_ground.webp", 3),
+                picture(4000, "0.5 0.5", "4 1", "MM_intro_cover.webp", 21),
+                hidden(picture(4200, "0 0.5", "0.1 0.1", "clear.webp", 2)),
+                // Shorts and cross-promotion templates.
+                hidden(picture(4300, "0 0.5", "0.5 0.36", "MM_shortsbillboard.webp", 3)),
+                hidden(picture(4301, "-0.25 0.55", "0.05 0.4", "MM_crossSell_pole.webp", 3)),
+                hidden(button(4302, "0 0.48", "0.4 0.2", "MM_PondleShort_TitleCard.webp", 5)),
+                hidden(button(4303, "0 0.45", "0.4 0.2", "MM_CrossSell_Gullo.webp", 5)),
+                hidden(caption(4304, "0 0.62", "0.45 0.05", "MORE_GAMES", 6)),
+                hidden(caption(4305, "0 0.3", "0.5 0.06", "", 6, "MM_shortstitle.webp")),
+                hidden(caption(4306, "0.18 0.36", "0.14 0.05", "", 7)),
+                hidden(button(4307, "0 0.8", "0.25 0.09", "btn_wide.png", 6)),
+            };
+            // Props: the pack rewards (hidden until earned), the trash can that changes when its pack is done.
+            const struct
+            {
+                int id;
+                const char* pos;
+                const char* texture;
+            } props[] = {{4401, "0.1 0.8", "MM_prop_flower.webp"},  {4403, "0.6 0.82", "MM_prop_rock.webp"},
+                         {4405, "1.3 0.84", "MM_prop_flower.webp"}, {4410, "1.9 0.82", "MM_prop_rock.webp"},
+                         {4411, "2.2 0.84", "MM_prop_flower.webp"}, {4412, "2.6 0.82", "MM_prop_rock.webp"}};
+            for (const auto& prop : props)
+                w.push_back(hidden(toggle(prop.id, prop.pos, "0.09 0.09", prop.texture, prop.texture, 4)));
+            w.push_back(toggle(4406, "0.75 0.88", "0.08 0.08", "MM_prop_trashCan.webp", "MM_prop_trashCan.webp", 4));
+            for (int k = 0; k < 15; ++k)
+                w.push_back(picture(4451 + k, pair(-0.2f + 0.25f * float(k), 0.06f + 0.05f * float(k % 4)),
+                                    "0.16 0.07", "vudad_cloud.webp", 1));
+            for (int k = 0; k <= 10; ++k)
+                w.push_back(hidden(picture(4500 + k, pair(0.02f + 0.02f * float(k), 0.7f - 0.03f * float(k % 3)),
+                                           "0.04 0.04", "MM_pop_star.webp", 8)));
+            XmlText xml;
+            xml.open("Widgets", {{"texturePath", ""}});
+            for (const Attributes& attributes : w)
+                xml.leaf("Widget", attributes);
+            return xml.str();
+        }
+
+        // Makes the level of the week end a day from now: a quick way to see the countdown change.
+        const char* const kDebugLOTWScript =
+            "UPDATE LOWInfo SET ExpirationDate = strftime('%Y-%m-%d %H:%M:%S', 'now', '+1 day');\n";
+
+        bool generateHubContent(GenerationContext& context)
+        {
+            const Lettering letters(context.inputs.latinFont);
+            bool ok = writePictures(context.tree, letters);
+            ok = writeCharacters(context.tree) && ok;
+            ok = context.tree.write("/Pondle/Data/SN_MainMenu_v2.xml", hubLayout()) && ok;
+            return context.tree.write("/Pondle/Data/debugLOTWUpdateScript.sql", kDebugLOTWScript) && ok;
+        }
+    } // namespace
+
+    PONDLE_CONTENT_KIND("main hub", ORDER_ASSETS, generateHubContent);
+} // namespace PondleContent
