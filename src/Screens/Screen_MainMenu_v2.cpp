@@ -21,6 +21,7 @@
 #include <Pondle/Core/MessageIds.h>
 #include <Pondle/Core/PondleGame.h>
 #include <Pondle/Screens/HubQueries.h>
+#include <Pondle/Screens/PortalSettings.h>
 #include <Pondle/Screens/ScreenTypes.h>
 
 namespace Pondle
@@ -34,6 +35,7 @@ namespace Pondle
         // Widgets every page builder copies or the hub moves; the layout must hold them.
         const int kRequiredWidgets[] = {0, 2, 3, 4, 5, 16, 101, 151, 751, 1016, 3999, 4000,
                                         4300, 4301, 4302, 4303, 4304, 4305, 4306, 4307};
+        const int kTemplates[] = {151, 751, 1016, 4200, 4300, 4301, 4302, 4303, 4304, 4305, 4306, 4307};
         const int kFixedControls[] = {0, 1, 2, 3, 5, 4, 30, 31};
         const int kHubMusicGroups[] = {0, 1, 7};
         const int kFirstProp = 4400;
@@ -104,6 +106,8 @@ namespace Pondle
         _buildUI();
 
         Kelvane::CurveManager::getManager()->getCurve(&mBounceCurve, kBounceCurvePath, Kelvane::SharedPtr<Kelvane::Callback>());
+        // Each visit reads the portal settings afresh (downloads may have changed them); the old store goes.
+        PortalSettings::reload();
         _initializeCloudSpeeds();
 
         Kelvane::SoundManager* sound = Kelvane::SoundManager::getInstancePtr();
@@ -188,7 +192,8 @@ namespace Pondle
         _buildPropGroup();
         Kelvane::SkeletonActorManager::getInstancePtr()->clearChannel("game");
         _buildPages();
-        for (int id : {1016, 4200})
+        // Every template goes out of sight, also those of a page kind the hub has no row for.
+        for (int id : kTemplates)
             if (Kelvane::Widget* widget = mWidgetManager->getWidget(id))
                 widget->setVisible(false);
         _buildFixedControls();
@@ -278,6 +283,9 @@ namespace Pondle
         if (!GameSettings::enabledFeatures[kFeatureMicroBlog])
             mWidgetManager->getWidget(5)->setVisible(false);
         _buildLOWScreen();
+        // The scroller keeps a movable group at its home plus the camera's x, and the camera's x is the middle
+        // of the view: a home half a screen to the left keeps the controls where the layout puts them.
+        group->setLocalPosition2D(Kelvane::Vector2(-screenSize().x * 0.5f, 0.0f));
         mWidgetManager->addWidget(group, 2);
         mPageScroller->addMovableGroup(group);
     }

@@ -106,6 +106,9 @@ namespace Pondle
         bool hasNoStars() const { return mNoStars; }
         Kelvane::Camera* getCamera() const { return mCamera; }
         int getLOTWSecondsLeft() const { return mLOTWSecondsLeft; }
+        bool widgetsLoaded() const { return mWidgetsLoaded; }
+        Kelvane::Widget_ScrollableCamera* getPageScroller() const { return mPageScroller; }
+        const std::vector<int>& getSubscreenIds() const { return mSubscreenIds; }
 
     private:
         // ---- building (Screen_MainMenu_v2.cpp) ----

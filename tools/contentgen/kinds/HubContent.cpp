@@ -2,7 +2,6 @@
 // into one page per HubInfo row, props, clouds), the two home characters (sprites, skeletons, their animations
 // and actor descriptions), the hub's own pictures, the game logo in each language's colours with its name and
 // language written on it, and the developer's level-of-the-week script.
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -111,30 +110,9 @@ namespace PondleContent
             return c;
         }
 
-        /// The game's colour for language code `code`, so that each logo is its own.
-        Rgba logoColour(const std::string& code)
-        {
-            unsigned hash = 2166136261u;
-            for (char c : code)
-                hash = (hash ^ unsigned(c)) * 16777619u;
-            const float hue = float(hash % 360u) / 60.0f;
-            const float f = hue - std::floor(hue);
-            const uint8_t up = uint8_t(60 + 180 * f), down = uint8_t(240 - 180 * f);
-            switch (int(hue))
-            {
-            case 0: return Rgba{240, up, 60, 255};
-            case 1: return Rgba{down, 240, 60, 255};
-            case 2: return Rgba{60, 240, up, 255};
-            case 3: return Rgba{60, down, 240, 255};
-            case 4: return Rgba{up, 60, 240, 255};
-            default: return Rgba{240, 60, down, 255};
-            }
-        }
-
-        Canvas logo(const std::string& code, const Lettering& letters)
+        Canvas logo(const std::string& code, const Rgba& face, const Lettering& letters)
         {
             Canvas c(512, 192);
-            const Rgba face = logoColour(code);
             c.fillOutlined(Shapes::roundedRect(6, 20, 500, 130, 60), face, Palette::kInk, 6);
             letters.write(c, "Pondle", 256, 85, 96, Palette::kWhite);
             c.fillOutlined(Shapes::roundedRect(196, 132, 120, 54, 20), Palette::kPanel, Palette::kInk, 4);
@@ -145,9 +123,19 @@ namespace PondleContent
             return c;
         }
 
-        /// The language codes the hub's logo can be asked for (Spanish, Japanese and Portuguese show English's).
-        const char* const kLogoCodes[] = {"en", "fr", "it", "de", "es-sp", "ko", "zh-Hans", "zh-Hant",
-                                          "ru", "nl", "cs", "pl"};
+        /// The language codes the hub's logo can be asked for (Spanish, Japanese and Portuguese show English's),
+        /// each with its own face colour.
+        struct LogoLanguage
+        {
+            const char* code;
+            Rgba face;
+        };
+        const LogoLanguage kLogos[] = {
+            {"en", Palette::kWater},          {"fr", Palette::kPetal},          {"it", Palette::kLeaf},
+            {"de", Palette::kButton},         {"es-sp", Rgba{200, 60, 60, 255}}, {"ko", Rgba{90, 90, 200, 255}},
+            {"zh-Hans", Rgba{220, 40, 40, 255}}, {"zh-Hant", Rgba{180, 30, 90, 255}}, {"ru", Rgba{60, 120, 200, 255}},
+            {"nl", Rgba{240, 130, 20, 255}},  {"cs", Rgba{40, 80, 160, 255}},   {"pl", Rgba{200, 20, 60, 255}},
+        };
 
         bool writePictures(ContentTree& tree, const Lettering& letters)
         {
@@ -189,8 +177,10 @@ namespace PondleContent
             bool ok = true;
             for (const Picture& picture : pictures)
                 ok = tree.write(kTex + picture.name, picture.canvas.encodeWebP()) && ok;
-            for (const char* code : kLogoCodes)
-                ok = tree.write(kTex + "PQX_Logo_" + code + ".webp", logo(code, letters).encodeWebP()) && ok;
+            for (const LogoLanguage& language : kLogos)
+                ok = tree.write(kTex + "PQX_Logo_" + language.code + ".webp",
+                                logo(language.code, language.face, letters).encodeWebP()) &&
+                     ok;
             return ok;
         }
 
@@ -234,16 +224,16 @@ namespace PondleContent
             return xml.str();
         }
 
-        // The idle rocks the body, a tap makes it pulse: both curves of the game's collection.
+        // The idle rocks the body, a tap makes it pulse: two of the game's curve files.
         std::string animationsFile()
         {
             Kelvane::AnimationWriter::File file;
             file.curveCollection = "/Pondle/Curves/GameCurves.bin";
-            Kelvane::AnimationWriter::NodeTrack rock{"body", "", {}};
-            rock.curves[Kelvane::NodeAnimationTrack::CS_AngleZ] = "rocking_curve";
-            Kelvane::AnimationWriter::NodeTrack pulse{"body", "", {}};
-            pulse.curves[Kelvane::NodeAnimationTrack::CS_ScaleX] = "pulse";
-            pulse.curves[Kelvane::NodeAnimationTrack::CS_ScaleY] = "pulse";
+            Kelvane::AnimationWriter::NodeTrack rock{"body", "/Pondle/Curves", {}};
+            rock.curves[Kelvane::NodeAnimationTrack::CS_AngleZ] = "rocking_curve.xml";
+            Kelvane::AnimationWriter::NodeTrack pulse{"body", "/Pondle/Curves", {}};
+            pulse.curves[Kelvane::NodeAnimationTrack::CS_ScaleX] = "pulse.xml";
+            pulse.curves[Kelvane::NodeAnimationTrack::CS_ScaleY] = "pulse.xml";
             file.animations.push_back({"idle", 30.0f, false, {rock}, {}});
             file.animations.push_back({"tapped", 30.0f, false, {pulse}, {}});
             return Kelvane::AnimationWriter::writeXml(file);
@@ -369,11 +359,12 @@ namespace PondleContent
                 picture(102, "0.35 0.28", "0.4 0.08", "Hub/title_pondle.png", 9),
                 picture(103, "1.05 0.28", "0.4 0.08", "Hub/title_tarbo.png", 9),
                 button(9999, "0.62 0.36", "0.05 0.05", "clear.webp", 9),
-                // Storyline templates: character tap area, character anchor, page picture, play button.
-                hidden(button(151, "0 0.55", "0.3 0.25", "clear.webp", 6)),
+                // Storyline templates (shown: their copies take their look; the hub hides them once the pages
+                // are built): character tap area, character anchor, page picture, play button.
+                button(151, "0 0.55", "0.3 0.25", "clear.webp", 6),
                 hidden(picture(701, "0 0.55", "0.05 0.05", "clear.webp", 5)),
-                hidden(picture(751, "0 0.55", "0.62 0.42", "Hub/frame.png", 2)),
-                hidden(button(1016, "0 0.82", "0.18 0.13", "hub_play.png", 9)),
+                picture(751, "0 0.55", "0.62 0.42", "Hub/frame.png", 2),
+                button(1016, "0 0.82", "0.18 0.13", "hub_play.png", 9),
                 // Level-of-the-week button, its text and picture (the hub keeps them hidden).
                 hidden(caption(3401, "0 0.7", "0.4 0.05", "NEW_LEVEL", 9)),
                 hidden(button(3501, "0 0.7", "0.3 0.1", "btn_wide.png", 8)),
@@ -381,16 +372,16 @@ namespace PondleContent
                 // The ground in front of every page, and the first load's cover.
                 picture(3999, "1.75 0.98", "4.6 0.08", "MM_ground.webp", 3),
                 picture(4000, "0.5 0.5", "4 1", "MM_intro_cover.webp", 21),
-                hidden(picture(4200, "0 0.5", "0.1 0.1", "clear.webp", 2)),
-                // Shorts and cross-promotion templates.
-                hidden(picture(4300, "0 0.5", "0.5 0.36", "MM_shortsbillboard.webp", 3)),
-                hidden(picture(4301, "-0.25 0.55", "0.05 0.4", "MM_crossSell_pole.webp", 3)),
-                hidden(button(4302, "0 0.48", "0.4 0.2", "MM_PondleShort_TitleCard.webp", 5)),
-                hidden(button(4303, "0 0.45", "0.4 0.2", "MM_CrossSell_Gullo.webp", 5)),
-                hidden(caption(4304, "0 0.62", "0.45 0.05", "MORE_GAMES", 6)),
-                hidden(caption(4305, "0 0.3", "0.5 0.06", "", 6, "MM_shortstitle.webp")),
+                picture(4200, "0 0.5", "0.1 0.1", "clear.webp", 2),
+                // Shorts and cross-promotion templates (the "NEW" label's copy is made visible by the hub).
+                picture(4300, "0 0.5", "0.5 0.36", "MM_shortsbillboard.webp", 3),
+                picture(4301, "-0.25 0.55", "0.05 0.4", "MM_crossSell_pole.webp", 3),
+                button(4302, "0 0.48", "0.4 0.2", "MM_PondleShort_TitleCard.webp", 5),
+                button(4303, "0 0.45", "0.4 0.2", "MM_CrossSell_Gullo.webp", 5),
+                caption(4304, "0 0.62", "0.45 0.05", "MORE_GAMES", 6),
+                caption(4305, "0 0.3", "0.5 0.06", "", 6, "MM_shortstitle.webp"),
                 hidden(caption(4306, "0.18 0.36", "0.14 0.05", "", 7)),
-                hidden(button(4307, "0 0.8", "0.25 0.09", "btn_wide.png", 6)),
+                button(4307, "0 0.8", "0.25 0.09", "btn_wide.png", 6),
             };
             // Props: the pack rewards (hidden until earned), the trash can that changes when its pack is done.
             const struct
