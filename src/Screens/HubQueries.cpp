@@ -2,6 +2,7 @@
 
 #include <Kelvane/IO/DatabaseIterator.h>
 #include <Kelvane/IO/DatabaseManager.h>
+#include <Pondle/Core/GameConstants.h>
 #include <Pondle/Core/PondleGame.h>
 
 namespace Pondle
@@ -35,6 +36,29 @@ namespace Pondle
         bool settingValue(const std::string& name, int& value)
         {
             return firstInt("SELECT Value FROM Settings WHERE Name = ?", name, value);
+        }
+
+        std::string textureName(const std::string& texture)
+        {
+            const std::string folder = "/Pondle/Textures/";
+            return texture.compare(0, folder.size(), folder) == 0 ? texture.substr(folder.size()) : texture;
+        }
+
+        bool takeRatePromptTurn(bool needsStoreRating, bool promptAtThreshold)
+        {
+            int eligible = 0;
+            int available = 1;
+            if (!playerEventValue("RateMePromptEligible", eligible) || eligible == 0 ||
+                (needsStoreRating && (!settingValue("RateAppAvailable", available) || available == 0)))
+                return false;
+            const int finished = Kelvane::DatabaseManager::sumColAsInt(PondleGame::SAVE_DATABASE_KEY,
+                                                                       "SELECT TOTAL(TimesFinished) FROM LevelInfo");
+            int threshold = 0;
+            if (!playerEventValue("RateMePromptNumToPrompt", threshold) || finished < threshold ||
+                (finished == threshold && !promptAtThreshold))
+                return false;
+            setPlayerEventValue("RateMePromptNumToPrompt", finished + PondleConstants::CompletionRatePromptIncrement);
+            return true;
         }
     }
 }

@@ -14,5 +14,13 @@ namespace Pondle
         void setPlayerEventValue(const std::string& eventName, int value);
         /// The `Value` of the Settings row `name` read as an int into `value`; false without a row.
         bool settingValue(const std::string& name, int& value);
+        /// The rate-prompt rule of the hubs: while the player is still eligible (and, with `needsStoreRating`,
+        /// the store's rating page is available) and has finished more levels in all than the stored threshold
+        /// (or exactly as many, with `promptAtThreshold`), the threshold moves ten finished levels on and the
+        /// answer is true: the prompt is due.
+        bool takeRatePromptTurn(bool needsStoreRating, bool promptAtThreshold);
+        /// A texture a HubInfo row names, by full path or by name under the textures folder, as the name under
+        /// that folder that the copy helpers of ScreenSettings want.
+        std::string textureName(const std::string& texture);
     }
 }

@@ -9,6 +9,7 @@
 #include <Pondle/Screens/Screen_Loading.h>
 #include <Pondle/Screens/Screen_LoadingOverlay.h>
 #include <Pondle/Screens/Screen_MainMenu_v2.h>
+#include <Pondle/Screens/Screen_Hub.h>
 #include <Pondle/Screens/Screen_Placeholder.h>
 #include <Pondle/Screens/Screen_WorldSelect_v2.h>
 
@@ -43,6 +44,8 @@ namespace Pondle
             return new Screen_Loading();
         case ST_MAIN_MENU_V2:
             return new Screen_MainMenu_v2();
+        case ST_HUB:
+            return new Screen_Hub();
         case ST_WORLD_SELECT_V2:
             return new Screen_WorldSelect_v2();
 
@@ -62,7 +65,6 @@ namespace Pondle
         case ST_EDITOR_OBJECT_EDITOR:
         case ST_EDITOR_OBJECT_SELECT:
         case ST_FULL_SCREEN_ALERT:
-        case ST_HUB:
         case ST_LEVEL_SELECT:
         case ST_LEVEL_SELECT_SANDBOX:
         case ST_MAIN_MENU:

@@ -34,13 +34,6 @@ namespace Pondle
         const int kRewardDialogue = 23;
         const char* const kHiddenLevel = "/Pondle/Levels/tal_vossen";
 
-        void broadcastWith(int id, const std::string& key, const Kelvane::Property& value)
-        {
-            Kelvane::Message message(Kelvane::MC_Game, id);
-            message.setValueForKey(key, value);
-            Kelvane::BroadcastManager::getInstancePtr()->messageTx(message);
-        }
-
         bool hubOnTop()
         {
             Kelvane::GameScreen* top = Kelvane::ScreenManager::peekTop();
@@ -150,7 +143,7 @@ namespace Pondle
             if (pack.isValid() && pack.next())
             {
                 GameSettings::currentLevelPackFacebookName = pack.getStringAtIndex(0);
-                broadcastWith(MID_RequestFacebookPackLikes, "LevelPackID",
+                broadcastMessage(MID_RequestFacebookPackLikes, "LevelPackID",
                               Kelvane::Property(GameSettings::currentLevelPackFacebookName));
             }
             Kelvane::SoundManager::getInstancePtr()->clearHubMusicChannels();
@@ -242,12 +235,12 @@ namespace Pondle
             {
                 AnalyticsEvents::send(AnalyticsEvents::miscEvent("RatePrompt", Kelvane::Property(1)));
                 HubQueries::setPlayerEventValue("RateMePromptEligible", 0);
-                broadcastWith(MID_RequestOpenPage, "URLName", Kelvane::Property(3));
+                broadcastMessage(MID_RequestOpenPage, "URLName", Kelvane::Property(3));
             }
             else if (dialogueId == kGiftDialogue)
             {
                 AnalyticsEvents::send(AnalyticsEvents::miscEvent("GiftApp", Kelvane::Property(1)));
-                broadcastWith(MID_RequestOpenPage, "URLName", Kelvane::Property(2));
+                broadcastMessage(MID_RequestOpenPage, "URLName", Kelvane::Property(2));
             }
             else if (dialogueId == kRootBackDialogue)
                 broadcastMessage(MID_BackKeyOnRootScreen);
@@ -369,18 +362,8 @@ namespace Pondle
 
     void Screen_MainMenu_v2::_applyRatingRule()
     {
-        int eligible = 0;
-        int available = 0;
-        if (!HubQueries::playerEventValue("RateMePromptEligible", eligible) ||
-            !HubQueries::settingValue("RateAppAvailable", available) || eligible == 0 || available == 0)
+        if (!HubQueries::takeRatePromptTurn(true, true))
             return;
-        const int finished =
-            Kelvane::DatabaseManager::sumColAsInt(PondleGame::SAVE_DATABASE_KEY, "SELECT TOTAL(TimesFinished) FROM LevelInfo");
-        int threshold = 0;
-        if (!HubQueries::playerEventValue("RateMePromptNumToPrompt", threshold) || finished < threshold)
-            return;
-        HubQueries::setPlayerEventValue("RateMePromptNumToPrompt",
-                                        finished + PondleConstants::CompletionRatePromptIncrement);
         if (mIdleTime > 0.75f && GameSettings::enabledFeatures[kFeatureRatePrompt])
             _showRatingDialogue();
         else
@@ -397,12 +380,12 @@ namespace Pondle
         else if (mPendingButton == 4)
         {
             AnalyticsEvents::send(AnalyticsEvents::navigationAction("facebook", "", "Facebook"));
-            broadcastWith(MID_RequestOpenPage, "URLName", Kelvane::Property(0));
+            broadcastMessage(MID_RequestOpenPage, "URLName", Kelvane::Property(0));
         }
         else
         {
             _navigationEvent("twitter", "Twitter");
-            broadcastWith(MID_RequestOpenPage, "URLName", Kelvane::Property(1));
+            broadcastMessage(MID_RequestOpenPage, "URLName", Kelvane::Property(1));
         }
         mPendingButton = -1;
     }

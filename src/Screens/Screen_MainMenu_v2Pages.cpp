@@ -20,6 +20,7 @@
 #include <Kelvane/Text/TextManager.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Core/PondleGame.h>
+#include <Pondle/Screens/HubQueries.h>
 #include <Pondle/Screens/ScreenSettings.h>
 
 namespace Pondle
@@ -49,13 +50,6 @@ namespace Pondle
             return Kelvane::ScreenCoord::sScreenSize.x;
         }
 
-        // Rows name textures by full path or by name under the textures folder; the copy helpers want the name.
-        std::string textureName(const std::string& texture)
-        {
-            const std::string folder = kTextureFolder;
-            return texture.compare(0, folder.size(), folder) == 0 ? texture.substr(folder.size()) : texture;
-        }
-
         std::string lowered(std::string text)
         {
             std::transform(text.begin(), text.end(), text.begin(),
@@ -77,7 +71,7 @@ namespace Pondle
                                                      int idx)
     {
         const std::string lang = lowered(Kelvane::TextManager::getISOCodeForCurrentLanguage());
-        const std::string title = textureName(titleTexture);
+        const std::string title = HubQueries::textureName(titleTexture);
         const size_t dot = title.rfind('.');
         if (lang != "en" && !title.empty() && dot != std::string::npos)
         {
@@ -92,7 +86,7 @@ namespace Pondle
 
         auto* pictureTemplate = static_cast<Kelvane::Widget_Label*>(mWidgetManager->getWidget(751));
         Kelvane::Widget_Label* picture = ScreenSettings::copyAndFormatLabel(
-            pictureTemplate, 752 + idx, 0, Kelvane::Vector2(), "", textureName(frameTexture), false, true, false);
+            pictureTemplate, 752 + idx, 0, Kelvane::Vector2(), "", HubQueries::textureName(frameTexture), false, true, false);
         if (picture)
             picture->applyPositionOffset2D(Kelvane::Vector2(float(idx + 1) * kPictureStep * screenWidth(), 0.0f));
         _addToPage(picture, 2, group);

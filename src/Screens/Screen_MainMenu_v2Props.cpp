@@ -13,8 +13,6 @@
 #include <Kelvane/IO/DatabaseManager.h>
 #include <Kelvane/Text/TextManager.h>
 #include <Kelvane/Utilities/AchievementManager.h>
-#include <Kelvane/Utilities/BroadcastManager.h>
-#include <Kelvane/Utilities/Message.h>
 #include <Pondle/Core/MessageIds.h>
 #include <Pondle/Core/PondleGame.h>
 #include <Pondle/Screens/HubCalendar.h>
@@ -76,9 +74,7 @@ namespace Pondle
                                         {Kelvane::DatabaseValue(levelName), Kelvane::DatabaseValue(packName)});
         const bool played = level.isValid() && level.next() && level.getIntAtIndex(0) != 0;
 
-        Kelvane::Message request(Kelvane::MC_Game, MID_RequestTimeUntilDate);
-        request.setValueForKey("gulloTime", Kelvane::Property(expiry));
-        Kelvane::BroadcastManager::getInstancePtr()->messageTx(request);
+        broadcastMessage(MID_RequestTimeUntilDate, "gulloTime", Kelvane::Property(expiry));
 
         const HubCalendar::Countdown countdown = HubCalendar::countdown(mLOTWSecondsLeft, played, storyline);
         std::string text = HubCalendar::fillNumber(Kelvane::TextManager::getString(countdown.key), countdown.count);

@@ -1,7 +1,7 @@
-// The main hub's content: its widget layout (fixed controls, page scroller, the hidden templates the hub copies
+// The hubs' content: the main hub's widget layout (fixed controls, page scroller, the hidden templates the hub copies
 // into one page per HubInfo row, props, clouds), the two home characters (sprites, skeletons, their animations
 // and actor descriptions), the hub's own pictures, the game logo in each language's colours with its name and
-// language written on it, and the developer's level-of-the-week script.
+// language written on it, the developer's level-of-the-week script, and the first-generation hub's layout.
 #include <string>
 #include <vector>
 
@@ -173,6 +173,8 @@ namespace PondleContent
                 {"MM_prop_flower.webp", Art::collectible(96, Palette::kPetal, 5)},
                 {"MM_prop_trashCan.webp", Art::badge(96, "close", Palette::kMetal)},
                 {"MM_pop_star.webp", Art::star(48, true)},
+                {"Hub/lock.webp", Art::badge(96, "lock", Palette::kRock)},
+                {"Hub/whats_new.webp", Art::badge(64, "question", Palette::kPetal)},
             };
             bool ok = true;
             for (const Picture& picture : pictures)
@@ -408,6 +410,41 @@ namespace PondleContent
             return xml.str();
         }
 
+        // The first-generation hub: the back button, the list's group and top marker, and the templates of one
+        // row, which the hub copies one row step further down for each HubInfo row.
+        std::string firstHubLayout()
+        {
+            auto text = [](Attributes attributes, const char* font) {
+                attributes.insert(attributes.end(), {{"font", font}, {"halign", "center"}, {"valign", "center"}});
+                return attributes;
+            };
+            const std::vector<Attributes> w = {
+                button(50, "0.08 0.05", "0.1 0.07", "btn_back.png", 16),
+                hidden(picture(60, "0.5 0.5", "0.1 0.1", "clear.webp", 0)),
+                hidden(picture(70, "0.5 0.5", "0.1 0.1", "clear.webp", 0)),
+                widget("WT_GROUP", 100, "0.5 0.5", "1 1", 0),
+                picture(102, "0.5 0.1", "0.2 0.02", "clear.webp", 0),
+                picture(1100, "0.5 0.25", "0.94 0.23", "panel.png", 1),
+                button(1000, "0.27 0.26", "0.36 0.15", "clear.webp", 2),
+                picture(1800, "0.27 0.26", "0.4 0.17", "Hub/frame.png", 3),
+                picture(1900, "0.5 0.15", "0.5 0.05", "clear.webp", 4),
+                text(widget("WT_LABEL", 1200, "0.73 0.2", "0.42 0.04", 6), "normal"),
+                text(widget("WT_LABEL", 1300, "0.73 0.245", "0.42 0.04", 6), "normal"),
+                text(widget("WT_LABEL", 1400, "0.7 0.29", "0.14 0.04", 6), "outlined"),
+                text(widget("WT_LABEL", 1500, "0.6 0.29", "0.06 0.04", 6), "normal"),
+                text(widget("WT_LABEL", 1600, "0.88 0.29", "0.14 0.04", 6), "outlined"),
+                text(widget("WT_LABEL", 1700, "0.78 0.29", "0.06 0.04", 6), "normal"),
+                text(button(2000, "0.73 0.34", "0.3 0.06", "btn_wide.png", 7), "outlined"),
+                button(2300, "0.93 0.17", "0.08 0.06", "Hub/whats_new.webp", 7),
+                picture(2400, "0.27 0.26", "0.12 0.09", "Hub/lock.webp", 8),
+            };
+            XmlText xml;
+            xml.open("Widgets", {{"texturePath", ""}});
+            for (const Attributes& attributes : w)
+                xml.leaf("Widget", attributes);
+            return xml.str();
+        }
+
         // Makes the level of the week end a day from now: a quick way to see the countdown change.
         const char* const kDebugLOTWScript =
             "UPDATE LOWInfo SET ExpirationDate = strftime('%Y-%m-%d %H:%M:%S', 'now', '+1 day');\n";
@@ -418,6 +455,7 @@ namespace PondleContent
             bool ok = writePictures(context.tree, letters);
             ok = writeCharacters(context.tree) && ok;
             ok = context.tree.write("/Pondle/Data/SN_MainMenu_v2.xml", hubLayout()) && ok;
+            ok = context.tree.write("/Pondle/Data/SN_Hub.xml", firstHubLayout()) && ok;
             return context.tree.write("/Pondle/Data/debugLOTWUpdateScript.sql", kDebugLOTWScript) && ok;
         }
     } // namespace
