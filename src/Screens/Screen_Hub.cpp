@@ -1,6 +1,7 @@
 #include <Pondle/Screens/Screen_Hub.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <Kelvane/Containers/Callback.h>
 #include <Kelvane/Core/Logger.h>
@@ -63,6 +64,16 @@ namespace Pondle
             properties.setValueForKey("Header", Kelvane::Property(header));
             properties.setValueForKey("Body", Kelvane::Property(body));
             ScreenSettings::goDialogue(properties);
+        }
+
+        /// A count as the player reads it: a whole number without its decimals ("12.0" from a TOTAL reads 12).
+        std::string countText(const std::string& value)
+        {
+            char* end = nullptr;
+            const double number = std::strtod(value.c_str(), &end);
+            if (value.empty() || *end != '\0' || number != double(static_cast<long long>(number)))
+                return value;
+            return std::to_string(static_cast<long long>(number));
         }
 
         /// The stored statement's first value as an int; -1 without a statement or a value.
@@ -337,10 +348,11 @@ namespace Pondle
             const Kelvane::Vector2 stars = mWidgetManager->getWidget(1400)->getLocalPosition2D();
             const Kelvane::Vector2 itemsAt = mWidgetManager->getWidget(1600)->getLocalPosition2D();
             const Kelvane::Vector2 half = (stars + itemsAt) * 0.5f - stars;
-            for (Kelvane::Widget_Label* moved : starCounter ? std::initializer_list<Kelvane::Widget_Label*>{starCounter, starMark}
-                                                            : std::initializer_list<Kelvane::Widget_Label*>{itemCounter, itemMark})
-                if (moved)
-                    moved->applyPositionOffset2D(starCounter ? half : half * -1.0f);
+            Kelvane::Widget_Label* const moved[2] = {starCounter ? starCounter : itemCounter,
+                                                     starCounter ? starMark : itemMark};
+            for (Kelvane::Widget_Label* widget : moved)
+                if (widget)
+                    widget->applyPositionOffset2D(starCounter ? half : half * -1.0f);
         }
         if (starCounter)
         {
@@ -355,7 +367,7 @@ namespace Pondle
                 possible = std::to_string(GameSettings::getTotalStarCount(storyline));
             else
                 StoredQuery::firstValue(PondleGame::SAVE_DATABASE_KEY, row.starSQL2, possible);
-            starCounter->setText(earned + "/" + possible);
+            starCounter->setText(countText(earned) + "/" + countText(possible));
             starCounter->mTextColor = colour;
         }
         if (itemCounter)

@@ -42,12 +42,9 @@
 #include <Pondle/Screens/ScreenSettings.h>
 #include <Pondle/Screens/ScreenTypes.h>
 
-#include "GLTestFixture.h"
+#include "HubTestSupport.h"
 #include "LogCapture.h"
 #include "MemoryFileHandler.h"
-#include "PlatformAnswerer.h"
-#include "ScreenManagerState.h"
-#include "TempDir.h"
 
 using Kelvane::Color;
 using Kelvane::PropertyList;
@@ -58,149 +55,21 @@ using Pondle::Screen_MainMenu_v2;
 
 namespace PondleTest
 {
-    /// The shell's answers the hub asks for during its broadcasts: the connection test (the base), and the time
-    /// left until a date (1164 answered with 1165 "timeInterval" = mSecondsLeft).
-    class HubPlatformAnswerer : public PlatformAnswerer
-    {
-    public:
-        bool messageRx(const Kelvane::Message& message) override
-        {
-            const bool answered = PlatformAnswerer::messageRx(message);
-            if (message.mID != Pondle::MID_RequestTimeUntilDate)
-                return answered;
-            Kelvane::Message answer(16, Pondle::MID_NotifyTimeUntilDate);
-            answer.setValueForKey("timeInterval", Kelvane::Property(mSecondsLeft));
-            Kelvane::BroadcastManager::getInstancePtr()->messageTx(answer);
-            return true;
-        }
-        int mSecondsLeft = 0;
-    };
-
-    /// The game object of the hub tests: analytics events and opened links are recorded.
-    class HubTestGame : public Pondle::PondleGame
-    {
-    public:
-        void initialize() override {}
-        void onRelaunch() override {}
-        void onActivated() override {}
-        void loadingThreadFunction(Kelvane::GameScreen*, PropertyList&) override {}
-        void sendAnalyticsEvent(const char* name, PropertyList properties) override
-        {
-            auto text = [&properties](const char* key) {
-                const Kelvane::Property* value = properties.getValueForKey(key);
-                return value ? value->asString() : std::string();
-            };
-            mEvents.push_back(std::string(name) + ":" + text("button_pressed") + ">" + text("to_location"));
-        }
-        void openURL(const std::string& url, bool) override { mOpened.push_back(url); }
-        void launchReferralStore() override {}
-        void authenticatePlayerWithPlatform() override {}
-        void showPlatformAchievementsView() override {}
-        void sendAchievementToServer(const PropertyList&) override {}
-        void showAds(int) override {}
-        void hideAds(int) override {}
-        void hideAds() override {}
-        unsigned int getFreeMemory() override { return 0; }
-        unsigned int getMemoryUsedByGame() override { return 0; }
-        unsigned int getFPS() override { return 60; }
-        void cloudSync() override {}
-        bool isVideoPlaying() override { return false; }
-        void resumeMovieImmediate() override {}
-
-        std::vector<std::string> mEvents; ///< "name:button>to"
-        std::vector<std::string> mOpened;
-    };
-
-    class MainMenuV2Test : public GLTestFixture
+    class MainMenuV2Test : public HubContentFixture
     {
     protected:
-        void SetUp() override
-        {
-            GLTestFixture::SetUp();
-            resetScreenManagerState();
-            mSavedMinimum = Kelvane::Logger::mMinimalSeverityToLog;
-            Kelvane::Logger::mMinimalSeverityToLog = Kelvane::Logger::WARN;
-            static bool contentRegistered = false;
-            if (!contentRegistered)
-            {
-                Kelvane::FileManager* files = Kelvane::FileManager::getInstancePtr();
-                files->mDefaultHandler->addBasePath(PONDLE_CONTENT_DIR, 50);
-                files->mFileMapper.addFilesFromManifest(PONDLE_CONTENT_DIR, "fileManifest.txt");
-                Kelvane::CurveManager::getManager()->loadCurveCollection("/Pondle/Curves/GameCurves.bin",
-                                                                        Kelvane::SharedPtr<Kelvane::Callback>());
-                contentRegistered = true;
-            }
-            const std::string database = mFolder.file("brisko.db");
-            std::filesystem::copy_file(std::string(PONDLE_CONTENT_DIR) + "/Pondle/Data/brisko.db", database);
-            ASSERT_TRUE(Kelvane::DatabaseManager::openDatabase(database, Pondle::PondleGame::SAVE_DATABASE_KEY));
-            std::vector<Kelvane::Language> languages;
-            Kelvane::TextManager::mDictionary.clear();
-            Kelvane::TextManager::loadScriptFromTSV("/Pondle/Script/RW.txt", languages);
-            Kelvane::TextManager::mCurrentLanguage = Kelvane::ENGLISH_NTSC;
-            Pondle::GameFonts::reloadGameFonts();
-            for (const char* atlas : {"/Pondle/Textures/ui_atlas.imagelist", "/Pondle/Textures/MainMenu_Hub_atlas.imagelist"})
-                Kelvane::TextureManager::getManager()->loadTextureAtlas(atlas, Kelvane::SharedPtr<Kelvane::Callback>());
-            Pondle::ScreenLoader::registerWithScreenManager();
-            Kelvane::ScreenCoord::sScreenSize = Vector2(float(WIDTH), float(HEIGHT));
-            GameSettings::currentScreenIndex = 0;
-            GameSettings::localeIsUSA = false;
-            GameSettings::musicOn = true;
-            for (int feature : {2, 3, 4})
-                GameSettings::enabledFeatures[feature] = true;
-        }
-        void TearDown() override
-        {
-            resetScreenManagerState();
-            Pondle::HubCalendar::setClock(nullptr);
-            Kelvane::DatabaseManager::closeDatabase(Pondle::PondleGame::SAVE_DATABASE_KEY);
-            Kelvane::SoundManager::teardown();
-            Kelvane::TextManager::mCurrentLanguage = Kelvane::ENGLISH_NTSC;
-            Kelvane::TextManager::mDictionary.clear();
-            Kelvane::FontManager::getInstancePtr()->removeAllFonts();
-            Kelvane::ScreenCoord::sScreenSize = Vector2(320.0f, 480.0f);
-            Kelvane::Logger::mMinimalSeverityToLog = mSavedMinimum;
-            GLTestFixture::TearDown();
-        }
-
-        static void sql(const std::string& statement)
-        {
-            Kelvane::DatabaseManager::queryDatabase(Pondle::PondleGame::SAVE_DATABASE_KEY, statement);
-        }
-        /// A player who has earned stars in the main storyline.
-        static void earnStars()
-        {
-            sql("UPDATE LevelInfo SET Stars = 3 WHERE ID = (SELECT MIN(ID) FROM LevelInfo WHERE PackName = 'LP_VARORE')");
-            ASSERT_GT(GameSettings::getStarCount(PondleConstants::ST_Pondle), 0);
-        }
-
         /// The hub pushed on the screen manager (as the boot does with `firstLoad`) and updated once.
         Screen_MainMenu_v2& enterHub(bool firstLoad = false)
         {
-            resetScreenManagerState();
-            Pondle::ScreenLoader::registerWithScreenManager();
             PropertyList properties;
             if (firstLoad)
                 properties.setValueForKey("FirstLoad", Kelvane::Property(1));
-            ScreenManager::pushScreen(Pondle::ST_MAIN_MENU_V2, properties);
-            ScreenManager::commitScreenChanges();
-            ScreenManager::update(0.016f); // enters the hub and updates it once
-            mHub = dynamic_cast<Screen_MainMenu_v2*>(ScreenManager::peekTop());
+            mHub = dynamic_cast<Screen_MainMenu_v2*>(enterScreen(Pondle::ST_MAIN_MENU_V2, properties));
             EXPECT_NE(mHub, nullptr);
-            ScreenManager::mPrepList.clear();
             return *mHub;
         }
 
         Kelvane::Widget* widget(int id) const { return mHub->mWidgetManager->getWidget(id); }
-
-        /// The queued screen pushes, e.g. "509 541".
-        static std::string pushes()
-        {
-            std::string text;
-            for (const ScreenManager::ScreenOperationDetails& operation : ScreenManager::mPrepList)
-                if (operation.operation == ScreenManager::SO_Push)
-                    text += (text.empty() ? "" : " ") + std::to_string(operation.screenName);
-            return text;
-        }
 
         /// The hub drawn headless into a cleared frame.
         std::vector<Color> render()
@@ -211,11 +80,7 @@ namespace PondleTest
             return readPixels();
         }
 
-        HubPlatformAnswerer mPlatform;
-        HubTestGame mGame;
-        TempDir mFolder;
         Screen_MainMenu_v2* mHub = nullptr;
-        int mSavedMinimum = 0;
     };
 
     // The boot's first entry on the project's own database: a first-time player sees the three pages in
