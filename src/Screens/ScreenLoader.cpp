@@ -10,6 +10,7 @@
 #include <Pondle/Screens/Screen_LoadingOverlay.h>
 #include <Pondle/Screens/Screen_MainMenu_v2.h>
 #include <Pondle/Screens/Screen_Hub.h>
+#include <Pondle/Screens/Screen_Languages.h>
 #include <Pondle/Screens/Screen_Placeholder.h>
 #include <Pondle/Screens/Screen_WorldSelect_v2.h>
 
@@ -46,6 +47,8 @@ namespace Pondle
             return new Screen_MainMenu_v2();
         case ST_HUB:
             return new Screen_Hub();
+        case ST_LANGUAGES:
+            return new Screen_Languages();
         case ST_WORLD_SELECT_V2:
             return new Screen_WorldSelect_v2();
 
@@ -85,7 +88,6 @@ namespace Pondle
         case ST_CHALLENGES:
         case ST_VIDEO:
         case ST_LEVEL_SELECT_INSPIRED_BY:
-        case ST_LANGUAGES:
         case ST_PROCESSING:
         case ST_VISUAL_HINTS:
         case ST_HINTS:

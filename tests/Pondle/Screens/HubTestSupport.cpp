@@ -70,7 +70,8 @@ namespace PondleTest
         Kelvane::TextManager::loadScriptFromTSV("/Pondle/Script/RW.txt", languages);
         Kelvane::TextManager::mCurrentLanguage = Kelvane::ENGLISH_NTSC;
         Pondle::GameFonts::reloadGameFonts();
-        for (const char* atlas : {"/Pondle/Textures/ui_atlas.imagelist", "/Pondle/Textures/MainMenu_Hub_atlas.imagelist"})
+        for (const char* atlas : {"/Pondle/Textures/ui_atlas.imagelist", "/Pondle/Textures/MainMenu_Hub_atlas.imagelist",
+                                  "/Pondle/Textures/Languages.imagelist"})
             Kelvane::TextureManager::getManager()->loadTextureAtlas(atlas, Kelvane::SharedPtr<Kelvane::Callback>());
         Pondle::ScreenLoader::registerWithScreenManager();
         Kelvane::ScreenCoord::sScreenSize = Kelvane::Vector2(float(WIDTH), float(HEIGHT));

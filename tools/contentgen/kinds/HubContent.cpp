@@ -1,7 +1,8 @@
 // The hubs' content: the main hub's widget layout (fixed controls, page scroller, the hidden templates the hub copies
 // into one page per HubInfo row, props, clouds), the two home characters (sprites, skeletons, their animations
 // and actor descriptions), the hub's own pictures, the game logo in each language's colours with its name and
-// language written on it, the developer's level-of-the-week script, and the first-generation hub's layout.
+// language written on it, the developer's level-of-the-week script, and the layouts of the first-generation hub
+// and the language picker.
 #include <string>
 #include <vector>
 
@@ -337,6 +338,15 @@ namespace PondleContent
             return attributes;
         }
 
+        std::string layoutText(const std::vector<Attributes>& widgets)
+        {
+            XmlText xml;
+            xml.open("Widgets", {{"texturePath", ""}});
+            for (const Attributes& attributes : widgets)
+                xml.leaf("Widget", attributes);
+            return xml.str();
+        }
+
         // Positions are screen fractions of the hub's world: page p is centred at x = 0.35 + 0.7 p, and the
         // templates sit at page-relative x (around 0) because each page group moves its copies to its place.
         std::string hubLayout()
@@ -403,11 +413,7 @@ namespace PondleContent
             for (int k = 0; k <= 10; ++k)
                 w.push_back(hidden(picture(4500 + k, pair(0.02f + 0.02f * float(k), 0.7f - 0.03f * float(k % 3)),
                                            "0.04 0.04", "MM_pop_star.webp", 8)));
-            XmlText xml;
-            xml.open("Widgets", {{"texturePath", ""}});
-            for (const Attributes& attributes : w)
-                xml.leaf("Widget", attributes);
-            return xml.str();
+            return layoutText(w);
         }
 
         // The first-generation hub: the back button, the list's group and top marker, and the templates of one
@@ -438,11 +444,23 @@ namespace PondleContent
                 button(2300, "0.93 0.17", "0.08 0.06", "Hub/whats_new.webp", 7),
                 picture(2400, "0.27 0.26", "0.12 0.09", "Hub/lock.webp", 8),
             };
-            XmlText xml;
-            xml.open("Widgets", {{"texturePath", ""}});
-            for (const Attributes& attributes : w)
-                xml.leaf("Widget", attributes);
-            return xml.str();
+            return layoutText(w);
+        }
+
+        // The language picker: a backdrop, the confirm button, the wait indicator (hidden until the apply), and
+        // the templates of a language's button and name picture, whose place anchors the two columns.
+        std::string languagesLayout()
+        {
+            Attributes confirm = button(1, "0.5 0.9", "0.4 0.08", "btn_wide.png", 5);
+            confirm.insert(confirm.end(), {{"font", "outlined"}, {"text", "OK"}});
+            const std::vector<Attributes> w = {
+                picture(3, "0.5 0.5", "1 1", "materials_bg_BRIGHT.webp", 0),
+                confirm,
+                hidden(picture(2, "0.5 0.5", "0.2 0.15", "BUSY_INDICATOR.webp", 9)),
+                button(100, "0.27 0.12", "0.42 0.085", "btn_wide_blue.png", 3),
+                picture(200, "0.27 0.12", "0.3 0.06", "TRV_UI_lg_english.png", 4),
+            };
+            return layoutText(w);
         }
 
         // Makes the level of the week end a day from now: a quick way to see the countdown change.
@@ -456,6 +474,7 @@ namespace PondleContent
             ok = writeCharacters(context.tree) && ok;
             ok = context.tree.write("/Pondle/Data/SN_MainMenu_v2.xml", hubLayout()) && ok;
             ok = context.tree.write("/Pondle/Data/SN_Hub.xml", firstHubLayout()) && ok;
+            ok = context.tree.write("/Pondle/Data/SN_Languages.xml", languagesLayout()) && ok;
             return context.tree.write("/Pondle/Data/debugLOTWUpdateScript.sql", kDebugLOTWScript) && ok;
         }
     } // namespace
