@@ -12,6 +12,7 @@
 #include <Pondle/Screens/Screen_Hub.h>
 #include <Pondle/Screens/Screen_Languages.h>
 #include <Pondle/Screens/Screen_Placeholder.h>
+#include <Pondle/Screens/Screen_Processing.h>
 #include <Pondle/Screens/Screen_WorldSelect_v2.h>
 
 namespace Pondle
@@ -49,6 +50,8 @@ namespace Pondle
             return new Screen_Hub();
         case ST_LANGUAGES:
             return new Screen_Languages();
+        case ST_PROCESSING:
+            return new Screen_Processing();
         case ST_WORLD_SELECT_V2:
             return new Screen_WorldSelect_v2();
 
@@ -88,7 +91,6 @@ namespace Pondle
         case ST_CHALLENGES:
         case ST_VIDEO:
         case ST_LEVEL_SELECT_INSPIRED_BY:
-        case ST_PROCESSING:
         case ST_VISUAL_HINTS:
         case ST_HINTS:
         case ST_AGE_GATE:

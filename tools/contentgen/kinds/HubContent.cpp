@@ -2,7 +2,7 @@
 // into one page per HubInfo row, props, clouds), the two home characters (sprites, skeletons, their animations
 // and actor descriptions), the hub's own pictures, the game logo in each language's colours with its name and
 // language written on it, the developer's level-of-the-week script, and the layouts of the first-generation hub
-// and the language picker.
+// and of the language picker and the processing dialogue.
 #include <string>
 #include <vector>
 
@@ -463,6 +463,28 @@ namespace PondleContent
             return layoutText(w);
         }
 
+        // The processing dialogue: its two frames, the spinner, the processing text and its button, and the
+        // network-error heading, text and button (hidden until the error shows).
+        std::string processingLayout()
+        {
+            auto withText = [](Attributes attributes, const char* font, const char* key) {
+                attributes.insert(attributes.end(), {{"font", font}, {"text", key}, {"halign", "center"},
+                                                     {"valign", "center"}});
+                return attributes;
+            };
+            const std::vector<Attributes> w = {
+                picture(11, "0.5 0.5", "0.84 0.42", "panel_dark.png", 1),
+                picture(10, "0.5 0.5", "0.8 0.4", "panel.png", 2),
+                picture(50, "0.5 0.47", "0.16 0.1", "BUSY_INDICATOR.webp", 3),
+                withText(widget("WT_LABEL", 51, "0.5 0.37", "0.6 0.05", 3), "outlined", "LOADING"),
+                withText(button(52, "0.5 0.62", "0.36 0.07", "btn_wide.png", 3), "outlined", "CANCEL"),
+                hidden(withText(widget("WT_LABEL", 60, "0.5 0.38", "0.6 0.06", 3), "outlined", "WHOOPS")),
+                hidden(withText(widget("WT_LABEL", 61, "0.5 0.48", "0.7 0.08", 3), "normal", "ERROR_NETWORK")),
+                hidden(withText(button(62, "0.5 0.62", "0.36 0.07", "btn_wide.png", 3), "outlined", "OK")),
+            };
+            return layoutText(w);
+        }
+
         // Makes the level of the week end a day from now: a quick way to see the countdown change.
         const char* const kDebugLOTWScript =
             "UPDATE LOWInfo SET ExpirationDate = strftime('%Y-%m-%d %H:%M:%S', 'now', '+1 day');\n";
@@ -475,6 +497,7 @@ namespace PondleContent
             ok = context.tree.write("/Pondle/Data/SN_MainMenu_v2.xml", hubLayout()) && ok;
             ok = context.tree.write("/Pondle/Data/SN_Hub.xml", firstHubLayout()) && ok;
             ok = context.tree.write("/Pondle/Data/SN_Languages.xml", languagesLayout()) && ok;
+            ok = context.tree.write("/Pondle/Data/SN_Processing.xml", processingLayout()) && ok;
             return context.tree.write("/Pondle/Data/debugLOTWUpdateScript.sql", kDebugLOTWScript) && ok;
         }
     } // namespace
