@@ -4,15 +4,18 @@
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Screen_Dialogue.h>
 #include <Pondle/Screens/Screen_GameTransition.h>
 #include <Pondle/Screens/Screen_Game_PondleStory.h>
 #include <Pondle/Screens/Screen_Loading.h>
 #include <Pondle/Screens/Screen_LoadingOverlay.h>
 #include <Pondle/Screens/Screen_MainMenu_v2.h>
+#include <Pondle/Screens/Screen_Hints.h>
 #include <Pondle/Screens/Screen_Hub.h>
 #include <Pondle/Screens/Screen_Languages.h>
 #include <Pondle/Screens/Screen_Placeholder.h>
 #include <Pondle/Screens/Screen_Processing.h>
+#include <Pondle/Screens/Screen_VisualHints.h>
 #include <Pondle/Screens/Screen_WorldSelect_v2.h>
 
 namespace Pondle
@@ -54,6 +57,12 @@ namespace Pondle
             return new Screen_Processing();
         case ST_WORLD_SELECT_V2:
             return new Screen_WorldSelect_v2();
+        case ST_VISUAL_HINTS:
+            return new Screen_VisualHints();
+        case ST_HINTS:
+            return new Screen_Hints();
+        case ST_DIALOGUE:
+            return new Screen_Dialogue();
 
         case ST_ACHIEVEMENTS:
         case ST_ACHIEVEMENTS_TEST:
@@ -62,7 +71,6 @@ namespace Pondle
         case ST_CREDITS:
         case ST_DEBUG_MENU:
         case ST_DEBUG_INFO_OVERLAY:
-        case ST_DIALOGUE:
         case ST_LOTW_PROCESSING:
         case ST_IAP_PROCESSING:
         case ST_COMIC_STRIP:
@@ -91,8 +99,6 @@ namespace Pondle
         case ST_CHALLENGES:
         case ST_VIDEO:
         case ST_LEVEL_SELECT_INSPIRED_BY:
-        case ST_VISUAL_HINTS:
-        case ST_HINTS:
         case ST_AGE_GATE:
             return new Screen_Placeholder(screenId);
 
