@@ -3,6 +3,8 @@
 #include <Kelvane/IO/DatabaseIterator.h>
 #include <Kelvane/IO/DatabaseManager.h>
 #include <Pondle/Core/GameConstants.h>
+#include <Pondle/Core/GameSettings.h>
+#include <Pondle/Core/MessageIds.h>
 #include <Pondle/Core/PondleGame.h>
 
 namespace Pondle
@@ -42,6 +44,18 @@ namespace Pondle
         {
             const std::string folder = "/Pondle/Textures/";
             return texture.compare(0, folder.size(), folder) == 0 ? texture.substr(folder.size()) : texture;
+        }
+
+        void requestFirstPackLikes()
+        {
+            Kelvane::DatabaseIterator pack(PondleGame::SAVE_DATABASE_KEY,
+                                           "SELECT FB_AlbumName FROM LevelPackInfo WHERE PackName = ?",
+                                           {Kelvane::DatabaseValue("LP_VARORE")});
+            if (!pack.isValid() || !pack.next())
+                return;
+            GameSettings::currentLevelPackFacebookName = pack.getStringAtIndex(0);
+            broadcastMessage(MID_RequestFacebookPackLikes, "LevelPackID",
+                             Kelvane::Property(GameSettings::currentLevelPackFacebookName));
         }
 
         bool takeRatePromptTurn(bool needsStoreRating, bool promptAtThreshold)

@@ -22,5 +22,8 @@ namespace Pondle
         /// A texture a HubInfo row names, by full path or by name under the textures folder, as the name under
         /// that folder that the copy helpers of ScreenSettings want.
         std::string textureName(const std::string& texture);
+        /// Before the first pack opens from a hub: remembers its social album name and asks the platform for
+        /// the album's likes (nothing when the pack has no row).
+        void requestFirstPackLikes();
     }
 }

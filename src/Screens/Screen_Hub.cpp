@@ -470,15 +470,7 @@ namespace Pondle
         GameSettings::currentStoryline = storyline;
         if (storyline != PondleConstants::ST_Pondle)
             GameSettings::changeStoryline = true;
-        Kelvane::DatabaseIterator pack(PondleGame::SAVE_DATABASE_KEY,
-                                       "SELECT FB_AlbumName FROM LevelPackInfo WHERE PackName = ?",
-                                       {Kelvane::DatabaseValue("LP_VARORE")});
-        if (pack.isValid() && pack.next())
-        {
-            GameSettings::currentLevelPackFacebookName = pack.getStringAtIndex(0);
-            broadcastMessage(MID_RequestFacebookPackLikes, "LevelPackID",
-                             Kelvane::Property(GameSettings::currentLevelPackFacebookName));
-        }
+        HubQueries::requestFirstPackLikes();
         _nextScreen();
     }
 

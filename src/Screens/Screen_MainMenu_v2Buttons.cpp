@@ -137,15 +137,7 @@ namespace Pondle
         if (buttonId == 302 && GameSettings::getStarCount(PondleConstants::ST_Pondle) == 0)
         {
             _navigationEvent("pondle_play", "screen_game");
-            Kelvane::DatabaseIterator pack(PondleGame::SAVE_DATABASE_KEY,
-                                           "SELECT FB_AlbumName FROM LevelPackInfo WHERE PackName = ?",
-                                           {Kelvane::DatabaseValue("LP_VARORE")});
-            if (pack.isValid() && pack.next())
-            {
-                GameSettings::currentLevelPackFacebookName = pack.getStringAtIndex(0);
-                broadcastMessage(MID_RequestFacebookPackLikes, "LevelPackID",
-                              Kelvane::Property(GameSettings::currentLevelPackFacebookName));
-            }
+            HubQueries::requestFirstPackLikes();
             Kelvane::SoundManager::getInstancePtr()->clearHubMusicChannels();
             bool showedLevelSelect = false;
             GameSettings::goPlayPack("LP_VARORE", 0, showedLevelSelect);
