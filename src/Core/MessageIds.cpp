@@ -10,4 +10,11 @@ namespace Pondle
         Kelvane::Message message(Kelvane::MC_Game, id);
         Kelvane::BroadcastManager::getInstancePtr()->messageTx(message);
     }
+
+    void broadcastMessage(int id, const std::string& key, const Kelvane::Property& value)
+    {
+        Kelvane::Message message(Kelvane::MC_Game, id);
+        message.setValueForKey(key, value);
+        Kelvane::BroadcastManager::getInstancePtr()->messageTx(message);
+    }
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string>
+
+#include <Kelvane/Core/Property.h>
+
 namespace Pondle
 {
     /// The ids of the game's broadcast messages (category Kelvane::MC_Game). A sender fills exactly the properties
@@ -138,4 +142,6 @@ namespace Pondle
 
     /// Sends message `id` of category Kelvane::MC_Game without properties to every receiver, before returning.
     void broadcastMessage(int id);
+    /// The same with the one property `key` = `value`.
+    void broadcastMessage(int id, const std::string& key, const Kelvane::Property& value);
 }

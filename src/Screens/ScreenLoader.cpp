@@ -14,12 +14,16 @@
 #include <Pondle/Screens/Screen_Game_PondleStory.h>
 #include <Pondle/Screens/Screen_Loading.h>
 #include <Pondle/Screens/Screen_LoadingOverlay.h>
+#include <Pondle/Screens/Screen_MainMenu_v2.h>
 #include <Pondle/Screens/Screen_Hints.h>
+#include <Pondle/Screens/Screen_Hub.h>
+#include <Pondle/Screens/Screen_Languages.h>
 #include <Pondle/Screens/Screen_Placeholder.h>
 #include <Pondle/Screens/Screen_Settings.h>
 #include <Pondle/Screens/Screen_SettingsBackground.h>
 #include <Pondle/Screens/Screen_SettingsProfile.h>
 #include <Pondle/Screens/Screen_ResultsPortal.h>
+#include <Pondle/Screens/Screen_Processing.h>
 #include <Pondle/Screens/Screen_VisualHints.h>
 #include <Pondle/Screens/Screen_WorldSelect_v2.h>
 
@@ -52,6 +56,14 @@ namespace Pondle
             return new Screen_LoadingOverlay();
         case ST_LOADING:
             return new Screen_Loading();
+        case ST_MAIN_MENU_V2:
+            return new Screen_MainMenu_v2();
+        case ST_HUB:
+            return new Screen_Hub();
+        case ST_LANGUAGES:
+            return new Screen_Languages();
+        case ST_PROCESSING:
+            return new Screen_Processing();
         case ST_WORLD_SELECT_V2:
             return new Screen_WorldSelect_v2();
         case ST_RESULTS_PORTAL:
@@ -92,11 +104,9 @@ namespace Pondle
         case ST_EDITOR_LEVEL_SELECT:
         case ST_EDITOR_OBJECT_EDITOR:
         case ST_EDITOR_OBJECT_SELECT:
-        case ST_HUB:
         case ST_LEVEL_SELECT:
         case ST_LEVEL_SELECT_SANDBOX:
         case ST_MAIN_MENU:
-        case ST_MAIN_MENU_V2:
         case ST_DROPBOX_MAIN_MENU:
         case ST_PERFORMANCE_TEST:
         case ST_PUPPET_SHOW:
@@ -108,8 +118,6 @@ namespace Pondle
         case ST_CHALLENGES:
         case ST_VIDEO:
         case ST_LEVEL_SELECT_INSPIRED_BY:
-        case ST_LANGUAGES:
-        case ST_PROCESSING:
             return new Screen_Placeholder(screenId);
 
         default:

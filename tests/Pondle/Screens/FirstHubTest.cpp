@@ -1,0 +1,248 @@
+// The first-generation hub on the generated content and the project's own save database: one list entry per
+// HubInfo row with counters from the rows' stored statements, taps by the player's stars, the special entries
+// and the rate prompt.
+#include <Pondle/Screens/Screen_Hub.h>
+
+#include <gtest/gtest.h>
+
+#include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_ScrollableGroup.h>
+#include <Kelvane/IO/DatabaseManager.h>
+#include <Kelvane/ScreenManagement/ScreenManager.h>
+#include <Kelvane/Utilities/BroadcastManager.h>
+#include <Kelvane/Utilities/Message.h>
+#include <Pondle/Core/GameConstants.h>
+#include <Pondle/Core/GameSettings.h>
+#include <Pondle/Core/MessageIds.h>
+#include <Pondle/Screens/ScreenTypes.h>
+
+#include "HubTestSupport.h"
+#include "LogCapture.h"
+
+using Kelvane::ScreenManager;
+using Pondle::GameSettings;
+using Pondle::Screen_Hub;
+
+namespace PondleTest
+{
+    class FirstHubTest : public HubContentFixture
+    {
+    protected:
+        Screen_Hub& enterHub()
+        {
+            mHub = dynamic_cast<Screen_Hub*>(enterScreen(Pondle::ST_HUB));
+            EXPECT_NE(mHub, nullptr);
+            return *mHub;
+        }
+        Kelvane::Widget* widget(int id) const { return mHub->mWidgetManager->getWidget(id); }
+        std::string text(int id) const
+        {
+            auto* label = dynamic_cast<Kelvane::Widget_Label*>(widget(id));
+            return label ? label->mText : "(none)";
+        }
+        void tap(int id)
+        {
+            Kelvane::Widget::WidgetActionRet ret;
+            mHub->handleEvent(id, ret, widget(id));
+        }
+        static int intValue(const std::string& query)
+        {
+            return Kelvane::DatabaseManager::sumColAsInt(Pondle::PondleGame::SAVE_DATABASE_KEY, query);
+        }
+
+        Screen_Hub* mHub = nullptr;
+    };
+
+    // The project's three rows, a first-time player: each row has its picture, frame, plain label, text lines and
+    // play button a row step apart; the star counters come from the row's statements or the storyline's counts;
+    // item counters only where items were found; the other storylines are locked.
+    TEST_F(FirstHubTest, BuildsOneEntryPerRowWithItsCounters)
+    {
+        sql("UPDATE CollectibleInfo SET Unlocked = 1 WHERE ID IN (SELECT ID FROM CollectibleInfo LIMIT 2)");
+        Screen_Hub& hub = enterHub();
+        ASSERT_EQ(hub.getButtonInfos().size(), 3u);
+        EXPECT_EQ(hub.getButtonInfos().at(2).storyline, 1001);
+        EXPECT_EQ(hub.getButtonInfos().at(2).alertText, "HUB_TARBO_LOCKED");
+        for (int row : {1, 2, 3})
+            for (int base : {1900, 1000, 1800, 1100, 1200, 1300, 2000})
+                EXPECT_NE(widget(base + row), nullptr) << base + row;
+        const float step = widget(1002)->getWorldPosition2D().y - widget(1001)->getWorldPosition2D().y;
+        EXPECT_GT(step, 0.0f);
+        EXPECT_NEAR(widget(1003)->getWorldPosition2D().y - widget(1002)->getWorldPosition2D().y, step, 0.01f);
+
+        const int collectibles = intValue("SELECT COUNT(*) FROM CollectibleInfo");
+        EXPECT_EQ(text(1401), "0/" + std::to_string(GameSettings::getTotalStarCount(PondleConstants::ST_Pondle)));
+        EXPECT_EQ(text(1601), "2/" + std::to_string(collectibles));
+        EXPECT_EQ(text(1701), "collectible");
+        const int tarboStars = intValue("SELECT 3 * COUNT(*) FROM LevelInfo WHERE IgnoreInStarCount = 0 AND PackName IN "
+                                        "(SELECT PackName FROM LevelPackInfo WHERE Storyline = 1001 AND IsLevelPack = 1 "
+                                        "AND ID >= 0)");
+        EXPECT_EQ(text(1402), "0/" + std::to_string(tarboStars));
+        EXPECT_EQ(widget(1602), nullptr) << "no item character";
+        EXPECT_EQ(widget(1403), nullptr) << "no star character";
+        EXPECT_EQ(widget(1603), nullptr) << "no challenge completed beyond the three given";
+
+        EXPECT_EQ(widget(2401), nullptr);
+        for (int row : {2, 3})
+        {
+            EXPECT_NE(widget(2400 + row), nullptr) << row;
+            EXPECT_FALSE(widget(2000 + row)->mEnabled) << row;
+            EXPECT_NE(widget(2300 + row), nullptr) << row;
+        }
+        EXPECT_TRUE(widget(2001)->mEnabled);
+        for (int id : {1900, 1000, 2000, 2400})
+            EXPECT_FALSE(widget(id)->isVisible()) << id;
+        ASSERT_NE(hub.getScroller(), nullptr);
+        EXPECT_TRUE(hub.getScroller()->mEnabled) << "three rows scroll";
+    }
+
+    // A stored statement that would change the database, or read past the game's tables, is refused and
+    // counts as no value.
+    TEST_F(FirstHubTest, StoredStatementsRunOnlyReadOnly)
+    {
+        const int starsBefore = intValue("SELECT TOTAL(Stars) FROM LevelInfo");
+        for (const char* statement : {"UPDATE LevelInfo SET Stars = 3", "SELECT 1; DELETE FROM LevelInfo",
+                                      "SELECT name FROM sqlite_master"})
+        {
+            SCOPED_TRACE(statement);
+            Kelvane::DatabaseManager::queryDatabase(Pondle::PondleGame::SAVE_DATABASE_KEY,
+                                                    "UPDATE HubInfo SET StarSQL1 = ? WHERE ID = 2",
+                                                    {Kelvane::DatabaseValue(std::string(statement))});
+            const std::string log = loggedDuring([&] { enterHub(); });
+            EXPECT_EQ(text(1402).substr(0, 1), "/") << "no earned count";
+            EXPECT_FALSE(log.empty());
+        }
+        EXPECT_EQ(intValue("SELECT TOTAL(Stars) FROM LevelInfo"), starsBefore);
+        EXPECT_EQ(intValue("SELECT COUNT(*) FROM LevelInfo") > 0, true);
+    }
+
+    // Taps by the player's stars: a first-time player's main row starts the first level, the locked rows do
+    // nothing; with a star every storyline row opens the episode select and clears its what's-new note.
+    TEST_F(FirstHubTest, TapsOpenTheRowsTheStarsAllow)
+    {
+        struct Case
+        {
+            bool stars;
+            int widget;
+            std::string pushes;
+            int storyline;
+        };
+        // A first-time player's main row starts the first level of the first pack (its pack intro comes first).
+        const Case cases[] = {
+            {false, 1001, "", 1000},    {false, 2002, "", 1000},   {false, 1003, "", 1000},
+            {true, 2002, "541", 1001},  {true, 1003, "541", 1002}, {true, 2001, "541", 1000},
+        };
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(std::to_string(c.widget) + (c.stars ? " with stars" : " without"));
+            if (c.stars)
+                earnStars();
+            GameSettings::currentStoryline = PondleConstants::ST_Pondle;
+            enterHub();
+            mPlatform.mRequests.clear();
+            tap(c.widget);
+            EXPECT_EQ(pushes(), c.pushes);
+            EXPECT_EQ(GameSettings::currentLevelPackName, c.widget == 1001 && !c.stars ? "LP_VARORE" : "");
+            EXPECT_EQ(GameSettings::currentStoryline, c.storyline);
+            const int row = c.widget % 100;
+            const int alertsLeft = intValue("SELECT COUNT(*) FROM HubInfo WHERE ID = " + std::to_string(row) +
+                                            " AND AlertText <> ''");
+            if (!c.pushes.empty() && row != 1)
+            {
+                EXPECT_EQ(alertsLeft, 0) << "opening clears the note";
+            }
+            ScreenManager::mPrepList.clear();
+        }
+    }
+
+    // The what's-new button shows the row's note as a one-button dialogue without clearing it.
+    TEST_F(FirstHubTest, WhatsNewShowsTheNoteUntilTheRowIsOpened)
+    {
+        enterHub();
+        tap(2302);
+        EXPECT_EQ(pushes(), "509");
+        const Kelvane::PropertyList& dialogue = ScreenManager::mPrepList.back().properties;
+        EXPECT_EQ(dialogue.getValueForKey("ID")->asInt(), 15);
+        EXPECT_EQ(dialogue.getValueForKey("DialogueType")->asInt(), 0);
+        EXPECT_EQ(mGame.mEvents.back(), "navigation_action:whats_new_alert_id>");
+        EXPECT_EQ(intValue("SELECT COUNT(*) FROM HubInfo WHERE ID = 2 AND AlertText = 'HUB_TARBO_LOCKED'"), 1);
+    }
+
+    // The water-demo entry asks whether its content is on the device and goes on by the answer; the gift entry
+    // offers the gift page.
+    TEST_F(FirstHubTest, SpecialEntriesAskTheShellFirst)
+    {
+        sql("INSERT INTO HubInfo (ID, Storyline, TitleTexture, MainTexture, FrameTexture, TextButton, DisplayOrder) "
+            "VALUES (80, -1, '', 'Hub/main_vexo.png', 'Hub/frame.png', 'HUB_PLAY', 4), "
+            "(81, -1, '', 'Hub/main_vexo.png', 'Hub/frame.png', 'GIFT', 5)");
+        struct Case
+        {
+            int exists;
+            std::string pushes;
+        };
+        for (const Case& c : {Case{1, "543"}, Case{0, "542"}})
+        {
+            Screen_Hub& hub = enterHub();
+            EXPECT_EQ(hub.getGiftEntryId(), 81);
+            mPlatform.mRequests.clear();
+            tap(1080);
+            EXPECT_EQ(mPlatform.requestIds(), (std::vector<int>{Pondle::MID_RequestAssetExists}));
+            Kelvane::Message answer(16, Pondle::MID_NotifyAssetExists);
+            answer.setValueForKey("exists", Kelvane::Property(c.exists));
+            EXPECT_TRUE(hub.messageRx(answer));
+            EXPECT_EQ(pushes(), c.pushes);
+        }
+        Screen_Hub& hub = enterHub();
+        tap(2081);
+        EXPECT_EQ(pushes(), "509");
+        EXPECT_EQ(ScreenManager::mPrepList.back().properties.getValueForKey("ID")->asInt(), 5);
+        mPlatform.mRequests.clear();
+        Kelvane::Message yes(16, Pondle::MID_DialogueAccepted);
+        yes.setValueForKey("ID", Kelvane::Property(5));
+        EXPECT_TRUE(hub.messageRx(yes));
+        ASSERT_EQ(mPlatform.requestIds(), (std::vector<int>{Pondle::MID_RequestOpenPage}));
+        EXPECT_EQ(mPlatform.mRequests[0].properties.getValueForKey("URLName")->asInt(), 2);
+    }
+
+    // The first update asks for a network test; online, with more finished levels than the threshold, the rate
+    // prompt shows and the threshold moves ten levels on.
+    TEST_F(FirstHubTest, RatePromptComesOnlineAfterEnoughFinishedLevels)
+    {
+        struct Case
+        {
+            bool connected;
+            int finished; // spread over the levels
+            int eligible;
+            bool prompt;
+        };
+        const Case cases[] = {{true, 11, 1, true},  {true, 10, 1, false}, {false, 11, 1, false},
+                              {true, 11, 0, false}};
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(std::to_string(c.finished) + (c.connected ? " online" : " offline"));
+            mPlatform.mConnected = c.connected;
+            sql("UPDATE LevelInfo SET TimesFinished = 0");
+            sql("UPDATE LevelInfo SET TimesFinished = " + std::to_string(c.finished) +
+                " WHERE rowid = (SELECT MIN(rowid) FROM LevelInfo)");
+            sql("UPDATE PlayerData SET EventValue = 10 WHERE EventName = 'RateMePromptNumToPrompt'");
+            sql("UPDATE PlayerData SET EventValue = " + std::to_string(c.eligible) +
+                " WHERE EventName = 'RateMePromptEligible'");
+            mPlatform.mRequests.clear();
+            enterHub();
+            EXPECT_EQ(mPlatform.requestIds().front(), Pondle::MID_RequestConnectionTest);
+            EXPECT_EQ(mPushesAtEntry, c.prompt ? "509" : "");
+            EXPECT_EQ(intValue("SELECT EventValue FROM PlayerData WHERE EventName = 'RateMePromptNumToPrompt'"),
+                      c.prompt ? c.finished + 10 : 10);
+        }
+    }
+
+    TEST_F(FirstHubTest, BackLeavesForTheMainMenuOnce)
+    {
+        enterHub();
+        tap(50);
+        EXPECT_EQ(pushes(), "526");
+        ScreenManager::mPrepList.clear();
+        mHub->backKeyPressed();
+        EXPECT_EQ(pushes(), "");
+    }
+}
