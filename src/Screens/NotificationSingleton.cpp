@@ -170,8 +170,7 @@ namespace Pondle
         for (auto& entry : mKinds)
             delete entry.second;
         mKinds.clear();
-        while (!mPending.empty())
-            mPending.pop();
+        mPending.clear();
         _forgetCurrent();
     }
 
@@ -187,23 +186,39 @@ namespace Pondle
     {
         if (mCurrent && mCurrent->getState() != Notification::NS_IDLE && priority < mCurrentPriority)
         {
-            // Made to leave at once, from any state: the queue brings the interrupting banner next.
+            // Made to leave at once, from any state, and shown again once the more urgent banner is done.
             while (mCurrent->getState() != Notification::NS_LEAVING)
                 mCurrent->goToNextState();
+            if (!_isPending(mCurrentKind))
+            {
+                mCurrentData.sequence = mArrivals++;
+                mPending.insert(mCurrentData);
+            }
         }
         const Kelvane::Vector2 size = screenSize();
-        mPending.push({text, duration, priority, kind,
-                       Kelvane::Vector2(relativePosition.x * size.x, relativePosition.y * size.y)});
+        NotificationData entry{text, duration, priority, kind,
+                               Kelvane::Vector2(relativePosition.x * size.x, relativePosition.y * size.y)};
+        entry.sequence = mArrivals++;
+        mPending.insert(entry);
+    }
+
+    bool NotificationSingleton::_isPending(const std::string& kind) const
+    {
+        for (const NotificationData& entry : mPending)
+            if (entry.kind == kind)
+                return true;
+        return false;
     }
 
     void NotificationSingleton::_startNext()
     {
-        const NotificationData next = mPending.top();
-        mPending.pop();
+        const NotificationData next = *mPending.begin();
+        mPending.erase(mPending.begin());
         const auto found = mKinds.find(next.kind);
         if (found == mKinds.end())
             return;
         mCurrent = found->second;
+        mCurrentData = next;
         mCurrentKind = next.kind;
         mCurrentPriority = next.priority;
         mCurrentPosition = next.position;
@@ -398,7 +413,7 @@ namespace Pondle
             mLOTWSizeText = textValue("downloadSize");
             if (_gameIsStacked())
                 _resetCheckDateWhilePlaying();
-            else if (intValue("isDownloadAvailable") != 0 && mCurrentKind != kLOTWKind)
+            else if (intValue("isDownloadAvailable") != 0 && mCurrentKind != kLOTWKind && !_isPending(kLOTWKind))
                 notify(Kelvane::TextManager::getString("LOTW_DOWNLOAD_NEW_LEVELS"), kLOTWKind, -1.0f, 1,
                        Kelvane::Vector2());
             return true;
@@ -410,7 +425,7 @@ namespace Pondle
             mIAPSizeText = textValue("downloadSize");
             if (_gameIsStacked())
                 _resetCheckDateWhilePlaying();
-            if (intValue("isDownloadAvailable") != 0 && mCurrentKind != kIAPKind)
+            if (intValue("isDownloadAvailable") != 0 && mCurrentKind != kIAPKind && !_isPending(kIAPKind))
                 notify(Kelvane::TextManager::getString("DOWNLOADING"), kIAPKind, -1.0f, 1, Kelvane::Vector2());
             return false;
         case MID_NotifyVoiceOverDownloadStarted:

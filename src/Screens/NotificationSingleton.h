@@ -1,8 +1,7 @@
 #pragma once
 
-#include <deque>
 #include <map>
-#include <queue>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,17 +36,19 @@ namespace Pondle
         {
             std::string text;
             float duration;    ///< clock units of the banner; negative = until told to leave
-            int priority;      ///< the larger number is served first; a smaller one interrupts
+            int priority;      ///< the smaller number is served first and interrupts a larger one
             std::string kind;
             Kelvane::Vector2 position; ///< pixels
+            unsigned long sequence = 0; ///< arrival order: equal priorities are served first come, first served
         };
 
-        /// Heap order of the queue: the larger priority number comes out first.
+        /// Serving order of the queue, the order the interrupt rule uses: the smaller priority number first,
+        /// then the earlier arrival.
         struct NotificationCompare
         {
             bool operator()(const NotificationData& a, const NotificationData& b) const
             {
-                return a.priority < b.priority;
+                return a.priority != b.priority ? a.priority < b.priority : a.sequence < b.sequence;
             }
         };
 
@@ -71,8 +72,8 @@ namespace Pondle
         bool addNotification(const std::string& kind, Notification* banner);
         /// Deletes every banner, forgets the current one and empties the queue.
         void clearNotifications();
-        /// Queues a banner; a strictly smaller priority than the current one's makes the current leave at once.
-        /// `relativePosition` is in fractions of the screen.
+        /// Queues a banner; a strictly smaller priority than the current one's makes the current leave at once
+        /// and wait in the queue to be shown again. `relativePosition` is in fractions of the screen.
         void notify(const std::string& text, const std::string& kind, float duration, int priority,
                     Kelvane::Vector2 relativePosition);
         /// Post-update callback; `params` points to dt (float seconds).
@@ -148,9 +149,13 @@ namespace Pondle
         void _resetCheckDateWhilePlaying() const;
         bool _gameIsStacked() const;
 
-        std::priority_queue<NotificationData, std::deque<NotificationData>, NotificationCompare> mPending;
+        bool _isPending(const std::string& kind) const;
+
+        std::multiset<NotificationData, NotificationCompare> mPending;
+        unsigned long mArrivals = 0;
         std::map<std::string, Notification*> mKinds;
         Notification* mCurrent = nullptr;
+        NotificationData mCurrentData{};
         std::string mCurrentKind;
         int mCurrentPriority = NO_PRIORITY;
         Kelvane::Vector2 mCurrentPosition;
