@@ -99,6 +99,7 @@ namespace Pondle
         delete mWorld;
         delete mCamera;
         delete mCameraController;
+        _releaseVoiceCallbacks();
         Kelvane::ValueTweaker::removeMappingsForOwner(this);
     }
 
@@ -270,7 +271,7 @@ namespace Pondle
         Kelvane::SoundManager* sound = Kelvane::SoundManager::getInstancePtr();
         if (!GameSettings::currentLevelIsBonus && !GameSettings::currentLevelIsSecret)
             sound->stopMusic();
-        sound->stopVoices();
+        _stopVoiceLines();
         if (GameSettings::musicOn)
             sound->setMusicVolume(MUSIC_VOL);
         _writeVisit();

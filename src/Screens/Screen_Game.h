@@ -306,6 +306,16 @@ namespace Pondle
         void _showTooltip(bool show);
         bool _hintFileExists() const { return false; }
 
+        // ---- voice lines and subtitles ----
+        /// Ends the voice line (and its pending follow-up) and hides its subtitle.
+        void _stopVoiceLines();
+        /// Keeps the subtitle bar hidden while the level's sounds are paused.
+        void _pauseSubtitles();
+        /// Shows the subtitle bar again for a line still playing, or hides it.
+        void _resumeSubtitles();
+        /// The voice controller forgets the callbacks it holds for this screen.
+        void _releaseVoiceCallbacks();
+
         // ---- helpers ----
         Kelvane::Widget* _widget(int id) const;
         void _show(int id, bool visible);

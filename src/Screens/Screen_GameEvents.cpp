@@ -304,6 +304,7 @@ namespace Pondle
             mWorld->stopSounds();
         if (mPlaying)
             Kelvane::SoundManager::getInstancePtr()->pauseMusic();
+        _pauseSubtitles();
     }
 
     void Screen_Game::_resumeSounds()
@@ -311,6 +312,7 @@ namespace Pondle
         ensureMusicIsPlaying(false);
         if (GameSettings::musicOn)
             Kelvane::SoundManager::getInstancePtr()->resumeMusic();
+        _resumeSubtitles();
     }
 
     void Screen_Game::setEnabledPauseAndReset(bool enabled)
