@@ -331,3 +331,64 @@ TEST_F(NotificationOverlayTest, TheOverlayDrawsItsBannerAndAPressOnItIsKeptFromT
     overlay->touchFirstResponder(&outside);
     EXPECT_FALSE(outside.consumed);
 }
+
+TEST_F(NotificationBannerTest, TheDownloadBannerTurnsIntoItsProgressAndFadesOutOnceTheUpdateIsApplied)
+{
+    mFiles.add("/Pondle/Data/Notifications/Test_LOTW.xml",
+               R"(<Widgets>
+                    <Widget type="WT_LABEL" id="1" pos="0.5 0.4" size="0.8 0.05"/>
+                    <Widget type="WT_LABEL" id="2" pos="0.5 0.5" size="0.8 0.05"/>
+                    <Widget type="WT_PUSH_BUTTON" id="3" pos="0.3 0.6" size="0.2 0.05"/>
+                    <Widget type="WT_PUSH_BUTTON" id="4" pos="0.7 0.6" size="0.2 0.05"/>
+                    <Widget type="WT_PROGRESS_BAR" id="5" pos="0.5 0.6" size="0.6 0.03"/>
+                    <Widget type="WT_PUSH_BUTTON" id="7" pos="0.9 0.6" size="0.05 0.05"/>
+                    <Widget type="WT_LABEL" id="8" pos="0.5 0.5" size="0.9 0.3"/>
+                    <Widget type="WT_LABEL" id="9" pos="0.5 0.55" size="0.4 0.05"/>
+                  </Widgets>)");
+    using Pondle::LOTWAssetsNotification;
+    LOTWAssetsNotification banner;
+    banner.buildUI("/Pondle/Data/Notifications/Test_LOTW.xml");
+    banner.mTextLabel = dynamic_cast<Kelvane::Widget_Label*>(banner.getWidgetManager()->getWidget(1));
+    auto* bar = dynamic_cast<Kelvane::Widget_ProgressBar*>(banner.getWidgetManager()->getWidget(5));
+    auto* size = dynamic_cast<Kelvane::Widget_Label*>(banner.getWidgetManager()->getWidget(9));
+    ASSERT_TRUE(bar && size);
+    auto send = [](int id, int progress = -1) {
+        Kelvane::Message message(Kelvane::MC_Game, id);
+        if (progress >= 0)
+            message.setValueForKey("downloadProgress", Kelvane::Property(progress));
+        Kelvane::BroadcastManager::getInstancePtr()->messageTx(message);
+    };
+
+    banner.goNotify("New levels", -1.0f, std::string("4"));
+    EXPECT_EQ(banner.getAssetTotal(), 4);
+    EXPECT_TRUE(size->isVisible());
+    EXPECT_EQ(size->mText.find("%"), std::string::npos) << "the size fills the caption's number field";
+    EXPECT_FALSE(bar->isVisible());
+    banner.update(0.1f);
+    EXPECT_EQ(banner.getState(), Pondle::Notification::NS_SHOWN) << "no entrance curves: shown at once";
+
+    send(Pondle::MID_NotifyLOTWDownloadStarted);
+    for (int i = 0; i < 12; ++i)
+        banner.update(0.1f);
+    EXPECT_EQ(banner.getFadeStep(), LOTWAssetsNotification::FS_DOWNLOADING);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_FALSE(size->isVisible());
+
+    send(Pondle::MID_NotifyLOTWDownloadProgress, 2);
+    EXPECT_FLOAT_EQ(bar->mValue, 0.5f);
+    send(Pondle::MID_NotifyLOTWUpdateApplied);
+    EXPECT_EQ(banner.getFadeStep(), LOTWAssetsNotification::FS_DOWNLOADING) << "not all assets are in yet";
+    send(Pondle::MID_NotifyLOTWDownloadProgress, 5);
+    EXPECT_TRUE(banner.isAllDone());
+    EXPECT_FLOAT_EQ(bar->mValue, 1.0f) << "an overshoot keeps the bar full";
+    send(Pondle::MID_NotifyLOTWUpdateApplied);
+    EXPECT_EQ(banner.getFadeStep(), LOTWAssetsNotification::FS_FINISHED);
+    for (int i = 0; i < 8; ++i)
+        banner.update(0.1f);
+    EXPECT_EQ(banner.getFadeStep(), LOTWAssetsNotification::FS_DONE);
+    EXPECT_EQ(banner.getState(), Pondle::Notification::NS_IDLE);
+
+    // An offer without a size says a download is needed and shows no size.
+    banner.goNotify("New levels", -1.0f, std::string("unknown"));
+    EXPECT_FALSE(size->isVisible());
+}
