@@ -9,6 +9,7 @@
 #include <Pondle/Screens/Screen_Loading.h>
 #include <Pondle/Screens/Screen_LoadingOverlay.h>
 #include <Pondle/Screens/Screen_Placeholder.h>
+#include <Pondle/Screens/Screen_Video.h>
 #include <Pondle/Screens/Screen_WorldSelect_v2.h>
 
 namespace Pondle
@@ -42,6 +43,8 @@ namespace Pondle
             return new Screen_Loading();
         case ST_WORLD_SELECT_V2:
             return new Screen_WorldSelect_v2();
+        case ST_VIDEO:
+            return new Screen_Video();
 
         case ST_ACHIEVEMENTS:
         case ST_ACHIEVEMENTS_TEST:
@@ -79,7 +82,6 @@ namespace Pondle
         case ST_VUDAD_DEMO:
         case ST_VEXO_DOWNLOAD:
         case ST_CHALLENGES:
-        case ST_VIDEO:
         case ST_LEVEL_SELECT_INSPIRED_BY:
         case ST_LANGUAGES:
         case ST_PROCESSING:
