@@ -4,6 +4,7 @@
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Screen_ComicStrip.h>
 #include <Pondle/Screens/Screen_GameTransition.h>
 #include <Pondle/Screens/Screen_Game_PondleStory.h>
 #include <Pondle/Screens/Screen_Loading.h>
@@ -45,6 +46,8 @@ namespace Pondle
             return new Screen_WorldSelect_v2();
         case ST_VIDEO:
             return new Screen_Video();
+        case ST_COMIC_STRIP:
+            return new Screen_ComicStrip();
 
         case ST_ACHIEVEMENTS:
         case ST_ACHIEVEMENTS_TEST:
@@ -56,7 +59,6 @@ namespace Pondle
         case ST_DIALOGUE:
         case ST_LOTW_PROCESSING:
         case ST_IAP_PROCESSING:
-        case ST_COMIC_STRIP:
         case ST_EDITOR:
         case ST_EDITOR_LEVEL_SELECT:
         case ST_EDITOR_OBJECT_EDITOR:

@@ -174,6 +174,10 @@ namespace PondleContent
                           {"fillMode", "stretch"}}),
                   hidden(button(7, "0.82 0.56", "0.08 0.08", "btn_back.png")),
                   label(10, "0.8 0.43", "0.1 0.05", "", "normal")}},
+                // The intro comic: a finger catcher over the screen (0) and the start-over button (1).
+                {"/Pondle/Data/SN_ComicStrip.xml",
+                 {{{"type", "WT_FINGER_CATCHER"}, {"id", "0"}, {"pos", "0.5 0.5"}, {"size", "1 1"}},
+                  button(1, "0.92 0.05", "0.1 0.1", "btn_back.png")}},
                 {"/Pondle/Data/Notifications/IAP_Assets_notification.xml",
                  {banner(1, "DOWNLOADING"), label(10, "0.8 0.5", "0.1 0.06", "", "normal")}},
             };
