@@ -12,7 +12,6 @@
 #include <Kelvane/Core/StringHelper.h>
 #include <Kelvane/Graphics/BitmapFont.h>
 #include <Kelvane/Graphics/FontManager.h>
-#include <Kelvane/Graphics/GLDispatch.h>
 #include <Kelvane/Graphics/GraphicsGL.h>
 #include <Kelvane/Graphics/GUI/ScreenCoord.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
@@ -30,6 +29,7 @@
 #include <Pondle/Core/MessageIds.h>
 #include <Pondle/Screens/LOTWAssetsNotification.h>
 #include <Pondle/Screens/Notification.h>
+#include <Pondle/Screens/RWScreen.h>
 #include <Pondle/Screens/ScreenTypes.h>
 #include <Pondle/Screens/VoiceController.h>
 
@@ -47,7 +47,6 @@ namespace Pondle
         const char* const kFadeCurve = "/Pondle/Curves/ease_in_out.xml";
         // The pop-up banners run their clock at twice the frame time.
         const float kPopUpSpeed = 2.0f;
-        const float kWidgetDepth = -0.11f;
         // The busy indicator's draw layer, above every banner widget.
         const int kBusyLayer = 99;
         // The busy indicator switches itself off after this long, seconds.
@@ -292,14 +291,7 @@ namespace Pondle
         const Kelvane::GameScreen* top = Kelvane::ScreenManager::peekTop();
         if (top && top->mName == ST_PERFORMANCE_TEST)
             return;
-        const Kelvane::Vector2 size = screenSize();
-        const Kelvane::GLDispatch& gl = Kelvane::gl();
-        gl.MatrixMode(GL_PROJECTION);
-        gl.LoadIdentity();
-        gl.Orthof(0.0f, size.x, size.y, 0.0f, 0.1f, 1.0f);
-        gl.MatrixMode(GL_MODELVIEW);
-        gl.LoadIdentity();
-        gl.Translatef(0.0f, 0.0f, kWidgetDepth);
+        RWScreen::loadScreenProjection();
         Kelvane::GraphicsGL::setAlphaBlending(true, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
         mSpriteBatch.start(Kelvane::SpriteBatch::BM_OPTIMAL_LAYERED);

@@ -37,6 +37,10 @@ namespace Pondle
         /// release sound, the down group on finger down, the up group when the finger leaves or lifts.
         static int buttonSoundGroup(const Kelvane::Widget* widget, Kelvane::FocusEvent event);
 
+        /// The screens' orthographic projection (0 to the screen width, the screen height to 0, near 0.1, far 1)
+        /// and the model-view moved to z -0.11; also used by what draws over the screens.
+        static void loadScreenProjection();
+
     protected:
         /// The drawing every game screen does in draw layers above 0: the screen's orthographic projection (0 to
         /// the screen width, the screen height to 0, near 0.1, far 1), the model-view moved to z -0.11, and every

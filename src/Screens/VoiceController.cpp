@@ -196,10 +196,7 @@ namespace Pondle
         if (mVoiceWillPlayCallback)
         {
             VoiceWillPlayParameters willPlay;
-            willPlay.locationType = mCurrentLocationType;
-            willPlay.voice = mCurrentVoice;
-            willPlay.character = mCharacter;
-            willPlay.animation = mAnimation;
+            _describeCurrent(willPlay);
             Kelvane::SharedPtr<Kelvane::Callback> callback = mVoiceWillPlayCallback;
             callback->invoke(&willPlay);
             mStartDelay = willPlay.startDelay;
@@ -214,6 +211,14 @@ namespace Pondle
             const Kelvane::Property* delay = loaded->userData.getValueForKey(kNextLineDelay);
             mFollowUpCountdown = (delay ? delay->asFloat() : kDefaultFollowUpDelay) + mCurrentVoice->getDuration();
         }
+    }
+
+    void VoiceController::_describeCurrent(VoiceCallbackParameters& record) const
+    {
+        record.locationType = mCurrentLocationType;
+        record.voice = mCurrentVoice;
+        record.character = mCharacter;
+        record.animation = mAnimation;
     }
 
     void VoiceController::_play()
@@ -248,10 +253,7 @@ namespace Pondle
         if (mVoiceStateCallback)
         {
             VoiceCallbackParameters changed;
-            changed.locationType = mCurrentLocationType;
-            changed.voice = mCurrentVoice;
-            changed.character = mCharacter;
-            changed.animation = mAnimation;
+            _describeCurrent(changed);
             Kelvane::SharedPtr<Kelvane::Callback> callback = mVoiceStateCallback;
             callback->invoke(&changed);
         }

@@ -106,6 +106,7 @@ namespace Pondle
         void _requestLine(const std::string& filename, const Kelvane::PropertyList& properties);
         void _requestFollowUp();
         void _play();
+        void _describeCurrent(VoiceCallbackParameters& record) const;
 
         std::string mTable = "VoiceInfo";
         Kelvane::SharedPtr<Kelvane::SoundEffectInstance> mCurrentVoice;

@@ -1,5 +1,6 @@
 // One level of the game's own content played from its load to its end through the screen's finger input, by a
 // recorded touch script replayed frame by frame; the save database then holds the visit.
+#include "ContentFolder.h"
 #include "GameplayScreenTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -63,14 +64,7 @@ namespace PondleTest
         void SetUp() override
         {
             GameplayScreenFixture::SetUp();
-            static bool contentRegistered = false;
-            if (!contentRegistered)
-            {
-                Kelvane::FileManager* fileManager = Kelvane::FileManager::getInstancePtr();
-                fileManager->mDefaultHandler->addBasePath(PONDLE_CONTENT_DIR, 50);
-                fileManager->mFileMapper.addFilesFromManifest(PONDLE_CONTENT_DIR, "fileManifest.txt");
-                contentRegistered = true;
-            }
+            registerContentFolder(PONDLE_CONTENT_DIR);
             ASSERT_TRUE(Pondle::SaveDatabaseBuilder::buildFromFolder(PONDLE_SAVE_SQL_DIR, mDir.file("save.db")));
             ASSERT_TRUE(
                 Kelvane::DatabaseManager::openDatabase(mDir.file("save.db"), Pondle::PondleGame::SAVE_DATABASE_KEY));

@@ -20,6 +20,7 @@
 #include <Pondle/Screens/ScreenTypes.h>
 
 #include "GLTestFixture.h"
+#include "RecordingPondleGame.h"
 #include "ScreenManagerState.h"
 #include "TempDir.h"
 
@@ -69,37 +70,13 @@ namespace PondleTest
         int stops = 0;
     };
 
-    /// The game object over the movie layer, recording analytics events and resumes.
-    class MovieTestGame : public Pondle::PondleGame
+    /// The game object over the movie layer: a movie plays while the layer's clock runs.
+    class MovieTestGame : public RecordingPondleGame
     {
     public:
-        void initialize() override {}
-        void onRelaunch() override {}
-        void onActivated() override {}
-        void loadingThreadFunction(Kelvane::GameScreen*, PropertyList&) override {}
-        void sendAnalyticsEvent(const char* name, PropertyList properties) override
-        {
-            const Kelvane::Property* action = properties.getValueForKey("action");
-            events.push_back(std::string(name) + (action ? ":" + action->asString() : std::string()));
-        }
-        void launchReferralStore() override {}
-        void authenticatePlayerWithPlatform() override {}
-        void showPlatformAchievementsView() override {}
-        void sendAchievementToServer(const PropertyList&) override {}
-        void showAds(int) override {}
-        void hideAds(int) override {}
-        void hideAds() override {}
-        unsigned int getFreeMemory() override { return 0; }
-        unsigned int getMemoryUsedByGame() override { return 0; }
-        unsigned int getFPS() override { return 60; }
-        void cloudSync() override {}
-        void openURL(const std::string&, bool) override {}
         bool isVideoPlaying() override { return layer.remaining > 0.0f; }
-        void resumeMovieImmediate() override { ++resumes; }
 
         MovieLayerDouble layer;
-        int resumes = 0;
-        std::vector<std::string> events;
     };
 
     /// Where the game's level navigation went.
@@ -206,7 +183,7 @@ TEST_F(MovieScreenTest, TheIntroMovieEndsAndTheWaitingLevelPlays)
     frames(5.0f);
     EXPECT_EQ(navigation.went.size(), 1u) << "the end leads on once";
     screen->exit();
-    EXPECT_EQ(game.events, (std::vector<std::string>{"page_view", "game_action:gag_start", "game_action:gag_completed"}));
+    EXPECT_EQ(game.eventNames(), (std::vector<std::string>{"page_view", "game_action:gag_start", "game_action:gag_completed"}));
 }
 
 TEST_F(MovieScreenTest, ATapShowsTheSkipPromptASecondTapSkipsAndAnOutroReturnsToTheChapters)
@@ -225,14 +202,14 @@ TEST_F(MovieScreenTest, ATapShowsTheSkipPromptASecondTapSkipsAndAnOutroReturnsTo
     tap();
     EXPECT_NE(queued().find(" push " + std::to_string(Pondle::ST_WORLD_SELECT_V2)), std::string::npos) << queued();
     screen->exit();
-    EXPECT_EQ(game.events.back(), "game_action:gag_skip") << "a skipped movie reports no completion";
+    EXPECT_EQ(game.eventNames().back(), "game_action:gag_skip") << "a skipped movie reports no completion";
 
     // With no movie playing a tap restarts it.
     game.layer.remaining = 0.0f;
     open(PondleTest::introOf(std::string()));
     game.layer.remaining = 0.0f;
     tap();
-    EXPECT_EQ(game.resumes, 1);
+    EXPECT_EQ(game.mResumes, 1);
     screen->notifyTransitionPhaseChange(0);
     EXPECT_GE(game.layer.stops, 1);
 }

@@ -24,6 +24,7 @@
 #include <Pondle/Core/PondleGame.h>
 #include <Pondle/Core/SaveDatabaseBuilder.h>
 
+#include "ContentFolder.h"
 #include "DatabaseBuilder.h"
 #include "GLTestFixture.h"
 #include "MemoryFileHandler.h"
@@ -311,14 +312,7 @@ protected:
     void SetUp() override
     {
         VoiceLinesFixture::SetUp();
-        static bool contentRegistered = false;
-        if (!contentRegistered)
-        {
-            Kelvane::FileManager* fileManager = Kelvane::FileManager::getInstancePtr();
-            fileManager->mDefaultHandler->addBasePath(PONDLE_CONTENT_DIR, 50);
-            fileManager->mFileMapper.addFilesFromManifest(PONDLE_CONTENT_DIR, "fileManifest.txt");
-            contentRegistered = true;
-        }
+        PondleTest::registerContentFolder(PONDLE_CONTENT_DIR);
         ASSERT_TRUE(Pondle::SaveDatabaseBuilder::buildFromFolder(PONDLE_SAVE_SQL_DIR, mDir.file("save.db")));
         ASSERT_TRUE(Kelvane::DatabaseManager::openDatabase(mDir.file("save.db"), Pondle::PondleGame::SAVE_DATABASE_KEY));
         std::vector<Kelvane::Language> languages;
