@@ -5,12 +5,15 @@
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Pondle/Screens/ScreenTypes.h>
 #include <Pondle/Screens/Screen_ComicStrip.h>
+#include <Pondle/Screens/Screen_Dialogue.h>
 #include <Pondle/Screens/Screen_GameTransition.h>
 #include <Pondle/Screens/Screen_Game_PondleStory.h>
+#include <Pondle/Screens/Screen_Hints.h>
 #include <Pondle/Screens/Screen_Loading.h>
 #include <Pondle/Screens/Screen_LoadingOverlay.h>
 #include <Pondle/Screens/Screen_Placeholder.h>
 #include <Pondle/Screens/Screen_Video.h>
+#include <Pondle/Screens/Screen_VisualHints.h>
 #include <Pondle/Screens/Screen_WorldSelect_v2.h>
 
 namespace Pondle
@@ -48,6 +51,12 @@ namespace Pondle
             return new Screen_Video();
         case ST_COMIC_STRIP:
             return new Screen_ComicStrip();
+        case ST_VISUAL_HINTS:
+            return new Screen_VisualHints();
+        case ST_HINTS:
+            return new Screen_Hints();
+        case ST_DIALOGUE:
+            return new Screen_Dialogue();
 
         case ST_ACHIEVEMENTS:
         case ST_ACHIEVEMENTS_TEST:
@@ -56,7 +65,6 @@ namespace Pondle
         case ST_CREDITS:
         case ST_DEBUG_MENU:
         case ST_DEBUG_INFO_OVERLAY:
-        case ST_DIALOGUE:
         case ST_LOTW_PROCESSING:
         case ST_IAP_PROCESSING:
         case ST_EDITOR:
@@ -87,8 +95,6 @@ namespace Pondle
         case ST_LEVEL_SELECT_INSPIRED_BY:
         case ST_LANGUAGES:
         case ST_PROCESSING:
-        case ST_VISUAL_HINTS:
-        case ST_HINTS:
         case ST_AGE_GATE:
             return new Screen_Placeholder(screenId);
 
