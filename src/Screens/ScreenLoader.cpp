@@ -5,6 +5,7 @@
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Pondle/Screens/ScreenTypes.h>
 #include <Pondle/Screens/Screen_ComicStrip.h>
+#include <Pondle/Screens/Screen_Credits.h>
 #include <Pondle/Screens/Screen_Dialogue.h>
 #include <Pondle/Screens/Screen_GameTransition.h>
 #include <Pondle/Screens/Screen_Game_PondleStory.h>
@@ -51,6 +52,8 @@ namespace Pondle
             return new Screen_Video();
         case ST_COMIC_STRIP:
             return new Screen_ComicStrip();
+        case ST_CREDITS:
+            return new Screen_Credits();
         case ST_VISUAL_HINTS:
             return new Screen_VisualHints();
         case ST_HINTS:
@@ -62,7 +65,6 @@ namespace Pondle
         case ST_ACHIEVEMENTS_TEST:
         case ST_ANIMATION_TEST:
         case ST_COLLECTION:
-        case ST_CREDITS:
         case ST_DEBUG_MENU:
         case ST_DEBUG_INFO_OVERLAY:
         case ST_LOTW_PROCESSING:

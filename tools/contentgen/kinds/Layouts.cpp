@@ -151,6 +151,18 @@ namespace PondleContent
                           {"fillMode", "stretch"}}),
                   hidden(button(7, "0.82 0.56", "0.08 0.08", "btn_back.png")),
                   label(10, "0.8 0.43", "0.1 0.05", "", "normal")}},
+                // The credits: back (50), the version (200), terms (300) and privacy (301), the help (402) and
+                // home-page (404) buttons with their captions (400, 401, 403) sharing one text scale.
+                {"/Pondle/Data/SN_Credits.xml",
+                 {button(50, "0.1 0.06", "0.14 0.14", "btn_back.png"), label(100, "0.5 0.2", "0.8 0.08", "CREDITS"),
+                  label(200, "0.5 0.3", "0.8 0.05", "CREDITS_VERSION", "normal"),
+                  label(400, "0.5 0.45", "0.8 0.05", "CREDITS_MADE_BY", "normal"),
+                  label(401, "0.5 0.52", "0.8 0.05", "CREDITS_THANKS", "normal"),
+                  button(402, "0.3 0.65", "0.35 0.07", "btn_wide.png", "CREDITS_HELP"),
+                  label(403, "0.5 0.58", "0.8 0.05", "CREDITS_MORE", "normal"),
+                  button(404, "0.7 0.65", "0.35 0.07", "btn_wide.png", "CREDITS_HOME"),
+                  button(300, "0.3 0.8", "0.35 0.07", "btn_wide_blue.png", "CREDITS_TERMS"),
+                  button(301, "0.7 0.8", "0.35 0.07", "btn_wide_blue.png", "CREDITS_PRIVACY")}},
                 // The intro comic: a finger catcher over the screen (0) and the start-over button (1).
                 {"/Pondle/Data/SN_ComicStrip.xml",
                  {{{"type", "WT_FINGER_CATCHER"}, {"id", "0"}, {"pos", "0.5 0.5"}, {"size", "1 1"}},
