@@ -1,6 +1,6 @@
 // The characters' voice lines: one sound per line under /Pondle/Audio/VO/ (the rows of the save database's
 // VoiceInfo table, sql/60_voice_lines.sql, name them), their subtitles appended to VO.txt, and the captions of
-// the notification banners appended to RW.txt. Runs after the text tables and before the fonts, which take
+// the notification banners and the credits appended to RW.txt. Runs after the text tables and before the fonts, which take
 // their characters from both tables.
 #include <fstream>
 #include <sstream>
