@@ -86,6 +86,12 @@ namespace Pondle
 
     void RWScreen::_startScreenPass()
     {
+        loadScreenProjection();
+        mSpriteBatch.start(Kelvane::SpriteBatch::BM_OPTIMAL_LAYERED);
+    }
+
+    void RWScreen::loadScreenProjection()
+    {
         const Kelvane::Vector2 size = Kelvane::ScreenCoord::sScreenSize;
         const Kelvane::GLDispatch& gl = Kelvane::gl();
         gl.MatrixMode(GL_PROJECTION);
@@ -94,7 +100,6 @@ namespace Pondle
         gl.MatrixMode(GL_MODELVIEW);
         gl.LoadIdentity();
         gl.Translatef(0.0f, 0.0f, kWidgetDepth);
-        mSpriteBatch.start(Kelvane::SpriteBatch::BM_OPTIMAL_LAYERED);
     }
 
     void RWScreen::_drawWidgets()

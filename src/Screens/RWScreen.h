@@ -37,6 +37,10 @@ namespace Pondle
         /// release sound, the down group on finger down, the up group when the finger leaves or lifts.
         static int buttonSoundGroup(const Kelvane::Widget* widget, Kelvane::FocusEvent event);
 
+        /// The screens' orthographic projection (0 to the screen width, the screen height to 0, near 0.1, far 1)
+        /// and the model-view moved to z -0.11; also used by what draws over the screens.
+        static void loadScreenProjection();
+
     protected:
         /// Enters the screen on the engine's loading thread behind the loading overlay (screen 508); without a
         /// game object (tests) it loads `properties` and enters at once.

@@ -6,16 +6,18 @@
 #include <Pondle/Screens/ScreenTypes.h>
 #include <Pondle/Screens/Screen_Achievements.h>
 #include <Pondle/Screens/Screen_AgeGate.h>
+#include <Pondle/Screens/Screen_ComicStrip.h>
+#include <Pondle/Screens/Screen_Credits.h>
 #include <Pondle/Screens/Screen_Dialogue.h>
 #include <Pondle/Screens/Screen_FullScreenAlert.h>
 #include <Pondle/Screens/Screen_MenuBackground.h>
 #include <Pondle/Screens/Screen_MenuOverlay.h>
 #include <Pondle/Screens/Screen_GameTransition.h>
 #include <Pondle/Screens/Screen_Game_PondleStory.h>
+#include <Pondle/Screens/Screen_Hints.h>
 #include <Pondle/Screens/Screen_Loading.h>
 #include <Pondle/Screens/Screen_LoadingOverlay.h>
 #include <Pondle/Screens/Screen_MainMenu_v2.h>
-#include <Pondle/Screens/Screen_Hints.h>
 #include <Pondle/Screens/Screen_Hub.h>
 #include <Pondle/Screens/Screen_Languages.h>
 #include <Pondle/Screens/Screen_Placeholder.h>
@@ -24,6 +26,7 @@
 #include <Pondle/Screens/Screen_SettingsProfile.h>
 #include <Pondle/Screens/Screen_ResultsPortal.h>
 #include <Pondle/Screens/Screen_Processing.h>
+#include <Pondle/Screens/Screen_Video.h>
 #include <Pondle/Screens/Screen_VisualHints.h>
 #include <Pondle/Screens/Screen_WorldSelect_v2.h>
 
@@ -68,6 +71,12 @@ namespace Pondle
             return new Screen_WorldSelect_v2();
         case ST_RESULTS_PORTAL:
             return new Screen_ResultsPortal();
+        case ST_VIDEO:
+            return new Screen_Video();
+        case ST_COMIC_STRIP:
+            return new Screen_ComicStrip();
+        case ST_CREDITS:
+            return new Screen_Credits();
         case ST_VISUAL_HINTS:
             return new Screen_VisualHints();
         case ST_HINTS:
@@ -94,12 +103,10 @@ namespace Pondle
         case ST_ACHIEVEMENTS_TEST:
         case ST_ANIMATION_TEST:
         case ST_COLLECTION:
-        case ST_CREDITS:
         case ST_DEBUG_MENU:
         case ST_DEBUG_INFO_OVERLAY:
         case ST_LOTW_PROCESSING:
         case ST_IAP_PROCESSING:
-        case ST_COMIC_STRIP:
         case ST_EDITOR:
         case ST_EDITOR_LEVEL_SELECT:
         case ST_EDITOR_OBJECT_EDITOR:
@@ -116,7 +123,6 @@ namespace Pondle
         case ST_VUDAD_DEMO:
         case ST_VEXO_DOWNLOAD:
         case ST_CHALLENGES:
-        case ST_VIDEO:
         case ST_LEVEL_SELECT_INSPIRED_BY:
             return new Screen_Placeholder(screenId);
 

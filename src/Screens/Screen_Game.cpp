@@ -100,6 +100,7 @@ namespace Pondle
         delete mWorld;
         delete mCamera;
         delete mCameraController;
+        _releaseVoiceCallbacks();
         delete mVisualHint;
         Kelvane::ValueTweaker::removeMappingsForOwner(this);
     }
@@ -261,7 +262,7 @@ namespace Pondle
         Kelvane::SoundManager* sound = Kelvane::SoundManager::getInstancePtr();
         if (!GameSettings::currentLevelIsBonus && !GameSettings::currentLevelIsSecret)
             sound->stopMusic();
-        sound->stopVoices();
+        _stopVoiceLines();
         if (GameSettings::musicOn)
             sound->setMusicVolume(MUSIC_VOL);
         _writeVisit();

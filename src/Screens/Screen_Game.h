@@ -327,6 +327,15 @@ namespace Pondle
         void _endLevelOnPortal(int lossReason);
         /// The floating portal over the screen, in a batch of its own; nothing without the results screen.
         void _drawPortal();
+        // ---- voice lines and subtitles ----
+        /// Ends the voice line (and its pending follow-up) and hides its subtitle.
+        void _stopVoiceLines();
+        /// Keeps the subtitle bar hidden while the level's sounds are paused.
+        void _pauseSubtitles();
+        /// Shows the subtitle bar again for a line still playing, or hides it.
+        void _resumeSubtitles();
+        /// The voice controller forgets the callbacks it holds for this screen.
+        void _releaseVoiceCallbacks();
 
         // ---- helpers ----
         Kelvane::Widget* _widget(int id) const;

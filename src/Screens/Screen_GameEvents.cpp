@@ -305,6 +305,7 @@ namespace Pondle
             mWorld->stopSounds();
         if (mPlaying)
             Kelvane::SoundManager::getInstancePtr()->pauseMusic();
+        _pauseSubtitles();
     }
 
     void Screen_Game::_resumeSounds()
@@ -312,6 +313,7 @@ namespace Pondle
         ensureMusicIsPlaying(false);
         if (GameSettings::musicOn)
             Kelvane::SoundManager::getInstancePtr()->resumeMusic();
+        _resumeSubtitles();
     }
 
     void Screen_Game::setEnabledPauseAndReset(bool enabled)

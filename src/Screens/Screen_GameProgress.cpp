@@ -139,7 +139,7 @@ namespace Pondle
         }
         else
         {
-            Kelvane::SoundManager::getInstancePtr()->stopVoices();
+            _stopVoiceLines();
             mWidgetManager->_clearFingers();
             replayLevel(false);
             mChallengeProgress = -1.0f;
@@ -355,7 +355,7 @@ namespace Pondle
             return;
         }
         _sendLevelAction("retry", std::string(), GameSettings::currentLevelIndex);
-        Kelvane::SoundManager::getInstancePtr()->stopVoices();
+        _stopVoiceLines();
         mWidgetManager->_clearFingers();
         replayLevel(false);
         ++mConsecutiveRetries;

@@ -10,7 +10,9 @@
 #include <Kelvane/Utilities/BroadcastManager.h>
 #include <Kelvane/Utilities/Message.h>
 #include <Pondle/Core/MessageIds.h>
+#include <Pondle/Screens/NotificationSingleton.h>
 #include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/VoiceController.h>
 
 namespace Pondle
 {
@@ -35,6 +37,7 @@ namespace Pondle
 
     void Screen_GameTransition::enter()
     {
+        NotificationSingleton::getInstancePtr()->clearNotifications();
         Kelvane::Logger::printf(kLog, Kelvane::Logger::DEBUG, "[Brisko_Screen_GameTransition] enter\n");
         Kelvane::WidgetHelper::loadWidgetsXML("/Pondle/Data/SN_GameTransition.xml", mWidgetManager,
                                               Kelvane::SharedPtr<Kelvane::Callback>());
@@ -48,6 +51,7 @@ namespace Pondle
     {
         if (Kelvane::ScreenManager::isTransitioning())
             return;
+        VoiceController::getInstancePtr()->cleanupSounds();
         mWidgetManager->update(dt);
         if (mFrameCount > UNLOAD_FRAME)
             return;

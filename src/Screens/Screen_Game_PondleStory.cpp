@@ -9,6 +9,7 @@
 #include <Pondle/Interactive/Generator.h>
 #include <Pondle/Interactive/InteractiveObject.h>
 #include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/VoiceController.h>
 #include <Pondle/World/World.h>
 
 namespace Pondle
@@ -83,7 +84,15 @@ namespace Pondle
     {
         Screen_Game::_gameLost();
         const int reason = mWorld ? mServices->gameState(*mWorld).lossReason : 0;
-        _sendLevelAction("fail", failureReason(reason, _firstObjectOfType(IT_Generator)),
-                         GameSettings::currentLevelIndex);
+        const std::string why = failureReason(reason, _firstObjectOfType(IT_Generator));
+        _sendLevelAction("fail", why, GameSettings::currentLevelIndex);
+        _speakLossLine(why);
+    }
+
+    void Screen_Game_PondleStory::_speakLossLine(const std::string& reason)
+    {
+        // The fail lines of the bonus levels are a type of their own.
+        const int type = isBonusLevel() ? LOSS_LINE_TYPE_BONUS : LOSS_LINE_TYPE;
+        VoiceController::getInstancePtr()->notifyEvent(type, reason, false, true, 0.0f);
     }
 }

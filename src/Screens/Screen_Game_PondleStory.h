@@ -28,6 +28,12 @@ namespace Pondle
         virtual void _voiceWillPlayCallback(void*) {}
 
     private:
+        /// The voice-line location types of a lost level and of a lost bonus level.
+        static constexpr int LOSS_LINE_TYPE = 2;
+        static constexpr int LOSS_LINE_TYPE_BONUS = 6;
+
         InteractiveObject* _firstObjectOfType(int type) const;
+        /// Reports the loss to the voice lines with its reason.
+        void _speakLossLine(const std::string& reason);
     };
 }

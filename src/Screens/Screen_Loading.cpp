@@ -27,8 +27,10 @@
 #include <Pondle/Core/PondleGame.h>
 #include <Pondle/Core/SaveKeys.h>
 #include <Pondle/Screens/FluidTextures.h>
+#include <Pondle/Screens/NotificationSingleton.h>
 #include <Pondle/Screens/ScreenSettings.h>
 #include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/VoiceController.h>
 
 namespace Pondle
 {
@@ -276,8 +278,10 @@ namespace Pondle
 
     void Screen_Loading::_stepNotifications(void* record)
     {
-        // The notification overlay and its banners join the boot here once the game has them.
         StepRecord& step = stepRecord(record);
+        NotificationSingleton* overlay = NotificationSingleton::getInstancePtr();
+        overlay->install();
+        overlay->registerBootKinds();
         ++step.progress;
         step.done = true;
     }
@@ -307,6 +311,7 @@ namespace Pondle
         StepRecord& step = stepRecord(record);
         if (!mFontsReloaded)
             GameFonts::reloadGameFonts();
+        NotificationSingleton::getInstancePtr()->reloadFont();
         ++step.progress;
         step.done = true;
     }
@@ -328,6 +333,7 @@ namespace Pondle
             sound->updateMusicMuteStatus();
             sound->initDefaultSubtitleText();
         }
+        NotificationSingleton::getInstancePtr()->registerForSubtitles();
         broadcastMessage(MID_RequestLocalizedVoiceFolder);
         sound->setMusicVolume(PondleConstants::MUSIC_VOL);
         sound->setSoundVolume(PondleConstants::SFX_VOL);
@@ -341,9 +347,22 @@ namespace Pondle
         StepRecord& step = stepRecord(record);
         if (mLoadingAlpha == 0)
         {
+            _startVoiceLines();
             step.done = true;
             return;
         }
         mLoadingAlpha = std::max(mLoadingAlpha - OUTRO_FADE_STEP, 0);
+    }
+
+    void Screen_Loading::_startVoiceLines()
+    {
+        // Intros, wins and losses speak only every few times; the barks and bonus lines every time.
+        VoiceController* voice = VoiceController::getInstancePtr();
+        voice->init("VoiceInfo");
+        voice->setEventThresholdRange(0, 3, 6);
+        voice->setEventThresholdRange(1, 2, 4);
+        voice->setEventThresholdRange(2, 4, 8);
+        for (int type = 3; type <= 6; ++type)
+            voice->setEventThresholdRange(type, 1, 1);
     }
 }

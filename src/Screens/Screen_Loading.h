@@ -68,6 +68,7 @@ namespace Pondle
         void _atlasLoaded(void* parameters);
         void _readPromotionSuffixes();
         void _leave();
+        void _startVoiceLines();
 
         void _stepDatabase(void* record);
         void _stepAtlases(void* record);

@@ -23,10 +23,12 @@
 #include <Pondle/Screens/ScreenLoader.h>
 #include <Pondle/Screens/ScreenTypes.h>
 
+#include "ContentFolder.h"
 #include "DatabaseBuilder.h"
 #include "GLTestFixture.h"
 #include "LogCapture.h"
 #include "PlatformAnswerer.h"
+#include "RecordingPondleGame.h"
 #include "ScreenManagerState.h"
 #include "TempDir.h"
 
@@ -39,39 +41,7 @@ using Pondle::Screen_WorldSelect_v2;
 namespace PondleTest
 {
     /// The game object the select reports its analytics events to.
-    class SelectTestGame : public Pondle::PondleGame
-    {
-    public:
-        void initialize() override {}
-        void onRelaunch() override {}
-        void onActivated() override {}
-        void loadingThreadFunction(Kelvane::GameScreen*, PropertyList&) override {}
-        void sendAnalyticsEvent(const char* name, PropertyList properties) override
-        {
-            mEvents.push_back({name, properties});
-        }
-        void launchReferralStore() override {}
-        void authenticatePlayerWithPlatform() override {}
-        void showPlatformAchievementsView() override {}
-        void sendAchievementToServer(const PropertyList&) override {}
-        void showAds(int) override {}
-        void hideAds(int) override {}
-        void hideAds() override {}
-        unsigned int getFreeMemory() override { return 0; }
-        unsigned int getMemoryUsedByGame() override { return 0; }
-        unsigned int getFPS() override { return 60; }
-        void cloudSync() override {}
-        void openURL(const std::string&, bool) override {}
-        bool isVideoPlaying() override { return false; }
-        void resumeMovieImmediate() override {}
-
-        struct Event
-        {
-            std::string name;
-            PropertyList properties;
-        };
-        std::vector<Event> mEvents;
-    };
+    using SelectTestGame = RecordingPondleGame;
 
     /// The screen operations queued so far, e.g. "pop*2 push 526".
     std::string selectQueueText()
@@ -95,14 +65,7 @@ namespace PondleTest
         {
             GLTestFixture::SetUp();
             resetScreenManagerState();
-            static bool contentRegistered = false;
-            if (!contentRegistered)
-            {
-                Kelvane::FileManager* files = Kelvane::FileManager::getInstancePtr();
-                files->mDefaultHandler->addBasePath(PONDLE_CONTENT_DIR, 50);
-                files->mFileMapper.addFilesFromManifest(PONDLE_CONTENT_DIR, "fileManifest.txt");
-                contentRegistered = true;
-            }
+            registerContentFolder(PONDLE_CONTENT_DIR);
             const std::string database = mFolder.file("brisko.db");
             std::filesystem::copy_file(std::string(PONDLE_CONTENT_DIR) + "/Pondle/Data/brisko.db", database);
             ASSERT_TRUE(Kelvane::DatabaseManager::openDatabase(database, Pondle::PondleGame::SAVE_DATABASE_KEY));
