@@ -26,11 +26,13 @@
 #include <Pondle/Platform/SocialBridge.h>
 #include <Pondle/Platform/SocialTokenStore.h>
 #include <Pondle/Platform/PondleGame_Linux.h>
+#include <Pondle/Platform/ShellSettings.h>
 #include <Pondle/Screens/ScreenLoader.h>
 #include <Pondle/Screens/ScreenSettings.h>
 #include <Pondle/Transitions/CustomTransitionLoader.h>
 #include <VANTlib/EasyURLCopy.h>
 #include <VANTlib/MainThreadQueue.h>
+#include <VANTlib/NotificationCenter.h>
 #include <VANTlib/ZVONetworkReachability.h>
 #include <ZVOAnalytics/Network/classes/ZVOReachability.h>
 
@@ -170,10 +172,10 @@ namespace Pondle
     {
         // The service clients report on the thread that runs the frames; the first use decides it.
         VANT::MainThreadQueue::shared();
-        const char* configured = std::getenv("PONDLE_REACHABILITY_HOST");
+        const std::string configured = ShellSettings::get(SettingNames::REACHABILITY_HOST);
         ZVO::ZVOReachability& reachability = ZVO::ZVOReachability::sharedReachability();
         reachability.setNetworkStatusNotificationsEnabled(true);
-        reachability.setHostName(configured != nullptr && configured[0] != '\0' ? configured : "127.0.0.1");
+        reachability.setHostName(!configured.empty() ? configured : "127.0.0.1");
         reachability.remoteHostStatus();
         // The copier asks from its own threads: a one-off answer for the host, which keeps nothing in the monitor.
         VANT::EasyURLCopy::sharedCopier().setHostStatusProvider([](const std::string& host) {
@@ -182,6 +184,16 @@ namespace Pondle
         });
         VANT::ZVONetworkReachability::setProbeStatusProvider(
             [] { return ZVO::ZVOReachability::sharedReachability().remoteHostStatus(); });
+        std::weak_ptr<int> lifetime = mLifetime;
+        mReachabilityObserver = VANT::NotificationCenter::defaultCenter().addObserver(
+            ZVO::ZVOReachabilityChangedNotification, [this, lifetime](const VANT::Notification& notification) {
+                // The monitor may report from its own thread; the view controller hears it on the main one.
+                VANT::MainThreadQueue::shared().post([this, lifetime, notification] {
+                    if (!lifetime.expired())
+                        reachabilityStatusChanged(notification);
+                });
+            });
+        initialReachabilityChecked = false;
     }
 
     std::string BriskoGameViewController::_libraryPathWith(const std::string& components) const
