@@ -74,8 +74,9 @@ namespace Pondle
         {
             if (!out.empty())
                 out += '&';
-            out += encodePercentEscapesPerRFC2396ButNot(entry.first, "", "+=;") + "=" +
-                   encodePercentEscapesPerRFC2396ButNot(entry.second, "", "+=;");
+            // "&" and "#" too: a key or value holding them would otherwise end its pair or the query.
+            out += encodePercentEscapesPerRFC2396ButNot(entry.first, "", "+=;&#") + "=" +
+                   encodePercentEscapesPerRFC2396ButNot(entry.second, "", "+=;&#");
         }
         return out;
     }

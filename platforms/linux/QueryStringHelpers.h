@@ -22,7 +22,8 @@ namespace Pondle
     /// `text` with every well-formed percent escape replaced by its byte; a "%" not followed by two
     /// hexadecimal digits stays as it is.
     std::string decodeAllPercentEscapes(const std::string& text);
-    /// "key=value" pairs in the order given, joined by "&"; keys and values escaped, "+", "=" and ";" too.
+    /// "key=value" pairs in the order given, joined by "&"; keys and values escaped, "+", "=", ";", "&" and
+    /// "#" too.
     std::string stringWithQueryDictionary(const std::vector<std::pair<std::string, std::string>>& entries);
     /// The pairs of a query text split at "&" and ";" (runs of them skipped); a piece with exactly one "="
     /// gives a pair, both sides decoded; other pieces are ignored; a later key replaces an earlier one.
