@@ -32,6 +32,8 @@
 #include <ZVOAnalytics/Network/classes/ZVOReachability.h>
 #include <ZVOAnalytics/ZVOAnalytics.h>
 
+using Kelvane::ScreenManager;
+
 namespace Pondle
 {
     namespace
@@ -150,6 +152,12 @@ namespace Pondle
         if (!isPackID(pack))
         {
             Kelvane::Logger::printf(kLog, Kelvane::Logger::WARN, "episodeselect: not a pack id, ignored\n");
+            return;
+        }
+        // A command from outside never skips the age gate: it waits for the player's answer.
+        if (ScreenManager::getScreenWithName(ST_AGE_GATE) || ScreenManager::isScreenInQueue(ST_AGE_GATE))
+        {
+            Kelvane::Logger::printf(kLog, Kelvane::Logger::INFO, "episodeselect: the age gate comes first, ignored\n");
             return;
         }
         if (pack == kLotwPack)

@@ -14,6 +14,7 @@
 #include <Kelvane/Utilities/PushCommand.h>
 #include <Pondle/Core/SaveKeys.h>
 #include <Pondle/Platform/FacebookManager.h>
+#include <Pondle/Platform/ShellOptions.h>
 #include <VANTlib/FileBytes.h>
 #include <VANTlib/MainThreadQueue.h>
 
@@ -79,6 +80,11 @@ TEST_F(ShellServicesTest, EpisodeSelectOpensThePackSelectAtThePackAndIgnoresWhat
         EXPECT_EQ(mController->handleURL(url), mController->getFacebookManager()->handleURL(url)) << url;
         EXPECT_TRUE(ScreenManager::mPrepList.empty()) << url;
     }
+    mController->handleURL("pondleway://episodeselect?LP_ORSOLO");
+    EXPECT_TRUE(ScreenManager::mPrepList.empty()) << "the age gate is up: it comes first";
+    ScreenManager::popAllScreens();
+    ScreenManager::commitScreenChanges();
+    ScreenManager::update(0.0f);
     mController->handleURL("pondleway://episodeselect?LP_LOTW");
     EXPECT_TRUE(ScreenManager::mPrepList.empty()) << "the weekly pack is the hub's business";
 
@@ -237,4 +243,38 @@ TEST(ShellDates, TheTimeUntilADateReadsItInLosAngelesTimeWithDaylightSavingTime)
     };
     for (const Case& c : cases)
         EXPECT_EQ(BriskoGameViewController::timeIntervalForDate(c.date, c.now), c.seconds) << c.date;
+}
+
+namespace PondleTest
+{
+    class ShellLaunchURLTest : public ShellFixture
+    {
+    };
+}
+
+using PondleTest::ShellLaunchURLTest;
+
+TEST_F(ShellLaunchURLTest, AURLGivenAtStartIsCarriedOutOnceTheGameHasLoaded)
+{
+    Pondle::ShellOptions options;
+    std::string error;
+    ASSERT_TRUE(options.parse({"--data-dir", mLibrary.path(), "--url", "pondleway://episodeselect?LP_ORSOLO"},
+                              [](const char*) -> const char* { return nullptr; }, error))
+        << error;
+    makeController(services());
+    Pondle::BriskoGameAppDelegate delegate(*mController);
+    EXPECT_FALSE(delegate.openURL(options.url)) << "held while the game loads";
+    boot();
+    ASSERT_TRUE(refreshUntilTop(Pondle::ST_AGE_GATE)) << "a first start asks the age first";
+    refreshOnce();
+    EXPECT_FALSE(ScreenManager::getScreenWithName(Pondle::ST_WORLD_SELECT_V2)) << "the command does not skip the gate";
+    EXPECT_FALSE(ScreenManager::isScreenInQueue(Pondle::ST_WORLD_SELECT_V2));
+
+    // Once past the gate, a URL given at the start of a run is carried out when the game has loaded.
+    ScreenManager::popAllScreens();
+    ScreenManager::commitScreenChanges();
+    ScreenManager::update(0.0f);
+    delegate.openURL(options.url);
+    ASSERT_TRUE(refreshUntilTop(Pondle::ST_WORLD_SELECT_V2));
+    EXPECT_EQ(ScreenManager::mScreenStack.size(), 1u);
 }
