@@ -5,6 +5,7 @@
 #include <Kelvane/Utilities/PushCommand.h>
 #include <Pondle/Core/MessageIds.h>
 #include <Pondle/Platform/BriskoGameViewController.h>
+#include <Pondle/Platform/Downloads/DownloadCoordinator.h>
 #include <Pondle/Platform/PondleGame_Linux.h>
 
 namespace Pondle
@@ -87,10 +88,17 @@ namespace Pondle
         mViewController.suspended();
         broadcastMessage(MID_NotifyWillResignActive);
         mViewController.deviceWasLocked = true;
+        if (DownloadCoordinator* downloads = mViewController.getDownloads())
+            downloads->suspendQueues(false);
     }
 
     void BriskoGameAppDelegate::didEnterBackground()
     {
+        if (DownloadCoordinator* downloads = mViewController.getDownloads())
+        {
+            downloads->suspendQueues(true);
+            downloads->saveMainCatalogue();
+        }
         if (mViewController.isLoadingScreen())
             return;
         mViewController.updateLocalPlayerDataAndSendToCloud();
@@ -100,6 +108,8 @@ namespace Pondle
     void BriskoGameAppDelegate::willEnterForeground()
     {
         mViewController.backFromSuspension();
+        if (DownloadCoordinator* downloads = mViewController.getDownloads())
+            downloads->resumeQueues();
         mViewController.getRemotePlayerData();
     }
 
@@ -110,11 +120,15 @@ namespace Pondle
         mViewController.startAnimationIfOnTop();
         mViewController.regainedForeground();
         broadcastMessage(MID_NotifyDidBecomeActive);
+        if (DownloadCoordinator* downloads = mViewController.getDownloads())
+            downloads->resumeQueues();
         mViewController.registeriCloudNotifications();
     }
 
     void BriskoGameAppDelegate::willTerminate()
     {
         mViewController.stopAnimation();
+        if (DownloadCoordinator* downloads = mViewController.getDownloads())
+            downloads->stopOnTermination();
     }
 }

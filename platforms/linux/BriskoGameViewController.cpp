@@ -17,6 +17,9 @@
 #include <Pondle/Core/MessageIds.h>
 #include <Pondle/Platform/DeviceHelpers.h>
 #include <Pondle/Platform/DisplayLink.h>
+#include <Pondle/Platform/Downloads/DownloadCoordinator.h>
+#include <Pondle/Platform/Downloads/DownloadInstaller.h>
+#include <Pondle/Platform/Downloads/ShellAlerts.h>
 #include <Pondle/Platform/FacebookManager.h>
 #include <Pondle/Platform/SocialBridge.h>
 #include <Pondle/Platform/SocialTokenStore.h>
@@ -51,6 +54,7 @@ namespace Pondle
         else if (!mServices.contexts->makeCurrent())
             Kelvane::Logger::printf(kLog, Kelvane::Logger::ERROR, "Failed to set ES context current\n");
         mCloudSync.reset(new CloudSync(mServices.cloudStore));
+        mAlerts.reset(new ShellAlerts());
         // Game audio mixes with other applications' audio; a pulled headphone plug pauses a running level.
         mAudioSession.setCategory(AudioSession::CATEGORY_AMBIENT);
         mAudioSession.setRouteChangeListener([this] { audioSessionPropertyListener(); });
@@ -72,7 +76,9 @@ namespace Pondle
             mGame->setContextForSecondThread(nullptr);
         }
         Kelvane::FileManager* files = Kelvane::FileManager::getInstancePtr();
-        for (auto* handler : {&mKeltexHandler, &mZrKeltexHandler, &mLotwKeltexHandler, &mIapKeltexHandler})
+        mDownloads.reset();
+        mInstaller.reset();
+        for (auto* handler : {&mKeltexHandler, &mZrKeltexHandler})
             if (*handler)
                 files->removeFileHandler(handler->get());
         mOwnedGame.reset();

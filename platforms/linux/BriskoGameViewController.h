@@ -32,6 +32,9 @@ namespace Pondle
 {
     class BriskoGameAppDelegate;
     class CloudKeyValueStore;
+    class DownloadCoordinator;
+    class DownloadInstaller;
+    class ShellAlerts;
     class CloudSync;
     class DisplayLink;
     class FacebookManager;
@@ -256,6 +259,12 @@ namespace Pondle
         /// The first usable reachability change was seen.
         bool initialReachabilityChecked = false;
 
+        /// The downloads of content packs; null before the boot.
+        DownloadCoordinator* getDownloads() const { return mDownloads.get(); }
+        DownloadInstaller* getInstaller() const { return mInstaller.get(); }
+        /// The platform alerts on show (the download questions).
+        ShellAlerts& getAlerts() { return *mAlerts; }
+
         EAGLView& getView() { return mView; }
         /// The game object; null before the boot.
         PondleGame_Linux* getGame() const { return mGame; }
@@ -271,8 +280,6 @@ namespace Pondle
         float _measureTimeStep();
         void _updateLoadingOrGame(float dt);
         void _arbitrateMusic();
-        void _mountArchive(const std::string& libraryComponents, bool& shouldMount,
-                           std::unique_ptr<Kelvane::FileManager::FileHandler>& handler);
         std::string _libraryPathWith(const std::string& components) const;
         bool _bridgeMessage(const Kelvane::Message& message, bool& consumed);
         void _answerVersion(const Kelvane::Message& message, bool withBuildInfo);
@@ -303,10 +310,9 @@ namespace Pondle
 
         std::unique_ptr<Kelvane::FileManager::FileHandler> mKeltexHandler;
         std::unique_ptr<Kelvane::FileManager::FileHandler> mZrKeltexHandler;
-        std::unique_ptr<Kelvane::FileManager::FileHandler> mLotwKeltexHandler;
-        std::unique_ptr<Kelvane::FileManager::FileHandler> mIapKeltexHandler;
-        bool mShouldAddKeltexLOTWHandler = true;
-        bool mShouldAddKeltexIAPHandler = true;
+        std::unique_ptr<ShellAlerts> mAlerts;
+        std::unique_ptr<DownloadInstaller> mInstaller;
+        std::unique_ptr<DownloadCoordinator> mDownloads;
 
         std::unique_ptr<DisplayLink> mDisplayLink;
         bool mAnimating = false;

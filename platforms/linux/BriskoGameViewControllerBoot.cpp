@@ -21,6 +21,8 @@
 #include <Pondle/Core/CloudSync.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Platform/DeviceHelpers.h>
+#include <Pondle/Platform/Downloads/DownloadCoordinator.h>
+#include <Pondle/Platform/Downloads/DownloadInstaller.h>
 #include <Pondle/Platform/FacebookManager.h>
 #include <Pondle/Platform/OfflineSocialNetworkClient.h>
 #include <Pondle/Platform/SocialBridge.h>
@@ -33,6 +35,7 @@
 #include <VANTlib/EasyURLCopy.h>
 #include <VANTlib/MainThreadQueue.h>
 #include <VANTlib/NotificationCenter.h>
+#include <VANTlib/ZVOAssetManager.h>
 #include <VANTlib/ZVONetworkReachability.h>
 #include <ZVOAnalytics/Network/classes/ZVOReachability.h>
 
@@ -156,8 +159,12 @@ namespace Pondle
         initLocalization();
         Kelvane::TextureManager::getManager()->loadTextureSettings("/Pondle/Data/textureSettings.xml");
         CustomTransitionLoader::init();
-        _mountArchive("VANT/LevelOfTheWeek", mShouldAddKeltexLOTWHandler, mLotwKeltexHandler);
-        _mountArchive("VANT/iapassets", mShouldAddKeltexIAPHandler, mIapKeltexHandler);
+        mInstaller.reset(new DownloadInstaller(downloads, mGame, [this] { getRemotePlayerData(); }));
+        mInstaller->mountArchivesAtStart();
+        VANT::ZVOAssetManager::setServerURLs(ShellSettings::get(SettingNames::ASSET_SERVER),
+                                             ShellSettings::get(SettingNames::ASSET_SERVER_STAGING));
+        mDownloads.reset(new DownloadCoordinator(downloads, *mAlerts, *mInstaller,
+                                                 [] { return static_cast<std::int64_t>(std::time(nullptr)); }));
         Kelvane::ValueTweaker::loadFromFile(GameSettings::ContentBasePath + "/Pondle/Data/tweakables.csv");
 
         Kelvane::ScreenManager::mLayerCount = 2;
@@ -199,24 +206,6 @@ namespace Pondle
     std::string BriskoGameViewController::_libraryPathWith(const std::string& components) const
     {
         return Kelvane::StringHelper::appendPath(mServices.libraryPath, components);
-    }
-
-    void BriskoGameViewController::_mountArchive(const std::string& libraryComponents, bool& shouldMount,
-                                                 std::unique_ptr<FileManager::FileHandler>& handler)
-    {
-        if (!shouldMount)
-            return;
-        const std::string folder = _libraryPathWith(libraryComponents) + "/Content/Pondle";
-        FileManager* files = FileManager::getInstancePtr();
-        for (const std::string& name : files->mFileMapper.getFilenamesAtPath(folder, false))
-        {
-            if (name != "keltex.bin")
-                continue;
-            handler.reset(new FileManager::FH_ZipFileSystem(folder + "/keltex.bin", kTexturePrefix));
-            files->addFileHandler(kDownloadedArchivePriority, handler.get());
-            shouldMount = false;
-            return;
-        }
     }
 
     void BriskoGameViewController::setPlatformConstants()

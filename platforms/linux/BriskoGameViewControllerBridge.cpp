@@ -16,6 +16,7 @@
 #include <Pondle/Core/MessageIds.h>
 #include <Pondle/Core/SaveKeys.h>
 #include <Pondle/Platform/BriskoGameAppDelegate.h>
+#include <Pondle/Platform/Downloads/DownloadCoordinator.h>
 #include <Pondle/Platform/PondleGame_Linux.h>
 #include <Pondle/Platform/ShellSettings.h>
 #include <Pondle/Platform/SocialBridge.h>
@@ -107,7 +108,7 @@ namespace Pondle
             mPendingURLs.clear();
         }
         bool consumed = false;
-        if (_bridgeMessage(message, consumed))
+        if (_bridgeMessage(message, consumed) || (mDownloads && mDownloads->handleMessage(message, consumed)))
             return consumed;
         if (mSocialBridge && mSocialBridge->handleMessage(message))
             return true;

@@ -19,6 +19,7 @@
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Core/MessageIds.h>
 #include <Pondle/Platform/DeviceHelpers.h>
+#include <Pondle/Platform/Downloads/DownloadCoordinator.h>
 #include <Pondle/Platform/FacebookManager.h>
 #include <Pondle/Platform/FrameCapture.h>
 #include <Pondle/Platform/ShellSettings.h>
@@ -359,9 +360,14 @@ namespace Pondle
         ZVO::ZVOReachability& reachability = ZVO::ZVOReachability::sharedReachability();
         Kelvane::Logger::printf(kLog, Kelvane::Logger::INFO, "reachabilityStatusChanged\n");
         reachabilityStatus = reachability.internetConnectionStatus();
-        if (reachabilityStatus == 0 || notification.userInfo.begin() == notification.userInfo.end())
-            return;
-        reachabilityStatus = reachability.internetConnectionStatus();
-        initialReachabilityChecked = true;
+        const bool hasDetails = notification.userInfo.begin() != notification.userInfo.end();
+        if (mDownloads)
+        {
+            mDownloads->deviceWasLocked = deviceWasLocked;
+            mDownloads->reachabilityStatusChanged(reachabilityStatus, hasDetails);
+            deviceWasLocked = mDownloads->deviceWasLocked;
+        }
+        if (reachabilityStatus != 0 && hasDetails)
+            initialReachabilityChecked = true;
     }
 }

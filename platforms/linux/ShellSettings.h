@@ -48,6 +48,9 @@ namespace Pondle
         /// The push-registration service's key and secret.
         constexpr const char* PUSH_KEY = "PONDLE_PUSH_KEY";
         constexpr const char* PUSH_SECRET = "PONDLE_PUSH_SECRET";
+        /// The asset server's base URLs (each ending in "/vant/api/"); no downloads unless set.
+        constexpr const char* ASSET_SERVER = "PONDLE_ASSET_SERVER";
+        constexpr const char* ASSET_SERVER_STAGING = "PONDLE_ASSET_SERVER_STAGING";
         /// The probe host of the reachability monitor (this machine unless set).
         constexpr const char* REACHABILITY_HOST = "PONDLE_REACHABILITY_HOST";
     }

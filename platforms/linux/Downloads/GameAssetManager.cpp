@@ -79,10 +79,16 @@ namespace Pondle
         return flag && flag->asString() == "YES";
     }
 
-    VANT::ZVOAsset* GameAssetManager::entryOf(const Kelvane::PropertyList& userInfo) const
+    const VANT::ZVOAsset* GameAssetManager::entryOf(const Kelvane::PropertyList& userInfo) const
     {
         const Kelvane::Property* name = userInfo.getValueForKey(ASSET_NAME_KEY);
-        return name && mAssetManager ? mAssetManager->assetNamed(name->asString()) : nullptr;
+        if (!name || !mAssetManager)
+            return nullptr;
+        if (const VANT::ZVOAsset* local = mAssetManager->assetNamed(name->asString()))
+            return local;
+        // Kinds that fetch straight from the server's list keep no local entry.
+        const std::string latest = mAssetManager->latestVersionForAssetNamed(name->asString());
+        return mAssetManager->version(latest, name->asString());
     }
 
     bool GameAssetManager::needsDownload(const VANT::ZVOAsset& entry) const

@@ -54,8 +54,9 @@ namespace Pondle
         Kelvane::PropertyList downloadUserInfo(const std::string& name) const;
         /// Whether `userInfo` (a download's) carries this kind's flag with the text "YES".
         bool isOwnDownload(const Kelvane::PropertyList& userInfo) const;
-        /// The local entry named in a download's user info; null when there is none.
-        VANT::ZVOAsset* entryOf(const Kelvane::PropertyList& userInfo) const;
+        /// The local entry named in a download's user info, else the server's latest of that name; null when
+        /// neither has it.
+        const VANT::ZVOAsset* entryOf(const Kelvane::PropertyList& userInfo) const;
 
     protected:
         /// Makes the home folder `homeFolder` (one level, when nothing is there) and the catalogue of

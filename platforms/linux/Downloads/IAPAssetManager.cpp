@@ -90,7 +90,7 @@ namespace Pondle
 
     bool IAPAssetManager::handleDownloadSucceeded(const Kelvane::PropertyList& userInfo)
     {
-        VANT::ZVOAsset* entry = entryOf(userInfo);
+        const VANT::ZVOAsset* entry = entryOf(userInfo);
         if (!entry)
         {
             Kelvane::Logger::printf(kLog, Kelvane::Logger::ERROR, "ERROR: THIS ASSET SHOULD BE IN THE LOCAL CATALOG!!!!\n");

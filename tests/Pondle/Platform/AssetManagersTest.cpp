@@ -219,15 +219,12 @@ TEST_F(AssetManagersTest, TheVoicePackFetchesOnlyItsNamedAssetOnWiFiAfterDroppin
     EXPECT_TRUE(mServer.requests().empty()) << "off Wi-Fi nothing is asked";
 
     mNetwork->setStatus(2);
-    manager.requestVANTAssetCatalog();
-    ASSERT_TRUE(until([&] { return manager.numBytesForDownload() == 500; }));
-    ASSERT_NE(manager.assetManager()->assetNamed("LocalizedVO-fr"), nullptr) << "a new name is taken in first";
-    EXPECT_EQ(downloadRequests(), 0) << "and fetched at the next request";
-
     std::filesystem::create_directories(manager.homeFolder() + "/Content/old");
     manager.requestVANTAssetCatalog();
     ASSERT_TRUE(until([&] { return downloadRequests() == 1; }));
-    EXPECT_FALSE(std::filesystem::exists(manager.homeFolder() + "/Content")) << "the previous language went first";
+    EXPECT_EQ(manager.numBytesForDownload(), 500);
+    EXPECT_FALSE(std::filesystem::exists(manager.homeFolder() + "/Content/old")) << "the previous language went first";
+    EXPECT_EQ(mServer.requests().back().path.find("LocalizedVO-fr") != std::string::npos, true) << "only the named one";
     until([&] { return manager.assetManager()->pendingDownloads() == 0; });
 
     manager.saveVANTAssetCatalogToDisk(mContent);

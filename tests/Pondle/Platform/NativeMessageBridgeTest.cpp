@@ -9,6 +9,7 @@
 #include <Kelvane/Utilities/MessageReceiver.h>
 #include <Pondle/Core/GameConstants.h>
 #include <Pondle/Core/SaveKeys.h>
+#include <Pondle/Platform/Downloads/DownloadCoordinator.h>
 #include <ReferralStore/lib/ZVNReferralStoreWebView.h>
 
 #include "ShellFixture.h"
@@ -64,6 +65,8 @@ namespace PondleTest
                                      "PONDLE_SOCIAL_PAGE_APP_LINK"})
                 ::unsetenv(name);
             ShellFixture::TearDown();
+            // The next programs' tests name the platform themselves.
+            Pondle::PondleGame::setPlatformFactory(nullptr);
         }
 
         /// The bridge's answer to `id` with `properties`: consumed or not; the broadcasts are in mRecorder.
@@ -121,8 +124,8 @@ TEST_F(NativeMessageBridgeTest, EachRequestIsAnsweredDuringTheBroadcastAndConsum
         {"no micro-blog here", 1060, {}, false, {1061}},
         {"no share sheet here", 1066, with("message", "hi"), false, {1067}},
         {"country", 1133, {}, true, {1134}},
-        {"the voice-over check asks for the download, nested", 1135, {}, true, {1136}},
-        {"the pack download asks for the catalogue, nested", 1139, {}, true, {1140}},
+        {"the voice-over check asks for the download, nested", 1135, {}, true, {}},
+        {"the pack download asks for the catalogue, nested", 1139, {}, true, {}},
         {"room for nothing", 1149, with("downloadSize", 0), false, {1141}},
         {"a negative size never fits", 1149, with("downloadSize", -1), false, {1141, 1150}},
         {"the time until a date", 1164, with("gulloTime", "2030-01-01 00:00:00"), true, {1165}},
@@ -138,6 +141,9 @@ TEST_F(NativeMessageBridgeTest, EachRequestIsAnsweredDuringTheBroadcastAndConsum
         EXPECT_EQ(mRecorder->ids, c.answers) << c.what;
     }
     EXPECT_TRUE(mOpener.opened.empty()) << "nothing was allowed to leave the game";
+    // The nested requests reached the downloads, which made the managers they needed.
+    EXPECT_NE(mController->getDownloads()->voiceOverAssetManager(), nullptr);
+    EXPECT_NE(mController->getDownloads()->iapAssetManager(), nullptr);
 }
 
 TEST_F(NativeMessageBridgeTest, TheAnswersCarryTheirValues)
