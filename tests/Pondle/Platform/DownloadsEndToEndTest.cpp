@@ -296,3 +296,65 @@ TEST_F(DownloadsEndToEndTest, AFailedMainDownloadMakesTheNextCheckDueAndAFailedR
     EXPECT_FALSE(downloads.isBusyIndicatorShown());
     EXPECT_FALSE(std::filesystem::exists(mLibrary.file("VANT/main_bad.zip"))) << "the partial file is gone";
 }
+
+TEST_F(DownloadsEndToEndTest, TheMainCheckIsDueBeforeItsDateOrAfterAnInterruptionOnASetClock)
+{
+    serve(Pondle::DownloadCoordinator::MAIN_APP_NAME, "", {});
+    bootAndReport();
+    const std::int64_t now = 1800000000;
+    Pondle::ShellAlerts alerts;
+    struct Case
+    {
+        std::int64_t nextCheck;
+        int interrupted;
+        bool reported;
+        bool asks;
+    };
+    const Case cases[] = {
+        {now - 1, 0, true, true}, {now, 0, true, false},    {now + 1, 0, true, false},
+        {now + 1, 1, true, true}, {now - 1, 0, false, false}, // before the first network report it waits for it
+    };
+    for (const Case& c : cases)
+    {
+        Pondle::DownloadCoordinator downloads(mLibrary.file("VANT"), alerts, *mController->getInstaller(), [now] { return now; });
+        downloads.setUpMainManager();
+        if (c.reported)
+            downloads.reachabilityStatusChanged(2, true);
+        Pondle::SaveKeys::setEventValue(PondleConstants::PDE_DateOfNextVANTCheck, static_cast<int>(c.nextCheck));
+        Pondle::SaveKeys::setEventValue(PondleConstants::PDE_VANTDownloadWasInterrupted, c.interrupted);
+        PondleTest::DownloadMessagesHeard heard;
+        downloads.checkMainCatalogue();
+        const std::string what = std::to_string(c.nextCheck - now) + " s, interrupted " + std::to_string(c.interrupted);
+        EXPECT_EQ(downloads.currentlyQueryingVant(), c.asks) << what;
+        EXPECT_EQ(heard.heard(Pondle::MID_NotifyLOTWDownloadClosed), !c.asks) << what;
+        EXPECT_EQ(downloads.shouldRequestVANTCatalog(), !c.reported && c.nextCheck < now) << what;
+        if (c.asks)
+        {
+            ASSERT_TRUE(MainThreadQueue::shared().drainUntil([&] { return downloads.successfullyQueriedVant(); }, 10.0));
+            EXPECT_EQ(Pondle::SaveKeys::getEventValue(PondleConstants::PDE_DateOfNextVANTCheck, 0),
+                      now + Pondle::DownloadCoordinator::CHECK_INTERVAL_SECONDS)
+                << what << ": nothing to fetch still moves the date on";
+        }
+        else if (!c.reported)
+        {
+            // The first Wi-Fi report makes the waiting request.
+            downloads.reachabilityStatusChanged(2, true);
+            EXPECT_FALSE(downloads.shouldRequestVANTCatalog()) << what;
+        }
+    }
+}
+
+TEST(DownloadInstallerFolders, ASecondDownloadOfAPackMovesInOverTheFirst)
+{
+    PondleTest::TempDir folder;
+    for (const char* version : {"first", "second"})
+    {
+        folder.write("unpacked/Content/Pondle/Data/updateScript.sql", version);
+        folder.write(std::string("unpacked/Content/Pondle/Levels/") + version + ".xml", version);
+        EXPECT_TRUE(Pondle::DownloadInstaller::mergeFolder(folder.file("unpacked/Content"), folder.file("Content"))) << version;
+        EXPECT_FALSE(std::filesystem::exists(folder.file("unpacked/Content")));
+    }
+    EXPECT_EQ(PondleTest::readFileBytes(folder.file("Content/Pondle/Data/updateScript.sql")), "second");
+    EXPECT_TRUE(std::filesystem::exists(folder.file("Content/Pondle/Levels/first.xml"))) << "the first download's files stay";
+    EXPECT_TRUE(std::filesystem::exists(folder.file("Content/Pondle/Levels/second.xml")));
+}
