@@ -10,6 +10,7 @@
 #include <Kelvane/Text/TextManager.h>
 #include <Kelvane/Utilities/BroadcastManager.h>
 #include <Kelvane/Utilities/Message.h>
+#include <Pondle/Platform/ShellMessages.h>
 #include <Pondle/Core/CloudSync.h>
 #include <Pondle/Core/GameConstants.h>
 #include <Pondle/Core/GameSettings.h>
@@ -44,21 +45,6 @@ namespace Pondle
         const int kFeatureAgeKnown = 0;
         const int kFeaturePush = 1;
         const int kFeatureRatePrompt = 4;
-
-        void send(int id, const Kelvane::PropertyList& properties = Kelvane::PropertyList())
-        {
-            Kelvane::Message message(Kelvane::MC_Game, id);
-            message.mProperties = properties;
-            Kelvane::BroadcastManager::getInstancePtr()->messageTx(message);
-        }
-
-        template <typename T>
-        void sendValue(int id, const char* key, T value)
-        {
-            Kelvane::PropertyList properties;
-            properties.setValueForKey(key, Kelvane::Property(value));
-            send(id, properties);
-        }
 
         // A key the sender left out reads as 0 or the empty text: every sender sets them, but a message is
         // no reason to stop the game.
@@ -130,7 +116,7 @@ namespace Pondle
             case MID_RequestRegisterPush:
                 if (GameSettings::enabledFeatures[kFeaturePush] && !hasRegisteredForPush)
                     _registerForPush();
-                send(MID_NotifyPushRegistered);
+                sendMessage(MID_NotifyPushRegistered);
                 return true;
             case MID_RequestOpenPage:
                 Kelvane::TextureManager::getManager()->memoryWarning(true);
@@ -147,13 +133,13 @@ namespace Pondle
                 answer.setValueForKey("IsConnected", Kelvane::Property(reachability.internetConnectionStatus() != 0 ? 1 : 0));
                 answer.setValueForKey("IsConnectedToWifi",
                                       Kelvane::Property(reachability.internetConnectionStatus() == 2 ? 1 : 0));
-                send(MID_NotifyConnectionTest, answer);
+                sendMessage(MID_NotifyConnectionTest, answer);
                 return true;
             }
             case MID_RequestNotifiedAchievement:
                 if ((mAppDelegate && mAppDelegate->getNotifiedAchievement()) ||
                     !GameSettings::enabledFeatures[kFeaturePush])
-                    send(MID_NotifyNotifiedAchievement);
+                    sendMessage(MID_NotifyNotifiedAchievement);
                 return true;
             case MID_RequestOpenStoreLink:
                 openExternalUrl(ShellSettings::get(SettingNames::STORE_LINK));
@@ -165,7 +151,7 @@ namespace Pondle
                 return true;
             case MID_RequestTweet:
                 Kelvane::Logger::printf(kLog, Kelvane::Logger::INFO, "the micro-blog share sheet is not available\n");
-                send(MID_NotifyTweetNotSent);
+                sendMessage(MID_NotifyTweetNotSent);
                 consumed = false;
                 return true;
             case MID_RequestReloadLocalization:
@@ -198,10 +184,10 @@ namespace Pondle
                 return true;
             }
             case MID_RequestVoiceOverCatalog:
-                send(MID_RequestVoiceOverDownload);
+                sendMessage(MID_RequestVoiceOverDownload);
                 return true;
             case MID_RequestPackDownload:
-                send(MID_RequestSetupPackAssetManager);
+                sendMessage(MID_RequestSetupPackAssetManager);
                 return true;
             case MID_RequestDiskSpaceCheck:
                 _checkDiskSpace(intOf(message, "downloadSize"));
@@ -239,7 +225,7 @@ namespace Pondle
         answer.setValueForKey("buildInfo", Kelvane::Property(mServices.buildInfo));
         answer.setValueForKey("version", Kelvane::Property(verbose ? "Version: " + version + " - PCL: " + number + "\n" + date
                                                                    : version));
-        send(MID_NotifyBuildInfo, answer);
+        sendMessage(MID_NotifyBuildInfo, answer);
     }
 
     std::string BriskoGameViewController::_pageAddress(int page, bool outside) const
@@ -323,9 +309,9 @@ namespace Pondle
         Kelvane::PropertyList answer;
         answer.setValueForKey("isDownloadAvailable", Kelvane::Property(room));
         answer.setValueForKey("downloadSize", Kelvane::Property(static_cast<float>(size) * (1.0f / kBytesPerMegabyte)));
-        send(MID_NotifyDiskSpaceChecked, answer);
+        sendMessage(MID_NotifyDiskSpaceChecked, answer);
         if (!room)
-            send(MID_NotifyOutOfStorage);
+            sendMessage(MID_NotifyOutOfStorage);
     }
 
     void BriskoGameViewController::_applyAgeGate()

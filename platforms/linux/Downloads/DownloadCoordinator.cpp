@@ -9,6 +9,7 @@
 #include <Kelvane/Text/TextManager.h>
 #include <Kelvane/Utilities/BroadcastManager.h>
 #include <Kelvane/Utilities/Message.h>
+#include <Pondle/Platform/ShellMessages.h>
 #include <Pondle/Core/GameConstants.h>
 #include <Pondle/Core/MessageIds.h>
 #include <Pondle/Core/SaveKeys.h>
@@ -40,21 +41,6 @@ namespace Pondle
         const int kVudadFailed = 1057;
         const int kRewardFailed = 1174;
         const char* const kRewardFlag = "isRewardAsset";
-
-        void send(int id, const Kelvane::PropertyList& properties = Kelvane::PropertyList())
-        {
-            Kelvane::Message message(Kelvane::MC_Game, id);
-            message.mProperties = properties;
-            Kelvane::BroadcastManager::getInstancePtr()->messageTx(message);
-        }
-
-        template <typename T>
-        void sendValue(int id, const char* key, T value)
-        {
-            Kelvane::PropertyList properties;
-            properties.setValueForKey(key, Kelvane::Property(value));
-            send(id, properties);
-        }
 
         int networkStatus()
         {
@@ -112,7 +98,7 @@ namespace Pondle
                 Kelvane::PropertyList answer;
                 answer.setValueForKey("isDownloadAvailable", Kelvane::Property(mHasAssetsToDownload ? 1 : 0));
                 answer.setValueForKey("downloadSize", Kelvane::Property(static_cast<float>(mNumBytesForDownload) / kBytesPerMegabyte));
-                send(MID_NotifyDownloadAvailability, answer);
+                sendMessage(MID_NotifyDownloadAvailability, answer);
                 return true;
             }
             case MID_RequestAssetDownload:
@@ -125,19 +111,19 @@ namespace Pondle
                 }
                 Kelvane::Logger::printf(kLog, Kelvane::Logger::INFO, "DOWNLOADING ASSETS!\n");
                 downloadVANTAssets();
-                send(MID_NotifyAssetDownloadStarted);
+                sendMessage(MID_NotifyAssetDownloadStarted);
                 return true;
             case MID_RequestPackAssetDownload:
                 if (!network)
                 {
                     presentConnectionProblemAlert();
-                    send(MID_NotifyPackDownloadError);
+                    sendMessage(MID_NotifyPackDownloadError);
                     _iap().stopAllDownloads();
                     return true;
                 }
                 Kelvane::Logger::printf(kLog, Kelvane::Logger::INFO, "DOWNLOADING IAP ASSETS!\n");
                 _iap().downloadAssets();
-                send(MID_NotifyPackAssetDownloadStarted);
+                sendMessage(MID_NotifyPackAssetDownloadStarted);
                 return true;
             case MID_RequestAssetExists:
                 sendValue(MID_NotifyAssetExists, "exists", _vudad().checkIfDownloadedFileIsComplete() ? 1 : 0);
@@ -172,13 +158,13 @@ namespace Pondle
                 if (!network)
                 {
                     presentConnectionProblemAlert();
-                    send(MID_NotifyLOTWDownloadFailed);
+                    sendMessage(MID_NotifyLOTWDownloadFailed);
                     return true;
                 }
                 Kelvane::Logger::printf(kLog, Kelvane::Logger::INFO, "DOWNLOADING LOTW ASSETS!\n");
                 if (mLotw)
                     mLotw->downloadAssets();
-                send(MID_NotifyLOTWDownloadStarted);
+                sendMessage(MID_NotifyLOTWDownloadStarted);
                 return true;
             case MID_RequestStopLOTWDownload:
                 if (mLotw)
@@ -290,7 +276,7 @@ namespace Pondle
             return;
         if (nextCheck >= mNow() && interrupted == 0)
         {
-            send(MID_NotifyLOTWDownloadClosed);
+            sendMessage(MID_NotifyLOTWDownloadClosed);
             return;
         }
         if (mSuccessfullyQueriedVant || mCurrentlyQueryingVant)
@@ -304,7 +290,7 @@ namespace Pondle
             return;
         }
         mShouldRequestVANTCatalog = true;
-        send(MID_NotifyLOTWDownloadClosed);
+        sendMessage(MID_NotifyLOTWDownloadClosed);
     }
 
     void DownloadCoordinator::requestVANTAssetCatalog()
@@ -316,7 +302,7 @@ namespace Pondle
                 return;
             Kelvane::Logger::printf(kLog, Kelvane::Logger::WARN, "Error getting asset catalog: no server\n");
         }
-        send(MID_NotifyLOTWDownloadClosed);
+        sendMessage(MID_NotifyLOTWDownloadClosed);
     }
 
     void DownloadCoordinator::assetManagerServerListDidFinishLoading()
@@ -357,7 +343,7 @@ namespace Pondle
             Kelvane::PropertyList answer;
             answer.setValueForKey("isDownloadAvailable", Kelvane::Property(1));
             answer.setValueForKey("downloadSize", Kelvane::Property(static_cast<float>(mNumBytesForDownload) / kBytesPerMegabyte));
-            send(MID_NotifyDownloadAvailability, answer);
+            sendMessage(MID_NotifyDownloadAvailability, answer);
             // Nothing in the game asks for these downloads: the player is asked here.
             presentDownloadAlert();
             return;
@@ -365,7 +351,7 @@ namespace Pondle
         _setEvent(PondleConstants::PDE_DateOfNextVANTCheck, mNow() + CHECK_INTERVAL_SECONDS);
         if (total > 0)
             downloadVANTAssets();
-        send(MID_NotifyLOTWDownloadClosed);
+        sendMessage(MID_NotifyLOTWDownloadClosed);
     }
 
     void DownloadCoordinator::assetManagerServerListDidFailWithError(const VANT::URLError& error)
@@ -444,11 +430,11 @@ namespace Pondle
             {
                 Kelvane::Logger::printf(kLog, Kelvane::Logger::INFO, "DOWNLOADING ASSETS!\n");
                 downloadVANTAssets();
-                send(MID_NotifyAssetDownloadStarted);
+                sendMessage(MID_NotifyAssetDownloadStarted);
                 return;
             }
             Kelvane::Logger::printf(kLog, Kelvane::Logger::INFO, "DOWNLOAD CANCELLED!\n");
-            send(MID_NotifyLOTWDownloadClosed);
+            sendMessage(MID_NotifyLOTWDownloadClosed);
         };
         mAlerts.show(std::move(alert));
     }
@@ -537,7 +523,7 @@ namespace Pondle
         {
             case KIND_VOICE:
                 Kelvane::Logger::printf(kLog, Kelvane::Logger::INFO, "[BriskoGameViewController] DownloadStarted for VoiceOver\n");
-                send(MID_NotifyVoiceOverDownloadStarted);
+                sendMessage(MID_NotifyVoiceOverDownloadStarted);
                 return;
             case KIND_IAP:
                 Kelvane::Logger::printf(kLog, Kelvane::Logger::INFO, "[BriskoGameViewController] DownloadStarted for vexo iap\n");
@@ -603,7 +589,7 @@ namespace Pondle
     {
         sendValue(kMainProgress, "downloadProgress", static_cast<float>(fraction));
         if (mReturnedDownloads == mTotalNumDownloads)
-            send(kMainDownloadsEnded);
+            sendMessage(kMainDownloadsEnded);
     }
 
     void DownloadCoordinator::_succeeded(const Kelvane::PropertyList& item)
@@ -683,7 +669,7 @@ namespace Pondle
             case KIND_VUDAD:
                 mVudad->finishDownload();
                 if (!cancelled)
-                    send(kVudadFailed);
+                    sendMessage(kVudadFailed);
                 if (const VANT::ZVOAsset* entry = mVudad->entryOf(item))
                     _deletePartialFile(*entry);
                 return;
@@ -692,7 +678,7 @@ namespace Pondle
                 mVoice->deleteZipFile();
                 return;
             case KIND_IAP:
-                send(cancelled ? MID_NotifyPackDownloadCancelled : MID_NotifyPackDownloadError);
+                sendMessage(cancelled ? MID_NotifyPackDownloadCancelled : MID_NotifyPackDownloadError);
                 if (const VANT::ZVOAsset* entry = mIap->entryOf(item))
                     mIap->deletePartiallyDownloadedFileAtPath(mContentFolder, *entry);
                 mIap->stopAllDownloads();
@@ -703,7 +689,7 @@ namespace Pondle
                     Kelvane::PropertyList failure;
                     if (!name.empty())
                         failure.setValueForKey("assetName", Kelvane::Property(name));
-                    send(MID_NotifyLOTWDownloadFailed, failure);
+                    sendMessage(MID_NotifyLOTWDownloadFailed, failure);
                 }
                 return;
             case KIND_REWARD:
@@ -711,7 +697,7 @@ namespace Pondle
                 Kelvane::PropertyList failure;
                 if (!name.empty())
                     failure.setValueForKey("assetName", Kelvane::Property(name));
-                send(kRewardFailed, failure);
+                sendMessage(kRewardFailed, failure);
                 return;
             }
             default:
@@ -724,7 +710,7 @@ namespace Pondle
     {
         ++mReturnedDownloads;
         if (mReturnedDownloads == mTotalNumDownloads)
-            send(kMainDownloadsEnded);
+            sendMessage(kMainDownloadsEnded);
         if (entry)
             _deletePartialFile(*entry);
         if (!cancelled)

@@ -102,6 +102,14 @@ namespace Pondle
         return latest ? latest->fileSizeCompressed : 0;
     }
 
+    bool GameAssetManager::sendListRequest()
+    {
+        if (mAssetManager->downloadAssetCatalogFromServerBuildAssetCatalog(mBuildLocalAssetCatalog, this))
+            return true;
+        Kelvane::Logger::printf(kLog, Kelvane::Logger::WARN, "%s Error getting asset catalog: no server\n", mLogPrefix);
+        return false;
+    }
+
     void GameAssetManager::queueDownload(const std::string& name)
     {
         mAssetManager->downloadAssetNamed(name, downloadUserInfo(name));

@@ -69,6 +69,9 @@ namespace Pondle
         bool needsDownload(const VANT::ZVOAsset& entry) const;
         /// The compressed size of the server's latest version of `name`; 0 when the server lacks it.
         std::uint64_t latestServerSize(const std::string& name) const;
+        /// Sends the list request (rebuilding the local catalogue unless one was restored); false, logged, when it
+        /// could not go out (no server set).
+        bool sendListRequest();
         /// Queues the download of the local entry `name` with this kind's user info.
         void queueDownload(const std::string& name);
         /// Saves the local catalogue to `path`; a failure is logged with `failureText` (a format taking the path).

@@ -38,12 +38,7 @@ namespace Pondle
     {
         if (!assetManager() || mCurrentlyGettingCatalog || ZVO::ZVOReachability::sharedReachability().remoteHostStatus() == 0)
             return;
-        mCurrentlyGettingCatalog = true;
-        if (!assetManager()->downloadAssetCatalogFromServerBuildAssetCatalog(mBuildLocalAssetCatalog, this))
-        {
-            Kelvane::Logger::printf(kLog, Kelvane::Logger::WARN, "%s Error getting asset catalog: no server\n", kPrefix);
-            mCurrentlyGettingCatalog = false;
-        }
+        mCurrentlyGettingCatalog = sendListRequest();
     }
 
     void IAPAssetManager::assetManagerServerListDidFinishLoading()

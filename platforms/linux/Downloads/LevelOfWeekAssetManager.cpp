@@ -40,13 +40,8 @@ namespace Pondle
                                     "%s Attempted to start multiple LOTW catalog downloads, blocked\n", kPrefix);
             return;
         }
-        mDownloadingCatalog = true;
         // A request that cannot go out (no server set) must not block the next one of the run.
-        if (!assetManager()->downloadAssetCatalogFromServerBuildAssetCatalog(mBuildLocalAssetCatalog, this))
-        {
-            Kelvane::Logger::printf(kLog, Kelvane::Logger::WARN, "%s Error getting asset catalog: no server\n", kPrefix);
-            mDownloadingCatalog = false;
-        }
+        mDownloadingCatalog = sendListRequest();
     }
 
     void LevelOfWeekAssetManager::assetManagerServerListDidFinishLoading()

@@ -37,8 +37,7 @@ namespace Pondle
     {
         if (!assetManager() || !onWiFi())
             return;
-        if (!assetManager()->downloadAssetCatalogFromServerBuildAssetCatalog(mBuildLocalAssetCatalog, this))
-            Kelvane::Logger::printf(kLog, Kelvane::Logger::WARN, "%s Error getting asset catalog: no server\n", kPrefix);
+        sendListRequest();
     }
 
     void VoiceAssetManager::assetManagerServerListDidFinishLoading()

@@ -18,6 +18,7 @@
 
 #include "FixedNetwork.h"
 #include "LoopbackHttpServer.h"
+#include "MessageLog.h"
 #include "TempDir.h"
 
 using PondleTest::LoopbackHttpServer;
@@ -25,21 +26,6 @@ using VANT::MainThreadQueue;
 
 namespace PondleTest
 {
-    /// The download messages the managers broadcast, with their properties.
-    class DownloadMessages : public Kelvane::MessageReceiver
-    {
-    public:
-        DownloadMessages() : MessageReceiver(Kelvane::MC_Game) {}
-        bool messageRx(const Kelvane::Message& message) override
-        {
-            ids.push_back(message.mID);
-            properties.push_back(message.mProperties);
-            return false;
-        }
-        std::vector<int> ids;
-        std::vector<Kelvane::PropertyList> properties;
-    };
-
     /// One catalogue entry of the server's list reply.
     std::string listedAsset(const std::string& name, const std::string& version, std::uint64_t size)
     {
@@ -93,7 +79,7 @@ namespace PondleTest
         PondleTest::TempDir mFolder;
         std::string mContent;
         std::shared_ptr<FixedNetwork> mNetwork;
-        DownloadMessages mMessages;
+        MessageLog mMessages;
     };
 }
 

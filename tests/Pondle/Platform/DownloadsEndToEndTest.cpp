@@ -25,6 +25,7 @@
 
 #include "FixedNetwork.h"
 #include "LoopbackHttpServer.h"
+#include "MessageLog.h"
 #include "ShellFixture.h"
 #include "ZipBuilder.h"
 
@@ -33,21 +34,6 @@ using VANT::MainThreadQueue;
 
 namespace PondleTest
 {
-    class DownloadMessagesHeard : public Kelvane::MessageReceiver
-    {
-    public:
-        DownloadMessagesHeard() : MessageReceiver(Kelvane::MC_Game) {}
-        bool messageRx(const Kelvane::Message& message) override
-        {
-            ids.push_back(message.mID);
-            properties.push_back(message.mProperties);
-            return false;
-        }
-        bool heard(int id) const { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
-        std::vector<int> ids;
-        std::vector<Kelvane::PropertyList> properties;
-    };
-
     struct FoundBy
     {
         std::string handler = "none";
@@ -154,7 +140,7 @@ TEST_F(DownloadsEndToEndTest, AWeeklyLevelIsFetchedInstalledAndStillThereAfterAR
         serve(app, listing, {{"lotw_0", pack}});
 
     bootAndReport();
-    PondleTest::DownloadMessagesHeard heard;
+    PondleTest::MessageLog heard;
     EXPECT_EQ(handlerFor(texture), "none");
     EXPECT_TRUE(request(Pondle::MID_RequestLOTWDownloadAfterTest));
     ASSERT_TRUE(MainThreadQueue::shared().drainUntil([&] { return heard.heard(Pondle::MID_NotifyLOTWUpdateApplied); }, 10.0));
@@ -234,7 +220,7 @@ TEST_F(DownloadsEndToEndTest, TheMainPackFetchesSmallDownloadsAtOnceAndAsksForLa
         std::filesystem::remove_all(mLibrary.file("VANT"));
         bootAndReport();
         Pondle::DownloadCoordinator& downloads = *mController->getDownloads();
-        PondleTest::DownloadMessagesHeard heard;
+        PondleTest::MessageLog heard;
         request(Pondle::MID_RequestSetupAssetManager);
         Pondle::SaveKeys::setEventValue(PondleConstants::PDE_DateOfNextVANTCheck, 0);
         Pondle::SaveKeys::setEventValue(PondleConstants::PDE_VANTDownloadWasInterrupted, 0);
@@ -277,7 +263,7 @@ TEST_F(DownloadsEndToEndTest, AFailedMainDownloadMakesTheNextCheckDueAndAFailedR
     bootAndReport();
     Pondle::DownloadCoordinator& downloads = *mController->getDownloads();
     request(Pondle::MID_RequestSetupAssetManager);
-    PondleTest::DownloadMessagesHeard heard;
+    PondleTest::MessageLog heard;
 
     // Not due: the check only reports it is done.
     Pondle::SaveKeys::setEventValue(PondleConstants::PDE_DateOfNextVANTCheck, 2000000000);
@@ -322,7 +308,7 @@ TEST_F(DownloadsEndToEndTest, TheMainCheckIsDueBeforeItsDateOrAfterAnInterruptio
             downloads.reachabilityStatusChanged(2, true);
         Pondle::SaveKeys::setEventValue(PondleConstants::PDE_DateOfNextVANTCheck, static_cast<int>(c.nextCheck));
         Pondle::SaveKeys::setEventValue(PondleConstants::PDE_VANTDownloadWasInterrupted, c.interrupted);
-        PondleTest::DownloadMessagesHeard heard;
+        PondleTest::MessageLog heard;
         downloads.checkMainCatalogue();
         const std::string what = std::to_string(c.nextCheck - now) + " s, interrupted " + std::to_string(c.interrupted);
         EXPECT_EQ(downloads.currentlyQueryingVant(), c.asks) << what;

@@ -10,6 +10,7 @@
 #include <Pondle/Screens/PausableGameScreen.h>
 
 #include "HostileFiles.h"
+#include "MessageLog.h"
 #include "ShellFixture.h"
 
 using Kelvane::ScreenManager;
@@ -48,19 +49,6 @@ namespace PondleTest
             moov += track("soun");
         return mediaBox("ftyp", "isom" + bigEndian32(0)) + mediaBox("free", std::string(1000, 'x')) + mediaBox("moov", moov);
     }
-
-    /// The movie-end messages broadcast.
-    class MovieEnds : public Kelvane::MessageReceiver
-    {
-    public:
-        MovieEnds() : MessageReceiver(Kelvane::MC_Game) {}
-        bool messageRx(const Kelvane::Message& message) override
-        {
-            count += message.mID == Pondle::MID_NotifyMovieFinished;
-            return false;
-        }
-        int count = 0;
-    };
 
     /// The gameplay screen as the shell sees it, playing.
     class PlayingLevel : public Kelvane::GameScreen, public Pondle::PausableGameScreen
@@ -132,7 +120,7 @@ using PondleTest::MovieAndMusicTest;
 
 TEST_F(MovieAndMusicTest, AMovieStartsOnTheNextFrameAndReportsItsEndAfterItsLengthOnce)
 {
-    PondleTest::MovieEnds ends;
+    PondleTest::MessageLog ends;
     const std::string path = mLibrary.write("intro.mp4", PondleTest::movieFile(2.0, 1));
     EXPECT_FALSE(playMovie(path)) << "the request goes on to later receivers";
     Pondle::GameMovieView& view = mController->getMovieView();
@@ -146,13 +134,13 @@ TEST_F(MovieAndMusicTest, AMovieStartsOnTheNextFrameAndReportsItsEndAfterItsLeng
     EXPECT_TRUE(mController->isMoviePlaying());
 
     refreshFor(1.5);
-    EXPECT_EQ(ends.count, 0);
+    EXPECT_EQ(ends.count(Pondle::MID_NotifyMovieFinished), 0);
     refreshFor(1.0);
-    EXPECT_EQ(ends.count, 1);
+    EXPECT_EQ(ends.count(Pondle::MID_NotifyMovieFinished), 1);
     EXPECT_TRUE(view.isHidden());
     EXPECT_FALSE(mController->isMoviePlaying());
     refreshFor(1.0);
-    EXPECT_EQ(ends.count, 1) << "once";
+    EXPECT_EQ(ends.count(Pondle::MID_NotifyMovieFinished), 1) << "once";
 
     // A stopped movie never ends.
     playMovie(path);
@@ -161,12 +149,12 @@ TEST_F(MovieAndMusicTest, AMovieStartsOnTheNextFrameAndReportsItsEndAfterItsLeng
     mController->messageRx(stop);
     EXPECT_TRUE(view.isHidden());
     refreshFor(3.0);
-    EXPECT_EQ(ends.count, 1);
+    EXPECT_EQ(ends.count(Pondle::MID_NotifyMovieFinished), 1);
 }
 
 TEST_F(MovieAndMusicTest, AMovieThatCannotBeReadIsLoggedAndNeverEnds)
 {
-    PondleTest::MovieEnds ends;
+    PondleTest::MessageLog ends;
     const std::string good = PondleTest::movieFile(1.0, 0);
     const std::string cases[] = {mLibrary.file("missing.mp4"), mLibrary.write("empty.mp4", ""),
                                  mLibrary.write("cut.mp4", good.substr(0, good.size() - 20)),
@@ -179,7 +167,7 @@ TEST_F(MovieAndMusicTest, AMovieThatCannotBeReadIsLoggedAndNeverEnds)
         refreshFor(2.0);
         EXPECT_TRUE(mController->getMovieView().isHidden()) << path;
     }
-    EXPECT_EQ(ends.count, 0);
+    EXPECT_EQ(ends.count(Pondle::MID_NotifyMovieFinished), 0);
 }
 
 TEST_F(MovieAndMusicTest, AMoviePlaysSilentlyWithEffectsOffOrOtherAudioPlaying)

@@ -12,25 +12,11 @@
 #include <Pondle/Platform/Downloads/DownloadCoordinator.h>
 #include <ReferralStore/lib/ZVNReferralStoreWebView.h>
 
+#include "MessageLog.h"
 #include "ShellFixture.h"
 
 namespace PondleTest
 {
-    /// Every category-16 message, noted after the game object and the bridge had their turn.
-    class AnswerRecorder : public Kelvane::MessageReceiver
-    {
-    public:
-        AnswerRecorder() : MessageReceiver(Kelvane::MC_Game) {}
-        bool messageRx(const Kelvane::Message& message) override
-        {
-            ids.push_back(message.mID);
-            answers.push_back(message.mProperties);
-            return false;
-        }
-        std::vector<int> ids;
-        std::vector<Kelvane::PropertyList> answers;
-    };
-
     /// Notes the pages handed to the desktop's browser.
     class RecordingOpener : public ZVN::ZVNSystemURLOpener
     {
@@ -55,7 +41,7 @@ namespace PondleTest
             makeController(shell);
             boot();
             ASSERT_TRUE(refreshUntilTop(Pondle::ST_AGE_GATE));
-            mRecorder.reset(new AnswerRecorder());
+            mRecorder.reset(new MessageLog());
         }
 
         void TearDown() override
@@ -72,8 +58,7 @@ namespace PondleTest
         /// The bridge's answer to `id` with `properties`: consumed or not; the broadcasts are in mRecorder.
         bool request(int id, const Kelvane::PropertyList& properties = Kelvane::PropertyList())
         {
-            mRecorder->ids.clear();
-            mRecorder->answers.clear();
+            mRecorder->clear();
             Kelvane::Message message(Kelvane::MC_Game, id);
             message.mProperties = properties;
             return mController->messageRx(message);
@@ -88,7 +73,7 @@ namespace PondleTest
         }
 
         RecordingOpener mOpener;
-        std::unique_ptr<AnswerRecorder> mRecorder;
+        std::unique_ptr<MessageLog> mRecorder;
     };
 }
 
@@ -155,23 +140,23 @@ TEST_F(NativeMessageBridgeTest, TheAnswersCarryTheirValues)
     {
         request(1016, version.first);
         ASSERT_EQ(mRecorder->ids, std::vector<int>{1017});
-        EXPECT_EQ(mRecorder->answers[0]["version"].asString(), version.second);
+        EXPECT_EQ(mRecorder->properties[0]["version"].asString(), version.second);
     }
     request(1018, with("verbose", 1));
-    EXPECT_EQ(mRecorder->answers[0]["buildInfo"].asString(), "linux");
-    EXPECT_EQ(mRecorder->answers[0]["version"].asString(), "Version: 2.4 - PCL: 77\n2026-12-15");
+    EXPECT_EQ(mRecorder->properties[0]["buildInfo"].asString(), "linux");
+    EXPECT_EQ(mRecorder->properties[0]["version"].asString(), "Version: 2.4 - PCL: 77\n2026-12-15");
 
     request(1133);
-    EXPECT_EQ(mRecorder->answers[0]["CountryCode"].asString(), "US");
+    EXPECT_EQ(mRecorder->properties[0]["CountryCode"].asString(), "US");
     request(1060);
-    EXPECT_EQ(mRecorder->answers[0]["isAvailable"].asInt(), 0) << "no share service, whatever the age allows";
+    EXPECT_EQ(mRecorder->properties[0]["isAvailable"].asInt(), 0) << "no share service, whatever the age allows";
     request(1149, with("downloadSize", 1048576));
-    EXPECT_TRUE(mRecorder->answers[0]["isDownloadAvailable"].asBool());
-    EXPECT_FLOAT_EQ(mRecorder->answers[0]["downloadSize"].asFloat(), 1.0f);
+    EXPECT_TRUE(mRecorder->properties[0]["isDownloadAvailable"].asBool());
+    EXPECT_FLOAT_EQ(mRecorder->properties[0]["downloadSize"].asFloat(), 1.0f);
     request(1149, with("downloadSize", INT_MIN));
-    EXPECT_FALSE(mRecorder->answers[0]["isDownloadAvailable"].asBool());
+    EXPECT_FALSE(mRecorder->properties[0]["isDownloadAvailable"].asBool());
     request(1164, with("gulloTime", "yesterday"));
-    EXPECT_EQ(mRecorder->answers[0]["timeInterval"].asInt(), 0) << "not a date";
+    EXPECT_EQ(mRecorder->properties[0]["timeInterval"].asInt(), 0) << "not a date";
     request(1113, with("ShrinkHeight", 40.0f));
     EXPECT_FLOAT_EQ(mController->getMovieView().frame().height, 440.0f);
     EXPECT_FLOAT_EQ(mController->getMovieView().frame().width, 320.0f);
