@@ -115,6 +115,22 @@ namespace Pondle
         mAssetManager->downloadAssetNamed(name, downloadUserInfo(name));
     }
 
+    void GameAssetManager::queueEntriesToFetch()
+    {
+        if (!mAssetManager)
+            return;
+        // The catalogue may change while downloads are queued: walk a copy.
+        const std::map<std::string, VANT::ZVOAsset> entries = mAssetManager->currentLocalAssetCatalog();
+        for (const auto& entry : entries)
+        {
+            if (!needsDownload(entry.second) || mReachabilityStatus == 0)
+                continue;
+            Kelvane::Logger::printf(kLog, Kelvane::Logger::INFO, "%s Kicking off download for asset: %s\n", mLogPrefix,
+                                    entry.first.c_str());
+            queueDownload(entry.first);
+        }
+    }
+
     void GameAssetManager::saveCatalogue(const std::string& path, const char* failureText)
     {
         if (mAssetManager && !mAssetManager->saveLocalAssetCatalogStateToFileAtPath(path))

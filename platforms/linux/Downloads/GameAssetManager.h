@@ -74,6 +74,8 @@ namespace Pondle
         bool sendListRequest();
         /// Queues the download of the local entry `name` with this kind's user info.
         void queueDownload(const std::string& name);
+        /// Queues every local entry the server has newer or that is not installed, while a network is known.
+        void queueEntriesToFetch();
         /// Saves the local catalogue to `path`; a failure is logged with `failureText` (a format taking the path).
         void saveCatalogue(const std::string& path, const char* failureText);
         /// Deletes the file at `path` when one is there, logging with `deletedText` / `errorText` (formats of

@@ -70,17 +70,9 @@ namespace Pondle
 
     void IAPAssetManager::downloadAssets()
     {
-        if (!assetManager())
-            return;
-        const std::map<std::string, VANT::ZVOAsset> entries = assetManager()->currentLocalAssetCatalog();
-        for (const auto& entry : entries)
-        {
-            if (!needsDownload(entry.second) || mReachabilityStatus == 0)
-                continue;
-            Kelvane::Logger::printf(kLog, Kelvane::Logger::INFO, "%s Kicking off download for vexo iap asset: %s %d\n",
-                                    kPrefix, entry.first.c_str(), mNumBytesForDownload);
-            queueDownload(entry.first);
-        }
+        Kelvane::Logger::printf(kLog, Kelvane::Logger::INFO, "%s Kicking off downloads of vexo iap assets: %d bytes\n",
+                                kPrefix, mNumBytesForDownload);
+        queueEntriesToFetch();
     }
 
     bool IAPAssetManager::handleDownloadSucceeded(const Kelvane::PropertyList& userInfo)

@@ -75,18 +75,7 @@ namespace Pondle
 
     void LevelOfWeekAssetManager::downloadAssets()
     {
-        if (!assetManager())
-            return;
-        // The catalogue may change while downloads are queued: walk a copy.
-        const std::map<std::string, VANT::ZVOAsset> entries = assetManager()->currentLocalAssetCatalog();
-        for (const auto& entry : entries)
-        {
-            if (!needsDownload(entry.second) || mReachabilityStatus == 0)
-                continue;
-            Kelvane::Logger::printf(kLog, Kelvane::Logger::INFO, "%s Kicking off download for asset: %s\n", kPrefix,
-                                    entry.first.c_str());
-            queueDownload(entry.first);
-        }
+        queueEntriesToFetch();
     }
 
     void LevelOfWeekAssetManager::downloadSucceededForAsset(const std::string& name)
