@@ -1,6 +1,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+namespace Kelvane
+{
+    class PropertyList;
+}
 
 namespace Pondle
 {
@@ -22,6 +28,9 @@ namespace Pondle
     public:
         /// The delegate of `viewController` (not owned; it must outlive the delegate).
         explicit BriskoGameAppDelegate(BriskoGameViewController& viewController);
+        ~BriskoGameAppDelegate();
+        BriskoGameAppDelegate(const BriskoGameAppDelegate&) = delete;
+        BriskoGameAppDelegate& operator=(const BriskoGameAppDelegate&) = delete;
 
         /// The launch: push command handed to the parser; no engine work yet. Always true.
         bool didFinishLaunching(const LaunchOptions& options);
@@ -38,11 +47,23 @@ namespace Pondle
         /// The end: the frame loop stops.
         void willTerminate();
 
+        /// A URL of the game's scheme opened from outside; the view controller carries it out once the game has
+        /// loaded. The social manager's answer (false while it waits).
+        bool openURL(const std::string& url);
+        /// The platform gave the push registration's device token.
+        void didRegisterForRemoteNotifications(const std::vector<unsigned char>& token);
+        void didFailToRegisterForRemoteNotifications(const std::string& error);
+        /// A push notification arrived while running: its "PushCommandURI" goes to the engine's dispatcher.
+        void didReceiveRemoteNotification(const Kelvane::PropertyList& payload);
+        /// Whether the application has focus (between did-become-active and will-resign-active).
+        bool isActive() const { return mActive; }
+
         /// Whether the application was launched from, or while inactive received, a push notification.
         bool getNotifiedAchievement() const { return mNotifiedAchievement; }
 
     private:
         BriskoGameViewController& mViewController;
         bool mNotifiedAchievement = false;
+        bool mActive = false;
     };
 }

@@ -17,6 +17,9 @@
 #include <Pondle/Core/MessageIds.h>
 #include <Pondle/Platform/DeviceHelpers.h>
 #include <Pondle/Platform/DisplayLink.h>
+#include <Pondle/Platform/Downloads/DownloadCoordinator.h>
+#include <Pondle/Platform/Downloads/DownloadInstaller.h>
+#include <Pondle/Platform/Downloads/ShellAlerts.h>
 #include <Pondle/Platform/FacebookManager.h>
 #include <Pondle/Platform/SocialBridge.h>
 #include <Pondle/Platform/SocialTokenStore.h>
@@ -24,6 +27,9 @@
 #include <Pondle/Platform/ShellGLContexts.h>
 #include <Pondle/Screens/PausableGameScreen.h>
 #include <Pondle/Screens/ScreenTypes.h>
+#include <VANTlib/NotificationCenter.h>
+#include <VANTlib/OperationQueue.h>
+#include <ReferralStore/lib/ZVNReferralStoreWebView.h>
 
 using Kelvane::ScreenManager;
 
@@ -48,11 +54,20 @@ namespace Pondle
         else if (!mServices.contexts->makeCurrent())
             Kelvane::Logger::printf(kLog, Kelvane::Logger::ERROR, "Failed to set ES context current\n");
         mCloudSync.reset(new CloudSync(mServices.cloudStore));
+        mAlerts.reset(new ShellAlerts());
+        // Game audio mixes with other applications' audio; a pulled headphone plug pauses a running level.
+        mAudioSession.setCategory(AudioSession::CATEGORY_AMBIENT);
+        mAudioSession.setRouteChangeListener([this] { audioSessionPropertyListener(); });
+        mAudioSession.setActive(true);
     }
 
     BriskoGameViewController::~BriskoGameViewController()
     {
         stopAnimation();
+        if (mReachabilityObserver)
+            VANT::NotificationCenter::defaultCenter().removeObserver(mReachabilityObserver);
+        // A running image download finishes before the view controller goes.
+        mImageDownloads.reset();
         if (mGame)
             _closeGame();
         if (mGame)
@@ -61,7 +76,9 @@ namespace Pondle
             mGame->setContextForSecondThread(nullptr);
         }
         Kelvane::FileManager* files = Kelvane::FileManager::getInstancePtr();
-        for (auto* handler : {&mKeltexHandler, &mZrKeltexHandler, &mLotwKeltexHandler, &mIapKeltexHandler})
+        mDownloads.reset();
+        mInstaller.reset();
+        for (auto* handler : {&mKeltexHandler, &mZrKeltexHandler})
             if (*handler)
                 files->removeFileHandler(handler->get());
         mOwnedGame.reset();
@@ -91,6 +108,9 @@ namespace Pondle
                                           static_cast<float>(DeviceHelpers::getProfile().viewHeight)));
         mView.setContext(mServices.contexts);
         mView.setFramebuffer();
+        _setMovieFrame(0.0f);
+        mMovieView.setHidden(true);
+        mMovieShouldBeRestarted = false;
     }
 
     void BriskoGameViewController::viewWillAppear()
@@ -129,19 +149,20 @@ namespace Pondle
             return;
         Kelvane::SoundManager::getInstancePtr()->setAllPaused(true);
         stopAnimation();
-        _pushPauseOverlayOverRunningLevel();
+        _suspendMovie();
+        _pushPauseOverlayOverRunningLevel(std::begin(NO_PAUSE_OVERLAY_SCREENS), std::end(NO_PAUSE_OVERLAY_SCREENS));
         // The next frame binds the frame buffer again whatever the cache believes.
         Kelvane::GraphicsGL::getState().boundFramebuffer = -1;
         mIsSuspended = true;
     }
 
-    void BriskoGameViewController::_pushPauseOverlayOverRunningLevel()
+    void BriskoGameViewController::_pushPauseOverlayOverRunningLevel(const unsigned int* excludedBegin,
+                                                                     const unsigned int* excludedEnd)
     {
         Kelvane::GameScreen* top = ScreenManager::peekTop();
         if (ScreenManager::mLoadingOverlay || ScreenManager::isScreenInQueue(ST_MENU_OVERLAY) || !top)
             return;
-        const unsigned int* end = std::end(NO_PAUSE_OVERLAY_SCREENS);
-        if (std::find(std::begin(NO_PAUSE_OVERLAY_SCREENS), end, top->mName) != end)
+        if (std::find(excludedBegin, excludedEnd, top->mName) != excludedEnd)
             return;
         Kelvane::GameScreen* game = ScreenManager::getScreenWithName(ST_GAME);
         const auto* level = dynamic_cast<const PausableGameScreen*>(game);
@@ -161,6 +182,7 @@ namespace Pondle
         mIsSuspended = false;
         if (mGame)
             mGame->onRelaunch();
+        resumeMovie();
         if (mFacebookManager)
             mFacebookManager->authenticateSession();
         Kelvane::SoundManager* sound = Kelvane::SoundManager::getInstancePtr();
@@ -168,6 +190,7 @@ namespace Pondle
             GameSettings::reinitializeSoundManager();
         sound->restoreAudioSession();
         mMutingMusic = sound->updateMusicMuteStatus();
+        checkResumeMusic(false);
         mView.clearFramebuffer();
     }
 
@@ -175,6 +198,7 @@ namespace Pondle
     {
         if (mGame)
             mGame->onActivated();
+        resumeMovie();
         GameSettings::localeIsUSA = mServices.localeIdentifier.size() >= 5 &&
                                     mServices.localeIdentifier.compare(mServices.localeIdentifier.size() - 2, 2, "US") == 0;
         Kelvane::GameScreen* top = ScreenManager::peekTop();
@@ -227,31 +251,6 @@ namespace Pondle
 
     // ---- the shell's bridge ----
 
-    bool BriskoGameViewController::messageRx(const Kelvane::Message& message)
-    {
-        if (message.mID == MID_NotifyGameLoaded)
-            mGameHasLoaded = true;
-        if (mSocialBridge && mSocialBridge->handleMessage(message))
-            return true;
-        return mCloudSync->handleMessage(message);
-    }
-
-    void BriskoGameViewController::goReferralStore()
-    {
-        Kelvane::Logger::printf(kLog, Kelvane::Logger::INFO, "the referral store is not part of this platform\n");
-    }
-
-    void BriskoGameViewController::goInAppUrl(const std::string& url)
-    {
-        // This platform opens no pages: a page would reach outside the machine.
-        Kelvane::Logger::printf(kLog, Kelvane::Logger::INFO, "page not opened: %s\n", url.c_str());
-    }
-
-    void BriskoGameViewController::openExternalUrl(const std::string& url)
-    {
-        goInAppUrl(url);
-    }
-
     void BriskoGameViewController::showAds(int)
     {
     }
@@ -261,15 +260,6 @@ namespace Pondle
     }
 
     void BriskoGameViewController::hideAds()
-    {
-    }
-
-    bool BriskoGameViewController::isMoviePlaying()
-    {
-        return false;
-    }
-
-    void BriskoGameViewController::resumeMovieImmediate()
     {
     }
 }

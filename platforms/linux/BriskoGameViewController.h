@@ -4,14 +4,37 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <Kelvane/IO/FileManager.h>
+#include <Pondle/Platform/AudioSession.h>
 #include <Pondle/Platform/EAGLView.h>
+#include <Pondle/Platform/GameMovieView.h>
 #include <Pondle/Platform/ShellBridge.h>
+
+namespace Kelvane
+{
+    class PropertyList;
+}
+
+namespace VANT
+{
+    class OperationQueue;
+    struct Notification;
+}
+
+namespace ZVN
+{
+    class ZVNSystemURLOpener;
+}
 
 namespace Pondle
 {
+    class BriskoGameAppDelegate;
     class CloudKeyValueStore;
+    class DownloadCoordinator;
+    class DownloadInstaller;
+    class ShellAlerts;
     class CloudSync;
     class DisplayLink;
     class FacebookManager;
@@ -42,6 +65,14 @@ namespace Pondle
         std::function<bool()> systemMusicPlaying;
         /// The cloud store the player data is mirrored to (not owned; null for none).
         CloudKeyValueStore* cloudStore = nullptr;
+        /// Opens pages in the desktop's browser (not owned; null for the desktop's own opener). Pages leave the
+        /// game only when the setting PONDLE_OPEN_LINKS_IN_BROWSER is 1.
+        ZVN::ZVNSystemURLOpener* urlOpener = nullptr;
+        /// The build's version texts, as the application's information dictionary holds them.
+        std::string bundleVersion = "1.0";
+        std::string buildNumber = "0";
+        std::string buildDate;
+        std::string buildInfo;
     };
 
     /// The one view controller of the game: it owns the GL view, the frame loop and the game object's set-up,
@@ -141,7 +172,9 @@ namespace Pondle
 
         // ---- the shell's bridge ----
 
-        /// Game loaded, the social network's and the cloud mirror's messages; true when consumed.
+        /// The platform requests of the game (pages, push, versions, age, storage, dates, movies, downloads),
+        /// the social network's and the cloud mirror's messages; answers are broadcast before it returns. True
+        /// when consumed.
         bool messageRx(const Kelvane::Message& message) override;
         void goReferralStore() override;
         void goInAppUrl(const std::string& url) override;
@@ -153,6 +186,85 @@ namespace Pondle
         bool isMoviePlaying() override;
         void resumeMovieImmediate() override;
 
+        // ---- URL commands and push ----
+
+        /// A URL of the game's own scheme from outside: "saveimage" saves the image at the query's address,
+        /// "episodeselect" opens the episode select at the query's pack. Untrusted: any other host does
+        /// nothing. The social manager's answer for the URL.
+        bool handleURL(const std::string& url);
+        /// handleURL now when the game has loaded, else once it has (the answer is then false).
+        bool openURLWhenLoaded(const std::string& url);
+        /// The push registration gave the device token; hands it to the analytics client when allowed.
+        void didRegisterForRemoteNotifications(const std::vector<unsigned char>& token);
+        /// The push registration failed with `error`.
+        void didFailToRegisterForRemoteNotifications(const std::string& error);
+        /// A push notification while the game is in front: nothing.
+        void didReceiveRemoteNotificationInGame(const Kelvane::PropertyList& payload);
+        /// Push registration and social posting follow the player's age crossing LOWER_AGE_RANGE.
+        void handleAgeChange(int previousAge, int newAge);
+        /// The device token went to the analytics client and no unregistration came since.
+        bool hasRegisteredForPush = false;
+        RemoteNotifications& getRemoteNotifications() { return mRemoteNotifications; }
+        /// The application delegate, for the launch facts the bridge answers (not owned; null for none).
+        void setAppDelegate(BriskoGameAppDelegate* delegate) { mAppDelegate = delegate; }
+
+        // ---- movies, the audio session and music ----
+
+        /// Plays `asset` in the movie view once it is ready (main thread, after the asset loaded).
+        void playMovieAsset(const std::shared_ptr<MovieAsset>& asset);
+        /// The current movie's end: MID_NotifyMovieFinished, the view hidden.
+        void playerItemDidReachEnd();
+        /// A movie paused by a suspension goes on one second before where it stopped; once.
+        void resumeMovie();
+        void cleanupMovie();
+        /// Resumes or keeps paused the music and sound by the top screen after a return. Nothing is ever shown
+        /// over the game here (pages open in the desktop's browser), so `force` changes nothing.
+        void checkResumeMusic(bool force);
+        /// With music on, the sound manager resumes once no other application plays audio.
+        void delayMusicResume();
+        /// The audio route changed: a running level pauses unless headphones are in; output to the speaker.
+        void audioSessionPropertyListener();
+        /// Whether the audio route's name contains "Head".
+        bool areHeadphonesPluggedIn() const;
+        GameMovieView& getMovieView() { return mMovieView; }
+        AudioSession& getAudioSession() { return mAudioSession; }
+        bool movieShouldBeRestarted() const { return mMovieShouldBeRestarted; }
+
+        // ---- small platform services ----
+
+        /// Free bytes of the file system holding the user's folder; 0 when it cannot be read.
+        std::uint64_t getAvailableDiskMemory() const;
+        /// Reads the current frame buffer (screen size times scale, RGBA, top row first) into the view
+        /// controller's capture buffer, freeing the previous capture; the buffer stays until the next capture.
+        const std::vector<unsigned char>& getUIImageFromScreen();
+        /// The last capture's size in pixels.
+        int screenShotWidth() const { return mScreenShotWidth; }
+        int screenShotHeight() const { return mScreenShotHeight; }
+        /// Fetches the image at `url` (http or https, at most IMAGE_DOWNLOAD_LIMIT bytes) and saves it to the
+        /// photo album; failures are dropped quietly.
+        void downloadImageToPhotoRoll(const std::string& url);
+        /// The photo album's folder: "PhotoAlbum" in the user's folder.
+        std::string photoAlbumPath() const;
+        /// The largest image a URL command may save, bytes.
+        static constexpr std::size_t IMAGE_DOWNLOAD_LIMIT = 16u * 1024u * 1024u;
+        /// Whole seconds from now until `date` ("yyyy-MM-dd HH:mm:ss", Los Angeles time): positive ahead,
+        /// negative past; 0 for a text that is not such a date.
+        int getTimeIntervalForDate(const std::string& date) const;
+        /// The same, counted from `now` (seconds since 1970).
+        static int timeIntervalForDate(const std::string& date, std::int64_t now);
+        /// The reachability monitor's change: the managers hear the status, the main catalogue waits for Wi-Fi.
+        void reachabilityStatusChanged(const VANT::Notification& notification);
+        /// Last network status: 0 none, 1 metered, 2 Wi-Fi.
+        int reachabilityStatus = 0;
+        /// The first usable reachability change was seen.
+        bool initialReachabilityChecked = false;
+
+        /// The downloads of content packs; null before the boot.
+        DownloadCoordinator* getDownloads() const { return mDownloads.get(); }
+        DownloadInstaller* getInstaller() const { return mInstaller.get(); }
+        /// The platform alerts on show (the download questions).
+        ShellAlerts& getAlerts() { return *mAlerts; }
+
         EAGLView& getView() { return mView; }
         /// The game object; null before the boot.
         PondleGame_Linux* getGame() const { return mGame; }
@@ -163,13 +275,28 @@ namespace Pondle
     private:
         /// Every screen popped and the save database closed, for a clean end.
         void _closeGame();
-        void _pushPauseOverlayOverRunningLevel();
+        /// Pushes the pause overlay over a running level unless the top screen is one of [excludedBegin, excludedEnd).
+        void _pushPauseOverlayOverRunningLevel(const unsigned int* excludedBegin, const unsigned int* excludedEnd);
         float _measureTimeStep();
         void _updateLoadingOrGame(float dt);
         void _arbitrateMusic();
-        void _mountArchive(const std::string& libraryComponents, bool& shouldMount,
-                           std::unique_ptr<Kelvane::FileManager::FileHandler>& handler);
         std::string _libraryPathWith(const std::string& components) const;
+        bool _bridgeMessage(const Kelvane::Message& message, bool& consumed);
+        void _answerVersion(const Kelvane::Message& message, bool withBuildInfo);
+        void _openPage(int page, bool outside);
+        std::string _pageAddress(int page, bool outside) const;
+        void _playMovie(const std::string& path);
+        void _stopMovie();
+        void _setMovieFrame(float shrinkHeight);
+        void _localizedVoiceFolder();
+        void _checkDiskSpace(int downloadSize);
+        void _applyAgeGate();
+        void _episodeSelect(const std::string& pack);
+        void _registerForPush();
+        void _unregisterFromPush();
+        void _updateMovie(float dt);
+        void _suspendMovie();
+        void _imageDownloaded(const std::string& url, const std::vector<char>& bytes);
 
         ShellServices mServices;
         EAGLView mView;
@@ -183,10 +310,9 @@ namespace Pondle
 
         std::unique_ptr<Kelvane::FileManager::FileHandler> mKeltexHandler;
         std::unique_ptr<Kelvane::FileManager::FileHandler> mZrKeltexHandler;
-        std::unique_ptr<Kelvane::FileManager::FileHandler> mLotwKeltexHandler;
-        std::unique_ptr<Kelvane::FileManager::FileHandler> mIapKeltexHandler;
-        bool mShouldAddKeltexLOTWHandler = true;
-        bool mShouldAddKeltexIAPHandler = true;
+        std::unique_ptr<ShellAlerts> mAlerts;
+        std::unique_ptr<DownloadInstaller> mInstaller;
+        std::unique_ptr<DownloadCoordinator> mDownloads;
 
         std::unique_ptr<DisplayLink> mDisplayLink;
         bool mAnimating = false;
@@ -201,5 +327,22 @@ namespace Pondle
         bool mGameHasLoaded = false;
         bool mMutingMusic = false;
         int mInterfaceOrientation = 1;
+
+        BriskoGameAppDelegate* mAppDelegate = nullptr;
+        RemoteNotifications mRemoteNotifications;
+        std::unique_ptr<ZVN::ZVNSystemURLOpener> mOwnedURLOpener;
+        AudioSession mAudioSession;
+        GameMovieView mMovieView;
+        std::shared_ptr<MoviePlayerItem> mPlayerItem;
+        bool mMovieShouldBeRestarted = false;
+        double mMovieTimeWhenSuspended = 0.0;
+        std::vector<unsigned char> mScreenShotBuffer;
+        int mScreenShotWidth = 0;
+        int mScreenShotHeight = 0;
+        std::unique_ptr<VANT::OperationQueue> mImageDownloads;
+        std::uint64_t mReachabilityObserver = 0;
+        std::vector<std::string> mPendingURLs;
+        /// Work posted to the main queue runs only while this lives (the view controller may go first).
+        std::shared_ptr<int> mLifetime = std::make_shared<int>(0);
     };
 }

@@ -21,16 +21,21 @@
 #include <Pondle/Core/CloudSync.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Platform/DeviceHelpers.h>
+#include <Pondle/Platform/Downloads/DownloadCoordinator.h>
+#include <Pondle/Platform/Downloads/DownloadInstaller.h>
 #include <Pondle/Platform/FacebookManager.h>
 #include <Pondle/Platform/OfflineSocialNetworkClient.h>
 #include <Pondle/Platform/SocialBridge.h>
 #include <Pondle/Platform/SocialTokenStore.h>
 #include <Pondle/Platform/PondleGame_Linux.h>
+#include <Pondle/Platform/ShellSettings.h>
 #include <Pondle/Screens/ScreenLoader.h>
 #include <Pondle/Screens/ScreenSettings.h>
 #include <Pondle/Transitions/CustomTransitionLoader.h>
 #include <VANTlib/EasyURLCopy.h>
 #include <VANTlib/MainThreadQueue.h>
+#include <VANTlib/NotificationCenter.h>
+#include <VANTlib/ZVOAssetManager.h>
 #include <VANTlib/ZVONetworkReachability.h>
 #include <ZVOAnalytics/Network/classes/ZVOReachability.h>
 
@@ -154,8 +159,12 @@ namespace Pondle
         initLocalization();
         Kelvane::TextureManager::getManager()->loadTextureSettings("/Pondle/Data/textureSettings.xml");
         CustomTransitionLoader::init();
-        _mountArchive("VANT/LevelOfTheWeek", mShouldAddKeltexLOTWHandler, mLotwKeltexHandler);
-        _mountArchive("VANT/iapassets", mShouldAddKeltexIAPHandler, mIapKeltexHandler);
+        mInstaller.reset(new DownloadInstaller(downloads, mGame, [this] { getRemotePlayerData(); }));
+        mInstaller->mountArchivesAtStart();
+        VANT::ZVOAssetManager::setServerURLs(ShellSettings::get(SettingNames::ASSET_SERVER),
+                                             ShellSettings::get(SettingNames::ASSET_SERVER_STAGING));
+        mDownloads.reset(new DownloadCoordinator(downloads, *mAlerts, *mInstaller,
+                                                 [] { return static_cast<std::int64_t>(std::time(nullptr)); }));
         Kelvane::ValueTweaker::loadFromFile(GameSettings::ContentBasePath + "/Pondle/Data/tweakables.csv");
 
         Kelvane::ScreenManager::mLayerCount = 2;
@@ -170,10 +179,10 @@ namespace Pondle
     {
         // The service clients report on the thread that runs the frames; the first use decides it.
         VANT::MainThreadQueue::shared();
-        const char* configured = std::getenv("PONDLE_REACHABILITY_HOST");
+        const std::string configured = ShellSettings::get(SettingNames::REACHABILITY_HOST);
         ZVO::ZVOReachability& reachability = ZVO::ZVOReachability::sharedReachability();
         reachability.setNetworkStatusNotificationsEnabled(true);
-        reachability.setHostName(configured != nullptr && configured[0] != '\0' ? configured : "127.0.0.1");
+        reachability.setHostName(!configured.empty() ? configured : "127.0.0.1");
         reachability.remoteHostStatus();
         // The copier asks from its own threads: a one-off answer for the host, which keeps nothing in the monitor.
         VANT::EasyURLCopy::sharedCopier().setHostStatusProvider([](const std::string& host) {
@@ -182,29 +191,21 @@ namespace Pondle
         });
         VANT::ZVONetworkReachability::setProbeStatusProvider(
             [] { return ZVO::ZVOReachability::sharedReachability().remoteHostStatus(); });
+        std::weak_ptr<int> lifetime = mLifetime;
+        mReachabilityObserver = VANT::NotificationCenter::defaultCenter().addObserver(
+            ZVO::ZVOReachabilityChangedNotification, [this, lifetime](const VANT::Notification& notification) {
+                // The monitor may report from its own thread; the view controller hears it on the main one.
+                VANT::MainThreadQueue::shared().post([this, lifetime, notification] {
+                    if (!lifetime.expired())
+                        reachabilityStatusChanged(notification);
+                });
+            });
+        initialReachabilityChecked = false;
     }
 
     std::string BriskoGameViewController::_libraryPathWith(const std::string& components) const
     {
         return Kelvane::StringHelper::appendPath(mServices.libraryPath, components);
-    }
-
-    void BriskoGameViewController::_mountArchive(const std::string& libraryComponents, bool& shouldMount,
-                                                 std::unique_ptr<FileManager::FileHandler>& handler)
-    {
-        if (!shouldMount)
-            return;
-        const std::string folder = _libraryPathWith(libraryComponents) + "/Content/Pondle";
-        FileManager* files = FileManager::getInstancePtr();
-        for (const std::string& name : files->mFileMapper.getFilenamesAtPath(folder, false))
-        {
-            if (name != "keltex.bin")
-                continue;
-            handler.reset(new FileManager::FH_ZipFileSystem(folder + "/keltex.bin", kTexturePrefix));
-            files->addFileHandler(kDownloadedArchivePriority, handler.get());
-            shouldMount = false;
-            return;
-        }
     }
 
     void BriskoGameViewController::setPlatformConstants()

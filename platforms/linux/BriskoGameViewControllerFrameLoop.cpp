@@ -83,6 +83,7 @@ namespace Pondle
         // The service clients' reports, handed over from their threads, run here between frames.
         VANT::MainThreadQueue::shared().drain();
         const float dt = _measureTimeStep();
+        _updateMovie(dt);
         _updateLoadingOrGame(dt);
 
         GameSettings::frameTime = static_cast<float>(static_cast<double>(dt) * (1.0 - GameSettings::weightRatio) +

@@ -1,7 +1,7 @@
 #include <Pondle/Platform/FrameCapture.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <vector>
 
 #include <GLES/gl.h>
 
@@ -19,20 +19,36 @@
 
 namespace Pondle
 {
-    bool FrameCapture::writePNG(const std::string& path, int width, int height)
+    bool FrameCapture::readTopRowFirst(int width, int height, std::vector<unsigned char>& pixels)
     {
         if (width <= 0 || height <= 0)
             return false;
-        const int stride = width * 4;
-        std::vector<unsigned char> pixels(static_cast<size_t>(stride) * static_cast<size_t>(height));
+        const size_t stride = static_cast<size_t>(width) * 4;
+        pixels.assign(stride * static_cast<size_t>(height), 0);
         Kelvane::gl().PixelStorei(GL_PACK_ALIGNMENT, 1);
         Kelvane::gl().ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        // GL's rows run from the bottom; pictures are read from the top. The frame is opaque whatever GL's
-        // alpha holds.
+        // GL's rows run from the bottom; pictures are read from the top.
+        std::vector<unsigned char> scratch(stride);
+        for (int row = 0; row < height / 2; ++row)
+        {
+            unsigned char* upper = pixels.data() + static_cast<size_t>(row) * stride;
+            unsigned char* lower = pixels.data() + static_cast<size_t>(height - 1 - row) * stride;
+            std::copy(upper, upper + stride, scratch.data());
+            std::copy(lower, lower + stride, upper);
+            std::copy(scratch.begin(), scratch.end(), lower);
+        }
+        // The frame is opaque whatever GL's alpha holds.
         for (size_t alpha = 3; alpha < pixels.size(); alpha += 4)
             pixels[alpha] = 255;
-        stbi_flip_vertically_on_write(1);
-        const int written = stbi_write_png(path.c_str(), width, height, 4, pixels.data(), stride);
+        return true;
+    }
+
+    bool FrameCapture::writePNG(const std::string& path, int width, int height)
+    {
+        std::vector<unsigned char> pixels;
+        if (!readTopRowFirst(width, height, pixels))
+            return false;
+        const int written = stbi_write_png(path.c_str(), width, height, 4, pixels.data(), width * 4);
         if (!written)
             Kelvane::Logger::printf("Shell", Kelvane::Logger::ERROR, "cannot write the frame to %s\n", path.c_str());
         return written != 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace Pondle
 {
@@ -10,6 +11,9 @@ namespace Pondle
     public:
         FrameCapture() = delete;
 
+        /// Reads the `width` x `height` pixel drawable of the current context into `pixels` as RGBA bytes, top
+        /// row first, alpha opaque; false for an empty size.
+        static bool readTopRowFirst(int width, int height, std::vector<unsigned char>& pixels);
         /// Reads the `width` x `height` pixel drawable of the current context and writes it to `path` as an
         /// RGBA PNG, top row first; false (and a log line) when it cannot be written.
         static bool writePNG(const std::string& path, int width, int height);

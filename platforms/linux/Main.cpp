@@ -6,11 +6,15 @@
 #include <Kelvane/Core/Logger.h>
 #include <Pondle/Platform/ShellApplication.h>
 #include <Pondle/Platform/ShellOptions.h>
+#include <Pondle/Platform/ShellSettings.h>
 
 int main(int argc, char** argv)
 {
     // Until the boot sets its own level, only what stops the start is worth saying.
     Kelvane::Logger::mMinimalSeverityToLog = Kelvane::Logger::FATAL;
+    // The settings file fills in what the environment leaves unset, before anything reads the environment.
+    if (!Pondle::ShellSettings::applyFile(Pondle::ShellSettings::defaultPath(std::getenv)))
+        return Pondle::ShellApplication::EXIT_FAILURE_TO_START;
     Pondle::ShellOptions options;
     std::string error;
     const std::vector<std::string> arguments(argv + 1, argv + argc);

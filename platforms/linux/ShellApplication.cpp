@@ -186,6 +186,8 @@ namespace Pondle
         mViewController->viewDidAppear();
         mDelegate->sendDefaultAnalyticsCall();
         mDelegate->didBecomeActive();
+        if (!mOptions.url.empty())
+            mDelegate->openURL(mOptions.url);
         if (mOptions.verbose)
             Kelvane::Logger::mMinimalSeverityToLog = Kelvane::Logger::INFO;
         return true;

@@ -162,6 +162,8 @@ namespace Pondle
                     bundleDir = value;
                 else if (option == "--language")
                     language = value;
+                else if (option == "--url")
+                    url = value;
                 else if (option == "--model" || option == "--scale" || option == "--size")
                 {
                     if (!_readDevice(option, value, error))
@@ -191,6 +193,6 @@ namespace Pondle
     {
         return "usage: pondle [--headless|--windowed] [--frames N] [--script FILE] [--png FILE [--png-every K]]\n"
                "              [--data-dir DIR] [--bundle DIR] [--model TEXT] [--phone|--tablet] [--scale S]\n"
-               "              [--size WxH] [--language CODE] [--verbose]\n";
+               "              [--size WxH] [--language CODE] [--url URL] [--verbose]\n";
     }
 }

@@ -19,7 +19,9 @@ namespace Pondle
     ///   --model TEXT --phone --tablet --scale S --size WxH   the device (PONDLE_DEVICE_MODEL,
     ///                               PONDLE_DEVICE_IDIOM=phone|tablet, PONDLE_SCREEN_SCALE, PONDLE_VIEW_SIZE)
     ///   --language CODE             the preferred language (else LANGUAGE, LC_ALL, LC_MESSAGES, LANG)
+    ///   --url URL                   a URL command of the game's scheme, carried out once the game has loaded
     ///   --verbose                   engine log lines from INFO on after the boot
+    /// Settings (hosts, keys, switches) come from the environment and the settings file (ShellSettings).
     struct ShellOptions
     {
         enum Mode
@@ -42,6 +44,7 @@ namespace Pondle
         DeviceProfile device;
         std::string language = "en";       ///< the preferred language's code
         std::string localeIdentifier = "en_US";
+        std::string url;                   ///< a URL command to deliver at start; empty for none
         bool verbose = false;
         bool help = false;
 

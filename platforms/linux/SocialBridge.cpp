@@ -12,6 +12,7 @@
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Core/MessageIds.h>
 #include <Pondle/Platform/LevelPackageStore.h>
+#include <Pondle/Platform/ShellMessages.h>
 
 namespace Pondle
 {
@@ -22,20 +23,6 @@ namespace Pondle
         const int kRequestLevelLikes = 1105;
         const int kNotifyLevelLikes = 1106;
         const int kRequestLikeLevel = 1107;
-
-        void send(int id, const Kelvane::PropertyList& properties)
-        {
-            Kelvane::Message message(Kelvane::MC_Game, id);
-            message.mProperties = properties;
-            Kelvane::BroadcastManager::getInstancePtr()->messageTx(message);
-        }
-
-        void sendInt(int id, const char* key, int value)
-        {
-            Kelvane::PropertyList properties;
-            properties.setValueForKey(key, Kelvane::Property(value));
-            send(id, properties);
-        }
 
         /// The text of `key`, empty when it is missing.
         std::string textOf(const Kelvane::Message& message, const char* key)
@@ -57,7 +44,7 @@ namespace Pondle
             Kelvane::PropertyList properties;
             properties.setValueForKey("LevelPackID", Kelvane::Property(packID));
             properties.setValueForKey("LevelID", Kelvane::Property(levelID));
-            send(id, properties);
+            sendMessage(id, properties);
         }
     }
 
@@ -77,7 +64,8 @@ namespace Pondle
         switch (message.mID)
         {
         case MID_RequestFacebookAvailable:
-            sendInt(MID_NotifyFacebookAvailable, "isAvailable", GameSettings::enabledFeatures[GameSettings::FEATURE_SocialNetwork]);
+            sendValue(MID_NotifyFacebookAvailable, "isAvailable",
+                      GameSettings::enabledFeatures[GameSettings::FEATURE_SocialNetwork] ? 1 : 0);
             return false;
         case MID_RequestFacebookLoggedIn:
             _notifyLoggedIn();
@@ -88,7 +76,7 @@ namespace Pondle
             if ((force && force->asInt() == 1) || !mManager.IsLoggedIn())
                 mManager.loginTryPermissions(nullptr);
             else
-                sendInt(MID_NotifyFacebookLoggedIn, "isLoggedIn", 1);
+                sendValue(MID_NotifyFacebookLoggedIn, "isLoggedIn", 1);
             return true;
         }
         case MID_RequestFacebookLogout:
@@ -101,7 +89,7 @@ namespace Pondle
             return true;
         case MID_RequestFacebookPublishPermissions:
             if (mManager.hasPublishPermissions())
-                sendInt(MID_NotifyFacebookPublishPermissions, "hasPublishPermissions", 1);
+                sendValue(MID_NotifyFacebookPublishPermissions, "hasPublishPermissions", 1);
             else
                 mManager.requestPublishPermissions();
             return true;
@@ -110,7 +98,7 @@ namespace Pondle
             const bool granted = mManager.hasPublishPermissions();
             Kelvane::Logger::printf(kLog, Kelvane::Logger::DEBUG, "MID_RequestHasFacebookPublishPermissions=%d\n",
                                     granted ? 1 : 0);
-            sendInt(MID_NotifyHasFacebookPublishPermissions, "hasPublishPermissions", granted ? 1 : 0);
+            sendValue(MID_NotifyHasFacebookPublishPermissions, "hasPublishPermissions", granted ? 1 : 0);
             return true;
         }
         case MID_RequestFacebookFeedDialog:
@@ -204,7 +192,7 @@ namespace Pondle
                 Kelvane::PropertyList cached;
                 cached.setValueForKey("NumberLikes", Kelvane::Property(std::atoi(likes.numberOfLikes.c_str())));
                 cached.setValueForKey("UserLikes", Kelvane::Property(std::atoi(likes.userLikes.c_str())));
-                send(kNotifyLevelLikes, cached);
+                sendMessage(kNotifyLevelLikes, cached);
             }
             mManager.getLikesForItem(photoID);
             return;
@@ -244,11 +232,11 @@ namespace Pondle
                                (results[0]["result"] == "true" || results[0]["result"] == true);
             if (liked)
                 Kelvane::Logger::printf(kLog, Kelvane::Logger::DEBUG, "SUCCESS\n");
-            sendInt(MID_NotifyFacebookLikeResult, "LikeSuccessful", liked ? 1 : 0);
+            sendValue(MID_NotifyFacebookLikeResult, "LikeSuccessful", liked ? 1 : 0);
             break;
         }
         case FacebookManager::RT_OpenGraphAction:
-            send(MID_NotifyFacebookActionPublished, Kelvane::PropertyList());
+            sendMessage(MID_NotifyFacebookActionPublished, Kelvane::PropertyList());
             break;
         default:
             break;
@@ -295,12 +283,12 @@ namespace Pondle
 
     void SocialBridge::_notifyLoggedIn()
     {
-        sendInt(MID_NotifyFacebookLoggedIn, "isLoggedIn", mManager.IsLoggedIn() ? 1 : 0);
+        sendValue(MID_NotifyFacebookLoggedIn, "isLoggedIn", mManager.IsLoggedIn() ? 1 : 0);
     }
 
     void SocialBridge::_notifyPublishPermissions()
     {
-        sendInt(MID_NotifyFacebookPublishPermissions, "hasPublishPermissions", mManager.hasPublishPermissions() ? 1 : 0);
+        sendValue(MID_NotifyFacebookPublishPermissions, "hasPublishPermissions", mManager.hasPublishPermissions() ? 1 : 0);
     }
 
     void SocialBridge::loginSuccess()
