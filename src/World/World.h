@@ -880,6 +880,7 @@ namespace Pondle
                                       const GridCell& first, const GridCell& last);
         Kelvane::SharedPtr<Kelvane::Texture> _materialTexture(int material) const;
         bool _collideWithSegment(FluidParticle& particle, const MaterialInfo& cell);
+        void _removeCloudsLeavingLevel();
         bool _removeParticleLeavingLevel(FluidParticle& particle);
         void _spawnExitSpray(const Kelvane::Vector2& position);
         int _resolveInsideMaterial(FluidParticle& particle, IndexGrid<MaterialInfo>& grid, const Grid& geometry,
