@@ -123,7 +123,8 @@ namespace
         {
             const SharedPtr<Texture>& page = pages[static_cast<std::size_t>((i * 7) % pages.size())];
             const Vector2 centre(static_cast<float>(i % 37) * 3.3f, static_cast<float>(i / 37) * 5.1f);
-            const float angle = 0.013f * static_cast<float>(i % 29) - 0.1f;
+            // Unturned quads among them, a negative zero too.
+            const float angle = i % 13 == 0 ? (i % 2 == 0 ? 0.0f : -0.0f) : 0.013f * static_cast<float>(i % 29) - 0.1f;
             const Vector2 size(2.0f + static_cast<float>(i % 5), 1.5f + static_cast<float>(i % 3));
             const Color colour(static_cast<unsigned char>(i), static_cast<unsigned char>(255 - i), 77,
                                static_cast<unsigned char>(128 + i % 128));
@@ -187,5 +188,5 @@ TEST(SpriteBatchStream, EveryModeSendsGLTheSameVerticesAsBefore)
 
     EXPECT_EQ(hash.draws, 1658u);
     EXPECT_EQ(hash.vertices, 17352u);
-    EXPECT_EQ(hash.value, 0x404444df0a5d603cull) << "hash " << std::hex << hash.value;
+    EXPECT_EQ(hash.value, 0x18f05b5b658ef66cull) << "hash " << std::hex << hash.value;
 }
