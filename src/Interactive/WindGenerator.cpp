@@ -212,7 +212,7 @@ namespace Pondle
             if (mBreezeTime >= BREEZE_TIME)
             {
                 mBreezeTime = 0.0f;
-                mBreezePhase = 2;
+                mBreezePhase = BREEZE_FINISHED;
             }
         }
         if (!mIsOn || mState != WGS_Working)

@@ -50,6 +50,8 @@ namespace Pondle
 
         static const char* const VACUUM_BAND_SPRITE_FILE;
         static constexpr int BAND_COUNT = 4;
+        /// mBreezePhase of a breeze that has blown: the world removes it.
+        static constexpr int BREEZE_FINISHED = 2;
 
         /// A working generator at `position`, `angle` radians, `scale`; the two ints and the world are not used.
         WindGenerator(const Kelvane::Vector2& position, float angle, const Kelvane::Vector2& scale, int, int, World*);

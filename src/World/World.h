@@ -654,6 +654,8 @@ namespace Pondle
         void _generateRandomTapSequenceForRain(TouchEvent& event);
         /// Bounces the cloud under the event.
         void _bounceCloud(TouchEvent event);
+        /// A breeze of mNumOfRays wind generators at pos (world units), appended to the objects; none without rays.
+        void _generateBreeze(Kelvane::Vector2 pos);
         /// The lowest height among the pool's particles within threshold of x, from its first particle's.
         float _findLowestParticleWithinThresholdOfTouchX(FluidPool* pool, unsigned ignored, float x, float threshold);
         /// Whether the cloud at the tutorial's spot (8, 28) holds water.
@@ -880,6 +882,7 @@ namespace Pondle
                                       const GridCell& first, const GridCell& last);
         Kelvane::SharedPtr<Kelvane::Texture> _materialTexture(int material) const;
         bool _collideWithSegment(FluidParticle& particle, const MaterialInfo& cell);
+        void _removeCloudsLeavingLevel();
         bool _removeParticleLeavingLevel(FluidParticle& particle);
         void _spawnExitSpray(const Kelvane::Vector2& position);
         int _resolveInsideMaterial(FluidParticle& particle, IndexGrid<MaterialInfo>& grid, const Grid& geometry,
@@ -909,6 +912,10 @@ namespace Pondle
         void _finishLoading(int result);
         void _forgetObject(InteractiveObject* object);
         void _updateObjects(float dt);
+        /// Unlinks, forgets and deletes object index of mObjects, telling the others.
+        void _removeObjectAt(size_t index);
+        /// Removes finished breezes and feeds the loudest fan and vacuum to their loop sounds.
+        void _updateWindGenerators();
         void _trace(const char* phase);
         int _neighborSum(IndexGrid<MaterialInfo>& grid, int x, int y) const;
         void _processCollisionFilledCell(IndexGrid<MaterialInfo>& grid, GridCell& cell);
@@ -931,6 +938,9 @@ namespace Pondle
         void _reportTouch(const TouchEvent& event, int kind, bool acted, bool rainTap, int objectType);
         bool _digAlong(const Kelvane::Vector2& p0, const Kelvane::Vector2& p1, int touchId);
         bool _rainWhileMoving(TouchEvent& event, float dt, bool hadCloud);
+        void _placeBreeze(const Kelvane::Vector2& point);
+        /// Every star seed follows the finger; null: the finger has lifted.
+        void _trackFingerWithStarSeeds(const Kelvane::Vector2* finger);
         bool _dropFits(const Kelvane::Vector2& point, const Cloud& cloud) const;
         void _placeDrop(FluidParticle& taken, Cloud& cloud, const Kelvane::Vector2& point);
         void _rainSound(bool rained);
@@ -953,6 +963,8 @@ namespace Pondle
         void _particleRemoved(void* particle);
         void _removeBurntCloudParticles(Cloud& cloud);
         void _updateCloudsInWind();
+        /// Every cloud-repelling spout's field in the wind.
+        void _createCloudRepulsionFields();
         void _cloudBoxCells(const Kelvane::AABB& box, GridCell& topLeft, GridCell& bottomRight) const;
         void _temperatureContact(void* parameters);
         // weather (WorldDecorations.cpp)

@@ -325,6 +325,10 @@ namespace Pondle
             _applyWindForcesToCloud(cloud);
         }
         _applyWindForcesToCloudVudad();
+    }
+
+    void World::_createCloudRepulsionFields()
+    {
         for (InteractiveObject* object : mSpouts)
         {
             const Spout* spout = dynamic_cast<const Spout*>(object);

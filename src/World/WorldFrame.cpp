@@ -9,6 +9,7 @@
 #include <Kelvane/Graphics/Particles/ParticleSet.h>
 #include <Pondle/Fluids/FluidSimulation.h>
 #include <Pondle/Interactive/InteractiveObject.h>
+#include <Pondle/Interactive/WindGenerator.h>
 #include <Pondle/World/WindParticleSet.h>
 #include <Pondle/World/WindSimulation.h>
 #include <Pondle/World/GameState.h>
@@ -114,6 +115,9 @@ namespace Pondle
         _trace("objectCollisions");
         _resolveObjectCollisions();
         _updateCloudsInWind();
+        _trace("fansAndBreezes");
+        _updateWindGenerators();
+        _createCloudRepulsionFields();
         _trace("objects");
         _updateObjects(dt);
         _trace("effects");
@@ -136,15 +140,51 @@ namespace Pondle
                 leaving.push_back(i);
         }
         for (auto it = leaving.rbegin(); it != leaving.rend(); ++it)
+            _removeObjectAt(*it);
+    }
+
+    void World::_removeObjectAt(size_t index)
+    {
+        InteractiveObject* object = mObjects[index];
+        detachFromTree(object);
+        mObjects.erase(mObjects.begin() + static_cast<long>(index));
+        for (InteractiveObject* other : mObjects)
+            other->notifyObjectDestroyed(object);
+        _forgetObject(object);
+        delete object;
+    }
+
+    void World::_updateWindGenerators()
+    {
+        // A finished breeze goes at once; the loudest working fan and vacuum in view set the loop sounds.
+        float fan = -1.0f;
+        float vacuum = -1.0f;
+        for (size_t i = 0; i < mObjects.size();)
         {
-            InteractiveObject* object = mObjects[*it];
-            detachFromTree(object);
-            mObjects.erase(mObjects.begin() + static_cast<long>(*it));
-            for (InteractiveObject* other : mObjects)
-                other->notifyObjectDestroyed(object);
-            _forgetObject(object);
-            delete object;
+            const WindGenerator* generator = dynamic_cast<const WindGenerator*>(mObjects[i]);
+            if (!generator)
+            {
+                ++i;
+                continue;
+            }
+            if (generator->mIsBreeze)
+            {
+                if (generator->mBreezePhase == WindGenerator::BREEZE_FINISHED)
+                    _removeObjectAt(i); // the next object has taken its index
+                else
+                    ++i;
+                continue;
+            }
+            if (generator->shouldCreateNoise())
+            {
+                if (generator->mGeneratorType == WindGenerator::WGT_Vacuum)
+                    vacuum = std::max(vacuum, generator->mWindSpeed);
+                else if (!generator->mLegacy)
+                    fan = std::max(fan, generator->mWindSpeed);
+            }
+            ++i;
         }
+        _updateFanAndVacuumLoopSound(fan, vacuum);
     }
 
     void World::postUpdate(float dt)

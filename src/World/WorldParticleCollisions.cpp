@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include <Kelvane/Graphics/Particles/ParticleSet.h>
+#include <Pondle/Fluids/Cloud.h>
 #include <Pondle/Fluids/FluidParticle.h>
 #include <Pondle/Fluids/FluidParticleSet.h>
 #include <Pondle/Fluids/FluidPool.h>
@@ -158,6 +159,7 @@ namespace Pondle
     {
         if (!mFluidSimulation || !mMaterialGrid)
             return;
+        _removeCloudsLeavingLevel();
         for (int type = 0; type < FT_Count; ++type)
         {
             FluidParticleSet& set = mFluidSimulation->getParticlesForFluid(type);
@@ -182,6 +184,17 @@ namespace Pondle
                 if (type == FT_Steam || type == FT_Water)
                     _exchangeHeat(particle, cell, touched);
             }
+        }
+    }
+
+    void World::_removeCloudsLeavingLevel()
+    {
+        // A cloud's particles skip the bounds test one by one: a cloud goes only once the whole of it is out.
+        for (int i = 0; i <= mCloudTracker.mHighestPool; ++i)
+        {
+            Cloud& cloud = mCloudTracker.mPools[static_cast<size_t>(i)];
+            if (cloud.mActive && !cloud.mBounds.intersects(mLevelBounds))
+                mFluidSimulation->killFluidPool(&cloud);
         }
     }
 

@@ -1,7 +1,8 @@
 // Fingers on the world: events are queued as they arrive and turned, once a frame in preUpdate, into one of the
 // gestures: a level object takes the touch, the finger digs, or it rains from the cloud under it (a tap also
 // bounces the cloud and lets three drops fall over three frames; a held or dragged finger keeps raining and
-// pulls the cloud's water toward it). Every processed event is reported to the touch callback.
+// pulls the cloud's water toward it); in bonus levels a finger on open, dry ground blows a breeze. Star seeds
+// follow every finger. Every processed event is reported to the touch callback.
 
 #include <Pondle/World/World.h>
 
@@ -9,6 +10,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <Kelvane/Animation/EngineActions.h>
+#include <Kelvane/Core/PropertyList.h>
 #include <Kelvane/Graphics/Particles/ParticleSet.h>
 #include <Kelvane/Sound/SoundEffectInstance.h>
 #include <Kelvane/Sound/SoundManager.h>
@@ -17,9 +20,12 @@
 #include <Pondle/Fluids/Cloud.h>
 #include <Pondle/Fluids/FluidParticle.h>
 #include <Pondle/Fluids/FluidSimulation.h>
+#include <Pondle/Interactive/Collectible.h>
 #include <Pondle/Interactive/FastMath.h>
 #include <Pondle/Interactive/InteractiveObject.h>
+#include <Pondle/Interactive/StarSeed.h>
 #include <Pondle/Interactive/Switch.h>
+#include <Pondle/Interactive/WindGenerator.h>
 #include <Pondle/World/GameState.h>
 
 namespace Pondle
@@ -40,6 +46,12 @@ namespace Pondle
         constexpr float RAIN_SOUND_VOLUME = 0.6f;
         const Vector2 TUTORIAL_CLOUD_SPOT(8.0f, 28.0f);
         constexpr int SPLASH_TEXTURE = 36;
+        // A moving finger's breezes come at most this often; the delay holds a track of the world timeline.
+        constexpr int BREEZE_TRACK = 3;
+        constexpr float BREEZE_INTERVAL = 0.25f;
+        // A breeze in material goes this far beyond the nearest edge cell within the search radius.
+        constexpr int BREEZE_EDGE_SEARCH_RADIUS = 12;
+        constexpr float BREEZE_BEYOND_EDGE = 3.0f;
 
         float drawIn(float lo, float hi) { return lo + (hi - lo) * 0.0001f * static_cast<float>(std::rand() % 10001); }
 
@@ -121,14 +133,18 @@ namespace Pondle
         for (auto it = mObjects.rbegin(); it != mObjects.rend(); ++it)
         {
             InteractiveObject* candidate = *it;
-            if (!candidate->mIsInteractive)
+            // An uncovered collectible is not touched, but it keeps the finger from digging where it lies.
+            const bool exposedCollectible =
+                candidate->mInteractiveType == IT_Collectible &&
+                static_cast<const Collectible*>(candidate)->mExposedState == Collectible::ES_Exposed;
+            if (!candidate->mIsInteractive && !exposedCollectible)
                 continue;
             const Kelvane::AABB& box = candidate->mAABB;
             if (pos.x < box.min.x - slop || pos.x > box.max.x + slop || pos.y < box.min.y - slop ||
                 pos.y > box.max.y + slop)
                 continue;
             int shape = -1;
-            if (candidate->contains(pos, shape))
+            if (candidate->contains(pos, shape) && candidate->mIsInteractive)
             {
                 object = candidate;
                 return TOT_Object;
@@ -232,11 +248,15 @@ namespace Pondle
             objectType = object->mInteractiveType;
             mTouched = true;
         }
-        else if (type == TOT_None && _digAlong(event.position, event.position, event.touchId))
+        else if (type == TOT_None)
         {
-            mDugThisTouch = mTouched = acted = true;
+            if (_digAlong(event.position, event.position, event.touchId))
+                mDugThisTouch = mTouched = acted = true;
+            else if (mIsBonusLevel && !_firstParticleAt(event.position))
+                _placeBreeze(event.position); // a touch-down breeze ignores the moving finger's interval
         }
         mTouchOwners[event.touchId] = owner;
+        _trackFingerWithStarSeeds(&event.position);
         _reportTouch(event, TET_Down, acted || owner.object != nullptr, rainTap, objectType);
     }
 
@@ -301,7 +321,15 @@ namespace Pondle
         else if (!mDugThisTouch)
         {
             const bool inCloud = mFluidSimulation && mFluidSimulation->positionInFluid(event.position);
-            if (inCloud || mBeganOnCloud)
+            if (!inCloud && mIsBonusLevel && mWorldTimeline.getActionUnitsForTrack(BREEZE_TRACK) == 0)
+            {
+                if (!_firstParticleAt(event.position))
+                {
+                    _placeBreeze(event.position);
+                    mWorldTimeline.addActionToTrack(BREEZE_TRACK, new Kelvane::Action_Delay(BREEZE_INTERVAL));
+                }
+            }
+            else if (inCloud || mBeganOnCloud)
             {
                 mRainFromRememberedCloud = !inCloud;
                 _rainWhileMoving(event, dt, false);
@@ -309,6 +337,7 @@ namespace Pondle
                 owner.object = nullptr;
             }
         }
+        _trackFingerWithStarSeeds(&event.position);
         _reportTouch(event, TET_Moved, dug || owner.object != nullptr, false, -1);
     }
 
@@ -334,9 +363,63 @@ namespace Pondle
             ++mCutCount;
             mDugThisTouch = false;
         }
+        _trackFingerWithStarSeeds(nullptr);
         if (mGameState)
             mGameState->_notifyTouch();
         _reportTouch(event, TET_Up, object != nullptr, false, -1);
+    }
+
+    void World::_trackFingerWithStarSeeds(const Vector2* finger)
+    {
+        for (InteractiveObject* object : mStarSeeds)
+        {
+            StarSeed* seed = static_cast<StarSeed*>(object);
+            if (finger)
+                seed->trackPlayerFinger(*finger);
+            else
+                seed->untrackPlayerFinger();
+        }
+    }
+
+    void World::_placeBreeze(const Vector2& point)
+    {
+        if (!mMaterialGrid)
+            return;
+        const GridCell cell = mMaterialGeometry->getCellForPos(point);
+        if (mMaterialGrid->at(cell).collisionStatus != CS_Filled)
+        {
+            _generateBreeze(point);
+            return;
+        }
+        // Inside material the breeze comes out of the nearest surface, away from the finger.
+        const GridCell edge = _getClosestGridCellFromColStatus(*mMaterialGrid, cell, BREEZE_EDGE_SEARCH_RADIUS, CS_Edge);
+        if (edge == cell)
+            return;
+        const Vector2 centre = mMaterialGeometry->getCellPos(edge);
+        const Vector2 away = centre - point;
+        _generateBreeze(centre + away * (FastMath::fastInverseSqrt(away.lengthSquared()) * BREEZE_BEYOND_EDGE));
+    }
+
+    void World::_generateBreeze(Vector2 pos)
+    {
+        if (mNumOfRays < 1 || !mMaterialGeometry)
+            return;
+        Kelvane::PropertyList properties;
+        properties.setValueForKey("WindDistance", Kelvane::Property(mBreezeDistance));
+        properties.setValueForKey("WindSpeed", Kelvane::Property(mBreezeSpeed));
+        properties.setValueForKey("numStepsOnGenLine", Kelvane::Property(1.0f));
+        properties.setValueForKey("lengthOfGenLine", Kelvane::Property(0.1f));
+        properties.setValueForKey("breezeOn", Kelvane::Property(1));
+        const Vector2 scale(mMaterialGeometry->getAbsCellWidth(), mMaterialGeometry->getAbsCellHeight());
+        const int start = std::rand() % 361;
+        for (int i = 0; i < mNumOfRays; ++i)
+        {
+            const float degrees = static_cast<float>(start) + static_cast<float>(i) * 360.0f / static_cast<float>(mNumOfRays);
+            auto* ray = new WindGenerator(pos, degrees * 0.017453292f, scale, 0, 0, this);
+            ray->mWorld = this;
+            ray->setProperties(properties);
+            mObjects.push_back(ray);
+        }
     }
 
     void World::_rainSound(bool rained)

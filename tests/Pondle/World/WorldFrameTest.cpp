@@ -52,7 +52,7 @@ TEST_F(WorldFrameFixture, OneFrameRunsItsPhasesInOrder)
         "b.preUpdate",
         // one fixed step
         "worldTimeline", "fluids", "clouds", "wind", "constraints", "terrainCollisions", "constraints",
-        "terrainCollisions", "objectCollisions", "objects", "a.update", "b.update", "effects", "rules",
+        "terrainCollisions", "objectCollisions", "fansAndBreezes", "objects", "a.update", "b.update", "effects", "rules",
         // postUpdate
         "cloudGrid", "deleteParticles", "windGenerators", "windParticles", "iceSparkles", "polygons"};
     EXPECT_EQ(mRecorder.phases, expected);

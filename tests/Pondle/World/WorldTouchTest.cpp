@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include <Pondle/Fluids/Cloud.h>
+#include <Pondle/Interactive/Collectible.h>
+#include <Pondle/Interactive/StarSeed.h>
+#include <Pondle/Interactive/WindGenerator.h>
 
 #include "WeatherTestSupport.h"
 
@@ -81,6 +85,18 @@ namespace
                 }
         }
 
+        // The rays of the breezes still blowing.
+        int breezeRays()
+        {
+            int count = 0;
+            for (const Pondle::InteractiveObject* object : mWorld.mObjects)
+                count += object->mInteractiveType == Pondle::IT_WindGenerator &&
+                                 static_cast<const Pondle::WindGenerator*>(object)->mIsBreeze
+                             ? 1
+                             : 0;
+            return count;
+        }
+
         int dirtLeft()
         {
             int count = 0;
@@ -136,6 +152,8 @@ struct GestureCase
     int dropsMin, dropsMax;
     bool dugDirt;
     int cutsAfter;
+    bool bonus;
+    int breezeRays; ///< nine a breeze
 };
 
 namespace
@@ -153,26 +171,36 @@ namespace
     };
 }
 
-TEST_P(GestureFixture, ScriptedGesturesDigRainAndConvert)
+TEST_P(GestureFixture, ScriptedGesturesDigRainBlowAndConvert)
 {
     const GestureCase& c = GetParam();
     if (c.overCloud)
         cloudWithWater(8);
     dirt(3, 17, 36, 29);
+    mWorld.mIsBonusLevel = c.bonus;
+    // A star seed follows the finger wherever it goes.
+    Pondle::StarSeed seed(Vector2(20.0f, 20.0f), 0.0f, Vector2(1.0f, 1.0f));
+    mWorld.mStarSeeds.push_back(&seed);
     const int dirtBefore = dirtLeft();
     mWorld.handleTouchDown(7, c.path.front());
     frame();
+    EXPECT_TRUE(seed.mTrackingFinger);
+    EXPECT_EQ(seed.mFingerPosition, c.path.front());
     for (size_t i = 1; i < c.path.size(); ++i)
     {
         mWorld.handleTouchMoved(7, c.path[i], c.path[i - 1]);
         frame();
+        EXPECT_EQ(seed.mFingerPosition, c.path[i]);
     }
     mWorld.handleTouchUp(7, c.path.back());
     frame();
+    EXPECT_FALSE(seed.mTrackingFinger);
+    mWorld.mStarSeeds.clear();
     EXPECT_GE(water(), c.dropsMin);
     EXPECT_LE(water(), c.dropsMax);
     EXPECT_EQ(dirtLeft() < dirtBefore, c.dugDirt);
     EXPECT_EQ(mWorld.mCutCount, c.cutsAfter);
+    EXPECT_EQ(breezeRays(), c.breezeRays);
     EXPECT_TRUE(mWorld.mTouchOwners.empty());
     ASSERT_FALSE(mReports.reports.empty());
     EXPECT_EQ(mReports.reports.back().kind, World::TET_Up);
@@ -182,12 +210,85 @@ INSTANTIATE_TEST_SUITE_P(
     Gestures, GestureFixture,
     ::testing::Values(
         // Down and two moves through dirt: it digs and counts one cut at the up.
-        GestureCase{"dig", {Vector2(-12, -6), Vector2(-8, -6), Vector2(-4, -6)}, false, 0, 0, true, 1},
+        GestureCase{"dig", {Vector2(-12, -6), Vector2(-8, -6), Vector2(-4, -6)}, false, 0, 0, true, 1, false, 0},
         // A tap's three drops, then after the 0.1 s throw-out cooldown one drop every fourth frame.
-        GestureCase{"hold", heldAt(Vector2(0, 7), 26), true, 5, 8, false, 0},
+        GestureCase{"hold", heldAt(Vector2(0, 7), 26), true, 5, 8, false, 0, false, 0},
         // Dragged out of the cloud and on past 8 units: the tap's drops, then digging.
-        GestureCase{"convert", {Vector2(0, 7), Vector2(0, 3), Vector2(0, -1), Vector2(0, -5)}, true, 1, 3, true, 1}),
-    [](const ::testing::TestParamInfo<GestureCase>& info) { return std::string(info.param.name); });
+        GestureCase{"convert", {Vector2(0, 7), Vector2(0, 3), Vector2(0, -1), Vector2(0, -5)}, true, 1, 3, true, 1,
+                    false, 0},
+        // In a bonus level open ground blows: a breeze at the down, then one every 0.25 s of a moving finger.
+        GestureCase{"breeze", heldAt(Vector2(0, 5), 20), false, 0, 0, false, 0, true, 27},
+        // Digging comes first, even in a bonus level.
+        GestureCase{"dig in a bonus level", {Vector2(-12, -6), Vector2(-8, -6)}, false, 0, 0, true, 1, true, 0},
+        // Open ground in a normal level does nothing.
+        GestureCase{"no breeze in a normal level", heldAt(Vector2(0, 5), 3), false, 0, 0, false, 0, false, 0}),
+    [](const ::testing::TestParamInfo<GestureCase>& info) {
+        std::string name = info.param.name;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
+
+TEST_F(TouchFixture, ABreezeInRockComesOutOfTheNearestSurfaceOrNowhere)
+{
+    mWorld.mIsBonusLevel = true;
+    // Rock over the whole level but for one edge cell in the middle of its top row.
+    for (int y = 0; y < ROWS; ++y)
+        for (int x = 0; x < COLUMNS; ++x)
+            rock(x, y);
+    mWorld.getMaterialGrid()->at(20, 0).collisionStatus = World::CS_Edge;
+    const Pondle::Grid& geometry = *mWorld.getGrid();
+    const Vector2 edge = geometry.getCellPos(Pondle::GridCell(20, 0));
+
+    mWorld.handleTouchDown(1, geometry.getCellPos(Pondle::GridCell(20, 8)));
+    mWorld.handleTouchUp(1, geometry.getCellPos(Pondle::GridCell(20, 8)));
+    mWorld.preUpdate(PhysicsUpdateRate);
+    ASSERT_EQ(breezeRays(), 9) << "an edge cell within 12 cells";
+    const Vector2 at = mWorld.mObjects.back()->getWorldPosition2D();
+    EXPECT_NEAR(at.x, edge.x, 1e-3f);
+    EXPECT_NEAR(at.y, edge.y + 3.0f, 0.01f) << "3 units beyond it, away from the finger";
+
+    mWorld.handleTouchDown(2, geometry.getCellPos(Pondle::GridCell(20, 20)));
+    mWorld.handleTouchUp(2, geometry.getCellPos(Pondle::GridCell(20, 20)));
+    mWorld.preUpdate(PhysicsUpdateRate);
+    EXPECT_EQ(breezeRays(), 9) << "no edge cell within 12 cells: no breeze";
+
+    // A breeze blows for half a second of fixed steps, then the step removes it.
+    for (int step = 0; step < 31; ++step)
+        mWorld.update(PhysicsUpdateRate);
+    EXPECT_EQ(breezeRays(), 0);
+}
+
+TEST_F(TouchFixture, AnUncoveredCollectibleKeepsTheFingerFromDiggingWhereItLies)
+{
+    struct CollectibleCase
+    {
+        const char* name;
+        Pondle::Collectible::ExposedState state;
+        bool dug;
+    };
+    const CollectibleCase cases[] = {
+        {"buried: the finger digs round it", Pondle::Collectible::ES_Buried, true},
+        {"partly exposed: still digs", Pondle::Collectible::ES_PartlyExposed, true},
+        {"exposed: the touch goes to the collectible and digs nothing", Pondle::Collectible::ES_Exposed, false},
+    };
+    for (const CollectibleCase& c : cases)
+    {
+        dirt(3, 17, 36, 29);
+        auto* collectible = new Pondle::Collectible(Vector2(-8.0f, -6.0f), 0.0f, Vector2(1.0f, 1.0f));
+        collectible->mLocalShapes = {{Vector2(-1, -1), Vector2(1, -1), Vector2(1, 1), Vector2(-1, 1)}};
+        collectible->updateShapes();
+        collectible->mExposedState = c.state;
+        collectible->mIsInteractive = false; // as a level can make it; an interactive one takes every touch
+        mWorld.mObjects.push_back(collectible);
+        const int before = dirtLeft();
+        mWorld.handleTouchDown(1, Vector2(-8.0f, -6.0f));
+        mWorld.handleTouchUp(1, Vector2(-8.0f, -6.0f));
+        mWorld.preUpdate(PhysicsUpdateRate);
+        EXPECT_EQ(dirtLeft() < before, c.dug) << c.name;
+        mWorld.mObjects.pop_back();
+        delete collectible;
+    }
+}
 
 TEST_F(TouchFixture, AnObjectTakesTheTouchesThatLandOnItAndTheMagnetFollowsARainingFinger)
 {

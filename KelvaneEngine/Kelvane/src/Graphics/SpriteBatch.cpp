@@ -39,6 +39,20 @@ namespace Kelvane
             return Rect(minUV, maxUV - minUV);
         }
 
+        // The angle's cosine and sine. Most quads are not turned: cos 0 and sin 0 are exactly 1 and the angle itself
+        // (which keeps the sign of a negative zero), so they skip the library call.
+        inline void cosSin(float angle, float& c, float& s)
+        {
+            if (angle == 0.0f)
+            {
+                c = 1.0f;
+                s = angle;
+                return;
+            }
+            c = std::cos(angle);
+            s = std::sin(angle);
+        }
+
         PositionTextureColorVert vertex(float x, float y, float u, float v, const Color& colour)
         {
             return PositionTextureColorVert{x, y, 0.0f, u, v, colour};
@@ -233,8 +247,7 @@ namespace Kelvane
         return action;
     }
 
-    SpriteBatch::DrawAction* SpriteBatch::_getDrawActionForTextureOnLayer(int layer, GLuint texture,
-                                                                          DrawMode drawMode)
+    inline SpriteBatch::DrawAction* SpriteBatch::_layerAction(int layer, GLuint texture, DrawMode drawMode)
     {
         // The index holds the first action of the layer with this texture and draw mode: the one a search of
         // the layer's list from the front would find.
@@ -247,6 +260,12 @@ namespace Kelvane
         return found;
     }
 
+    SpriteBatch::DrawAction* SpriteBatch::_getDrawActionForTextureOnLayer(int layer, GLuint texture,
+                                                                          DrawMode drawMode)
+    {
+        return _layerAction(layer, texture, drawMode);
+    }
+
     inline SpriteBatch::DrawAction* SpriteBatch::_actionForCall(GLuint texture, float depth)
     {
         // The optimal modes first: nearly every frame is drawn in one of them.
@@ -254,7 +273,7 @@ namespace Kelvane
         {
             if (mLastAction && texture == mLastTexture && mCurrentLayer == mLastLayer)
                 return mLastAction;
-            return _getDrawActionForTextureOnLayer(mCurrentLayer, texture, DRAWMODE_STRIP);
+            return _layerAction(mCurrentLayer, texture, DRAWMODE_STRIP);
         }
         if (mMode == BM_DEPTH)
             return _getDrawActionForTextureAtDepth(depth, texture, DRAWMODE_STRIP);
@@ -431,7 +450,10 @@ namespace Kelvane
         DrawAction* action = _actionForCall(texture, QUAD_DEPTH);
         _addToSection(action->sections, mode, 6);
         PositionTextureColorVert* out = action->vertices.append(6);
-        writeQuad(out, uvRect, centre, std::cos(angle), std::sin(angle), size, colour, colour, colour, colour);
+        float c;
+        float s;
+        cosSin(angle, c, s);
+        writeQuad(out, uvRect, centre, c, s, size, colour, colour, colour, colour);
         // A frame interleaves quads over many actions, more write streams than the hardware prefetcher follows:
         // ask for the lines of this action's next quad now, long before it is written.
         const char* next = reinterpret_cast<const char*>(out + 6);
@@ -478,8 +500,10 @@ namespace Kelvane
         _requireModes(isOpen(mMode) && mMode != BM_DEPTH, __func__);
         _takeLayer();
         DrawAction* action = _actionForCall(textureName(texture), QUAD_DEPTH);
-        _addQuadToBatchUVRect(action->vertices, action->sections, uvRect, centre, std::cos(angle), std::sin(angle),
-                              size, colours, mode);
+        float c;
+        float s;
+        cosSin(angle, c, s);
+        _addQuadToBatchUVRect(action->vertices, action->sections, uvRect, centre, c, s, size, colours, mode);
     }
 
     void SpriteBatch::drawQuadColored(const Vector2& centre, float angle, const Vector2& size, const Color& colour)

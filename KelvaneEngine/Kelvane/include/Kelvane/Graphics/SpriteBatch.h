@@ -197,6 +197,9 @@ namespace Kelvane
                         const Color& colour, VertexColorBlendMode mode);
         /// Appends `action` to its layer's list and makes it findable by (layer, texture, draw mode).
         void _appendToLayer(DrawAction* action);
+        /// The layer's first action for (texture, draw mode), made when there is none; becomes the last action.
+        DrawAction* _layerAction(int layer, GLuint texture, DrawMode drawMode);
+        /// The same, out of line for the text calls.
         DrawAction* _getDrawActionForTextureOnLayer(int layer, GLuint texture, DrawMode drawMode);
         DrawAction* _getDrawActionForTextureAtDepth(float depth, GLuint texture, DrawMode drawMode);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -12,24 +13,24 @@ namespace Kelvane
     /// Finds a layer's draw action for a texture and draw mode in constant time: an open-addressing table keyed by
     /// (layer, texture, draw mode) that holds the first action of each key registered since the last clear(). The
     /// sprite batch asks it for every call that misses its last action, so lookups stay flat however many layers
-    /// and textures a frame has. The actions are not owned.
+    /// and textures a frame has. In front of the table each of the first layers remembers its last key, which
+    /// answers the usual frame (calls cycling over layers that each keep to their texture) without hashing. The
+    /// actions are not owned.
     template <typename Action>
     class SpriteBatchActionIndex
     {
     public:
-        /// The action registered under the key since the last clear(), or null.
-        Action* find(int layer, GLuint texture, int drawMode) const
+        /// The action registered under the key since the last clear(), or null; remembered as the layer's last.
+        Action* find(int layer, GLuint texture, int drawMode)
         {
-            if (mSlots.empty())
-                return nullptr;
-            for (std::size_t i = _home(layer, texture, drawMode);; i = (i + 1) & mMask)
-            {
-                const Slot& slot = mSlots[i];
-                if (slot.generation != mGeneration)
-                    return nullptr;
-                if (slot.layer == layer && slot.texture == texture && slot.drawMode == drawMode)
-                    return slot.action;
-            }
+            Recent* recent = _recent(layer);
+            if (recent && recent->generation == mGeneration && recent->texture == texture &&
+                recent->drawMode == drawMode)
+                return recent->action;
+            Action* found = _findInTable(layer, texture, drawMode);
+            if (found && recent)
+                *recent = Recent{mGeneration, texture, drawMode, found};
+            return found;
         }
 
         /// Registers `action` under the key unless an action is registered there already (the first one stays).
@@ -45,6 +46,8 @@ namespace Kelvane
                 {
                     slot = Slot{mGeneration, layer, texture, drawMode, action};
                     ++mCount;
+                    if (Recent* recent = _recent(layer))
+                        *recent = Recent{mGeneration, texture, drawMode, action};
                     return;
                 }
                 if (slot.layer == layer && slot.texture == texture && slot.drawMode == drawMode)
@@ -61,11 +64,23 @@ namespace Kelvane
             // After 2^32 clears the stamps would come round again: wipe them once.
             for (Slot& slot : mSlots)
                 slot.generation = 0;
+            for (Recent& recent : mRecent)
+                recent.generation = 0;
             mGeneration = 1;
         }
 
     private:
         static constexpr std::size_t FIRST_SLOT_COUNT = 64;
+        /// Layers 0 .. RECENT_LAYERS - 1 remember their last key.
+        static constexpr std::size_t RECENT_LAYERS = 64;
+
+        struct Recent
+        {
+            std::uint32_t generation; ///< valid when this equals the table's generation
+            GLuint texture;
+            int drawMode;
+            Action* action;
+        };
 
         struct Slot
         {
@@ -75,6 +90,27 @@ namespace Kelvane
             int drawMode;
             Action* action;
         };
+
+        Recent* _recent(int layer)
+        {
+            return static_cast<std::size_t>(static_cast<unsigned>(layer)) < RECENT_LAYERS
+                       ? &mRecent[static_cast<std::size_t>(layer)]
+                       : nullptr;
+        }
+
+        Action* _findInTable(int layer, GLuint texture, int drawMode) const
+        {
+            if (mSlots.empty())
+                return nullptr;
+            for (std::size_t i = _home(layer, texture, drawMode);; i = (i + 1) & mMask)
+            {
+                const Slot& slot = mSlots[i];
+                if (slot.generation != mGeneration)
+                    return nullptr;
+                if (slot.layer == layer && slot.texture == texture && slot.drawMode == drawMode)
+                    return slot.action;
+            }
+        }
 
         std::size_t _home(int layer, GLuint texture, int drawMode) const
         {
@@ -99,6 +135,7 @@ namespace Kelvane
         }
 
         std::vector<Slot> mSlots;
+        std::array<Recent, RECENT_LAYERS> mRecent{};
         std::size_t mMask = 0;
         std::size_t mCount = 0;
         std::uint32_t mGeneration = 1;
