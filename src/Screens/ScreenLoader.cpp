@@ -6,6 +6,8 @@
 #include <Pondle/Screens/ScreenTypes.h>
 #include <Pondle/Screens/Screen_GameTransition.h>
 #include <Pondle/Screens/Screen_Game_PondleStory.h>
+#include <Pondle/Screens/Screen_Game_Sandbox.h>
+#include <Pondle/Screens/Screen_LevelSelect_Sandbox.h>
 #include <Pondle/Screens/Screen_Loading.h>
 #include <Pondle/Screens/Screen_LoadingOverlay.h>
 #include <Pondle/Screens/Screen_Placeholder.h>
@@ -31,7 +33,9 @@ namespace Pondle
         {
         // Both gameplay screens carry ST_GAME, so whoever looks for the gameplay screen finds either.
         case ST_GAME_SANDBOX:
-            return new Screen_Placeholder(ST_GAME);
+            return new Screen_Game_Sandbox();
+        case ST_LEVEL_SELECT_SANDBOX:
+            return new Screen_LevelSelect_Sandbox();
         case ST_GAME:
             return new Screen_Game_PondleStory();
         case ST_GAME_TRANSITION:
@@ -61,7 +65,6 @@ namespace Pondle
         case ST_FULL_SCREEN_ALERT:
         case ST_HUB:
         case ST_LEVEL_SELECT:
-        case ST_LEVEL_SELECT_SANDBOX:
         case ST_MAIN_MENU:
         case ST_MAIN_MENU_V2:
         case ST_DROPBOX_MAIN_MENU:

@@ -1,0 +1,177 @@
+// The level grid's frame and input: the update order, the drawing over the live level, the name tooltips, the
+// buttons, the share answers and the back key.
+#include <Pondle/Screens/Screen_LevelSelect_Sandbox.h>
+
+#include <GLES/gl.h>
+
+#include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
+#include <Kelvane/Graphics/GraphicsGL.h>
+#include <Kelvane/ScreenManagement/ScreenManager.h>
+#include <Kelvane/Sound/SoundManager.h>
+#include <Kelvane/Utilities/Message.h>
+#include <Pondle/Core/AnalyticsEvents.h>
+#include <Pondle/Core/GameSettings.h>
+#include <Pondle/Core/MessageIds.h>
+#include <Pondle/Screens/ScreenSettings.h>
+#include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Screen_Game.h>
+#include <Pondle/World/World.h>
+
+namespace Pondle
+{
+    namespace
+    {
+        const unsigned int kTransitionEnded = 4;
+        const int kBackSoundGroup = 142;
+        const int kMicroBlogFeature = 2;
+
+        bool isLevelButton(int id)
+        {
+            return id >= LevelList::FIRST_BUTTON_ID && id < LevelList::FIRST_BUTTON_ID + LevelList::MAX_BUTTONS;
+        }
+    }
+
+    void Screen_LevelSelect_Sandbox::update(float dt, bool)
+    {
+        if (GameSettings::twitterOpen)
+            return;
+        if (!mSandboxEventSent && World::mInstance && World::mInstance->mTouched)
+        {
+            AnalyticsEvents::send(AnalyticsEvents::gameAction(_packContext(), "sandbox"));
+            mSandboxEventSent = true;
+        }
+        mGifts.updateIdle(dt);
+        mShare.update(dt);
+        mGifts.updateOpening(dt);
+        mTimeline.execute(dt);
+        mWidgetManager->update(dt);
+    }
+
+    void Screen_LevelSelect_Sandbox::draw(int layer)
+    {
+        _startScreenPass();
+        const int bands[3][2] = {{-1, 5}, {6, 15}, {16, -1}};
+        for (size_t band = 0; band < 3; ++band)
+        {
+            if (band > 0)
+                mSpriteBatch.start(Kelvane::SpriteBatch::BM_OPTIMAL_LAYERED);
+            mWidgetManager->drawLayerRange(mSpriteBatch, bands[band][0], bands[band][1]);
+            mSpriteBatch.flush();
+        }
+        if (layer == 0)
+            return;
+        mSpriteBatch.start(Kelvane::SpriteBatch::BM_OPTIMAL_LAYERED);
+        Kelvane::GraphicsGL::setAlphaBlending(true, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        mWidgetManager->drawLayerRange(mSpriteBatch, 2, 3);
+        mGifts.draw(mSpriteBatch);
+        mSpriteBatch.flush();
+    }
+
+    void Screen_LevelSelect_Sandbox::notifyTransitionPhaseChange(unsigned int phase)
+    {
+        if (phase == kTransitionEnded)
+            mGifts.startCountdown();
+    }
+
+    void Screen_LevelSelect_Sandbox::handleFocus(Kelvane::Widget* widget, Kelvane::FocusEvent event)
+    {
+        if (!widget || widget->mType != Kelvane::WT_PUSH_BUTTON)
+            return;
+        const int id = widget->getWidgetNameAsInt();
+        if (buttonSoundGroup(widget, Kelvane::FE_FINGER_DOWN) >= 0)
+        {
+            const int group = id == W_BACK ? kBackSoundGroup
+                              : event == Kelvane::FE_FINGER_DOWN ? BUTTON_DOWN_SOUND_GROUP
+                                                                 : BUTTON_UP_SOUND_GROUP;
+            Kelvane::SoundManager::getInstancePtr()->playSoundFromGroup(group, 1.0f, 1.0f);
+            if (id == W_BACK)
+                return;
+        }
+        const auto found = mButtonInfos.find(id - LevelList::FIRST_BUTTON_ID);
+        if (!isLevelButton(id) || found == mButtonInfos.end())
+            return;
+        mToolTip.handleFocus(widget, event, found->second.unlocked, mLevelNames[size_t(found->first)]);
+    }
+
+    void Screen_LevelSelect_Sandbox::handleEvent(int widgetId, const Kelvane::Widget::WidgetActionRet&, Kelvane::Widget*)
+    {
+        if (mShare.active())
+            return;
+        switch (widgetId)
+        {
+        case W_BACK:
+            backKeyPressed();
+            return;
+        case TriStarShare::FACEBOOK_BUTTON:
+            AnalyticsEvents::send(AnalyticsEvents::navigationAction("tristar_facebook", LOCATION, "Facebook", _packContext()));
+            mShare.requestFacebook();
+            return;
+        case TriStarShare::TWEET_BUTTON:
+            AnalyticsEvents::send(AnalyticsEvents::navigationAction("tristar_tweet", LOCATION, "Twitter", _packContext()));
+            mShare.requestTweet();
+            return;
+        case W_RESET:
+            if (auto* level = dynamic_cast<Screen_Game*>(Kelvane::ScreenManager::getScreenWithName(ST_GAME)))
+                level->reloadLevel();
+            return;
+        default:
+            if (isLevelButton(widgetId))
+                _onLevelButton(widgetId - LevelList::FIRST_BUTTON_ID);
+            return;
+        }
+    }
+
+    void Screen_LevelSelect_Sandbox::_onLevelButton(int row)
+    {
+        const auto found = mButtonInfos.find(row);
+        // The lift that ends a tooltip reports a press; it starts nothing.
+        if (mToolTip.count() != 0 || found == mButtonInfos.end())
+            return;
+        if (found->second.unlocked)
+        {
+            mLevelToPlay = found->second.levelFile;
+            GameSettings::goPlayLevel(mLevelToPlay, true, -1, true, false);
+            return;
+        }
+        const std::string text = LevelList::lockedLevelText(mLevelNames[size_t(row)], GameSettings::currentLevelPackName);
+        if (text.empty())
+            return;
+        Kelvane::PropertyList alert;
+        alert.setValueForKey("Text", Kelvane::Property(text));
+        Kelvane::ScreenManager::pushScreen(ST_FULL_SCREEN_ALERT, alert);
+        Kelvane::ScreenManager::commitScreenChanges();
+    }
+
+    bool Screen_LevelSelect_Sandbox::messageRx(const Kelvane::Message& message)
+    {
+        const bool consumed = mShare.messageRx(message);
+        if (message.mID == MID_NotifyTwitterAvailable || message.mID == MID_NotifyFacebookAvailable)
+            _updateShareButtons();
+        return consumed;
+    }
+
+    void Screen_LevelSelect_Sandbox::_updateShareButtons()
+    {
+        const auto visible = [this](int id) {
+            const Kelvane::Widget* widget = mWidgetManager->getWidget(id);
+            return widget && widget->isVisible();
+        };
+        const bool sharing = GameSettings::enabledFeatures[kMicroBlogFeature] ||
+                             GameSettings::enabledFeatures[GameSettings::FEATURE_SocialNetwork];
+        // With both share buttons in the header the short title leaves them room.
+        const bool shortTitle = visible(TriStarShare::FACEBOOK_BUTTON) && visible(TriStarShare::TWEET_BUTTON) && sharing;
+        if (Kelvane::Widget* title = mWidgetManager->getWidget(W_TITLE))
+            title->setVisible(!shortTitle);
+        if (Kelvane::Widget* title = mWidgetManager->getWidget(W_SHORT_TITLE))
+            title->setVisible(shortTitle);
+    }
+
+    void Screen_LevelSelect_Sandbox::backKeyPressed()
+    {
+        if (mBackKeyHandled)
+            return;
+        mBackKeyHandled = true;
+        AnalyticsEvents::send(AnalyticsEvents::navigationAction("back", LOCATION, "screen_episodeselect", _packContext()));
+        ScreenSettings::goChapterSelect(false, Kelvane::PropertyList());
+    }
+}
