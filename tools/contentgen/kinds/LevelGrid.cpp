@@ -1,0 +1,161 @@
+// The level grid over a pack's live sandbox level: its layout (header, back, share and reset buttons, twenty
+// level buttons in a grid of four columns, the hidden looks the screen copies onto them, the collectible badge
+// template and the holders of the collectibles' pictures), the looks' pictures, and the three calendar gifts
+// (sprite files with "closed", "idle" and "open" animations, and their frames). The grid has no backdrop: the
+// live level shows between its buttons.
+#include <string>
+#include <vector>
+
+#include "Canvas.h"
+#include "ContentKind.h"
+#include "ContentTree.h"
+#include "GameContent.h"
+#include "XmlText.h"
+
+namespace PondleContent
+{
+    namespace
+    {
+        const char* const kLayoutPath = "/Pondle/Data/SN_LevelSelect_Sandbox.xml";
+        const int kColumns = 4;
+        const int kButtons = 20;
+
+        Attributes widget(const std::string& type, int id, const std::string& pos, const std::string& size,
+                          const std::string& layer, Attributes extra = Attributes())
+        {
+            Attributes attributes = {
+                {"type", type}, {"id", std::to_string(id)}, {"pos", pos}, {"size", size}, {"layer", layer}};
+            attributes.insert(attributes.end(), extra.begin(), extra.end());
+            return attributes;
+        }
+
+        Attributes pushButton(int id, const std::string& pos, const std::string& size, const std::string& texture,
+                              const std::string& layer, Attributes extra = Attributes())
+        {
+            const std::string path = texture[0] == '/' ? texture : std::string(kTexturesFolder) + texture;
+            extra.insert(extra.begin(), {{"texNormalName", path}, {"texHilightName", path}});
+            return widget("WT_PUSH_BUTTON", id, pos, size, layer, extra);
+        }
+
+        Attributes title(int id, const std::string& size)
+        {
+            return widget("WT_LABEL", id, "0.5 0.07", size, "6",
+                          {{"font", "outlined"}, {"halign", "center"}, {"valign", "center"}});
+        }
+
+        Attributes hidden(Attributes attributes)
+        {
+            attributes.push_back({"visible", "false"});
+            return attributes;
+        }
+
+        // Level looks: flat tiles whose shade tells the stars; the best-score look is gold, the lock grey.
+        struct Look
+        {
+            const char* file;
+            Rgba face;
+        };
+        const Look kLooks[] = {
+            {"level_grid_0.png", {236, 236, 236, 255}}, {"level_grid_1.png", {190, 226, 250, 255}},
+            {"level_grid_2.png", {120, 196, 250, 255}}, {"level_grid_3.png", {40, 150, 240, 255}},
+            {"level_grid_best.png", {255, 206, 48, 255}}, {"level_grid_locked.png", {110, 110, 118, 255}},
+        };
+
+        std::string path(const std::string& file) { return std::string(kTexturesFolder) + file; }
+
+        std::string layout(const std::vector<std::string>& collectibles)
+        {
+            std::vector<Attributes> widgets = {
+                title(110, "0.8 0.06"),
+                hidden(title(111, "0.5 0.06")),
+                pushButton(200, "0.1 0.07", "0.12 0.08", path("level_grid_locked.png"), "6"),
+                hidden(pushButton(210, "0.78 0.07", "0.12 0.08", path("level_grid_2.png"), "6")),
+                hidden(pushButton(211, "0.92 0.07", "0.12 0.08", path("level_grid_3.png"), "6")),
+                hidden(pushButton(230, "0.9 0.93", "0.12 0.08", path("level_grid_1.png"), "6")),
+            };
+            for (int i = 0; i < kButtons; ++i)
+            {
+                const float x = 0.2f + 0.2f * float(i % kColumns);
+                const float y = 0.22f + 0.14f * float(i / kColumns);
+                widgets.push_back(pushButton(300 + i, pair(x, y), "0.15 0.1", path("level_grid_locked.png"), "4",
+                                             {{"font", "outlined"}, {"text", ""}}));
+            }
+            const char* lookFiles[] = {"level_grid_0.png", "level_grid_1.png", "level_grid_2.png", "level_grid_3.png",
+                                       "level_grid_best.png"};
+            for (int parity = 0; parity < 2; ++parity)
+                for (int look = 0; look < 5; ++look)
+                    widgets.push_back(hidden(pushButton(600 + 5 * parity + look, "0 0", "0.15 0.1", path(lookFiles[look]), "4")));
+            widgets.push_back(hidden(pushButton(610, "0 0", "0.15 0.1", path("level_grid_locked.png"), "4")));
+            widgets.push_back(hidden(widget("WT_LABEL", 499, "0.26 0.26", "0.05 0.035", "5",
+                                            {{"texBGName", path("col_silhouette.png")}})));
+            for (size_t n = 0; n < collectibles.size(); ++n)
+                widgets.push_back(hidden(widget("WT_LABEL", 390 + int(n), "0 0", "0.05 0.035", "5",
+                                                {{"texBGName", path("col_" + collectibles[n] + ".png")}})));
+            XmlText xml;
+            xml.open("Widgets", {{"texturePath", ""}});
+            for (const Attributes& attributes : widgets)
+                xml.leaf("Widget", attributes);
+            return xml.str();
+        }
+
+        // A gift: a box of `face` with a ribbon; `lid` lifts the lid by that fraction of the box (the opening).
+        Canvas gift(const Rgba& face, float lid)
+        {
+            Canvas canvas(64, 64);
+            canvas.clear(Palette::kClear);
+            const float top = 20.0f - 18.0f * lid;
+            canvas.fill(Shapes::roundedRect(8, 26, 48, 34, 4), face);
+            canvas.fill(Shapes::roundedRect(4, top, 56, 10, 3), shade(face, 0.2f));
+            canvas.fill(Shapes::roundedRect(28, 26, 8, 34, 1), Palette::kPanel);
+            canvas.fill(Shapes::roundedRect(28, top, 8, 10, 1), Palette::kPanel);
+            return canvas;
+        }
+
+        std::string giftSprite(const std::string& name)
+        {
+            const auto animation = [&](XmlText& xml, const char* animationName, const char* mode, float fps,
+                                       std::vector<int> frames) {
+                xml.open("Animation", {{"name", animationName},
+                                       {"playbackMode", mode},
+                                       {"fps", number(fps)},
+                                       {"loopCount", "1"},
+                                       {"texture", path(name + "_1.png")},
+                                       {"textureBasePath", kTexturesFolder}});
+                for (int frame : frames)
+                    xml.leaf("Frame", {{"name", name + "_" + std::to_string(frame) + ".png"}});
+                xml.close();
+            };
+            XmlText xml;
+            xml.open("Sprite");
+            animation(xml, "closed", "once", 1.0f, {1});
+            animation(xml, "idle", "once", 6.0f, {1, 2, 1});
+            animation(xml, "open", "once", 8.0f, {2, 3, 4});
+            return xml.str();
+        }
+
+        bool generateLevelGrid(GenerationContext& context)
+        {
+            bool ok = context.tree.write(kLayoutPath, layout(collectibleNames(context.tree.fullPath(kSaveDatabasePath))));
+            for (const Look& look : kLooks)
+            {
+                Canvas canvas(64, 48);
+                canvas.clear(look.face);
+                ok = context.tree.write(path(look.file), canvas.encodePNG()) && ok;
+            }
+            const Rgba faces[] = {{230, 80, 90, 255}, {110, 190, 90, 255}, {150, 110, 220, 255}};
+            for (int i = 0; i < 3; ++i)
+            {
+                const std::string name = "calendar_0" + std::to_string(i + 1);
+                // Frame 4 is the gift opened: its shape sets the opening's proportions.
+                const float lids[] = {0.0f, 0.15f, 0.6f, 1.0f};
+                for (int frame = 0; frame < 4; ++frame)
+                    ok = context.tree.write(path(name + "_" + std::to_string(frame + 1) + ".png"),
+                                            gift(faces[i], lids[frame]).encodePNG()) && ok;
+                ok = context.tree.write(std::string(kSpritesFolder) + name + ".sprite", giftSprite(name)) && ok;
+            }
+            return ok;
+        }
+    } // namespace
+
+    PONDLE_CONTENT_KIND("level grid", ORDER_ASSETS, generateLevelGrid);
+} // namespace PondleContent
