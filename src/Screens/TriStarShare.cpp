@@ -45,7 +45,7 @@ namespace Pondle
 
     TriStarShare::TriStarShare(Kelvane::WidgetManager& manager, bool waitForPlatform)
         : mManager(manager), mWaitForPlatform(waitForPlatform), mFacebookPending(false), mTweetPending(false),
-          mActive(false), mState(0), mTime(0.0f), mTextColor(0, 0, 0, 255)
+          mActive(false), mPostRequested(false), mState(0), mTime(0.0f), mTextColor(0, 0, 0, 255)
     {
     }
 
@@ -96,6 +96,7 @@ namespace Pondle
             back->setEnabled(false);
         mActive = true;
         mState = 1;
+        mPostRequested = false;
         GameSettings::isTakingScreenShot = true;
     }
 
@@ -152,6 +153,10 @@ namespace Pondle
             break;
         case 3:
         {
+            // One request per share: the buttons stay faded until the platform answers.
+            if (mPostRequested)
+                break;
+            mPostRequested = true;
             Kelvane::Message tweet(16, MID_RequestTweet);
             tweet.setValueForKey("message", Property(tweetText()));
             tweet.setValueForKey("capture_screen", Property(1));

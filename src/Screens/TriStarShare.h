@@ -68,6 +68,7 @@ namespace Pondle
         bool mFacebookPending;
         bool mTweetPending;
         bool mActive;
+        bool mPostRequested;
         int mState; ///< 0 idle, 1 fading out, 3 post request, 2 fading back in
         float mTime;
         Kelvane::Color mTextColor;
