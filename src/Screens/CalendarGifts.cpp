@@ -1,5 +1,7 @@
 #include <Pondle/Screens/CalendarGifts.h>
 
+#include <GLES/gl.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -7,7 +9,10 @@
 #include <Kelvane/Animation/CurveManager.h>
 #include <Kelvane/Containers/Callback.h>
 #include <Kelvane/Core/Color.h>
+#include <Kelvane/Graphics/GraphicsGL.h>
 #include <Kelvane/Graphics/GUI/Widget.h>
+#include <Kelvane/Graphics/GUI/WidgetManager.h>
+#include <Kelvane/Graphics/SpriteBatch.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_PushButton.h>
 #include <Kelvane/Graphics/Sprites/Sprite.h>
 #include <Kelvane/Graphics/Textures/Texture.h>
@@ -109,14 +114,12 @@ namespace Pondle
         mButtonTextScale = textScale;
     }
 
-    Kelvane::Widget* CalendarGifts::buttonOf(const Kelvane::Sprite* sprite) const
+    Kelvane::Sprite* CalendarGifts::spriteOn(const Kelvane::Widget* button) const
     {
         for (const auto* map : {&mGiftSpriteButtons, &mUnlockSpriteButtons})
-        {
-            const auto found = map->find(const_cast<Kelvane::Sprite*>(sprite));
-            if (found != map->end())
-                return found->second;
-        }
+            for (const auto& entry : *map)
+                if (entry.second == button)
+                    return entry.first;
         return nullptr;
     }
 
@@ -224,8 +227,11 @@ namespace Pondle
         mUnlockSpriteButtons.clear();
     }
 
-    void CalendarGifts::draw(Kelvane::SpriteBatch& batch)
+    void CalendarGifts::drawOverWidgets(Kelvane::SpriteBatch& batch, Kelvane::WidgetManager& manager)
     {
+        batch.start(Kelvane::SpriteBatch::BM_OPTIMAL_LAYERED);
+        Kelvane::GraphicsGL::setAlphaBlending(true, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        manager.drawLayerRange(batch, 2, 3);
         for (Kelvane::Sprite* sprite : mUnlockSprites)
         {
             sprite->setLocalPosition2D(mUnlockSpriteButtons[sprite]->getWorldPosition2D());
@@ -236,5 +242,6 @@ namespace Pondle
             sprite->setLocalPosition2D(mGiftSpriteButtons[sprite]->getWorldPosition2D());
             sprite->draw(&batch);
         }
+        batch.flush();
     }
 }

@@ -13,6 +13,7 @@ namespace Kelvane
     class SpriteBatch;
     class Sprite;
     class Widget;
+    class WidgetManager;
 }
 
 namespace Pondle
@@ -56,8 +57,9 @@ namespace Pondle
         void updateIdle(float dt);
         /// The opening countdown, the advance of the gifts every GIFT_UPDATE_INTERVAL and the opening fades.
         void updateOpening(float dt);
-        /// Places every opening gift, then every wrapped gift, over its button and queues it into `batch`.
-        void draw(Kelvane::SpriteBatch& batch);
+        /// One batch over the widgets: `manager`'s widget layers 2 and 3, then every opening gift and every
+        /// wrapped gift placed over its button, with premultiplied blending.
+        void drawOverWidgets(Kelvane::SpriteBatch& batch, Kelvane::WidgetManager& manager);
 
         /// The scale that fits a sprite of `spriteSize` inside `buttonSize` by its longer side.
         static Kelvane::Vector2 fittedScale(const Kelvane::Vector2& spriteSize, const Kelvane::Vector2& buttonSize);
@@ -70,8 +72,8 @@ namespace Pondle
         const std::vector<float>& unlockProgress() const { return mUnlockProgress; }
         int unlockIndex() const { return mUnlockIndex; }
         Kelvane::Vector2 unlockStartScale() const { return mUnlockStartScale; }
-        /// The button a gift sits on; null for a sprite that is not a gift of this select.
-        Kelvane::Widget* buttonOf(const Kelvane::Sprite* sprite) const;
+        /// The gift (wrapped or opening) that sits on `button`; null for none.
+        Kelvane::Sprite* spriteOn(const Kelvane::Widget* button) const;
 
     private:
         Kelvane::Sprite* _createSprite(int row, Kelvane::Widget* button);

@@ -2,16 +2,14 @@
 // buttons, the share answers and the back key.
 #include <Pondle/Screens/Screen_LevelSelect_Sandbox.h>
 
-#include <GLES/gl.h>
-
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
-#include <Kelvane/Graphics/GraphicsGL.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Kelvane/Sound/SoundManager.h>
 #include <Kelvane/Utilities/Message.h>
 #include <Pondle/Core/AnalyticsEvents.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Core/MessageIds.h>
+#include <Pondle/Screens/MenuBands.h>
 #include <Pondle/Screens/ScreenSettings.h>
 #include <Pondle/Screens/ScreenTypes.h>
 #include <Pondle/Screens/Screen_Game.h>
@@ -50,21 +48,9 @@ namespace Pondle
     void Screen_LevelSelect_Sandbox::draw(int layer)
     {
         _startScreenPass();
-        const int bands[3][2] = {{-1, 5}, {6, 15}, {16, -1}};
-        for (size_t band = 0; band < 3; ++band)
-        {
-            if (band > 0)
-                mSpriteBatch.start(Kelvane::SpriteBatch::BM_OPTIMAL_LAYERED);
-            mWidgetManager->drawLayerRange(mSpriteBatch, bands[band][0], bands[band][1]);
-            mSpriteBatch.flush();
-        }
-        if (layer == 0)
-            return;
-        mSpriteBatch.start(Kelvane::SpriteBatch::BM_OPTIMAL_LAYERED);
-        Kelvane::GraphicsGL::setAlphaBlending(true, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        mWidgetManager->drawLayerRange(mSpriteBatch, 2, 3);
-        mGifts.draw(mSpriteBatch);
-        mSpriteBatch.flush();
+        drawMenuBands(mSpriteBatch, *mWidgetManager);
+        if (layer != 0)
+            mGifts.drawOverWidgets(mSpriteBatch, *mWidgetManager);
     }
 
     void Screen_LevelSelect_Sandbox::notifyTransitionPhaseChange(unsigned int phase)
