@@ -19,6 +19,8 @@ namespace Pondle
         Kelvane::CurveManager::getManager()->getCurve(&mPressCurve, CURVE_PATH, Kelvane::SharedPtr<Kelvane::Callback>());
     }
 
+    PressSquash::~PressSquash() = default;
+
     void PressSquash::press(Kelvane::Node* node) { mTimers[node] = PondleConstants::JIGGLE_DURATION; }
 
     float PressSquash::timeLeft(const Kelvane::Node* node) const

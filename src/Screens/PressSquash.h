@@ -24,6 +24,9 @@ namespace Pondle
 
         /// Requests the press curve (read before the call returns; a missing file leaves the squash still).
         PressSquash();
+        ~PressSquash();
+        PressSquash(const PressSquash&) = delete;
+        PressSquash& operator=(const PressSquash&) = delete;
 
         /// Starts (or restarts) the squash of `node`.
         void press(Kelvane::Node* node);

@@ -7,6 +7,7 @@
 #include <Pondle/Screens/Screen_GameTransition.h>
 #include <Pondle/Screens/Screen_Game_PondleStory.h>
 #include <Pondle/Screens/Screen_Game_Sandbox.h>
+#include <Pondle/Screens/Screen_LevelSelect.h>
 #include <Pondle/Screens/Screen_LevelSelect_Sandbox.h>
 #include <Pondle/Screens/Screen_Loading.h>
 #include <Pondle/Screens/Screen_LoadingOverlay.h>
@@ -36,6 +37,8 @@ namespace Pondle
             return new Screen_Game_Sandbox();
         case ST_LEVEL_SELECT_SANDBOX:
             return new Screen_LevelSelect_Sandbox();
+        case ST_LEVEL_SELECT:
+            return new Screen_LevelSelect();
         case ST_GAME:
             return new Screen_Game_PondleStory();
         case ST_GAME_TRANSITION:
@@ -64,7 +67,6 @@ namespace Pondle
         case ST_EDITOR_OBJECT_SELECT:
         case ST_FULL_SCREEN_ALERT:
         case ST_HUB:
-        case ST_LEVEL_SELECT:
         case ST_MAIN_MENU:
         case ST_MAIN_MENU_V2:
         case ST_DROPBOX_MAIN_MENU:

@@ -1,8 +1,9 @@
-// The level grid over a pack's live sandbox level: its layout (header, back, share and reset buttons, twenty
-// level buttons in a grid of four columns, the hidden looks the screen copies onto them, the collectible badge
-// template and the holders of the collectibles' pictures), the looks' pictures, and the three calendar gifts
-// (sprite files with "closed", "idle" and "open" animations, and their frames). The grid has no backdrop: the
-// live level shows between its buttons.
+// The level selects: the layouts of the grid over a pack's live sandbox level and of the first-generation level
+// select (header, back and share buttons, twenty level buttons in a grid of four columns, the hidden looks the
+// screens copy onto them, the collectible badge template and the holders of the collectibles' pictures), the
+// looks' pictures, the three calendar gifts (sprite files with "closed", "idle" and "open" animations, and their
+// frames) and the bubbles of the gifts' bursts. The grid has no backdrop: the live level shows between its
+// buttons.
 #include <string>
 #include <vector>
 
@@ -16,7 +17,6 @@ namespace PondleContent
 {
     namespace
     {
-        const char* const kLayoutPath = "/Pondle/Data/SN_LevelSelect_Sandbox.xml";
         const int kColumns = 4;
         const int kButtons = 20;
 
@@ -63,16 +63,19 @@ namespace PondleContent
 
         std::string path(const std::string& file) { return std::string(kTexturesFolder) + file; }
 
-        std::string layout(const std::vector<std::string>& collectibles)
+        // A level select: the header, back and share buttons, twenty level buttons, the hidden looks (by id),
+        // the badge template and the collectible picture holders; `extra` widgets come first.
+        std::string layout(std::vector<Attributes> widgets, const std::vector<std::pair<int, const char*>>& looks,
+                           const std::vector<std::string>& collectibles)
         {
-            std::vector<Attributes> widgets = {
+            const std::vector<Attributes> common = {
                 title(110, "0.8 0.06"),
                 hidden(title(111, "0.5 0.06")),
                 pushButton(200, "0.1 0.07", "0.12 0.08", path("level_grid_locked.png"), "6"),
                 hidden(pushButton(210, "0.78 0.07", "0.12 0.08", path("level_grid_2.png"), "6")),
                 hidden(pushButton(211, "0.92 0.07", "0.12 0.08", path("level_grid_3.png"), "6")),
-                hidden(pushButton(230, "0.9 0.93", "0.12 0.08", path("level_grid_1.png"), "6")),
             };
+            widgets.insert(widgets.end(), common.begin(), common.end());
             for (int i = 0; i < kButtons; ++i)
             {
                 const float x = 0.2f + 0.2f * float(i % kColumns);
@@ -80,12 +83,8 @@ namespace PondleContent
                 widgets.push_back(pushButton(300 + i, pair(x, y), "0.15 0.1", path("level_grid_locked.png"), "4",
                                              {{"font", "outlined"}, {"text", ""}}));
             }
-            const char* lookFiles[] = {"level_grid_0.png", "level_grid_1.png", "level_grid_2.png", "level_grid_3.png",
-                                       "level_grid_best.png"};
-            for (int parity = 0; parity < 2; ++parity)
-                for (int look = 0; look < 5; ++look)
-                    widgets.push_back(hidden(pushButton(600 + 5 * parity + look, "0 0", "0.15 0.1", path(lookFiles[look]), "4")));
-            widgets.push_back(hidden(pushButton(610, "0 0", "0.15 0.1", path("level_grid_locked.png"), "4")));
+            for (const auto& look : looks)
+                widgets.push_back(hidden(pushButton(look.first, "0 0", "0.15 0.1", path(look.second), "4")));
             widgets.push_back(hidden(widget("WT_LABEL", 499, "0.26 0.26", "0.05 0.035", "5",
                                             {{"texBGName", path("col_silhouette.png")}})));
             for (size_t n = 0; n < collectibles.size(); ++n)
@@ -96,6 +95,37 @@ namespace PondleContent
             for (const Attributes& attributes : widgets)
                 xml.leaf("Widget", attributes);
             return xml.str();
+        }
+
+        // The grid over the live level: no backdrop, a reset button (230), looks by parity with a best-score look
+        // each (600 to 604, 605 to 609) and the lock (610).
+        std::string sandboxGridLayout(const std::vector<std::string>& collectibles)
+        {
+            std::vector<std::pair<int, const char*>> looks;
+            const char* files[] = {"level_grid_0.png", "level_grid_1.png", "level_grid_2.png", "level_grid_3.png",
+                                   "level_grid_best.png"};
+            for (int parity = 0; parity < 2; ++parity)
+                for (int look = 0; look < 5; ++look)
+                    looks.push_back({600 + 5 * parity + look, files[look]});
+            looks.push_back({610, "level_grid_locked.png"});
+            return layout({hidden(pushButton(230, "0.9 0.93", "0.12 0.08", path("level_grid_1.png"), "6"))}, looks,
+                          collectibles);
+        }
+
+        // The first-generation level select: a backdrop, the pack's star counter (100), looks by parity (600 to
+        // 603, 604 to 607) and the lock (608).
+        std::string levelSelectLayout(const std::vector<std::string>& collectibles)
+        {
+            std::vector<std::pair<int, const char*>> looks;
+            const char* files[] = {"level_grid_0.png", "level_grid_1.png", "level_grid_2.png", "level_grid_3.png"};
+            for (int parity = 0; parity < 2; ++parity)
+                for (int look = 0; look < 4; ++look)
+                    looks.push_back({600 + 4 * parity + look, files[look]});
+            looks.push_back({608, "level_grid_locked.png"});
+            return layout({widget("WT_LABEL", 1, "0.5 0.5", "1 1", "0", {{"texBGName", path("materials_bg_BRIGHT.webp")}}),
+                           widget("WT_LABEL", 100, "0.5 0.93", "0.3 0.05", "6",
+                                  {{"font", "outlined"}, {"halign", "center"}, {"valign", "center"}})},
+                          looks, collectibles);
         }
 
         // A gift: a box of `face` with a ribbon; `lid` lifts the lid by that fraction of the box (the opening).
@@ -135,7 +165,16 @@ namespace PondleContent
 
         bool generateLevelGrid(GenerationContext& context)
         {
-            bool ok = context.tree.write(kLayoutPath, layout(collectibleNames(context.tree.fullPath(kSaveDatabasePath))));
+            const std::vector<std::string> collectibles = collectibleNames(context.tree.fullPath(kSaveDatabasePath));
+            bool ok = context.tree.write("/Pondle/Data/SN_LevelSelect_Sandbox.xml", sandboxGridLayout(collectibles));
+            ok = context.tree.write("/Pondle/Data/SN_LevelSelect.xml", levelSelectLayout(collectibles)) && ok;
+            for (int i = 0; i < 2; ++i)
+            {
+                Canvas bubble(16, 16);
+                bubble.clear(Palette::kClear);
+                bubble.fill(Shapes::circle(8, 8, 6.5f - 2.0f * float(i)), Palette::kSkyLow);
+                ok = context.tree.write(path("Bubble_" + std::to_string(i) + ".png"), bubble.encodePNG()) && ok;
+            }
             for (const Look& look : kLooks)
             {
                 Canvas canvas(64, 48);

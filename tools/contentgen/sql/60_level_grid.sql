@@ -1,4 +1,5 @@
--- The level grids over the packs' sandbox levels: every shipped pack uses the default grid layout
--- (/Pondle/Data/SN_LevelSelect_Sandbox.xml); a pack with a grid of its own names a file under /Pondle/Data/.
+-- The level selects: every shipped pack uses the default layouts (/Pondle/Data/SN_LevelSelect_Sandbox.xml for
+-- the grid over its sandbox level, /Pondle/Data/SN_LevelSelect.xml for the first-generation select); a pack
+-- with a layout of its own names a file under /Pondle/Data/.
 
-UPDATE LevelPackInfo SET SandboxLevelSelectXML = '';
+UPDATE LevelPackInfo SET SandboxLevelSelectXML = '', LevelSelectXML = '';
