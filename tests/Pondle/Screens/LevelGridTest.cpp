@@ -9,7 +9,9 @@
 #include <GLES/gl.h>
 
 #include <Kelvane/Graphics/GLDispatch.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_PushButton.h>
+#include <Kelvane/Graphics/Particles/ParticleSet.h>
 #include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Kelvane/IO/DatabaseManager.h>
 #include <Kelvane/IO/FileManager.h>
@@ -24,6 +26,7 @@
 #include <Pondle/Screens/ScreenLoader.h>
 #include <Pondle/Screens/ScreenTypes.h>
 #include <Pondle/Screens/Screen_Game_Sandbox.h>
+#include <Pondle/Screens/Screen_LevelSelect.h>
 #include <Pondle/Screens/Screen_LevelSelect_Sandbox.h>
 #include <Pondle/Widgets/Widget_ToolTip.h>
 
@@ -432,5 +435,103 @@ namespace PondleTest
         EXPECT_FALSE(mGrid->share().active());
         EXPECT_TRUE(button(200)->mEnabled);
         EXPECT_EQ(Pondle::TriStarShare::buttonAlpha(0.3f), 255 - int(0.3f * 1.6666666f * 255.0f));
+    }
+}
+
+namespace PondleTest
+{
+    /// The first-generation level select on the same pack, built by the loader from its id.
+    class FirstGenerationLevelSelectTest : public LevelGridTest
+    {
+    protected:
+        Pondle::Screen_LevelSelect& enterSelect()
+        {
+            mSelect.reset(static_cast<Pondle::Screen_LevelSelect*>(Pondle::ScreenLoader::createScreen(Pondle::ST_LEVEL_SELECT)));
+            mSelect->enter();
+            ScreenManager::mPrepList.clear();
+            return *mSelect;
+        }
+        void TearDown() override
+        {
+            mSelect.reset();
+            LevelGridTest::TearDown();
+        }
+        Kelvane::Widget_PushButton* selectButton(int id) const
+        {
+            return static_cast<Kelvane::Widget_PushButton*>(mSelect->mWidgetManager->getWidget(id));
+        }
+
+        std::unique_ptr<Pondle::Screen_LevelSelect> mSelect;
+    };
+
+    TEST_F(FirstGenerationLevelSelectTest, ListsThePackWithItsLooksAndHidesTheSpareButtons)
+    {
+        Pondle::Screen_LevelSelect& select = enterSelect();
+        EXPECT_EQ(select.layoutPath(), Pondle::Screen_LevelSelect::DEFAULT_LAYOUT);
+        ASSERT_EQ(select.buttonInfos().size(), 7u);
+        for (int id = 300; id < 320; ++id)
+            EXPECT_EQ(selectButton(id)->isVisible(), id < 307) << id;
+        EXPECT_EQ(static_cast<Kelvane::Widget_Label*>(select.mWidgetManager->getWidget(100))->mText, "6/21");
+        struct Look
+        {
+            int button;
+            int look;
+        };
+        // Three stars on row 0, two on an odd row, a lock; the best score has no look of its own here.
+        for (const Look& look : {Look{300, 603}, Look{301, 606}, Look{302, 608}, Look{304, 601}})
+            EXPECT_EQ(selectButton(look.button)->mNormalTexture.get(), selectButton(look.look)->mNormalTexture.get())
+                << look.button;
+        EXPECT_EQ(Pondle::Screen_LevelSelect::playableLook(1, 2), 606);
+        EXPECT_EQ(Pondle::Screen_LevelSelect::playableLook(0, 9), 600);
+    }
+
+    TEST_F(FirstGenerationLevelSelectTest, TwoGiftsOpenOneAfterTheOtherWithTheirBursts)
+    {
+        ASSERT_TRUE(runStatements(mDatabase, "INSERT INTO LevelInfo (ID, Name, Filename, PackName, Type, Unlocked, "
+                                             "StartDate) VALUES (8, 'g8', '/Pondle/Levels/Pondle/flames_01', "
+                                             "'LP_GRIDTEST', 2, 0, '2000-01-01 00:00:00')"));
+        Pondle::Screen_LevelSelect& select = enterSelect();
+        ASSERT_EQ(select.gifts().unlockSprites().size(), 2u);
+        ASSERT_EQ(selectButton(305)->mBaseSize.x, 0.0f);
+        select.notifyTransitionPhaseChange(4);
+        // Frame by frame: which gift opens, and how many burst particles live.
+        std::vector<int> openings;
+        int mostParticles = 0;
+        int frame = 0;
+        for (; frame < 300 && !select.gifts().unlockSprites().empty(); ++frame)
+        {
+            select.update(1.0f / 60.0f, true);
+            if (openings.empty() || openings.back() != select.gifts().unlockIndex())
+                openings.push_back(select.gifts().unlockIndex());
+            mostParticles = std::max(mostParticles, select.particles()->mLiveCount);
+        }
+        // Armed a quarter second after the transition; the second gift opens when the first one's animation
+        // stops; both fades end and the gifts are deleted.
+        EXPECT_EQ(openings, (std::vector<int>{-1, 0, 1, 2}));
+        EXPECT_GE(mostParticles, 12);
+        EXPECT_LE(mostParticles, 16);
+        EXPECT_LT(frame, 300);
+        EXPECT_NEAR(selectButton(305)->mBaseSize.x, selectButton(300)->mBaseSize.x, 0.05f * selectButton(300)->mBaseSize.x);
+        // The bursts fall and die out.
+        for (int i = 0; i < 120; ++i)
+            select.update(1.0f / 60.0f, true);
+        EXPECT_EQ(select.particles()->mLiveCount, 0);
+    }
+
+    TEST_F(FirstGenerationLevelSelectTest, LockedLevelsSquashAndACalendarGiftExplainsItsDate)
+    {
+        Pondle::Screen_LevelSelect& select = enterSelect();
+        Kelvane::Widget::WidgetActionRet ret;
+        select.handleEvent(302, ret, selectButton(302));
+        EXPECT_GT(select.squash().timeLeft(selectButton(302)), 0.0f);
+        EXPECT_TRUE(ScreenManager::mPrepList.empty());
+
+        select.handleEvent(303, ret, selectButton(303));
+        ASSERT_EQ(ScreenManager::mPrepList.size(), 1u);
+        EXPECT_EQ(ScreenManager::mPrepList.front().screenName, static_cast<unsigned>(Pondle::ST_FULL_SCREEN_ALERT));
+        EXPECT_TRUE(ScreenManager::mPrepList.front().properties.keyExists("Text"));
+
+        select.handleEvent(300, ret, selectButton(300));
+        EXPECT_EQ(select.selectedLevelFile(), "/Pondle/Levels/Pondle/varore_01");
     }
 }
