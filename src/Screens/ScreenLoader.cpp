@@ -11,6 +11,7 @@
 #include <Pondle/Screens/Screen_LevelSelect_Sandbox.h>
 #include <Pondle/Screens/Screen_Loading.h>
 #include <Pondle/Screens/Screen_LoadingOverlay.h>
+#include <Pondle/Screens/Screen_WorldSelect.h>
 #include <Pondle/Screens/Screen_Placeholder.h>
 #include <Pondle/Screens/Screen_WorldSelect_v2.h>
 
@@ -49,6 +50,8 @@ namespace Pondle
             return new Screen_Loading();
         case ST_WORLD_SELECT_V2:
             return new Screen_WorldSelect_v2();
+        case ST_WORLD_SELECT:
+            return new Screen_WorldSelect();
 
         case ST_ACHIEVEMENTS:
         case ST_ACHIEVEMENTS_TEST:
@@ -80,7 +83,6 @@ namespace Pondle
         case ST_SETTINGS_BACKGROUND:
         case ST_SETTINGS_PROFILE:
         case ST_SETTINGS_RESET:
-        case ST_WORLD_SELECT:
         case ST_VUDAD_DEMO:
         case ST_VEXO_DOWNLOAD:
         case ST_CHALLENGES:

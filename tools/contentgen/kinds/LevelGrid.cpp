@@ -1,5 +1,5 @@
-// The level selects: the layouts of the grid over a pack's live sandbox level and of the first-generation level
-// select (header, back and share buttons, twenty level buttons in a grid of four columns, the hidden looks the
+// The level and pack selects: the layouts of the grid over a pack's live sandbox level, of the first-generation
+// pack select and of the first-generation level select (header, back and share buttons, twenty level buttons in a grid of four columns, the hidden looks the
 // screens copy onto them, the collectible badge template and the holders of the collectibles' pictures), the
 // looks' pictures, the three calendar gifts (sprite files with "closed", "idle" and "open" animations, and their
 // frames) and the bubbles of the gifts' bursts. The grid has no backdrop: the live level shows between its
@@ -128,6 +128,43 @@ namespace PondleContent
                           looks, collectibles);
         }
 
+        // The first-generation pack select: the scrolling set of cards (100) and its slider (110), back (200), the
+        // menu buttons (210 to 214; 220 the debug menu), the storyline's star counter (300) and the hidden card
+        // templates the screen clones per pack (1000 to 9000, 14000), all placed where a card sits.
+        std::string packSelectLayout(const std::string& backdrop)
+        {
+            const Attributes text = {{"font", "outlined"}, {"halign", "center"}, {"valign", "center"}};
+            const auto label = [&](int id, const std::string& pos, const std::string& size, const std::string& layer) {
+                return widget("WT_LABEL", id, pos, size, layer, text);
+            };
+            std::vector<Attributes> widgets = {
+                widget("WT_LABEL", 1, "0.5 0.5", "1 1", "0", {{"texBGName", path(backdrop)}}),
+                widget("WT_SCROLLABLE_SET", 100, "0.5 0.5", "1 0.6", "1"),
+                hidden(widget("WT_SLIDER", 110, "0.5 0.85", "0.6 0.04", "6")),
+                pushButton(200, "0.1 0.07", "0.12 0.08", path("level_grid_locked.png"), "6"),
+                pushButton(210, "0.3 0.93", "0.16 0.07", path("level_grid_1.png"), "6", {{"font", "outlined"}, {"text", "LEVELS"}}),
+                pushButton(211, "0.5 0.93", "0.16 0.07", path("level_grid_2.png"), "6", {{"font", "outlined"}, {"text", "PLAY"}}),
+                pushButton(213, "0.7 0.93", "0.16 0.07", path("level_grid_3.png"), "6", {{"font", "outlined"}, {"text", "OK"}}),
+                hidden(pushButton(220, "0.9 0.93", "0.1 0.07", path("level_grid_0.png"), "6")),
+                label(300, "0.8 0.07", "0.3 0.05", "6"),
+                hidden(pushButton(1000, "0.5 0.5", "0.5 0.4", path("level_grid_0.png"), "3")),
+                hidden(label(2000, "0.5 0.36", "0.45 0.06", "5")),
+                hidden(label(3000, "0.5 0.62", "0.45 0.04", "5")),
+                hidden(label(4000, "0.5 0.58", "0.45 0.04", "5")),
+                hidden(label(5000, "0.5 0.64", "0.3 0.04", "5")),
+                hidden(pushButton(6000, "0.5 0.5", "0.5 0.4", path("level_grid_locked.png"), "2")),
+                hidden(widget("WT_LABEL", 7000, "0.5 0.45", "0.1 0.07", "5", {{"texBGName", path("Bubble_0.png")}})),
+                hidden(label(8000, "0.5 0.45", "0.1 0.07", "5")),
+                hidden(widget("WT_LABEL", 9000, "0.5 0.5", "0.52 0.42", "4", {{"texBGName", path("level_grid_locked.png")}})),
+                hidden(label(14000, "0.5 0.5", "0.1 0.1", "5")),
+            };
+            XmlText xml;
+            xml.open("Widgets", {{"texturePath", ""}});
+            for (const Attributes& attributes : widgets)
+                xml.leaf("Widget", attributes);
+            return xml.str();
+        }
+
         // A gift: a box of `face` with a ribbon; `lid` lifts the lid by that fraction of the box (the opening).
         Canvas gift(const Rgba& face, float lid)
         {
@@ -168,6 +205,8 @@ namespace PondleContent
             const std::vector<std::string> collectibles = collectibleNames(context.tree.fullPath(kSaveDatabasePath));
             bool ok = context.tree.write("/Pondle/Data/SN_LevelSelect_Sandbox.xml", sandboxGridLayout(collectibles));
             ok = context.tree.write("/Pondle/Data/SN_LevelSelect.xml", levelSelectLayout(collectibles)) && ok;
+            ok = context.tree.write("/Pondle/Data/SN_WorldSelect.xml", packSelectLayout("materials_bg_BRIGHT.webp")) && ok;
+            ok = context.tree.write("/Pondle/Data/SN_WorldSelect_Vexo.xml", packSelectLayout("materials_bg_beach_pondle.webp")) && ok;
             for (int i = 0; i < 2; ++i)
             {
                 Canvas bubble(16, 16);
