@@ -12,6 +12,7 @@
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_PushButton.h>
 #include <Kelvane/Graphics/Particles/ParticleSet.h>
+#include <Kelvane/Graphics/Sprites/Sprite.h>
 #include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Kelvane/IO/DatabaseManager.h>
 #include <Kelvane/IO/FileManager.h>
@@ -327,6 +328,10 @@ namespace PondleTest
         openSandbox();
         Kelvane::Widget_PushButton* opening = button(305);
         ASSERT_EQ(opening->mBaseSize.x, 0.0f);
+        // The gift's file and frames load: it is fitted to its button by its longer side.
+        const Kelvane::Sprite* gift = mGrid->gifts().unlockSprites().front();
+        ASSERT_GT(gift->getCurrentSize().x, 0.0f);
+        EXPECT_NEAR(gift->getCurrentSize().x * gift->getLocalScale2D().x, button(300)->mBaseSize.x, 0.5f);
         mGrid->notifyTransitionPhaseChange(4);
         frames(150);
         // The gift opened, faded out over a second and was deleted; the button is back at its size.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Atlas.h"
 #include "Canvas.h"
 #include "ContentKind.h"
 #include "ContentTree.h"
@@ -17,6 +18,7 @@ namespace PondleContent
 {
     namespace
     {
+        const char* const kGiftAtlas = "/Pondle/Textures/calendar.imagelist";
         const int kColumns = 4;
         const int kButtons = 20;
 
@@ -186,7 +188,7 @@ namespace PondleContent
                                        {"playbackMode", mode},
                                        {"fps", number(fps)},
                                        {"loopCount", "1"},
-                                       {"texture", path(name + "_1.png")},
+                                       {"atlas", kGiftAtlas},
                                        {"textureBasePath", kTexturesFolder}});
                 for (int frame : frames)
                     xml.leaf("Frame", {{"name", name + "_" + std::to_string(frame) + ".png"}});
@@ -196,7 +198,7 @@ namespace PondleContent
             xml.open("Sprite");
             animation(xml, "closed", "once", 1.0f, {1});
             animation(xml, "idle", "once", 6.0f, {1, 2, 1});
-            animation(xml, "open", "once", 8.0f, {2, 3, 4});
+            animation(xml, "open", "once", 8.0f, {2, 3});
             return xml.str();
         }
 
@@ -221,16 +223,18 @@ namespace PondleContent
                 ok = context.tree.write(path(look.file), canvas.encodePNG()) && ok;
             }
             const Rgba faces[] = {{230, 80, 90, 255}, {110, 190, 90, 255}, {150, 110, 220, 255}};
+            Atlas gifts(kGiftAtlas, path("calendar.png"));
             for (int i = 0; i < 3; ++i)
             {
                 const std::string name = "calendar_0" + std::to_string(i + 1);
-                // Frame 4 is the gift opened: its shape sets the opening's proportions.
-                const float lids[] = {0.0f, 0.15f, 0.6f, 1.0f};
-                for (int frame = 0; frame < 4; ++frame)
-                    ok = context.tree.write(path(name + "_" + std::to_string(frame + 1) + ".png"),
-                                            gift(faces[i], lids[frame]).encodePNG()) && ok;
+                const float lids[] = {0.0f, 0.15f, 0.6f};
+                for (int frame = 0; frame < 3; ++frame)
+                    gifts.add(name + "_" + std::to_string(frame + 1) + ".png", gift(faces[i], lids[frame]));
+                // The gift opened: the screens read its proportions for the opening.
+                ok = context.tree.write(path(name + "_4.png"), gift(faces[i], 1.0f).encodePNG()) && ok;
                 ok = context.tree.write(std::string(kSpritesFolder) + name + ".sprite", giftSprite(name)) && ok;
             }
+            ok = gifts.write(context.tree) && ok;
             return ok;
         }
     } // namespace
