@@ -16,7 +16,6 @@
 #include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Kelvane/Sound/SoundManager.h>
 #include <Kelvane/Text/TextManager.h>
-#include <Kelvane/Utilities/DateTime.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Screens/LevelButtons.h>
 #include <Pondle/Screens/ScreenTypes.h>
@@ -41,10 +40,10 @@ namespace Pondle
     }
 
     Screen_LevelSelect::Screen_LevelSelect()
-        : RWScreen(ST_LEVEL_SELECT), Kelvane::MessageReceiver(16), mToolTip(W_TOOLTIP, *mWidgetManager, mTimeline),
-          mShare(*mWidgetManager, false), mButtonSize(0.0f, 0.0f), mBackKeyHandled(false)
+        : RWScreen(ST_LEVEL_SELECT), Kelvane::MessageReceiver(16), mList(*mWidgetManager, W_LOOK_LOCKED),
+          mToolTip(W_TOOLTIP, *mWidgetManager, mTimeline), mShare(*mWidgetManager, false), mBackKeyHandled(false)
     {
-        mGifts.setOpenListener([this](int index, Kelvane::Widget* button) { _burst(index, button); });
+        mList.gifts().setOpenListener([this](int index, Kelvane::Widget* button) { _burst(index, button); });
     }
 
     Screen_LevelSelect::~Screen_LevelSelect() = default;
@@ -92,25 +91,14 @@ namespace Pondle
 
     void Screen_LevelSelect::_loadLevelList()
     {
-        int rows = 0;
+        const int rows = mList.load([this](int row, const LevelListRow& info, LevelRowState, Kelvane::Widget_PushButton& button) {
+            _dressPlayable(row, info, button);
+        });
         if (GameSettings::currentLevelPackName.empty())
-            LevelList::requestLevelFiles();
-        else
-        {
-            const std::vector<LevelListRow> list = LevelList::readRows(GameSettings::currentLevelPackName);
-            const long long now = Kelvane::DateTime::getCurrentUnixLocalTime();
-            for (size_t i = 0; i < list.size(); ++i)
-                _loadRow(int(i), list[i], now);
-            rows = int(list.size());
-            for (int id = LevelList::FIRST_BUTTON_ID + rows; id < LevelList::FIRST_BUTTON_ID + LevelList::MAX_BUTTONS; ++id)
-                if (Kelvane::Widget* unused = mWidgetManager->getWidget(id))
-                    unused->setVisible(false);
-        }
-        if (Kelvane::Widget_PushButton* first = LevelButtons::button(*mWidgetManager, LevelList::FIRST_BUTTON_ID))
-        {
-            mButtonSize = LevelButtons::scaledSize(*first);
-            mGifts.setButtonMetrics(mButtonSize, first->mTextScale);
-        }
+            return;
+        for (int id = LevelList::FIRST_BUTTON_ID + rows; id < LevelList::FIRST_BUTTON_ID + LevelList::MAX_BUTTONS; ++id)
+            if (Kelvane::Widget* unused = mWidgetManager->getWidget(id))
+                unused->setVisible(false);
     }
 
     int Screen_LevelSelect::playableLook(int row, int stars)
@@ -118,58 +106,28 @@ namespace Pondle
         return (row % 2 == 0 ? W_LOOK_EVEN : W_LOOK_ODD) + (stars >= 0 && stars <= 3 ? stars : 0);
     }
 
-    void Screen_LevelSelect::_loadRow(int row, const LevelListRow& info, long long now)
+    void Screen_LevelSelect::_dressPlayable(int row, const LevelListRow& info, Kelvane::Widget_PushButton& button)
     {
-        mLevelNames.push_back(info.name);
-        const LevelRowState state = LevelList::stateOf(info, now);
-        const bool playable = LevelList::isPlayable(state, info);
-        mButtonInfos[row] = ButtonInfo{info.file, playable};
-        if (state == LevelRowState::Opening)
-            LevelList::unlockLevel(info.name, GameSettings::currentLevelPackName);
-        Kelvane::Widget_PushButton* button = LevelButtons::button(*mWidgetManager, LevelList::FIRST_BUTTON_ID + row);
-        if (!button)
-            return;
-        if (state == LevelRowState::Gift)
-            mGifts.addGift(row, button);
-        else if (state == LevelRowState::Opening)
-            mGifts.addOpening(row, button);
-
-        if (state == LevelRowState::Plain && !playable)
-        {
-            button->mHilightColor = Kelvane::Color(255, 255, 255, 255);
-            button->mText.clear();
-            button->_resizeFont();
-            LevelButtons::applyLook(*button, *mWidgetManager, W_LOOK_LOCKED);
-        }
-        if (state == LevelRowState::Gift || state == LevelRowState::Expired)
-            LevelButtons::makeTransparent(*button);
-        if (!playable)
-            return;
         const Kelvane::Language language = Kelvane::TextManager::mCurrentLanguage;
         if (language == Kelvane::CHINESE_SIMPLIFIED || language == Kelvane::CHINESE_TRADITIONAL)
         {
-            button->mEdgePadding.y = LevelButtons::scaledSize(*button).y * 0.65f;
-            button->_resizeFont();
+            button.mEdgePadding.y = LevelButtons::scaledSize(button).y * 0.65f;
+            button._resizeFont();
         }
-        LevelButtons::showNumber(*button, row);
-        LevelButtons::applyLook(*button, *mWidgetManager, playableLook(row, info.stars));
-        button->mHilightColor = Kelvane::Color(255, 255, 255, 255);
+        LevelButtons::showNumber(button, row);
+        LevelButtons::applyLook(button, *mWidgetManager, playableLook(row, info.stars));
+        button.mHilightColor = Kelvane::Color(255, 255, 255, 255);
         if (GameSettings::currentStoryline == kStorylineVexo)
             if (Kelvane::Widget* badge = mWidgetManager->getWidget(LevelButtons::BADGE_TEMPLATE))
                 badge->setRotation(15.0f);
-        LevelButtons::addBadge(*mWidgetManager, *button, row, info.collectible,
+        LevelButtons::addBadge(*mWidgetManager, button, row, info.collectible,
                                GameSettings::currentStoryline == kStorylinePondle);
-        if (state == LevelRowState::Opening)
-        {
-            button->setBaseSize(Vector2(0.0f, 0.0f));
-            button->mTextScale = 0.0f;
-        }
     }
 
     void Screen_LevelSelect::_burst(int, Kelvane::Widget* button)
     {
         const Vector2 p = button->getWorldPosition2D();
-        const Vector2 origin(p.x, p.y - 0.25f * mButtonSize.y);
+        const Vector2 origin(p.x, p.y - 0.25f * mList.buttonSize().y);
         const int count = std::rand() % 3 + 6;
         const float start = float(std::rand() % 361);
         const float screenWidth = Kelvane::ScreenCoord::sScreenSize.x;
@@ -185,7 +143,7 @@ namespace Pondle
             particle.mPosition = origin;
             particle.mPreviousPosition = origin - Vector2(std::cos(angle), std::sin(angle)) * step;
             particle.mVelocity = particle.mAcceleration = Vector2(0.0f, 0.0f);
-            particle.mSize = particle.mStartSize = particle.mGrowToSize = Vector2(mButtonSize.x / 3.0f, mButtonSize.x / 3.0f);
+            particle.mSize = particle.mStartSize = particle.mGrowToSize = Vector2(mList.buttonSize().x / 3.0f, mList.buttonSize().x / 3.0f);
             particle.mMass = particle.mInverseMass = 1.0f;
             particle.mLifetime = particle.mTotalLifetime = 1.5f;
             particle.mFadeOutTime = 0.5f;

@@ -7,8 +7,7 @@
 
 #include <Kelvane/Containers/SharedPtr.h>
 #include <Kelvane/Utilities/MessageReceiver.h>
-#include <Pondle/Screens/CalendarGifts.h>
-#include <Pondle/Screens/LevelList.h>
+#include <Pondle/Screens/LevelSelectList.h>
 #include <Pondle/Screens/LevelToolTip.h>
 #include <Pondle/Screens/PressSquash.h>
 #include <Pondle/Screens/RWScreen.h>
@@ -76,8 +75,8 @@ namespace Pondle
         static int playableLook(int row, int stars);
 
         // ---- observable state ----
-        const std::map<int, ButtonInfo>& buttonInfos() const { return mButtonInfos; }
-        const CalendarGifts& gifts() const { return mGifts; }
+        const std::map<int, ButtonInfo>& buttonInfos() const { return mList.buttonInfos(); }
+        const CalendarGifts& gifts() const { return mList.gifts(); }
         const LevelToolTip& toolTip() const { return mToolTip; }
         const TriStarShare& share() const { return mShare; }
         const PressSquash& squash() const { return mSquash; }
@@ -89,21 +88,18 @@ namespace Pondle
         void _buildUI();
         void _finishedLoadingWidgets(void* result);
         void _loadLevelList();
-        void _loadRow(int row, const LevelListRow& info, long long now);
+        void _dressPlayable(int row, const LevelListRow& info, Kelvane::Widget_PushButton& button);
         void _burst(int index, Kelvane::Widget* button);
         void _updateParticles(float dt);
-        void _onLevelButton(int row, Kelvane::Widget* button);
+        void _onLevelButton(int widgetId, Kelvane::Widget* button);
 
-        std::map<int, ButtonInfo> mButtonInfos;
-        std::vector<std::string> mLevelNames;
-        CalendarGifts mGifts;
+        LevelSelectList mList;
         LevelToolTip mToolTip;
         TriStarShare mShare;
         PressSquash mSquash;      ///< pressed locked buttons
         PressSquash mGiftSquash;  ///< pressed gifts, around their fitted scale
         std::unique_ptr<Kelvane::ParticleSet> mParticles;
         std::vector<Kelvane::SharedPtr<Kelvane::Texture>> mParticleTextures;
-        Kelvane::Vector2 mButtonSize;
         std::string mLayoutPath;
         std::string mSelectedLevelFile;
         bool mBackKeyHandled;

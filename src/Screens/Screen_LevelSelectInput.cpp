@@ -19,27 +19,22 @@ namespace Pondle
     namespace
     {
         const unsigned int kTransitionEnded = 4;
-
-        bool isLevelButton(int id)
-        {
-            return id >= LevelList::FIRST_BUTTON_ID && id < LevelList::FIRST_BUTTON_ID + LevelList::MAX_BUTTONS;
-        }
     }
 
     void Screen_LevelSelect::update(float dt, bool)
     {
-        mGifts.updateIdle(dt);
+        mList.gifts().updateIdle(dt);
         mSquash.update(dt);
         // A pressed gift squashes around the scale that fits it to its button.
         mGiftSquash.update(dt, [this](Kelvane::Node* node) {
             auto* sprite = static_cast<Kelvane::Sprite*>(node);
-            for (const auto& entry : mButtonInfos)
+            for (const auto& entry : mList.buttonInfos())
                 if (Kelvane::Widget* button = mWidgetManager->getWidget(LevelList::FIRST_BUTTON_ID + entry.first))
-                    if (mGifts.spriteOn(button) == sprite)
+                    if (mList.gifts().spriteOn(button) == sprite)
                         return CalendarGifts::fittedScale(*sprite, *button);
             return sprite->getLocalScale2D();
         });
-        mGifts.updateOpening(dt);
+        mList.gifts().updateOpening(dt);
         mShare.update(dt);
         if (mParticles)
             _updateParticles(dt);
@@ -53,7 +48,7 @@ namespace Pondle
         drawMenuBands(mSpriteBatch, *mWidgetManager);
         if (layer == 0)
             return;
-        mGifts.drawOverWidgets(mSpriteBatch, *mWidgetManager);
+        mList.gifts().drawOverWidgets(mSpriteBatch, *mWidgetManager);
         if (!mParticles)
             return;
         mSpriteBatch.start(Kelvane::SpriteBatch::BM_OPTIMAL_LAYERED);
@@ -64,7 +59,7 @@ namespace Pondle
     void Screen_LevelSelect::notifyTransitionPhaseChange(unsigned int phase)
     {
         if (phase == kTransitionEnded)
-            mGifts.startCountdown();
+            mList.gifts().startCountdown();
     }
 
     void Screen_LevelSelect::handleFocus(Kelvane::Widget* widget, Kelvane::FocusEvent event)
@@ -73,10 +68,8 @@ namespace Pondle
         if (!widget || widget->mType != Kelvane::WT_PUSH_BUTTON)
             return;
         const int id = widget->getWidgetNameAsInt();
-        const auto found = mButtonInfos.find(id - LevelList::FIRST_BUTTON_ID);
-        if (!isLevelButton(id) || found == mButtonInfos.end())
-            return;
-        mToolTip.handleFocus(widget, event, found->second.unlocked, mLevelNames[size_t(found->first)]);
+        if (const LevelButtonInfo* entry = mList.entry(id))
+            mToolTip.handleFocus(widget, event, entry->unlocked, mList.nameKey(id));
     }
 
     void Screen_LevelSelect::handleEvent(int widgetId, const Kelvane::Widget::WidgetActionRet&, Kelvane::Widget* widget)
@@ -97,34 +90,27 @@ namespace Pondle
             mShare.requestTweet();
             return;
         default:
-            if (mToolTip.count() == 0 && isLevelButton(widgetId))
-                _onLevelButton(widgetId - LevelList::FIRST_BUTTON_ID, widget);
+            // A press that ends a tooltip does not start the level.
+            if (mToolTip.count() == 0)
+                _onLevelButton(widgetId, widget);
             return;
         }
     }
 
-    void Screen_LevelSelect::_onLevelButton(int row, Kelvane::Widget* button)
+    void Screen_LevelSelect::_onLevelButton(int widgetId, Kelvane::Widget* button)
     {
-        const auto found = mButtonInfos.find(row);
-        if (found == mButtonInfos.end())
+        const LevelButtonInfo* entry = mList.entry(widgetId);
+        if (!entry)
             return;
-        if (found->second.unlocked)
+        if (entry->unlocked)
         {
-            mSelectedLevelFile = found->second.levelFile;
+            mSelectedLevelFile = entry->levelFile;
             GameSettings::goPlayLevel(mSelectedLevelFile, false, -1, false, false);
             return;
         }
-        const std::string text = LevelList::lockedLevelText(mLevelNames[size_t(row)], GameSettings::currentLevelPackName);
-        if (text.empty())
-        {
+        if (!mList.explainLockedLevel(widgetId))
             mSquash.press(button);
-            return;
-        }
-        Kelvane::PropertyList alert;
-        alert.setValueForKey("Text", Kelvane::Property(text));
-        Kelvane::ScreenManager::pushScreen(ST_FULL_SCREEN_ALERT, alert);
-        Kelvane::ScreenManager::commitScreenChanges();
-        if (Kelvane::Sprite* gift = mGifts.spriteOn(button))
+        else if (Kelvane::Sprite* gift = mList.gifts().spriteOn(button))
             mGiftSquash.press(gift);
     }
 

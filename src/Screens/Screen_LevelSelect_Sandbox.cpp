@@ -8,7 +8,6 @@
 #include <Kelvane/Graphics/GUI/Widgets/Widget_PushButton.h>
 #include <Kelvane/Sound/SoundManager.h>
 #include <Kelvane/Text/TextManager.h>
-#include <Kelvane/Utilities/DateTime.h>
 #include <Pondle/Core/AnalyticsEvents.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Screens/LevelButtons.h>
@@ -18,7 +17,8 @@
 namespace Pondle
 {
     Screen_LevelSelect_Sandbox::Screen_LevelSelect_Sandbox()
-        : RWScreen(ST_LEVEL_SELECT_SANDBOX), Kelvane::MessageReceiver(16), mToolTip(W_TOOLTIP, *mWidgetManager, mTimeline),
+        : RWScreen(ST_LEVEL_SELECT_SANDBOX), Kelvane::MessageReceiver(16), mList(*mWidgetManager, W_LOOK_LOCKED),
+          mToolTip(W_TOOLTIP, *mWidgetManager, mTimeline),
           mShare(*mWidgetManager, true), mSandboxEventSent(false), mBackKeyHandled(false)
     {
     }
@@ -58,7 +58,9 @@ namespace Pondle
             if (auto* shortTitle = dynamic_cast<Kelvane::Widget_Label*>(mWidgetManager->getWidget(W_SHORT_TITLE)))
                 shortTitle->setText(GameSettings::getChapterTitleShort(pack));
             mShare.setPackTitle(GameSettings::getChapterTitleShort(pack));
-            _loadLevelList();
+            mList.load([this](int row, const LevelListRow& info, LevelRowState, Kelvane::Widget_PushButton& button) {
+                _dressPlayable(row, info, button);
+            });
             if (Kelvane::Widget* reset = mWidgetManager->getWidget(W_RESET))
                 reset->setVisible(true);
         }
@@ -71,21 +73,6 @@ namespace Pondle
             TriStarShare::requestAvailability();
     }
 
-    void Screen_LevelSelect_Sandbox::_loadLevelList()
-    {
-        if (GameSettings::currentLevelPackName.empty())
-            LevelList::requestLevelFiles();
-        else
-        {
-            const std::vector<LevelListRow> rows = LevelList::readRows(GameSettings::currentLevelPackName);
-            const long long now = Kelvane::DateTime::getCurrentUnixLocalTime();
-            for (size_t i = 0; i < rows.size(); ++i)
-                _loadRow(int(i), rows[i], now);
-        }
-        if (Kelvane::Widget_PushButton* first = LevelButtons::button(*mWidgetManager, LevelList::FIRST_BUTTON_ID))
-            mGifts.setButtonMetrics(LevelButtons::scaledSize(*first), first->mTextScale);
-    }
-
     int Screen_LevelSelect_Sandbox::playableLook(int row, int stars, int bestScore)
     {
         const int base = row % 2 == 0 ? W_LOOK_EVEN : W_LOOK_ODD;
@@ -95,49 +82,15 @@ namespace Pondle
         return base + (stars >= 0 && stars <= 3 ? stars : 0);
     }
 
-    void Screen_LevelSelect_Sandbox::_loadRow(int row, const LevelListRow& info, long long now)
+    void Screen_LevelSelect_Sandbox::_dressPlayable(int row, const LevelListRow& info, Kelvane::Widget_PushButton& button)
     {
-        mLevelNames.push_back(info.name);
-        const LevelRowState state = LevelList::stateOf(info, now);
-        const bool playable = LevelList::isPlayable(state, info);
-        mButtonInfos[row] = ButtonInfo{info.file, playable};
-        if (state == LevelRowState::Opening)
-            LevelList::unlockLevel(info.name, GameSettings::currentLevelPackName);
-        Kelvane::Widget_PushButton* button = LevelButtons::button(*mWidgetManager, LevelList::FIRST_BUTTON_ID + row);
-        if (!button)
-            return;
-        if (state == LevelRowState::Gift)
-            mGifts.addGift(row, button);
-        else if (state == LevelRowState::Opening)
-            mGifts.addOpening(row, button);
-
-        if (state == LevelRowState::Plain)
-        {
-            button->mHilightColor = Kelvane::Color(255, 255, 255, 255);
-            if (!playable)
-            {
-                button->mText.clear();
-                button->_resizeFont();
-                LevelButtons::applyLook(*button, *mWidgetManager, W_LOOK_LOCKED);
-            }
-        }
-        if (state == LevelRowState::Gift || state == LevelRowState::Expired)
-            LevelButtons::makeTransparent(*button);
-        if (!playable)
-            return;
         if (Kelvane::TextManager::mCurrentLanguage == Kelvane::JAPANESE)
         {
-            button->mTextOffset = Kelvane::Vector2(0.0f, -0.11f * button->mBaseSize.y);
-            button->mHilightTextOffset = button->mTextOffset;
+            button.mTextOffset = Kelvane::Vector2(0.0f, -0.11f * button.mBaseSize.y);
+            button.mHilightTextOffset = button.mTextOffset;
         }
-        LevelButtons::showNumber(*button, row);
-        LevelButtons::applyLook(*button, *mWidgetManager, playableLook(row, info.stars, info.bestScore));
-        LevelButtons::addBadge(*mWidgetManager, *button, row, info.collectible, true);
-        if (state == LevelRowState::Opening)
-        {
-            // The opening fade grows the button back.
-            button->setBaseSize(Kelvane::Vector2(0.0f, 0.0f));
-            button->mTextScale = 0.0f;
-        }
+        LevelButtons::showNumber(button, row);
+        LevelButtons::applyLook(button, *mWidgetManager, playableLook(row, info.stars, info.bestScore));
+        LevelButtons::addBadge(*mWidgetManager, button, row, info.collectible, true);
     }
 }

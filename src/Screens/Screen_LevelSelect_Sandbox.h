@@ -2,12 +2,10 @@
 
 #include <map>
 #include <string>
-#include <vector>
 
 #include <Kelvane/Core/Vector2.h>
 #include <Kelvane/Utilities/MessageReceiver.h>
-#include <Pondle/Screens/CalendarGifts.h>
-#include <Pondle/Screens/LevelList.h>
+#include <Pondle/Screens/LevelSelectList.h>
 #include <Pondle/Screens/LevelToolTip.h>
 #include <Pondle/Screens/RWScreen.h>
 #include <Pondle/Screens/TriStarShare.h>
@@ -68,9 +66,8 @@ namespace Pondle
         static int playableLook(int row, int stars, int bestScore);
 
         // ---- observable state ----
-        const std::map<int, ButtonInfo>& buttonInfos() const { return mButtonInfos; }
-        const std::vector<std::string>& levelNames() const { return mLevelNames; }
-        const CalendarGifts& gifts() const { return mGifts; }
+        const std::map<int, ButtonInfo>& buttonInfos() const { return mList.buttonInfos(); }
+        const CalendarGifts& gifts() const { return mList.gifts(); }
         const LevelToolTip& toolTip() const { return mToolTip; }
         const TriStarShare& share() const { return mShare; }
         const std::string& layoutPath() const { return mLayoutPath; }
@@ -79,15 +76,12 @@ namespace Pondle
     private:
         void _buildUI();
         void _finishedLoadingWidgets(void* result);
-        void _loadLevelList();
-        void _loadRow(int row, const LevelListRow& info, long long now);
+        void _dressPlayable(int row, const LevelListRow& info, Kelvane::Widget_PushButton& button);
         void _updateShareButtons();
-        void _onLevelButton(int row);
+        void _onLevelButton(int widgetId);
         std::string _packContext() const;
 
-        std::map<int, ButtonInfo> mButtonInfos;
-        std::vector<std::string> mLevelNames;
-        CalendarGifts mGifts;
+        LevelSelectList mList;
         LevelToolTip mToolTip;
         TriStarShare mShare;
         std::string mLayoutPath;

@@ -22,11 +22,6 @@ namespace Pondle
         const unsigned int kTransitionEnded = 4;
         const int kBackSoundGroup = 142;
         const int kMicroBlogFeature = 2;
-
-        bool isLevelButton(int id)
-        {
-            return id >= LevelList::FIRST_BUTTON_ID && id < LevelList::FIRST_BUTTON_ID + LevelList::MAX_BUTTONS;
-        }
     }
 
     void Screen_LevelSelect_Sandbox::update(float dt, bool)
@@ -38,9 +33,9 @@ namespace Pondle
             AnalyticsEvents::send(AnalyticsEvents::gameAction(_packContext(), "sandbox"));
             mSandboxEventSent = true;
         }
-        mGifts.updateIdle(dt);
+        mList.gifts().updateIdle(dt);
         mShare.update(dt);
-        mGifts.updateOpening(dt);
+        mList.gifts().updateOpening(dt);
         mTimeline.execute(dt);
         mWidgetManager->update(dt);
     }
@@ -50,13 +45,13 @@ namespace Pondle
         _startScreenPass();
         drawMenuBands(mSpriteBatch, *mWidgetManager);
         if (layer != 0)
-            mGifts.drawOverWidgets(mSpriteBatch, *mWidgetManager);
+            mList.gifts().drawOverWidgets(mSpriteBatch, *mWidgetManager);
     }
 
     void Screen_LevelSelect_Sandbox::notifyTransitionPhaseChange(unsigned int phase)
     {
         if (phase == kTransitionEnded)
-            mGifts.startCountdown();
+            mList.gifts().startCountdown();
     }
 
     void Screen_LevelSelect_Sandbox::handleFocus(Kelvane::Widget* widget, Kelvane::FocusEvent event)
@@ -73,10 +68,8 @@ namespace Pondle
             if (id == W_BACK)
                 return;
         }
-        const auto found = mButtonInfos.find(id - LevelList::FIRST_BUTTON_ID);
-        if (!isLevelButton(id) || found == mButtonInfos.end())
-            return;
-        mToolTip.handleFocus(widget, event, found->second.unlocked, mLevelNames[size_t(found->first)]);
+        if (const LevelButtonInfo* entry = mList.entry(id))
+            mToolTip.handleFocus(widget, event, entry->unlocked, mList.nameKey(id));
     }
 
     void Screen_LevelSelect_Sandbox::handleEvent(int widgetId, const Kelvane::Widget::WidgetActionRet&, Kelvane::Widget*)
@@ -101,31 +94,24 @@ namespace Pondle
                 level->reloadLevel();
             return;
         default:
-            if (isLevelButton(widgetId))
-                _onLevelButton(widgetId - LevelList::FIRST_BUTTON_ID);
+            _onLevelButton(widgetId);
             return;
         }
     }
 
-    void Screen_LevelSelect_Sandbox::_onLevelButton(int row)
+    void Screen_LevelSelect_Sandbox::_onLevelButton(int widgetId)
     {
-        const auto found = mButtonInfos.find(row);
+        const LevelButtonInfo* entry = mList.entry(widgetId);
         // The lift that ends a tooltip reports a press; it starts nothing.
-        if (mToolTip.count() != 0 || found == mButtonInfos.end())
+        if (mToolTip.count() != 0 || !entry)
             return;
-        if (found->second.unlocked)
+        if (!entry->unlocked)
         {
-            mLevelToPlay = found->second.levelFile;
-            GameSettings::goPlayLevel(mLevelToPlay, true, -1, true, false);
+            mList.explainLockedLevel(widgetId);
             return;
         }
-        const std::string text = LevelList::lockedLevelText(mLevelNames[size_t(row)], GameSettings::currentLevelPackName);
-        if (text.empty())
-            return;
-        Kelvane::PropertyList alert;
-        alert.setValueForKey("Text", Kelvane::Property(text));
-        Kelvane::ScreenManager::pushScreen(ST_FULL_SCREEN_ALERT, alert);
-        Kelvane::ScreenManager::commitScreenChanges();
+        mLevelToPlay = entry->levelFile;
+        GameSettings::goPlayLevel(mLevelToPlay, true, -1, true, false);
     }
 
     bool Screen_LevelSelect_Sandbox::messageRx(const Kelvane::Message& message)
