@@ -7,7 +7,6 @@
 #include <Kelvane/Graphics/Sprites/Sprite.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Kelvane/Utilities/Message.h>
-#include <Pondle/Core/AnalyticsEvents.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Core/MessageIds.h>
 #include <Pondle/Screens/MenuBands.h>
@@ -74,20 +73,12 @@ namespace Pondle
 
     void Screen_LevelSelect::handleEvent(int widgetId, const Kelvane::Widget::WidgetActionRet&, Kelvane::Widget* widget)
     {
-        if (mShare.active())
+        if (mShare.active() || mShare.onButton(widgetId, LOCATION, false, ""))
             return;
         switch (widgetId)
         {
         case W_BACK:
             backKeyPressed();
-            return;
-        case TriStarShare::FACEBOOK_BUTTON:
-            AnalyticsEvents::send(AnalyticsEvents::navigationAction("tristar_facebook", LOCATION));
-            mShare.requestFacebook();
-            return;
-        case TriStarShare::TWEET_BUTTON:
-            AnalyticsEvents::send(AnalyticsEvents::navigationAction("tristar_tweet", LOCATION));
-            mShare.requestTweet();
             return;
         default:
             // A press that ends a tooltip does not start the level.

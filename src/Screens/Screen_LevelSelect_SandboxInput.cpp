@@ -74,20 +74,12 @@ namespace Pondle
 
     void Screen_LevelSelect_Sandbox::handleEvent(int widgetId, const Kelvane::Widget::WidgetActionRet&, Kelvane::Widget*)
     {
-        if (mShare.active())
+        if (mShare.active() || mShare.onButton(widgetId, LOCATION, true, _packContext()))
             return;
         switch (widgetId)
         {
         case W_BACK:
             backKeyPressed();
-            return;
-        case TriStarShare::FACEBOOK_BUTTON:
-            AnalyticsEvents::send(AnalyticsEvents::navigationAction("tristar_facebook", LOCATION, "Facebook", _packContext()));
-            mShare.requestFacebook();
-            return;
-        case TriStarShare::TWEET_BUTTON:
-            AnalyticsEvents::send(AnalyticsEvents::navigationAction("tristar_tweet", LOCATION, "Twitter", _packContext()));
-            mShare.requestTweet();
             return;
         case W_RESET:
             if (auto* level = dynamic_cast<Screen_Game*>(Kelvane::ScreenManager::getScreenWithName(ST_GAME)))

@@ -9,6 +9,7 @@
 #include <Kelvane/Text/TextManager.h>
 #include <Kelvane/Utilities/BroadcastManager.h>
 #include <Kelvane/Utilities/Message.h>
+#include <Pondle/Core/AnalyticsEvents.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Core/MessageIds.h>
 #include <Pondle/Screens/ScreenSettings.h>
@@ -55,16 +56,17 @@ namespace Pondle
         broadcast(Kelvane::Message(16, MID_RequestFacebookAvailable));
     }
 
-    void TriStarShare::requestFacebook()
+    bool TriStarShare::onButton(int widgetId, const std::string& from, bool namedDestination, const std::string& context)
     {
-        mFacebookPending = true;
+        const bool facebook = widgetId == FACEBOOK_BUTTON;
+        if (!facebook && widgetId != TWEET_BUTTON)
+            return false;
+        const std::string destination = namedDestination ? (facebook ? "Facebook" : "Twitter") : "";
+        AnalyticsEvents::send(AnalyticsEvents::navigationAction(facebook ? "tristar_facebook" : "tristar_tweet", from,
+                                                                destination, context));
+        (facebook ? mFacebookPending : mTweetPending) = true;
         broadcast(Kelvane::Message(16, MID_RequestConnectionTest));
-    }
-
-    void TriStarShare::requestTweet()
-    {
-        mTweetPending = true;
-        broadcast(Kelvane::Message(16, MID_RequestConnectionTest));
+        return true;
     }
 
     std::string TriStarShare::tweetText() const

@@ -34,10 +34,10 @@ namespace Pondle
         /// faded out after the post request until the platform reports the sheet closed (1067).
         TriStarShare(Kelvane::WidgetManager& manager, bool waitForPlatform);
 
-        /// The social-network button: waits for the connection test.
-        void requestFacebook();
-        /// The micro-blog button: waits for the connection test.
-        void requestTweet();
+        /// A press of `widgetId`: a share button reports itself ("navigation_action" from `from`, naming the
+        /// service as its destination when `namedDestination`, with `context` when not empty) and waits for the
+        /// connection test. False for any other widget.
+        bool onButton(int widgetId, const std::string& from, bool namedDestination, const std::string& context);
         /// The pack title the share texts name ("s" of "TRI_STAR_PACK_SHARE").
         void setPackTitle(const std::string& title) { mPackTitle = title; }
         /// Asks the platform whether each share service is available.

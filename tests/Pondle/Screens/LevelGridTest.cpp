@@ -15,7 +15,6 @@
 #include <Kelvane/Graphics/Sprites/Sprite.h>
 #include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Kelvane/IO/DatabaseManager.h>
-#include <Kelvane/IO/FileManager.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Kelvane/Utilities/BroadcastManager.h>
 #include <Kelvane/Utilities/Message.h>
@@ -31,6 +30,7 @@
 #include <Pondle/Screens/Screen_LevelSelect_Sandbox.h>
 #include <Pondle/Widgets/Widget_ToolTip.h>
 
+#include "ContentFolder.h"
 #include "DatabaseBuilder.h"
 #include "GameplayScreenTestSupport.h"
 #include "PlatformAnswerer.h"
@@ -86,14 +86,7 @@ namespace PondleTest
         {
             GameplayScreenFixture::SetUp();
             resetScreenManagerState();
-            static bool contentRegistered = false;
-            if (!contentRegistered)
-            {
-                Kelvane::FileManager* fileManager = Kelvane::FileManager::getInstancePtr();
-                fileManager->mDefaultHandler->addBasePath(PONDLE_CONTENT_DIR, 50);
-                fileManager->mFileMapper.addFilesFromManifest(PONDLE_CONTENT_DIR, "fileManifest.txt");
-                contentRegistered = true;
-            }
+            useContentFolder(PONDLE_CONTENT_DIR);
             mDatabase = mDir.file("save.db");
             ASSERT_TRUE(Pondle::SaveDatabaseBuilder::buildFromFolder(PONDLE_SAVE_SQL_DIR, mDatabase));
             ASSERT_TRUE(runStatements(mDatabase, kRows));

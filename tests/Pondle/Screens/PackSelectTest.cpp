@@ -7,7 +7,6 @@
 #include <Kelvane/Graphics/GUI/ScreenCoord.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_ScrollableSet.h>
 #include <Kelvane/IO/DatabaseManager.h>
-#include <Kelvane/IO/FileManager.h>
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Pondle/Core/GameSettings.h>
@@ -17,6 +16,7 @@
 #include <Pondle/Screens/ScreenTypes.h>
 #include <Pondle/Screens/Screen_WorldSelect.h>
 
+#include "ContentFolder.h"
 #include "DatabaseBuilder.h"
 #include "GLTestFixture.h"
 #include "ScreenManagerState.h"
@@ -92,14 +92,7 @@ namespace PondleTest
         {
             GLTestFixture::SetUp();
             resetScreenManagerState();
-            static bool contentRegistered = false;
-            if (!contentRegistered)
-            {
-                Kelvane::FileManager* files = Kelvane::FileManager::getInstancePtr();
-                files->mDefaultHandler->addBasePath(PONDLE_CONTENT_DIR, 50);
-                files->mFileMapper.addFilesFromManifest(PONDLE_CONTENT_DIR, "fileManifest.txt");
-                contentRegistered = true;
-            }
+            useContentFolder(PONDLE_CONTENT_DIR);
             mDatabase = mFolder.file("save.db");
             ASSERT_TRUE(Pondle::SaveDatabaseBuilder::buildFromFolder(PONDLE_SAVE_SQL_DIR, mDatabase));
             Pondle::ScreenLoader::registerWithScreenManager();
