@@ -19,8 +19,8 @@ namespace Pondle
     {
         const char* kChannel = "CloudSync";
 
-        // The five record kinds in the order the store is read: levels, packs, collectibles, achievements,
-        // challenges.
+        // The record kinds in the order the store is read: levels, packs, collectibles, achievements,
+        // challenges, and the hint tokens.
         enum Kind
         {
             K_Levels,
@@ -28,10 +28,11 @@ namespace Pondle
             K_Collectibles,
             K_Achievements,
             K_Challenges,
+            K_Currency,
             K_Count
         };
-        const char* const kKeys[K_Count] = {"LevelInfo", "LevelPackInfo", "CollectibleInfo", "AchievementInfo",
-                                            "ChallengeInfo"};
+        const char* const kKeys[K_Count] = {"LevelInfo",       "LevelPackInfo", "CollectibleInfo",
+                                            "AchievementInfo", "ChallengeInfo", "CurrencyInfo"};
 
         const int kMainHubScreenID = 526;
         const int kDialogueScreenID = 509;
@@ -65,6 +66,7 @@ namespace Pondle
                 case K_Packs: return PlayerDataSerializer::serializeLevelPackInfo();
                 case K_Collectibles: return PlayerDataSerializer::serializeCollectibleInfo();
                 case K_Achievements: return PlayerDataSerializer::serializeAchievementInfo();
+                case K_Currency: return GameSettings::currency.serialize();
                 default: return PlayerDataSerializer::serializeChallengeInfo();
             }
         }
@@ -107,7 +109,7 @@ namespace Pondle
         PlayerDataSerializer::initAndMergeLocalInfo();
     }
 
-    bool CloudSync::_fetch(std::string (&texts)[5])
+    bool CloudSync::_fetch(std::string (&texts)[K_Count])
     {
         bool any = false;
         for (int kind = 0; kind < K_Count; ++kind)
@@ -120,10 +122,12 @@ namespace Pondle
         return any;
     }
 
-    bool CloudSync::_merge(const std::string (&texts)[5])
+    bool CloudSync::_merge(const std::string (&texts)[K_Count])
     {
-        return PlayerDataSerializer::mergeRemoteInfo(texts[K_Packs], texts[K_Levels], texts[K_Achievements],
-                                                     texts[K_Collectibles], texts[K_Challenges]);
+        const bool progress = PlayerDataSerializer::mergeRemoteInfo(
+            texts[K_Packs], texts[K_Levels], texts[K_Achievements], texts[K_Collectibles], texts[K_Challenges]);
+        const bool tokens = GameSettings::currency.deserialize(texts[K_Currency]);
+        return progress || tokens;
     }
 
     void CloudSync::getRemotePlayerData()
@@ -163,7 +167,10 @@ namespace Pondle
 
     void CloudSync::updateLocalPlayerDataAndSendToCloud()
     {
-        if (GameSettings::getCloudSyncSetting() && PlayerDataSerializer::initAndMergeLocalInfo())
+        if (!GameSettings::getCloudSyncSetting())
+            return;
+        const bool progress = PlayerDataSerializer::initAndMergeLocalInfo();
+        if (progress || GameSettings::currency.shouldSync())
             sendPlayerDataToCloud();
     }
 

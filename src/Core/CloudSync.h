@@ -60,8 +60,8 @@ namespace Pondle
 
     private:
         /// Reads the five texts; false when none holds a value.
-        bool _fetch(std::string (&texts)[5]);
-        bool _merge(const std::string (&texts)[5]);
+        bool _fetch(std::string (&texts)[6]);
+        bool _merge(const std::string (&texts)[6]);
         void _askToSynchronise();
 
         CloudKeyValueStore* mStore;

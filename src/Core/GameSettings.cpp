@@ -59,6 +59,7 @@ namespace Pondle
     bool GameSettings::enabledFeatures[FEATURE_Count] = {};
     std::string GameSettings::ContentBasePath;
     std::string GameSettings::UserStoreBasePath;
+    CurrencySystem GameSettings::currency;
     std::string GameSettings::LOTWVANTUpdateScriptPath;
     std::string GameSettings::LOTWVANTLanguageTextPath;
     std::string GameSettings::IAPVANTUpdateScriptPath;

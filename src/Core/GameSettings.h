@@ -7,6 +7,7 @@
 #include <Kelvane/Containers/SharedPtr.h>
 #include <Kelvane/Text/TextManager.h>
 
+#include <Pondle/Core/CurrencySystem.h>
 #include <Pondle/Core/GameConstants.h>
 
 namespace Kelvane
@@ -93,6 +94,8 @@ namespace Pondle
         static bool isTakingScreenShot;
         static bool twitterOpen;
         static bool gamePaused;
+        /// The player's hint tokens.
+        static CurrencySystem currency;
         static bool didExplode;
 
         // ---- Navigation and screen flags ------------------------------------------------------------------

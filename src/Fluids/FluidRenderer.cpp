@@ -284,6 +284,8 @@ namespace Pondle
 
     void FluidRenderer::_buildRefractionGrid(const Vector2& cameraCentre, const Vector2& cameraSize)
     {
+        if (mSimulation.mRefractionFrozen && !mRefractionVertices.empty())
+            return;
         mRefractionVertices.clear();
         const Vector2& uvHigh = mBackgroundTarget->getMaxUV();
         const float left = cameraCentre.x - cameraSize.x * 0.5f;

@@ -166,6 +166,9 @@ namespace Pondle
         }
 
         std::vector<Fluid> mFluids;
+        /// While set, the refraction grid is not rebuilt, so the water's refraction pattern stands still (the
+        /// screens that pause a level set it).
+        bool mRefractionFrozen = false;
         Kelvane::Vector2 mGravityDirection = Kelvane::Vector2(0.0f, -1.0f);
         Kelvane::Vector2 mGravity = PondleConstants::GRAVITY;
         float mCollisionDistance = PondleConstants::COLLISION_DISTANCE;

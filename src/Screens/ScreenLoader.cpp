@@ -4,6 +4,7 @@
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Screen_Dialogue.h>
 #include <Pondle/Screens/Screen_GameTransition.h>
 #include <Pondle/Screens/Screen_Game_PondleStory.h>
 #include <Pondle/Screens/Screen_Game_Sandbox.h>
@@ -11,8 +12,10 @@
 #include <Pondle/Screens/Screen_LevelSelect_Sandbox.h>
 #include <Pondle/Screens/Screen_Loading.h>
 #include <Pondle/Screens/Screen_LoadingOverlay.h>
+#include <Pondle/Screens/Screen_Hints.h>
 #include <Pondle/Screens/Screen_WorldSelect.h>
 #include <Pondle/Screens/Screen_Placeholder.h>
+#include <Pondle/Screens/Screen_VisualHints.h>
 #include <Pondle/Screens/Screen_WorldSelect_v2.h>
 
 namespace Pondle
@@ -52,6 +55,12 @@ namespace Pondle
             return new Screen_WorldSelect_v2();
         case ST_WORLD_SELECT:
             return new Screen_WorldSelect();
+        case ST_VISUAL_HINTS:
+            return new Screen_VisualHints();
+        case ST_HINTS:
+            return new Screen_Hints();
+        case ST_DIALOGUE:
+            return new Screen_Dialogue();
 
         case ST_ACHIEVEMENTS:
         case ST_ACHIEVEMENTS_TEST:
@@ -60,7 +69,6 @@ namespace Pondle
         case ST_CREDITS:
         case ST_DEBUG_MENU:
         case ST_DEBUG_INFO_OVERLAY:
-        case ST_DIALOGUE:
         case ST_LOTW_PROCESSING:
         case ST_IAP_PROCESSING:
         case ST_COMIC_STRIP:
@@ -90,8 +98,6 @@ namespace Pondle
         case ST_LEVEL_SELECT_INSPIRED_BY:
         case ST_LANGUAGES:
         case ST_PROCESSING:
-        case ST_VISUAL_HINTS:
-        case ST_HINTS:
         case ST_AGE_GATE:
             return new Screen_Placeholder(screenId);
 

@@ -32,6 +32,7 @@
 #include <Pondle/Core/PondleGame.h>
 #include <Pondle/Core/SaveKeys.h>
 #include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/VisualHint.h>
 #include <Pondle/Widgets/Widget_ToolTip.h>
 #include <Pondle/World/World.h>
 
@@ -74,7 +75,7 @@ namespace Pondle
           mShowBottomEdge(true), mDrawPause(false), mStarsShown(0), mSkullsShown(0), mTitleBackingId(W_TITLE_BACKING),
           mCollectibleTimer(0.0f), mFingerWidget(-1), mFingerTimer(0.0f), mFingerFadeIn(0.0f),
           mHUDPositionsSaved(false), mSavedHUDx(), mTopBarHidden(false), mSavedSlotVisible(false),
-          mSavedIconVisible(false)
+          mSavedIconVisible(false), mVisualHint(new VisualHint()), mHintOverlayWasShowing(false)
     {
         mWidgetManager->mAllowMultipleFingers = true;
         mTimeline.reserve(4);
@@ -99,6 +100,7 @@ namespace Pondle
         delete mWorld;
         delete mCamera;
         delete mCameraController;
+        delete mVisualHint;
         Kelvane::ValueTweaker::removeMappingsForOwner(this);
     }
 
@@ -180,8 +182,7 @@ namespace Pondle
             mWorld->mLevelRequirements = mLevelRequirements;
         mWorld->mIsChallenge = GameSettings::currentLevelIsChallenge;
         mWorld->setTouchCallback(Kelvane::CreateMemberCallbackPtr(*this, &Screen_Game::_touchCallback));
-        // No level here has a hint file yet: the hints are loaded at once.
-        _onHintsLoaded(nullptr);
+        _loadLevelHints();
         mWorld->loadLevel(levelPath, Kelvane::CreateMemberCallbackPtr(*this, &Screen_Game::_loadLevelPart2));
         mTooltipIdleTimer = 0.0f;
         mTopBarHidden = false;

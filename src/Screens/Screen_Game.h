@@ -24,6 +24,8 @@ namespace Kelvane
 
 namespace Pondle
 {
+    class Screen_VisualHints;
+    class VisualHint;
     class Widget_ToolTip;
 }
 
@@ -146,6 +148,8 @@ namespace Pondle
         bool isBonusLevel() const;
         bool isGamePreset(int preset) const;
         FluidSimulation* getFluidSimulation();
+        /// The level's visual hint; owned by the screen.
+        VisualHint* getVisualHint() { return mVisualHint; }
         World* getWorld() { return mWorld; }
         GameWorldServices& getWorldServices() { return *mServices; }
         void setIsDrawPause(bool pause) { mDrawPause = pause; }
@@ -304,7 +308,16 @@ namespace Pondle
         /// The World's report of every processed finger event (a World::TouchCallbackParameters*).
         void _touchCallback(void* parameters);
         void _showTooltip(bool show);
-        bool _hintFileExists() const { return false; }
+        bool _hintFileExists() const;
+
+        // ---- the level's visual hint (Screen_GameHints.cpp) ----
+        /// Resets, binds and loads the level's hint; a replay keeps the hint it has.
+        void _loadLevelHints();
+        /// The hint overlay when it is stacked; else null.
+        Screen_VisualHints* _hintOverlay() const;
+        /// The hint drawn faded during play for draw pass `pass`, while the overlay is stacked but inactive; the
+        /// screen's batch is closed around it.
+        void _drawHintsDuringPlay(int pass);
 
         // ---- helpers ----
         Kelvane::Widget* _widget(int id) const;
@@ -359,5 +372,9 @@ namespace Pondle
         bool mTopBarHidden;
         bool mSavedSlotVisible;
         bool mSavedIconVisible;
+
+        // The level's visual hint (owned) and the hint overlay's remembered showing state.
+        VisualHint* mVisualHint;
+        bool mHintOverlayWasShowing;
     };
 }

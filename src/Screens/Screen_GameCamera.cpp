@@ -205,6 +205,7 @@ namespace Pondle
             mSpriteBatch.start(Kelvane::SpriteBatch::BM_OPTIMAL_LAYERED);
             mServices->draw(*mWorld, mSpriteBatch, mCamera->getPosition(), mInitialCameraPosition, mCamera->getSize());
             mSpriteBatch.flush();
+            _drawHintsDuringPlay(0);
             return;
         }
         if (layer == 1 && mPlaying)
@@ -215,6 +216,7 @@ namespace Pondle
             else
             {
                 mWidgetManager->drawLayerRange(mSpriteBatch, 0, 49);
+                _drawHintsDuringPlay(1);
                 mWidgetManager->drawLayerRange(mSpriteBatch, 50, 100);
             }
             mSpriteBatch.flush();

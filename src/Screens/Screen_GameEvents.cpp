@@ -18,6 +18,7 @@
 #include <Pondle/Core/MessageIds.h>
 #include <Pondle/Screens/ScreenSettings.h>
 #include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/VisualHint.h>
 #include <Pondle/Widgets/Widget_ToolTip.h>
 #include <Pondle/World/World.h>
 
@@ -125,6 +126,8 @@ namespace Pondle
             _showTopMenuBar(true);
             return false;
         case MID_UseHintToken:
+            // Spending lets the hint through also when no token is left.
+            GameSettings::currency.decreaseCount(CurrencySystem::CT_HintTokens);
             Kelvane::DatabaseManager::updateEntry(SaveDatabaseKey, "LevelInfo", "HintsUnlocked = 1", "Filename = ?",
                                                   {Kelvane::DatabaseValue(_levelRowFile())});
             if (Kelvane::ScreenManager::getScreenWithName(ST_MENU_OVERLAY))
@@ -155,12 +158,6 @@ namespace Pondle
         Kelvane::ScreenManager::commitScreenChanges();
     }
 
-    void Screen_Game::_activateVisualHints(bool on)
-    {
-        _showTopMenuBar(!on);
-        // The hint overlay shows the level's recorded hint strokes; no level carries any yet.
-    }
-
     void Screen_Game::_showTopMenuBar(bool show)
     {
         _show(W_HINT, show && _hintFileExists());
@@ -185,12 +182,6 @@ namespace Pondle
             _show(W_COLLECTIBLE_ICON, false);
             mTopBarHidden = true;
         }
-    }
-
-    void Screen_Game::_hideHints(bool, bool, bool hideTooltip)
-    {
-        if (hideTooltip)
-            _showTooltip(false);
     }
 
     void Screen_Game::_showTooltip(bool show)
@@ -250,11 +241,12 @@ namespace Pondle
         }
     }
 
-    void Screen_Game::_touchCallback(void*)
+    void Screen_Game::_touchCallback(void* parameters)
     {
         mTooltipIdleTimer = 0.0f;
         if (mTooltipShown)
             _showTooltip(false);
+        mVisualHint->onTouchCallback(parameters);
     }
 
     void Screen_Game::backKeyPressed()

@@ -55,6 +55,7 @@ TEST_F(StoredQueryTest, TheShippedHubStatementsRunAndCount)
 TEST_F(StoredQueryTest, AnythingButOneReadOfTheGameTablesIsRefusedAndChangesNothing)
 {
     exec("CREATE TABLE Private (secret TEXT); INSERT INTO Private VALUES ('x')");
+    const std::string playerRows = query("SELECT COUNT(*) FROM PlayerData");
     const char* const refused[] = {
         "UPDATE LevelInfo SET Stars = 3",
         "SELECT COUNT(*) FROM LevelInfo; UPDATE LevelInfo SET Stars = 3",
@@ -83,7 +84,7 @@ TEST_F(StoredQueryTest, AnythingButOneReadOfTheGameTablesIsRefusedAndChangesNoth
         }
     }
     EXPECT_EQ("0", query("SELECT TOTAL(Stars) FROM LevelInfo").substr(0, 1));
-    EXPECT_EQ("17", query("SELECT COUNT(*) FROM PlayerData"));
+    EXPECT_EQ(playerRows, query("SELECT COUNT(*) FROM PlayerData"));
 }
 
 TEST_F(StoredQueryTest, TheDatabaseGuardStaysInForceAfterAStoredStatement)

@@ -100,6 +100,7 @@ namespace
             const char* tail;
             const char* root;
         } kinds[] = {
+            {"/Pondle/Levels/", "_hints.xml", "HintSteps"},
             {"/Pondle/Levels/", ".xml", "Objects"},
             {"/Pondle/Objects/", ".hs", "InteractiveObject"},
             {"/Pondle/Sprites/", ".sprite", "Sprite"},
@@ -483,6 +484,8 @@ TEST_F(GeneratedContentTest, EveryFileNamedByAnotherExists)
     ASSERT_FALSE(levels.empty());
     for (const std::string& level : levels)
     {
+        if (expectedRoot(level) != "Objects")
+            continue; // a level's hint file sits beside it
         EXPECT_TRUE(listed(level.substr(0, level.size() - 4) + ".png")) << level;
         std::vector<std::string> names = attributeValues(level, "Objects", "Property", "name");
         std::vector<std::string> values = attributeValues(level, "Objects", "Property", "value");

@@ -62,27 +62,6 @@ namespace PondleContent
             return widget;
         }
 
-        // A modal dialogue: the dimmed screen, the panel (20), header (100) and body (110), the picture (120) and
-        // its frame (121), the answer buttons 300, 310, 320, the share buttons 400, 410 and the hidden-level
-        // buttons 998, 999. The dialogue shows the buttons of its type.
-        Layout dialogue(const std::string& path, const std::string& thirdButton)
-        {
-            return {path,
-                    {image(1, "0.5 0.5", "1 1", "/Pondle/Textures/transparent_black.webp"),
-                     image(20, "0.5 0.5", "0.85 0.5", "panel.png"),
-                     label(100, "0.5 0.32", "0.75 0.07", ""),
-                     label(110, "0.5 0.45", "0.75 0.16", "", "normal"),
-                     hidden(image(120, "0.5 0.45", "0.3 0.15", "")),
-                     hidden(image(121, "0.5 0.45", "0.32 0.16", "panel_dark.png")),
-                     hidden(button(300, "0.3 0.65", "0.3 0.08", "btn_wide.png", "YES")),
-                     hidden(button(310, "0.7 0.65", "0.3 0.08", "btn_wide_blue.png", "NO")),
-                     hidden(button(320, "0.5 0.65", "0.18 0.18", thirdButton)),
-                     hidden(button(400, "0.35 0.65", "0.15 0.15", "btn_next.png")),
-                     hidden(button(410, "0.65 0.65", "0.15 0.15", "btn_sound.png")),
-                     hidden(button(998, "0.3 0.55", "0.2 0.2", "btn_question.png")),
-                     hidden(button(999, "0.7 0.55", "0.2 0.2", "btn_question.png"))}};
-        }
-
         // The level's HUD: the finger catcher under everything (220), the star icons (100-102), the collectible
         // slot (105, 106) and its picture holders (300 + n), the title (110, 120, 130, 131), pause (200), retry
         // (210), the camera slider (230), and the hidden widgets the screen shows when it needs them: the bonus
@@ -136,8 +115,6 @@ namespace PondleContent
         std::vector<Layout> layouts()
         {
             return {
-                dialogue("/Pondle/Data/SN_Dialogue.xml", "btn_wide.png"),
-                dialogue("/Pondle/Data/SN_Dialogue_Checkmark.xml", "btn_check.png"),
                 // The boot screen: widget 1 is the progress bar the loading steps fill.
                 {"/Pondle/Data/SN_Loading.xml",
                  {image(2, "0.5 0.4", "0.7 0.2", "/Pondle/Textures/logo.png"),

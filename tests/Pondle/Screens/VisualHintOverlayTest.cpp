@@ -1,0 +1,185 @@
+// The hint overlay drawn for real on the headless context: which step's strokes and labels show, in which
+// colours and with which shadow, frame by frame as the step buttons are pressed; closing and re-opening.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "GLTestFixture.h"
+#include "ImageFiles.h"
+#include "MemoryFileHandler.h"
+#include <Kelvane/Core/Logger.h>
+#include <Kelvane/Core/PropertyList.h>
+#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/Textures/TextureManager.h>
+#include <Kelvane/Utilities/Message.h>
+#include <Kelvane/Utilities/MessageReceiver.h>
+#include <Pondle/Core/MessageIds.h>
+#include <Pondle/Screens/Screen_VisualHints.h>
+#include <Pondle/Screens/VisualHint.h>
+
+using Kelvane::Color;
+using Kelvane::Vector2;
+using Pondle::Screen_VisualHints;
+using Pondle::VisualHint;
+
+namespace
+{
+    const char* const OVERLAY_LEVEL = "/Pondle/Levels/overlay_level.png";
+    const Color BACKGROUND(0, 0, 64, 255);
+
+    // The step buttons and the label templates; no backdrop, so that the colours read back are the hint's own.
+    const char* const OVERLAY_LAYOUT = R"(<Widgets>
+      <Widget type="WT_CANVAS" id="0" pos="0.5 0.5" size="1 1" layer="1"/>
+      <Widget type="WT_PUSH_BUTTON" id="502" pos="0.1 0.95" size="0.1 0.05" layer="1"/>
+      <Widget type="WT_PUSH_BUTTON" id="503" pos="0.9 0.95" size="0.1 0.05" layer="1"/>
+      <Widget type="WT_PUSH_BUTTON" id="511" pos="0.9 0.05" size="0.1 0.05" layer="1"/>
+      <Widget type="WT_LABEL" id="600" pos="0 0" size="0.0625 0.03333" visible="false"/>
+      <Widget type="WT_LABEL" id="601" pos="0 0" size="0.02 0.02" visible="false"/>
+    </Widgets>)";
+
+    // Two arrows across the view: step 1 at world y = 20 (screen row 140), step 2 at y = -20 (row 340), from
+    // x = -20 to 20 (columns 60 to 260); their number labels at (-25, 35) (35, 65) and (-25, -5) (35, 265).
+    const char* const TWO_ARROWS = R"(<HintSteps><Meta Version="1"/>
+      <Step><Action Type="arrow" LabelPos="-25 35">
+        <Touch PrevPos="-20 20" CurPos="-10 20"/><Touch PrevPos="-10 20" CurPos="0 20"/>
+        <Touch PrevPos="0 20" CurPos="10 20"/><Touch PrevPos="10 20" CurPos="20 20"/></Action></Step>
+      <Step><Action Type="arrow" LabelPos="-25 -5">
+        <Touch PrevPos="-20 -20" CurPos="0 -20"/><Touch PrevPos="0 -20" CurPos="20 -20"/></Action></Step>
+    </HintSteps>)";
+
+    class TopMenuBarRequests : public Kelvane::MessageReceiver
+    {
+    public:
+        TopMenuBarRequests() : Kelvane::MessageReceiver(Kelvane::MC_Game) {}
+        bool messageRx(const Kelvane::Message& message) override
+        {
+            if (message.mID == Pondle::MID_ShowTopMenuBar)
+                persist.push_back(message.mProperties["persist"].asBool());
+            return false;
+        }
+        std::vector<bool> persist;
+    };
+
+    bool near(const Color& expected, const Color& actual, int tolerance = 3)
+    {
+        return std::abs(expected.r - actual.r) <= tolerance && std::abs(expected.g - actual.g) <= tolerance &&
+               std::abs(expected.b - actual.b) <= tolerance;
+    }
+
+    class VisualHintOverlayTest : public PondleTest::GLTestFixture
+    {
+    protected:
+        void SetUp() override
+        {
+            GLTestFixture::SetUp();
+            savedScreen = Kelvane::ScreenCoord::sScreenSize;
+            Kelvane::ScreenCoord::sScreenSize = Vector2(float(WIDTH), float(HEIGHT));
+            files.add(Screen_VisualHints::LAYOUT_PATH, OVERLAY_LAYOUT);
+            files.add("/Pondle/Levels/overlay_level_hints.xml", TWO_ARROWS);
+            files.add(VisualHint::kStrokeTexture,
+                      PondleTest::encodeWebP(4, 4, std::vector<Color>(16, Color(255, 255, 255, 255))));
+            Kelvane::TextureManager::getManager()->clearTexture(VisualHint::kStrokeTexture);
+            hint.initHints(&viewPosition, &viewSize, &viewSize, OVERLAY_LEVEL, false);
+            Kelvane::PropertyList properties;
+            properties.setValueForKey("Hints", Kelvane::Property(static_cast<const void*>(&hint)));
+            overlay.reset(new Screen_VisualHints());
+            overlay->loadPropertyList(properties);
+            overlay->enter();
+        }
+        void TearDown() override
+        {
+            overlay.reset();
+            Kelvane::TextureManager::getManager()->clearTexture(VisualHint::kStrokeTexture);
+            Kelvane::ScreenCoord::sScreenSize = savedScreen;
+            GLTestFixture::TearDown();
+        }
+
+        /// One frame of the overlay on the cleared framebuffer.
+        void drawFrame()
+        {
+            overlay->update(1.0f / 60.0f, true);
+            clear(BACKGROUND);
+            overlay->draw(0);
+            overlay->draw(1);
+        }
+
+        void press(int id)
+        {
+            Kelvane::Widget::WidgetActionRet ret;
+            ret.valBool = true;
+            overlay->handleEvent(id, ret, nullptr);
+        }
+
+        PondleTest::MemoryFileHandler files;
+        Vector2 viewPosition{0.0f, 0.0f};
+        Vector2 viewSize{64.0f, 96.0f};
+        VisualHint hint;
+        std::unique_ptr<Screen_VisualHints> overlay;
+        Vector2 savedScreen;
+    };
+}
+
+TEST_F(VisualHintOverlayTest, StepsShowOneAtATimeWithTheEarlierOnesFaded)
+{
+    ASSERT_TRUE(hint.labelsCreated());
+    ASSERT_EQ(0, hint.getCurrentStep()); // opening shows step 1
+    const Color current = VisualHint::kCurrentStepColour;
+
+    drawFrame();
+    EXPECT_TRUE(near(current, pixelAt(160, 140))) << int(pixelAt(160, 140).r);
+    EXPECT_TRUE(PondleTest::sameColor(BACKGROUND, pixelAt(160, 340))); // step 2 is not shown yet
+    // The drop shadow lies below and to the right of the stroke, behind it.
+    const Color shadow = pixelAt(160, 143);
+    EXPECT_LT(shadow.r + shadow.g + shadow.b, 60) << int(shadow.r) << " " << int(shadow.g) << " " << int(shadow.b);
+    EXPECT_TRUE(near(current, pixelAt(35, 65))); // step 1's number label
+
+    press(Screen_VisualHints::W_NEXT);
+    drawFrame();
+    EXPECT_TRUE(near(current, pixelAt(160, 340)));
+    EXPECT_TRUE(near(current, pixelAt(35, 265)));
+    // Step 1 is drawn at half strength in the other colour, over the background.
+    const Color other = VisualHint::kOtherStepColour;
+    const Color faded(other.r / 2, other.g / 2, other.b / 2 + BACKGROUND.b / 2, 255);
+    EXPECT_TRUE(near(faded, pixelAt(160, 140), 4)) << int(pixelAt(160, 140).r) << " " << int(pixelAt(160, 140).b);
+
+    press(Screen_VisualHints::W_NEXT); // after the last step the hint hides
+    drawFrame();
+    EXPECT_TRUE(PondleTest::sameColor(BACKGROUND, pixelAt(160, 140)));
+    EXPECT_TRUE(PondleTest::sameColor(BACKGROUND, pixelAt(160, 340)));
+    EXPECT_TRUE(PondleTest::sameColor(BACKGROUND, pixelAt(35, 65)));
+    press(Screen_VisualHints::W_NEXT);
+    EXPECT_EQ(-1, hint.getCurrentStep());
+
+    press(Screen_VisualHints::W_PREVIOUS); // "previous" shows the last step again
+    drawFrame();
+    EXPECT_TRUE(near(current, pixelAt(160, 340)));
+}
+
+TEST_F(VisualHintOverlayTest, ClosingLeavesTheHintFadedAndReopeningMovesOn)
+{
+    TopMenuBarRequests bar;
+    press(Screen_VisualHints::W_CLOSE);
+    EXPECT_FALSE(overlay->isActive());
+    EXPECT_FALSE(overlay->consumesInput());
+    ASSERT_EQ(1u, bar.persist.size());
+    EXPECT_TRUE(bar.persist[0]);
+    EXPECT_FLOAT_EQ(0.6f, hint.getStepAlpha(0));
+    // Inactive, the overlay draws nothing itself; the gameplay screen draws the faded hint through drawHints.
+    drawFrame();
+    EXPECT_TRUE(PondleTest::sameColor(BACKGROUND, pixelAt(160, 140)));
+    clear(BACKGROUND);
+    overlay->drawHints(0);
+    overlay->drawHints(1);
+    const Color faded = pixelAt(160, 140);
+    EXPECT_TRUE(near(Color(149, 141, 21 + 26, 255), faded, 4)) << int(faded.r) << " " << int(faded.b);
+    // Buttons are ignored while inactive.
+    press(Screen_VisualHints::W_NEXT);
+    EXPECT_EQ(0, hint.getCurrentStep());
+
+    overlay->reEnter();
+    EXPECT_TRUE(overlay->isActive());
+    EXPECT_EQ(1, hint.getCurrentStep());
+    EXPECT_FLOAT_EQ(1.0f, hint.getStepAlpha(1));
+    drawFrame();
+    EXPECT_TRUE(near(VisualHint::kCurrentStepColour, pixelAt(160, 340)));
+}

@@ -1,0 +1,131 @@
+// What the hints read: the hint overlay's layout (step buttons, the step-number and stroke-type icon templates,
+// the stroke editor's buttons), the hint dialogue's two layouts, and the hint file of the first shipped level.
+#include <string>
+#include <vector>
+
+#include "ContentKind.h"
+#include "ContentTree.h"
+#include "XmlText.h"
+
+namespace PondleContent
+{
+    namespace
+    {
+        const char* const kTextures = "/Pondle/Textures/";
+
+        Attributes widget(const char* type, int id, const std::string& pos, const std::string& size, int layer,
+                          Attributes extra = Attributes())
+        {
+            Attributes attributes = {{"type", type},
+                                     {"id", std::to_string(id)},
+                                     {"pos", pos},
+                                     {"size", size},
+                                     {"layer", std::to_string(layer)}};
+            attributes.insert(attributes.end(), extra.begin(), extra.end());
+            return attributes;
+        }
+
+        Attributes button(int id, const std::string& pos, const std::string& size, const std::string& texture,
+                          const std::string& textKey = "")
+        {
+            Attributes extra = {{"keepAspect", "true"},
+                                {"texNormalName", kTextures + texture},
+                                {"texHilightName", kTextures + texture}};
+            if (!textKey.empty())
+                extra.insert(extra.end(), {{"font", "outlined"}, {"text", textKey}});
+            return widget("WT_PUSH_BUTTON", id, pos, size, 1, extra);
+        }
+
+        Attributes picture(int id, const std::string& pos, const std::string& size, const std::string& texture,
+                           bool visible)
+        {
+            return widget("WT_LABEL", id, pos, size, 1,
+                          {{"texBGName", kTextures + texture}, {"visible", visible ? "true" : "false"}});
+        }
+
+        std::string layout(const std::vector<Attributes>& widgets)
+        {
+            XmlText xml;
+            xml.open("Widgets", {{"texturePath", ""}});
+            for (const Attributes& attributes : widgets)
+                xml.leaf("Widget", attributes);
+            return xml.str();
+        }
+
+        // The overlay draws its layers 0 (the backdrop) and 1 (everything else). The templates stay hidden: the
+        // hint copies them, one number and one icon per stroke.
+        std::string overlayLayout()
+        {
+            std::vector<Attributes> widgets = {
+                widget("WT_CANVAS", 0, "0.5 0.5", "1 1", 1),
+                widget("WT_LABEL", 10, "0.5 0.5", "1 1", 0),
+                button(502, "0.15 0.92", "0.14 0.09", "btn_back.png"),
+                button(503, "0.85 0.92", "0.14 0.09", "btn_next.png"),
+                button(511, "0.9 0.06", "0.12 0.08", "btn_check.png"),
+                widget("WT_LABEL", 600, "0.5 0.5", "0.08 0.06", 1,
+                       {{"font", "outlined"}, {"halign", "center"}, {"valign", "center"}, {"visible", "false"}}),
+            };
+            const char* icons[] = {"btn_next.png", "btn_check.png", "loop01.webp", "panel_dark.png",
+                                   "btn_question.png"};
+            for (int type = 0; type < 5; ++type)
+                widgets.push_back(picture(601 + type, "0.5 0.5", "0.06 0.04", icons[type], false));
+            const char* editor[] = {"btn_back.png", "btn_next.png", "btn_pause.png", "btn_question.png",
+                                    "btn_check.png"};
+            for (int i = 0; i < 5; ++i)
+            {
+                Attributes tool = button(700 + i, "0.1 " + number(0.2f + 0.1f * float(i)), "0.1 0.07", editor[i]);
+                tool.push_back({"visible", "false"});
+                widgets.push_back(tool);
+            }
+            return layout(widgets);
+        }
+
+        // The hint dialogue: dimmed screen and panel, the token count (100), the unlock message (110), "use a
+        // token" (132), the two close buttons (200, 201) and, in the skip layout, "skip the level" (133).
+        std::string dialogueLayout(bool skip)
+        {
+            std::vector<Attributes> widgets = {
+                picture(1, "0.5 0.5", "1 1", "transparent_black.webp", true),
+                picture(20, "0.5 0.5", "0.85 0.5", "panel.png", true),
+                widget("WT_LABEL", 100, "0.5 0.33", "0.3 0.07", 1,
+                       {{"font", "outlined"}, {"halign", "center"}, {"valign", "center"}}),
+                widget("WT_LABEL", 110, "0.5 0.45", "0.75 0.14", 1,
+                       {{"font", "normal"}, {"halign", "center"}, {"valign", "center"}}),
+                button(132, skip ? "0.3 0.62" : "0.5 0.62", "0.3 0.08", "btn_wide.png", "HINT_SHOW"),
+                button(200, "0.5 0.72", "0.3 0.08", "btn_wide_blue.png", "CANCEL"),
+                button(201, "0.86 0.28", "0.1 0.07", "btn_back.png"),
+            };
+            if (skip)
+                widgets.push_back(button(133, "0.7 0.62", "0.3 0.08", "btn_wide.png", "HINT_SKIP_LEVEL"));
+            return layout(widgets);
+        }
+
+        // Two steps for the first level: dig a channel down from the pool towards the door, then tap the spot
+        // where the water gathers.
+        std::string firstLevelHint()
+        {
+            XmlText xml;
+            xml.open("HintSteps");
+            xml.leaf("Meta", {{"Version", "1"}});
+            xml.open("Step").open("Action", {{"Type", "arrow"}, {"GroupOffset", pair(0, 0)}, {"LabelPos", pair(3, 14)}});
+            for (int i = 0; i < 8; ++i)
+                xml.leaf("Touch", {{"PrevPos", pair(0.5f * float(i), 10.0f - 4.0f * float(i))},
+                                   {"CurPos", pair(0.5f * float(i + 1), 6.0f - 4.0f * float(i))}});
+            xml.close().close();
+            xml.open("Step").open("Action", {{"Type", "circle"}, {"GroupOffset", pair(0, 0)}, {"LabelPos", pair(6, -18)}});
+            xml.leaf("Touch", {{"PrevPos", pair(4, -23)}, {"CurPos", pair(4, -23)}});
+            xml.close().close();
+            return xml.str();
+        }
+
+        bool generateHints(GenerationContext& context)
+        {
+            bool ok = context.tree.write("/Pondle/Data/SN_VisualHints.xml", overlayLayout());
+            ok = context.tree.write("/Pondle/Data/SN_Hints_Unlock.xml", dialogueLayout(false)) && ok;
+            ok = context.tree.write("/Pondle/Data/SN_Hints_Unlock_Skip.xml", dialogueLayout(true)) && ok;
+            return context.tree.write("/Pondle/Levels/Pondle/varore_01_hints.xml", firstLevelHint()) && ok;
+        }
+    } // namespace
+
+    PONDLE_CONTENT_KIND("hints", ORDER_ASSETS, generateHints);
+} // namespace PondleContent
