@@ -20,6 +20,10 @@
 #include <Pondle/Screens/Screen_MainMenu_v2.h>
 #include <Pondle/Screens/Screen_Hub.h>
 #include <Pondle/Screens/Screen_Languages.h>
+#include <Pondle/Screens/Screen_Game_Sandbox.h>
+#include <Pondle/Screens/Screen_LevelSelect.h>
+#include <Pondle/Screens/Screen_LevelSelect_Sandbox.h>
+#include <Pondle/Screens/Screen_WorldSelect.h>
 #include <Pondle/Screens/Screen_Placeholder.h>
 #include <Pondle/Screens/Screen_Settings.h>
 #include <Pondle/Screens/Screen_SettingsBackground.h>
@@ -50,7 +54,11 @@ namespace Pondle
         {
         // Both gameplay screens carry ST_GAME, so whoever looks for the gameplay screen finds either.
         case ST_GAME_SANDBOX:
-            return new Screen_Placeholder(ST_GAME);
+            return new Screen_Game_Sandbox();
+        case ST_LEVEL_SELECT_SANDBOX:
+            return new Screen_LevelSelect_Sandbox();
+        case ST_LEVEL_SELECT:
+            return new Screen_LevelSelect();
         case ST_GAME:
             return new Screen_Game_PondleStory();
         case ST_GAME_TRANSITION:
@@ -77,6 +85,8 @@ namespace Pondle
             return new Screen_ComicStrip();
         case ST_CREDITS:
             return new Screen_Credits();
+        case ST_WORLD_SELECT:
+            return new Screen_WorldSelect();
         case ST_VISUAL_HINTS:
             return new Screen_VisualHints();
         case ST_HINTS:
@@ -111,15 +121,12 @@ namespace Pondle
         case ST_EDITOR_LEVEL_SELECT:
         case ST_EDITOR_OBJECT_EDITOR:
         case ST_EDITOR_OBJECT_SELECT:
-        case ST_LEVEL_SELECT:
-        case ST_LEVEL_SELECT_SANDBOX:
         case ST_MAIN_MENU:
         case ST_DROPBOX_MAIN_MENU:
         case ST_PERFORMANCE_TEST:
         case ST_PUPPET_SHOW:
         case ST_SCROLL_GROUP:
         case ST_SETTINGS_RESET:
-        case ST_WORLD_SELECT:
         case ST_VUDAD_DEMO:
         case ST_VEXO_DOWNLOAD:
         case ST_CHALLENGES:
