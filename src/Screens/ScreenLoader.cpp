@@ -3,6 +3,7 @@
 #include <Kelvane/Containers/Callback.h>
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
+#include <Pondle/Screens/DeveloperScreenLoader.h>
 #include <Pondle/Screens/ScreenTypes.h>
 #include <Pondle/Screens/Screen_Achievements.h>
 #include <Pondle/Screens/Screen_AgeGate.h>
@@ -39,6 +40,9 @@ namespace Pondle
     void ScreenLoader::registerWithScreenManager()
     {
         Kelvane::ScreenManager::addScreenLoader(Kelvane::CreateCallbackPtr(&ScreenLoader::screenFromName), PRIORITY);
+#if PONDLE_DEVELOPER_BUILD
+        DeveloperScreenLoader::registerWithScreenManager();
+#endif
     }
 
     void ScreenLoader::screenFromName(void* parameters)

@@ -1,0 +1,34 @@
+#include <Pondle/Screens/DeveloperScreenLoader.h>
+
+#include <Kelvane/Containers/Callback.h>
+#include <Kelvane/ScreenManagement/ScreenManager.h>
+#include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Screen_DebugInfoOverlay.h>
+#include <Pondle/Screens/Screen_DebugMenu.h>
+
+namespace Pondle
+{
+    void DeveloperScreenLoader::registerWithScreenManager()
+    {
+        Kelvane::ScreenManager::addScreenLoader(Kelvane::CreateCallbackPtr(&DeveloperScreenLoader::screenFromName), PRIORITY);
+    }
+
+    void DeveloperScreenLoader::screenFromName(void* parameters)
+    {
+        auto* request = static_cast<Kelvane::ScreenManager::ScreenLoaderParameters*>(parameters);
+        request->screen = createScreen(request->name);
+    }
+
+    Kelvane::GameScreen* DeveloperScreenLoader::createScreen(unsigned int screenId)
+    {
+        switch (screenId)
+        {
+        case ST_DEBUG_MENU:
+            return new Screen_DebugMenu();
+        case ST_DEBUG_INFO_OVERLAY:
+            return new Screen_DebugInfoOverlay();
+        default:
+            return nullptr;
+        }
+    }
+}

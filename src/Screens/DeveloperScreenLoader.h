@@ -1,0 +1,26 @@
+#pragma once
+
+namespace Kelvane
+{
+    class GameScreen;
+}
+
+namespace Pondle
+{
+    /// Builds the developer screens (the debug menu and the debug-info overlay). The game registers it only in
+    /// a developer build (the CMake option PONDLE_DEVELOPER_BUILD); elsewhere nothing refers to it, so those
+    /// screens are not linked into the program. Asked before the game's own loader. Main thread only.
+    class DeveloperScreenLoader
+    {
+    public:
+        /// Asked before ScreenLoader::PRIORITY.
+        static constexpr unsigned int PRIORITY = 40;
+
+        /// Registers screenFromName with the screen manager at PRIORITY.
+        static void registerWithScreenManager();
+        /// The screen loader's callback: fills in the developer screen named in the request, or leaves it empty.
+        static void screenFromName(void* parameters);
+        /// A new developer screen for `screenId` (the caller owns it); null for any other id.
+        static Kelvane::GameScreen* createScreen(unsigned int screenId);
+    };
+}
