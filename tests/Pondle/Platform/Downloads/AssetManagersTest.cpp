@@ -1,5 +1,7 @@
 // The game's asset managers against the loopback asset server: what each asks for, what it fetches by size
 // and connection, what it tells the game, and its byte counts and clean-up.
+// They run in a program of their own: a booted game's notification overlay takes the download notices before any
+// listener made after it, and here the managers' notices are heard as the shell sends them.
 #include <Pondle/Platform/Downloads/IAPAssetManager.h>
 #include <Pondle/Platform/Downloads/LevelOfWeekAssetManager.h>
 #include <Pondle/Platform/Downloads/VoiceAssetManager.h>
@@ -16,9 +18,9 @@
 #include <VANTlib/MainThreadQueue.h>
 #include <VANTlib/ZVOAssetManager.h>
 
-#include "FixedNetwork.h"
+#include "../FixedNetwork.h"
 #include "LoopbackHttpServer.h"
-#include "MessageLog.h"
+#include "../MessageLog.h"
 #include "TempDir.h"
 
 using PondleTest::LoopbackHttpServer;
