@@ -6,6 +6,7 @@
 
 #include "ContentKind.h"
 #include "ContentTree.h"
+#include "WidgetLayout.h"
 #include "XmlText.h"
 
 namespace PondleContent
@@ -21,14 +22,6 @@ namespace PondleContent
             return std::to_string(x) + " " + std::to_string(y);
         }
 
-        Attributes widget(const std::string& type, int id, const std::string& pos, const std::string& size, int layer,
-                          Attributes extra = Attributes())
-        {
-            Attributes attributes = {{"type", type}, {"id", std::to_string(id)}, {"pos", pos}, {"size", size},
-                                     {"layer", std::to_string(layer)}};
-            attributes.insert(attributes.end(), extra.begin(), extra.end());
-            return attributes;
-        }
 
         Attributes label(int id, const std::string& pos, const std::string& size, int layer, const std::string& text)
         {
@@ -77,20 +70,12 @@ namespace PondleContent
                     label(1402, "0.2 0.11", "0.38 0.04", 20, "FPS:")};
         }
 
-        std::string layoutFile(const std::vector<Attributes>& widgets)
-        {
-            XmlText xml;
-            xml.open("Widgets", {{"texturePath", ""}});
-            for (const Attributes& attributes : widgets)
-                xml.leaf("Widget", attributes);
-            return xml.str();
-        }
 
         bool generateDeveloperLayouts(GenerationContext& context)
         {
-            bool ok = context.tree.write("/Pondle/Data/SN_DebugMenu.xml", layoutFile(debugMenu(false)));
-            ok = context.tree.write("/Pondle/Data/SN_DebugMenu_Version.xml", layoutFile(debugMenu(true))) && ok;
-            ok = context.tree.write("/Pondle/Data/SN_DebugInfoOverlay.xml", layoutFile(debugInfoOverlay())) && ok;
+            bool ok = context.tree.write("/Pondle/Data/SN_DebugMenu.xml", widgetLayout(debugMenu(false)));
+            ok = context.tree.write("/Pondle/Data/SN_DebugMenu_Version.xml", widgetLayout(debugMenu(true))) && ok;
+            ok = context.tree.write("/Pondle/Data/SN_DebugInfoOverlay.xml", widgetLayout(debugInfoOverlay())) && ok;
             return ok;
         }
     } // namespace

@@ -5,6 +5,7 @@
 
 #include "ContentKind.h"
 #include "ContentTree.h"
+#include "WidgetLayout.h"
 #include "XmlText.h"
 
 namespace PondleContent
@@ -13,17 +14,6 @@ namespace PondleContent
     {
         const char* const kTextures = "/Pondle/Textures/";
 
-        Attributes widget(const char* type, int id, const std::string& pos, const std::string& size, int layer,
-                          Attributes extra = Attributes())
-        {
-            Attributes attributes = {{"type", type},
-                                     {"id", std::to_string(id)},
-                                     {"pos", pos},
-                                     {"size", size},
-                                     {"layer", std::to_string(layer)}};
-            attributes.insert(attributes.end(), extra.begin(), extra.end());
-            return attributes;
-        }
 
         Attributes button(int id, const std::string& pos, const std::string& size, const std::string& texture,
                           const std::string& textKey = "")
@@ -43,14 +33,6 @@ namespace PondleContent
                           {{"texBGName", kTextures + texture}, {"visible", visible ? "true" : "false"}});
         }
 
-        std::string layout(const std::vector<Attributes>& widgets)
-        {
-            XmlText xml;
-            xml.open("Widgets", {{"texturePath", ""}});
-            for (const Attributes& attributes : widgets)
-                xml.leaf("Widget", attributes);
-            return xml.str();
-        }
 
         // The overlay draws its layers 0 (the backdrop) and 1 (everything else). The templates stay hidden: the
         // hint copies them, one number and one icon per stroke.
@@ -77,7 +59,7 @@ namespace PondleContent
                 tool.push_back({"visible", "false"});
                 widgets.push_back(tool);
             }
-            return layout(widgets);
+            return widgetLayout(widgets);
         }
 
         // The hint dialogue: dimmed screen and panel, the token count (100), the unlock message (110), "use a
@@ -97,7 +79,7 @@ namespace PondleContent
             };
             if (skip)
                 widgets.push_back(button(133, "0.7 0.62", "0.3 0.08", "btn_wide.png", "HINT_SKIP_LEVEL"));
-            return layout(widgets);
+            return widgetLayout(widgets);
         }
 
         // Two steps for the first level: dig a channel down from the pool towards the door, then tap the spot

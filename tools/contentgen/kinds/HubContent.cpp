@@ -25,6 +25,7 @@
 #include "ContentTree.h"
 #include "FontGenerator.h"
 #include "GameContent.h"
+#include "WidgetLayout.h"
 #include "XmlText.h"
 
 namespace PondleContent
@@ -289,17 +290,6 @@ namespace PondleContent
 
         // ---- layout ----------------------------------------------------------------------------------------
 
-        Attributes widget(const std::string& type, int id, const std::string& pos, const std::string& size, int layer,
-                          Attributes extra = Attributes())
-        {
-            Attributes attributes = {{"type", type},
-                                     {"id", std::to_string(id)},
-                                     {"pos", pos},
-                                     {"size", size},
-                                     {"layer", std::to_string(layer)}};
-            attributes.insert(attributes.end(), extra.begin(), extra.end());
-            return attributes;
-        }
 
         Attributes picture(int id, const std::string& pos, const std::string& size, const std::string& texture,
                            int layer)
@@ -332,20 +322,7 @@ namespace PondleContent
                           {{"texOffName", kTex + off}, {"texOnName", kTex + on}});
         }
 
-        Attributes hidden(Attributes attributes)
-        {
-            attributes.push_back({"visible", "false"});
-            return attributes;
-        }
 
-        std::string layoutText(const std::vector<Attributes>& widgets)
-        {
-            XmlText xml;
-            xml.open("Widgets", {{"texturePath", ""}});
-            for (const Attributes& attributes : widgets)
-                xml.leaf("Widget", attributes);
-            return xml.str();
-        }
 
         // Positions are screen fractions of the hub's world: page p is centred at x = 0.35 + 0.7 p, and the
         // templates sit at page-relative x (around 0) because each page group moves its copies to its place.
@@ -413,7 +390,7 @@ namespace PondleContent
             for (int k = 0; k <= 10; ++k)
                 w.push_back(hidden(picture(4500 + k, pair(0.02f + 0.02f * float(k), 0.7f - 0.03f * float(k % 3)),
                                            "0.04 0.04", "MM_pop_star.webp", 8)));
-            return layoutText(w);
+            return widgetLayout(w);
         }
 
         // The first-generation hub: the back button, the list's group and top marker, and the templates of one
@@ -444,7 +421,7 @@ namespace PondleContent
                 button(2300, "0.93 0.17", "0.08 0.06", "Hub/whats_new.webp", 7),
                 picture(2400, "0.27 0.26", "0.12 0.09", "Hub/lock.webp", 8),
             };
-            return layoutText(w);
+            return widgetLayout(w);
         }
 
         // The language picker: a backdrop, the confirm button, the wait indicator (hidden until the apply), and
@@ -460,7 +437,7 @@ namespace PondleContent
                 button(100, "0.27 0.12", "0.42 0.085", "btn_wide_blue.png", 3),
                 picture(200, "0.27 0.12", "0.3 0.06", "TRV_UI_lg_english.png", 4),
             };
-            return layoutText(w);
+            return widgetLayout(w);
         }
 
         // The processing dialogue: its two frames, the spinner, the processing text and its button, and the
@@ -482,7 +459,7 @@ namespace PondleContent
                 hidden(withText(widget("WT_LABEL", 61, "0.5 0.48", "0.7 0.08", 3), "normal", "ERROR_NETWORK")),
                 hidden(withText(button(62, "0.5 0.62", "0.36 0.07", "btn_wide.png", 3), "outlined", "OK")),
             };
-            return layoutText(w);
+            return widgetLayout(w);
         }
 
         // Makes the level of the week end a day from now: a quick way to see the countdown change.

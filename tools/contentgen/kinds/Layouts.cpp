@@ -9,6 +9,7 @@
 #include "ContentKind.h"
 #include "ContentTree.h"
 #include "GameContent.h"
+#include "WidgetLayout.h"
 #include "XmlText.h"
 
 namespace PondleContent
@@ -56,11 +57,6 @@ namespace PondleContent
             return widget;
         }
 
-        Attributes hidden(Attributes widget)
-        {
-            widget.push_back({"visible", "false"});
-            return widget;
-        }
 
         // The level's HUD: the finger catcher under everything (220), the star icons (100-102), the collectible
         // slot (105, 106) and its picture holders (300 + n), the title (110, 120, 130, 131), pause (200), retry

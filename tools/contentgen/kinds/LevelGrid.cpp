@@ -12,6 +12,7 @@
 #include "ContentKind.h"
 #include "ContentTree.h"
 #include "GameContent.h"
+#include "WidgetLayout.h"
 #include "XmlText.h"
 
 namespace PondleContent
@@ -22,14 +23,6 @@ namespace PondleContent
         const int kColumns = 4;
         const int kButtons = 20;
 
-        Attributes widget(const std::string& type, int id, const std::string& pos, const std::string& size,
-                          const std::string& layer, Attributes extra = Attributes())
-        {
-            Attributes attributes = {
-                {"type", type}, {"id", std::to_string(id)}, {"pos", pos}, {"size", size}, {"layer", layer}};
-            attributes.insert(attributes.end(), extra.begin(), extra.end());
-            return attributes;
-        }
 
         Attributes pushButton(int id, const std::string& pos, const std::string& size, const std::string& texture,
                               const std::string& layer, Attributes extra = Attributes())
@@ -45,11 +38,6 @@ namespace PondleContent
                           {{"font", "outlined"}, {"halign", "center"}, {"valign", "center"}});
         }
 
-        Attributes hidden(Attributes attributes)
-        {
-            attributes.push_back({"visible", "false"});
-            return attributes;
-        }
 
         // Level looks: flat tiles whose shade tells the stars; the best-score look is gold, the lock grey.
         struct Look
@@ -92,11 +80,7 @@ namespace PondleContent
             for (size_t n = 0; n < collectibles.size(); ++n)
                 widgets.push_back(hidden(widget("WT_LABEL", 390 + int(n), "0 0", "0.05 0.035", "5",
                                                 {{"texBGName", path("col_" + collectibles[n] + ".png")}})));
-            XmlText xml;
-            xml.open("Widgets", {{"texturePath", ""}});
-            for (const Attributes& attributes : widgets)
-                xml.leaf("Widget", attributes);
-            return xml.str();
+            return widgetLayout(widgets);
         }
 
         // The grid over the live level: no backdrop, a reset button (230), looks by parity with a best-score look
@@ -160,11 +144,7 @@ namespace PondleContent
                 hidden(widget("WT_LABEL", 9000, "0.5 0.5", "0.52 0.42", "4", {{"texBGName", path("level_grid_locked.png")}})),
                 hidden(label(14000, "0.5 0.5", "0.1 0.1", "5")),
             };
-            XmlText xml;
-            xml.open("Widgets", {{"texturePath", ""}});
-            for (const Attributes& attributes : widgets)
-                xml.leaf("Widget", attributes);
-            return xml.str();
+            return widgetLayout(widgets);
         }
 
         // A gift: a box of `face` with a ribbon; `lid` lifts the lid by that fraction of the box (the opening).

@@ -6,6 +6,7 @@
 
 #include "ContentKind.h"
 #include "ContentTree.h"
+#include "WidgetLayout.h"
 #include "XmlText.h"
 
 namespace PondleContent
@@ -20,17 +21,6 @@ namespace PondleContent
             std::vector<Attributes> widgets;
         };
 
-        Attributes widget(const std::string& type, int id, const std::string& pos, const std::string& size,
-                          int layer, Attributes extra = Attributes())
-        {
-            Attributes attributes = {{"type", type},
-                                     {"id", std::to_string(id)},
-                                     {"pos", pos},
-                                     {"size", size},
-                                     {"layer", std::to_string(layer)}};
-            attributes.insert(attributes.end(), extra.begin(), extra.end());
-            return attributes;
-        }
 
         Attributes picture(int id, const std::string& pos, const std::string& size, const std::string& texture,
                            int layer)
@@ -61,11 +51,6 @@ namespace PondleContent
                           {{"texOnName", kTextures + "toggle_on.png"}, {"texOffName", kTextures + "toggle_off.png"}});
         }
 
-        Attributes hidden(Attributes attributes)
-        {
-            attributes.push_back({"visible", "false"});
-            return attributes;
-        }
 
         Attributes with(Attributes attributes, const std::string& key, const std::string& value)
         {
@@ -283,11 +268,7 @@ namespace PondleContent
 
         std::string layoutFile(const MenuLayout& layout)
         {
-            XmlText xml;
-            xml.open("Widgets", {{"texturePath", ""}});
-            for (const Attributes& attributes : layout.widgets)
-                xml.leaf("Widget", attributes);
-            return xml.str();
+            return widgetLayout(layout.widgets);
         }
 
         bool generateMenuScreenLayouts(GenerationContext& context)

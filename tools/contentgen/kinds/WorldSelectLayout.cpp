@@ -6,6 +6,7 @@
 
 #include "ContentKind.h"
 #include "ContentTree.h"
+#include "WidgetLayout.h"
 #include "XmlText.h"
 
 namespace PondleContent
@@ -35,11 +36,6 @@ namespace PondleContent
                            {"layer", layer}});
         }
 
-        Attributes hidden(Attributes attributes)
-        {
-            attributes.push_back({"visible", "false"});
-            return attributes;
-        }
 
         std::string worldSelectLayout()
         {
@@ -62,11 +58,7 @@ namespace PondleContent
             for (int i = 0; i < 7; ++i)
                 widgets.push_back(picture(501 + i, std::to_string(0.1 + 0.14 * i) + " " + std::to_string(0.12 + 0.04 * (i % 3)),
                                           "0.12 0.05", "vudad_cloud.webp", "1"));
-            XmlText xml;
-            xml.open("Widgets", {{"texturePath", ""}});
-            for (const Attributes& attributes : widgets)
-                xml.leaf("Widget", attributes);
-            return xml.str();
+            return widgetLayout(widgets);
         }
 
         bool generateWorldSelectLayout(GenerationContext& context)
