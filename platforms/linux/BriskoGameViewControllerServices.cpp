@@ -24,6 +24,7 @@
 #include <Pondle/Platform/FrameCapture.h>
 #include <Pondle/Platform/ShellSettings.h>
 #include <Pondle/Screens/ScreenSettings.h>
+#include <Pondle/Screens/Screen_MainMenu_v2.h>
 #include <Pondle/Screens/ScreenTypes.h>
 #include <VANTlib/FileBytes.h>
 #include <VANTlib/MainThreadQueue.h>
@@ -163,10 +164,13 @@ namespace Pondle
         }
         if (pack == kLotwPack)
         {
-            // The hub's own weekly-level button would take over here; the hub of this build has none, so the
-            // command does what it does outside the US or away from the hub: nothing.
-            Kelvane::Logger::printf(kLog, Kelvane::Logger::INFO, "episodeselect %s: no weekly-level button to press\n",
-                                    pack.c_str());
+            // The weekly pack is offered only by the hub's own button, and only in the US.
+            auto* hub = dynamic_cast<Screen_MainMenu_v2*>(Kelvane::ScreenManager::getScreenWithName(ST_MAIN_MENU_V2));
+            if (GameSettings::localeIsUSA && hub)
+                hub->onLOTWButtonHit();
+            else
+                Kelvane::Logger::printf(kLog, Kelvane::Logger::INFO, "episodeselect %s: no weekly-level button to press\n",
+                                        pack.c_str());
             return;
         }
         Kelvane::PropertyList properties;

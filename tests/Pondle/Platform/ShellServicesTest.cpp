@@ -12,12 +12,16 @@
 #include <Kelvane/Utilities/Message.h>
 #include <Kelvane/Utilities/MessageReceiver.h>
 #include <Kelvane/Utilities/PushCommand.h>
+#include <Pondle/Core/GameSettings.h>
 #include <Pondle/Core/SaveKeys.h>
+#include <Pondle/Screens/ScreenSettings.h>
+#include <Pondle/Screens/ScreenTypes.h>
 #include <Pondle/Platform/FacebookManager.h>
 #include <Pondle/Platform/ShellOptions.h>
 #include <VANTlib/FileBytes.h>
 #include <VANTlib/MainThreadQueue.h>
 
+#include "LogCapture.h"
 #include "LoopbackHttpServer.h"
 #include "ShellFixture.h"
 
@@ -91,6 +95,21 @@ TEST_F(ShellServicesTest, EpisodeSelectOpensThePackSelectAtThePackAndIgnoresWhat
     mController->handleURL("pondleway://episodeselect?LP_ORSOLO");
     ASSERT_TRUE(refreshUntilTop(Pondle::ST_WORLD_SELECT_V2));
     EXPECT_EQ(ScreenManager::mScreenStack.size(), 1u) << "the stack was replaced";
+
+    // With the hub up, in the US, the command presses the hub's weekly-level button instead of doing nothing.
+    Pondle::ScreenSettings::goMainMenu_v2(true);
+    ASSERT_TRUE(refreshUntilTop(Pondle::ST_MAIN_MENU_V2));
+    const char* const nothingToPress = "no weekly-level button to press";
+    Pondle::GameSettings::localeIsUSA = false;
+    EXPECT_NE(PondleTest::loggedDuring([&] { mController->handleURL("pondleway://episodeselect?LP_LOTW"); })
+                  .find(nothingToPress),
+              std::string::npos)
+        << "outside the US";
+    Pondle::GameSettings::localeIsUSA = true;
+    EXPECT_EQ(PondleTest::loggedDuring([&] { mController->handleURL("pondleway://episodeselect?LP_LOTW"); })
+                  .find(nothingToPress),
+              std::string::npos);
+    Pondle::GameSettings::localeIsUSA = false;
 }
 
 TEST_F(ShellServicesTest, SaveImageFetchesOnlyWebAddressesOfTwoCharactersOrMoreWithinTheLimit)
