@@ -1,6 +1,7 @@
 // A level of the game's own content, played headless to its end by the rules: dug straight down from its spout
 // to its goal it is won, and the results row goes into a copy of the save database; played as a challenge whose
-// goal may take only steam, of which the level has none, it is lost, and the row stays as it was.
+// goal may take only steam, of which the level has none, it is lost, and the row stays as it was. Its star seeds
+// drink the water that reaches their bodies.
 
 #include <gtest/gtest.h>
 
@@ -13,10 +14,13 @@
 #include <Kelvane/IO/DatabaseManager.h>
 #include <Kelvane/IO/FileManager.h>
 #include <Pondle/Core/GameSettings.h>
+#include <Pondle/Fluids/FluidParticle.h>
+#include <Pondle/Fluids/FluidSimulation.h>
 #include <Pondle/Interactive/Door.h>
 #include <Pondle/Interactive/Generator.h>
 #include <Pondle/Interactive/Portal.h>
 #include <Pondle/Interactive/Spout.h>
+#include <Pondle/Interactive/StarSeed.h>
 #include <Pondle/World/GameState.h>
 #include <Pondle/World/World.h>
 
@@ -174,3 +178,28 @@ TEST_F(ContentLevelRulesTest, AChallengeWhoseGoalTakesOnlySteamIsLostForWantOfIt
     EXPECT_EQ(column("TimesFinished"), 0) << "a lost level writes no finish";
 }
 
+
+TEST_F(ContentLevelRulesTest, EachStarSeedDrinksWaterThatReachesItsBody)
+{
+    World world(0.8f, 90);
+    LoadRecord record;
+    world.loadLevel(LEVEL_IMAGE, Kelvane::CreateMemberCallbackPtr(record, &LoadRecord::loaded));
+    ASSERT_EQ(record.results, std::vector<int>{World::LR_Loaded});
+    ASSERT_FALSE(world.mStarSeeds.empty());
+    for (Pondle::InteractiveObject* object : world.mStarSeeds)
+    {
+        auto& seed = static_cast<Pondle::StarSeed&>(*object);
+        SCOPED_TRACE(seed.getName());
+        // The world offers a seed only what is inside its outer shape, and the seed takes what is in its body.
+        ASSERT_EQ(seed.mGlobalShapes.size(), 2u) << "a body and an outer radius";
+        const Kelvane::Vector2 centre = seed.getWorldPosition2D();
+        for (const Kelvane::Vector2& corner : seed.mGlobalShapes[0])
+            EXPECT_TRUE(seed.shapeContains(centre + (corner - centre) * 0.99f, 1)) << "the body lies inside";
+        seed.mAbsorbTimer = 1.0f;
+        ASSERT_NE(world.getFluidSimulation()->addParticle(FT_Water, 1.0f, centre, 0.0f), nullptr);
+        float accumulator = 0.0f;
+        world.updateFrame(1.0f / 60.0f, accumulator);
+        EXPECT_EQ(seed.mNumAbsorbed, 1);
+        EXPECT_EQ(seed.mState, Pondle::StarSeed::SS_Collecting);
+    }
+}

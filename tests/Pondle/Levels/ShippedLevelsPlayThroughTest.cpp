@@ -1,6 +1,7 @@
 // Every level the game ships played on the gameplay screen from its load to its end by the level's own recorded
 // touch script, given to the screen's finger input frame by frame at the fixed step, and won by the level's own
-// rules; the save database then holds the level's stars, best score and finish count.
+// rules; the save database then holds the level's stars, best score and finish count. A script's stroke passes
+// through every star seed's hollow, so each seed fills and the level earns a star for it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -120,6 +121,7 @@ namespace
             int frames = -1; ///< -1: it never ended
             bool won = false;
             int stars = 0;   ///< the stars the screen counted at the end
+            int seeds = 0;   ///< the star seeds the level holds
         };
 
         /// Plays `level` by its script.
@@ -140,6 +142,8 @@ namespace
             screen.enter();
             if (!screen.finishedLoading())
                 return outcome;
+            // Counted at the start: a full seed fades out and leaves the world.
+            outcome.seeds = static_cast<int>(screen.getWorld()->mStarSeeds.size());
             const Vector2 view = Kelvane::ScreenCoord::sScreenSize;
             Vector2 last[8];
             size_t next = 0;
@@ -185,6 +189,8 @@ TEST_F(ShippedLevelsPlayThroughTest, EveryShippedLevelIsWonByItsTouchScriptAndIt
         const Outcome outcome = play(level);
         ASSERT_GE(outcome.frames, 0) << "the script did not end the level";
         EXPECT_TRUE(outcome.won) << "ended after " << outcome.frames << " frames, but lost";
+        EXPECT_GT(outcome.seeds, 0);
+        EXPECT_EQ(outcome.stars, outcome.seeds) << "a star for each seed the script waters";
         const std::string row = PondleTest::queryText(
             save(), "SELECT Stars || '|' || (BestScore > 0) || '|' || TimesFinished FROM LevelInfo WHERE Filename = '" +
                         level.file + "'");

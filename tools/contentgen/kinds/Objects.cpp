@@ -48,6 +48,8 @@ namespace PondleContent
             float shapeHeight;
             std::vector<ObjectSprite> sprites;
             Attributes defaults;
+            float outerSize = 0; // a square of this size around the body is the second shape (a seed's outer
+                                 // radius, where it notices fluid); 0 for none
         };
 
         std::vector<SpriteDefinition> spriteDefinitions(const std::vector<std::string>& collectibles)
@@ -120,13 +122,16 @@ namespace PondleContent
                 return definition;
             };
             // A seed's sprites: 0 and 1 its background, 2 the fill, 3 the overlay, 4 and 5 its faces.
+            // Shape 0 is the body that takes fluid, shape 1 the outer radius around it: the world offers a seed
+            // only the particles inside shape 1, so without it a seed never drinks.
             auto star = [&](const std::string& file, const std::string& picture, const std::string& gnome) {
                 return ObjectDefinition{file,
                                         4,
                                         4,
                                         {sprite(picture, 5, 5), sprite(picture, 5, 5), sprite(picture, 5, 5),
                                          sprite(picture, 5, 5), sprite(picture, 2, 2), sprite(picture, 2, 2)},
-                                        {{"Type", "star"}, {"GnomeType", gnome}}};
+                                        {{"Type", "star"}, {"GnomeType", gnome}},
+                                        12};
             };
             std::vector<ObjectDefinition> objects = {
                 spout("spout.hs", "obj_spout.sprite", "openspout", "water"),
@@ -209,6 +214,17 @@ namespace PondleContent
             return xml.str();
         }
 
+        // A box shape of `width` by `height` around the object's origin.
+        void boxShape(XmlText& xml, float width, float height)
+        {
+            const float w = width / 2, h = height / 2;
+            xml.open("Shape");
+            for (const auto& corner :
+                 {std::make_pair(-w, -h), std::make_pair(w, -h), std::make_pair(w, h), std::make_pair(-w, h)})
+                xml.leaf("Point", {{"pos", pair(corner.first, corner.second)}});
+            xml.close();
+        }
+
         // Sprites come before the defaults: defaults that name sprites by index find them only then.
         std::string objectFile(const ObjectDefinition& definition)
         {
@@ -217,12 +233,9 @@ namespace PondleContent
             xml.open("Shapes");
             if (definition.shapeWidth > 0 && definition.shapeHeight > 0)
             {
-                const float w = definition.shapeWidth / 2, h = definition.shapeHeight / 2;
-                xml.open("Shape");
-                for (const auto& corner :
-                     {std::make_pair(-w, -h), std::make_pair(w, -h), std::make_pair(w, h), std::make_pair(-w, h)})
-                    xml.leaf("Point", {{"pos", pair(corner.first, corner.second)}});
-                xml.close();
+                boxShape(xml, definition.shapeWidth, definition.shapeHeight);
+                if (definition.outerSize > 0)
+                    boxShape(xml, definition.outerSize, definition.outerSize);
             }
             xml.close();
             xml.open("Sprites");
