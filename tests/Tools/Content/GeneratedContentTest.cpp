@@ -563,6 +563,8 @@ TEST_F(GeneratedContentTest, EveryFileTheSaveDatabaseNamesExists)
         EXPECT_TRUE(listed(file) || images.count(file)) << file;
     for (const std::string& image : databaseTexts({"SELECT Image FROM Achievements"}))
         EXPECT_TRUE(listed("/Pondle/Textures/Achievements/" + image)) << image;
+    for (const std::string& id : databaseTexts({"SELECT ID FROM Achievements"}))
+        EXPECT_TRUE(listed("/Pondle/Textures/" + id + ".png")) << id << ": the shelf's picture";
     for (const std::string& collectible : databaseTexts({"SELECT BaseName FROM CollectibleInfo"}))
         EXPECT_TRUE(listed("/Pondle/Objects/col_" + collectible + ".hs")) << collectible;
 }
