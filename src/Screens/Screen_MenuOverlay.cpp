@@ -1,3 +1,6 @@
+#include <Pondle/Screens/VoiceController.h>
+#include <Pondle/Screens/FloatingPortal.h>
+#include <Pondle/Screens/Screen_ResultsPortal.h>
 #include <Pondle/Screens/Screen_MenuOverlay.h>
 
 #include <Kelvane/Containers/Callback.h>
@@ -331,6 +334,9 @@ namespace Pondle
         // A collectible found in a skipped level is not the player's.
         if (game)
             game->mCollectibleID.clear();
+        Screen_ResultsPortal* results = _resultsScreen();
+        if (results)
+            results->resetAfterLevelSkip();
         if (mLeaving)
             return;
         mLeaving = true;
@@ -352,8 +358,13 @@ namespace Pondle
             AnalyticsEvents::send(AnalyticsEvents::levelAction("skip", packForAnalytics(), GameSettings::currentLevelIndex + 1));
             Kelvane::SoundManager* sound = Kelvane::SoundManager::getInstancePtr();
             sound->stopMusic();
-            sound->stopVoices();
+            VoiceController* voices = VoiceController::getInstancePtr();
+            if (voices->voiceIsPlaying() || voices->voicesArePaused())
+                GameSettings::stopVO = true;
+            voices->stopVoices();
             // The next level loads in the gameplay screen below, whether or not a results portal frames it.
+            if (results && results->getPortal())
+                results->getPortal()->mWorldPlacementPending = true;
             if (game)
                 game->nextLevel(true, true);
             Kelvane::ScreenManager::popScreen(false);
@@ -376,6 +387,11 @@ namespace Pondle
     Screen_Game* Screen_MenuOverlay::_gameScreen() const
     {
         return dynamic_cast<Screen_Game*>(Kelvane::ScreenManager::getScreenWithName(ST_GAME));
+    }
+
+    Screen_ResultsPortal* Screen_MenuOverlay::_resultsScreen() const
+    {
+        return dynamic_cast<Screen_ResultsPortal*>(Kelvane::ScreenManager::getScreenWithName(ST_RESULTS_PORTAL));
     }
 
     void Screen_MenuOverlay::_showAds()

@@ -7,6 +7,7 @@
 namespace Pondle
 {
     class Screen_Game;
+    class Screen_ResultsPortal;
 
     /// The in-game pause menu (screen 529), pushed over a running level. While it is up the gameplay screen
     /// (and the results portal, when stacked) is paused. It shows the level's title, the sound and music
@@ -66,6 +67,8 @@ namespace Pondle
         void _goCollectibles();
         void _navigation(const std::string& button, const std::string& to, bool withContext);
         Screen_Game* _gameScreen() const;
+        /// The results screen over the level; null when none is stacked.
+        Screen_ResultsPortal* _resultsScreen() const;
         void _showAds();
         void _hideAds();
 
