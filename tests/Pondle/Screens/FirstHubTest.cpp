@@ -1,6 +1,6 @@
 // The first-generation hub on the generated content and the project's own save database: one list entry per
-// HubInfo row with counters from the rows' stored statements, taps by the player's stars, the special entries
-// and the rate prompt.
+// HubInfo row with counters from the rows' stored statements, taps by the player's stars, the water-demo
+// and gift entries, and the rate prompt.
 #include <Pondle/Screens/Screen_Hub.h>
 
 #include <gtest/gtest.h>
@@ -170,7 +170,7 @@ namespace PondleTest
 
     // The water-demo entry asks whether its content is on the device and goes on by the answer; the gift entry
     // offers the gift page.
-    TEST_F(FirstHubTest, SpecialEntriesAskTheShellFirst)
+    TEST_F(FirstHubTest, WaterDemoAndGiftEntriesAskTheShellFirst)
     {
         sql("INSERT INTO HubInfo (ID, Storyline, TitleTexture, MainTexture, FrameTexture, TextButton, DisplayOrder) "
             "VALUES (80, -1, '', 'Hub/main_vexo.png', 'Hub/frame.png', 'HUB_PLAY', 4), "

@@ -266,11 +266,6 @@ namespace PondleContent
                     achievements()};
         }
 
-        std::string layoutFile(const MenuLayout& layout)
-        {
-            return widgetLayout(layout.widgets);
-        }
-
         bool generateMenuScreenLayouts(GenerationContext& context)
         {
             std::vector<MenuLayout> all = dialogues();
@@ -278,7 +273,7 @@ namespace PondleContent
                 all.push_back(layout);
             bool ok = true;
             for (const MenuLayout& layout : all)
-                ok = context.tree.write(layout.path, layoutFile(layout)) && ok;
+                ok = context.tree.write(layout.path, widgetLayout(layout.widgets)) && ok;
             return ok;
         }
     } // namespace
