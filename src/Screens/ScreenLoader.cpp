@@ -31,6 +31,7 @@
 #include <Pondle/Screens/Screen_SettingsProfile.h>
 #include <Pondle/Screens/Screen_ResultsPortal.h>
 #include <Pondle/Screens/Screen_Processing.h>
+#include <Pondle/Screens/Screen_PuppetShow.h>
 #include <Pondle/Screens/Screen_Video.h>
 #include <Pondle/Screens/Screen_VisualHints.h>
 #include <Pondle/Screens/Screen_WorldSelect_v2.h>
@@ -113,6 +114,8 @@ namespace Pondle
             return new Screen_SettingsBackground();
         case ST_SETTINGS_PROFILE:
             return new Screen_SettingsProfile();
+        case ST_PUPPET_SHOW:
+            return new Screen_PuppetShow();
 
         case ST_ACHIEVEMENTS_TEST:
         case ST_ANIMATION_TEST:
@@ -128,7 +131,6 @@ namespace Pondle
         case ST_MAIN_MENU:
         case ST_DROPBOX_MAIN_MENU:
         case ST_PERFORMANCE_TEST:
-        case ST_PUPPET_SHOW:
         case ST_SCROLL_GROUP:
         case ST_SETTINGS_RESET:
         case ST_VUDAD_DEMO:
