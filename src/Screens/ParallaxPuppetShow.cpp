@@ -12,6 +12,7 @@
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/Core/StringHelper.h>
 #include <Kelvane/Graphics/GLDispatch.h>
+#include <Kelvane/Graphics/GraphicsGL.h>
 #include <Kelvane/Graphics/Sprites/Sprite.h>
 #include <Kelvane/Graphics/Sprites/SpriteInstance.h>
 #include <Kelvane/Graphics/Textures/RenderTexture2D.h>
@@ -385,7 +386,7 @@ namespace Pondle
         mSpriteBatch.flush();
         mRenderBuffer->bind();
         const Kelvane::GLDispatch& gl = Kelvane::gl();
-        gl.Viewport(0, 0, static_cast<GLsizei>(pictureWidth), static_cast<GLsizei>(pictureHeight));
+        Kelvane::GraphicsGL::setViewport(0, 0, static_cast<int>(pictureWidth), static_cast<int>(pictureHeight));
         // Last frame's picture must not show through where nothing is drawn this frame.
         gl.ClearColor(0.0f, 0.0f, 0.0f, 0.0f);
         gl.Clear(GL_COLOR_BUFFER_BIT);
@@ -458,8 +459,7 @@ namespace Pondle
 
     Kelvane::SpriteInstance* ParallaxPuppetShow::_spriteInstanceOf(const ShowElement& element) const
     {
-        auto* instance = static_cast<Kelvane::SpriteInstance*>(element.node);
-        return mSpriteInstances.count(instance) ? instance : nullptr;
+        return element.type == ET_SPRITE ? dynamic_cast<Kelvane::SpriteInstance*>(element.node) : nullptr;
     }
 
     void ParallaxPuppetShow::_clearScene()
