@@ -13,14 +13,11 @@
 #include <Kelvane/Animation/SkeletalAnimation/SkeletonActor.h>
 #include <Kelvane/Animation/SkeletonActorCueAnimationTrack.h>
 #include <Kelvane/Containers/Callback.h>
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
 #include <Kelvane/Graphics/Sprites/Sprite.h>
 #include <Kelvane/Graphics/Textures/RenderTexture2D.h>
 #include <Kelvane/ScreenManagement/Transition.h>
 
-#include "GLTestFixture.h"
-#include "ImageFiles.h"
-#include "MemoryFileHandler.h"
+#include "PuppetShowTestSupport.h"
 
 using Kelvane::Color;
 using Kelvane::Vector2;
@@ -28,46 +25,8 @@ using Pondle::ParallaxPuppetShow;
 
 namespace PondleTest
 {
-    std::string solidPuppetPiece(const Color& colour)
+    class PuppetShowPlayback : public PuppetShowFixture
     {
-        return encodePNG(4, 4, std::vector<Color>(16, colour));
-    }
-
-    /// Serves the pieces (solid red, green, blue and white pictures) and the show under test from memory, on a
-    /// 320 x 480 screen.
-    class PuppetShowPlayback : public GLTestFixture
-    {
-    protected:
-        void SetUp() override
-        {
-            GLTestFixture::SetUp();
-            savedScreen = Kelvane::ScreenCoord::sScreenSize;
-            Kelvane::ScreenCoord::sScreenSize = Vector2(WIDTH, HEIGHT);
-            files.add("/PuppetTest/red.png", solidPuppetPiece(Color(255, 0, 0, 255)));
-            files.add("/PuppetTest/green.png", solidPuppetPiece(Color(0, 255, 0, 255)));
-            files.add("/PuppetTest/blue.png", solidPuppetPiece(Color(0, 0, 255, 255)));
-            files.add("/PuppetTest/white.png", solidPuppetPiece(Color(255, 255, 255, 255)));
-            files.add("/PuppetTest/hero.skeleton", "<Skeleton name=\"hero\"><Bone name=\"hip\"/></Skeleton>");
-            files.add("/PuppetTest/hero.xml", "<AnimationList><Scenes><Scene name=\"stage\"/></Scenes>"
-                                              "<Animations/></AnimationList>");
-        }
-        void TearDown() override
-        {
-            Kelvane::ScreenCoord::sScreenSize = savedScreen;
-            GLTestFixture::TearDown();
-        }
-
-        /// Reads `xml` as a show (one top-level node per update) until it has loaded or failed.
-        void load(ParallaxPuppetShow& show, const std::string& xml)
-        {
-            files.add("/PuppetTest/show.ps", xml);
-            show.init("/PuppetTest/show.ps");
-            for (int i = 0; i < 40 && !show.isLoaded() && !show.hasFailed(); ++i)
-                show.update(0.0f);
-        }
-
-        Vector2 savedScreen;
-        MemoryFileHandler files;
     };
 
     // Counts the starts of the animations of one manager.
