@@ -333,3 +333,4 @@ TEST_F(PuppetShowPlayback, AContextLossRebuildsTheRenderBufferAtItsPaddedSize)
     EXPECT_EQ(stage.getRenderBuffer()->getHeight(), 512u);
     EXPECT_NE(stage.getRenderBuffer()->getFramebuffer(), 0u);
 }
+

@@ -18,6 +18,7 @@
 #include <Pondle/Screens/ScreenLoader.h>
 #include <Pondle/Screens/ScreenTypes.h>
 
+#include "ContentFolder.h"
 #include "LogCapture.h"
 #include "PuppetShowTestSupport.h"
 #include "ScreenManagerState.h"
@@ -285,4 +286,31 @@ TEST_F(PuppetShowScreen, AfterAPackIntroTheWaitingLevelOpensAndReplayStartsTheIn
     const auto& push = ScreenManager::mPrepList.back();
     EXPECT_EQ(push.screenName, static_cast<unsigned>(Pondle::ST_PUPPET_SHOW));
     EXPECT_EQ(push.properties["PuppetShowFile"].asString(), Screen_PuppetShow::REPLAY_SHOW);
+}
+
+TEST_F(PuppetShowScreen, TheShippedIntroShowPlaysToItsEndOnAPicture)
+{
+    PondleTest::registerContentFolder(PONDLE_CONTENT_DIR);
+    const std::string log = PondleTest::loggedDuring([&] { open(showing(Screen_PuppetShow::REPLAY_SHOW)); });
+    ASSERT_TRUE(screen->getShow().isLoaded()) << log;
+    EXPECT_EQ(log.find("left out"), std::string::npos) << log;
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    ASSERT_TRUE(screen->getShow().getRenderBuffer());
+    int frames = 0;
+    for (; frames < 1000 && !screen->hasFinished(); ++frames)
+    {
+        screen->update(1.0f / 30.0f, true);
+        if (frames % 60 != 59)
+            continue;
+        clear(Kelvane::Color(0, 0, 0, 255));
+        screen->draw(1);
+        // Sky above, ground below, every other second of the show.
+        const Kelvane::Color sky = pixelAt(WIDTH / 2, 8);
+        const Kelvane::Color ground = pixelAt(WIDTH / 2, HEIGHT - 4);
+        EXPECT_GT(sky.b, 200) << "at " << screen->getShow().getClock() << " s";
+        EXPECT_GT(sky.b, sky.r) << "at " << screen->getShow().getClock() << " s";
+        EXPECT_LT(ground.b, 150) << "at " << screen->getShow().getClock() << " s";
+    }
+    EXPECT_NEAR(screen->getShow().getClock(), screen->getShow().getDuration(), 0.05f);
+    EXPECT_EQ(queued(), " pop" + chapterSelect());
 }
