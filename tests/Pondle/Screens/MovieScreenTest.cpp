@@ -13,13 +13,13 @@
 #include <Kelvane/Utilities/Message.h>
 #include <Kelvane/Utilities/MessageReceiver.h>
 #include <Pondle/Core/GameSettings.h>
-#include <Pondle/Core/LevelNavigation.h>
 #include <Pondle/Core/MessageIds.h>
 #include <Pondle/Core/PondleGame.h>
 #include <Pondle/Screens/ScreenLoader.h>
 #include <Pondle/Screens/ScreenTypes.h>
 
 #include "GLTestFixture.h"
+#include "NavigationRecorder.h"
 #include "RecordingPondleGame.h"
 #include "ScreenManagerState.h"
 #include "TempDir.h"
@@ -77,22 +77,6 @@ namespace PondleTest
         bool isVideoPlaying() override { return layer.remaining > 0.0f; }
 
         MovieLayerDouble layer;
-    };
-
-    /// Where the game's level navigation went.
-    class NavigationRecorder : public Pondle::LevelNavigation
-    {
-    public:
-        void goGame(const PropertyList& properties) override
-        {
-            went.push_back("game " + properties.getValueForKey("Level")->asString());
-        }
-        void goLevelSelect(const PropertyList&) override { went.push_back("level select"); }
-        void goChapterSelect(bool, const PropertyList&) override { went.push_back("chapter select"); }
-        void goPreoff(int, const std::string&) override { went.push_back("preoff"); }
-        void sendAnalyticsEvent(const char*, const PropertyList&) override {}
-
-        std::vector<std::string> went;
     };
 
     class MovieScreenTest : public GLTestFixture

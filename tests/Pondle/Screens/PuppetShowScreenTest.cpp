@@ -13,13 +13,13 @@
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Kelvane/ScreenManagement/TransitionLoader.h>
 #include <Pondle/Core/GameSettings.h>
-#include <Pondle/Core/LevelNavigation.h>
 #include <Pondle/Core/PondleGame.h>
 #include <Pondle/Screens/ScreenLoader.h>
 #include <Pondle/Screens/ScreenTypes.h>
 
 #include "ContentFolder.h"
 #include "LogCapture.h"
+#include "NavigationRecorder.h"
 #include "PuppetShowTestSupport.h"
 #include "ScreenManagerState.h"
 #include "TempDir.h"
@@ -30,22 +30,6 @@ using Pondle::Screen_PuppetShow;
 
 namespace PondleTest
 {
-    /// Where a level start led.
-    class PuppetShowNavigation : public Pondle::LevelNavigation
-    {
-    public:
-        void goGame(const PropertyList& properties) override
-        {
-            went.push_back("game " + properties.getValueForKey("Level")->asString());
-        }
-        void goLevelSelect(const PropertyList&) override { went.push_back("level select"); }
-        void goChapterSelect(bool, const PropertyList&) override { went.push_back("chapter select"); }
-        void goPreoff(int, const std::string&) override { went.push_back("preoff"); }
-        void sendAnalyticsEvent(const char*, const PropertyList&) override {}
-
-        std::vector<std::string> went;
-    };
-
     // A one-second show of one piece, with four empty lists after it so that loading takes six updates.
     const char* const kShortShow = R"(<PuppetShow>
   <Scene><Camera aspect="2:3" height="300" isMainCamera=""/><Duration value="1"/></Scene>
@@ -258,7 +242,7 @@ TEST_F(PuppetShowScreen, AfterAPackIntroTheWaitingLevelOpensAndReplayStartsTheIn
     const std::string database = folder.file("brisko.db");
     std::filesystem::copy_file(std::string(PONDLE_CONTENT_DIR) + "/Pondle/Data/brisko.db", database);
     ASSERT_TRUE(Kelvane::DatabaseManager::openDatabase(database, Pondle::PondleGame::SAVE_DATABASE_KEY));
-    PondleTest::PuppetShowNavigation navigation;
+    PondleTest::NavigationRecorder navigation;
     Pondle::GameSettings::setNavigation(&navigation);
     Pondle::GameSettings::mAtPreoff = true;
     Pondle::GameSettings::mLevelAfterPreoff = "/Pondle/Levels/Pondle/varore_01";
