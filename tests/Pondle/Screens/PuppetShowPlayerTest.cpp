@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include <Kelvane/Graphics/Textures/RenderTexture2D.h>
 #include <Kelvane/ScreenManagement/Transition.h>
 
+#include "LogCapture.h"
 #include "PuppetShowTestSupport.h"
 
 using Kelvane::Color;
@@ -334,3 +336,64 @@ TEST_F(PuppetShowPlayback, AContextLossRebuildsTheRenderBufferAtItsPaddedSize)
     EXPECT_NE(stage.getRenderBuffer()->getFramebuffer(), 0u);
 }
 
+
+TEST_F(PuppetShowPlayback, CameraCurvesDriveTheMainCameraUntilAMoveTakesOverAndMissingCurvesAreWaitedForOnlySoLong)
+{
+    files.add("/PuppetTest/x.xml", "<Curve type=\"linear\"><Keys><Key position=\"0\" value=\"0\"/>"
+                                   "<Key position=\"2\" value=\"100\"/></Keys></Curve>");
+    files.add("/PuppetTest/y.xml", "<Curve type=\"linear\"><Keys><Key position=\"0\" value=\"10\"/>"
+                                   "<Key position=\"2\" value=\"10\"/></Keys></Curve>");
+    files.add("/PuppetTest/h.xml", "<Curve type=\"linear\"><Keys><Key position=\"0\" value=\"300\"/>"
+                                   "<Key position=\"2\" value=\"150\"/></Keys></Curve>");
+    const std::string scene = R"(<Scene>
+    <CameraCurves pos_x="/PuppetTest/x.xml" pos_y="/PuppetTest/y.xml" height="/PuppetTest/h.xml"/>
+    <Camera aspect="2:3" height="300" isMainCamera=""/>
+    <CameraCurves pos_x="%X%" pos_y="%Y%" height="%H%"/>
+  </Scene>)";
+    const std::string rest = R"(<Elements><Element type="sprite" name="a" spriteImage="/PuppetTest/red.png"/></Elements>
+  <CameraMoves><CameraMove time="1.5" cameraName="CAMERA" startPos="-5 -5" duration="10"/></CameraMoves>)";
+    auto showWith = [&](const std::string& folder) {
+        std::string text = scene;
+        for (const char* axis : {"X", "Y", "H"})
+        {
+            const std::string field = std::string("%") + axis + "%";
+            text.replace(text.find(field), field.size(), folder + char(std::tolower(axis[0])) + ".xml");
+        }
+        return "<PuppetShow>" + text + rest + "</PuppetShow>";
+    };
+
+    ParallaxPuppetShow show;
+    const std::string log = PondleTest::loggedDuring([&] { load(show, showWith("/PuppetTest/")); });
+    ASSERT_TRUE(show.isLoaded());
+    EXPECT_NE(log.find("camera curves before the main camera are ignored"), std::string::npos) << log;
+    ParallaxPuppetShow::SceneCamera* main = show.getMainCamera();
+    ASSERT_NE(main->animationManager, nullptr);
+    show.start();
+    show.update(1.0f);
+    EXPECT_FLOAT_EQ(main->camera.getPosition().x, 50.0f);
+    EXPECT_FLOAT_EQ(main->camera.getPosition().y, 10.0f);
+    EXPECT_FLOAT_EQ(main->camera.getSize().y, 225.0f);
+    EXPECT_FLOAT_EQ(main->camera.getSize().x, 150.0f) << "the aspect stays";
+    show.update(1.0f); // the move at 1.5 s starts from where the curves put the camera
+    show.update(1.0f);
+    EXPECT_TRUE(main->camera.isAnimating());
+    EXPECT_LT(main->camera.getPosition().x, 90.0f) << "the move wins over the curves while it runs";
+
+    // A curve that never arrives: loading waits a while, then the show plays with the camera left alone.
+    ParallaxPuppetShow waiting;
+    std::string waited;
+    files.add("/PuppetTest/show.ps", showWith("/PuppetTest/absent_"));
+    waited = PondleTest::loggedDuring([&] {
+        waiting.init("/PuppetTest/show.ps");
+        for (int i = 0; i < 20; ++i)
+            waiting.update(0.0f);
+    });
+    EXPECT_FALSE(waiting.isLoaded()) << "still waiting for the curves";
+    waited += PondleTest::loggedDuring([&] {
+        for (int i = 0; i < 40 && !waiting.isLoaded(); ++i)
+            waiting.update(0.0f);
+    });
+    ASSERT_TRUE(waiting.isLoaded());
+    EXPECT_EQ(waiting.getMainCamera()->animationManager, nullptr);
+    EXPECT_NE(waited.find("its camera curves never arrived"), std::string::npos) << waited;
+}
