@@ -245,6 +245,13 @@ namespace Pondle
 
     void ParallaxPuppetShow::_loadFromXml(const std::string& path)
     {
+        if (!mPath.empty())
+        {
+            // A second read would leave the first one's document behind.
+            Kelvane::Logger::printf(kChannel, Kelvane::Logger::ERROR, "Puppet show %s is already read; %s is not\n",
+                                    mPath.c_str(), path.c_str());
+            return;
+        }
         mPath = path;
         Kelvane::FileManager::getInstancePtr()->readFile(
             path, Kelvane::CreateMemberCallbackPtr(*this, &ParallaxPuppetShow::_gotXmlFile), Kelvane::PropertyList(),
@@ -257,6 +264,7 @@ namespace Pondle
         if (read->result != Kelvane::FileManager::RC_Success || !read->buffer)
         {
             delete[] read->buffer;
+            read->buffer = nullptr;
             _fail("it cannot be read");
             return;
         }
