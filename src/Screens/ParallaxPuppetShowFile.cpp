@@ -505,10 +505,10 @@ namespace Pondle
         std::string file;
         if (entry.text("spriteFile", file))
         {
+            // A file that cannot be read still gives a (bare) instance, which draws nothing.
+            Kelvane::SpriteManager* sprites = Kelvane::SpriteManager::getInstancePtr();
             Kelvane::SharedPtr<Kelvane::SpriteInstance> instance =
-                Kelvane::SpriteManager::getInstancePtr()->getSpriteInstance(file, Kelvane::SharedPtr<Kelvane::Callback>());
-            if (!instance)
-                return;
+                sprites->getSpriteInstance(file, Kelvane::SharedPtr<Kelvane::Callback>());
             instance->setName(name.substr(0, kMaxNodeName));
             instance->setLocalPosition2D(position);
             instance->setLocalAngleZ(angle);
@@ -614,11 +614,11 @@ namespace Pondle
         Kelvane::SharedPtr<Kelvane::Curve> y(new Kelvane::LinearCurve());
         bool moves = false;
         float lastEnd = 0.0f;
-        Kelvane::SpriteInstance* instance = _spriteInstanceOf(*element);
-        auto* spriteTrack = element->type == ET_SPRITE
-                                ? new Kelvane::SpriteAnimationTrack(instance ? mSpriteInstances[instance]
-                                                                             : Kelvane::SharedPtr<Kelvane::SpriteInstance>())
-                                : nullptr;
+        // A sprite made from an image has no instance: its track plays nothing.
+        Kelvane::SharedPtr<Kelvane::SpriteInstance> instance;
+        if (Kelvane::SpriteInstance* drawn = _spriteInstanceOf(*element))
+            instance = mSpriteInstances[drawn];
+        auto* spriteTrack = element->type == ET_SPRITE ? new Kelvane::SpriteAnimationTrack(instance) : nullptr;
         auto* cueTrack = element->type == ET_SKELETON ? new Kelvane::SkeletonActorCueAnimationTrack(element->actor)
                                                       : nullptr;
 

@@ -13,8 +13,10 @@
 #include <Kelvane/Animation/SkeletalAnimation/Skeleton.h>
 #include <Kelvane/Animation/SkeletalAnimation/SkeletonActor.h>
 #include <Kelvane/Animation/SkeletonActorCueAnimationTrack.h>
+#include <Kelvane/Animation/SpriteAnimationTrack.h>
 #include <Kelvane/Containers/Callback.h>
 #include <Kelvane/Graphics/Sprites/Sprite.h>
+#include <Kelvane/Graphics/Sprites/SpriteInstance.h>
 #include <Kelvane/Graphics/Textures/RenderTexture2D.h>
 #include <Kelvane/ScreenManagement/Transition.h>
 
@@ -396,4 +398,31 @@ TEST_F(PuppetShowPlayback, CameraCurvesDriveTheMainCameraUntilAMoveTakesOverAndM
     ASSERT_TRUE(waiting.isLoaded());
     EXPECT_EQ(waiting.getMainCamera()->animationManager, nullptr);
     EXPECT_NE(waited.find("its camera curves never arrived"), std::string::npos) << waited;
+}
+
+TEST_F(PuppetShowPlayback, ASpriteFileElementIsAnInstanceTheShowKeepsNamesTintsAndAnimates)
+{
+    const std::string longName(60, 'n');
+    ParallaxPuppetShow show;
+    PondleTest::loggedDuring([&] {
+        load(show, "<PuppetShow><Elements><Element type=\"sprite\" name=\"" + longName +
+                       "\" spriteFile=\"/PuppetTest/absent.sprite\" pos=\"1 2\" scale=\"2 3\"/></Elements>"
+                       "<Choreography><ElementAnimation name=\"blink\" element=\"" + longName +
+                       "\"><SpriteAnimation time=\"0\" anim=\"open\" loop=\"false\"/></ElementAnimation></Choreography>"
+                       "<ColorCues><Cue time=\"0.1\" element=\"" + longName + "\" color=\"4 5 6\"/></ColorCues>"
+                       "</PuppetShow>");
+    });
+    ASSERT_TRUE(show.isLoaded());
+    ParallaxPuppetShow::ShowElement* element = show.findElement(longName);
+    auto* instance = dynamic_cast<Kelvane::SpriteInstance*>(element->node);
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(std::string(instance->getName()), longName.substr(0, 47));
+    EXPECT_EQ(instance->getLocalPosition2D(), Vector2(1, 2));
+    EXPECT_EQ(instance->getLocalScale2D(), Vector2(2, -3)) << "sprite files are drawn y downward";
+    const auto& tracks = element->animationManager->getAnimation("blink")->mSpriteTracks;
+    ASSERT_EQ(tracks.size(), 1u);
+    EXPECT_EQ(tracks[0]->mSpriteInstance.lock().get(), instance) << "the track plays on the element's instance";
+    show.start();
+    show.update(0.2f);
+    EXPECT_EQ(instance->getColor(), Color(4, 5, 6, 255));
 }
