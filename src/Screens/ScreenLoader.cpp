@@ -31,6 +31,8 @@
 #include <Pondle/Screens/Screen_SettingsProfile.h>
 #include <Pondle/Screens/Screen_ResultsPortal.h>
 #include <Pondle/Screens/Screen_Processing.h>
+#include <Pondle/Screens/Screen_Challenges.h>
+#include <Pondle/Screens/Screen_ScrollGroup.h>
 #include <Pondle/Screens/Screen_Video.h>
 #include <Pondle/Screens/Screen_VisualHints.h>
 #include <Pondle/Screens/Screen_WorldSelect_v2.h>
@@ -113,6 +115,10 @@ namespace Pondle
             return new Screen_SettingsBackground();
         case ST_SETTINGS_PROFILE:
             return new Screen_SettingsProfile();
+        case ST_SCROLL_GROUP:
+            return new Screen_ScrollGroup(ST_SCROLL_GROUP);
+        case ST_CHALLENGES:
+            return new Screen_Challenges();
 
         case ST_ACHIEVEMENTS_TEST:
         case ST_ANIMATION_TEST:
@@ -129,11 +135,9 @@ namespace Pondle
         case ST_DROPBOX_MAIN_MENU:
         case ST_PERFORMANCE_TEST:
         case ST_PUPPET_SHOW:
-        case ST_SCROLL_GROUP:
         case ST_SETTINGS_RESET:
         case ST_VUDAD_DEMO:
         case ST_VEXO_DOWNLOAD:
-        case ST_CHALLENGES:
         case ST_LEVEL_SELECT_INSPIRED_BY:
             return new Screen_Placeholder(screenId);
 
