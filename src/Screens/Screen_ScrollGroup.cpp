@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <Kelvane/Animation/Curve.h>
 #include <Kelvane/Animation/CurveManager.h>
@@ -174,7 +175,7 @@ namespace Pondle
             if (Kelvane::Widget* widget = mWidgetManager->getWidget(id))
             {
                 const Kelvane::Vector2 at = widget->getLocalPosition2D();
-                mSlides[id] = {widget, TransitionInfo{type, at, at}};
+                mSlides[id] = TransitionInfo{type, at, at};
             }
         };
         for (int id = kFace; id <= kLastLowerPiece; ++id)
@@ -222,11 +223,13 @@ namespace Pondle
         mLowerClosedPos = mUpperClosedPos = Kelvane::Vector2(faceAt.x, pressedAt.y);
         for (auto& entry : mSlides)
         {
-            Kelvane::Widget* widget = entry.second.first;
-            TransitionInfo& info = entry.second.second;
-            widget->applyPositionOffset2D(Kelvane::Vector2(0.0f, dy));
+            TransitionInfo& info = entry.second;
             info.pressPos.x = pressedAt.x;
-            widget->applyPositionOffset2D(info.pressPos - info.homePos);
+            if (Kelvane::Widget* widget = mWidgetManager->getWidget(entry.first))
+            {
+                widget->applyPositionOffset2D(Kelvane::Vector2(0.0f, dy));
+                widget->applyPositionOffset2D(info.pressPos - info.homePos);
+            }
         }
     }
 
@@ -280,7 +283,7 @@ namespace Pondle
             if (!widget)
                 continue;
             const int id = widget->getWidgetNameAsInt();
-            if (id >= lowest && id <= highest && mWidgetManager->getWidget(id) == widget)
+            if (id >= lowest && id <= highest && std::to_string(id) == widget->getName())
                 found.emplace(id, widget);
         }
         return found;
@@ -391,16 +394,12 @@ namespace Pondle
     {
         const float sideways = ease(after.sideways) - ease(before.sideways);
         const float split = ease(after.split) - ease(before.split);
-        Kelvane::Widget* filler = nullptr;
-        for (auto& entry : mSlides)
+        for (const auto& entry : mSlides)
         {
-            Kelvane::Widget* widget = entry.second.first;
-            const TransitionInfo& info = entry.second.second;
-            if (info.slideType == TransitionInfo::ST_FILLER)
-            {
-                filler = widget;
+            const TransitionInfo& info = entry.second;
+            Kelvane::Widget* widget = mWidgetManager->getWidget(entry.first);
+            if (!widget || info.slideType == TransitionInfo::ST_FILLER)
                 continue;
-            }
             if (after.sideways != before.sideways)
                 widget->applyPositionOffset2D((info.pressPos - info.homePos) * sideways);
             if (after.split != before.split)
@@ -410,12 +409,15 @@ namespace Pondle
                 widget->applyPositionOffset2D(span * split);
             }
         }
-        if (filler)
-            _stretchFiller(filler, before, after);
+        _stretchFiller(before, after);
     }
 
-    void Screen_ScrollGroup::_stretchFiller(Kelvane::Widget* filler, const Ramps& before, const Ramps& after)
+    void Screen_ScrollGroup::_stretchFiller(const Ramps& before, const Ramps& after)
     {
+        // The filler follows the pieces once they have moved.
+        Kelvane::Widget* filler = mSlides.count(kFiller) ? mWidgetManager->getWidget(kFiller) : nullptr;
+        if (!filler)
+            return;
         if (after.split != before.split)
         {
             Kelvane::Widget* leftEnd = mWidgetManager->getWidget(kFillerLeftEnd);

@@ -102,7 +102,7 @@ namespace Pondle
         /// Pushes, pops or ends at the switch points; `timeBefore` is the time left before this update's step.
         void _runSwitchPoints(float timeBefore);
         void _moveSlides(const Ramps& before, const Ramps& after);
-        void _stretchFiller(Kelvane::Widget* filler, const Ramps& before, const Ramps& after);
+        void _stretchFiller(const Ramps& before, const Ramps& after);
         void _fadeColors(float factor);
         void _updateScrollIndicators();
         static void _pauseScreensBelow(bool paused);
@@ -121,8 +121,8 @@ namespace Pondle
         Kelvane::Vector2 mLowerOpenPos;
         Kelvane::Vector2 mUpperOpenPos;
         Kelvane::Color mFadeTargetColor;
-        /// The pieces by widget id; the widgets are this screen's own.
-        std::map<int, std::pair<Kelvane::Widget*, TransitionInfo>> mSlides;
+        /// The pieces by widget id (this screen's own widgets, looked up at each use).
+        std::map<int, TransitionInfo> mSlides;
         /// Each faded widget (this screen's own) with its colour and text colour.
         std::map<Kelvane::Widget*, std::pair<Kelvane::Color, Kelvane::Color>> mSavedColors;
         /// Ids of the transition screen's widgets drawn over a subclass's content, ascending.

@@ -37,13 +37,14 @@ namespace PondleTest
             GameSettings::currentStoryline = PondleConstants::ST_Vexo;
         }
 
-        /// `count` challenge rows on the first Varore level; the rows of `completed` (0-based) completed.
+        /// `count` challenge rows on the bonus storyline's first level, in ID order; the rows of `completed` (0-based) completed.
         static void challenges(int count, std::initializer_list<int> completed = {})
         {
             sql("DELETE FROM VexoChallengeInfo");
-            for (int i = 0; i < count; ++i)
-                sql("INSERT INTO VexoChallengeInfo (ID, Completed, LevelName, Desc) VALUES (" + std::to_string(100 + i) +
-                    ", 0, '/Pondle/Levels/Pondle/varore_01', 'CHALLENGE_DESC_1')");
+            if (count > 0)
+                sql("INSERT INTO VexoChallengeInfo (ID, Completed, LevelName, Desc) WITH RECURSIVE n(i) AS (SELECT 0 "
+                    "UNION ALL SELECT i + 1 FROM n WHERE i + 1 < " + std::to_string(count) + ") SELECT 100 + i, 0, "
+                    "'/Pondle/Levels/Vexo/vexo_01', 'CHALLENGE_DESC_1' FROM n");
             for (int row : completed)
                 sql("UPDATE VexoChallengeInfo SET Completed = 1 WHERE ID = " + std::to_string(100 + row));
         }
@@ -85,7 +86,7 @@ namespace PondleTest
             int rows;
             int groups;
         };
-        for (const Case& c : {Case{7, 2}, Case{2, 0}, Case{0, 0}, Case{3 * 30, 25}})
+        for (const Case& c : {Case{7, 2}, Case{2, 0}, Case{0, 0}, Case{3 * 26 + 1, 25}})
         {
             SCOPED_TRACE(std::to_string(c.rows) + " rows");
             challenges(c.rows);
@@ -249,6 +250,41 @@ namespace PondleTest
                 EXPECT_NEAR(widget(8610)->getWorldPosition2D().y, centre, 1.0f);
             else
                 EXPECT_NEAR(widget(8601)->getWorldPosition2D().y, topOfList, 0.01f);
+        }
+    }
+
+    // Once idle, the indicators of the current row show where its box runs more than a tenth of the screen past
+    // the viewport: above, below, or neither.
+    TEST_F(ChallengeListTest, ScrollIndicatorsShowWhereTheRowRunsPastTheViewport)
+    {
+        struct Case
+        {
+            float rowTop;
+            float rowBottom;
+            bool above;
+            bool below;
+        };
+        const float h = Kelvane::ScreenCoord::sScreenSize.y;
+        for (const Case& c : {Case{0.2f, 0.8f, false, false}, Case{-0.3f, 0.8f, true, false},
+                              Case{0.2f, 1.4f, false, true}, Case{-0.5f, 1.5f, true, true}})
+        {
+            SCOPED_TRACE(std::to_string(c.rowTop) + " to " + std::to_string(c.rowBottom));
+            enterList();
+            const float w = Kelvane::ScreenCoord::sScreenSize.x;
+            auto place = [&](Kelvane::Widget* widget, float top, float bottom) {
+                widget->setLocalPosition2D(Kelvane::Vector2(0.5f * w, 0.5f * (top + bottom) * h));
+                widget->setBaseSize(Kelvane::Vector2(0.8f * w, (bottom - top) * h));
+                mList->mWidgetManager->addWidget(widget, 5);
+            };
+            place(new Kelvane::Widget_Label(200, Kelvane::Vector2(), Kelvane::Vector2()), 0.1f, 0.9f);
+            place(new Kelvane::Widget_Label(901, Kelvane::Vector2(), Kelvane::Vector2()), c.rowTop, c.rowBottom);
+            for (int id : {801, 851})
+                place(new Kelvane::Widget_Label(id, Kelvane::Vector2(), Kelvane::Vector2()), 0.0f, 0.05f);
+            for (int i = 0; i < 10; ++i)
+                ScreenManager::update(0.016f);
+            EXPECT_EQ(widget(801)->isVisible(), c.above);
+            EXPECT_EQ(widget(851)->isVisible(), c.below);
+            EXPECT_EQ(label(801)->mBGColor, Kelvane::Color(255, 255, 255, 255));
         }
     }
 }

@@ -10,6 +10,7 @@
 #include <Kelvane/Graphics/GUI/ScreenCoord.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
 #include <Kelvane/Graphics/Textures/Texture.h>
+#include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Pondle/Core/GameConstants.h>
 #include <Pondle/Core/GameSettings.h>
@@ -88,6 +89,13 @@ namespace PondleTest
         const std::vector<int> borrowed =
             dynamic_cast<Screen_ScrollGroup*>(ScreenManager::peekTop())->getBorrowedWidgetIds();
         EXPECT_EQ(borrowed, (std::vector<int>{10, 16, 18, 20, 25, 26})) << "every piece but the filler";
+
+        // The list's own widgets fade in over 0.125 s from its push.
+        auto* caption = dynamic_cast<Kelvane::Widget_Label*>(widgetOf(Pondle::ST_CHALLENGES, 107));
+        ASSERT_NE(caption, nullptr);
+        EXPECT_LT(caption->mTextColor.a, 128);
+        frames(7);
+        EXPECT_EQ(caption->mTextColor, Kelvane::Color(255, 255, 255, 255));
     }
 
     // One back press on the list closes both screens from the same update: the list fades and pops itself once
@@ -106,7 +114,14 @@ namespace PondleTest
         EXPECT_EQ(transition.getTransitionTime(), Screen_ScrollGroup::TRANSITION_SECONDS);
         list->backKeyPressed();
         transition.backKeyPressed();
-        frames(9); // the ninth starts with 0.367 s left: the list's pop is queued
+        // The list draws the transition's pieces found there at each draw: one the transition has lost is skipped.
+        Kelvane::Widget* cap = widgetOf(Pondle::ST_SCROLL_GROUP, 20);
+        transition.mWidgetManager->destroyWidget(cap);
+        drawScreens();
+        frames(8);
+        EXPECT_EQ(dynamic_cast<Kelvane::Widget_Label*>(widgetOf(Pondle::ST_CHALLENGES, 107))->mTextColor.a, 0)
+            << "faded out";
+        frames(1); // the ninth starts with 0.367 s left: the list's pop is queued
         EXPECT_EQ(stack(), "9000 533 545");
         frames(1);
         EXPECT_EQ(stack(), "9000 533");
@@ -118,13 +133,14 @@ namespace PondleTest
         EXPECT_TRUE(widgetOf(PressedButtonScreen::BUTTON_SCREEN, PressedButtonScreen::BUTTON)->isVisible());
     }
 
-    // Without a pressed button, a back press during the opening closes from 0.5 s at once; the split moved the
+    // The bonus storyline's layout. Without a pressed button, a back press during the opening closes from 0.5 s at once; the split moved the
     // pieces 0.475 h down and 0.4925 h up from their layout places, and the closing moves them the whole way
     // back; a transition left alone on the stack ends on the episode select.
     TEST_F(ScrollGroupTransitionTest, WithoutAPressedButtonItSplitsFromMidScreenAndEndsOnTheEpisodeSelect)
     {
         resetScreenManagerState();
         Pondle::ScreenLoader::registerWithScreenManager();
+        Pondle::GameSettings::currentStoryline = PondleConstants::ST_Vexo;
         Kelvane::PropertyList properties;
         properties.setValueForKey("NextScreen", Kelvane::Property(static_cast<int>(Pondle::ST_CHALLENGES)));
         properties.setValueForKey("CurrentScreen", Kelvane::Property(1234));
@@ -134,6 +150,9 @@ namespace PondleTest
         frames(1);
         auto& transition = dynamic_cast<Screen_ScrollGroup&>(*ScreenManager::peekTop());
         EXPECT_EQ(transition.getPressedWidget(), nullptr);
+        EXPECT_EQ(widgetOf(Pondle::ST_SCROLL_GROUP, 16)->getTexture(0).get(),
+                  Kelvane::TextureManager::getManager()->getTexture("/Pondle/Textures/vexo_challenge_panel.png").get())
+            << "the bonus storyline's pieces";
         frames(22);
         EXPECT_NEAR(at(10).y, 0.975f * screen().y, 0.01f);
         EXPECT_NEAR(at(26).y, (0.5175f - 0.4925f) * screen().y, 0.01f);
