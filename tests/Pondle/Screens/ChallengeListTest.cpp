@@ -120,6 +120,14 @@ namespace PondleTest
         GameSettings::currentStoryline = PondleConstants::ST_Pondle;
         enterList();
         EXPECT_EQ(mList->getGroupCount(), 0);
+
+        // The title strip is set up all the same: its texture runs on from label to label and scrolls.
+        const Kelvane::Widget_Label* strip[] = {label(100), label(101), label(102)};
+        EXPECT_EQ(strip[0]->mTile.x, 1.5f);
+        EXPECT_NEAR(strip[1]->mUVRect.y - strip[0]->mUVRect.y, strip[0]->mUVRect.height, 1e-5f);
+        EXPECT_NEAR(strip[2]->mUVRect.y - strip[1]->mUVRect.y, strip[1]->mUVRect.height, 1e-5f);
+        EXPECT_EQ(strip[2]->mTileAnimation, Kelvane::Vector2(0.0f, -0.0015f));
+        EXPECT_EQ(widget(106)->getLocalPosition2D(), strip[2]->getLocalPosition2D());
     }
 
     // Completed rows show the completed look; a group with two of three is still locked, its reward button empty
