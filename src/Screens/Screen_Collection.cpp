@@ -60,12 +60,14 @@ namespace Pondle
         const HiddenLevel kHiddenLevels[] = {{"col_brellin.webp", "/Pondle/Levels/brellin"},
                                              {"col_pondle_shorts.webp", "/Pondle/Levels/pondles_shorts"}};
 
-        /// The file name of texture slot `slot` of `widget`, its folder removed; empty without one.
-        std::string textureFileName(const Kelvane::Widget* widget, int slot)
+        /// The file name of a push button's texture (`highlight`: the one shown while pressed), its folder
+        /// removed; empty without one.
+        std::string textureFileName(const Kelvane::Widget* widget, bool highlight)
         {
-            if (!widget)
+            const auto* button = dynamic_cast<const Kelvane::Widget_PushButton*>(widget);
+            if (!button)
                 return std::string();
-            const Kelvane::SharedPtr<Kelvane::Texture> texture = const_cast<Kelvane::Widget*>(widget)->getTexture(slot);
+            const Kelvane::SharedPtr<Kelvane::Texture>& texture = highlight ? button->mHilightTexture : button->mNormalTexture;
             return texture ? Kelvane::StringHelper::removePath(texture->getFileName()) : std::string();
         }
 
@@ -335,7 +337,7 @@ namespace Pondle
             Kelvane::Logger::printf(kLog, Kelvane::Logger::WARN, "album: reward row %d is outside the album\n", id);
             return;
         }
-        std::string texture = textureFileName(rewardTemplate, 0);
+        std::string texture = textureFileName(rewardTemplate, false);
         std::string highlight;
         const std::string fileIs = std::string(LevelInfoColumns[LI_Filename]) + " = ?";
         Kelvane::DatabaseIterator level(kKey, std::string(LevelInfoColumns[LI_Unlocked]) + "," + LevelInfoColumns[LI_Stars],
@@ -349,8 +351,8 @@ namespace Pondle
             const Kelvane::Widget* look = mWidgetManager->getWidget(W_REWARD_LOOK + 4 * row + stars);
             if (complete && look)
             {
-                texture = textureFileName(look, 0);
-                highlight = textureFileName(look, 1);
+                texture = textureFileName(look, false);
+                highlight = textureFileName(look, true);
             }
         }
         ButtonInfo info;
