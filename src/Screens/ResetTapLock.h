@@ -40,6 +40,7 @@ namespace Pondle
         /// Takes a tap on button `index`.
         TapResult tap(int index);
 
+        /// The order in progress; TM_None while idle.
         TapMode mode() const { return mMode; }
         /// The taps of the order in progress so far.
         int progress() const { return mTapRecord.mItemCount; }

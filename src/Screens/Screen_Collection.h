@@ -78,7 +78,9 @@ namespace Pondle
 
         /// "page_view", the press curve, the layout.
         void enter() override;
+        /// Nothing to tear down: the widget manager owns every widget.
         void exit() override {}
+        /// The album reads no properties.
         void loadPropertyList(const Kelvane::PropertyList&) override {}
         /// The press squash of the buttons, then the widgets.
         void update(float dt, bool isTop) override;

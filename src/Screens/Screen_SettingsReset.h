@@ -57,7 +57,9 @@ namespace Pondle
 
         /// The press curve, then the layout.
         void enter() override;
+        /// Nothing to tear down: the seeds go with the screen.
         void exit() override {}
+        /// Nothing changes when the dialogue or the debug menu above it closes.
         void regainedTop() override {}
         /// Timeline, close countdown, widgets, seeds, then their fade while resetting.
         void update(float dt, bool isTop) override;
