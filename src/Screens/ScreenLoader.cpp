@@ -7,6 +7,7 @@
 #include <Pondle/Screens/ScreenTypes.h>
 #include <Pondle/Screens/Screen_Achievements.h>
 #include <Pondle/Screens/Screen_AgeGate.h>
+#include <Pondle/Screens/Screen_Collection.h>
 #include <Pondle/Screens/Screen_ComicStrip.h>
 #include <Pondle/Screens/Screen_Credits.h>
 #include <Pondle/Screens/Screen_Dialogue.h>
@@ -29,6 +30,7 @@
 #include <Pondle/Screens/Screen_Settings.h>
 #include <Pondle/Screens/Screen_SettingsBackground.h>
 #include <Pondle/Screens/Screen_SettingsProfile.h>
+#include <Pondle/Screens/Screen_SettingsReset.h>
 #include <Pondle/Screens/Screen_ResultsPortal.h>
 #include <Pondle/Screens/Screen_Processing.h>
 #include <Pondle/Screens/Screen_Challenges.h>
@@ -119,10 +121,13 @@ namespace Pondle
             return new Screen_ScrollGroup(ST_SCROLL_GROUP);
         case ST_CHALLENGES:
             return new Screen_Challenges();
+        case ST_COLLECTION:
+            return new Screen_Collection();
+        case ST_SETTINGS_RESET:
+            return new Screen_SettingsReset();
 
         case ST_ACHIEVEMENTS_TEST:
         case ST_ANIMATION_TEST:
-        case ST_COLLECTION:
         case ST_DEBUG_MENU:
         case ST_DEBUG_INFO_OVERLAY:
         case ST_LOTW_PROCESSING:
@@ -135,7 +140,6 @@ namespace Pondle
         case ST_DROPBOX_MAIN_MENU:
         case ST_PERFORMANCE_TEST:
         case ST_PUPPET_SHOW:
-        case ST_SETTINGS_RESET:
         case ST_VUDAD_DEMO:
         case ST_VEXO_DOWNLOAD:
         case ST_LEVEL_SELECT_INSPIRED_BY:
