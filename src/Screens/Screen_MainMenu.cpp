@@ -325,8 +325,9 @@ namespace Pondle
         auto* look = dynamic_cast<Kelvane::Widget_PushButton*>(mWidgetManager->getWidget(W_HOLIDAY_BUTTON_LOOK));
         if (!button || !look)
             return;
-        button->setTexture(0, look->mNormalTexture);
-        button->setTexture(1, look->mNormalTexture);
+        // The button draws from its own texture members, not the widget's texture slots.
+        button->mNormalTexture = look->mNormalTexture;
+        button->mHilightTexture = look->mNormalTexture;
         button->_applyTile();
     }
 }
