@@ -6,32 +6,25 @@
 
 #include <Kelvane/Animation/CurveManager.h>
 #include <Kelvane/Containers/Callback.h>
-#include <Kelvane/Core/Logger.h>
 #include <Kelvane/Graphics/GUI/WidgetManager.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_ProgressBar.h>
 #include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Kelvane/Sound/SoundManager.h>
 #include <Kelvane/Text/TextManager.h>
-#include <Kelvane/Utilities/AchievementManager.h>
 #include <Pondle/Core/GameConstants.h>
 #include <Pondle/Core/GameFonts.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Core/MessageIds.h>
-#include <Pondle/Core/PondleGame.h>
+#include <Pondle/Screens/BootSteps.h>
 #include <Pondle/Screens/FluidTextures.h>
 #include <Pondle/Screens/Notification.h>
 #include <Pondle/Screens/NotificationSingleton.h>
-#include <Pondle/Screens/VoiceController.h>
 
 namespace Pondle
 {
     namespace
     {
-        const int kSaveKey = PondleGame::SAVE_DATABASE_KEY;
-        const unsigned int kSoundSampleRate = 16000;
-        const char* const kPromotionCollectibles = "/Pondle/Textures/collectibles_promo.imagelist";
-        const char* const kCollectibles = "/Pondle/Textures/collectibles.imagelist";
         const char* const kStandardKind = "standard";
         const char* const kStandardLayout = "/Pondle/Data/Notifications/Standard_Notification.xml";
         const char* const kBounceCurve = "/Pondle/Curves/zero_to_one_with_bounce.xml";
@@ -40,17 +33,6 @@ namespace Pondle
         const float kBootMusicVolume = 0.5f;
         const float kBootVoiceVolume = 1.0f;
         const float kBootSoundVolume = 2.0f;
-
-        /// Voice lines of each location type speak once per this many events (a range the controller draws from):
-        /// intros, wins and losses now and then, the barks and bonus lines every time.
-        struct VoiceThreshold
-        {
-            int locationType;
-            int low;
-            int high;
-        };
-        const VoiceThreshold kVoiceThresholds[] = {{0, 3, 6}, {1, 2, 4}, {2, 4, 8}, {3, 1, 1},
-                                                   {4, 1, 1}, {5, 1, 1}, {6, 1, 1}};
 
         Screen_MainMenu::StepRecord& stepRecord(void* record)
         {
@@ -174,22 +156,8 @@ namespace Pondle
     void Screen_MainMenu::_updateDatabase(void* record)
     {
         StepRecord& step = stepRecord(record);
-        PondleGame* game = PondleGame::getInstance();
-        if (!mGotNumUpdateSteps)
-        {
-            mNumUpdateSteps = game ? game->getNumberOfDatabaseUpdateSteps(kSaveKey) : 0;
-            mGotNumUpdateSteps = true;
+        if (!BootSteps::upgradeDatabase(mGotNumUpdateSteps, mNumUpdateSteps, step.count))
             return;
-        }
-        if (mNumUpdateSteps > 0)
-        {
-            game->updateDatabase(kSaveKey);
-            --mNumUpdateSteps;
-            ++step.count;
-            return;
-        }
-        if (!game || !game->openUserDatabase(kSaveKey))
-            Kelvane::Logger::printf("GVK", Kelvane::Logger::ERROR, "the save database could not be opened\n");
         broadcastMessage(MID_RequestSetupAssetManager);
         broadcastMessage(MID_NotifyDatabaseReady);
         step.finished = true;
@@ -198,26 +166,9 @@ namespace Pondle
     void Screen_MainMenu::_loadAtlases(void* record)
     {
         StepRecord& step = stepRecord(record);
-        ++step.count;
-        Kelvane::TextureManager* textures = Kelvane::TextureManager::getManager();
-        if (mCurrentAtlas > mAtlasesToLoadCount)
-        {
-            step.finished = true;
-            return;
-        }
-        if (mCurrentAtlas < mAtlasesToLoadCount)
-        {
-            textures->loadTextureAtlas(mAtlasesToLoad[mCurrentAtlas].path,
-                                       Kelvane::CreateMemberCallbackPtr(*this, &Screen_MainMenu::_atlasLoaded));
-            ++mCurrentAtlas;
-        }
-        if (mCurrentAtlas == mAtlasesToLoadCount)
-        {
-            // The collectibles of the running promotion, or the plain ones asked for again.
-            textures->loadTextureAtlas(GameSettings::promotionSuffix.empty() ? kCollectibles : kPromotionCollectibles,
-                                       Kelvane::CreateMemberCallbackPtr(*this, &Screen_MainMenu::_atlasLoaded));
-            ++mCurrentAtlas;
-        }
+        step.finished = BootSteps::loadAtlases(
+            mCurrentAtlas, mAtlasesToLoadCount, [](int atlas) { return mAtlasesToLoad[atlas].path; },
+            Kelvane::CreateMemberCallbackPtr(*this, &Screen_MainMenu::_atlasLoaded), step.count);
     }
 
     void Screen_MainMenu::_atlasLoaded(void* parameters)
@@ -233,10 +184,7 @@ namespace Pondle
     void Screen_MainMenu::_loadAchievementsFromDB(void* record)
     {
         StepRecord& step = stepRecord(record);
-        Kelvane::Logger::printf("GVK", Kelvane::Logger::DEBUG, "Loading Achievements\n");
-        Kelvane::AchievementManager* achievements = Kelvane::AchievementManager::getInstancePtr();
-        achievements->mImagePath = "/Pondle/Textures/Achievements/";
-        achievements->loadAchievements(kSaveKey, "Achievements");
+        BootSteps::loadAchievements();
         ++step.count;
         step.finished = true;
     }
@@ -286,17 +234,11 @@ namespace Pondle
     void Screen_MainMenu::_loadSounds(void* record)
     {
         StepRecord& step = stepRecord(record);
+        BootSteps::startSounds();
         Kelvane::SoundManager* sound = Kelvane::SoundManager::getInstancePtr();
-        if (sound->init("/Pondle/Audio/sounds.xml", kSoundSampleRate))
-        {
-            sound->updateMusicMuteStatus();
-            sound->initDefaultSubtitleText();
-        }
-        broadcastMessage(MID_RequestLocalizedVoiceFolder);
         sound->setMusicVolume(kBootMusicVolume);
         sound->setVoiceVolume(kBootVoiceVolume);
         sound->setSoundVolume(kBootSoundVolume);
-        NotificationSingleton::getInstancePtr()->registerForSubtitles();
         ++step.count;
         step.finished = true;
     }
@@ -306,10 +248,7 @@ namespace Pondle
         StepRecord& step = stepRecord(record);
         const int alpha = mLoadingAlpha;
         mLoadingAlpha = std::max(0, alpha - OUTRO_FADE_STEP);
-        VoiceController* voice = VoiceController::getInstancePtr();
-        voice->init("VoiceInfo");
-        for (const VoiceThreshold& threshold : kVoiceThresholds)
-            voice->setEventThresholdRange(threshold.locationType, threshold.low, threshold.high);
+        BootSteps::startVoiceLines();
         step.finished = alpha == 0;
     }
 }
