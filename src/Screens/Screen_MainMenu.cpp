@@ -75,7 +75,7 @@ namespace Pondle
         return rows.isValid() && rows.next() && rows.getIntAtIndex(0) > 0;
     }
 
-    Kelvane::Vector2 Screen_MainMenu::homePosition(const Kelvane::Widget* widget) const
+    Kelvane::Vector2 Screen_MainMenu::homePosition(Kelvane::Widget* widget) const
     {
         const auto found = mHomePositions.find(widget);
         return found == mHomePositions.end() ? Kelvane::Vector2() : found->second;
@@ -152,13 +152,19 @@ namespace Pondle
             broadcastMessage(MID_BackKeyOnRootScreen);
     }
 
-    void Screen_MainMenu::handleFocus(Kelvane::Widget* widget, Kelvane::FocusEvent event)
+    int Screen_MainMenu::focusSoundGroup(const Kelvane::Widget* widget, Kelvane::FocusEvent event)
     {
         if (widget && widget->mType == Kelvane::WT_PUSH_BUTTON &&
             std::find(std::begin(kSilentButtons), std::end(kSilentButtons), widget->getWidgetNameAsInt()) !=
                 std::end(kSilentButtons))
-            return;
-        RWScreen::handleFocus(widget, event);
+            return -1;
+        return buttonSoundGroup(widget, event);
+    }
+
+    void Screen_MainMenu::handleFocus(Kelvane::Widget* widget, Kelvane::FocusEvent event)
+    {
+        if (focusSoundGroup(widget, event) >= 0)
+            RWScreen::handleFocus(widget, event);
     }
 
     // ---- the layout ----
@@ -257,7 +263,7 @@ namespace Pondle
     void Screen_MainMenu::_offsetWidgets(float offset)
     {
         for (const auto& home : mHomePositions)
-            const_cast<Kelvane::Widget*>(home.first)->setLocalPosition2D(home.second + Kelvane::Vector2(offset, 0.0f));
+            home.first->setLocalPosition2D(home.second + Kelvane::Vector2(offset, 0.0f));
     }
 
     void Screen_MainMenu::_offsetFBSettingsWidgets(float y)

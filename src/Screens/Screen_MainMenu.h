@@ -99,6 +99,9 @@ namespace Pondle
         /// Build information, sign-in and push registration, the database being ready and the network test.
         bool messageRx(const Kelvane::Message& message) override;
 
+        /// The sound group a focus change of `widget` plays on this menu: none for push buttons 300, 310, 320,
+        /// 330 and 410, otherwise the screen base's rule (-1 for none).
+        static int focusSoundGroup(const Kelvane::Widget* widget, Kelvane::FocusEvent event);
         /// Whether the TimebasedEventInfo row `name` has a window (Unix seconds, both ends included) around the
         /// current local time; false without a row.
         static bool isTimebasedEvent(const std::string& name);
@@ -114,7 +117,7 @@ namespace Pondle
         bool isSlideFinished() const { return mSlideFinished; }
         bool isButtonSlideDone() const { return mButtonSlideStarted && mButtonSlideLength == 0.0f; }
         /// The position the last build recorded for `widget`, or (0, 0) for one it did not.
-        Kelvane::Vector2 homePosition(const Kelvane::Widget* widget) const;
+        Kelvane::Vector2 homePosition(Kelvane::Widget* widget) const;
 
     private:
         // ---- boot (Screen_MainMenuBoot.cpp) ----
@@ -170,7 +173,7 @@ namespace Pondle
         float mSlideLength = 0.0f;
         bool mSlideFinished = false;
 
-        std::map<const Kelvane::Widget*, Kelvane::Vector2> mHomePositions;
+        std::map<Kelvane::Widget*, Kelvane::Vector2> mHomePositions;
         float mFirstLoadOffset = 0.0f;
         float mSlideEndOffset = 0.0f;
         bool mSignInSent = false;

@@ -538,6 +538,23 @@ namespace PondleTest
         EXPECT_EQ((*test)["CameraSize"].asVector2(), Kelvane::Vector2(64.0f, 96.0f));
     }
 
+    // The ornament and the other quiet buttons make no sound; the rest sound as on every screen.
+    TEST_F(MainMenuTest, QuietButtonsMakeNoFocusSound)
+    {
+        pushMenu(false);
+        struct Case
+        {
+            int button;
+            Kelvane::FocusEvent event;
+            int group;
+        };
+        const Case cases[] = {{310, Kelvane::FE_FINGER_DOWN, -1}, {310, Kelvane::FE_FINGER_UP, -1},
+                              {200, Kelvane::FE_FINGER_DOWN, 140}, {200, Kelvane::FE_FINGER_UP, 141}};
+        for (const Case& c : cases)
+            EXPECT_EQ(Screen_MainMenu::focusSoundGroup(widget(c.button), c.event), c.group)
+                << c.button << " event " << int(c.event);
+    }
+
     // The first menu frame signs in, checks the catalogue and reads the hint tokens, once.
     TEST_F(MainMenuTest, FirstMenuFrameSignsInOnce)
     {
