@@ -18,6 +18,7 @@
 #include <Kelvane/Graphics/GUI/Widgets/Widget_ProgressBar.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_PushButton.h>
 #include <Kelvane/Graphics/Textures/Texture.h>
+#include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Kelvane/IO/DatabaseManager.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Kelvane/SceneGraph/PCSNode.h>
@@ -536,6 +537,28 @@ namespace PondleTest
         const PropertyList* test = pushedProperties(Pondle::ST_ANIMATION_TEST);
         ASSERT_NE(test, nullptr);
         EXPECT_EQ((*test)["CameraSize"].asVector2(), Kelvane::Vector2(64.0f, 96.0f));
+    }
+
+    // Without "FirstLoad", "ReloadAtlases" reads the boot's atlases again, and the menu is up at once.
+    TEST_F(MainMenuTest, ReloadAtlasesReadsTheBootsAtlasesAgainAndTheMenuIsUpAtOnce)
+    {
+        Kelvane::TextureManager* textures = Kelvane::TextureManager::getManager();
+        for (int atlas = 0; atlas < Screen_MainMenu::mAtlasesToLoadCount; ++atlas)
+            textures->unloadTextureAtlas(Screen_MainMenu::mAtlasesToLoad[atlas].path);
+        PropertyList properties;
+        properties.setValueForKey("ReloadAtlases", Kelvane::Property(1));
+        ScreenManager::pushScreen(Pondle::ST_MAIN_MENU, properties);
+        ScreenManager::commitScreenChanges();
+        ScreenManager::update(kFrame);
+        auto* menu = dynamic_cast<Screen_MainMenu*>(ScreenManager::peekTop());
+        ASSERT_NE(menu, nullptr);
+        EXPECT_TRUE(menu->isBootDone());
+        for (int atlas = 0; atlas < Screen_MainMenu::mAtlasesToLoadCount; ++atlas)
+        {
+            const char* path = Screen_MainMenu::mAtlasesToLoad[atlas].path;
+            EXPECT_TRUE(textures->unloadTextureAtlas(path)) << path;
+            textures->loadTextureAtlas(path, Kelvane::SharedPtr<Kelvane::Callback>());
+        }
     }
 
     // The ornament and the other quiet buttons make no sound; the rest sound as on every screen.
