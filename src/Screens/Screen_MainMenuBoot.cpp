@@ -12,7 +12,6 @@
 #include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Kelvane/Sound/SoundManager.h>
 #include <Kelvane/Text/TextManager.h>
-#include <Pondle/Core/GameConstants.h>
 #include <Pondle/Core/GameFonts.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Core/MessageIds.h>
