@@ -21,6 +21,7 @@
 #include <Pondle/Screens/Screen_LoadingOverlay.h>
 #include <Pondle/Screens/Screen_MainMenu_v2.h>
 #include <Pondle/Screens/Screen_Hub.h>
+#include <Pondle/Screens/Screen_MainMenu.h>
 #include <Pondle/Screens/Screen_Languages.h>
 #include <Pondle/Screens/Screen_Game_Sandbox.h>
 #include <Pondle/Screens/Screen_LevelSelect.h>
@@ -75,6 +76,8 @@ namespace Pondle
             return new Screen_LoadingOverlay();
         case ST_LOADING:
             return new Screen_Loading();
+        case ST_MAIN_MENU:
+            return new Screen_MainMenu();
         case ST_MAIN_MENU_V2:
             return new Screen_MainMenu_v2();
         case ST_HUB:
@@ -136,7 +139,6 @@ namespace Pondle
         case ST_EDITOR_LEVEL_SELECT:
         case ST_EDITOR_OBJECT_EDITOR:
         case ST_EDITOR_OBJECT_SELECT:
-        case ST_MAIN_MENU:
         case ST_DROPBOX_MAIN_MENU:
         case ST_PERFORMANCE_TEST:
         case ST_PUPPET_SHOW:
