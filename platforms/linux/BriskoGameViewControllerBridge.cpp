@@ -332,7 +332,7 @@ namespace Pondle
         const std::int64_t size = downloadSize;
         // A negative size never fits: compared unsigned it is huge.
         const bool room = static_cast<std::uint64_t>(size) < getAvailableDiskMemory();
-        Kelvane::Logger::printf("VANT", Kelvane::Logger::INFO, "VANT download available: %s\n", room ? "true" : "false");
+        Kelvane::Logger::printf("VANT", Kelvane::Logger::DEBUG, "VANT download available: %s\n", room ? "true" : "false");
         Kelvane::PropertyList answer;
         answer.setValueForKey("isDownloadAvailable", Kelvane::Property(room));
         answer.setValueForKey("downloadSize", Kelvane::Property(static_cast<float>(size) * (1.0f / kBytesPerMegabyte)));

@@ -20,6 +20,8 @@ namespace Pondle
     const char* const SocialRecord::SOCIAL_SERVICE = "social";
     const char* const SocialRecord::MICROBLOG_SERVICE = "microblog";
     const char* const SocialRecord::MICROBLOG_PATH = "statuses/update";
+    const char* const SocialRecord::FEED_DIALOG = "feed";
+    const char* const SocialRecord::FEED_PATH = "me/feed";
 
     SocialNetworkClient::SessionState SocialRecord::makeActiveSession(const std::vector<std::string>& permissions)
     {
@@ -108,8 +110,14 @@ namespace Pondle
         return mPosts.size();
     }
 
-    void SocialRecord::showDialog(const std::string& name, const Parameters*)
+    void SocialRecord::showDialog(const std::string& name, const Parameters* parameters)
     {
+        // The feed dialog is the player sharing onto their wall: with nobody at it here, what it offers is kept.
+        if (name == FEED_DIALOG)
+        {
+            _keep({SOCIAL_SERVICE, FEED_PATH, parameters ? *parameters : Parameters()});
+            return;
+        }
         Kelvane::Logger::printf(kLog, Kelvane::Logger::INFO, "no %s dialog on this machine\n", name.c_str());
     }
 }

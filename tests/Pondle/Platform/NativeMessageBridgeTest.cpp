@@ -330,6 +330,14 @@ TEST_F(NativeMessageBridgeTest, ASocialPostFromPlayLandsInTheRecord)
     std::string line;
     ASSERT_TRUE(std::getline(file, line));
     EXPECT_EQ(nlohmann::json::parse(line, nullptr, false).value("graphPath", ""), posts[0].graphPath);
+
+    // The level grid's share through the feed dialog lands there too, with the caption the game wrote.
+    EXPECT_FALSE(request(1079, with("message", "All three stars")));
+    ASSERT_EQ(posts.size(), 2u);
+    EXPECT_EQ(posts[1].graphPath, Pondle::SocialRecord::FEED_PATH);
+    EXPECT_EQ(posts[1].parameters.at("caption"), "All three stars");
+    ASSERT_TRUE(std::getline(file, line));
+    EXPECT_EQ(nlohmann::json::parse(line, nullptr, false)["parameters"].value("caption", ""), "All three stars");
 }
 
 TEST_F(NativeMessageBridgeTest, TheAgeGateSetsTheFeaturesByTheStoredAgeAndPassesTheChangeOn)
