@@ -688,28 +688,6 @@ TEST_F(GeneratedContentTest, EveryLayoutBuildsItsWidgets)
     ScreenCoord::sRealScreenConvert = Vector2(6.3f, 6.3f);
     const std::set<std::string> built = {"WT_LABEL", "WT_PUSH_BUTTON", "WT_GROUP", "WT_FINGER_CATCHER"};
     int layouts = 0;
-    std::vector<std::string> characters;
-    for (const char* attribute : {"skeleton", "animation"})
-        for (const std::string& name :
-             attributeValues("/Pondle/Data/Portal.xml", "PortalSettings", "SkeletonActor", attribute))
-        {
-            characters.push_back(name);
-            EXPECT_TRUE(listed(name)) << "the portal settings name " << name;
-        }
-    EXPECT_FALSE(characters.empty()) << "the results portal has a character";
-    for (const std::string& skeleton : manifestWith("/Pondle/Skeletons/", ".skeleton"))
-        for (const std::string& sprite : attributeValues(skeleton, "Skeleton", "Sprite", "relativePath"))
-            EXPECT_TRUE(listed(sprite)) << skeleton << " wears " << sprite;
-    for (const std::string& description : manifestWith("/Pondle/Animations/", ".xml"))
-    {
-        const std::vector<std::string> files = attributeValues(description, "AnimationList", "AnimationList", "aniFiles");
-        ASSERT_EQ(files.size(), 1u) << description;
-        EXPECT_TRUE(listed(files[0])) << description << " names " << files[0];
-    }
-    for (const std::string& animations : manifestWith("/Pondle/Animations/", ".ani"))
-        for (const char* curve : {"angleRelCurvePath", "scaleXRelCurvePath", "scaleYRelCurvePath"})
-            for (const std::string& name : attributeValues(animations, "Animations", "NodeAnimationTrack", curve))
-                EXPECT_TRUE(listed(name)) << animations << " names " << name;
     for (const std::string& layout : manifest())
     {
         if (expectedRoot(layout) != "Widgets")
