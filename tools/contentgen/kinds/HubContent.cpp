@@ -1,8 +1,8 @@
 // The hubs' content: the main hub's widget layout (fixed controls, page scroller, the hidden templates the hub copies
-// into one page per HubInfo row, props, clouds), the two home characters (sprites, skeletons, their animations
-// and actor descriptions), the hub's own pictures, the game logo in each language's colours with its name and
-// language written on it, the developer's level-of-the-week script, and the layouts of the first-generation hub
-// and of the language picker and the processing dialogue.
+// into one page per HubInfo row, props, clouds), the two home characters and the album's dog (sprites, skeletons,
+// their animations and actor descriptions), the hub's own pictures, the game logo in each language's colours with its
+// name and language written on it, the developer's level-of-the-week script, and the layouts of the first-generation
+// hub and of the language picker and the processing dialogue.
 #include <string>
 #include <vector>
 
@@ -208,9 +208,10 @@ namespace PondleContent
 
         bool writeCharacters(ContentTree& tree)
         {
-            const bool pondle = writeCharacter(tree, homeCharacter("PNLHome00", "PNLHome00_pn_model00", "hub_pondle"));
-            return writeCharacter(tree, homeCharacter("TBOHome00", "TBOHome00_HOME_Tarbo_Main-P", "hub_tarbo")) &&
-                   pondle;
+            bool ok = writeCharacter(tree, homeCharacter("PNLHome00", "PNLHome00_pn_model00", "hub_pondle"));
+            ok = writeCharacter(tree, homeCharacter("TBOHome00", "TBOHome00_HOME_Tarbo_Main-P", "hub_tarbo")) && ok;
+            // The collectibles album's dog moves as the home characters do.
+            return writeCharacter(tree, homeCharacter("Rufkin", "Rufkin_rufkinwhole", "album_dog")) && ok;
         }
 
         // ---- layout ----------------------------------------------------------------------------------------
