@@ -233,7 +233,9 @@ namespace PondleTest
                 EXPECT_EQ(ScreenManager::mPrepList.back().properties.getValueForKey("Level")->asString(),
                           c.level + ".png");
                 if (c.challenge)
+                {
                     EXPECT_EQ(GameSettings::currentLevelChallengeID, 104);
+                }
             }
             ScreenManager::mPrepList.clear();
         }
