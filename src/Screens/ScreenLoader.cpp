@@ -114,11 +114,7 @@ namespace Pondle
         case ST_SETTINGS_PROFILE:
             return new Screen_SettingsProfile();
 
-        case ST_ACHIEVEMENTS_TEST:
-        case ST_ANIMATION_TEST:
         case ST_COLLECTION:
-        case ST_DEBUG_MENU:
-        case ST_DEBUG_INFO_OVERLAY:
         case ST_LOTW_PROCESSING:
         case ST_IAP_PROCESSING:
         case ST_EDITOR:
@@ -126,8 +122,6 @@ namespace Pondle
         case ST_EDITOR_OBJECT_EDITOR:
         case ST_EDITOR_OBJECT_SELECT:
         case ST_MAIN_MENU:
-        case ST_DROPBOX_MAIN_MENU:
-        case ST_PERFORMANCE_TEST:
         case ST_PUPPET_SHOW:
         case ST_SCROLL_GROUP:
         case ST_SETTINGS_RESET:
