@@ -117,7 +117,10 @@ namespace PondleContent
             XmlText xml;
             xml.open("Skeleton", {{"name", "quartfull"}, {"curveCollection", kCurves}});
             xml.open("Bone", {{"name", "body"}});
-            xml.leaf("Sprite", {{"name", "look"}, {"relativePath", std::string(kSpritesFolder) + "hub_pondle.sprite"}});
+            // A quarter of the look's size: the screen scales the character up by its camera.
+            xml.leaf("Sprite", {{"name", "look"},
+                                {"relativePath", std::string(kSpritesFolder) + "hub_pondle.sprite"},
+                                {"localScale", "0.25 0.25"}});
             return xml.str();
         }
 
@@ -145,7 +148,9 @@ namespace PondleContent
                     track.curves[Kelvane::NodeAnimationTrack::CS_ScaleX] = "pulse.xml";
                     track.curves[Kelvane::NodeAnimationTrack::CS_ScaleY] = "pulse.xml";
                 }
-                file.animations.push_back({motion.armature, 30.0f, false, {track}, {}});
+                // The look's own sequence starts with every animation, so the character shows whichever plays.
+                Kelvane::AnimationWriter::SpriteTrack look{"look", {{0.0f, 0.0f, "idle", true, false}}};
+                file.animations.push_back({motion.armature, 30.0f, false, {track}, {look}});
             }
             return Kelvane::AnimationWriter::writeXml(file);
         }
