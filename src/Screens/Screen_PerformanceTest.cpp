@@ -50,6 +50,16 @@ namespace Pondle
         return level == LEVEL_MEDIUM ? kMediumMemoryClass : kLowMemoryClass;
     }
 
+    float Screen_PerformanceTest::trimmedRate(float measuredTime, int frameCount, float longest, float secondLongest)
+    {
+        // The longest frames are kept from earlier windows too, so they may not fit in this one: such a window
+        // is judged by its plain average rather than by a rate of nothing or below nothing.
+        const float trimmedTime = measuredTime - longest - secondLongest;
+        if (frameCount <= 2 || trimmedTime <= 0.0f)
+            return static_cast<float>(frameCount) / measuredTime;
+        return static_cast<float>(frameCount - 2) / trimmedTime;
+    }
+
     Screen_PerformanceTest::Screen_PerformanceTest()
         : RWScreen(ST_PERFORMANCE_TEST), mMeasuredTime(0.0f), mFrameCount(0), mGraphicsLevel(LEVEL_BEST),
           mWarmUpDone(false), mFinished(false), mWidgetsLoaded(false), mHeadedToGame(false), mLongestFrame(0.0f),
@@ -173,8 +183,7 @@ namespace Pondle
 
     void Screen_PerformanceTest::_judgeWindow()
     {
-        // The two longest frames (loading hitches, mostly) are left out of the rate.
-        const float fps = 1.0f / ((mMeasuredTime - mLongestFrame - mSecondLongestFrame) / static_cast<float>(mFrameCount - 2));
+        const float fps = trimmedRate(mMeasuredTime, mFrameCount, mLongestFrame, mSecondLongestFrame);
         Kelvane::Logger::printf(kLog, Kelvane::Logger::FATAL,
                                 "Avg framerate: [%f] Highest Frame: [%f] Second Highest Frame: [%f] \n", fps,
                                 mLongestFrame, mSecondLongestFrame);

@@ -45,6 +45,9 @@ namespace Pondle
 
         /// The memory class that goes with graphics level `level`.
         static int memoryClassFor(int level);
+        /// Frames a second of a window of `frameCount` frames over `measuredTime` seconds, leaving out the two
+        /// longest frames seen (seconds; loading hitches, mostly); the plain average when they do not fit.
+        static float trimmedRate(float measuredTime, int frameCount, float longest, float secondLongest);
 
         Screen_PerformanceTest();
         ~Screen_PerformanceTest() override;

@@ -21,6 +21,8 @@
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Kelvane/Text/TextManager.h>
 #include <Kelvane/Utilities/AchievementManager.h>
+#include <Kelvane/Utilities/Message.h>
+#include <Kelvane/Utilities/MessageReceiver.h>
 #include <Kelvane/Utilities/PlatformManager.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Core/LevelNavigation.h>
@@ -242,6 +244,59 @@ TEST_F(DeveloperTestScreensTest, TheTwoLongestFramesAreLeftOutOfTheRate)
     test.update(0.5f, true);
     EXPECT_TRUE(test.warmUpDone());
     EXPECT_FLOAT_EQ(test.longestFrame(), 0.5f);
+}
+
+// Hitches kept from an earlier window can outweigh a whole window: then its plain average is its rate.
+TEST_F(DeveloperTestScreensTest, AWindowTheHitchesDoNotFitInIsJudgedByItsPlainAverage)
+{
+    const struct
+    {
+        float time;
+        int frames;
+        float longest;
+        float secondLongest;
+        float rate;
+    } cases[] = {
+        {4.0f, 240, 1.0f / 60.0f, 1.0f / 60.0f, 60.0f},
+        {4.0f, 122, 1.0f, 1.0f, 60.0f},
+        {4.0f, 40, 3.0f, 2.0f, 10.0f},
+        {4.5f, 1, 4.5f, 0.0f, 1.0f / 4.5f},
+        {4.2f, 2, 2.1f, 2.1f, 2.0f / 4.2f},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(Screen_PerformanceTest::trimmedRate(c.time, c.frames, c.longest, c.secondLongest), c.rate, 0.01f)
+            << c.frames << " frames, longest " << c.longest;
+}
+
+// Announced, a change of the graphics settings is broadcast with its percent and this screen's widgets are made
+// again for the screen size; the level is rebuilt either way.
+TEST_F(DeveloperTestScreensTest, AnAnnouncedChangeIsBroadcastAndTheWidgetsAreMadeAgain)
+{
+    struct Listener : Kelvane::MessageReceiver
+    {
+        Listener() : MessageReceiver(Kelvane::MC_Game) {}
+        bool messageRx(const Kelvane::Message& message) override
+        {
+            if (message.mID == 1080)
+                percents.push_back(message.mProperties.getValueForKey("percent")->asFloat());
+            return false;
+        }
+        std::vector<float> percents;
+    } listener;
+    auto* game = new PondleTest::RebuildCountingScreen();
+    ScreenManager::mScreenStack.push_back(game);
+    FixedDriverPerformanceTest test(true);
+    test.enter();
+    Kelvane::WidgetManager* before = test.mWidgetManager;
+    test.reconfigureAppForRevisedGraphicSettings(false, 1.0f);
+    EXPECT_TRUE(listener.percents.empty());
+    EXPECT_EQ(test.mWidgetManager, before);
+    test.reconfigureAppForRevisedGraphicSettings(true, 0.5f);
+    EXPECT_EQ(listener.percents, std::vector<float>{0.5f});
+    EXPECT_NE(widgetOf(&test, Screen_PerformanceTest::PROGRESS_BAR), nullptr) << "the layout is loaded again";
+    EXPECT_EQ(game->rebuilds, 3);
+    run(test, 60.0f, 5.1f);
+    EXPECT_TRUE(test.isFinished()) << "the reloaded layout lets the test measure";
 }
 
 // Nothing is measured before the layout has loaded, nor while another screen is on top; the back key does not
