@@ -155,26 +155,27 @@ namespace PondleContent
             return Kelvane::AnimationWriter::writeXml(file);
         }
 
-        std::string descriptionFile()
+        // The one scene and group: the description's own list and every animation's membership alike.
+        void sceneAndGroup(XmlText& xml)
         {
-            XmlText xml;
-            xml.open("AnimationList", {{"aniFiles", kAnimations}});
             xml.open("Scenes");
             xml.leaf("Scene", {{"name", "AnimationTest"}});
             xml.close();
             xml.open("Groups");
             xml.leaf("Group", {{"name", "Group_All"}});
             xml.close();
+        }
+
+        std::string descriptionFile()
+        {
+            XmlText xml;
+            xml.open("AnimationList", {{"aniFiles", kAnimations}});
+            sceneAndGroup(xml);
             xml.open("Animations");
             for (const Motion& motion : kMotions)
             {
                 xml.open("Animation", {{"name", motion.actorName}, {"armatureName", motion.armature}});
-                xml.open("Scenes");
-                xml.leaf("Scene", {{"name", "AnimationTest"}});
-                xml.close();
-                xml.open("Groups");
-                xml.leaf("Group", {{"name", "Group_All"}});
-                xml.close();
+                sceneAndGroup(xml);
                 xml.close();
             }
             return xml.str();
