@@ -7,7 +7,7 @@
 
 #include <Kelvane/Animation/AnimationWriter.h>
 
-#include "Art.h"
+#include "Canvas.h"
 #include "ContentKind.h"
 #include "ContentTree.h"
 #include "GameContent.h"
@@ -181,6 +181,16 @@ namespace PondleContent
             return xml.str();
         }
 
+        // An opaque tile of two pale lines: the screen stands alone, and the scrolling shows.
+        Canvas linesTile()
+        {
+            Canvas tile(64, 64);
+            tile.clear(Palette::kSkyLow);
+            tile.fill(Shapes::roundedRect(0, 12, 64, 6, 0), Palette::kSky);
+            tile.fill(Shapes::roundedRect(0, 44, 64, 6, 0), Palette::kSky);
+            return tile;
+        }
+
         bool generateDeveloperTestScreens(GenerationContext& context)
         {
             ContentTree& tree = context.tree;
@@ -191,8 +201,7 @@ namespace PondleContent
             ok = tree.write(kSkeleton, skeletonFile()) && ok;
             ok = tree.write(kAnimations, animationsFile()) && ok;
             ok = tree.write(kDescription, descriptionFile()) && ok;
-            const Canvas lines = Art::stripes(64, 64, Palette::kSky, Palette::kSkyLow, Palette::kSky, false);
-            ok = tree.write(kTex + kBackground, lines.encodeWebP()) && ok;
+            ok = tree.write(kTex + kBackground, linesTile().encodeWebP()) && ok;
             return ok;
         }
     } // namespace
