@@ -155,7 +155,6 @@ TEST_F(AnimationTestScreenTest, TheCameraPropertiesPlaceTheCamera)
 
 TEST_F(AnimationTestScreenTest, TheBackKeyLeavesForTheMainMenuOnce)
 {
-    push(Pondle::ST_MAIN_MENU);
     Screen_AnimationTest* screen = open();
     press(screen, Screen_AnimationTest::BUTTON_BACK);
     const std::string queued = queueText();

@@ -376,7 +376,7 @@ TEST_F(DeveloperTestScreensTest, AnUnlockIsShownAndReportedButNeverKept)
         auto* notification = static_cast<AchievementManager::AchievementNotificationParameters*>(parameters);
         shown.push_back({notification->displayTime, notification->screenID});
     });
-    push(Pondle::ST_MAIN_MENU);
+    push(Pondle::ST_SETTINGS_BACKGROUND);
     auto* test = push(Pondle::ST_ACHIEVEMENTS_TEST);
     EXPECT_FLOAT_EQ(achievements->mNotificationDisplayTime, 10.0f);
     press(test, Pondle::Screen_AchievementsTest::BUTTON_UNLOCK);
@@ -392,7 +392,7 @@ TEST_F(DeveloperTestScreensTest, AnUnlockIsShownAndReportedButNeverKept)
     press(test, Pondle::Screen_AchievementsTest::BUTTON_BACK);
     test->backKeyPressed();
     frames(2);
-    EXPECT_EQ(stackText(), "525");
+    EXPECT_EQ(stackText(), "535");
     EXPECT_FLOAT_EQ(achievements->mNotificationDisplayTime, 3.0f);
     achievements->mNotificationCallback = savedCallback;
 }
