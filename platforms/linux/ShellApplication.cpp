@@ -218,6 +218,7 @@ namespace Pondle
             if (virtualClock)
                 virtualClock->advance(refresh);
             mRunLoop->displayRefreshed();
+            _openDeveloperScreen();
             _capture(frame + 1, false, contexts);
             // Without a frame to wait for (suspended, or between frames of a longer interval) the loop keeps
             // the display's pace.
@@ -231,6 +232,17 @@ namespace Pondle
         mDelegate.reset();
         mViewController.reset();
         return EXIT_OK;
+    }
+
+    void ShellApplication::_openDeveloperScreen()
+    {
+        // Over the first screen once the boot has put it up and nothing else is on its way.
+        if (mOptions.developerScreen == 0 || !mViewController->hasGameLoaded() ||
+            Kelvane::ScreenManager::isTransitioning() || !Kelvane::ScreenManager::mPrepList.empty())
+            return;
+        Kelvane::ScreenManager::pushScreen(mOptions.developerScreen);
+        Kelvane::ScreenManager::commitScreenChanges();
+        mOptions.developerScreen = 0;
     }
 
     void ShellApplication::_capture(long long frame, bool last, ShellGLContexts& contexts)

@@ -54,6 +54,7 @@ namespace Pondle
         bool _pollWindowEvents(WindowGLContexts& window);
         void _touch(ScriptEvent::Kind kind, long long id, Kelvane::Vector2 location);
         void _capture(long long frame, bool last, ShellGLContexts& contexts);
+        void _openDeveloperScreen();
         void _loseFocus();
         void _gainFocus();
         long long _frameLimit(bool windowed) const;

@@ -8,6 +8,9 @@ namespace Pondle
     namespace
     {
         const int kLargestViewSide = 8192;
+        const long long kFirstScreenId = 500;
+        const long long kLastScreenId = 554;
+        const char* const kDeveloperMenu = "527";
         const float kLargestScale = 4.0f;
 
         bool parseCount(const std::string& text, long long& value)
@@ -139,6 +142,11 @@ namespace Pondle
                 verbose = true;
             else if (option == "--help" || option == "-h")
                 help = true;
+            else if (option == "--developer-menu")
+            {
+                if (!_readDeveloperScreen(option, kDeveloperMenu, error))
+                    return false;
+            }
             else
             {
                 if (i + 1 >= arguments.size())
@@ -169,6 +177,11 @@ namespace Pondle
                     if (!_readDevice(option, value, error))
                         return false;
                 }
+                else if (option == "--developer-screen")
+                {
+                    if (!_readDeveloperScreen(option, value, error))
+                        return false;
+                }
                 else
                 {
                     error = "unknown argument " + option;
@@ -189,10 +202,37 @@ namespace Pondle
         return true;
     }
 
+    bool ShellOptions::developerScreensBuilt()
+    {
+#if PONDLE_DEVELOPER_BUILD
+        return true;
+#else
+        return false;
+#endif
+    }
+
+    bool ShellOptions::_readDeveloperScreen(const std::string& option, const std::string& value, std::string& error)
+    {
+        if (!developerScreensBuilt())
+        {
+            error = option + " needs a developer build (configure with -DPONDLE_DEVELOPER_BUILD=ON)";
+            return false;
+        }
+        long long id = 0;
+        if (!parseCount(value, id) || id < kFirstScreenId || id > kLastScreenId)
+        {
+            error = "bad value '" + value + "' for " + option;
+            return false;
+        }
+        developerScreen = static_cast<unsigned int>(id);
+        return true;
+    }
+
     const char* ShellOptions::usage()
     {
         return "usage: pondle [--headless|--windowed] [--frames N] [--script FILE] [--png FILE [--png-every K]]\n"
                "              [--data-dir DIR] [--bundle DIR] [--model TEXT] [--phone|--tablet] [--scale S]\n"
-               "              [--size WxH] [--language CODE] [--url URL] [--verbose]\n";
+               "              [--size WxH] [--language CODE] [--url URL] [--verbose]\n"
+               "              [--developer-menu | --developer-screen ID]   (developer builds)\n";
     }
 }

@@ -20,6 +20,8 @@ namespace Pondle
     ///                               PONDLE_DEVICE_IDIOM=phone|tablet, PONDLE_SCREEN_SCALE, PONDLE_VIEW_SIZE)
     ///   --language CODE             the preferred language (else LANGUAGE, LC_ALL, LC_MESSAGES, LANG)
     ///   --url URL                   a URL command of the game's scheme, carried out once the game has loaded
+    ///   --developer-menu            opens the developer menu once the game has loaded (a developer build only)
+    ///   --developer-screen ID       opens screen ID (500..554) the same way, e.g. 530 the performance test
     ///   --verbose                   engine log lines from INFO on after the boot
     /// Settings (hosts, keys, switches) come from the environment and the settings file (ShellSettings).
     struct ShellOptions
@@ -45,6 +47,7 @@ namespace Pondle
         std::string language = "en";       ///< the preferred language's code
         std::string localeIdentifier = "en_US";
         std::string url;                   ///< a URL command to deliver at start; empty for none
+        unsigned int developerScreen = 0;  ///< the screen to open once the game has loaded; 0 for none
         bool verbose = false;
         bool help = false;
 
@@ -55,9 +58,13 @@ namespace Pondle
         static bool displayNamed(const Environment& environment);
         /// The text of --help.
         static const char* usage();
+        /// Whether this program was built with the developer screens (the CMake option PONDLE_DEVELOPER_BUILD);
+        /// without them the developer options are refused.
+        static bool developerScreensBuilt();
 
     private:
         bool _readEnvironment(const Environment& environment, std::string& error);
         bool _readDevice(const std::string& option, const std::string& value, std::string& error);
+        bool _readDeveloperScreen(const std::string& option, const std::string& value, std::string& error);
     };
 }

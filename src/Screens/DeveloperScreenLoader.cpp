@@ -3,8 +3,12 @@
 #include <Kelvane/Containers/Callback.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Screen_AchievementsTest.h>
+#include <Pondle/Screens/Screen_AnimationTest.h>
 #include <Pondle/Screens/Screen_DebugInfoOverlay.h>
 #include <Pondle/Screens/Screen_DebugMenu.h>
+#include <Pondle/Screens/Screen_DropboxMainMenu.h>
+#include <Pondle/Screens/Screen_PerformanceTest.h>
 
 namespace Pondle
 {
@@ -27,6 +31,14 @@ namespace Pondle
             return new Screen_DebugMenu();
         case ST_DEBUG_INFO_OVERLAY:
             return new Screen_DebugInfoOverlay();
+        case ST_PERFORMANCE_TEST:
+            return new Screen_PerformanceTest();
+        case ST_ACHIEVEMENTS_TEST:
+            return new Screen_AchievementsTest();
+        case ST_DROPBOX_MAIN_MENU:
+            return new Screen_DropboxMainMenu();
+        case ST_ANIMATION_TEST:
+            return new Screen_AnimationTest();
         default:
             return nullptr;
         }

@@ -7,9 +7,11 @@ namespace Kelvane
 
 namespace Pondle
 {
-    /// Builds the developer screens (the debug menu and the debug-info overlay). The game registers it only in
-    /// a developer build (the CMake option PONDLE_DEVELOPER_BUILD); elsewhere nothing refers to it, so those
-    /// screens are not linked into the program. Asked before the game's own loader. Main thread only.
+    /// Builds the developer screens (the debug menu, the debug-info overlay, the performance, achievements and
+    /// animation tests and the developer menu). The game registers it only in a developer build (the CMake
+    /// option PONDLE_DEVELOPER_BUILD); elsewhere nothing refers to it, so those screens are not linked into the
+    /// program, and the game's own loader does not know their ids. Asked before the game's own loader. Main
+    /// thread only.
     class DeveloperScreenLoader
     {
     public:

@@ -132,10 +132,6 @@ namespace Pondle
         case ST_SETTINGS_RESET:
             return new Screen_SettingsReset();
 
-        case ST_ACHIEVEMENTS_TEST:
-        case ST_ANIMATION_TEST:
-        case ST_DEBUG_MENU:
-        case ST_DEBUG_INFO_OVERLAY:
         case ST_LOTW_PROCESSING:
         case ST_IAP_PROCESSING:
         case ST_EDITOR:

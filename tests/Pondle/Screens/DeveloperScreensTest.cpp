@@ -1,10 +1,13 @@
 // The developer screens on the generated content: the debug menu's toggles and what applying them writes, its
-// once-only back key, and the debug-info overlay's labels and refresh.
+// once-only back key, and the debug-info overlay's labels, refresh and drawing.
 #include <Pondle/Screens/DeveloperScreenLoader.h>
 #include <Pondle/Screens/Screen_DebugInfoOverlay.h>
 #include <Pondle/Screens/Screen_DebugMenu.h>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Toggle.h>
@@ -119,4 +122,65 @@ TEST_F(DeveloperScreensTest, OverlayTextsAndRefresh)
     EXPECT_EQ(fps->mText, "FPS: 60");
     ScreenManager::destroyDebugInfoOverlay();
     EXPECT_EQ(ScreenManager::mDebugInfoOverlay, nullptr);
+}
+
+namespace PondleTest
+{
+    /// Pixels in the box of widget `id` of `screen` that differ from black, of `pixels` read back.
+    int litPixelsIn(Kelvane::GameScreen* screen, int id, const std::vector<Kelvane::Color>& pixels, int width)
+    {
+        Kelvane::Widget* widget = screen->mWidgetManager->getWidget(id);
+        const Kelvane::Vector2 centre = widget->getWorldPosition2D();
+        const Kelvane::Vector2 half = widget->getSize() * 0.5f;
+        const int height = static_cast<int>(pixels.size()) / width;
+        int lit = 0;
+        for (int y = std::max(0, int(centre.y - half.y)); y < std::min(height, int(centre.y + half.y)); ++y)
+            for (int x = std::max(0, int(centre.x - half.x)); x < std::min(width, int(centre.x + half.x)); ++x)
+            {
+                const Kelvane::Color& pixel = pixels[size_t(y) * size_t(width) + size_t(x)];
+                lit += (pixel.r + pixel.g + pixel.b) > 0 ? 1 : 0;
+            }
+        return lit;
+    }
+}
+
+// Drawn headless: each of the three labels puts its text on the screen, and nothing is drawn on layer 0.
+TEST_F(DeveloperScreensTest, OverlayDrawsItsFrameRateAndMemoryLabels)
+{
+    ScreenManager::initDebugInfoOverlay(Pondle::ST_DEBUG_INFO_OVERLAY);
+    Kelvane::GameScreen* overlay = ScreenManager::mDebugInfoOverlay;
+    ASSERT_NE(overlay, nullptr);
+    frames(1);
+    clear(Kelvane::Color(0, 0, 0, 255));
+    overlay->draw(0);
+    std::vector<Kelvane::Color> pixels = readPixels();
+    for (int id : {1400, 1401, 1402})
+        EXPECT_EQ(PondleTest::litPixelsIn(overlay, id, pixels, WIDTH), 0) << id;
+    overlay->draw(1);
+    pixels = readPixels();
+    for (int id : {1400, 1401, 1402})
+        EXPECT_GT(PondleTest::litPixelsIn(overlay, id, pixels, WIDTH), 40) << id;
+    // Below the labels the screen stays as it was.
+    size_t litBelow = 0;
+    for (size_t i = size_t(WIDTH) * 100; i < pixels.size(); ++i)
+        litBelow += (pixels[i].r + pixels[i].g + pixels[i].b) > 0 ? 1 : 0;
+    EXPECT_EQ(litBelow, 0u);
+    ScreenManager::destroyDebugInfoOverlay();
+}
+
+// The labels are laid out again only once the timer passes a second; exactly one second waits a frame more.
+TEST_F(DeveloperScreensTest, OverlayRewritesItsLabelsOnlyOnceASecond)
+{
+    ScreenManager::initDebugInfoOverlay(Pondle::ST_DEBUG_INFO_OVERLAY);
+    Kelvane::GameScreen* overlay = ScreenManager::mDebugInfoOverlay;
+    frames(1);
+    auto* fps = dynamic_cast<Kelvane::Widget_Label*>(widgetOf(overlay, 1402));
+    ASSERT_NE(fps, nullptr);
+    fps->setText("stale");
+    overlay->update(0.5f, false);
+    overlay->update(0.5f, false);
+    EXPECT_EQ(fps->mText, "stale");
+    overlay->update(0.01f, false);
+    EXPECT_EQ(fps->mText, "FPS: 60");
+    ScreenManager::destroyDebugInfoOverlay();
 }

@@ -45,7 +45,10 @@ namespace PondleTest
         void launchReferralStore() override {}
         void authenticatePlayerWithPlatform() override { ++signIns; }
         void showPlatformAchievementsView() override {}
-        void sendAchievementToServer(const Kelvane::PropertyList&) override {}
+        void sendAchievementToServer(const Kelvane::PropertyList& properties) override
+        {
+            achievementReports.push_back(properties);
+        }
         void showAds(int screen) override { ads.push_back(screen); }
         void hideAds(int screen) override { ads.push_back(-screen); }
         void hideAds() override { ads.push_back(0); }
@@ -62,6 +65,7 @@ namespace PondleTest
 
         std::vector<Event> events;
         std::vector<int> ads; ///< shown screen ids, hidden ones negated (0: hide all)
+        std::vector<Kelvane::PropertyList> achievementReports; ///< what reached the platform, in order
         int signIns = 0;
         int cloudSyncs = 0;
     };

@@ -8,6 +8,7 @@
 
 #include <Kelvane/ScreenManagement/GameScreen.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
+#include <Pondle/Screens/DeveloperScreenLoader.h>
 #include <Pondle/Screens/RWScreen.h>
 #include <Pondle/Screens/ScreenTypes.h>
 
@@ -20,6 +21,8 @@ using Pondle::ScreenLoader;
 namespace PondleTest
 {
     const std::set<unsigned int> kIdsWithoutScreen = {503, 511, 520, 522, 538, 539, 553};
+    /// Built only by the developer loader, which a developer build registers beside the game's own.
+    const std::set<unsigned int> kDeveloperIds = {501, 502, 506, 507, 527, 530};
 
     /// The id a loaded screen carries: its loader id, except for the two that share another's.
     unsigned int carriedId(unsigned int loaderId)
@@ -39,7 +42,10 @@ TEST(ScreenLoaderTest, EveryKnownIdGivesAGameScreenCarryingItsId)
         if (PondleTest::kIdsWithoutScreen.count(id))
             continue;
         Kelvane::ScreenManager::ScreenLoaderParameters request{id, nullptr};
-        ScreenLoader::screenFromName(&request);
+        if (PondleTest::kDeveloperIds.count(id))
+            Pondle::DeveloperScreenLoader::screenFromName(&request);
+        else
+            ScreenLoader::screenFromName(&request);
         std::unique_ptr<Kelvane::GameScreen> screen(request.screen);
         ASSERT_NE(screen, nullptr) << id;
         EXPECT_NE(dynamic_cast<Pondle::RWScreen*>(screen.get()), nullptr) << id;

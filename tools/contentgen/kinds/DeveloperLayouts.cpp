@@ -63,11 +63,15 @@ namespace PondleContent
             return widgets;
         }
 
+        // White figures: the overlay sits over whatever screen is up.
         std::vector<Attributes> debugInfoOverlay()
         {
-            return {label(1400, "0.2 0.03", "0.38 0.04", 20, "Free:"),
-                    label(1401, "0.2 0.07", "0.38 0.04", 20, "Used:"),
-                    label(1402, "0.2 0.11", "0.38 0.04", 20, "FPS:")};
+            std::vector<Attributes> labels = {label(1400, "0.2 0.03", "0.38 0.04", 20, "Free:"),
+                                              label(1401, "0.2 0.07", "0.38 0.04", 20, "Used:"),
+                                              label(1402, "0.2 0.11", "0.38 0.04", 20, "FPS:")};
+            for (Attributes& attributes : labels)
+                attributes.push_back({"textColorRGB", "255 255 255"});
+            return labels;
         }
 
 

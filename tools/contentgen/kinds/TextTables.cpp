@@ -506,6 +506,16 @@ namespace PondleContent
              {"New featured level!", "Nouveau niveau vedette !", "Nuovo livello in vetrina!", "Neues Top-Level!",
               "¡Nuevo nivel destacado!", "注目の新レベル！", "新精选关卡！", "新精選關卡！", "Новый избранный уровень!",
               "새 추천 레벨!", "Nova fase em destaque!"}},
+            {"FRAMERATE_CHECK_1",
+             {"Checking the frame rate again...", "Nouvelle mesure de la fluidité...", "Nuova verifica della fluidità...",
+              "Bildrate wird erneut geprüft...", "Comprobando de nuevo la fluidez...", "フレームレートを再確認中...",
+              "正在重新检测帧率...", "正在重新檢測影格率...", "Повторная проверка частоты кадров...",
+              "프레임 속도를 다시 확인하는 중...", "Verificando a taxa de quadros de novo..."}},
+            {"FRAMERATE_CHECK_2",
+             {"One last frame rate check...", "Dernière mesure de la fluidité...", "Ultima verifica della fluidità...",
+              "Letzte Prüfung der Bildrate...", "Última comprobación de la fluidez...", "最後のフレームレート確認...",
+              "最后一次检测帧率...", "最後一次檢測影格率...", "Последняя проверка частоты кадров...",
+              "마지막 프레임 속도 확인 중...", "Última verificação da taxa de quadros..."}},
         };
 
         // A tab ends every field, the last of a row included; rows end with a line feed.
