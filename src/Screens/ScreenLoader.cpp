@@ -138,8 +138,6 @@ namespace Pondle
         case ST_EDITOR_LEVEL_SELECT:
         case ST_EDITOR_OBJECT_EDITOR:
         case ST_EDITOR_OBJECT_SELECT:
-        case ST_DROPBOX_MAIN_MENU:
-        case ST_PERFORMANCE_TEST:
         case ST_VUDAD_DEMO:
         case ST_VEXO_DOWNLOAD:
         case ST_LEVEL_SELECT_INSPIRED_BY:
