@@ -32,6 +32,12 @@ namespace Kelvane
         return std::remove(path.c_str()) == 0;
     }
 
+    bool FileHelper::writeFile(const std::string& path, const void* bytes, size_t size)
+    {
+        AtomicFileWriter out(path);
+        return out.isOpen() && out.write(bytes, size) && out.commit();
+    }
+
     void FileHelper::copyFile(const std::string& source, const std::string& destination)
     {
         FILE* in = std::fopen(source.c_str(), "rb");
