@@ -87,6 +87,7 @@ namespace Pondle
                 if (data.visible)
                     data.object->draw(&mSpriteBatch, drawLayer, false, OUTLINE_WIDTH);
             mSpriteBatch.flush();
+            mSpriteBatch.start(Kelvane::SpriteBatch::BM_OPTIMAL_LAYERED);
         }
         _drawSelection();
         mSpriteBatch.flush();

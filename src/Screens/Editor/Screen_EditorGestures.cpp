@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include <Kelvane/Graphics/GUI/ScreenCoord.h>
-#include <Kelvane/Graphics/GUI/Widgets/TwoFingerWidget.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Canvas.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_PushButton.h>
@@ -175,8 +174,16 @@ namespace Pondle
 
     void Screen_Editor::_canvasEvent(const Kelvane::Widget::WidgetActionRet& ret, Kelvane::Widget* widget)
     {
-        auto* canvas = dynamic_cast<Kelvane::TwoFingerWidget*>(widget);
-        if (mQueueMode != QM_Idle || !canvas || !canvas->mFinger)
+        auto* canvas = dynamic_cast<Kelvane::Widget_Canvas*>(widget);
+        if (mQueueMode != QM_Idle || !canvas)
+            return;
+        // A tap is reported once its finger has gone; the canvas keeps where it was lifted.
+        if (ret.valInt == Kelvane::Widget_Canvas::CE_TAP)
+        {
+            selectObject(screenToWorld(canvas->mStartPosition), nullptr);
+            return;
+        }
+        if (!canvas->mFinger)
             return;
         const Kelvane::FingerInfo& finger = *canvas->mFinger;
         switch (ret.valInt)
@@ -186,9 +193,6 @@ namespace Pondle
             break;
         case Kelvane::Widget_Canvas::CE_DRAG:
             _fingerMoved(finger.position, finger.prevPosition);
-            break;
-        case Kelvane::Widget_Canvas::CE_TAP:
-            selectObject(screenToWorld(finger.position), nullptr);
             break;
         case Kelvane::Widget_Canvas::CE_PINCH:
             if (canvas->mSecondFinger)

@@ -67,6 +67,8 @@ namespace EditorTest
         Kelvane::ScreenCoord::sScreenSize = Kelvane::Vector2(320.0f, 480.0f);
         Pondle::GameSettings::UserStoreBasePath = store.path();
         files.add(Pondle::Screen_Editor::LAYOUT_PATH, layout());
+        files.add("/Pondle/Textures/bg.png",
+                  PondleTest::encodePNG(2, 2, std::vector<Kelvane::Color>(4, Kelvane::Color(40, 60, 200, 255))));
         files.add("/Pondle/Objects/spout.hs", description({{"Type", "spout"},
                                                            {"SpoutType", "openspout"},
                                                            {"FluidType", "water"},
