@@ -369,10 +369,13 @@ namespace Pondle
         InteractiveObject* start = b->getWorldPosition2D().x < a->getWorldPosition2D().x ? b : a;
         InteractiveObject* end = start == a ? b : a;
         Vector2 d = start->getWorldPosition2D() - end->getWorldPosition2D();
-        mTrackAngle = d.x != 0.0f ? std::atan(d.y / d.x) : (d.y >= 0.0f ? 1.0f : -1.0f) * Kelvane::MathConstants::HALF_PI;
-        float length = firstPiece->getSpriteWorldSizeAt(0).x - 0.1f;
+        // Straight up or down: taken as if the start lay a hair to the left, so the track is laid upwards from
+        // the lower end like every other steep track.
+        mTrackAngle = d.x != 0.0f ? std::atan(d.y / d.x) : (d.y > 0.0f ? -1.0f : 1.0f) * Kelvane::MathConstants::HALF_PI;
+        const bool drawn = !firstPiece->mBackgroundSprites.empty() || !firstPiece->mForegroundSprites.empty();
+        float length = drawn ? firstPiece->getSpriteWorldSizeAt(0).x - 0.1f : 0.0f;
         if (length <= 0.0f)
-            length = 1.0f; // a piece without a sprite still makes a track, one unit a piece
+            length = 1.0f; // a piece without a usable sprite still makes a track, one unit a piece
         const float span = std::sqrt(d.x * d.x + d.y * d.y);
         int count = static_cast<int>(std::floor(span / length + 1.0f));
         if (count > 1 && std::fmod(span, length) < length / 2.0f)
