@@ -2,6 +2,7 @@
 
 #include <Kelvane/Containers/Callback.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
+#include <Pondle/Screens/Editor/Screen_Editor.h>
 #include <Pondle/Screens/ScreenTypes.h>
 #include <Pondle/Screens/Screen_DebugInfoOverlay.h>
 #include <Pondle/Screens/Screen_DebugMenu.h>
@@ -27,6 +28,8 @@ namespace Pondle
             return new Screen_DebugMenu();
         case ST_DEBUG_INFO_OVERLAY:
             return new Screen_DebugInfoOverlay();
+        case ST_EDITOR:
+            return new Screen_Editor();
         default:
             return nullptr;
         }

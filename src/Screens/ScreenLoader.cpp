@@ -121,7 +121,6 @@ namespace Pondle
         case ST_DEBUG_INFO_OVERLAY:
         case ST_LOTW_PROCESSING:
         case ST_IAP_PROCESSING:
-        case ST_EDITOR:
         case ST_EDITOR_LEVEL_SELECT:
         case ST_EDITOR_OBJECT_EDITOR:
         case ST_EDITOR_OBJECT_SELECT:

@@ -8,6 +8,7 @@
 
 #include <Kelvane/ScreenManagement/GameScreen.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
+#include <Pondle/Screens/DeveloperScreenLoader.h>
 #include <Pondle/Screens/RWScreen.h>
 #include <Pondle/Screens/ScreenTypes.h>
 
@@ -20,6 +21,7 @@ using Pondle::ScreenLoader;
 namespace PondleTest
 {
     const std::set<unsigned int> kIdsWithoutScreen = {503, 511, 520, 522, 538, 539, 553};
+    const std::set<unsigned int> kDeveloperIds = {Pondle::ST_EDITOR};
 
     /// The id a loaded screen carries: its loader id, except for the two that share another's.
     unsigned int carriedId(unsigned int loaderId)
@@ -40,6 +42,8 @@ TEST(ScreenLoaderTest, EveryKnownIdGivesAGameScreenCarryingItsId)
             continue;
         Kelvane::ScreenManager::ScreenLoaderParameters request{id, nullptr};
         ScreenLoader::screenFromName(&request);
+        if (!request.screen && PondleTest::kDeveloperIds.count(id)) // made by the developer build's own loader
+            request.screen = Pondle::DeveloperScreenLoader::createScreen(id);
         std::unique_ptr<Kelvane::GameScreen> screen(request.screen);
         ASSERT_NE(screen, nullptr) << id;
         EXPECT_NE(dynamic_cast<Pondle::RWScreen*>(screen.get()), nullptr) << id;
