@@ -4,8 +4,6 @@
 #include <Pondle/Screens/VisualHint.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 #include <GLES/gl.h>
 #include <libxml/tree.h>
@@ -14,6 +12,7 @@
 #include <Kelvane/Core/PropertyList.h>
 #include <Kelvane/Core/StringHelper.h>
 #include <Kelvane/Graphics/GLDispatch.h>
+#include <Kelvane/IO/FileHelper.h>
 #include <Kelvane/Graphics/SpriteBatch.h>
 #include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Kelvane/Utilities/BroadcastManager.h>
@@ -73,24 +72,6 @@ namespace Pondle
                 }
             }
             return document;
-        }
-
-        /// Writes `size` bytes beside `path` and renames them into place, so a failed write never leaves half a
-        /// hint file under the real name.
-        bool writeWholeFile(const std::string& path, const void* bytes, size_t size)
-        {
-            std::error_code error;
-            std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-            const std::string temporary = path + ".partial";
-            std::FILE* file = std::fopen(temporary.c_str(), "wb");
-            if (!file)
-                return false;
-            const bool written = std::fwrite(bytes, 1, size, file) == size;
-            const bool closed = std::fclose(file) == 0;
-            if (written && closed && std::rename(temporary.c_str(), path.c_str()) == 0)
-                return true;
-            std::remove(temporary.c_str());
-            return false;
         }
 
         float distanceSquared(const Vector2& a, const Vector2& b) { return (a - b).lengthSquared(); }
@@ -421,7 +402,7 @@ namespace Pondle
         xmlChar* text = nullptr;
         int size = 0;
         xmlDocDumpFormatMemoryEnc(document, &text, &size, "UTF-8", 1);
-        const bool written = text && size > 0 && writeWholeFile(path, text, static_cast<size_t>(size));
+        const bool written = text && size > 0 && Kelvane::FileHelper::writeFile(path, text, static_cast<size_t>(size));
         xmlFree(text);
         xmlFreeDoc(document);
         if (!written)

@@ -3,7 +3,6 @@
 #include <Pondle/Screens/Editor/Screen_Editor.h>
 
 #include <cstdio>
-#include <filesystem>
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -80,14 +79,12 @@ namespace Pondle
 
         std::string indexed(const char* stem, size_t i) { return stem + std::to_string(i); }
 
-        // The directory entry of `path` made, then the document written beside it and renamed into place.
+        // The document written beside `path` and renamed into place.
         bool writeDocument(xmlDoc* document, const std::string& path)
         {
             xmlChar* text = nullptr;
             int size = 0;
             xmlDocDumpFormatMemoryEnc(document, &text, &size, "UTF-8", 1);
-            std::error_code error;
-            std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
             const bool written = text && size > 0 && Kelvane::FileHelper::writeFile(path, text, static_cast<size_t>(size));
             xmlFree(text);
             xmlFreeDoc(document);

@@ -1,6 +1,7 @@
 #include <Kelvane/IO/FileHelper.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,6 +35,8 @@ namespace Kelvane
 
     bool FileHelper::writeFile(const std::string& path, const void* bytes, size_t size)
     {
+        std::error_code error;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
         AtomicFileWriter out(path);
         return out.isOpen() && out.write(bytes, size) && out.commit();
     }

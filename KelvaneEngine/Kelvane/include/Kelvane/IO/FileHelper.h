@@ -18,7 +18,8 @@ namespace Kelvane
         /// check the destination afterwards.
         static void copyFile(const std::string& source, const std::string& destination);
         /// Writes `size` bytes to `path` beside it and renames them into place, so a failed write leaves what was
-        /// there before. False when the file could not be written completely.
+        /// there before; makes the missing folders of the path first. False when the file could not be written
+        /// completely.
         static bool writeFile(const std::string& path, const void* bytes, size_t size);
         /// Writes the folder entry of `path` to disk, so that a rename into that folder survives a power cut.
         static void syncFolderOf(const std::string& path);
