@@ -485,7 +485,9 @@ namespace Pondle
     void Screen_Editor::_popAllChildScreens()
     {
         mHintsActive = false;
-        while (Kelvane::ScreenManager::peekTop() && Kelvane::ScreenManager::peekTop() != this)
+        // Pops are queued: one for every screen stacked above the editor now.
+        const std::vector<Kelvane::GameScreen*>& stack = Kelvane::ScreenManager::mScreenStack;
+        for (auto it = stack.rbegin(); it != stack.rend() && *it != this; ++it)
             Kelvane::ScreenManager::popScreen(true);
     }
 

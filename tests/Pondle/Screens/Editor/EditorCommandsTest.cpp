@@ -5,6 +5,11 @@
 #include <cmath>
 
 #include <ImageFiles.h>
+#include <ScreenManagerState.h>
+#include <Kelvane/Containers/Callback.h>
+#include <Kelvane/ScreenManagement/ScreenManager.h>
+#include <Pondle/Screens/RWScreen.h>
+#include <Pondle/Screens/ScreenTypes.h>
 #include <Pondle/Interactive/Door.h>
 #include <Pondle/Interactive/Generator.h>
 #include <Pondle/Interactive/InteractiveObject.h>
@@ -222,7 +227,9 @@ namespace EditorTest
                     EXPECT_NEAR(entry.first->getWorldAngleZ(), source.object->getWorldAngleZ(), 1e-5f) << name;
                     EXPECT_EQ(copy.properties.keyExists("Colour"), source.properties.keyExists("Colour")) << name;
                     if (source.properties.keyExists("Strength"))
+                    {
                         EXPECT_EQ(copy.properties["Strength"].asString(), "7");
+                    }
                 }
             }
             EXPECT_TRUE(matched) << entry.first->getName();
@@ -277,5 +284,106 @@ namespace EditorTest
             const Vector2 end = object(c.angle == 0.0f ? "B" : "A")->getWorldPosition2D();
             EXPECT_LT((end - c.end).length(), 1e-3f);
         }
+    }
+}
+
+namespace EditorTest
+{
+    namespace
+    {
+        /// A screen that keeps the properties it was pushed with.
+        class RecordedScreen : public Pondle::RWScreen
+        {
+        public:
+            explicit RecordedScreen(unsigned int id) : RWScreen(id) {}
+            void loadPropertyList(const Kelvane::PropertyList& properties) override { pushedWith = properties; }
+            void enter() override {}
+            void exit() override {}
+            void update(float, bool) override {}
+            void draw(int) override {}
+            Kelvane::PropertyList pushedWith;
+        };
+
+        std::vector<RecordedScreen*> recorded;
+
+        void recordScreen(void* parameters)
+        {
+            auto* request = static_cast<Kelvane::ScreenManager::ScreenLoaderParameters*>(parameters);
+            recorded.push_back(new RecordedScreen(request->name));
+            request->screen = recorded.back();
+        }
+    }
+
+    class EditorScreensTest : public EditorFixture
+    {
+    protected:
+        void SetUp() override
+        {
+            EditorFixture::SetUp();
+            PondleTest::resetScreenManagerState();
+            recorded.clear();
+            Kelvane::ScreenManager::addScreenLoader(Kelvane::CreateCallbackPtr(&recordScreen), 1);
+        }
+        void TearDown() override
+        {
+            PondleTest::resetScreenManagerState();
+            recorded.clear();
+            EditorFixture::TearDown();
+        }
+        /// The properties the last recorded screen of `id` was pushed with; fails without one.
+        Kelvane::PropertyList pushed(unsigned int id)
+        {
+            for (auto it = recorded.rbegin(); it != recorded.rend(); ++it)
+                if ((*it)->mName == id)
+                    return (*it)->pushedWith;
+            ADD_FAILURE() << "no screen " << id << " was pushed";
+            return Kelvane::PropertyList();
+        }
+    };
+
+    TEST_F(EditorScreensTest, PlayTestSavesIntoTheStoreAndPushesTheGameOnThatFile)
+    {
+        open(levelXml({{"A", {0, 0}, {{"Filename", BOX}}}}));
+        editor->selectObject(object("A"), false);
+        // The editor on the stack under two screens (the palette and the hint overlay, say).
+        std::vector<Kelvane::GameScreen*>& stack = Kelvane::ScreenManager::mScreenStack;
+        stack.push_back(editor.get());
+        stack.push_back(new RecordedScreen(Pondle::ST_EDITOR_OBJECT_SELECT));
+        stack.push_back(new RecordedScreen(Pondle::ST_VISUAL_HINTS));
+        press(Screen_Editor::W_PLAY);
+        Kelvane::ScreenManager::update(0.0f);
+        ASSERT_EQ(stack.size(), 2u);
+        EXPECT_EQ(stack[0], editor.get());
+        EXPECT_EQ(stack[1]->mName, Pondle::ST_GAME);
+        stack.erase(stack.begin()); // the fixture owns the editor
+        const Kelvane::PropertyList game = pushed(Pondle::ST_GAME);
+        EXPECT_EQ(game["MetaFile"].asString(), store.path() + "/metaTemp.xml");
+        EXPECT_EQ(game["Level"].asString(), levelPath);
+        EXPECT_EQ(game["Name"].asString(), "WIP");
+        EXPECT_TRUE(game["CameFromEditor"].asBool());
+        EXPECT_EQ(game["CameraSize"].asVector2(), Vector2(64, 96));
+        EXPECT_NE(readFile(store.path() + "/metaTemp.xml").find("<Object name=\"A\">"), std::string::npos);
+        EXPECT_TRUE(editor->getSelection().empty());
+    }
+
+    TEST_F(EditorScreensTest, ReloadPushesANewEditorOnTheSameLevelFoldersAndCamera)
+    {
+        open(levelXml({}));
+        editor.reset(new OpenEditor());
+        Kelvane::PropertyList properties;
+        properties.setValueForKey("Level", Kelvane::Property(levelPath));
+        properties.setValueForKey("FolderSize", Kelvane::Property(1));
+        properties.setValueForKey("Folder0", Kelvane::Property("Pack1"));
+        properties.setValueForKey("CameraPos", Kelvane::Property(Vector2(2, 3)));
+        editor->loadPropertyList(properties);
+        editor->enter();
+        press(Screen_Editor::W_RELOAD);
+        Kelvane::ScreenManager::update(0.0f);
+        const Kelvane::PropertyList again = pushed(Pondle::ST_EDITOR);
+        EXPECT_EQ(again["Level"].asString(), levelPath);
+        EXPECT_EQ(again["FolderSize"].asInt(), 1);
+        EXPECT_EQ(again["Folder0"].asString(), "Pack1");
+        EXPECT_EQ(again["CameraPos"].asVector2(), Vector2(2, 3));
+        EXPECT_EQ(again["CameraSize"].asVector2(), editor->getCameraSize());
     }
 }
