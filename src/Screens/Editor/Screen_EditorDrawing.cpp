@@ -11,6 +11,7 @@
 #include <Pondle/Interactive/Door.h>
 #include <Pondle/Interactive/Generator.h>
 #include <Pondle/Interactive/InteractiveObject.h>
+#include <Pondle/Interactive/ObjectMath.h>
 #include <Pondle/Interactive/Spout.h>
 #include <Pondle/Interactive/WindGenerator.h>
 #include <Pondle/World/World.h>
@@ -33,13 +34,6 @@ namespace Pondle
         const Color CYAN(0, 255, 255, 255);
         const Color YELLOW(255, 255, 0, 255);
         const Color PURPLE(160, 32, 240, 255);
-
-        Vector2 rotated(const Vector2& v, float angle)
-        {
-            const float c = std::cos(angle);
-            const float s = std::sin(angle);
-            return Vector2(v.x * c - v.y * s, v.x * s + v.y * c);
-        }
     }
 
     void Screen_Editor::draw(int pass)
@@ -142,7 +136,7 @@ namespace Pondle
     void Screen_Editor::_drawLink(const Vector2& from, const Vector2& to, const Color& colour, bool arrow)
     {
         const Vector2 d = to - from;
-        const float length = std::sqrt(d.x * d.x + d.y * d.y);
+        const float length = d.length();
         const float angle = std::atan2(d.y, d.x);
         mSpriteBatch.drawQuad(LINK_LAYER, mLineTexture, (from + to) * 0.5f, angle, Vector2(length, LINK_WIDTH), colour);
         if (!arrow || length <= 0.0f)
@@ -150,7 +144,7 @@ namespace Pondle
         const Vector2 back(-d.x / length, -d.y / length);
         for (float turn : {ARROW_SPREAD, -ARROW_SPREAD})
         {
-            const Vector2 arm = rotated(back, turn);
+            const Vector2 arm = ObjectMath::rotated(back, turn);
             mSpriteBatch.drawQuad(LINK_LAYER, mLineTexture, to + arm * (ARROW_LENGTH / 2.0f),
                                   std::atan2(arm.y, arm.x), Vector2(ARROW_LENGTH, LINK_WIDTH), colour);
         }
@@ -164,7 +158,7 @@ namespace Pondle
         for (size_t i = 1; i < data.path.size(); ++i)
         {
             const auto toWorld = [&](const Vector2& p) {
-                return position + rotated(Vector2(p.x * scale.x, p.y * scale.y), angle);
+                return position + ObjectMath::rotated(Vector2(p.x * scale.x, p.y * scale.y), angle);
             };
             mSpriteBatch.drawLineColored(PATH_LAYER, toWorld(data.path[i - 1]), toWorld(data.path[i]), OUTLINE_WIDTH,
                                          GREEN);

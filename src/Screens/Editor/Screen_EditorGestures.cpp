@@ -11,6 +11,7 @@
 #include <Kelvane/Graphics/GUI/Widgets/Widget_PushButton.h>
 #include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Pondle/Interactive/InteractiveObject.h>
+#include <Pondle/Interactive/ObjectMath.h>
 #include <Pondle/Screens/VisualHint.h>
 #include <Pondle/World/World.h>
 
@@ -28,25 +29,6 @@ namespace Pondle
 
         // `r` rounded half away from zero to a multiple of 5 degrees.
         float toFiveDegrees(float r) { return std::round(r * 11.459155f) * FIVE_DEGREES; }
-
-        Vector2 rotated(const Vector2& v, float angle)
-        {
-            const float c = std::cos(angle);
-            const float s = std::sin(angle);
-            return Vector2(v.x * c - v.y * s, v.x * s + v.y * c);
-        }
-
-        Vector2 unitOrSame(const Vector2& v)
-        {
-            const float length = std::sqrt(v.x * v.x + v.y * v.y);
-            return length > 1e-8f ? Vector2(v.x / length, v.y / length) : v;
-        }
-
-        float distance(const Vector2& a, const Vector2& b)
-        {
-            const Vector2 d = b - a;
-            return std::sqrt(d.x * d.x + d.y * d.y);
-        }
     }
 
     // ---- selection ----
@@ -252,8 +234,8 @@ namespace Pondle
                 mRotating = true;
                 _updateSelectionOriginalValues();
             }
-            const Vector2 p = unitOrSame(secondPrevious - firstPrevious);
-            const Vector2 c = unitOrSame(second - first);
+            const Vector2 p = ObjectMath::unitOrSame(secondPrevious - firstPrevious);
+            const Vector2 c = ObjectMath::unitOrSame(second - first);
             const float d = std::min(std::max(p.x * c.x + p.y * c.y, 0.0f), 1.0f);
             const float step = std::acos(d);
             _turnSelection(p.x * c.y - p.y * c.x >= 0.0f ? -step : step);
@@ -261,8 +243,8 @@ namespace Pondle
         }
         const Vector2 screen = Kelvane::ScreenCoord::sScreenSize;
         const Vector2 oldSize = mCameraSize;
-        const float dp = distance(firstPrevious, secondPrevious);
-        const float dc = distance(first, second);
+        const float dp = (secondPrevious - firstPrevious).length();
+        const float dc = (second - first).length();
         mCameraSize.x += mCameraSize.x * (dp - dc) / screen.x;
         mCameraSize.y = mCameraSize.x * screen.y / screen.x;
         const Vector2 previousMid = (firstPrevious + secondPrevious) * 0.5f;
@@ -286,7 +268,7 @@ namespace Pondle
             centre = centre + entry.second.startPosition;
         centre = centre * (1.0f / static_cast<float>(mSelection.size()));
         for (const auto& entry : mSelection)
-            _placeObject(entry.first, centre + rotated(entry.second.startPosition - centre, r),
+            _placeObject(entry.first, centre + ObjectMath::rotated(entry.second.startPosition - centre, r),
                          entry.second.startAngle + r);
     }
 

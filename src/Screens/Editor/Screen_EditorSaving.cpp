@@ -10,16 +10,14 @@
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/Core/MathConstants.h>
 #include <Kelvane/Core/StringHelper.h>
-#include <Kelvane/IO/FileHelper.h>
-#include <Kelvane/Utilities/BroadcastManager.h>
-#include <Kelvane/Utilities/Message.h>
+#include <Kelvane/IO/XML.h>
 #include <Pondle/Core/GameSettings.h>
-#include <Pondle/Core/MessageIds.h>
 #include <Pondle/Interactive/Door.h>
 #include <Pondle/Interactive/Generator.h>
 #include <Pondle/Interactive/InteractiveObject.h>
 #include <Pondle/Interactive/Spout.h>
 #include <Pondle/Interactive/WindGenerator.h>
+#include <Pondle/Screens/LevelFileCopy.h>
 #include <Pondle/World/World.h>
 
 namespace Pondle
@@ -34,7 +32,6 @@ namespace Pondle
     {
         const char* const LOG_CHANNEL = "EDT";
         const char* const LEVEL_FOLDER = "/Pondle/Levels/";
-        const char* const COPY_FOLDER = "Content/Pondle/Levels/";
 
         const xmlChar* xml(const char* text) { return reinterpret_cast<const xmlChar*>(text); }
         const xmlChar* xml(const std::string& text) { return xml(text.c_str()); }
@@ -78,34 +75,6 @@ namespace Pondle
         }
 
         std::string indexed(const char* stem, size_t i) { return stem + std::to_string(i); }
-
-        // The document written beside `path` and renamed into place.
-        bool writeDocument(xmlDoc* document, const std::string& path)
-        {
-            xmlChar* text = nullptr;
-            int size = 0;
-            xmlDocDumpFormatMemoryEnc(document, &text, &size, "UTF-8", 1);
-            const bool written = text && size > 0 && Kelvane::FileHelper::writeFile(path, text, static_cast<size_t>(size));
-            xmlFree(text);
-            xmlFreeDoc(document);
-            if (!written)
-                Logger::printf(LOG_CHANNEL, Logger::ERROR, "'%s' could not be written\n", path.c_str());
-            return written;
-        }
-
-        // A name of its own that stays in the folder it is put in.
-        bool isPlainName(const std::string& name)
-        {
-            return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
-        }
-
-        void requestCopy(const std::string& source, const std::string& destination)
-        {
-            Kelvane::Message copy(Kelvane::MC_Game, MID_RequestCopyFile);
-            copy.mProperties.setValueForKey("src", Property(source));
-            copy.mProperties.setValueForKey("dest", Property(destination));
-            Kelvane::BroadcastManager::getInstancePtr()->messageTx(copy);
-        }
     }
 
     PropertyList Screen_Editor::savedProperties(ObjectData& data) const
@@ -197,7 +166,7 @@ namespace Pondle
             xmlNewProp(element, xml("brCell"), xml(bottomRight));
             addProperties(element, region.properties);
         }
-        const bool written = writeDocument(document, path);
+        const bool written = Kelvane::XMLDocument::saveFormatted(document, path);
         groupsWritten = saveEditorMetafile(StringHelper::changeExtension(path, ".editordata"));
         xmlCleanupMemory();
         return written;
@@ -218,13 +187,13 @@ namespace Pondle
             for (InteractiveObject* member : group)
                 xmlNewProp(addElement(element, "Object"), xml("name"), xml(member->getName()));
         }
-        return writeDocument(document, path);
+        return Kelvane::XMLDocument::saveFormatted(document, path);
     }
 
     std::string Screen_Editor::savePath() const
     {
         const std::string name = StringHelper::changeExtension(StringHelper::removePath(mLevelPath), ".xml");
-        if (GameSettings::UserStoreBasePath.empty() || !isPlainName(StringHelper::removeExtension(name)))
+        if (GameSettings::UserStoreBasePath.empty() || !LevelFileCopy::isPlainName(StringHelper::removeExtension(name)))
             return std::string();
         return GameSettings::UserStoreBasePath + LEVEL_FOLDER + name;
     }
@@ -240,15 +209,11 @@ namespace Pondle
         }
         bool groupsWritten = false;
         saveLevel(path, groupsWritten);
-        std::string destination = COPY_FOLDER;
-        for (const std::string& folder : mFolders)
-            if (isPlainName(folder))
-                destination += folder + "/";
-        destination += StringHelper::removePath(path);
-        requestCopy(path, destination);
+        const std::string destination = LevelFileCopy::destination(mFolders, StringHelper::removePath(path));
+        LevelFileCopy::request(path, destination);
         if (groupsWritten)
-            requestCopy(StringHelper::changeExtension(path, ".editordata"),
-                        StringHelper::changeExtension(destination, ".editordata"));
+            LevelFileCopy::request(StringHelper::changeExtension(path, ".editordata"),
+                                   StringHelper::changeExtension(destination, ".editordata"));
     }
 
     std::string Screen_Editor::playTestPath()

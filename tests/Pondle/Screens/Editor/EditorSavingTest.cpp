@@ -15,29 +15,17 @@
 #include <Pondle/Interactive/Spout.h>
 #include <Pondle/World/World.h>
 
+#include "CopyRequests.h"
 #include "EditorTestSupport.h"
 
 using Kelvane::Vector2;
 using Pondle::Screen_Editor;
+using PondleTest::CopyRequests;
 
 namespace EditorTest
 {
     namespace
     {
-        /// Every copy request the editor sends, as (src, dest).
-        class CopyRequests : public Kelvane::MessageReceiver
-        {
-        public:
-            CopyRequests() : Kelvane::MessageReceiver(Kelvane::MC_Game) {}
-            bool messageRx(const Kelvane::Message& message) override
-            {
-                if (message.mID == Pondle::MID_RequestCopyFile)
-                    requests.push_back({message.mProperties["src"].asString(), message.mProperties["dest"].asString()});
-                return false;
-            }
-            std::vector<std::pair<std::string, std::string>> requests;
-        };
-
         const char* const SPOUT = "/Pondle/Objects/spout.hs";
 
         // Two spouts (one only with its file's defaults, one with a stronger jet), a drain linked to both, a box
