@@ -58,8 +58,8 @@ namespace Pondle
         Kelvane::TextureManager* textures = Kelvane::TextureManager::getManager();
         mBackgroundTexture = textures->getTexture(BACKGROUND_TEXTURE);
         mLineTexture = textures->getTexture(LINE_TEXTURE);
-        Kelvane::WidgetHelper::loadWidgetsXML(LAYOUT_PATH, mWidgetManager,
-                                              Kelvane::CreateMemberCallbackPtr(*this, &Screen_Editor::_finishedLoadingWidgets));
+        const auto loaded = Kelvane::CreateMemberCallbackPtr(*this, &Screen_Editor::_finishedLoadingWidgets);
+        Kelvane::WidgetHelper::loadWidgetsXML(LAYOUT_PATH, mWidgetManager, loaded);
     }
 
     void Screen_Editor::exit() {}

@@ -21,6 +21,7 @@ namespace Pondle
 {
     class InteractiveObject;
     class Pipe;
+    class Screen_VisualHints;
     class VisualHint;
     class World;
 
@@ -244,6 +245,7 @@ namespace Pondle
         void _editObject(InteractiveObject* object);
         void _openPalette();
         void _showHints();
+        Screen_VisualHints* _hintOverlay();
         void _hideHints();
         void _playTest();
         void _reload();

@@ -193,7 +193,8 @@ namespace Pondle
         for (const auto& entry : mSelection)
             group.insert(entry.first);
         mGroups.push_back(group);
-        Logger::printf(LOG_CHANNEL, Logger::DEBUG, "created new group with [%d] objects\n", static_cast<int>(group.size()));
+        Logger::printf(LOG_CHANNEL, Logger::DEBUG, "created new group with [%d] objects\n",
+                       static_cast<int>(group.size()));
     }
 
     void Screen_Editor::_toggleGhost()
@@ -371,7 +372,8 @@ namespace Pondle
         Vector2 d = start->getWorldPosition2D() - end->getWorldPosition2D();
         // Straight up or down: taken as if the start lay a hair to the left, so the track is laid upwards from
         // the lower end like every other steep track.
-        mTrackAngle = d.x != 0.0f ? std::atan(d.y / d.x) : (d.y > 0.0f ? -1.0f : 1.0f) * Kelvane::MathConstants::HALF_PI;
+        const float vertical = (d.y > 0.0f ? -1.0f : 1.0f) * Kelvane::MathConstants::HALF_PI;
+        mTrackAngle = d.x != 0.0f ? std::atan(d.y / d.x) : vertical;
         const bool drawn = !firstPiece->mBackgroundSprites.empty() || !firstPiece->mForegroundSprites.empty();
         float length = drawn ? firstPiece->getSpriteWorldSizeAt(0).x - 0.1f : 0.0f;
         if (length <= 0.0f)
@@ -460,11 +462,16 @@ namespace Pondle
         Kelvane::ScreenManager::commitScreenChanges();
     }
 
+    Screen_VisualHints* Screen_Editor::_hintOverlay()
+    {
+        return dynamic_cast<Screen_VisualHints*>(Kelvane::ScreenManager::getScreenWithName(ST_VISUAL_HINTS));
+    }
+
     void Screen_Editor::_showHints()
     {
         mHideWhenCovered = false;
         mHintsActive = true;
-        if (auto* overlay = dynamic_cast<Screen_VisualHints*>(Kelvane::ScreenManager::getScreenWithName(ST_VISUAL_HINTS)))
+        if (Screen_VisualHints* overlay = _hintOverlay())
         {
             overlay->reEnter();
             return;
@@ -478,7 +485,7 @@ namespace Pondle
     void Screen_Editor::_hideHints()
     {
         _setVisible(W_HINTS, false);
-        if (auto* overlay = dynamic_cast<Screen_VisualHints*>(Kelvane::ScreenManager::getScreenWithName(ST_VISUAL_HINTS)))
+        if (Screen_VisualHints* overlay = _hintOverlay())
             overlay->removeScreen();
     }
 

@@ -256,8 +256,8 @@ namespace Pondle
         }
 
         mObjects.push_back(data);
-        InteractiveObject::getDefaultProperties(data.fileName,
-                                                Kelvane::CreateMemberCallbackPtr(*this, &Screen_Editor::_gotDefaultProperties));
+        const auto answer = Kelvane::CreateMemberCallbackPtr(*this, &Screen_Editor::_gotDefaultProperties);
+        InteractiveObject::getDefaultProperties(data.fileName, answer);
         detachKeepingPlace(*object);
     }
 

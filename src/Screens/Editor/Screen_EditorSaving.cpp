@@ -91,7 +91,8 @@ namespace Pondle
         for (size_t i = 0; i < data.spoutConnections.size(); ++i)
         {
             saved.setValueForKey(indexed("ConnectedSpout", i), Property(data.spoutConnections[i].spoutName));
-            saved.setValueForKey(indexed("ConnectedSpoutProbability", i), Property(data.spoutConnections[i].probability));
+            saved.setValueForKey(indexed("ConnectedSpoutProbability", i),
+                                 Property(data.spoutConnections[i].probability));
         }
         size_t target = 0;
         for (const std::string& name : data.connectedObjects)
@@ -218,6 +219,7 @@ namespace Pondle
 
     std::string Screen_Editor::playTestPath()
     {
-        return GameSettings::UserStoreBasePath.empty() ? std::string() : GameSettings::UserStoreBasePath + "/metaTemp.xml";
+        const std::string& store = GameSettings::UserStoreBasePath;
+        return store.empty() ? std::string() : store + "/metaTemp.xml";
     }
 }

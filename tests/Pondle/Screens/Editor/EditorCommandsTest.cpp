@@ -30,11 +30,18 @@ namespace EditorTest
 
         std::string linkingLevel()
         {
-            return levelXml({{"Drain", {0, -15}, {{"Type", "spout"}, {"Filename", "/Pondle/Objects/drain.hs"}, {"SpoutType", "drain"}}},
-                             {"Spout1", {-15, 10}, {{"Type", "spout"}, {"Filename", SPOUT}, {"SpoutType", "openspout"}}},
-                             {"Spout2", {0, 10}, {{"Type", "spout"}, {"Filename", SPOUT}, {"SpoutType", "openspout"}}},
-                             {"Spout3", {15, 10}, {{"Type", "spout"}, {"Filename", SPOUT}, {"SpoutType", "openspout"}}},
-                             {"Generator", {-15, -15}, {{"Type", "generator"}, {"Filename", "/Pondle/Objects/generator.hs"}}},
+            const auto spout = [](const char* type) {
+                return std::vector<std::pair<std::string, std::string>>{
+                    {"Type", "spout"}, {"Filename", SPOUT}, {"SpoutType", type}};
+            };
+            auto drain = spout("drain");
+            drain[1].second = "/Pondle/Objects/drain.hs";
+            return levelXml({{"Drain", {0, -15}, drain},
+                             {"Spout1", {-15, 10}, spout("openspout")},
+                             {"Spout2", {0, 10}, spout("openspout")},
+                             {"Spout3", {15, 10}, spout("openspout")},
+                             {"Generator", {-15, -15},
+                              {{"Type", "generator"}, {"Filename", "/Pondle/Objects/generator.hs"}}},
                              {"Door", {15, -15}, {{"Type", "door"}, {"Filename", "/Pondle/Objects/door_gate.hs"}}},
                              {"Switch", {-15, 0}, {{"Type", "switch"}, {"Filename", "/Pondle/Objects/switch.hs"}}},
                              {"Box", {15, 0}, {{"Filename", BOX}}}});

@@ -153,7 +153,9 @@ namespace EditorTest
             // Screen y points down: a clockwise swing on the screen turns the objects clockwise in the world.
             EXPECT_NEAR(degrees(angle), c.snap ? -35.0f : -33.0f, c.snap ? 1e-3f : 0.1f);
             if (c.snap)
+            {
                 EXPECT_TRUE(isMultipleOf(degrees(angle), 5.0f));
+            }
             if (c.selected.size() == 2)
             {
                 const Vector2 turned = object("C")->getWorldPosition2D() - object("A")->getWorldPosition2D();
