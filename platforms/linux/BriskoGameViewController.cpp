@@ -22,6 +22,7 @@
 #include <Pondle/Platform/Downloads/ShellAlerts.h>
 #include <Pondle/Platform/FacebookManager.h>
 #include <Pondle/Platform/SocialBridge.h>
+#include <Pondle/Platform/SocialRecord.h>
 #include <Pondle/Platform/SocialTokenStore.h>
 #include <Pondle/Platform/PondleGame_Linux.h>
 #include <Pondle/Platform/ShellGLContexts.h>

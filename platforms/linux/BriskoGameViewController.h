@@ -10,6 +10,7 @@
 #include <Pondle/Platform/AudioSession.h>
 #include <Pondle/Platform/EAGLView.h>
 #include <Pondle/Platform/GameMovieView.h>
+#include <Pondle/Platform/PageRecord.h>
 #include <Pondle/Platform/ShellBridge.h>
 
 namespace Kelvane
@@ -39,7 +40,7 @@ namespace Pondle
     class DisplayLink;
     class FacebookManager;
     class SocialBridge;
-    class SocialNetworkClient;
+    class SocialRecord;
     class SocialTokenStore;
     class HostClock;
     class PondleGame_Linux;
@@ -172,12 +173,15 @@ namespace Pondle
 
         // ---- the shell's bridge ----
 
-        /// The platform requests of the game (pages, push, versions, age, storage, dates, movies, downloads),
-        /// the social network's and the cloud mirror's messages; answers are broadcast before it returns. True
-        /// when consumed.
+        /// The platform requests of the game (pages, push, versions, age, storage, dates, movies, downloads,
+        /// micro-blog posts), the social network's and the cloud mirror's messages; answers are broadcast before
+        /// it returns. True when consumed.
         bool messageRx(const Kelvane::Message& message) override;
+        /// The referral store's page (the setting PONDLE_REFERRAL_BOOTSTRAP_URL) goes to the page record.
         void goReferralStore() override;
+        /// The in-game web view's page goes to the page record.
         void goInAppUrl(const std::string& url) override;
+        /// The outside browser's page goes to the page record.
         void openExternalUrl(const std::string& url) override;
         void showAds(int screen) override;
         void hideAdsForScreen(int screen) override;
@@ -271,6 +275,16 @@ namespace Pondle
         bool hasGameLoaded() const { return mGameHasLoaded; }
         /// The social manager; null before the boot.
         FacebookManager* getFacebookManager() const { return mFacebookManager.get(); }
+        /// Where the social network's and the micro-blog's posts land; null before the boot.
+        SocialRecord* getSocialRecord() const { return mSocialRecord.get(); }
+        /// Every page the game asked to show, opened or not.
+        const PageRecord& getPageRecord() const { return mPages; }
+        /// The micro-blog's share sheet exists (this machine's own, which posts into the social record).
+        bool twitterAvailable = true;
+        /// The social record's file in the user's folder.
+        static const char* const SOCIAL_RECORD_FILE;
+        /// The page record's file in the user's folder.
+        static const char* const PAGE_RECORD_FILE;
 
     private:
         /// Every screen popped and the save database closed, for a clean end.
@@ -284,6 +298,10 @@ namespace Pondle
         bool _bridgeMessage(const Kelvane::Message& message, bool& consumed);
         void _answerVersion(const Kelvane::Message& message, bool withBuildInfo);
         void _openPage(int page, bool outside);
+        /// Records `address` as a page of `kind` and opens it in the desktop's browser when allowed.
+        void _showPage(PageRecord::Kind kind, const std::string& address);
+        /// The micro-blog share sheet for the message's text (and a capture of the screen when asked).
+        void _tweet(const Kelvane::Message& message);
         std::string _pageAddress(int page, bool outside) const;
         void _playMovie(const std::string& path);
         void _stopMovie();
@@ -303,7 +321,7 @@ namespace Pondle
         PondleGame_Linux* mGame = nullptr;
         std::unique_ptr<PondleGame_Linux> mOwnedGame;
         std::unique_ptr<CloudSync> mCloudSync;
-        std::unique_ptr<SocialNetworkClient> mSocialClient;
+        std::unique_ptr<SocialRecord> mSocialRecord;
         std::unique_ptr<SocialTokenStore> mSocialTokens;
         std::unique_ptr<FacebookManager> mFacebookManager;
         std::unique_ptr<SocialBridge> mSocialBridge;
@@ -331,6 +349,7 @@ namespace Pondle
         BriskoGameAppDelegate* mAppDelegate = nullptr;
         RemoteNotifications mRemoteNotifications;
         std::unique_ptr<ZVN::ZVNSystemURLOpener> mOwnedURLOpener;
+        PageRecord mPages;
         AudioSession mAudioSession;
         GameMovieView mMovieView;
         std::shared_ptr<MoviePlayerItem> mPlayerItem;

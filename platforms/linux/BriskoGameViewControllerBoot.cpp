@@ -24,8 +24,8 @@
 #include <Pondle/Platform/Downloads/DownloadCoordinator.h>
 #include <Pondle/Platform/Downloads/DownloadInstaller.h>
 #include <Pondle/Platform/FacebookManager.h>
-#include <Pondle/Platform/OfflineSocialNetworkClient.h>
 #include <Pondle/Platform/SocialBridge.h>
+#include <Pondle/Platform/SocialRecord.h>
 #include <Pondle/Platform/SocialTokenStore.h>
 #include <Pondle/Platform/PondleGame_Linux.h>
 #include <Pondle/Platform/ShellSettings.h>
@@ -84,6 +84,9 @@ namespace Pondle
         }
     }
 
+    const char* const BriskoGameViewController::SOCIAL_RECORD_FILE = "social.jsonl";
+    const char* const BriskoGameViewController::PAGE_RECORD_FILE = "pages.jsonl";
+
     void BriskoGameViewController::initializeGame()
     {
         PondleGame_Linux::installAsPlatform();
@@ -133,12 +136,15 @@ namespace Pondle
             files->addFileHandler(kBundleArchivePriority, mZrKeltexHandler.get());
         }
 
-        // The social network is offline on this platform: nobody logs in and no token is kept.
-        mSocialClient.reset(new OfflineSocialNetworkClient());
+        // The social network of this machine is its record: the local player logs in when asked and every post
+        // lands in the user's folder; no token is kept between runs.
+        mSocialRecord.reset(new SocialRecord());
+        mSocialRecord->setFile(_libraryPathWith(SOCIAL_RECORD_FILE));
+        mPages.setFile(_libraryPathWith(PAGE_RECORD_FILE));
         mSocialTokens.reset(new NoSocialTokenStore());
         FacebookManager::Configuration social;
         social.urlSuffix = "pqxipadfull";
-        mFacebookManager.reset(new FacebookManager(social, *mSocialClient, *mSocialTokens, nullptr));
+        mFacebookManager.reset(new FacebookManager(social, *mSocialRecord, *mSocialTokens, nullptr));
         mSocialBridge.reset(new SocialBridge(*mFacebookManager, nullptr, SocialBridge::Configuration()));
 
         mCloudSync->initiCloudAvailability();

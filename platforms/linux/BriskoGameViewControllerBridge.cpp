@@ -21,6 +21,8 @@
 #include <Pondle/Platform/PondleGame_Linux.h>
 #include <Pondle/Platform/ShellSettings.h>
 #include <Pondle/Platform/SocialBridge.h>
+#include <Pondle/Platform/SocialRecord.h>
+#include <ReferralStore/lib/ZVNReferralStoreConnectionManager.h>
 #include <ReferralStore/lib/ZVNReferralStoreWebView.h>
 #include <VANTlib/MainThreadQueue.h>
 #include <ZVOAnalytics/Network/classes/ZVOReachability.h>
@@ -44,7 +46,10 @@ namespace Pondle
         // The entries of GameSettings::enabledFeatures the player's age decides.
         const int kFeatureAgeKnown = 0;
         const int kFeaturePush = 1;
+        const int kFeatureMicroblog = 2;
         const int kFeatureRatePrompt = 4;
+        // The outside page that is the store's review page.
+        const int kStoreReviewPage = 3;
 
         // A key the sender left out reads as 0 or the empty text: every sender sets them, but a message is
         // no reason to stop the game.
@@ -142,16 +147,15 @@ namespace Pondle
                     sendMessage(MID_NotifyNotifiedAchievement);
                 return true;
             case MID_RequestOpenStoreLink:
-                openExternalUrl(ShellSettings::get(SettingNames::STORE_LINK));
+                _showPage(PageRecord::PK_STORE, ShellSettings::get(SettingNames::STORE_LINK));
                 return true;
             case MID_RequestTwitterAvailable:
-                // This platform has no micro-blog share sheet.
-                sendValue(MID_NotifyTwitterAvailable, "isAvailable", 0);
+                sendValue(MID_NotifyTwitterAvailable, "isAvailable",
+                          twitterAvailable && GameSettings::enabledFeatures[kFeatureMicroblog] ? 1 : 0);
                 consumed = false;
                 return true;
             case MID_RequestTweet:
-                Kelvane::Logger::printf(kLog, Kelvane::Logger::INFO, "the micro-blog share sheet is not available\n");
-                sendMessage(MID_NotifyTweetNotSent);
+                _tweet(message);
                 consumed = false;
                 return true;
             case MID_RequestReloadLocalization:
@@ -285,9 +289,32 @@ namespace Pondle
             address.compare(0, 4, "http") != 0)
             address = joined(ShellSettings::get(SettingNames::REDIRECT_BASE), page == 0 ? "/trv/fb" : "/trv/tw");
         if (outside)
-            openExternalUrl(address);
+            _showPage(page == kStoreReviewPage ? PageRecord::PK_STORE : PageRecord::PK_OUTSIDE, address);
         else if (mGame)
             mGame->openURL(address, false);
+    }
+
+    void BriskoGameViewController::_tweet(const Kelvane::Message& message)
+    {
+        if (!twitterAvailable || !mSocialRecord)
+        {
+            sendMessage(MID_NotifyTweetNotSent);
+            return;
+        }
+        const Kelvane::Property* capture = message.mProperties.getValueForKey("capture_screen");
+        const bool withPicture = capture && capture->asInt() != 0;
+        if (withPicture)
+            getUIImageFromScreen();
+        GameSettings::twitterOpen = true;
+        Kelvane::SoundManager::getInstancePtr()->setAllPaused(true);
+        // This machine's sheet has nobody at it to change the text: it sends what the game wrote and closes as
+        // "done" before the frame ends, so the frame loop never stops for it.
+        mSocialRecord->postStatus(textOf(message, "message"), withPicture ? mScreenShotWidth : 0,
+                                  withPicture ? mScreenShotHeight : 0);
+        sendMessage(MID_NotifyTweetNotSent);
+        GameSettings::isTakingScreenShot = false;
+        GameSettings::twitterOpen = false;
+        checkResumeMusic(true);
     }
 
     void BriskoGameViewController::_localizedVoiceFolder()
@@ -305,7 +332,7 @@ namespace Pondle
         const std::int64_t size = downloadSize;
         // A negative size never fits: compared unsigned it is huge.
         const bool room = static_cast<std::uint64_t>(size) < getAvailableDiskMemory();
-        Kelvane::Logger::printf("VANT", Kelvane::Logger::INFO, "VANT download available: %s\n", room ? "true" : "false");
+        Kelvane::Logger::printf("VANT", Kelvane::Logger::DEBUG, "VANT download available: %s\n", room ? "true" : "false");
         Kelvane::PropertyList answer;
         answer.setValueForKey("isDownloadAvailable", Kelvane::Property(room));
         answer.setValueForKey("downloadSize", Kelvane::Property(static_cast<float>(size) * (1.0f / kBytesPerMegabyte)));
@@ -346,26 +373,24 @@ namespace Pondle
 
     void BriskoGameViewController::goReferralStore()
     {
-        Kelvane::Logger::printf(kLog, Kelvane::Logger::INFO, "the referral store is not available on this platform\n");
+        // The store would first show its bootstrap page; that is the page the record keeps.
+        _showPage(PageRecord::PK_REFERRAL_STORE, ZVN::ReferralStoreSettings::fromEnvironment("").bootStrapUrl);
     }
 
     void BriskoGameViewController::goInAppUrl(const std::string& url)
     {
-        // The desktop has no page view inside the game: pages open in its browser, when allowed.
-        openExternalUrl(url);
+        _showPage(PageRecord::PK_IN_GAME, url);
     }
 
     void BriskoGameViewController::openExternalUrl(const std::string& url)
     {
-        const bool web = url.compare(0, 7, "http://") == 0 || url.compare(0, 8, "https://") == 0;
-        if (!web || !ShellSettings::isOn(SettingNames::OPEN_LINKS_IN_BROWSER))
-        {
-            Kelvane::Logger::printf(kLog, Kelvane::Logger::INFO, "page not opened: %s\n",
-                                    url.empty() ? "(no address set)" : url.c_str());
-            return;
-        }
+        _showPage(PageRecord::PK_OUTSIDE, url);
+    }
+
+    void BriskoGameViewController::_showPage(PageRecord::Kind kind, const std::string& address)
+    {
         if (!mServices.urlOpener && !mOwnedURLOpener)
             mOwnedURLOpener.reset(new ZVN::XdgURLOpener());
-        (mServices.urlOpener ? mServices.urlOpener : mOwnedURLOpener.get())->openURL(url);
+        mPages.show(kind, address, mServices.urlOpener ? *mServices.urlOpener : *mOwnedURLOpener);
     }
 }

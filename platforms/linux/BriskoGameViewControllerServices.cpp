@@ -75,11 +75,6 @@ namespace Pondle
             return true;
         }
 
-        bool isWebAddress(const std::string& url)
-        {
-            return url.compare(0, 7, "http://") == 0 || url.compare(0, 8, "https://") == 0;
-        }
-
         /// Days from 1970-01-01 to the civil date (proleptic Gregorian).
         std::int64_t daysFromCivil(std::int64_t year, unsigned month, unsigned day)
         {
@@ -263,7 +258,7 @@ namespace Pondle
     void BriskoGameViewController::downloadImageToPhotoRoll(const std::string& url)
     {
         // The address comes from outside the game: only web addresses are fetched, and only so much.
-        if (!isWebAddress(url))
+        if (!PageRecord::isWebAddress(url))
         {
             Kelvane::Logger::printf(kLog, Kelvane::Logger::WARN, "saveimage: not a web address, ignored\n");
             return;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <Kelvane/Core/Logger.h>
+#include <Pondle/Platform/RecordLines.h>
 
 namespace Pondle
 {
@@ -16,6 +17,11 @@ namespace Pondle
     }
 
     const char* const SocialRecord::LOCAL_TOKEN = "local";
+    const char* const SocialRecord::SOCIAL_SERVICE = "social";
+    const char* const SocialRecord::MICROBLOG_SERVICE = "microblog";
+    const char* const SocialRecord::MICROBLOG_PATH = "statuses/update";
+    const char* const SocialRecord::FEED_DIALOG = "feed";
+    const char* const SocialRecord::FEED_PATH = "me/feed";
 
     SocialNetworkClient::SessionState SocialRecord::makeActiveSession(const std::vector<std::string>& permissions)
     {
@@ -80,14 +86,38 @@ namespace Pondle
             handler(&empty, nullptr);
             return;
         }
-        mPosts.push_back({graphPath, parameters});
-        Kelvane::Logger::printf(kLog, Kelvane::Logger::INFO, "post %zu on %s\n", mPosts.size(), graphPath.c_str());
-        const nlohmann::json answer = {{"id", std::to_string(mPosts.size())}};
+        const nlohmann::json answer = {{"id", std::to_string(_keep({SOCIAL_SERVICE, graphPath, parameters}))}};
         handler(&answer, nullptr);
     }
 
-    void SocialRecord::showDialog(const std::string& name, const Parameters*)
+    void SocialRecord::postStatus(const std::string& text, int pictureWidth, int pictureHeight)
     {
+        Parameters parameters = {{"status", text}};
+        if (pictureWidth > 0 && pictureHeight > 0)
+            parameters["picture"] = std::to_string(pictureWidth) + "x" + std::to_string(pictureHeight);
+        _keep({MICROBLOG_SERVICE, MICROBLOG_PATH, parameters});
+    }
+
+    std::size_t SocialRecord::_keep(Post post)
+    {
+        if (!mPath.empty())
+            RecordLines::append(mPath,
+                                {{"service", post.service}, {"graphPath", post.graphPath}, {"parameters", post.parameters}},
+                                kLog, "a post");
+        mPosts.push_back(std::move(post));
+        Kelvane::Logger::printf(kLog, Kelvane::Logger::INFO, "post %zu on %s %s\n", mPosts.size(),
+                                mPosts.back().service.c_str(), mPosts.back().graphPath.c_str());
+        return mPosts.size();
+    }
+
+    void SocialRecord::showDialog(const std::string& name, const Parameters* parameters)
+    {
+        // The feed dialog is the player sharing onto their wall: with nobody at it here, what it offers is kept.
+        if (name == FEED_DIALOG)
+        {
+            _keep({SOCIAL_SERVICE, FEED_PATH, parameters ? *parameters : Parameters()});
+            return;
+        }
         Kelvane::Logger::printf(kLog, Kelvane::Logger::INFO, "no %s dialog on this machine\n", name.c_str());
     }
 }

@@ -3,6 +3,7 @@
 
 #include <Pondle/Screens/Screen_ResultsPortal.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <GLES/gl.h>
@@ -367,9 +368,15 @@ namespace Pondle
         gl.LoadIdentity();
         gl.Translatef(0.0f, 0.0f, -0.11f);
         mSpriteBatch.start(Kelvane::SpriteBatch::BM_OPTIMAL_LAYERED);
+        // The batch keeps the scene's layers in order, but the character draws itself at once: the layers under
+        // its own go first, or the scene's backdrop would cover it.
+        const int characterLayer = mResultsAnimation ? std::min(mResultsAnimation->getLayer(), SCENE_LAYER_LAST + 1) : 0;
+        if (characterLayer > 0)
+            mWidgetManager->drawLayerRange(mSpriteBatch, 0, characterLayer - 1);
         if (mResultsAnimation)
             mResultsAnimation->draw(&mSpriteBatch);
-        mWidgetManager->drawLayerRange(mSpriteBatch, 0, SCENE_LAYER_LAST);
+        if (characterLayer <= SCENE_LAYER_LAST)
+            mWidgetManager->drawLayerRange(mSpriteBatch, std::max(characterLayer, 0), SCENE_LAYER_LAST);
         mSpriteBatch.flush();
         mRenderTexture->unbind();
     }

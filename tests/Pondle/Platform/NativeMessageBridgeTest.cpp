@@ -3,6 +3,10 @@
 #include <Pondle/Platform/BriskoGameViewController.h>
 
 #include <climits>
+#include <fstream>
+#include <iterator>
+
+#include <nlohmann/json.hpp>
 
 #include <Kelvane/Utilities/BroadcastManager.h>
 #include <Kelvane/Utilities/Message.h>
@@ -10,6 +14,7 @@
 #include <Pondle/Core/GameConstants.h>
 #include <Pondle/Core/SaveKeys.h>
 #include <Pondle/Platform/Downloads/DownloadCoordinator.h>
+#include <Pondle/Platform/SocialRecord.h>
 #include <ReferralStore/lib/ZVNReferralStoreWebView.h>
 
 #include "MessageLog.h"
@@ -106,8 +111,26 @@ TEST_F(NativeMessageBridgeTest, EachRequestIsAnsweredDuringTheBroadcastAndConsum
         {"an in-game page out of range", 1082, with("URLName", 6), true, {}},
         {"connection test", 1027, {}, true, {1028}},
         {"launch check without push allowed", 1033, {}, true, {1034}},
-        {"no micro-blog here", 1060, {}, false, {1061}},
-        {"no share sheet here", 1066, with("message", "hi"), false, {1067}},
+        {"micro-blog not allowed at this age", 1060, {}, false, {1061}},
+        {"the share sheet closes done", 1066, with("message", "hi"), false, {1067}},
+        {"the referral store's page is recorded", 1010, {}, true, {}},
+        {"the store link is recorded", 1037, {}, true, {}},
+        {"the cloud-sync question's answer", 1014, with("ID", 17), true, {}},
+        {"the game has loaded", 1035, {}, true, {}},
+        {"the water demo's archive", 1052, {}, true, {1053}},
+        {"the water demo's download passes on", 1054, with("AssetName", "demo"), false, {}},
+        {"social network availability passes on", 1068, {}, false, {1069}},
+        {"the social login state", 1070, {}, true, {1071}},
+        {"a feed dialog while logged out passes on", 1079, with("message", "hi"), false, {}},
+        {"reload the text tables", 1081, {}, true, {}},
+        {"an in-game page", 1082, with("URLName", 2), true, {}},
+        {"a cloud fetch passes on", 1097, {}, false, {}},
+        {"cloud availability", 1098, {}, true, {1099}},
+        {"a publish action missing a key does nothing", 1109, with("ActionType", "beat"), true, {}},
+        {"the localised voice folder", 1121, {}, true, {}},
+        {"clearing the cloud passes on", 1123, {}, false, {}},
+        {"stopping the pack download", 1144, {}, true, {}},
+        {"stopping the weekly level's download", 1152, {}, true, {}},
         {"country", 1133, {}, true, {1134}},
         {"the voice-over check asks for the download, nested", 1135, {}, true, {}},
         {"the pack download asks for the catalogue, nested", 1139, {}, true, {}},
@@ -126,6 +149,11 @@ TEST_F(NativeMessageBridgeTest, EachRequestIsAnsweredDuringTheBroadcastAndConsum
         EXPECT_EQ(mRecorder->ids, c.answers) << c.what;
     }
     EXPECT_TRUE(mOpener.opened.empty()) << "nothing was allowed to leave the game";
+    std::vector<std::string> kinds;
+    for (const Pondle::PageRecord::Page& page : mController->getPageRecord().getPages())
+        kinds.push_back(Pondle::PageRecord::kindName(page.kind));
+    EXPECT_EQ(kinds, (std::vector<std::string>{"referral-store", "store"}))
+        << "pages out of range are not recorded; the in-game page without an address goes nowhere";
     // The nested requests reached the downloads, which made the managers they needed.
     EXPECT_NE(mController->getDownloads()->voiceOverAssetManager(), nullptr);
     EXPECT_NE(mController->getDownloads()->iapAssetManager(), nullptr);
@@ -149,7 +177,7 @@ TEST_F(NativeMessageBridgeTest, TheAnswersCarryTheirValues)
     request(1133);
     EXPECT_EQ(mRecorder->properties[0]["CountryCode"].asString(), "US");
     request(1060);
-    EXPECT_EQ(mRecorder->properties[0]["isAvailable"].asInt(), 0) << "no share service, whatever the age allows";
+    EXPECT_EQ(mRecorder->properties[0]["isAvailable"].asInt(), 1) << "this machine's share sheet, and the age allows";
     request(1149, with("downloadSize", 1048576));
     EXPECT_TRUE(mRecorder->properties[0]["isDownloadAvailable"].asBool());
     EXPECT_FLOAT_EQ(mRecorder->properties[0]["downloadSize"].asFloat(), 1.0f);
@@ -182,6 +210,134 @@ TEST_F(NativeMessageBridgeTest, PagesOpenInTheDesktopsBrowserOnlyWhenAllowedAndO
                                   "http://127.0.0.1:8/trv/fb", "http://127.0.0.1:8/trv/tw",
                                   "http://127.0.0.1:9/corporate/pp.html"}))
         << "an application link opens its redirect page; the unset help site opens nothing";
+}
+
+TEST_F(NativeMessageBridgeTest, EveryPageLandsInThePageRecordWithItsKindAndWhetherItOpened)
+{
+    ::setenv("PONDLE_CORPORATE_SITE", "http://127.0.0.1:9", 1);
+    ::setenv("PONDLE_STORE_LINK", "market://details?id=other", 1);
+    ::setenv("PONDLE_STORE_HOST", "https://127.0.0.1:6", 1);
+    ::setenv("PONDLE_STORE_APP_ID", "42", 1);
+    ::setenv("PONDLE_REFERRAL_BOOTSTRAP_URL", "http://127.0.0.1:5/mobilenetwork/referralstore/bootstrap/", 1);
+    request(1082, with("URLName", 3));
+    ::setenv("PONDLE_OPEN_LINKS_IN_BROWSER", "1", 1);
+    request(1037);
+    request(1026, with("URLName", 3));
+    request(1010);
+    request(1082, with("URLName", 2));
+    for (const char* name : {"PONDLE_STORE_LINK", "PONDLE_STORE_HOST", "PONDLE_STORE_APP_ID",
+                             "PONDLE_REFERRAL_BOOTSTRAP_URL"})
+        ::unsetenv(name);
+
+    struct Expected
+    {
+        const char* kind;
+        std::string address;
+        bool opened;
+    };
+    const Expected expected[] = {
+        {"in-game", "http://127.0.0.1:9/corporate/pp.html", false},
+        {"store", "market://details?id=other", false},
+        {"store", "https://127.0.0.1:6/WebObjects/MZStore.woa/wa/viewContentsUserReviews?id=42&onlyLatestVersion=true"
+                  "&pageNumber=0&sortOrdering=1&type=Purple+Software", true},
+        {"referral-store", "http://127.0.0.1:5/mobilenetwork/referralstore/bootstrap/", true},
+        {"in-game", "http://127.0.0.1:9/corporate/terms-appapp.html", true},
+    };
+    const std::vector<Pondle::PageRecord::Page>& pages = mController->getPageRecord().getPages();
+    ASSERT_EQ(pages.size(), std::size(expected));
+    std::ifstream file(mLibrary.file(Pondle::BriskoGameViewController::PAGE_RECORD_FILE));
+    std::string line;
+    for (std::size_t i = 0; i < pages.size(); ++i)
+    {
+        SCOPED_TRACE(expected[i].address);
+        EXPECT_STREQ(Pondle::PageRecord::kindName(pages[i].kind), expected[i].kind);
+        EXPECT_EQ(pages[i].address, expected[i].address);
+        EXPECT_EQ(pages[i].opened, expected[i].opened) << "only web addresses, and only once allowed";
+        ASSERT_TRUE(std::getline(file, line));
+        const nlohmann::json entry = nlohmann::json::parse(line, nullptr, false);
+        EXPECT_EQ(entry.value("page", ""), expected[i].kind);
+        EXPECT_EQ(entry.value("address", ""), expected[i].address);
+        EXPECT_EQ(entry.value("opened", !expected[i].opened), expected[i].opened);
+    }
+    EXPECT_FALSE(std::getline(file, line));
+    EXPECT_EQ(mOpener.opened.size(), 3u) << "the store's own scheme never reaches the browser";
+}
+
+TEST_F(NativeMessageBridgeTest, TheShareSheetPostsIntoTheSocialRecordAndClosesDone)
+{
+    using Pondle::GameSettings;
+    Pondle::SocialRecord* record = mController->getSocialRecord();
+    ASSERT_NE(record, nullptr) << "the boot wires the record";
+    GameSettings::enabledFeatures[2] = true;
+    request(1060);
+    EXPECT_EQ(mRecorder->properties.at(0)["isAvailable"].asInt(), 1);
+
+    Kelvane::PropertyList captured = with("message", "Three stars!");
+    captured.setValueForKey("capture_screen", Kelvane::Property(1));
+    Kelvane::PropertyList uncaptured = with("message", "again");
+    uncaptured.setValueForKey("capture_screen", Kelvane::Property(0));
+    EXPECT_FALSE(request(1066, captured));
+    EXPECT_EQ(mRecorder->ids, std::vector<int>{1067}) << "the sheet closed done";
+    EXPECT_FALSE(request(1066, uncaptured));
+    EXPECT_FALSE(request(1066, with("message", "plain")));
+    EXPECT_FALSE(GameSettings::twitterOpen);
+    EXPECT_FALSE(GameSettings::isTakingScreenShot);
+    EXPECT_TRUE(mController->isAnimating());
+    EXPECT_EQ(mController->screenShotWidth(), 320) << "a share without a capture keeps the previous one";
+
+    const std::vector<Pondle::SocialRecord::Post>& posts = record->getPosts();
+    ASSERT_EQ(posts.size(), 3u);
+    const std::pair<std::string, std::string> statuses[] = {{"Three stars!", "320x480"}, {"again", ""}, {"plain", ""}};
+    std::ifstream file(mLibrary.file(Pondle::BriskoGameViewController::SOCIAL_RECORD_FILE));
+    for (std::size_t i = 0; i < posts.size(); ++i)
+    {
+        EXPECT_EQ(posts[i].service, Pondle::SocialRecord::MICROBLOG_SERVICE);
+        EXPECT_EQ(posts[i].parameters.at("status"), statuses[i].first);
+        EXPECT_EQ(posts[i].parameters.count("picture") ? posts[i].parameters.at("picture") : "", statuses[i].second);
+        std::string line;
+        ASSERT_TRUE(std::getline(file, line));
+        const nlohmann::json entry = nlohmann::json::parse(line, nullptr, false);
+        EXPECT_EQ(entry["parameters"].value("status", ""), statuses[i].first) << line;
+    }
+
+    // Without a sheet the request is answered at once and nothing is posted.
+    mController->twitterAvailable = false;
+    request(1060);
+    EXPECT_EQ(mRecorder->properties.at(0)["isAvailable"].asInt(), 0) << "whatever the age allows";
+    EXPECT_FALSE(request(1066, with("message", "lost")));
+    EXPECT_EQ(mRecorder->ids, std::vector<int>{1067});
+    EXPECT_EQ(record->getPosts().size(), 3u);
+}
+
+TEST_F(NativeMessageBridgeTest, ASocialPostFromPlayLandsInTheRecord)
+{
+    Pondle::GameSettings::enabledFeatures[3] = true;
+    request(1072);
+    ASSERT_EQ(mRecorder->ids, std::vector<int>{1071});
+    EXPECT_EQ(mRecorder->properties[0]["isLoggedIn"].asInt(), 1) << "the local player logs in";
+    request(1075);
+    EXPECT_EQ(mRecorder->properties.at(0)["hasPublishPermissions"].asInt(), 1);
+    Kelvane::PropertyList action;
+    for (const char* key : {"ActionType", "ObjectType", "ObjectId", "Locale"})
+        action.setValueForKey(key, Kelvane::Property(std::string("beat")));
+    action.setValueForKey("ObjectType", Kelvane::Property(std::string("level")));
+    EXPECT_TRUE(request(1109, action));
+    const std::vector<Pondle::SocialRecord::Post>& posts = mController->getSocialRecord()->getPosts();
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].service, Pondle::SocialRecord::SOCIAL_SERVICE);
+    EXPECT_NE(posts[0].graphPath.find(":beat"), std::string::npos) << posts[0].graphPath;
+    std::ifstream file(mLibrary.file(Pondle::BriskoGameViewController::SOCIAL_RECORD_FILE));
+    std::string line;
+    ASSERT_TRUE(std::getline(file, line));
+    EXPECT_EQ(nlohmann::json::parse(line, nullptr, false).value("graphPath", ""), posts[0].graphPath);
+
+    // The level grid's share through the feed dialog lands there too, with the caption the game wrote.
+    EXPECT_FALSE(request(1079, with("message", "All three stars")));
+    ASSERT_EQ(posts.size(), 2u);
+    EXPECT_EQ(posts[1].graphPath, Pondle::SocialRecord::FEED_PATH);
+    EXPECT_EQ(posts[1].parameters.at("caption"), "All three stars");
+    ASSERT_TRUE(std::getline(file, line));
+    EXPECT_EQ(nlohmann::json::parse(line, nullptr, false)["parameters"].value("caption", ""), "All three stars");
 }
 
 TEST_F(NativeMessageBridgeTest, TheAgeGateSetsTheFeaturesByTheStoredAgeAndPassesTheChangeOn)

@@ -59,7 +59,9 @@ namespace PondleTest
                         photos.push_back(entry->path().string());
                     return photos.size() >= count;
                 },
-                2.0);
+                // The wait ends as soon as the photos are there; the bound only has to outlast the 16 MB reply
+                // the one-wide fetch queue reads first, which takes seconds under the sanitizers on a busy machine.
+                30.0);
             return photos;
         }
 

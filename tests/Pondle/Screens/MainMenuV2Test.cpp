@@ -13,10 +13,12 @@
 #include <vector>
 
 #include <Kelvane/Animation/CurveManager.h>
+#include <Kelvane/Animation/SkeletalAnimation/SkeletonActor.h>
 #include <Kelvane/Graphics/Camera.h>
 #include <Kelvane/Graphics/FontManager.h>
 #include <Kelvane/Graphics/GUI/ScreenCoord.h>
 #include <Kelvane/Graphics/GUI/WidgetManager.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_Animation.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_ScrollableCamera.h>
 #include <Kelvane/Graphics/Textures/Texture.h>
@@ -176,6 +178,43 @@ namespace PondleTest
         }
         EXPECT_FALSE(sameColor(logoColours["PQX_Logo_en"], logoColours["PQX_Logo_fr"]));
         EXPECT_FALSE(sameColor(logoColours["PQX_Logo_en"], logoColours["PQX_Logo_de"]));
+    }
+
+    // Drawn headless: the home character of the first page stands at its place (the anchor's, offset) and rocks
+    // while it idles; hiding its widget takes every pixel it drew away.
+    TEST_F(MainMenuV2Test, DrawsTheHomeCharacterWhereItStandsAndItRocks)
+    {
+        enterHub();
+        auto* character = dynamic_cast<Kelvane::Widget_Animation*>(widget(1101));
+        ASSERT_NE(character, nullptr);
+        ASSERT_NE(character->mActor, nullptr);
+        ASSERT_TRUE(character->mActor->mDescriptionLoaded && character->mActor->mSkeletonInitialised);
+        const std::vector<Color> drawn = render();
+        character->setVisible(false);
+        const std::vector<Color> without = render();
+        character->setVisible(true);
+
+        const Vector2 at = character->getWorldPosition2D() - mHub->getCamera()->getPosition() +
+                           Vector2(WIDTH * 0.5f, HEIGHT * 0.5f);
+        int changed = 0;
+        int astray = 0;
+        for (size_t i = 0; i < drawn.size(); ++i)
+            if (!sameColor(drawn[i], without[i]))
+            {
+                ++changed;
+                const Vector2 offset(float(i % WIDTH) - at.x, float(i / WIDTH) - at.y);
+                astray += offset.x * offset.x + offset.y * offset.y > 100.0f * 100.0f ? 1 : 0;
+            }
+        EXPECT_GT(changed, 3000) << "the character's picture covers a good part of its page";
+        EXPECT_EQ(astray, 0) << "and stays around its place";
+
+        for (int frame = 0; frame < 30; ++frame)
+            mHub->update(1.0f / 60.0f, true);
+        const std::vector<Color> later = render();
+        int moved = 0;
+        for (size_t i = 0; i < drawn.size(); ++i)
+            moved += sameColor(drawn[i], later[i]) ? 0 : 1;
+        EXPECT_GT(moved, 100) << "half a second of idling turns it";
     }
 
     // A drag carried more than 0.175 of a page past the next page drops the finger; the view glides back to
@@ -358,7 +397,7 @@ namespace PondleTest
     // achievement is reported by the load that brings it to three, once.
     TEST_F(MainMenuV2Test, DailyDoseFollowsTheSetClock)
     {
-        sql("INSERT INTO Achievements (RowID, ID) VALUES (99, 'ACH_DAILY_DOSE')");
+        // The project's own database holds the achievement.
         Kelvane::AchievementManager::getInstancePtr()->loadAchievements(Pondle::PondleGame::SAVE_DATABASE_KEY,
                                                                        "Achievements");
         struct Case

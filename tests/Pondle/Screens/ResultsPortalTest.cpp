@@ -10,7 +10,11 @@
 
 #include <DatabaseBuilder.h>
 
+#include <Kelvane/Animation/Animation.h>
 #include <Kelvane/Animation/EngineActions.h>
+#include <Kelvane/Animation/SkeletalAnimation/Skeleton.h>
+#include <Kelvane/Animation/SkeletalAnimation/SkeletonActor.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_Animation.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
 #include <Kelvane/IO/DatabaseManager.h>
 #include <Kelvane/Text/TextManager.h>
@@ -333,6 +337,59 @@ TEST_F(ResultsPortalFixture, AWonLevelsPortalGrowsToFullScreenAndShowsItsStarsAn
     for (int i = 0; i < 3; ++i)
         EXPECT_GT(changed(screen._widget(120 + i), 10), 20) << "star " << i;
     EXPECT_GT(changed(screen._widget(153), 12), 20) << "the total is written";
+}
+
+// The portal settings' character: loaded from its skeleton and description, its gag (the gag, then the post-gag)
+// takes as long as their two skeleton animations, and it is drawn into the portal's scene.
+TEST_F(ResultsPortalFixture, TheCharactersGagLastsAsLongAsItsAnimations)
+{
+    Screen_ResultsPortal& screen = openResults();
+    ASSERT_TRUE(screen.mResultsAnimation);
+    Kelvane::SkeletonActor* actor = screen.mResultsAnimation->mActor;
+    ASSERT_NE(actor, nullptr);
+    ASSERT_TRUE(actor->mDescriptionLoaded && actor->mSkeletonInitialised) << "the portal settings name a character";
+    const auto length = [actor](const char* name) {
+        const auto index = actor->mAnimationIndices.find(name);
+        if (index == actor->mAnimationIndices.end())
+            return 0.0f;
+        Kelvane::Animation* animation =
+            actor->mSkeleton->mAnimationManager.getAnimation(actor->mArmatureNames[size_t(index->second)]);
+        return animation ? animation->getLength() : 0.0f;
+    };
+    const float gag = length("resultsGag") + length("resultsPostGag");
+    ASSERT_GT(length("resultsGag"), 1.0f);
+    ASSERT_GT(length("resultsPostGag"), 0.0f);
+
+    FloatingPortal& portal = *screen.getPortal();
+    portal.setPortalScreenPositions(Vector2(0.5f, 0.8f), 0.1f, Vector2(0.5f, 0.65f));
+    portal.setPortalToWorld(false);
+    portal.transitionPortalToPayoff(FloatingPortal::GES_SUCCESS);
+    float waited = 0.0f;
+    while (!screen.mGagTimingOn && waited < 2.0f)
+    {
+        run(screen, 1.0f / 60.0f);
+        waited += 1.0f / 60.0f;
+    }
+    ASSERT_TRUE(screen.mGagTimingOn) << "the gag started";
+    run(screen, gag * 0.5f);
+    EXPECT_TRUE(screen.mGagTimingOn) << "half way through";
+    EXPECT_TRUE(actor->isCurrentAnimationMemberOfGroup("Group_Gag"));
+    run(screen, gag * 0.5f + 0.1f);
+    EXPECT_FALSE(screen.mGagTimingOn) << "over";
+    // Each animation's end reaches the timeline on the frame after it, and the timeline moves on a frame later.
+    EXPECT_NEAR(screen.mGagElapsed, gag, 6.0f / 60.0f);
+
+    clear(Color(0, 0, 0, 0));
+    drawFrame(screen);
+    const std::vector<Color> shown = readPixels();
+    actor->mSkeleton->setVisible(false);
+    clear(Color(0, 0, 0, 0));
+    drawFrame(screen);
+    const std::vector<Color> without = readPixels();
+    int changed = 0;
+    for (size_t i = 0; i < shown.size(); ++i)
+        changed += PondleTest::sameColor(shown[i], without[i]) ? 0 : 1;
+    EXPECT_GT(changed, 1000) << "the character is drawn";
 }
 
 TEST_F(ResultsPortalFixture, ALevelOfTheWeekStandsAloneWithoutTheShareButtonAndShowsItsScoreAtOnce)

@@ -107,6 +107,9 @@ namespace
             {"/Pondle/Textures/", ".imagelist", "ImageList"},
             {"/Pondle/Fonts/", ".fnt", "font"},
             {"/Pondle/Curves/", ".xml", "Curve"},
+            {"/Pondle/Skeletons/", ".skeleton", "Skeleton"},
+            {"/Pondle/Animations/", ".ani", "Animations"},
+            {"/Pondle/Animations/", ".xml", "AnimationList"},
             {"/Pondle/Audio/sounds.xml", "", "SoundList"},
             {"/Pondle/Data/textureSettings.xml", "", "TextureSettings"},
             {"/Pondle/Data/Portal.xml", "", "PortalSettings"},
@@ -475,7 +478,8 @@ TEST_F(GeneratedContentTest, TweakablesLoadWithTheirTypes)
 }
 
 // Every name one file gives of another resolves: levels name objects, objects name sprites, sprites name atlas
-// images, layouts name textures.
+// images, layouts name textures; the portal settings name characters, whose skeletons name sprites, whose
+// descriptions name animation files, whose tracks name curves.
 TEST_F(GeneratedContentTest, EveryFileNamedByAnotherExists)
 {
     const std::set<std::string> images = atlasImages();
@@ -510,6 +514,28 @@ TEST_F(GeneratedContentTest, EveryFileNamedByAnotherExists)
         for (const std::string& frame : attributeValues(sprite, "Sprite", "Frame", "name"))
             EXPECT_TRUE(images.count(bases[0] + frame)) << sprite << " shows " << frame;
     }
+    std::vector<std::string> characters;
+    for (const char* attribute : {"skeleton", "animation"})
+        for (const std::string& name :
+             attributeValues("/Pondle/Data/Portal.xml", "PortalSettings", "SkeletonActor", attribute))
+        {
+            characters.push_back(name);
+            EXPECT_TRUE(listed(name)) << "the portal settings name " << name;
+        }
+    EXPECT_FALSE(characters.empty()) << "the results portal has a character";
+    for (const std::string& skeleton : manifestWith("/Pondle/Skeletons/", ".skeleton"))
+        for (const std::string& sprite : attributeValues(skeleton, "Skeleton", "Sprite", "relativePath"))
+            EXPECT_TRUE(listed(sprite)) << skeleton << " wears " << sprite;
+    for (const std::string& description : manifestWith("/Pondle/Animations/", ".xml"))
+    {
+        const std::vector<std::string> files = attributeValues(description, "AnimationList", "AnimationList", "aniFiles");
+        ASSERT_EQ(files.size(), 1u) << description;
+        EXPECT_TRUE(listed(files[0])) << description << " names " << files[0];
+    }
+    for (const std::string& animations : manifestWith("/Pondle/Animations/", ".ani"))
+        for (const char* curve : {"angleRelCurvePath", "scaleXRelCurvePath", "scaleYRelCurvePath"})
+            for (const std::string& name : attributeValues(animations, "Animations", "NodeAnimationTrack", curve))
+                EXPECT_TRUE(listed(name)) << animations << " names " << name;
     for (const std::string& layout : manifest())
     {
         if (expectedRoot(layout) != "Widgets")

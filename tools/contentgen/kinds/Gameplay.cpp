@@ -1,9 +1,12 @@
-// What the gameplay screen reads beside the levels: the level it opens when it is given none, and the portal
+// What the gameplay screen reads beside the levels: the level it opens when it is given none, the portal
 // settings of every level pack (how the results portal moves in each transition, and what the results
-// character plays).
+// character plays), and that character (its picture, sprite, skeleton, animations and actor description).
 #include <string>
 #include <vector>
 
+#include "Art.h"
+#include "Atlas.h"
+#include "CharacterFiles.h"
 #include "ContentKind.h"
 #include "ContentTree.h"
 #include "GameContent.h"
@@ -15,6 +18,46 @@ namespace PondleContent
     {
         const char* const kDefaultLevel = "/Pondle/Levels/test";
         const char* const kPortalSettings = "/Pondle/Data/Portal.xml";
+        const char* const kResultsAtlas = "Results_character_atlas";
+
+        // The results character greets the portal, idles (rocking, over and over), cheers or shakes its head at
+        // the level's end, and on the results plays its gag (a two-second rock with a pop) and a bow.
+        CharacterFiles resultsCharacter()
+        {
+            CharacterFiles character;
+            character.skeleton = "/Pondle/Skeletons/RSLPortal00_results.skeleton";
+            character.description = "/Pondle/Animations/RSLPortal00_RSLPortal00.xml";
+            character.animations = "/Pondle/Animations/RSLPortal00.ani";
+            character.sprite = std::string(kSpritesFolder) + "results_character.sprite";
+            character.atlas = std::string(kTexturesFolder) + kResultsAtlas + ".imagelist";
+            character.frame = "results_character.png";
+            character.scenes = {"main"};
+            character.groups = {{"Group_Idle", "Group_Idle"}, {"Group_Intro", "Group_Idle"},
+                                {"Group_Tapped", "Group_Idle"}, {"Group_Outcome", ""}, {"Group_Gag", ""}};
+            character.animationList = {
+                {"intro", "pop", "Group_Intro", "", "zero_to_one_with_bounce.xml"},
+                {"replayIntro", "pop", "Group_Intro", "", "zero_to_one_with_bounce.xml"},
+                {"idle", "rock", "Group_Idle", "rocking_curve.xml", ""},
+                {"tapped", "pulse", "Group_Tapped", "", "pulse.xml"},
+                {"success", "cheer", "Group_Outcome", "test_curve_1.xml", "pulse.xml"},
+                {"failNoLiquid", "shake", "Group_Outcome", "test_curve_1.xml", ""},
+                {"failWrongLiquid", "shake", "Group_Outcome", "test_curve_1.xml", ""},
+                {"resultsGag", "gag", "Group_Gag", "rocking_curve.xml", "StarScaleCurve.xml"},
+                {"resultsPostGag", "pulse", "Group_Gag", "", "pulse.xml"},
+                {"resultsIdle", "rock", "Group_Idle", "rocking_curve.xml", ""},
+                {"resultsTapped", "pulse", "Group_Tapped", "", "pulse.xml"},
+            };
+            return character;
+        }
+
+        bool writeResultsCharacter(ContentTree& tree)
+        {
+            Atlas atlas(std::string(kTexturesFolder) + kResultsAtlas + ".imagelist",
+                        std::string(kTexturesFolder) + kResultsAtlas + ".png");
+            atlas.add("results_character.png", Art::creature(160, Palette::kPetal, false));
+            const bool pictured = atlas.write(tree);
+            return writeCharacter(tree, resultsCharacter()) && pictured;
+        }
 
         std::string key(const char* element, const char* id, const std::string& value)
         {
@@ -40,11 +83,13 @@ namespace PondleContent
 
         std::string portalSettings(const std::vector<std::string>& packs)
         {
+            const CharacterFiles character = resultsCharacter();
             std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PortalSettings>\n";
             for (const std::string& pack : packs)
             {
                 text += "  <LevelPack name=\"" + pack + "\">\n";
-                text += "    <SkeletonActor channel=\"results\" id=\"1\" skeleton=\"\" animation=\"\" scene=\"main\"/>\n";
+                text += "    <SkeletonActor channel=\"results\" id=\"1\" skeleton=\"" + character.skeleton +
+                        "\" animation=\"" + character.description + "\" scene=\"main\"/>\n";
                 text += "    <Animations>\n";
                 for (const char* id : {"intro", "replayIntro", "idle", "tapped", "success", "failNoLiquid",
                                        "failWrongLiquid", "resultsGag", "resultsPostGag", "resultsIdle",
@@ -72,6 +117,7 @@ namespace PondleContent
             for (const std::vector<std::string>& row :
                  databaseRows(context.tree.fullPath(kSaveDatabasePath), "SELECT DISTINCT PackName FROM LevelInfo"))
                 packs.push_back(row[0]);
+            ok = writeResultsCharacter(context.tree) && ok;
             return context.tree.write(kPortalSettings, portalSettings(packs)) && ok;
         }
     } // namespace

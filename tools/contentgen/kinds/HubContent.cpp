@@ -1,8 +1,8 @@
 // The hubs' content: the main hub's widget layout (fixed controls, page scroller, the hidden templates the hub copies
-// into one page per HubInfo row, props, clouds), the two home characters (sprites, skeletons, their animations
-// and actor descriptions), the hub's own pictures, the game logo in each language's colours with its name and
-// language written on it, the developer's level-of-the-week script, and the layouts of the first-generation hub
-// and of the language picker and the processing dialogue.
+// into one page per HubInfo row, props, clouds), the two home characters and the album's dog (sprites, skeletons,
+// their animations and actor descriptions), the hub's own pictures, the game logo in each language's colours with its
+// name and language written on it, the developer's level-of-the-week script, and the layouts of the first-generation
+// hub and of the language picker and the processing dialogue.
 #include <string>
 #include <vector>
 
@@ -18,9 +18,8 @@
 #include <stb/stb_truetype.h>
 #pragma GCC diagnostic pop
 
-#include <Kelvane/Animation/AnimationWriter.h>
-
 #include "Art.h"
+#include "CharacterFiles.h"
 #include "ContentKind.h"
 #include "ContentTree.h"
 #include "FontGenerator.h"
@@ -188,104 +187,31 @@ namespace PondleContent
             return ok;
         }
 
-        // ---- characters ------------------------------------------------------------------------------------
+        // ---- characters ----------------------------------------------------------------------------------
 
-        struct HomeCharacter
+        // The idle rocks the body, a tap makes it pulse and then idles again; both in the hub's two scenes.
+        CharacterFiles homeCharacter(const std::string& name, const std::string& skeleton, const std::string& frame)
         {
-            const char* skeleton;    // full path
-            const char* description; // full path
-            const char* animations;  // full path of the .ani file
-            const char* sprite;      // file under the sprites folder
-            const char* frame;       // image of the hub atlas
-        };
-        const HomeCharacter kCharacters[] = {
-            {"/Pondle/Skeletons/PNLHome00_pn_model00.skeleton", "/Pondle/Animations/PNLHome00_PNLHome00.xml",
-             "/Pondle/Animations/PNLHome00.ani", "hub_pondle.sprite", "hub_pondle.png"},
-            {"/Pondle/Skeletons/TBOHome00_HOME_Tarbo_Main-P.skeleton", "/Pondle/Animations/TBOHome00_TBOHome00.xml",
-             "/Pondle/Animations/TBOHome00.ani", "hub_tarbo.sprite", "hub_tarbo.png"},
-        };
-
-        std::string spriteFile(const HomeCharacter& character)
-        {
-            XmlText xml;
-            xml.open("Sprite");
-            xml.open("Animation", {{"name", "idle"},
-                                   {"playbackMode", "loop"},
-                                   {"fps", "1"},
-                                   {"loopCount", "-1"},
-                                   {"atlas", kTex + "MainMenu_Hub_atlas.imagelist"},
-                                   {"textureBasePath", kTex}});
-            xml.leaf("Frame", {{"name", character.frame}});
-            return xml.str();
-        }
-
-        std::string skeletonFile(const HomeCharacter& character)
-        {
-            XmlText xml;
-            xml.open("Skeleton", {{"name", "home"}, {"curveCollection", "/Pondle/Curves/GameCurves.bin"}});
-            xml.open("Bone", {{"name", "body"}});
-            xml.leaf("Sprite", {{"name", "look"}, {"relativePath", std::string(kSpritesFolder) + character.sprite}});
-            return xml.str();
-        }
-
-        // The idle rocks the body, a tap makes it pulse: two of the game's curve files.
-        std::string animationsFile()
-        {
-            Kelvane::AnimationWriter::File file;
-            file.curveCollection = "/Pondle/Curves/GameCurves.bin";
-            Kelvane::AnimationWriter::NodeTrack rock{"body", "/Pondle/Curves", {}};
-            rock.curves[Kelvane::NodeAnimationTrack::CS_AngleZ] = "rocking_curve.xml";
-            Kelvane::AnimationWriter::NodeTrack pulse{"body", "/Pondle/Curves", {}};
-            pulse.curves[Kelvane::NodeAnimationTrack::CS_ScaleX] = "pulse.xml";
-            pulse.curves[Kelvane::NodeAnimationTrack::CS_ScaleY] = "pulse.xml";
-            file.animations.push_back({"idle", 30.0f, false, {rock}, {}});
-            file.animations.push_back({"tapped", 30.0f, false, {pulse}, {}});
-            return Kelvane::AnimationWriter::writeXml(file);
-        }
-
-        std::string descriptionFile(const HomeCharacter& character)
-        {
-            XmlText xml;
-            xml.open("AnimationList", {{"aniFiles", character.animations}});
-            xml.open("Scenes");
-            for (const char* name : {"MainMenu", "MainMenuFirstLoad"})
-                xml.leaf("Scene", {{"name", name}});
-            xml.close();
-            xml.open("Groups");
-            xml.leaf("Group", {{"name", "Group_Idle"}});
-            xml.open("Group", {{"name", "Group_Tapped"}});
-            xml.leaf("NextAnimationGroup", {{"name", "Group_Idle"}, {"loops", "0"}, {"probability", "1"}});
-            xml.close();
-            xml.close();
-            xml.open("Animations");
-            const char* const animations[][3] = {{"Idle", "idle", "Group_Idle"}, {"Tapped", "tapped", "Group_Tapped"}};
-            for (const auto& animation : animations)
-            {
-                xml.open("Animation", {{"name", animation[0]}, {"armatureName", animation[1]}});
-                xml.open("Scenes");
-                for (const char* name : {"MainMenu", "MainMenuFirstLoad"})
-                    xml.leaf("Scene", {{"name", name}});
-                xml.close();
-                xml.open("Groups");
-                xml.leaf("Group", {{"name", animation[2]}});
-                xml.close();
-                xml.close();
-            }
-            return xml.str();
+            CharacterFiles character;
+            character.skeleton = "/Pondle/Skeletons/" + skeleton + ".skeleton";
+            character.description = "/Pondle/Animations/" + name + "_" + name + ".xml";
+            character.animations = "/Pondle/Animations/" + name + ".ani";
+            character.sprite = std::string(kSpritesFolder) + frame + ".sprite";
+            character.atlas = kTex + "MainMenu_Hub_atlas.imagelist";
+            character.frame = frame + ".png";
+            character.scenes = {"MainMenu", "MainMenuFirstLoad"};
+            character.groups = {{"Group_Idle", ""}, {"Group_Tapped", "Group_Idle"}};
+            character.animationList = {{"Idle", "idle", "Group_Idle", "rocking_curve.xml", ""},
+                                       {"Tapped", "tapped", "Group_Tapped", "", "pulse.xml"}};
+            return character;
         }
 
         bool writeCharacters(ContentTree& tree)
         {
-            bool ok = true;
-            const std::string animations = animationsFile();
-            for (const HomeCharacter& character : kCharacters)
-            {
-                ok = tree.write(std::string(kSpritesFolder) + character.sprite, spriteFile(character)) && ok;
-                ok = tree.write(character.skeleton, skeletonFile(character)) && ok;
-                ok = tree.write(character.animations, animations) && ok;
-                ok = tree.write(character.description, descriptionFile(character)) && ok;
-            }
-            return ok;
+            bool ok = writeCharacter(tree, homeCharacter("PNLHome00", "PNLHome00_pn_model00", "hub_pondle"));
+            ok = writeCharacter(tree, homeCharacter("TBOHome00", "TBOHome00_HOME_Tarbo_Main-P", "hub_tarbo")) && ok;
+            // The collectibles album's dog moves as the home characters do.
+            return writeCharacter(tree, homeCharacter("Rufkin", "Rufkin_rufkinwhole", "album_dog")) && ok;
         }
 
         // ---- layout ----------------------------------------------------------------------------------------

@@ -21,3 +21,7 @@ INSERT INTO HubInfo (ID, Storyline, TitleTexture, MainTexture, FrameTexture, Tex
      'SELECT COUNT(*) FROM VexoChallengeInfo WHERE Completed = 1',
      'SELECT COUNT(*) FROM VexoChallengeInfo',
      'HUB_PLAY', 'HUB_VEXO_LOCKED', 1, 2);
+
+-- Opening the hub on three days in a row earns the daily dose.
+INSERT INTO Achievements (RowID, ID, PreEarnedDescription, EarnedDescription, Image, Points, SortingGroup) VALUES
+    (4, 'ACH_DAILY_DOSE', 'ACH_DAILY_DOSE_PRE', 'ACH_DAILY_DOSE_EARNED', 'daily_dose.png', 20, 1);
