@@ -5,6 +5,7 @@
 #include <string>
 
 #include <Pondle/Platform/EAGLView.h>
+#include <Pondle/Platform/MouseFingers.h>
 #include <Pondle/Platform/ShellOptions.h>
 #include <Pondle/Platform/ShellScript.h>
 
@@ -53,6 +54,7 @@ namespace Pondle
         void _applyEvent(const ScriptEvent& event);
         bool _pollWindowEvents(WindowGLContexts& window);
         void _touch(ScriptEvent::Kind kind, long long id, Kelvane::Vector2 location);
+        void _mouseTouches(const std::vector<MouseFingers::Touch>& touches);
         void _capture(long long frame, bool last, ShellGLContexts& contexts);
         void _openDeveloperScreen();
         void _loseFocus();
@@ -65,7 +67,7 @@ namespace Pondle
         bool mQuit = false;
         bool mActive = true;
         bool mInBackground = false;
-        bool mMouseDown = false;
+        MouseFingers mMouse{Kelvane::Vector2(1.0f, 1.0f)};
         std::map<long long, Kelvane::Vector2> mFingers;
         std::unique_ptr<CloudKeyValueStore> mCloudStore;
         std::unique_ptr<RunLoop> mRunLoop;

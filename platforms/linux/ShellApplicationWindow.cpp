@@ -1,5 +1,6 @@
-// The window's events in the application's terms: the mouse and fingers become touches, focus and minimising
-// become the lifecycle events, Escape is the back key.
+// The window's events in the application's terms: the mouse and fingers become touches (the mouse pressed with
+// Ctrl held is two fingers, for pinching and twisting), focus and minimising become the lifecycle events, Escape
+// is the back key.
 #include <Pondle/Platform/ShellApplication.h>
 
 #include <SDL.h>
@@ -7,15 +8,13 @@
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Pondle/Platform/BriskoGameAppDelegate.h>
 #include <Pondle/Platform/BriskoGameViewController.h>
+#include <Pondle/Platform/MouseFingers.h>
 #include <Pondle/Platform/WindowGLContexts.h>
 
 namespace Pondle
 {
     namespace
     {
-        // The mouse is one finger of its own.
-        const long long kMouseFinger = -1;
-
         ScriptEvent lifecycleEvent(ScriptEvent::Kind kind)
         {
             ScriptEvent event;
@@ -35,6 +34,7 @@ namespace Pondle
                                     static_cast<float>(y) * bounds.y / static_cast<float>(windowHeight));
         };
 
+        mMouse.setViewSize(bounds);
         SDL_Event event;
         while (SDL_PollEvent(&event))
         {
@@ -64,21 +64,16 @@ namespace Pondle
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT)
-                {
-                    mMouseDown = true;
-                    _touch(ScriptEvent::TouchDown, kMouseFinger, inView(event.button.x, event.button.y));
-                }
+                    _mouseTouches(mMouse.buttonDown(inView(event.button.x, event.button.y),
+                                                    (SDL_GetModState() & KMOD_CTRL) != 0));
                 break;
             case SDL_MOUSEMOTION:
-                if (event.motion.which != SDL_TOUCH_MOUSEID && mMouseDown)
-                    _touch(ScriptEvent::TouchMove, kMouseFinger, inView(event.motion.x, event.motion.y));
+                if (event.motion.which != SDL_TOUCH_MOUSEID)
+                    _mouseTouches(mMouse.moved(inView(event.motion.x, event.motion.y)));
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT && mMouseDown)
-                {
-                    mMouseDown = false;
-                    _touch(ScriptEvent::TouchUp, kMouseFinger, inView(event.button.x, event.button.y));
-                }
+                if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT)
+                    _mouseTouches(mMouse.buttonUp(inView(event.button.x, event.button.y)));
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
@@ -96,5 +91,11 @@ namespace Pondle
             }
         }
         return true;
+    }
+
+    void ShellApplication::_mouseTouches(const std::vector<MouseFingers::Touch>& touches)
+    {
+        for (const MouseFingers::Touch& touch : touches)
+            _touch(touch.kind, touch.id, touch.location);
     }
 }

@@ -132,6 +132,7 @@ namespace Pondle
         MID_RequestTimeUntilDate = 1164, ///< gulloTime text: "yyyy-MM-dd HH:mm:ss", Los Angeles time
         MID_NotifyTimeUntilDate = 1165, ///< timeInterval int
         MID_RequestRebuildHubTexts = 1166, ///< none
+        MID_EditorZoom = 1169, ///< zoom float; the editor's camera grows by zoom times its width
         MID_RequestResumeSounds = 1171, ///< none
         MID_NotifyRewardDownloadFailed = 1174, ///< assetName text
         MID_ShowTopMenuBar = 1185, ///< persist bool

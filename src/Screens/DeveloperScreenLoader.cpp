@@ -2,6 +2,7 @@
 
 #include <Kelvane/Containers/Callback.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
+#include <Pondle/Screens/Editor/Screen_Editor.h>
 #include <Pondle/Screens/ScreenTypes.h>
 #include <Pondle/Screens/Screen_AchievementsTest.h>
 #include <Pondle/Screens/Screen_AnimationTest.h>
@@ -39,6 +40,8 @@ namespace Pondle
             return new Screen_DropboxMainMenu();
         case ST_ANIMATION_TEST:
             return new Screen_AnimationTest();
+        case ST_EDITOR:
+            return new Screen_Editor();
         default:
             return nullptr;
         }

@@ -134,7 +134,6 @@ namespace Pondle
 
         case ST_LOTW_PROCESSING:
         case ST_IAP_PROCESSING:
-        case ST_EDITOR:
         case ST_EDITOR_LEVEL_SELECT:
         case ST_EDITOR_OBJECT_EDITOR:
         case ST_EDITOR_OBJECT_SELECT:

@@ -144,7 +144,7 @@ namespace Pondle
             updateDatabase(false);
     }
 
-    void Screen_Game::loadLevel(const std::string& levelPath, const std::string&)
+    void Screen_Game::loadLevel(const std::string& levelPath, const std::string& metaFile)
     {
         // The previous visit's record belongs to the level it was played on, so it is written before this
         // visit's play is counted.
@@ -153,6 +153,7 @@ namespace Pondle
         if (!mReloading)
             GameSettings::levelStarted();
         mLevelPath = levelPath;
+        mMetaFile = metaFile.size() > 1 ? metaFile : std::string();
         mStars = mFailures = 0;
         mStarsShown = mSkullsShown = 0;
         mCameraPanning = false;
@@ -174,7 +175,11 @@ namespace Pondle
         mWorld->mIsChallenge = GameSettings::currentLevelIsChallenge;
         mWorld->setTouchCallback(Kelvane::CreateMemberCallbackPtr(*this, &Screen_Game::_touchCallback));
         _loadLevelHints();
-        mWorld->loadLevel(levelPath, Kelvane::CreateMemberCallbackPtr(*this, &Screen_Game::_loadLevelPart2));
+        const auto loaded = Kelvane::CreateMemberCallbackPtr(*this, &Screen_Game::_loadLevelPart2);
+        if (mMetaFile.empty())
+            mWorld->loadLevel(levelPath, loaded);
+        else
+            mWorld->loadLevel(levelPath, mMetaFile, loaded);
         mTooltipIdleTimer = 0.0f;
         mTopBarHidden = false;
         mSavedSlotVisible = mSavedIconVisible = false;
@@ -199,7 +204,7 @@ namespace Pondle
     void Screen_Game::reloadLevel()
     {
         unloadLevel();
-        loadLevel(mLevelPath, "");
+        loadLevel(mLevelPath, mMetaFile);
     }
 
     void Screen_Game::enter()

@@ -136,7 +136,8 @@ namespace Pondle
         bool messageRx(const Kelvane::Message& message) override;
 
         // ---- the level ----
-        /// Starts loading the level at `levelPath` (the grid image); the meta file changes nothing loaded.
+        /// Starts loading the level at `levelPath` (the grid image) with the level file `metaFile` when that is
+        /// longer than one character (the editor's play test), else the level file named after the image.
         void loadLevel(const std::string& levelPath, const std::string& metaFile);
         /// Deletes the World; the screen is not ready until a load finishes.
         void unloadLevel();
@@ -188,6 +189,7 @@ namespace Pondle
         int mFailures;
         bool mReloading;
         std::string mLevelPath;
+        std::string mMetaFile; ///< the level file a replay loads again; empty: the one named after the image
         bool mSkipHUD;
         float mTitleTimer;
         float mPlayTime;

@@ -4,8 +4,6 @@
 #include <Pondle/Screens/VisualHint.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 #include <GLES/gl.h>
 #include <libxml/tree.h>
@@ -14,13 +12,13 @@
 #include <Kelvane/Core/PropertyList.h>
 #include <Kelvane/Core/StringHelper.h>
 #include <Kelvane/Graphics/GLDispatch.h>
+#include <Kelvane/IO/XML.h>
 #include <Kelvane/Graphics/SpriteBatch.h>
 #include <Kelvane/Graphics/Textures/TextureManager.h>
-#include <Kelvane/Utilities/BroadcastManager.h>
-#include <Kelvane/Utilities/Message.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Core/MessageIds.h>
 #include <Pondle/Interactive/InteractiveObject.h>
+#include <Pondle/Screens/LevelFileCopy.h>
 #include <Pondle/World/World.h>
 
 namespace Pondle
@@ -73,24 +71,6 @@ namespace Pondle
                 }
             }
             return document;
-        }
-
-        /// Writes `size` bytes beside `path` and renames them into place, so a failed write never leaves half a
-        /// hint file under the real name.
-        bool writeWholeFile(const std::string& path, const void* bytes, size_t size)
-        {
-            std::error_code error;
-            std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-            const std::string temporary = path + ".partial";
-            std::FILE* file = std::fopen(temporary.c_str(), "wb");
-            if (!file)
-                return false;
-            const bool written = std::fwrite(bytes, 1, size, file) == size;
-            const bool closed = std::fclose(file) == 0;
-            if (written && closed && std::rename(temporary.c_str(), path.c_str()) == 0)
-                return true;
-            std::remove(temporary.c_str());
-            return false;
         }
 
         float distanceSquared(const Vector2& a, const Vector2& b) { return (a - b).lengthSquared(); }
@@ -417,27 +397,14 @@ namespace Pondle
                                     "no place in the user store for the hint of '%s'\n", levelName.c_str());
             return std::string();
         }
-        xmlDoc* document = hintDocument(steps);
-        xmlChar* text = nullptr;
-        int size = 0;
-        xmlDocDumpFormatMemoryEnc(document, &text, &size, "UTF-8", 1);
-        const bool written = text && size > 0 && writeWholeFile(path, text, static_cast<size_t>(size));
-        xmlFree(text);
-        xmlFreeDoc(document);
-        if (!written)
+        if (!Kelvane::XMLDocument::saveFormatted(hintDocument(steps), path))
         {
             Kelvane::Logger::printf(LOG_CHANNEL, Kelvane::Logger::ERROR, "the hint file '%s' could not be written\n",
                                     path.c_str());
             return std::string();
         }
-        std::string destination = "Content/Pondle/Levels/";
-        for (const std::string& folder : GameSettings::currentDropboxFolder)
-            destination += folder + "/";
-        destination += Kelvane::StringHelper::removePath(path);
-        Kelvane::Message copy(Kelvane::MC_Game, MID_RequestCopyFile);
-        copy.mProperties.setValueForKey("src", Kelvane::Property(path));
-        copy.mProperties.setValueForKey("dest", Kelvane::Property(destination));
-        Kelvane::BroadcastManager::getInstancePtr()->messageTx(copy);
+        LevelFileCopy::request(path, LevelFileCopy::destination(GameSettings::currentDropboxFolder,
+                                                                Kelvane::StringHelper::removePath(path)));
         return path;
     }
 }

@@ -235,6 +235,9 @@ namespace Pondle
         /// whose description fails is taken out of every list of the world and deleted, and false returned.
         bool loadObject(InteractiveObject* object, const std::string& descriptionFile,
                         const Kelvane::PropertyList& properties);
+        /// Takes `object` out of every list of the world, tells the others and deletes it; nothing when the world
+        /// does not hold it.
+        void removeObject(InteractiveObject* object);
         /// Receives an object's InteractiveObjectLoadedParameters.
         void interactiveObjectLoaded(void* parameters);
         /// Called every frame by the screen while the level loads; fails the load when objects take longer than

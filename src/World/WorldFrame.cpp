@@ -143,6 +143,13 @@ namespace Pondle
             _removeObjectAt(*it);
     }
 
+    void World::removeObject(InteractiveObject* object)
+    {
+        const auto found = std::find(mObjects.begin(), mObjects.end(), object);
+        if (found != mObjects.end())
+            _removeObjectAt(static_cast<size_t>(found - mObjects.begin()));
+    }
+
     void World::_removeObjectAt(size_t index)
     {
         InteractiveObject* object = mObjects[index];

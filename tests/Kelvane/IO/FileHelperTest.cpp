@@ -53,3 +53,25 @@ TEST(FileHelper, CopiesWholeFilesAndLeavesNoTraceWhenItCannot)
     }
     EXPECT_EQ(entries, 1) << "no temporary file left beside the destination";
 }
+
+TEST(FileHelper, WritesWholeFilesIntoNewFoldersAndKeepsTheOldOneWhenItCannot)
+{
+    PondleTest::TempDir dir;
+    const std::string path = dir.path() + "/made/here/level.xml";
+    ASSERT_TRUE(FileHelper::writeFile(path, "first", 5));
+    EXPECT_EQ(PondleTest::readFileBytes(path), "first");
+    ASSERT_TRUE(FileHelper::writeFile(path, "second!", 7));
+    EXPECT_EQ(PondleTest::readFileBytes(path), "second!");
+
+    // A folder in the way of the name: nothing written, nothing left beside it.
+    const std::string blocked = dir.write("blocked/level.xml/keep", "x");
+    EXPECT_FALSE(FileHelper::writeFile(dir.path() + "/blocked/level.xml", "new", 3));
+    EXPECT_EQ(PondleTest::readFileBytes(blocked), "x");
+    int entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path() + "/blocked"))
+    {
+        (void)entry;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1);
+}

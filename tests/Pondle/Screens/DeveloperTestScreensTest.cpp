@@ -444,7 +444,7 @@ TEST_F(DeveloperTestScreensTest, TheDeveloperMenuReloadsFontsOnlyWhenAskedAndOpe
 // The game's own loader does not know the developer screens: without the developer loader they cannot be made.
 TEST_F(DeveloperTestScreensTest, OnlyTheDeveloperLoaderBuildsTheDeveloperScreens)
 {
-    for (unsigned int id : {501u, 502u, 506u, 507u, 527u, 530u})
+    for (unsigned int id : {501u, 502u, 506u, 507u, 513u, 527u, 530u})
     {
         const std::string log = PondleTest::loggedDuring([&] { EXPECT_EQ(Pondle::ScreenLoader::createScreen(id), nullptr) << id; });
         EXPECT_NE(log.find("Cannot load screen with id " + std::to_string(id)), std::string::npos) << log;

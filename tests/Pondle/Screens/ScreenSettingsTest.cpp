@@ -209,7 +209,7 @@ TEST_F(NavigationTest, EveryOperationQueuesAndCommitsAsItsTableSays)
         {"weekly level processing", {526}, [] { ScreenSettings::goLOTWProcessing(); }, "push 510", "plain"},
         {"bonus download", {526}, [&] { ScreenSettings::goVexoDownload(x); }, "push 544 {X=1}", "plain"},
         {"editor browser anew", {506}, [&] { ScreenSettings::goEditorLevelSelect(x); }, "pop push 514 {X=1}", "fade"},
-        {"editor browser again", {514, 513}, [&] { ScreenSettings::goEditorLevelSelect(x); }, "pop*2 push 514 {X=1}", "plain"},
+        {"editor browser again", {514, 515}, [&] { ScreenSettings::goEditorLevelSelect(x); }, "pop*2 push 514 {X=1}", "plain"},
         {"debug menu", {526}, [] { ScreenSettings::goDebugMenu(true); }, "push 506 {ShowVersion=1}", "plain"},
         {"performance test", {506}, [] { ScreenSettings::goPerformanceTest(); }, "push 530", "plain"},
         {"settings from the hub", {526, 528}, [&] { ScreenSettings::goSettings(false, x); }, "pop pop push 535 push 534 {X=1}", "fade"},

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "CopyRequests.h"
 #include "LogCapture.h"
 #include "MemoryFileHandler.h"
 #include "TempDir.h"
@@ -44,19 +45,7 @@ namespace
         int calls = 0;
     };
 
-    /// Writes down the copy requests the hint writer broadcasts.
-    class CopyRequests : public Kelvane::MessageReceiver
-    {
-    public:
-        CopyRequests() : Kelvane::MessageReceiver(Kelvane::MC_Game) {}
-        bool messageRx(const Kelvane::Message& message) override
-        {
-            if (message.mID == Pondle::MID_RequestCopyFile)
-                requests.push_back({message.mProperties["src"].asString(), message.mProperties["dest"].asString()});
-            return false;
-        }
-        std::vector<std::pair<std::string, std::string>> requests;
-    };
+    using PondleTest::CopyRequests;
 
     class VisualHintFileTest : public ::testing::Test
     {

@@ -1,6 +1,7 @@
 #include <Kelvane/IO/FileHelper.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,6 +31,14 @@ namespace Kelvane
     bool FileHelper::deleteFile(const std::string& path)
     {
         return std::remove(path.c_str()) == 0;
+    }
+
+    bool FileHelper::writeFile(const std::string& path, const void* bytes, size_t size)
+    {
+        std::error_code error;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+        AtomicFileWriter out(path);
+        return out.isOpen() && out.write(bytes, size) && out.commit();
     }
 
     void FileHelper::copyFile(const std::string& source, const std::string& destination)

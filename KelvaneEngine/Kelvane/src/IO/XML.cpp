@@ -3,6 +3,7 @@
 #include <Kelvane/Core/Assert.h>
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/Core/Property.h>
+#include <Kelvane/IO/FileHelper.h>
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -89,6 +90,19 @@ namespace Kelvane
         {
             xmlFreeDoc(mXMLDocument);
         }
+    }
+
+    bool XMLDocument::saveFormatted(xmlDoc* document, const std::string& path)
+    {
+        xmlChar* text = nullptr;
+        int size = 0;
+        xmlDocDumpFormatMemoryEnc(document, &text, &size, "UTF-8", 1);
+        const bool written = text && size > 0 && FileHelper::writeFile(path, text, static_cast<size_t>(size));
+        xmlFree(text);
+        xmlFreeDoc(document);
+        if (!written)
+            Logger::printf("Kelvane", Logger::ERROR, "XMLDocument: '%s' could not be written\n", path.c_str());
+        return written;
     }
 
     xmlDoc* XMLDocument::parseContent(const char* buffer, unsigned long length)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace Kelvane
@@ -16,6 +17,10 @@ namespace Kelvane
         /// place, so a failed copy leaves the destination as it was. Reports nothing; callers that must know
         /// check the destination afterwards.
         static void copyFile(const std::string& source, const std::string& destination);
+        /// Writes `size` bytes to `path` beside it and renames them into place, so a failed write leaves what was
+        /// there before; makes the missing folders of the path first. False when the file could not be written
+        /// completely.
+        static bool writeFile(const std::string& path, const void* bytes, size_t size);
         /// Writes the folder entry of `path` to disk, so that a rename into that folder survives a power cut.
         static void syncFolderOf(const std::string& path);
         /// Writes the contents of the file at `path` to disk.

@@ -101,6 +101,9 @@ namespace Kelvane
         /// few kilobytes can expand to gigabytes; content needs none). Null, after one ERROR line, for anything
         /// unusable; the caller frees a document with xmlFreeDoc.
         static xmlDoc* parseContent(const char* buffer, unsigned long length);
+        /// Writes `document` (taken over and freed) to `path` as indented UTF-8 text, whole or not at all
+        /// (FileHelper::writeFile). False, after one ERROR line, when the file could not be written.
+        static bool saveFormatted(xmlDoc* document, const std::string& path);
 
         /// Parses `length` bytes of `buffer` (which stays the caller's) with parseContent. The document is loaded
         /// only when it is well-formed and its root element is named `rootName`; otherwise one line says why.
