@@ -3,6 +3,7 @@
 #include <Kelvane/Containers/Callback.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Pondle/Screens/Editor/Screen_Editor.h>
+#include <Pondle/Screens/Editor/Screen_EditorObjectEditor.h>
 #include <Pondle/Screens/ScreenTypes.h>
 #include <Pondle/Screens/Screen_AchievementsTest.h>
 #include <Pondle/Screens/Screen_AnimationTest.h>
@@ -42,6 +43,8 @@ namespace Pondle
             return new Screen_AnimationTest();
         case ST_EDITOR:
             return new Screen_Editor();
+        case ST_EDITOR_OBJECT_EDITOR:
+            return new Screen_EditorObjectEditor();
         default:
             return nullptr;
         }
