@@ -171,6 +171,7 @@ namespace Pondle
                     mSpriteElements.push_back(attributes);
                 }
         }
+        delete[] read->buffer;
     }
 
     const std::vector<Vector2>* Screen_EditorObjectEditor::getEditedPoints() const

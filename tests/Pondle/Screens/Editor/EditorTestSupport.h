@@ -52,7 +52,9 @@ namespace EditorTest
         Pondle::InteractiveObject* object(const std::string& name);
         /// The screen point of a world position through the editor's camera.
         Kelvane::Vector2 screenPoint(const Kelvane::Vector2& world) const;
-        /// One frame of the editor (its widgets route the fingers and report the canvas's events).
+        /// The screen the fingers touch: `fingersOn`, else the editor.
+        Kelvane::GameScreen& touched() const;
+        /// One frame of the touched screen (its widgets route the fingers and report the canvas's events).
         void frame();
         /// A tap of one finger at the screen point.
         void tap(const Kelvane::Vector2& point);
@@ -73,6 +75,8 @@ namespace EditorTest
         PondleTest::MemoryFileHandler files;
         PondleTest::TempDir store;
         std::unique_ptr<OpenEditor> editor;
+        /// Where tap, drag, twoFingers and frame go instead of the editor; not owned.
+        Kelvane::GameScreen* fingersOn = nullptr;
         std::string levelPath;
         Kelvane::Vector2 savedScreen;
         std::string savedStore;
