@@ -527,3 +527,58 @@ namespace EditorTest
         frame();
     }
 }
+
+namespace EditorTest
+{
+    TEST_F(ObjectEditorTest, APathLeftWithRecentringIsCentredOnTheObjectWhichMovesToItsMiddle)
+    {
+        PondleTest::resetScreenManagerState();
+        Kelvane::ScreenManager::addScreenLoader(Kelvane::CreateCallbackPtr(&objectEditorLoader), 1);
+        open(levelXml({{"P", {10, 5}, {{"Filename", "/Pondle/Objects/box.hs"}}}}));
+        Pondle::InteractiveObject* moving = object("P");
+        std::vector<Kelvane::GameScreen*>& stack = Kelvane::ScreenManager::mScreenStack;
+        stack.push_back(editor.get());
+        PropertyList properties;
+        properties.setValueForKey("ObjectName", Property("P"));
+        properties.setValueForKey("PathMode", Property(1));
+        properties.setValueForKey("RecalculateCenter", Property(1));
+        properties.setValueForKey("PathPoint0", Property(Vector2(2, 1)));
+        properties.setValueForKey("PathPoint1", Property(Vector2(6, 1)));
+        Kelvane::ScreenManager::pushScreen(Pondle::ST_EDITOR_OBJECT_EDITOR, properties);
+        Kelvane::ScreenManager::commitScreenChanges();
+        Kelvane::ScreenManager::update(0.0f);
+        ASSERT_EQ(stack.size(), 2u);
+        const Vector2 middle = moving->transformPoint(Vector2(4, 1));
+        stack[1]->backKeyPressed();
+        Kelvane::ScreenManager::update(0.0f);
+        ASSERT_EQ(stack.size(), 1u);
+        stack.clear(); // the fixture owns the editor
+        EXPECT_TRUE(samePoints({{-2, 0}, {2, 0}}, editor->_getObjectDataCopy(moving).path));
+        EXPECT_NEAR(moving->getWorldPosition2D().x, middle.x, 1e-4f);
+        EXPECT_NEAR(moving->getWorldPosition2D().y, middle.y, 1e-4f);
+        PondleTest::resetScreenManagerState();
+    }
+
+    TEST_F(ObjectEditorTest, ThePathPassDrawsAnOpenPolylineOrABezierChainWithItsHandles)
+    {
+        const auto pixel = [&](const Vector2& world) {
+            const Vector2 p = at(world);
+            return pixelAt(static_cast<int>(p.x), static_cast<int>(p.y));
+        };
+        const Kelvane::Color red(255, 0, 0, 255), grey(128, 128, 128, 255);
+        openPath({{-4, 0}, {0, 4}, {4, 0}}, false);
+        clear(Kelvane::Color(0, 0, 0, 0));
+        screen().draw(0);
+        EXPECT_TRUE(PondleTest::sameColor(red, pixel(Vector2(-2, 2))));
+        // A path is not closed: only the path mode's grey backdrop lies between its ends.
+        EXPECT_EQ(pixel(Vector2(0, 0)).r, 50);
+        EXPECT_EQ(pixel(Vector2(0, 0)).g, 50);
+
+        openPath({{-4, 0}, {-4, 4}, {4, 4}, {4, 0}, {5, 5}}, true);
+        clear(Kelvane::Color(0, 0, 0, 0));
+        screen().draw(0);
+        EXPECT_TRUE(PondleTest::sameColor(red, pixel(Vector2(0, 3))));   // the curve's middle
+        EXPECT_TRUE(PondleTest::sameColor(grey, pixel(Vector2(-4, 2)))); // the first handle
+        EXPECT_EQ(pixel(Vector2(4.5f, 2.5f)).r, 50); // nothing to the point after the last whole segment
+    }
+}
