@@ -53,16 +53,21 @@ namespace Pondle
         }
     }
 
-    void Screen_Editor::_drawLevel()
+    void Screen_Editor::loadCameraProjection(const Vector2& centre, const Vector2& size)
     {
         const Kelvane::GLDispatch& gl = Kelvane::gl();
         gl.MatrixMode(GL_PROJECTION);
         gl.LoadIdentity();
-        gl.Orthof(mCameraPos.x - mCameraSize.x / 2.0f, mCameraPos.x + mCameraSize.x / 2.0f,
-                  mCameraPos.y - mCameraSize.y / 2.0f, mCameraPos.y + mCameraSize.y / 2.0f, 0.1f, 1.0f);
+        gl.Orthof(centre.x - size.x / 2.0f, centre.x + size.x / 2.0f, centre.y - size.y / 2.0f,
+                  centre.y + size.y / 2.0f, 0.1f, 1.0f);
         gl.MatrixMode(GL_MODELVIEW);
         gl.LoadIdentity();
         gl.Translatef(0.0f, 0.0f, -0.11f);
+    }
+
+    void Screen_Editor::_drawLevel()
+    {
+        loadCameraProjection(mCameraPos, mCameraSize);
         mSpriteBatch.start(Kelvane::SpriteBatch::BM_OPTIMAL_LAYERED);
 
         const Kelvane::AABB& bounds = mWorld->getLevelBounds();

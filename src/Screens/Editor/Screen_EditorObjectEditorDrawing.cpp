@@ -5,9 +5,9 @@
 
 #include <GLES/gl.h>
 
-#include <Kelvane/Graphics/GLDispatch.h>
 #include <Kelvane/Graphics/GraphicsGL.h>
 #include <Pondle/Interactive/InteractiveObject.h>
+#include <Pondle/Screens/Editor/Screen_Editor.h>
 
 namespace Pondle
 {
@@ -33,14 +33,7 @@ namespace Pondle
     {
         if (pass == 0)
         {
-            const Kelvane::GLDispatch& gl = Kelvane::gl();
-            gl.MatrixMode(GL_PROJECTION);
-            gl.LoadIdentity();
-            gl.Orthof(mCameraPos.x - mCameraSize.x / 2.0f, mCameraPos.x + mCameraSize.x / 2.0f,
-                      mCameraPos.y - mCameraSize.y / 2.0f, mCameraPos.y + mCameraSize.y / 2.0f, 0.1f, 1.0f);
-            gl.MatrixMode(GL_MODELVIEW);
-            gl.LoadIdentity();
-            gl.Translatef(0.0f, 0.0f, -0.11f);
+            Screen_Editor::loadCameraProjection(mCameraPos, mCameraSize);
             mSpriteBatch.start(Kelvane::SpriteBatch::BM_OPTIMAL_LAYERED);
             _drawEdit();
             mSpriteBatch.flush();

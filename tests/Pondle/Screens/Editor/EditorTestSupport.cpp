@@ -165,11 +165,13 @@ namespace EditorTest
     }
 
     void EditorFixture::twoFingers(const Kelvane::Vector2& a, const Kelvane::Vector2& b, const Kelvane::Vector2& a2,
-                                   const Kelvane::Vector2& b2)
+                                   const Kelvane::Vector2& b2, int heldFrames)
     {
         touched().touchDown(1, a);
         touched().touchDown(2, b);
         frame();
+        for (int i = 0; i < heldFrames; ++i)
+            frame();
         touched().touchMoved(1, a2, a);
         touched().touchMoved(2, b2, b);
         frame();

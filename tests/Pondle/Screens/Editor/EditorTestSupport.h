@@ -60,9 +60,9 @@ namespace EditorTest
         void tap(const Kelvane::Vector2& point);
         /// One finger down at `from`, moved to `to` in `steps` frames, lifted.
         void drag(const Kelvane::Vector2& from, const Kelvane::Vector2& to, int steps = 4);
-        /// Two fingers down at a and b, moved to a2 and b2 in one frame, lifted.
+        /// Two fingers down at a and b, held still for `heldFrames` frames, moved to a2 and b2 in one frame, lifted.
         void twoFingers(const Kelvane::Vector2& a, const Kelvane::Vector2& b, const Kelvane::Vector2& a2,
-                        const Kelvane::Vector2& b2);
+                        const Kelvane::Vector2& b2, int heldFrames = 0);
         /// Presses the toolbar button (its event, as the widget manager reports it).
         void press(int widgetId);
         /// The names of the selected objects, in selection order.

@@ -154,19 +154,10 @@ namespace EditorTest
             frame();
         }
 
-        /// Two fingers held at a and b (which starts a transform), then moved to a2 and b2, lifted.
+        /// Two fingers held at a and b for a frame (which starts a transform), then moved to a2 and b2, lifted.
         void transform(const Vector2& a, const Vector2& b, const Vector2& a2, const Vector2& b2)
         {
-            touched().touchDown(1, a);
-            touched().touchDown(2, b);
-            frame();
-            frame();
-            touched().touchMoved(1, a2, a);
-            touched().touchMoved(2, b2, b);
-            frame();
-            touched().touchUp(1, a2);
-            touched().touchUp(2, b2);
-            frame();
+            twoFingers(a, b, a2, b2, 1);
         }
 
         void pressButton(int id)
