@@ -86,12 +86,16 @@ namespace Pondle
 
     void Screen_EditorObjectEditor::loadPropertyList(const PropertyList& properties)
     {
-        for (const char* key : {"CamPos", "CamSize"})
-            if (const Property* value = properties.getValueForKey(key))
-            {
-                (key[3] == 'P' ? mCameraPos : mCameraSize) = value->asVector2();
-                mCameraPassedIn = true;
-            }
+        if (const Property* centre = properties.getValueForKey("CamPos"))
+        {
+            mCameraPos = centre->asVector2();
+            mCameraPassedIn = true;
+        }
+        if (const Property* size = properties.getValueForKey("CamSize"))
+        {
+            mCameraSize = size->asVector2();
+            mCameraPassedIn = true;
+        }
         const Property* object = properties.getValueForKey("Object");
         if (object && !mObject)
             _loadObject(object->asString());
@@ -351,17 +355,19 @@ namespace Pondle
     void Screen_EditorObjectEditor::_toggleSnap()
     {
         mSnap = !mSnap;
-        if (Kelvane::Widget* button = mWidgetManager->getWidget(W_SNAP))
-            button->setTexture(0, Kelvane::TextureManager::getManager()->getTexture(mSnap ? SNAP_ON_TEXTURE
-                                                                                         : SNAP_OFF_TEXTURE));
+        _showSwitch(W_SNAP, mSnap, SNAP_ON_TEXTURE, SNAP_OFF_TEXTURE);
     }
 
     void Screen_EditorObjectEditor::_toggleRotationLock()
     {
         mRotationLock = !mRotationLock;
-        if (Kelvane::Widget* button = mWidgetManager->getWidget(W_ROTATION_LOCK))
-            button->setTexture(0, Kelvane::TextureManager::getManager()->getTexture(mRotationLock ? LOCK_ON_TEXTURE
-                                                                                                 : LOCK_OFF_TEXTURE));
+        _showSwitch(W_ROTATION_LOCK, mRotationLock, LOCK_ON_TEXTURE, LOCK_OFF_TEXTURE);
+    }
+
+    void Screen_EditorObjectEditor::_showSwitch(int widgetId, bool on, const char* onTexture, const char* offTexture)
+    {
+        if (Kelvane::Widget* button = mWidgetManager->getWidget(widgetId))
+            button->setTexture(0, Kelvane::TextureManager::getManager()->getTexture(on ? onTexture : offTexture));
     }
 
     void Screen_EditorObjectEditor::_shapesChanged()

@@ -118,6 +118,7 @@ namespace Pondle
         void _selectionUpdated();
         void _toggleSnap();
         void _toggleRotationLock();
+        void _showSwitch(int widgetId, bool on, const char* onTexture, const char* offTexture);
         void _addShape();
         void _deleteShape();
         void _nextShape();
