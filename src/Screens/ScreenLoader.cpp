@@ -31,6 +31,9 @@
 #include <Pondle/Screens/Screen_SettingsProfile.h>
 #include <Pondle/Screens/Screen_ResultsPortal.h>
 #include <Pondle/Screens/Screen_Processing.h>
+#include <Pondle/Screens/Screen_LOTWProcessing.h>
+#include <Pondle/Screens/Screen_VexoDownload.h>
+#include <Pondle/Screens/Screen_VudadDemo.h>
 #include <Pondle/Screens/Screen_Video.h>
 #include <Pondle/Screens/Screen_VisualHints.h>
 #include <Pondle/Screens/Screen_WorldSelect_v2.h>
@@ -113,13 +116,18 @@ namespace Pondle
             return new Screen_SettingsBackground();
         case ST_SETTINGS_PROFILE:
             return new Screen_SettingsProfile();
+        case ST_LOTW_PROCESSING:
+            return new Screen_LOTWProcessing();
+        case ST_VUDAD_DEMO:
+            return new Screen_VudadDemo();
+        case ST_VEXO_DOWNLOAD:
+            return new Screen_VexoDownload();
 
         case ST_ACHIEVEMENTS_TEST:
         case ST_ANIMATION_TEST:
         case ST_COLLECTION:
         case ST_DEBUG_MENU:
         case ST_DEBUG_INFO_OVERLAY:
-        case ST_LOTW_PROCESSING:
         case ST_IAP_PROCESSING:
         case ST_EDITOR:
         case ST_EDITOR_LEVEL_SELECT:
@@ -131,8 +139,6 @@ namespace Pondle
         case ST_PUPPET_SHOW:
         case ST_SCROLL_GROUP:
         case ST_SETTINGS_RESET:
-        case ST_VUDAD_DEMO:
-        case ST_VEXO_DOWNLOAD:
         case ST_CHALLENGES:
         case ST_LEVEL_SELECT_INSPIRED_BY:
             return new Screen_Placeholder(screenId);

@@ -21,6 +21,7 @@
 #include <Pondle/Platform/Downloads/IAPAssetManager.h>
 #include <Pondle/Platform/Downloads/LevelOfWeekAssetManager.h>
 #include <Pondle/Platform/Downloads/VoiceAssetManager.h>
+#include <Pondle/Screens/NotificationSingleton.h>
 #include <VANTlib/ZVOAssetManager.h>
 
 namespace fs = std::filesystem;
@@ -163,6 +164,7 @@ namespace Pondle
         manager.finishDownload();
         manager.saveVANTAssetCatalogToDisk(mContentFolder);
         Kelvane::SoundManager::getInstancePtr()->setLocalizedFolderMapping(Kelvane::TextManager::mCurrentLanguage, "Localized");
+        NotificationSingleton::getInstancePtr()->notifyVODownloadSucceeded();
     }
 
     void DownloadInstaller::installBonusPack(IAPAssetManager& manager, const Kelvane::PropertyList& item)
