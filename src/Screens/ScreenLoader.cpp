@@ -32,6 +32,7 @@
 #include <Pondle/Screens/Screen_ResultsPortal.h>
 #include <Pondle/Screens/Screen_Processing.h>
 #include <Pondle/Screens/Screen_LOTWProcessing.h>
+#include <Pondle/Screens/Screen_LevelSelect_InspiredBy.h>
 #include <Pondle/Screens/Screen_VexoDownload.h>
 #include <Pondle/Screens/Screen_VudadDemo.h>
 #include <Pondle/Screens/Screen_Video.h>
@@ -122,6 +123,8 @@ namespace Pondle
             return new Screen_VudadDemo();
         case ST_VEXO_DOWNLOAD:
             return new Screen_VexoDownload();
+        case ST_LEVEL_SELECT_INSPIRED_BY:
+            return new Screen_LevelSelect_InspiredBy();
 
         case ST_ACHIEVEMENTS_TEST:
         case ST_ANIMATION_TEST:
@@ -140,7 +143,6 @@ namespace Pondle
         case ST_SCROLL_GROUP:
         case ST_SETTINGS_RESET:
         case ST_CHALLENGES:
-        case ST_LEVEL_SELECT_INSPIRED_BY:
             return new Screen_Placeholder(screenId);
 
         default:

@@ -1,6 +1,6 @@
 // Widget layouts of the download notices and screens: the bonus-pack banner, the weekly-level wait, the
-// water-demo and bonus-pack download screens, with the bonus pack's logo in each language. Positions are
-// fractions of the screen; captions are text keys of RW.txt.
+// water-demo and bonus-pack download screens, with the bonus pack's logo in each language, and the inspired-by
+// level select's templates and anchors. Positions are fractions of the screen; captions are text keys of RW.txt.
 #include <string>
 #include <vector>
 
@@ -100,6 +100,54 @@ namespace PondleContent
             return widgetLayout(widgets);
         }
 
+        // The inspired-by select: the star total (100), the list group (101), back (200), the two parts of a
+        // short's block height (11, 10199), and hidden templates and anchors laid out for the first short's block:
+        // play buttons (10100-10103), star displays (10104-10108), the new marker (10109), the picture frame
+        // (10110), the block background (10111), the level anchors (10200-10225), the title (10300), the frame
+        // anchors of odd and even shorts (10301, 10302) and the background anchor (10303). The levels stand on
+        // the left; an odd short's move right by half the block's width.
+        std::string inspiredBySelect()
+        {
+            std::vector<Attributes> w = {
+                picture(1, "0.5 0.5", "1 1", 0, "materials_bg_BRIGHT.webp"),
+                label(100, "0.6 0.05", "0.4 0.06", 8, "", "outlined"),
+                widget("WT_GROUP", 101, "0.5 0.5", "1 1", 0),
+                button(200, "0.1 0.05", "0.14 0.08", 8, "btn_back.png"),
+                hidden(widget("WT_LABEL", 11, "0.5 0.45", "0.9 0.04", 0)),
+                hidden(widget("WT_LABEL", 10199, "0.5 0.27", "0.9 0.3", 0)),
+            };
+            const char* const plays[] = {"level_button.png", "level_button.png", "hub_play.png", "hub_play.png"};
+            for (int t = 0; t < 4; ++t)
+                w.push_back(hidden(button(10100 + t, "0.5 0.5", "0.12 0.08", 4, plays[t])));
+            const char* const stars[] = {"level_grid_0.png", "level_grid_1.png", "level_grid_2.png", "level_grid_3.png",
+                                         "level_grid_best.png"};
+            for (int t = 0; t < 5; ++t)
+                w.push_back(hidden(button(10104 + t, "0.5 0.5", "0.12 0.04", 4, stars[t])));
+            w.push_back(hidden(button(10109, "0.5 0.5", "0.12 0.08", 5, "btn_check.png")));
+            w.push_back(hidden(button(10110, "0.5 0.5", "0.3 0.2", 4, "hub_page_frame.png")));
+            w.push_back(hidden(picture(10111, "0.5 0.5", "0.9 0.3", 1, "panel.png")));
+            const auto anchor = [](int id, float x, float y, const char* size) {
+                return hidden(widget("WT_LABEL", id, number(x) + " " + number(y), size, 4));
+            };
+            w.push_back(anchor(10200, 0.25f, 0.24f, "0.18 0.1"));
+            w.push_back(anchor(10201, 0.25f, 0.33f, "0.18 0.05"));
+            for (int k = 0; k < 2; ++k)
+            {
+                w.push_back(anchor(10210 + k, 0.14f + 0.2f * float(k), 0.24f, "0.16 0.09"));
+                w.push_back(anchor(10212 + k, 0.14f + 0.2f * float(k), 0.33f, "0.16 0.045"));
+            }
+            for (int k = 0; k < 3; ++k)
+            {
+                w.push_back(anchor(10220 + k, 0.1f + 0.14f * float(k), 0.24f, "0.12 0.08"));
+                w.push_back(anchor(10223 + k, 0.1f + 0.14f * float(k), 0.33f, "0.12 0.04"));
+            }
+            w.push_back(hidden(label(10300, "0.5 0.15", "0.8 0.05", 4, "", "outlined")));
+            w.push_back(anchor(10301, 0.25f, 0.28f, "0.34 0.2"));
+            w.push_back(anchor(10302, 0.75f, 0.28f, "0.34 0.2"));
+            w.push_back(hidden(widget("WT_LABEL", 10303, "0.5 0.27", "0.94 0.3", 1)));
+            return widgetLayout(w);
+        }
+
         Canvas logo(const Rgba& face)
         {
             Canvas canvas = Art::panel(256, 64, face);
@@ -116,6 +164,7 @@ namespace PondleContent
                                     downloadScreen("VUDAD_DEMO_OFFER", "VUDAD_DEMO_TITLE", false)) && ok;
             ok = context.tree.write("/Pondle/Data/SN_VexoDownload.xml",
                                     downloadScreen("VEXO_DOWNLOAD_OFFER", "VEXO_DOWNLOAD_TITLE", true)) && ok;
+            ok = context.tree.write("/Pondle/Data/SN_LevelSelect_InspiredBy.xml", inspiredBySelect()) && ok;
             ok = context.tree.write(kTextures + kLogo, logo(Rgba{116, 34, 179, 255}).encodePNG()) && ok;
             for (const char* iso : kLogoLanguages)
                 ok = context.tree.write(kTextures + "KLT_logo_" + iso + ".png", logo(Rgba{40, 98, 119, 255}).encodePNG()) && ok;
