@@ -25,6 +25,7 @@
 #include <Pondle/Platform/Downloads/DownloadInstaller.h>
 #include <Pondle/Platform/FacebookManager.h>
 #include <Pondle/Platform/OfflineSocialNetworkClient.h>
+#include <Pondle/Platform/PackageLevelHandler.h>
 #include <Pondle/Platform/SocialBridge.h>
 #include <Pondle/Platform/SocialTokenStore.h>
 #include <Pondle/Platform/PondleGame_Linux.h>
@@ -139,7 +140,11 @@ namespace Pondle
         FacebookManager::Configuration social;
         social.urlSuffix = "pqxipadfull";
         mFacebookManager.reset(new FacebookManager(social, *mSocialClient, *mSocialTokens, nullptr));
-        mSocialBridge.reset(new SocialBridge(*mFacebookManager, nullptr, SocialBridge::Configuration()));
+        // The shared levels' cache lives in a Documents folder of the user's data, made on the first boot.
+        createDirectoryHere(mServices.libraryPath, "Documents");
+        PackageLevelHandler::setDocumentsDirectory(_libraryPathWith("Documents"));
+        mSocialBridge.reset(
+            new SocialBridge(*mFacebookManager, &PackageLevelHandler::getInstance(), SocialBridge::Configuration()));
 
         mCloudSync->initiCloudAvailability();
         startReachability();
