@@ -6,9 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <Kelvane/Containers/Callback.h>
 #include <Kelvane/Core/MathConstants.h>
-#include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_ProgressBar.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_PushButton.h>
@@ -22,7 +20,7 @@
 #include <Pondle/Core/SaveKeys.h>
 #include <Pondle/Screens/ScreenTypes.h>
 
-#include "MenuScreenBench.h"
+#include "DownloadScreensBench.h"
 
 using Kelvane::ScreenManager;
 using Pondle::IAPAssetsNotification;
@@ -30,25 +28,9 @@ using Pondle::Screen_LOTWProcessing;
 
 namespace PondleTest
 {
-    /// The menu bench with the English text tables and the interface atlas.
-    class DownloadNoticesTest : public MenuScreenFixture
+    class DownloadNoticesTest : public DownloadScreensFixture
     {
     protected:
-        void SetUp() override
-        {
-            MenuScreenFixture::SetUp();
-            std::vector<Kelvane::Language> languages;
-            Kelvane::TextManager::mDictionary.clear();
-            Kelvane::TextManager::loadScriptFromTSV("/Pondle/Script/RW.txt", languages);
-            Kelvane::TextManager::mCurrentLanguage = Kelvane::ENGLISH_NTSC;
-            Kelvane::TextureManager::getManager()->loadTextureAtlas("/Pondle/Textures/ui_atlas.imagelist",
-                                                                    Kelvane::SharedPtr<Kelvane::Callback>());
-        }
-        void TearDown() override
-        {
-            Kelvane::TextManager::mDictionary.clear();
-            MenuScreenFixture::TearDown();
-        }
         static void send(int id, const char* key = nullptr, const Kelvane::Property& value = Kelvane::Property())
         {
             Kelvane::Message message(Kelvane::MC_Game, id);
@@ -246,7 +228,6 @@ namespace PondleTest
             EXPECT_EQ(screen->getState(), Screen_LOTWProcessing::S_FINISHED);
             EXPECT_EQ(queueText(), "pop push 548") << "locale USA: " << usa;
         }
-        Pondle::GameSettings::localeIsUSA = false;
     }
 
     // No content after the wait, or an offline answer at any time, shows the failure and its close button; an

@@ -7,11 +7,9 @@
 
 #include <cmath>
 
-#include <Kelvane/Containers/Callback.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_ProgressBar.h>
 #include <Kelvane/Graphics/Textures/Texture.h>
-#include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Kelvane/Text/TextManager.h>
 #include <Kelvane/Utilities/BroadcastManager.h>
@@ -21,7 +19,7 @@
 #include <Pondle/Screens/ScreenTypes.h>
 #include <Pondle/Screens/Screen_Placeholder.h>
 
-#include "MenuScreenBench.h"
+#include "DownloadScreensBench.h"
 
 using Kelvane::Color;
 using Kelvane::ScreenManager;
@@ -31,29 +29,9 @@ using Pondle::Screen_VudadDemo;
 
 namespace PondleTest
 {
-    class DownloadScreensTest : public MenuScreenFixture
+    class DownloadScreensTest : public DownloadScreensFixture
     {
     protected:
-        void SetUp() override
-        {
-            MenuScreenFixture::SetUp();
-            std::vector<Kelvane::Language> languages;
-            Kelvane::TextManager::mDictionary.clear();
-            Kelvane::TextManager::loadScriptFromTSV("/Pondle/Script/RW.txt", languages);
-            Kelvane::TextManager::mCurrentLanguage = Kelvane::ENGLISH_NTSC;
-            Kelvane::TextureManager::getManager()->loadTextureAtlas("/Pondle/Textures/ui_atlas.imagelist",
-                                                                    Kelvane::SharedPtr<Kelvane::Callback>());
-            Pondle::downloading = false;
-            Pondle::GameSettings::game2challenge = false;
-        }
-        void TearDown() override
-        {
-            Kelvane::TextManager::mCurrentLanguage = Kelvane::ENGLISH_NTSC;
-            Kelvane::TextManager::mDictionary.clear();
-            Pondle::downloading = false;
-            Pondle::GameSettings::game2challenge = false;
-            MenuScreenFixture::TearDown();
-        }
         /// `below` (bottom first, stand-ins) then `screenId` pushed and entered; the queue emptied.
         template <class Screen>
         Screen* open(unsigned int screenId, std::initializer_list<unsigned int> below = {})

@@ -5,11 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <Kelvane/Containers/Callback.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_PushButton.h>
 #include <Kelvane/Graphics/Textures/Texture.h>
-#include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Kelvane/IO/DatabaseManager.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Kelvane/Text/TextManager.h>
@@ -18,22 +16,19 @@
 #include <Pondle/Core/MessageIds.h>
 #include <Pondle/Screens/ScreenTypes.h>
 
-#include "MenuScreenBench.h"
+#include "DownloadScreensBench.h"
 
 using Kelvane::Vector2;
 using Pondle::Screen_LevelSelect_InspiredBy;
 
 namespace PondleTest
 {
-    class InspiredBySelectTest : public MenuScreenFixture
+    class InspiredBySelectTest : public DownloadScreensFixture
     {
     protected:
         void SetUp() override
         {
-            MenuScreenFixture::SetUp();
-            Kelvane::TextManager::mDictionary.clear();
-            Kelvane::TextureManager::getManager()->loadTextureAtlas("/Pondle/Textures/ui_atlas.imagelist",
-                                                                    Kelvane::SharedPtr<Kelvane::Callback>());
+            DownloadScreensFixture::SetUp();
             execute("DELETE FROM InspiredByShortsInfo");
             execute("DELETE FROM InspiredByLevelInfo");
             // Three shorts listed by DisplayOrder, highest first: Lake (four levels), River (two), Rain (one);
@@ -97,9 +92,9 @@ namespace PondleTest
         ASSERT_NE(screen, nullptr);
         EXPECT_EQ(static_cast<Kelvane::Widget_Label*>(widgetOf(screen, 100))->mText, "9/21")
             << "3 + 2 + 1 + 3 stars of seven levels";
-        EXPECT_EQ(static_cast<Kelvane::Widget_Label*>(widgetOf(screen, 5000))->mText, "LAKE_TITLE*L*");
-        EXPECT_EQ(static_cast<Kelvane::Widget_Label*>(widgetOf(screen, 5001))->mText, "RIVER_TITLE*L*");
-        EXPECT_EQ(static_cast<Kelvane::Widget_Label*>(widgetOf(screen, 5002))->mText, "RAIN_TITLE*L*");
+        EXPECT_EQ(static_cast<Kelvane::Widget_Label*>(widgetOf(screen, 5000))->mText, "LAKE_TITLE*S*");
+        EXPECT_EQ(static_cast<Kelvane::Widget_Label*>(widgetOf(screen, 5001))->mText, "RIVER_TITLE*S*");
+        EXPECT_EQ(static_cast<Kelvane::Widget_Label*>(widgetOf(screen, 5002))->mText, "RAIN_TITLE*S*");
 
         // The Lake's four levels: the first three by DisplayOrder, all on the single-level anchors.
         const char* const lake[] = {"IB_L1", "IB_L2", "IB_L3"};
