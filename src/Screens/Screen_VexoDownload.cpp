@@ -7,7 +7,6 @@
 #include <Kelvane/IO/FileManager.h>
 #include <Kelvane/ScreenManagement/GameScreen.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
-#include <Kelvane/ScreenManagement/Transition.h>
 #include <Kelvane/Text/TextManager.h>
 #include <Kelvane/Utilities/Message.h>
 #include <Pondle/Core/GameSettings.h>
@@ -26,8 +25,6 @@ namespace Pondle
         const int kProgressBar = 6;
         const int kSpinner = 8;
         const int kSizeCaption = 9;
-        const float kCloseFadeSeconds = 0.5f;
-        const float kCloseFadePause = 0.1f;
         const int kMainStoryline = 1000;
 
         bool stacked(unsigned int screenId) { return Kelvane::ScreenManager::getScreenWithName(screenId) != nullptr; }
@@ -80,11 +77,8 @@ namespace Pondle
             _connectionTested(message);
             return true;
         case MID_NotifyPackDownloadProgress:
-        {
-            const Kelvane::Property* progress = message.mProperties.getValueForKey("downloadProgress");
-            _setProgress(progress ? progress->asFloat() : 0.0f);
+            _setProgress(_progressOf(message));
             return true;
-        }
         case MID_NotifyPackDownloadComplete:
             _downloadComplete();
             return false;
@@ -126,15 +120,18 @@ namespace Pondle
         mClosing = true;
         broadcastMessage(MID_RequestStopPackDownload);
         _setAllLeaving();
-        Kelvane::ScreenManager::popScreen(false);
-        Kelvane::PropertyList fade;
-        fade.setValueForKey(Kelvane::Transition::tk_pauseLength, Kelvane::Property(kCloseFadePause));
-        Kelvane::ScreenManager::commitScreenChanges(ScreenSettings::TRANSITION_FADE, kCloseFadeSeconds, fade);
+        // Back to the challenge list when the player came from it: revealing the scroll group pops this screen
+        // with whatever lies above the group, so this screen is not popped a second time.
         if (GameSettings::game2challenge)
         {
             ScreenSettings::popToRevealScreen(ST_SCROLL_GROUP, Kelvane::PropertyList());
             Kelvane::ScreenManager::pushScreen(ST_CHALLENGES);
         }
+        else
+        {
+            Kelvane::ScreenManager::popScreen(false);
+        }
+        _commitClosingFade();
     }
 
     void Screen_VexoDownload::_downloadComplete()

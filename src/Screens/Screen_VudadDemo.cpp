@@ -256,8 +256,7 @@ namespace Pondle
             return true;
         case MID_NotifyVudadDemoDownloadProgress:
         {
-            const Kelvane::Property* progress = message.mProperties.getValueForKey("downloadProgress");
-            const float value = progress ? progress->asFloat() : 0.0f;
+            const float value = _progressOf(message);
             _setProgress(value);
             if (value == 1.0f)
             {
@@ -312,9 +311,20 @@ namespace Pondle
         Kelvane::ScreenManager::popAllScreens();
         Kelvane::ScreenManager::pushScreen(ST_MENU_BACKGROUND);
         Kelvane::ScreenManager::pushScreen(ST_HUB);
+        _commitClosingFade();
+    }
+
+    void Screen_VudadDemo::_commitClosingFade()
+    {
         Kelvane::PropertyList properties;
         properties.setValueForKey(Kelvane::Transition::tk_pauseLength, Kelvane::Property(kCloseFadePause));
         Kelvane::ScreenManager::commitScreenChanges(ScreenSettings::TRANSITION_FADE, kCloseFadeSeconds, properties);
+    }
+
+    float Screen_VudadDemo::_progressOf(const Kelvane::Message& message)
+    {
+        const Kelvane::Property* progress = message.mProperties.getValueForKey("downloadProgress");
+        return progress ? progress->asFloat() : 0.0f;
     }
 
     void Screen_VudadDemo::_setAllLeaving()

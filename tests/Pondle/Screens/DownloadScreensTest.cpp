@@ -170,6 +170,18 @@ namespace PondleTest
         EXPECT_EQ(messagesWithId(Pondle::MID_RequestStopVudadDemoDownload).size(), 1u);
         EXPECT_EQ(queueText(), "pop push 528 push 521");
         EXPECT_FALSE(screen->getTransitions().begin()->second.entering);
+
+        // The bonus pack's close goes back one screen, or to the challenge list over the scroll group it came
+        // from, popping itself once.
+        Screen_VexoDownload* pack = open<Screen_VexoDownload>(Pondle::ST_VEXO_DOWNLOAD, {Pondle::ST_HUB});
+        pack->backKeyPressed();
+        pack->backKeyPressed();
+        EXPECT_EQ(messagesWithId(Pondle::MID_RequestStopPackDownload).size(), 1u);
+        EXPECT_EQ(queueText(), "soft pop");
+        pack = open<Screen_VexoDownload>(Pondle::ST_VEXO_DOWNLOAD, {Pondle::ST_SCROLL_GROUP, Pondle::ST_GAME});
+        Pondle::GameSettings::game2challenge = true;
+        pack->backKeyPressed();
+        EXPECT_EQ(queueText(), "pop pop push 545");
     }
 
     TEST_F(DownloadScreensTest, TheBonusPackLogoSpeaksThePlayersLanguage)
