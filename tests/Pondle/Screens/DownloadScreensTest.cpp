@@ -170,6 +170,8 @@ namespace PondleTest
         EXPECT_EQ(messagesWithId(Pondle::MID_RequestStopVudadDemoDownload).size(), 1u);
         EXPECT_EQ(queueText(), "pop push 528 push 521");
         EXPECT_FALSE(screen->getTransitions().begin()->second.entering);
+        frames(60);
+        EXPECT_EQ(stackText(), "528 521") << "the exit animation pops nothing more";
 
         // The bonus pack's close goes back one screen, or to the challenge list over the scroll group it came
         // from, popping itself once.
