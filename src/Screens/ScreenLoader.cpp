@@ -7,6 +7,7 @@
 #include <Pondle/Screens/ScreenTypes.h>
 #include <Pondle/Screens/Screen_Achievements.h>
 #include <Pondle/Screens/Screen_AgeGate.h>
+#include <Pondle/Screens/Screen_Collection.h>
 #include <Pondle/Screens/Screen_ComicStrip.h>
 #include <Pondle/Screens/Screen_Credits.h>
 #include <Pondle/Screens/Screen_Dialogue.h>
@@ -20,6 +21,7 @@
 #include <Pondle/Screens/Screen_LoadingOverlay.h>
 #include <Pondle/Screens/Screen_MainMenu_v2.h>
 #include <Pondle/Screens/Screen_Hub.h>
+#include <Pondle/Screens/Screen_MainMenu.h>
 #include <Pondle/Screens/Screen_Languages.h>
 #include <Pondle/Screens/Screen_Game_Sandbox.h>
 #include <Pondle/Screens/Screen_LevelSelect.h>
@@ -29,12 +31,15 @@
 #include <Pondle/Screens/Screen_Settings.h>
 #include <Pondle/Screens/Screen_SettingsBackground.h>
 #include <Pondle/Screens/Screen_SettingsProfile.h>
+#include <Pondle/Screens/Screen_SettingsReset.h>
 #include <Pondle/Screens/Screen_ResultsPortal.h>
 #include <Pondle/Screens/Screen_Processing.h>
 #include <Pondle/Screens/Screen_LOTWProcessing.h>
 #include <Pondle/Screens/Screen_LevelSelect_InspiredBy.h>
 #include <Pondle/Screens/Screen_VexoDownload.h>
 #include <Pondle/Screens/Screen_VudadDemo.h>
+#include <Pondle/Screens/Screen_Challenges.h>
+#include <Pondle/Screens/Screen_ScrollGroup.h>
 #include <Pondle/Screens/Screen_Video.h>
 #include <Pondle/Screens/Screen_VisualHints.h>
 #include <Pondle/Screens/Screen_WorldSelect_v2.h>
@@ -75,6 +80,8 @@ namespace Pondle
             return new Screen_LoadingOverlay();
         case ST_LOADING:
             return new Screen_Loading();
+        case ST_MAIN_MENU:
+            return new Screen_MainMenu();
         case ST_MAIN_MENU_V2:
             return new Screen_MainMenu_v2();
         case ST_HUB:
@@ -125,10 +132,17 @@ namespace Pondle
             return new Screen_VexoDownload();
         case ST_LEVEL_SELECT_INSPIRED_BY:
             return new Screen_LevelSelect_InspiredBy();
+        case ST_SCROLL_GROUP:
+            return new Screen_ScrollGroup(ST_SCROLL_GROUP);
+        case ST_CHALLENGES:
+            return new Screen_Challenges();
+        case ST_COLLECTION:
+            return new Screen_Collection();
+        case ST_SETTINGS_RESET:
+            return new Screen_SettingsReset();
 
         case ST_ACHIEVEMENTS_TEST:
         case ST_ANIMATION_TEST:
-        case ST_COLLECTION:
         case ST_DEBUG_MENU:
         case ST_DEBUG_INFO_OVERLAY:
         case ST_IAP_PROCESSING:
@@ -136,13 +150,9 @@ namespace Pondle
         case ST_EDITOR_LEVEL_SELECT:
         case ST_EDITOR_OBJECT_EDITOR:
         case ST_EDITOR_OBJECT_SELECT:
-        case ST_MAIN_MENU:
         case ST_DROPBOX_MAIN_MENU:
         case ST_PERFORMANCE_TEST:
         case ST_PUPPET_SHOW:
-        case ST_SCROLL_GROUP:
-        case ST_SETTINGS_RESET:
-        case ST_CHALLENGES:
             return new Screen_Placeholder(screenId);
 
         default:

@@ -88,14 +88,12 @@ namespace Pondle
 
         void setButtonTextures(Kelvane::Widget_PushButton* button, const std::string& first, const std::string& second)
         {
-            const std::string* names[] = {&first, &second};
-            for (int slot = 0; slot < 2; ++slot)
-            {
-                if (names[slot]->empty())
-                    continue;
-                button->setTexture(slot, texture(*names[slot]));
-                button->_applyTile();
-            }
+            // A button draws its own two textures, not the widget's texture slots.
+            if (!first.empty())
+                button->mNormalTexture = texture(first);
+            if (!second.empty())
+                button->mHilightTexture = texture(second);
+            button->_applyTile();
         }
 
         std::string shownText(const std::string& text, bool localise)

@@ -26,6 +26,7 @@
 #include <Pondle/Core/MessageIds.h>
 #include <Pondle/Core/PondleGame.h>
 #include <Pondle/Core/SaveKeys.h>
+#include <Pondle/Screens/BootSteps.h>
 #include <Pondle/Screens/FluidTextures.h>
 #include <Pondle/Screens/NotificationSingleton.h>
 #include <Pondle/Screens/ScreenSettings.h>
@@ -39,9 +40,6 @@ namespace Pondle
         const char* const kLog = "PQX";
         const int kSaveKey = PondleGame::SAVE_DATABASE_KEY;
         const int kProgressBar = 1;
-        const unsigned int kSoundSampleRate = 16000;
-        const char* const kPromotionCollectibles = "/Pondle/Textures/collectibles_promo.imagelist";
-        const char* const kCollectibles = "/Pondle/Textures/collectibles.imagelist";
 
         Screen_Loading::StepRecord& stepRecord(void* record)
         {
@@ -211,22 +209,8 @@ namespace Pondle
     void Screen_Loading::_stepDatabase(void* record)
     {
         StepRecord& step = stepRecord(record);
-        PondleGame* game = PondleGame::getInstance();
-        if (!mGotNumUpdateSteps)
-        {
-            mNumUpdateSteps = game ? game->getNumberOfDatabaseUpdateSteps(kSaveKey) : 0;
-            mGotNumUpdateSteps = true;
+        if (!BootSteps::upgradeDatabase(mGotNumUpdateSteps, mNumUpdateSteps, step.progress))
             return;
-        }
-        if (mNumUpdateSteps > 0)
-        {
-            game->updateDatabase(kSaveKey);
-            --mNumUpdateSteps;
-            ++step.progress;
-            return;
-        }
-        if (!game || !game->openUserDatabase(kSaveKey))
-            Kelvane::Logger::printf(kLog, Kelvane::Logger::ERROR, "the save database could not be opened\n");
         broadcastMessage(MID_RequestSetupAssetManager);
         broadcastMessage(MID_NotifyDatabaseReady);
         broadcastMessage(MID_RequestApplyAgeGate);
@@ -236,25 +220,9 @@ namespace Pondle
     void Screen_Loading::_stepAtlases(void* record)
     {
         StepRecord& step = stepRecord(record);
-        Kelvane::TextureManager* textures = Kelvane::TextureManager::getManager();
-        if (mCurrentAtlas < mAtlasesToLoadCount)
-        {
-            textures->loadTextureAtlas(mAtlasesToLoad[mCurrentAtlas].imageList,
-                                       Kelvane::CreateMemberCallbackPtr(*this, &Screen_Loading::_atlasLoaded));
-            ++mCurrentAtlas;
-        }
-        ++step.progress;
-        if (mCurrentAtlas == mAtlasesToLoadCount)
-        {
-            // The collectibles of the running promotion, or the plain ones asked for again.
-            textures->loadTextureAtlas(GameSettings::promotionSuffix.empty() ? kCollectibles : kPromotionCollectibles,
-                                       Kelvane::SharedPtr<Kelvane::Callback>());
-            ++mCurrentAtlas;
-        }
-        else if (mCurrentAtlas > mAtlasesToLoadCount)
-        {
-            step.done = true;
-        }
+        step.done = BootSteps::loadAtlases(
+            mCurrentAtlas, mAtlasesToLoadCount, [](int atlas) { return mAtlasesToLoad[atlas].imageList; },
+            Kelvane::CreateMemberCallbackPtr(*this, &Screen_Loading::_atlasLoaded), step.progress);
     }
 
     void Screen_Loading::_atlasLoaded(void* parameters)
@@ -268,10 +236,7 @@ namespace Pondle
     void Screen_Loading::_stepAchievements(void* record)
     {
         StepRecord& step = stepRecord(record);
-        Kelvane::Logger::printf(kLog, Kelvane::Logger::DEBUG, "Loading Achievements\n");
-        Kelvane::AchievementManager* achievements = Kelvane::AchievementManager::getInstancePtr();
-        achievements->mImagePath = "/Pondle/Textures/Achievements/";
-        achievements->loadAchievements(kSaveKey, "Achievements");
+        BootSteps::loadAchievements();
         ++step.progress;
         step.done = true;
     }
@@ -327,14 +292,8 @@ namespace Pondle
     void Screen_Loading::_stepSounds(void* record)
     {
         StepRecord& step = stepRecord(record);
+        BootSteps::startSounds();
         Kelvane::SoundManager* sound = Kelvane::SoundManager::getInstancePtr();
-        if (sound->init("/Pondle/Audio/sounds.xml", kSoundSampleRate))
-        {
-            sound->updateMusicMuteStatus();
-            sound->initDefaultSubtitleText();
-        }
-        NotificationSingleton::getInstancePtr()->registerForSubtitles();
-        broadcastMessage(MID_RequestLocalizedVoiceFolder);
         sound->setMusicVolume(PondleConstants::MUSIC_VOL);
         sound->setSoundVolume(PondleConstants::SFX_VOL);
         sound->setVoiceVolume(PondleConstants::VOICE_VOL);
@@ -347,22 +306,10 @@ namespace Pondle
         StepRecord& step = stepRecord(record);
         if (mLoadingAlpha == 0)
         {
-            _startVoiceLines();
+            BootSteps::startVoiceLines();
             step.done = true;
             return;
         }
         mLoadingAlpha = std::max(mLoadingAlpha - OUTRO_FADE_STEP, 0);
-    }
-
-    void Screen_Loading::_startVoiceLines()
-    {
-        // Intros, wins and losses speak only every few times; the barks and bonus lines every time.
-        VoiceController* voice = VoiceController::getInstancePtr();
-        voice->init("VoiceInfo");
-        voice->setEventThresholdRange(0, 3, 6);
-        voice->setEventThresholdRange(1, 2, 4);
-        voice->setEventThresholdRange(2, 4, 8);
-        for (int type = 3; type <= 6; ++type)
-            voice->setEventThresholdRange(type, 1, 1);
     }
 }

@@ -68,7 +68,6 @@ namespace Pondle
         void _atlasLoaded(void* parameters);
         void _readPromotionSuffixes();
         void _leave();
-        void _startVoiceLines();
 
         void _stepDatabase(void* record);
         void _stepAtlases(void* record);

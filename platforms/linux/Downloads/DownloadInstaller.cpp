@@ -18,6 +18,7 @@
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Core/MessageIds.h>
 #include <Pondle/Core/PondleGame.h>
+#include <Pondle/Core/VerifiedScripts.h>
 #include <Pondle/Platform/Downloads/IAPAssetManager.h>
 #include <Pondle/Platform/Downloads/LevelOfWeekAssetManager.h>
 #include <Pondle/Platform/Downloads/VoiceAssetManager.h>
@@ -121,7 +122,11 @@ namespace Pondle
             Kelvane::DatabaseManager::rollbackTransaction(key);
             return false;
         }
-        return Kelvane::DatabaseManager::commitTransaction(key);
+        if (!Kelvane::DatabaseManager::commitTransaction(key))
+            return false;
+        // Only a script that ran cleanly here may be applied again after a game reset.
+        VerifiedScripts::record(path);
+        return true;
     }
 
     void DownloadInstaller::installLevelOfTheWeek(LevelOfWeekAssetManager& manager, const std::string& name)

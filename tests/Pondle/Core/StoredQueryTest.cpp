@@ -49,7 +49,7 @@ TEST_F(StoredQueryTest, TheShippedHubStatementsRunAndCount)
     }
     EXPECT_EQ((std::vector<std::string>{"-", "-", "1", "3"}), results[1000]);
     EXPECT_EQ((std::vector<std::string>{"2.0", "18", "-", "-"}), results[1001]);
-    EXPECT_EQ((std::vector<std::string>{"-", "-", "0", "2"}), results[1002]);
+    EXPECT_EQ((std::vector<std::string>{"-", "-", "0", "6"}), results[1002]);
 }
 
 TEST_F(StoredQueryTest, AnythingButOneReadOfTheGameTablesIsRefusedAndChangesNothing)

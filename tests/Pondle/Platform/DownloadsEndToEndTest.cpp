@@ -15,6 +15,7 @@
 #include <Pondle/Core/GameConstants.h>
 #include <Pondle/Core/MessageIds.h>
 #include <Pondle/Core/SaveKeys.h>
+#include <Pondle/Core/VerifiedScripts.h>
 #include <Pondle/Platform/Downloads/DownloadCoordinator.h>
 #include <Pondle/Platform/Downloads/DownloadInstaller.h>
 #include <Pondle/Platform/Downloads/LevelOfWeekAssetManager.h>
@@ -193,6 +194,7 @@ TEST_F(DownloadsEndToEndTest, AnUpdateScriptRunsInOneTransactionUnderTheStatemen
         EXPECT_EQ(installer.runUpdateScript(path), c.applied) << c.name;
         const std::string level = std::string(c.name).substr(0, std::string(c.name).find('.'));
         EXPECT_EQ(weeklyLevels(level), c.applied ? 1 : 0) << c.name << ": all of it or none of it";
+        EXPECT_EQ(Pondle::VerifiedScripts::isVerified(path), c.applied) << c.name << ": a reset may apply it again";
         EXPECT_FALSE(Kelvane::DatabaseManager::isInTransaction(Pondle::PondleGame::SAVE_DATABASE_KEY));
     }
     EXPECT_FALSE(std::filesystem::exists("/tmp/elsewhere.db"));

@@ -166,6 +166,7 @@ namespace PondleContent
             atlas.add("hub_page_frame.png", Art::panel(256, 192));
             atlas.add("hub_pondle.png", Art::creature(160, Rgba{250, 200, 60, 255}, false));
             atlas.add("hub_tarbo.png", Art::creature(160, Rgba{120, 200, 240, 255}, false));
+            atlas.add("album_dog.png", Art::creature(160, Rgba{196, 140, 90, 255}, false));
             return atlas;
         }
 

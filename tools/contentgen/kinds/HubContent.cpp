@@ -203,6 +203,9 @@ namespace PondleContent
              "/Pondle/Animations/PNLHome00.ani", "hub_pondle.sprite", "hub_pondle.png"},
             {"/Pondle/Skeletons/TBOHome00_HOME_Tarbo_Main-P.skeleton", "/Pondle/Animations/TBOHome00_TBOHome00.xml",
              "/Pondle/Animations/TBOHome00.ani", "hub_tarbo.sprite", "hub_tarbo.png"},
+            // The collectibles album's dog.
+            {"/Pondle/Skeletons/Rufkin_rufkinwhole.skeleton", "/Pondle/Animations/Rufkin_Rufkin.xml",
+             "/Pondle/Animations/Rufkin.ani", "album_dog.sprite", "album_dog.png"},
         };
 
         std::string spriteFile(const HomeCharacter& character)

@@ -86,7 +86,8 @@ namespace PondleContent
                     dialogue("/Pondle/Data/SN_Dialogue_Checkmark.xml", "panel.png", "btn_check.png"),
                     dialogue("/Pondle/Data/SN_Dialogue_Vexo.xml", "vexo_challenge_panel.png", "btn_wide.png"),
                     dialogue("/Pondle/Data/SN_Dialogue_Image_vexo.xml", "vexo_challenge_panel.png", "btn_wide.png"),
-                    dialogue("/Pondle/Data/SN_Dialogue_Achievements.xml", "panel.png", "btn_check.png")};
+                    dialogue("/Pondle/Data/SN_Dialogue_Achievements.xml", "panel.png", "btn_check.png"),
+                    dialogue("/Pondle/Data/SN_Dialogue_Collection.xml", "panel.png", "btn_check.png")};
         }
 
         // The full-screen alert: the dimmed screen (1), the text on its card (100) and the close button (200).
