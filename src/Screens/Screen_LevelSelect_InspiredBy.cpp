@@ -58,11 +58,15 @@ namespace Pondle
             return name == "." || name == ".." ? std::string() : name;
         }
 
-        std::string textureNameOf(const Kelvane::Widget& widget, int slot)
+        std::string nameOf(const Kelvane::SharedPtr<Kelvane::Texture>& texture)
         {
-            const Kelvane::SharedPtr<Kelvane::Texture> texture = widget.getTexture(slot);
             return texture ? bareName(texture->getFileName()) : std::string();
         }
+
+        // A template button's unpressed and highlight texture names; atlas images have none, and a copy then
+        // keeps the template's own textures.
+        std::string normalTextureOf(const Kelvane::Widget_PushButton& button) { return nameOf(button.mNormalTexture); }
+        std::string hilightTextureOf(const Kelvane::Widget_PushButton& button) { return nameOf(button.mHilightTexture); }
 
         Kelvane::Vector2 scaledSize(const Kelvane::Widget& widget)
         {
@@ -264,13 +268,13 @@ namespace Pondle
         const Kelvane::Vector2 offset(x, y);
 
         Kelvane::Widget_PushButton* button = ScreenSettings::copyAndFormatButton(
-            playTemplateButton, W_PLAY_FIRST + c, Kelvane::Vector2(), textureNameOf(*playTemplateButton, 0),
-            textureNameOf(*playTemplateButton, 1));
+            playTemplateButton, W_PLAY_FIRST + c, Kelvane::Vector2(), normalTextureOf(*playTemplateButton),
+            hilightTextureOf(*playTemplateButton));
         button->setLayer(playTemplateButton->getLayer());
         _placeOn(*button, *play, offset);
         _addToList(button, 1);
 
-        const std::string starsTexture = textureNameOf(*starsTemplate, 0);
+        const std::string starsTexture = normalTextureOf(*starsTemplate);
         Kelvane::Widget_PushButton* display = ScreenSettings::copyAndFormatButton(
             starsTemplate, W_STARS_FIRST + c, Kelvane::Vector2(), starsTexture, starsTexture);
         _placeOn(*display, *stars, offset);
@@ -285,7 +289,7 @@ namespace Pondle
 
         if (level.isNew && newTemplate)
         {
-            const std::string newTexture = textureNameOf(*newTemplate, 0);
+            const std::string newTexture = normalTextureOf(*newTemplate);
             Kelvane::Widget_PushButton* marker = ScreenSettings::copyAndFormatButton(
                 newTemplate, W_NEW_FIRST + c, Kelvane::Vector2(), newTexture, newTexture);
             _placeOn(*marker, *play, offset);
@@ -311,7 +315,7 @@ namespace Pondle
         if (!frame || !anchor)
             return;
         Kelvane::Widget_PushButton* watch = ScreenSettings::copyAndFormatButton(
-            frame, W_WATCH_FIRST + i, Kelvane::Vector2(), textureNameOf(*frame, 0), textureNameOf(*frame, 1));
+            frame, W_WATCH_FIRST + i, Kelvane::Vector2(), normalTextureOf(*frame), hilightTextureOf(*frame));
         watch->setLayer(anchor->getLayer());
         _placeOn(*watch, *anchor, Kelvane::Vector2(0.0f, y));
         _addToList(watch, 1);
@@ -335,7 +339,7 @@ namespace Pondle
             return;
         Kelvane::Widget_Label* background = ScreenSettings::copyAndFormatLabel(
             backgroundTemplate, W_BACKGROUND_FIRST + i, Kelvane::Vector2(), std::string(),
-            textureNameOf(*backgroundTemplate, 0));
+            nameOf(backgroundTemplate->getTexture(0)));
         background->setLayer(anchor->getLayer());
         _placeOn(*background, *anchor, Kelvane::Vector2(0.0f, y));
         background->mTransparency = kBackgroundTransparency;

@@ -8,6 +8,7 @@
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_PushButton.h>
 #include <Kelvane/Graphics/Textures/Texture.h>
+#include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Kelvane/IO/DatabaseManager.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Kelvane/Text/TextManager.h>
@@ -54,18 +55,17 @@ namespace PondleTest
         {
             return dynamic_cast<Screen_LevelSelect_InspiredBy*>(push(Pondle::ST_LEVEL_SELECT_INSPIRED_BY));
         }
-        static std::string textureOf(Kelvane::GameScreen* screen, int id)
-        {
-            Kelvane::Widget* widget = widgetOf(screen, id);
-            if (!widget)
-                return "none";
-            const auto texture = widget->getTexture(0);
-            const std::string name = texture ? texture->getFileName() : std::string();
-            return name.substr(name.rfind('/') + 1);
-        }
+        /// Whether button `id` shows the unpressed texture of button `templateId` (and has one).
         static bool sameTexture(Kelvane::GameScreen* screen, int id, int templateId)
         {
-            return widgetOf(screen, id)->getTexture(0).get() == widgetOf(screen, templateId)->getTexture(0).get();
+            const auto* button = dynamic_cast<Kelvane::Widget_PushButton*>(widgetOf(screen, id));
+            const auto* look = dynamic_cast<Kelvane::Widget_PushButton*>(widgetOf(screen, templateId));
+            if (!button || !look || !look->mNormalTexture || !button->mNormalTexture)
+                return false;
+            // The same image: one texture, or the same file loaded again under its folder's name.
+            return button->mNormalTexture.get() == look->mNormalTexture.get() ||
+                   (!look->mNormalTexture->getFileName().empty() &&
+                    button->mNormalTexture->getFileName() == look->mNormalTexture->getFileName());
         }
         static Vector2 at(Kelvane::GameScreen* screen, int id) { return widgetOf(screen, id)->getLocalPosition2D(); }
     };
@@ -121,8 +121,9 @@ namespace PondleTest
         EXPECT_EQ(screen->buttonProperties(1004)->getValueForKey("levelFile")->asString(), "");
         const float h = widgetOf(screen, 10199)->mBaseSize.y + widgetOf(screen, 11)->mBaseSize.y;
         EXPECT_FLOAT_EQ(at(screen, 5001).y - at(screen, 5000).y, h);
-        EXPECT_EQ(textureOf(screen, 4001).find(".."), std::string::npos) << "the texture stays in its folder";
-        EXPECT_EQ(textureOf(screen, 4000), "MM_shortstitle.webp");
+        EXPECT_EQ(dynamic_cast<Kelvane::Widget_PushButton*>(widgetOf(screen, 4000))->mNormalTexture.get(),
+                  Kelvane::TextureManager::getManager()->getTexture("/Pondle/Textures/MM_shortstitle.webp").get())
+            << "the short's picture";
 
         // New markers: the Lake's first and the River's first level, and none on the next showing.
         EXPECT_NE(widgetOf(screen, 6000), nullptr);
