@@ -144,16 +144,10 @@ namespace Pondle
         case ST_SETTINGS_RESET:
             return new Screen_SettingsReset();
 
-        case ST_ACHIEVEMENTS_TEST:
-        case ST_ANIMATION_TEST:
-        case ST_DEBUG_MENU:
-        case ST_DEBUG_INFO_OVERLAY:
         case ST_IAP_PROCESSING:
         case ST_EDITOR_LEVEL_SELECT:
         case ST_EDITOR_OBJECT_EDITOR:
         case ST_EDITOR_OBJECT_SELECT:
-        case ST_DROPBOX_MAIN_MENU:
-        case ST_PERFORMANCE_TEST:
             return new Screen_Placeholder(screenId);
 
         default:
