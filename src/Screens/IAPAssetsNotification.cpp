@@ -89,12 +89,12 @@ namespace Pondle
                 continue;
             }
             const bool integral = std::strchr("diu", conversion) != nullptr;
-            const std::string spec = format.substr(i, end - i) + (integral ? std::string("lld") : std::string(1, conversion));
+            const std::string field = format.substr(i, end - i) + (integral ? std::string("lld") : std::string(1, conversion));
             char buffer[64];
             if (integral)
-                std::snprintf(buffer, sizeof buffer, spec.c_str(), static_cast<long long>(megabytes));
+                std::snprintf(buffer, sizeof buffer, field.c_str(), static_cast<long long>(megabytes));
             else
-                std::snprintf(buffer, sizeof buffer, spec.c_str(), megabytes);
+                std::snprintf(buffer, sizeof buffer, field.c_str(), megabytes);
             out += buffer;
             filled = true;
             i = end;
