@@ -142,11 +142,13 @@ TEST_F(AgeGateScreenTest, TheWheelShowsItsCellsAndDigitsThroughTheFrame)
     const float cellHeight =
         (wheel->mBaseSize.y * wheel->getWorldScale2D().y - 2.0f * wheel->mPaddingY) / wheel->mVisibleCells;
     const float cellWidth = wheel->mBaseSize.x * wheel->getWorldScale2D().x - 2.0f * wheel->mPaddingX;
+    EXPECT_NEAR(wheel->mVerticalOffset, -0.027f * wheel->mBaseSize.y * wheel->getWorldScale2D().y, 1e-3f);
     // The middle of a cell, clear of its outline: where the glyphs are and the cell's face shows around them.
-    const auto countInCell = [&](const std::vector<Kelvane::Color>& pixels, int cell, bool (*test)(const Kelvane::Color&))
+    typedef bool (*PixelTest)(const Kelvane::Color&);
+    const auto countInCell = [&](const std::vector<Kelvane::Color>& pixels, int cell, PixelTest test)
     {
         const int x0 = int(centre.x - 0.25f * cellWidth), x1 = int(centre.x + 0.25f * cellWidth);
-        const float y = centre.y + float(cell) * cellHeight;
+        const float y = centre.y + wheel->mVerticalOffset + float(cell) * cellHeight;
         const int y0 = int(y - 0.3f * cellHeight), y1 = int(y + 0.3f * cellHeight);
         int count = 0;
         for (int row = y0; row <= y1; ++row)
@@ -154,8 +156,8 @@ TEST_F(AgeGateScreenTest, TheWheelShowsItsCellsAndDigitsThroughTheFrame)
                 count += test(pixels[size_t(row * WIDTH + column)]);
         return count;
     };
-    bool (*const glyph)(const Kelvane::Color&) = [](const Kelvane::Color& c) { return c.r + c.g + c.b < 180; };
-    bool (*const face)(const Kelvane::Color&) = [](const Kelvane::Color& c) { return c.b > 150 && c.b > c.r + 60; };
+    const PixelTest glyph = [](const Kelvane::Color& c) { return c.r + c.g + c.b < 180; };
+    const PixelTest face = [](const Kelvane::Color& c) { return c.b > 150 && c.b > c.r + 60; };
     const auto drawn = [&]
     {
         clear(Kelvane::Color(0, 0, 0, 255));
