@@ -92,6 +92,9 @@ namespace Pondle
         mAgeWheel->setPadding(0.09f, 0.03f);
         mAgeWheel->setSelection(storedAge);
         mAgeWheel->mDigitHeight = 0.7f;
+        // A slight lift of the cells and digits within the frame's window, as a share of the height so it holds
+        // at any screen size.
+        mAgeWheel->mVerticalOffset = size.y * -0.027f;
         if (Kelvane::BitmapFont* font = Kelvane::FontManager::getInstancePtr()->getFont("normal"))
         {
             if (!font->mPageTextures.empty())

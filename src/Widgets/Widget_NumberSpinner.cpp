@@ -43,6 +43,7 @@ namespace Pondle
           mMinSpeed(20.0f),
           mMaxSpeed(MAX_SPEED_HEIGHTS * size.y),
           mOffset(0.0f),
+          mVerticalOffset(0.0f),
           mLastDelta(0.0f),
           mPaddingX(0.0f),
           mPaddingY(0.0f)
@@ -200,7 +201,7 @@ namespace Pondle
         const int reach = static_cast<int>(mVisibleCells / 2.0f);
         for (int i = -reach; i <= reach && !mEntries.empty(); ++i)
         {
-            const float y = mOffset + static_cast<float>(i) * cell.y;
+            const float y = mVerticalOffset + mOffset + static_cast<float>(i) * cell.y;
             if (mCellTexture)
                 _drawLocalQuad(batch, layer, mCellTexture, Vector2(0.0f, y), cell, _textureRect(mCellTexture),
                                Color::White);

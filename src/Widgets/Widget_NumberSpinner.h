@@ -57,6 +57,7 @@ namespace Pondle
         float mMinSpeed;              ///< below this the wheel stops and eases back
         float mMaxSpeed;              ///< limit while dragged
         float mOffset;                ///< the selected cell from the centre, points
+        float mVerticalOffset;        ///< moves the cells and digits (not the inner box), points
         float mLastDelta;             ///< the last finger step, points
         float mPaddingX;              ///< points
         float mPaddingY;

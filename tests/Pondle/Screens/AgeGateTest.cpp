@@ -129,3 +129,54 @@ TEST_F(AgeGateScreenTest, DrawsTheShadedBackdropAndTheWheel)
     EXPECT_GT(open.r + open.g + open.b, shaded.r + shaded.g + shaded.b);
     EXPECT_FALSE(PondleTest::sameColor(shaded, pixelAt(WIDTH / 2, int(0.42f * HEIGHT)))) << "the wheel";
 }
+
+// Drawn headless on the generated content: the frame lies over the wheel, so its window must let the cells and
+// their digits through. The blank entry shows an empty cell between 99 above and 1 below; a chosen age shows
+// its digits in the centre cell.
+TEST_F(AgeGateScreenTest, TheWheelShowsItsCellsAndDigitsThroughTheFrame)
+{
+    Screen_AgeGate* gate = open(true);
+    const Pondle::Widget_NumberSpinner* wheel = gate->wheel();
+    ASSERT_NE(wheel, nullptr);
+    const Kelvane::Vector2 centre = wheel->getWorldPosition2D();
+    const float cellHeight =
+        (wheel->mBaseSize.y * wheel->getWorldScale2D().y - 2.0f * wheel->mPaddingY) / wheel->mVisibleCells;
+    const float cellWidth = wheel->mBaseSize.x * wheel->getWorldScale2D().x - 2.0f * wheel->mPaddingX;
+    EXPECT_NEAR(wheel->mVerticalOffset, -0.027f * wheel->mBaseSize.y * wheel->getWorldScale2D().y, 1e-3f);
+    // The middle of a cell, clear of its outline: where the glyphs are and the cell's face shows around them.
+    typedef bool (*PixelTest)(const Kelvane::Color&);
+    const auto countInCell = [&](const std::vector<Kelvane::Color>& pixels, int cell, PixelTest test)
+    {
+        const int x0 = int(centre.x - 0.25f * cellWidth), x1 = int(centre.x + 0.25f * cellWidth);
+        const float y = centre.y + wheel->mVerticalOffset + float(cell) * cellHeight;
+        const int y0 = int(y - 0.3f * cellHeight), y1 = int(y + 0.3f * cellHeight);
+        int count = 0;
+        for (int row = y0; row <= y1; ++row)
+            for (int column = x0; column <= x1; ++column)
+                count += test(pixels[size_t(row * WIDTH + column)]);
+        return count;
+    };
+    const PixelTest glyph = [](const Kelvane::Color& c) { return c.r + c.g + c.b < 180; };
+    const PixelTest face = [](const Kelvane::Color& c) { return c.b > 150 && c.b > c.r + 60; };
+    const auto drawn = [&]
+    {
+        clear(Kelvane::Color(0, 0, 0, 255));
+        gate->draw(1);
+        return readPixels();
+    };
+
+    std::vector<Kelvane::Color> pixels = drawn();
+    for (int cell : {-1, 0, 1})
+    {
+        SCOPED_TRACE(cell);
+        EXPECT_GT(countInCell(pixels, cell, face), 0) << "the cell's face shows";
+    }
+    EXPECT_EQ(countInCell(pixels, 0, glyph), 0) << "the blank entry has no digits";
+    EXPECT_GT(countInCell(pixels, -1, glyph), 0) << "99 above the blank";
+    EXPECT_GT(countInCell(pixels, 1, glyph), 0) << "1 below the blank";
+
+    turnTo(gate, 13);
+    pixels = drawn();
+    EXPECT_GT(countInCell(pixels, 0, glyph), 8) << "the chosen age's digits";
+    EXPECT_GT(countInCell(pixels, 0, face), 0);
+}

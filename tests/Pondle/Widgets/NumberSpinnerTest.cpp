@@ -1,5 +1,7 @@
 #include <Pondle/Widgets/Widget_NumberSpinner.h>
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "../../Kelvane/Graphics/GUI/Widgets/WidgetKit.h"
@@ -166,4 +168,28 @@ TEST_F(NumberWheel, TheBlankAndZeroShowNoDigits)
         wheel->draw(&batch);
         EXPECT_TRUE(PondleTest::queuedQuads(batch, 2).empty()) << selected;
     }
+}
+
+TEST_F(NumberWheel, TheVerticalOffsetMovesCellsAndDigitsButNotTheInnerBox)
+{
+    wheel->mCellTexture = SharedPtr<Texture>(new NamedTexture(1));
+    wheel->mDigitTexture = SharedPtr<Texture>(new NamedTexture(2));
+    for (int digit = 0; digit < 10; ++digit)
+        wheel->setNumberRect(digit, Rect(0.1f * digit, 0, 0.1f, 1), 0.5f);
+    wheel->setSelection(7);
+    wheel->mVerticalOffset = -3.0f;
+    PondleTest::RecordingBatch batch;
+    wheel->draw(&batch);
+    const std::vector<QueuedQuad> cells = PondleTest::queuedQuads(batch, 1);
+    ASSERT_EQ(cells.size(), 7u);
+    EXPECT_NEAR(cells[3].centre().y, 197.0f, 1e-3f) << "the centred cell, lifted";
+    EXPECT_NEAR(cells.front().minY, 140.0f, 1e-3f) << "still cut at the band's top";
+    EXPECT_NEAR(cells.front().height(), 7.0f, 1e-3f) << "the top cell (127..147) keeps 140..147";
+    EXPECT_NEAR(cells.back().maxY, 260.0f, 1e-3f);
+    EXPECT_NEAR(cells.back().height(), 13.0f, 1e-3f) << "the bottom cell (247..267) keeps 247..260";
+    bool centredDigit = false;
+    for (const QueuedQuad& glyph : PondleTest::queuedQuads(batch, 2))
+        centredDigit = centredDigit ||
+                       (std::fabs(glyph.centre().y - 197.0f) < 1e-3f && std::fabs(glyph.minU - 0.7f) < 1e-5f);
+    EXPECT_TRUE(centredDigit) << "the 7 moves with its cell";
 }

@@ -18,6 +18,19 @@ namespace PondleContent
     {
         const std::string kTex = kTexturesFolder;
 
+        // The number wheel's frame lies over its cells and digits, so only its rim is painted: the window inside
+        // is clear, matching the wheel's inner paddings (9% of the width, 3% of the height on each side).
+        Canvas wheelFrame()
+        {
+            const int size = 128;
+            const float w = float(size), h = float(size), rimX = w * 0.09f, rimY = h * 0.03f;
+            Canvas canvas(size, size);
+            const Shape outer = Shapes::roundedRect(1, 1, w - 2, h - 2, w * 0.12f);
+            const Shape window = Shapes::roundedRect(rimX, rimY, w - 2 * rimX, h - 2 * rimY, w * 0.05f);
+            canvas.fillOutlined(Shapes::subtract(outer, window), Rgba{252, 246, 232, 255}, Palette::kInk, 3);
+            return canvas;
+        }
+
         struct Environment
         {
             const char* background;
@@ -230,7 +243,7 @@ namespace PondleContent
                                     }
                                     return c;
                                 }});
-            textures.push_back({"spinner_frame.webp", [] { return Art::panel(128, 64); }});
+            textures.push_back({"spinner_frame.webp", wheelFrame});
             textures.push_back({"spinner_cell.webp", [] { return Art::button(96, 48, Palette::kWater); }});
             textures.push_back({"hint_stroke.webp", [] { return Art::softDot(32, Rgba{255, 240, 120, 255}, 0.5f); }});
             textures.push_back({"pattern_reverse_wind_zone.webp", []
