@@ -2,7 +2,10 @@
 
 #include <Kelvane/Containers/Callback.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
+#include <Pondle/Screens/Editor/EditorFileService.h>
 #include <Pondle/Screens/Editor/Screen_Editor.h>
+#include <Pondle/Screens/Editor/Screen_EditorLevelSelect.h>
+#include <Pondle/Screens/Editor/Screen_EditorObjectSelect.h>
 #include <Pondle/Screens/ScreenTypes.h>
 #include <Pondle/Screens/Screen_AchievementsTest.h>
 #include <Pondle/Screens/Screen_AnimationTest.h>
@@ -16,6 +19,7 @@ namespace Pondle
     void DeveloperScreenLoader::registerWithScreenManager()
     {
         Kelvane::ScreenManager::addScreenLoader(Kelvane::CreateCallbackPtr(&DeveloperScreenLoader::screenFromName), PRIORITY);
+        EditorFileService::install();
     }
 
     void DeveloperScreenLoader::screenFromName(void* parameters)
@@ -42,6 +46,10 @@ namespace Pondle
             return new Screen_AnimationTest();
         case ST_EDITOR:
             return new Screen_Editor();
+        case ST_EDITOR_LEVEL_SELECT:
+            return new Screen_EditorLevelSelect();
+        case ST_EDITOR_OBJECT_SELECT:
+            return new Screen_EditorObjectSelect();
         default:
             return nullptr;
         }

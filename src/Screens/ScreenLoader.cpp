@@ -134,9 +134,7 @@ namespace Pondle
 
         case ST_LOTW_PROCESSING:
         case ST_IAP_PROCESSING:
-        case ST_EDITOR_LEVEL_SELECT:
         case ST_EDITOR_OBJECT_EDITOR:
-        case ST_EDITOR_OBJECT_SELECT:
         case ST_VUDAD_DEMO:
         case ST_VEXO_DOWNLOAD:
         case ST_LEVEL_SELECT_INSPIRED_BY:

@@ -4,9 +4,6 @@
 
 #include <cmath>
 
-#include <GLES/gl.h>
-
-#include <Kelvane/Graphics/GLDispatch.h>
 #include <Kelvane/Graphics/GUI/ScreenCoord.h>
 #include <Pondle/Interactive/Door.h>
 #include <Pondle/Interactive/Generator.h>
@@ -14,6 +11,7 @@
 #include <Pondle/Interactive/ObjectMath.h>
 #include <Pondle/Interactive/Spout.h>
 #include <Pondle/Interactive/WindGenerator.h>
+#include <Pondle/Screens/Editor/EditorLayout.h>
 #include <Pondle/World/World.h>
 
 namespace Pondle
@@ -55,14 +53,7 @@ namespace Pondle
 
     void Screen_Editor::_drawLevel()
     {
-        const Kelvane::GLDispatch& gl = Kelvane::gl();
-        gl.MatrixMode(GL_PROJECTION);
-        gl.LoadIdentity();
-        gl.Orthof(mCameraPos.x - mCameraSize.x / 2.0f, mCameraPos.x + mCameraSize.x / 2.0f,
-                  mCameraPos.y - mCameraSize.y / 2.0f, mCameraPos.y + mCameraSize.y / 2.0f, 0.1f, 1.0f);
-        gl.MatrixMode(GL_MODELVIEW);
-        gl.LoadIdentity();
-        gl.Translatef(0.0f, 0.0f, -0.11f);
+        EditorLayout::loadViewProjection(mCameraPos, mCameraSize);
         mSpriteBatch.start(Kelvane::SpriteBatch::BM_OPTIMAL_LAYERED);
 
         const Kelvane::AABB& bounds = mWorld->getLevelBounds();
