@@ -58,7 +58,7 @@ namespace EditorTest
                                "<Widget type=\"WT_PUSH_BUTTON\" id=\"100\" pos=\"0.1 0.04\" size=\"0.1 0.04\" layer=\"3\"/>"
                                "<Widget type=\"WT_LABEL\" id=\"200\" pos=\"0.5 0.1\" size=\"0.9 0.04\" layer=\"3\"/>"
                                "<Widget type=\"WT_ICON_LIST\" id=\"210\" pos=\"0.5 0.55\" size=\"0.9 0.8\" layer=\"1\" "
-                               "IconSize=\"80 120\" IconsPerRow=\"3\"/>"
+                               "iconSize=\"0.25 0.2\" iconsPerRow=\"3\" listHeight=\"0.8\"/>"
                                "<Widget type=\"WT_GROUP\" id=\"220\" pos=\"0.5 0.5\" size=\"0.9 0.8\" layer=\"1\"/>"
                                "<Widget type=\"WT_TOGGLE\" id=\"300\" pos=\"0.9 0.04\" size=\"0.08 0.05\" layer=\"3\" "
                                "startOn=\"") +
