@@ -9,7 +9,9 @@
 # Folders under an EXCLUDE folder (relative to <root>) are left to a tree of their own.
 function(pondle_add_test_tree root prefix)
   cmake_parse_arguments(TREE "" "" "EXCLUDE;ISOLATED" ${ARGN})
-  set(environment "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;GTEST_DEATH_TEST_STYLE=threadsafe")
+  # Mesa's software rasteriser draws on the test's own thread (LP_NUM_THREADS=0): the test pictures are small, and
+  # its worker threads, torn down while the process exits, now and then crashed the leak checker's thread tracer.
+  set(environment "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;GTEST_DEATH_TEST_STYLE=threadsafe;LP_NUM_THREADS=0")
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${root}/*.cpp")
   set(dirs "")
   foreach(src IN LISTS sources)

@@ -24,6 +24,7 @@
 #include <Pondle/Platform/Downloads/DownloadCoordinator.h>
 #include <Pondle/Platform/Downloads/DownloadInstaller.h>
 #include <Pondle/Platform/FacebookManager.h>
+#include <Pondle/Platform/PackageLevelHandler.h>
 #include <Pondle/Platform/SocialBridge.h>
 #include <Pondle/Platform/SocialRecord.h>
 #include <Pondle/Platform/SocialTokenStore.h>
@@ -145,7 +146,11 @@ namespace Pondle
         FacebookManager::Configuration social;
         social.urlSuffix = "pqxipadfull";
         mFacebookManager.reset(new FacebookManager(social, *mSocialRecord, *mSocialTokens, nullptr));
-        mSocialBridge.reset(new SocialBridge(*mFacebookManager, nullptr, SocialBridge::Configuration()));
+        // The shared levels' cache lives in a Documents folder of the user's data, made on the first boot.
+        createDirectoryHere(mServices.libraryPath, "Documents");
+        PackageLevelHandler::setDocumentsDirectory(_libraryPathWith("Documents"));
+        mSocialBridge.reset(
+            new SocialBridge(*mFacebookManager, &PackageLevelHandler::getInstance(), SocialBridge::Configuration()));
 
         mCloudSync->initiCloudAvailability();
         startReachability();

@@ -5,6 +5,7 @@
 #include <Pondle/Screens/Editor/EditorFileService.h>
 #include <Pondle/Screens/Editor/Screen_Editor.h>
 #include <Pondle/Screens/Editor/Screen_EditorLevelSelect.h>
+#include <Pondle/Screens/Editor/Screen_EditorObjectEditor.h>
 #include <Pondle/Screens/Editor/Screen_EditorObjectSelect.h>
 #include <Pondle/Screens/ScreenTypes.h>
 #include <Pondle/Screens/Screen_AchievementsTest.h>
@@ -48,6 +49,8 @@ namespace Pondle
             return new Screen_Editor();
         case ST_EDITOR_LEVEL_SELECT:
             return new Screen_EditorLevelSelect();
+        case ST_EDITOR_OBJECT_EDITOR:
+            return new Screen_EditorObjectEditor();
         case ST_EDITOR_OBJECT_SELECT:
             return new Screen_EditorObjectSelect();
         default:

@@ -80,23 +80,6 @@ namespace Pondle
         return {played ? "NEW_LEVEL_IN_" + unit : unit + "_LEFT_TO_PLAY", count};
     }
 
-    std::string HubCalendar::fillNumber(const std::string& text, int number)
-    {
-        for (size_t i = 0; i + 1 < text.size(); ++i)
-        {
-            if (text[i] != '%')
-                continue;
-            if (text[i + 1] == '%')
-            {
-                ++i;
-                continue;
-            }
-            if (text[i + 1] == 'd' || text[i + 1] == 'i')
-                return text.substr(0, i) + std::to_string(number) + text.substr(i + 2);
-        }
-        return text;
-    }
-
     std::string HubCalendar::trimDay(const std::string& day)
     {
         const size_t first = day.find_first_not_of('0');

@@ -38,10 +38,6 @@ namespace Pondle
         /// was `played`, and its storyline (0: the featured level); five days or more before an unplayed level
         /// gives the "new level" key.
         static Countdown countdown(int secondsLeft, bool played, int storyline);
-        /// `text` with its first integer placeholder (%d or %i) replaced by `number`; every other character,
-        /// other placeholders included, stays as written, so a text-table entry cannot read arguments it was not
-        /// given. Without a placeholder the text is returned unchanged.
-        static std::string fillNumber(const std::string& text, int number);
 
         /// The streak step for a stored `count` and `stamp` ("date:day") on `today` (day of year `day`): a
         /// streak of three or more still grows only on a new day.

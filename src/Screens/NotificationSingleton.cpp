@@ -27,9 +27,11 @@
 #include <Pondle/Core/GameConstants.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Core/MessageIds.h>
+#include <Pondle/Screens/IAPAssetsNotification.h>
 #include <Pondle/Screens/LOTWAssetsNotification.h>
 #include <Pondle/Screens/Notification.h>
 #include <Pondle/Screens/RWScreen.h>
+#include <Pondle/Screens/ScreenSettings.h>
 #include <Pondle/Screens/ScreenTypes.h>
 #include <Pondle/Screens/VoiceController.h>
 
@@ -43,6 +45,7 @@ namespace Pondle
         const char* const kStandardKind[] = {"standard", "/Pondle/Data/Notifications/Standard_Notification.xml"};
         const char* const kResultsKind[] = {"results", "/Pondle/Data/Notifications/Results_Notification.xml"};
         const char* const kLOTWLayout = "/Pondle/Data/Notifications/LOTW_Assets_notification.xml";
+        const char* const kIAPLayout = "/Pondle/Data/Notifications/IAP_Assets_notification.xml";
         const char* const kBounceCurve = "/Pondle/Curves/zero_to_one_with_bounce.xml";
         const char* const kFadeCurve = "/Pondle/Curves/ease_in_out.xml";
         // The pop-up banners run their clock at twice the frame time.
@@ -146,6 +149,12 @@ namespace Pondle
             download->mUseScaleTarget = true;
         }
         addNotification(kLOTWKind, download);
+
+        auto* pack = new IAPAssetsNotification();
+        pack->buildUI(kIAPLayout);
+        pack->mTextLabel =
+            dynamic_cast<Kelvane::Widget_Label*>(pack->getWidgetManager()->getWidget(IAPAssetsNotification::W_TEXT));
+        addNotification(kIAPKind, pack);
     }
 
     // ---- banners ----
@@ -222,10 +231,11 @@ namespace Pondle
         mCurrentPriority = next.priority;
         mCurrentPosition = next.position;
         auto* download = dynamic_cast<LOTWAssetsNotification*>(mCurrent);
+        auto* pack = dynamic_cast<IAPAssetsNotification*>(mCurrent);
         if (download && next.kind == kLOTWKind)
             download->goNotify(next.text, next.duration, mLOTWSizeText);
-        else if (download && next.kind == kIAPKind)
-            download->goNotify(next.text, next.duration, mIAPSizeText);
+        else if (pack && next.kind == kIAPKind)
+            pack->goNotify(next.text, mIAPSizeText, next.duration);
         else
             mCurrent->goNotify(next.text, next.duration, next.position);
     }
@@ -284,6 +294,73 @@ namespace Pondle
             mVOLabel->setVisible(false);
             mVOProgressBar->setVisible(false);
         }
+    }
+
+    // ---- the voice-over download message ----
+
+    std::string NotificationSingleton::_voDownloadingText() const
+    {
+        Kelvane::PropertyList values;
+        values.setValueForKey("s", Kelvane::Property(Kelvane::TextManager::getString("LANGUAGE_NAME")));
+        return Kelvane::StringHelper::formatString(Kelvane::TextManager::getString("DOWNLOADING_VO"), values);
+    }
+
+    float NotificationSingleton::voWrapScale(int language)
+    {
+        switch (language)
+        {
+        case Kelvane::FRENCH_NTSC:
+        case Kelvane::ITALIAN:
+        case Kelvane::SPANISH_NTSC:
+            return 1.7f;
+        case Kelvane::GERMAN:
+        case Kelvane::RUSSIAN:
+        case Kelvane::PORTUGUESE_BRAZILIAN:
+            return 1.4f;
+        case Kelvane::JAPANESE:
+        case Kelvane::CHINESE_SIMPLIFIED:
+        case Kelvane::CHINESE_TRADITIONAL:
+            return 0.85f;
+        default:
+            return 1.0f;
+        }
+    }
+
+    void NotificationSingleton::_setVOText(const std::string& textKey)
+    {
+        if (!textKey.empty())
+            mVOLabel->setText(Kelvane::TextManager::getString(textKey));
+        ScreenSettings::wrapTextInLabel(mVOLabel, voWrapScale(Kelvane::TextManager::mCurrentLanguage));
+    }
+
+    void NotificationSingleton::showVODownloadProgress()
+    {
+        mVODownloading = true;
+        mVOClock = 0.0f;
+        mVOProgress = 0.0f;
+        mVOLabel->setText(_voDownloadingText());
+        mVOLabel->setVisible(true);
+        mVOProgressBar->setVisible(true);
+    }
+
+    void NotificationSingleton::notifyVODownloadProgress(float fraction)
+    {
+        mVOProgress = fraction;
+        _setVOText(fraction == 1.0f ? "DOWNLOADING_SUCCEEDED" : "");
+    }
+
+    void NotificationSingleton::notifyVODownloadSucceeded()
+    {
+        _setVOText("DOWNLOADING_SUCCEEDED");
+        mVOClock = 0.0f;
+        mVODownloading = false;
+    }
+
+    void NotificationSingleton::notifyVODownloadFailed()
+    {
+        _setVOText("DOWNLOADING_FAILED");
+        mVOClock = 0.0f;
+        mVODownloading = false;
     }
 
     void NotificationSingleton::draw(void*)
@@ -421,13 +498,8 @@ namespace Pondle
                 notify(Kelvane::TextManager::getString("DOWNLOADING"), kIAPKind, -1.0f, 1, Kelvane::Vector2());
             return false;
         case MID_NotifyVoiceOverDownloadStarted:
-        {
-            Kelvane::PropertyList values;
-            values.setValueForKey("s", Kelvane::Property(Kelvane::TextManager::getString("LANGUAGE_NAME")));
-            mVOLabel->setText(
-                Kelvane::StringHelper::formatString(Kelvane::TextManager::getString("DOWNLOADING_VO"), values));
+            mVOLabel->setText(_voDownloadingText());
             return false;
-        }
         default:
             return false;
         }

@@ -103,6 +103,18 @@ namespace Pondle
         /// Download availability, the subtitle bar's bottom inset, the voice-over download text.
         bool messageRx(const Kelvane::Message& message) override;
 
+        /// A voice-over download started: the message names the language and shows with an empty bar.
+        void showVODownloadProgress();
+        /// The voice-over download's progress, 0 to 1; at exactly 1 the message says it succeeded.
+        void notifyVODownloadProgress(float fraction);
+        /// The voice-over pack is installed: the success text, shown one more second.
+        void notifyVODownloadSucceeded();
+        /// The voice-over download failed or was cancelled: the failure text, shown one more second.
+        void notifyVODownloadFailed();
+        /// The factor the voice-over message's lines are wrapped with in `language`: the long-worded languages
+        /// wrap wider, the ideographic ones narrower.
+        static float voWrapScale(int language);
+
         /// The colour of a speaker's subtitles; white for one not listed.
         Kelvane::Color speakerColor(const std::string& speaker) const;
         /// The registered banner of `kind`; null when none.
@@ -142,6 +154,8 @@ namespace Pondle
         void _startNext();
         void _updateBusyIndicator(float dt);
         void _updateVOMessage();
+        void _setVOText(const std::string& textKey);
+        std::string _voDownloadingText() const;
         void _updateSubtitle(float dt);
         void _buildSubtitleUI();
         void _buildVODownloadUI();

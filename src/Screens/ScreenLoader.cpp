@@ -35,6 +35,10 @@
 #include <Pondle/Screens/Screen_ResultsPortal.h>
 #include <Pondle/Screens/Screen_Processing.h>
 #include <Pondle/Screens/Screen_PuppetShow.h>
+#include <Pondle/Screens/Screen_LOTWProcessing.h>
+#include <Pondle/Screens/Screen_LevelSelect_InspiredBy.h>
+#include <Pondle/Screens/Screen_VexoDownload.h>
+#include <Pondle/Screens/Screen_VudadDemo.h>
 #include <Pondle/Screens/Screen_Challenges.h>
 #include <Pondle/Screens/Screen_ScrollGroup.h>
 #include <Pondle/Screens/Screen_Video.h>
@@ -123,6 +127,14 @@ namespace Pondle
             return new Screen_SettingsProfile();
         case ST_PUPPET_SHOW:
             return new Screen_PuppetShow();
+        case ST_LOTW_PROCESSING:
+            return new Screen_LOTWProcessing();
+        case ST_VUDAD_DEMO:
+            return new Screen_VudadDemo();
+        case ST_VEXO_DOWNLOAD:
+            return new Screen_VexoDownload();
+        case ST_LEVEL_SELECT_INSPIRED_BY:
+            return new Screen_LevelSelect_InspiredBy();
         case ST_SCROLL_GROUP:
             return new Screen_ScrollGroup(ST_SCROLL_GROUP);
         case ST_CHALLENGES:
@@ -132,12 +144,7 @@ namespace Pondle
         case ST_SETTINGS_RESET:
             return new Screen_SettingsReset();
 
-        case ST_LOTW_PROCESSING:
         case ST_IAP_PROCESSING:
-        case ST_EDITOR_OBJECT_EDITOR:
-        case ST_VUDAD_DEMO:
-        case ST_VEXO_DOWNLOAD:
-        case ST_LEVEL_SELECT_INSPIRED_BY:
             return new Screen_Placeholder(screenId);
 
         default:

@@ -11,6 +11,7 @@
 #include <Pondle/Core/AnalyticsEvents.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Core/MessageIds.h>
+#include <Pondle/Core/TextTableFormat.h>
 #include <Pondle/Screens/HintGamePause.h>
 #include <Pondle/Screens/LevelSkipper.h>
 #include <Pondle/Screens/ScreenTypes.h>
@@ -51,20 +52,7 @@ namespace Pondle
         if (auto* count = dynamic_cast<Kelvane::Widget_Label*>(mWidgetManager->getWidget(W_TOKEN_COUNT)))
             count->setText(Kelvane::StringHelper::intToStr(GameSettings::currency.getCount(CurrencySystem::CT_HintTokens)));
         if (auto* message = dynamic_cast<Kelvane::Widget_Label*>(mWidgetManager->getWidget(W_MESSAGE)))
-            message->setText(fillNumber(Kelvane::TextManager::getString("HINT_UNLOCK_MSG"), 1));
-    }
-
-    std::string Screen_Hints::fillNumber(const std::string& text, int number)
-    {
-        for (size_t i = 0; i + 1 < text.size(); ++i)
-        {
-            if (text[i] != '%')
-                continue;
-            if (text[i + 1] == 'd' || text[i + 1] == 'i')
-                return text.substr(0, i) + Kelvane::StringHelper::intToStr(number) + text.substr(i + 2);
-            ++i; // "%%" and other specifiers stay as written
-        }
-        return text;
+            message->setText(TextTableFormat::fillNumber(Kelvane::TextManager::getString("HINT_UNLOCK_MSG"), 1));
     }
 
     void Screen_Hints::_pauseGame(bool paused) { pauseGameUnderHints(paused, true); }

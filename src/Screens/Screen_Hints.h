@@ -43,10 +43,6 @@ namespace Pondle
         bool isActive() const { return mActive; }
         bool hasSkipButton() const { return mSkipButton; }
 
-        /// `text` with its first integer placeholder (%d or %i) replaced by `number`; nothing else in it is read
-        /// as a format, so a text-table entry cannot ask for arguments it is not given.
-        static std::string fillNumber(const std::string& text, int number);
-
     private:
         void _buildUI();
         void _finishedLoadingWidgets(void* result);

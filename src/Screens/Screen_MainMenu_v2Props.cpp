@@ -1,5 +1,6 @@
 // What the hub shows of the save database's state: the level-of-the-week countdown, the props of finished packs
 // and the daily-dose streak.
+#include <Pondle/Core/TextTableFormat.h>
 #include <Pondle/Screens/Screen_MainMenu_v2.h>
 
 #include <string>
@@ -77,7 +78,7 @@ namespace Pondle
         broadcastMessage(MID_RequestTimeUntilDate, "gulloTime", Kelvane::Property(expiry));
 
         const HubCalendar::Countdown countdown = HubCalendar::countdown(mLOTWSecondsLeft, played, storyline);
-        std::string text = HubCalendar::fillNumber(Kelvane::TextManager::getString(countdown.key), countdown.count);
+        std::string text = TextTableFormat::fillNumber(Kelvane::TextManager::getString(countdown.key), countdown.count);
         if (text.size() > kMaxCountdownText)
             text.resize(kMaxCountdownText);
         auto* label = dynamic_cast<Kelvane::Widget_Label*>(mWidgetManager->getWidget(kCountdownLabel));

@@ -37,7 +37,10 @@ namespace PondleContent
             XmlText xml;
             xml.open("Skeleton", {{"name", "character"}, {"curveCollection", kCurveCollection}});
             xml.open("Bone", {{"name", kBone}});
-            xml.leaf("Sprite", {{"name", kLook}, {"relativePath", character.sprite}});
+            if (character.upright)
+                xml.leaf("Sprite", {{"name", kLook}, {"relativePath", character.sprite}, {"localScale", "1 -1"}});
+            else
+                xml.leaf("Sprite", {{"name", kLook}, {"relativePath", character.sprite}});
             return xml.str();
         }
 

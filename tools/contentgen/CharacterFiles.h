@@ -41,6 +41,9 @@ namespace PondleContent
         std::vector<std::string> scenes;
         std::vector<CharacterGroup> groups;
         std::vector<CharacterAnimation> animationList;
+        /// The look is mirrored top to bottom in the skeleton itself: for a character its screen places at a
+        /// plain scale, where the skeleton's own y-up sprites would otherwise stand on their heads.
+        bool upright = false;
     };
 
     /// Writes the character's sprite, skeleton, animation file and description; false when a write failed.

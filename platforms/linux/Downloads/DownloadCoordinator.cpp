@@ -20,6 +20,7 @@
 #include <Pondle/Platform/Downloads/ShellAlerts.h>
 #include <Pondle/Platform/Downloads/VoiceAssetManager.h>
 #include <Pondle/Platform/Downloads/VudadDemoAssetManager.h>
+#include <Pondle/Screens/NotificationSingleton.h>
 #include <VANTlib/MainThreadQueue.h>
 #include <VANTlib/NotificationCenter.h>
 #include <VANTlib/ZVOAssetDownloadItem.h>
@@ -523,7 +524,7 @@ namespace Pondle
         {
             case KIND_VOICE:
                 Kelvane::Logger::printf(kLog, Kelvane::Logger::INFO, "[BriskoGameViewController] DownloadStarted for VoiceOver\n");
-                sendMessage(MID_NotifyVoiceOverDownloadStarted);
+                NotificationSingleton::getInstancePtr()->showVODownloadProgress();
                 return;
             case KIND_IAP:
                 Kelvane::Logger::printf(kLog, Kelvane::Logger::INFO, "[BriskoGameViewController] DownloadStarted for vexo iap\n");
@@ -570,6 +571,8 @@ namespace Pondle
                     mVoice->setCurrentAssetName("LocalizedVO-" + Kelvane::TextManager::getISOCodeForCurrentLanguage());
                     mVoice->reAssignNumOfBytes();
                 }
+                NotificationSingleton::getInstancePtr()->notifyVODownloadProgress(
+                    static_cast<float>(ratio(done, mVoice->numBytesForDownload())));
                 return;
             case KIND_IAP:
                 sendValue(MID_NotifyPackDownloadProgress, "downloadProgress",
@@ -676,6 +679,7 @@ namespace Pondle
             case KIND_VOICE:
                 mVoice->finishDownload();
                 mVoice->deleteZipFile();
+                NotificationSingleton::getInstancePtr()->notifyVODownloadFailed();
                 return;
             case KIND_IAP:
                 sendMessage(cancelled ? MID_NotifyPackDownloadCancelled : MID_NotifyPackDownloadError);
@@ -736,10 +740,16 @@ namespace Pondle
                                     error.message().c_str());
     }
 
+    bool DownloadCoordinator::isBusyIndicatorShown() const
+    {
+        return NotificationSingleton::getInstancePtr()->mBusyOn;
+    }
+
     void DownloadCoordinator::_setBusyIndicator(bool shown)
     {
-        // The notification overlay's busy indicator is not part of this build; the state is kept here.
-        mBusyIndicatorShown = shown;
+        NotificationSingleton* overlay = NotificationSingleton::getInstancePtr();
+        overlay->mBusyOn = shown;
+        overlay->mBusyClock = 0.0f;
     }
 
     void DownloadCoordinator::_setEvent(int event, std::int64_t value)

@@ -95,7 +95,8 @@ namespace Pondle
         bool successfullyQueriedVant() const { return mSuccessfullyQueriedVant; }
         bool currentlyQueryingVant() const { return mCurrentlyQueryingVant; }
         bool shouldRequestVANTCatalog() const { return mShouldRequestVANTCatalog; }
-        bool isBusyIndicatorShown() const { return mBusyIndicatorShown; }
+        /// The notification overlay's busy indicator, which the main downloads switch.
+        bool isBusyIndicatorShown() const;
         int reachabilityStatus() const { return mReachabilityStatus; }
         bool initialReachabilityChecked() const { return mInitialReachabilityChecked; }
         /// Set on every loss of focus; the next Wi-Fi report lets the voice-over queue go on.
@@ -153,7 +154,6 @@ namespace Pondle
         bool mShouldRequestVANTCatalog = false;
         bool mInitialReachabilityChecked = false;
         bool mHasAssetsToDownload = false;
-        bool mBusyIndicatorShown = false;
         int mReachabilityStatus = 0;
         int mNumBytesForDownload = 0;
         int mTotalBytesDownloaded = 0;

@@ -22,6 +22,7 @@
 #include <Pondle/Platform/Downloads/IAPAssetManager.h>
 #include <Pondle/Platform/Downloads/LevelOfWeekAssetManager.h>
 #include <Pondle/Platform/Downloads/VoiceAssetManager.h>
+#include <Pondle/Screens/NotificationSingleton.h>
 #include <VANTlib/ZVOAssetManager.h>
 
 namespace fs = std::filesystem;
@@ -168,6 +169,7 @@ namespace Pondle
         manager.finishDownload();
         manager.saveVANTAssetCatalogToDisk(mContentFolder);
         Kelvane::SoundManager::getInstancePtr()->setLocalizedFolderMapping(Kelvane::TextManager::mCurrentLanguage, "Localized");
+        NotificationSingleton::getInstancePtr()->notifyVODownloadSucceeded();
     }
 
     void DownloadInstaller::installBonusPack(IAPAssetManager& manager, const Kelvane::PropertyList& item)

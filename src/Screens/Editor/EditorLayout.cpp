@@ -1,12 +1,9 @@
 #include <Pondle/Screens/Editor/EditorLayout.h>
 
-#include <GLES/gl.h>
-
 #include <algorithm>
 #include <iterator>
 
 #include <Kelvane/Core/PropertyList.h>
-#include <Kelvane/Graphics/GLDispatch.h>
 #include <Kelvane/Graphics/GUI/ScreenCoord.h>
 
 namespace Pondle
@@ -44,18 +41,6 @@ namespace Pondle
             const Vector2 screen = Kelvane::ScreenCoord::sScreenSize;
             return Vector2(centre.x - size.x / 2.0f + point.x / screen.x * size.x,
                            centre.y + size.y / 2.0f - point.y / screen.y * size.y);
-        }
-
-        void loadViewProjection(const Vector2& centre, const Vector2& size)
-        {
-            const Kelvane::GLDispatch& gl = Kelvane::gl();
-            gl.MatrixMode(GL_PROJECTION);
-            gl.LoadIdentity();
-            gl.Orthof(centre.x - size.x / 2.0f, centre.x + size.x / 2.0f, centre.y - size.y / 2.0f,
-                      centre.y + size.y / 2.0f, 0.1f, 1.0f);
-            gl.MatrixMode(GL_MODELVIEW);
-            gl.LoadIdentity();
-            gl.Translatef(0.0f, 0.0f, -0.11f);
         }
 
         RowLayout::RowLayout(const Vector2& centre, const Vector2& size, float spacing)

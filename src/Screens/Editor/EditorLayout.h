@@ -13,8 +13,7 @@ namespace Kelvane
 namespace Pondle
 {
     /// What the editor's screens share: the level folder path they hand each other as screen properties, and
-    /// about a view on world units the conversion of screen points into it, its projection and the palette's
-    /// row layout.
+    /// about a view on world units the conversion of screen points into it and the palette's row layout.
     namespace EditorLayout
     {
         /// The folders below the level folder named by "FolderSize" and "Folder0" ... (a missing one is empty).
@@ -25,8 +24,6 @@ namespace Pondle
         /// The screen point (points, y down) in world units of the view centred on `centre` of `size`.
         Kelvane::Vector2 screenToWorld(const Kelvane::Vector2& point, const Kelvane::Vector2& centre,
                                        const Kelvane::Vector2& size);
-        /// The view's orthographic projection (near 0.1, far 1) and the model-view moved to z -0.11.
-        void loadViewProjection(const Kelvane::Vector2& centre, const Kelvane::Vector2& size);
 
         /// Lays boxes out left to right in rows from the view's top-left corner, `spacing` apart and from the
         /// edges; a box that does not fit in a row starts the next. A row is as tall as its tallest box plus

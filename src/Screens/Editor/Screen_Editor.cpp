@@ -4,10 +4,12 @@
 #include <Kelvane/Graphics/GUI/ScreenCoord.h>
 #include <Kelvane/Graphics/GUI/WidgetHelper.h>
 #include <Kelvane/Graphics/Textures/TextureManager.h>
+#include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Kelvane/Utilities/Message.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Core/MessageIds.h>
 #include <Pondle/Interactive/InteractiveObject.h>
+#include <Pondle/Screens/Editor/Screen_EditorObjectEditor.h>
 #include <Pondle/Screens/ScreenTypes.h>
 #include <Pondle/Screens/VisualHint.h>
 #include <Pondle/World/World.h>
@@ -84,6 +86,14 @@ namespace Pondle
             mQueueMode = QM_Idle;
         }
         _updateMenuSlide(dt);
+        // While the object editor is stacked over the level it shows the same place: follow its camera.
+        if (!mIsTop)
+            if (auto* objectEditor = dynamic_cast<Screen_EditorObjectEditor*>(
+                    Kelvane::ScreenManager::getScreenWithName(ST_EDITOR_OBJECT_EDITOR)))
+            {
+                mCameraPos = objectEditor->getCameraPosition();
+                mCameraSize = objectEditor->getCameraSize();
+            }
         if (mIsTop || mHintsActive)
             mWidgetManager->update(dt);
     }

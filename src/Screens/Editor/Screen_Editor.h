@@ -170,6 +170,9 @@ namespace Pondle
         void selectObject(InteractiveObject* object, bool withGroup);
         /// Picks the topmost visible object under `point`, starting below `below` when given.
         void selectObject(const Kelvane::Vector2& point, InteractiveObject* below);
+        /// The projection over the world rectangle of `size` centred on `centre` (near 0.1, far 1) and the
+        /// model-view moved to z -0.11: how the editors draw the level through their cameras.
+        static void loadCameraProjection(const Kelvane::Vector2& centre, const Kelvane::Vector2& size);
         /// The screen point (points, y down) in world units through the editor's camera.
         Kelvane::Vector2 screenToWorld(const Kelvane::Vector2& point) const;
         /// `position` rounded to half cells while snapping is on.

@@ -4,6 +4,9 @@
 
 #include <cmath>
 
+#include <GLES/gl.h>
+
+#include <Kelvane/Graphics/GLDispatch.h>
 #include <Kelvane/Graphics/GUI/ScreenCoord.h>
 #include <Pondle/Interactive/Door.h>
 #include <Pondle/Interactive/Generator.h>
@@ -11,7 +14,6 @@
 #include <Pondle/Interactive/ObjectMath.h>
 #include <Pondle/Interactive/Spout.h>
 #include <Pondle/Interactive/WindGenerator.h>
-#include <Pondle/Screens/Editor/EditorLayout.h>
 #include <Pondle/World/World.h>
 
 namespace Pondle
@@ -51,9 +53,21 @@ namespace Pondle
         }
     }
 
+    void Screen_Editor::loadCameraProjection(const Vector2& centre, const Vector2& size)
+    {
+        const Kelvane::GLDispatch& gl = Kelvane::gl();
+        gl.MatrixMode(GL_PROJECTION);
+        gl.LoadIdentity();
+        gl.Orthof(centre.x - size.x / 2.0f, centre.x + size.x / 2.0f, centre.y - size.y / 2.0f,
+                  centre.y + size.y / 2.0f, 0.1f, 1.0f);
+        gl.MatrixMode(GL_MODELVIEW);
+        gl.LoadIdentity();
+        gl.Translatef(0.0f, 0.0f, -0.11f);
+    }
+
     void Screen_Editor::_drawLevel()
     {
-        EditorLayout::loadViewProjection(mCameraPos, mCameraSize);
+        loadCameraProjection(mCameraPos, mCameraSize);
         mSpriteBatch.start(Kelvane::SpriteBatch::BM_OPTIMAL_LAYERED);
 
         const Kelvane::AABB& bounds = mWorld->getLevelBounds();

@@ -241,7 +241,7 @@ namespace Pondle
 
     void Screen_EditorObjectSelect::_drawPreviews()
     {
-        EditorLayout::loadViewProjection(mCameraPos, mCameraSize);
+        Screen_Editor::loadCameraProjection(mCameraPos, mCameraSize);
         mSpriteBatch.start(Kelvane::SpriteBatch::BM_OPTIMAL_LAYERED);
         mSpriteBatch.drawQuadColored(0, mCameraPos, 0.0f, mCameraSize, BACKDROP);
         for (int layer = InteractiveObject::DL_Back; layer <= InteractiveObject::DL_Front; ++layer)

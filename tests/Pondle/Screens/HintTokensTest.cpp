@@ -12,6 +12,7 @@
 #include <Kelvane/Text/TextManager.h>
 #include <Kelvane/Utilities/Message.h>
 #include <Kelvane/Utilities/MessageReceiver.h>
+#include <Pondle/Core/TextTableFormat.h>
 #include <Pondle/Core/CurrencySystem.h>
 #include <Pondle/Core/GameConstants.h>
 #include <Pondle/Core/GameSettings.h>
@@ -157,7 +158,7 @@ TEST(HintDialogueText, OnlyTheFirstIntegerPlaceholderIsFilled)
                  {"100%% sure %d", "100%% sure 1"},  {"no number", "no number"}, {"ends with %", "ends with %"},
                  {"%d %d", "1 %d"}};
     for (const auto& row : table)
-        EXPECT_EQ(row.shown, Pondle::Screen_Hints::fillNumber(row.text, 1)) << row.text;
+        EXPECT_EQ(row.shown, Pondle::TextTableFormat::fillNumber(row.text, 1)) << row.text;
 }
 
 TEST_F(HintTokensTest, TheDialogueShowsTheCountAndSpendsThroughItsBroadcast)

@@ -1,4 +1,5 @@
 // The hub's countdown choice, its number formatter and the daily-dose streak rule, as tables.
+#include <Pondle/Core/TextTableFormat.h>
 #include <Pondle/Screens/HubCalendar.h>
 
 #include <gtest/gtest.h>
@@ -40,9 +41,9 @@ namespace PondleTest
 
     TEST(HubCalendarCountdown, FillsOnlyTheOneNumber)
     {
-        EXPECT_EQ("3 days left", HubCalendar::fillNumber("%d days left", 3));
-        EXPECT_EQ("100%% in 2 %s", HubCalendar::fillNumber("100%% in %d %s", 2));
-        EXPECT_EQ("no number %s", HubCalendar::fillNumber("no number %s", 4));
+        EXPECT_EQ("3 days left", Pondle::TextTableFormat::fillNumber("%d days left", 3));
+        EXPECT_EQ("100%% in 2 %s", Pondle::TextTableFormat::fillNumber("100%% in %d %s", 2));
+        EXPECT_EQ("no number %s", Pondle::TextTableFormat::fillNumber("no number %s", 4));
     }
 
     struct DoseCase

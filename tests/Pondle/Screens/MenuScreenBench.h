@@ -23,8 +23,8 @@ namespace Kelvane
 
 namespace PondleTest
 {
-    /// The game object the menu screens talk to: analytics events, advertising hooks, sign-in and cloud fetches
-    /// are recorded.
+    /// The game object the menu screens talk to: analytics events, advertising hooks, sign-in, cloud fetches and
+    /// opened pages are recorded.
     class MenuTestGame : public Pondle::PondleGame
     {
     public:
@@ -56,7 +56,7 @@ namespace PondleTest
         unsigned int getMemoryUsedByGame() override { return 0; }
         unsigned int getFPS() override { return 60; }
         void cloudSync() override { ++cloudSyncs; }
-        void openURL(const std::string&, bool) override {}
+        void openURL(const std::string& url, bool) override { opened.push_back(url); }
         bool isVideoPlaying() override { return false; }
         void resumeMovieImmediate() override {}
 
@@ -66,6 +66,7 @@ namespace PondleTest
         std::vector<Event> events;
         std::vector<int> ads; ///< shown screen ids, hidden ones negated (0: hide all)
         std::vector<Kelvane::PropertyList> achievementReports; ///< what reached the platform, in order
+        std::vector<std::string> opened; ///< the pages asked for, in order
         int signIns = 0;
         int cloudSyncs = 0;
     };

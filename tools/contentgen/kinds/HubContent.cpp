@@ -208,7 +208,11 @@ namespace PondleContent
 
         bool writeCharacters(ContentTree& tree)
         {
-            bool ok = writeCharacter(tree, homeCharacter("PNLHome00", "PNLHome00_pn_model00", "hub_pondle"));
+            // The hub places the first storyline's character at a plain scale and the second's mirrored, so only
+            // the first carries its own mirror.
+            CharacterFiles pondle = homeCharacter("PNLHome00", "PNLHome00_pn_model00", "hub_pondle");
+            pondle.upright = true;
+            bool ok = writeCharacter(tree, pondle);
             ok = writeCharacter(tree, homeCharacter("TBOHome00", "TBOHome00_HOME_Tarbo_Main-P", "hub_tarbo")) && ok;
             // The collectibles album's dog moves as the home characters do.
             return writeCharacter(tree, homeCharacter("Rufkin", "Rufkin_rufkinwhole", "album_dog")) && ok;

@@ -230,8 +230,6 @@ namespace PondleContent
                 {"/Pondle/Data/SN_ComicStrip.xml",
                  {{{"type", "WT_FINGER_CATCHER"}, {"id", "0"}, {"pos", "0.5 0.5"}, {"size", "1 1"}},
                   button(1, "0.92 0.05", "0.1 0.1", "btn_back.png")}},
-                {"/Pondle/Data/Notifications/IAP_Assets_notification.xml",
-                 {banner(1, "DOWNLOADING"), label(10, "0.8 0.5", "0.1 0.06", "", "normal")}},
             };
         }
 

@@ -133,43 +133,50 @@ namespace EditorTest
                                 (camera.y + size.y / 2.0f - world.y) / size.y * screen.y);
     }
 
-    void EditorFixture::frame() { editor->update(1.0f / 60.0f, true); }
+    Kelvane::GameScreen& EditorFixture::touched() const
+    {
+        return fingersOn ? *fingersOn : *static_cast<Kelvane::GameScreen*>(editor.get());
+    }
+
+    void EditorFixture::frame() { touched().update(1.0f / 60.0f, true); }
 
     void EditorFixture::tap(const Kelvane::Vector2& point)
     {
-        editor->touchDown(1, point);
+        touched().touchDown(1, point);
         frame();
-        editor->touchUp(1, point);
+        touched().touchUp(1, point);
         frame();
     }
 
     void EditorFixture::drag(const Kelvane::Vector2& from, const Kelvane::Vector2& to, int steps)
     {
-        editor->touchDown(1, from);
+        touched().touchDown(1, from);
         frame();
         Kelvane::Vector2 previous = from;
         for (int i = 1; i <= steps; ++i)
         {
             const Kelvane::Vector2 at = from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps));
-            editor->touchMoved(1, at, previous);
+            touched().touchMoved(1, at, previous);
             frame();
             previous = at;
         }
-        editor->touchUp(1, to);
+        touched().touchUp(1, to);
         frame();
     }
 
     void EditorFixture::twoFingers(const Kelvane::Vector2& a, const Kelvane::Vector2& b, const Kelvane::Vector2& a2,
-                                   const Kelvane::Vector2& b2)
+                                   const Kelvane::Vector2& b2, int heldFrames)
     {
-        editor->touchDown(1, a);
-        editor->touchDown(2, b);
+        touched().touchDown(1, a);
+        touched().touchDown(2, b);
         frame();
-        editor->touchMoved(1, a2, a);
-        editor->touchMoved(2, b2, b);
+        for (int i = 0; i < heldFrames; ++i)
+            frame();
+        touched().touchMoved(1, a2, a);
+        touched().touchMoved(2, b2, b);
         frame();
-        editor->touchUp(1, a2);
-        editor->touchUp(2, b2);
+        touched().touchUp(1, a2);
+        touched().touchUp(2, b2);
         frame();
     }
 

@@ -67,15 +67,17 @@ namespace EditorTest
         Pondle::InteractiveObject* object(const std::string& name);
         /// The screen point of a world position through the editor's camera.
         Kelvane::Vector2 screenPoint(const Kelvane::Vector2& world) const;
-        /// One frame of the editor (its widgets route the fingers and report the canvas's events).
+        /// The screen the fingers touch: `fingersOn`, else the editor.
+        Kelvane::GameScreen& touched() const;
+        /// One frame of the touched screen (its widgets route the fingers and report the canvas's events).
         void frame();
         /// A tap of one finger at the screen point.
         void tap(const Kelvane::Vector2& point);
         /// One finger down at `from`, moved to `to` in `steps` frames, lifted.
         void drag(const Kelvane::Vector2& from, const Kelvane::Vector2& to, int steps = 4);
-        /// Two fingers down at a and b, moved to a2 and b2 in one frame, lifted.
+        /// Two fingers down at a and b, held still for `heldFrames` frames, moved to a2 and b2 in one frame, lifted.
         void twoFingers(const Kelvane::Vector2& a, const Kelvane::Vector2& b, const Kelvane::Vector2& a2,
-                        const Kelvane::Vector2& b2);
+                        const Kelvane::Vector2& b2, int heldFrames = 0);
         /// Presses the toolbar button (its event, as the widget manager reports it).
         void press(int widgetId);
         /// The names of the selected objects, in selection order.
@@ -88,6 +90,8 @@ namespace EditorTest
         PondleTest::MemoryFileHandler files;
         PondleTest::TempDir store;
         std::unique_ptr<OpenEditor> editor;
+        /// Where tap, drag, twoFingers and frame go instead of the editor; not owned.
+        Kelvane::GameScreen* fingersOn = nullptr;
         std::string levelPath;
         Kelvane::Vector2 savedScreen;
         std::string savedStore;
