@@ -68,14 +68,6 @@ namespace EditorTest
                    "</Widgets>\n";
         }
 
-        Kelvane::Message listing(const std::vector<std::string>& paths)
-        {
-            Kelvane::Message message(16, Pondle::MID_NotifyFileList);
-            message.setValueForKey("count", Kelvane::Property(static_cast<int>(paths.size())));
-            for (size_t i = 0; i < paths.size(); ++i)
-                message.setValueForKey(std::to_string(i), Kelvane::Property(paths[i]));
-            return message;
-        }
     }
 
     class EditorLevelSelectTest : public PondleTest::GLTestFixture

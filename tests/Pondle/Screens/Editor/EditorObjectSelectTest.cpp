@@ -40,15 +40,6 @@ namespace EditorTest
                    "</DefaultProperties></InteractiveObject>\n";
         }
 
-        Kelvane::Message listing(const std::vector<std::string>& paths)
-        {
-            Kelvane::Message message(16, Pondle::MID_NotifyFileList);
-            message.setValueForKey("count", Kelvane::Property(static_cast<int>(paths.size())));
-            for (size_t i = 0; i < paths.size(); ++i)
-                message.setValueForKey(std::to_string(i), Kelvane::Property(paths[i]));
-            return message;
-        }
-
         // The developer screens, and a stand-in for every other screen.
         void standInOrDeveloperScreen(void* parameters)
         {

@@ -13,6 +13,7 @@
 #include <TempDir.h>
 #include <Kelvane/Core/PropertyList.h>
 #include <Kelvane/Core/Vector2.h>
+#include <Kelvane/Utilities/Message.h>
 #include <Pondle/Screens/Editor/Screen_Editor.h>
 #include <Pondle/Screens/RWScreen.h>
 
@@ -41,6 +42,9 @@ namespace EditorTest
         void draw(int) override {}
         Kelvane::PropertyList pushedWith;
     };
+
+    /// The answer to a folder listing request (message 1004) naming `paths`.
+    Kelvane::Message listing(const std::vector<std::string>& paths);
 
     /// One object of a level file: name, position, properties.
     struct LevelObject
