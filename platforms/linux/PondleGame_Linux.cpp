@@ -22,6 +22,7 @@
 #include <Pondle/Platform/ProcessMemory.h>
 #include <Pondle/Platform/ShellBridge.h>
 #include <Pondle/Platform/ShellGLContexts.h>
+#include <Pondle/Screens/Editor/EditorFileService.h>
 
 namespace Pondle
 {
@@ -82,6 +83,12 @@ namespace Pondle
             authenticatePlayerWithPlatform();
             return true;
         }
+#if PONDLE_DEVELOPER_BUILD
+        // The game's own file service answers the editor's folder listings, which the bridge takes unanswered.
+        if (EditorFileService* files = EditorFileService::instance())
+            if (files->messageRx(message))
+                return true;
+#endif
         if (mBridge && mBridge->messageRx(message))
             return true;
         // The engine answers the achievement message; the screens still get to see it.

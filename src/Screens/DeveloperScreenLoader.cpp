@@ -2,8 +2,11 @@
 
 #include <Kelvane/Containers/Callback.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
+#include <Pondle/Screens/Editor/EditorFileService.h>
 #include <Pondle/Screens/Editor/Screen_Editor.h>
+#include <Pondle/Screens/Editor/Screen_EditorLevelSelect.h>
 #include <Pondle/Screens/Editor/Screen_EditorObjectEditor.h>
+#include <Pondle/Screens/Editor/Screen_EditorObjectSelect.h>
 #include <Pondle/Screens/ScreenTypes.h>
 #include <Pondle/Screens/Screen_AchievementsTest.h>
 #include <Pondle/Screens/Screen_AnimationTest.h>
@@ -17,6 +20,7 @@ namespace Pondle
     void DeveloperScreenLoader::registerWithScreenManager()
     {
         Kelvane::ScreenManager::addScreenLoader(Kelvane::CreateCallbackPtr(&DeveloperScreenLoader::screenFromName), PRIORITY);
+        EditorFileService::install();
     }
 
     void DeveloperScreenLoader::screenFromName(void* parameters)
@@ -43,8 +47,12 @@ namespace Pondle
             return new Screen_AnimationTest();
         case ST_EDITOR:
             return new Screen_Editor();
+        case ST_EDITOR_LEVEL_SELECT:
+            return new Screen_EditorLevelSelect();
         case ST_EDITOR_OBJECT_EDITOR:
             return new Screen_EditorObjectEditor();
+        case ST_EDITOR_OBJECT_SELECT:
+            return new Screen_EditorObjectSelect();
         default:
             return nullptr;
         }

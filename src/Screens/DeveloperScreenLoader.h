@@ -18,7 +18,7 @@ namespace Pondle
         /// Asked before ScreenLoader::PRIORITY.
         static constexpr unsigned int PRIORITY = 40;
 
-        /// Registers screenFromName with the screen manager at PRIORITY.
+        /// Registers screenFromName with the screen manager at PRIORITY and installs the editor's file service.
         static void registerWithScreenManager();
         /// The screen loader's callback: fills in the developer screen named in the request, or leaves it empty.
         static void screenFromName(void* parameters);

@@ -145,8 +145,6 @@ namespace Pondle
             return new Screen_SettingsReset();
 
         case ST_IAP_PROCESSING:
-        case ST_EDITOR_LEVEL_SELECT:
-        case ST_EDITOR_OBJECT_SELECT:
             return new Screen_Placeholder(screenId);
 
         default:

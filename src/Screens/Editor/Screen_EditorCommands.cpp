@@ -16,6 +16,7 @@
 #include <Pondle/Interactive/Pipe.h>
 #include <Pondle/Interactive/Spout.h>
 #include <Pondle/Interactive/WindGenerator.h>
+#include <Pondle/Screens/Editor/EditorLayout.h>
 #include <Pondle/Screens/ScreenSettings.h>
 #include <Pondle/Screens/ScreenTypes.h>
 #include <Pondle/Screens/Screen_VisualHints.h>
@@ -524,11 +525,7 @@ namespace Pondle
 
     PropertyList Screen_Editor::_folderProperties() const
     {
-        PropertyList properties;
-        for (size_t i = 0; i < mFolders.size(); ++i)
-            properties.setValueForKey("Folder" + std::to_string(i), Property(mFolders[i]));
-        properties.setValueForKey("FolderSize", Property(static_cast<int>(mFolders.size())));
-        return properties;
+        return EditorLayout::folderProperties(mFolders);
     }
 
     void Screen_Editor::_reload()

@@ -12,6 +12,7 @@
 #include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Pondle/Interactive/InteractiveObject.h>
 #include <Pondle/Interactive/ObjectMath.h>
+#include <Pondle/Screens/Editor/EditorLayout.h>
 #include <Pondle/Screens/VisualHint.h>
 #include <Pondle/World/World.h>
 
@@ -139,9 +140,7 @@ namespace Pondle
 
     Vector2 Screen_Editor::screenToWorld(const Vector2& point) const
     {
-        const Vector2 screen = Kelvane::ScreenCoord::sScreenSize;
-        return Vector2(mCameraPos.x - mCameraSize.x / 2.0f + point.x / screen.x * mCameraSize.x,
-                       mCameraPos.y + mCameraSize.y / 2.0f - point.y / screen.y * mCameraSize.y);
+        return EditorLayout::screenToWorld(point, mCameraPos, mCameraSize);
     }
 
     Vector2 Screen_Editor::_snapPosition(const Vector2& position) const

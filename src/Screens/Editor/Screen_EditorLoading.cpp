@@ -17,6 +17,8 @@
 #include <Pondle/Interactive/InteractiveObject.h>
 #include <Pondle/Interactive/Pipe.h>
 #include <Pondle/Interactive/SceneLinks.h>
+#include <Pondle/Screens/Editor/EditorLayout.h>
+#include <Pondle/Screens/Editor/Screen_EditorObjectSelect.h>
 #include <Pondle/Screens/ScreenTypes.h>
 #include <Pondle/Screens/VisualHint.h>
 #include <Pondle/World/LevelObjectKinds.h>
@@ -96,15 +98,9 @@ namespace Pondle
 
     void Screen_Editor::loadPropertyList(const PropertyList& properties)
     {
-        const Property* folderCount = properties.getValueForKey("FolderSize");
-        const int folders = folderCount ? folderCount->asInt() : 0;
-        for (int i = 0; i < folders; ++i)
-        {
-            const Property* folder = properties.getValueForKey("Folder" + std::to_string(i));
-            const std::string name = folder ? folder->asString() : std::string();
-            mFolders.push_back(name);
-            GameSettings::currentDropboxFolder.push_back(name);
-        }
+        mFolders = EditorLayout::readFolders(properties);
+        GameSettings::currentDropboxFolder.insert(GameSettings::currentDropboxFolder.end(), mFolders.begin(),
+                                                  mFolders.end());
         mCameraSize = properties.keyExists("CameraSize") ? properties["CameraSize"].asVector2() : Vector2(64.0f, 96.0f);
         mHintViewSize = mCameraSize;
         mCameraPos = properties.keyExists("CameraPos") ? properties["CameraPos"].asVector2() : Vector2(0.0f, 0.0f);
@@ -384,6 +380,10 @@ namespace Pondle
             points = {p - Vector2(1.5f, 0.0f), p + Vector2(1.5f, 0.0f)};
         for (size_t i = 0; i < points.size(); ++i)
             properties.setValueForKey("PathPoint" + std::to_string(i), Property(points[i]));
+        // The palette that handed over the pipe is replaced here, so it must not close itself as well.
+        if (auto* palette = dynamic_cast<Screen_EditorObjectSelect*>(
+                Kelvane::ScreenManager::getScreenWithName(ST_EDITOR_OBJECT_SELECT)))
+            palette->setPopAfterPick(false);
         Kelvane::ScreenManager::popScreen(false);
         Kelvane::ScreenManager::pushScreen(ST_EDITOR_OBJECT_EDITOR, properties);
         Kelvane::ScreenManager::commitScreenChanges();

@@ -105,13 +105,13 @@ namespace PondleTest
     }
 
     /// Builds a stand-in for the gameplay screen, whose own enter would load a level and stack the results
-    /// screen, and for the debug menu and the object editor, which only a developer build's loader makes: these
-    /// tests look at the navigation only.
+    /// screen, and for the debug menu, the object editor and the level browser, which only a developer build's
+    /// loader makes: these tests look at the navigation only.
     void placeholderGameScreen(void* parameters)
     {
         auto* request = static_cast<Kelvane::ScreenManager::ScreenLoaderParameters*>(parameters);
         if (request->name == Pondle::ST_GAME || request->name == Pondle::ST_DEBUG_MENU ||
-            request->name == Pondle::ST_EDITOR_OBJECT_EDITOR)
+            request->name == Pondle::ST_EDITOR_OBJECT_EDITOR || request->name == Pondle::ST_EDITOR_LEVEL_SELECT)
             request->screen = new Pondle::Screen_Placeholder(request->name);
     }
 

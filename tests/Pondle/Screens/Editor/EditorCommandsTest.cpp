@@ -298,19 +298,6 @@ namespace EditorTest
 {
     namespace
     {
-        /// A screen that keeps the properties it was pushed with.
-        class RecordedScreen : public Pondle::RWScreen
-        {
-        public:
-            explicit RecordedScreen(unsigned int id) : RWScreen(id) {}
-            void loadPropertyList(const Kelvane::PropertyList& properties) override { pushedWith = properties; }
-            void enter() override {}
-            void exit() override {}
-            void update(float, bool) override {}
-            void draw(int) override {}
-            Kelvane::PropertyList pushedWith;
-        };
-
         std::vector<RecordedScreen*> recorded;
 
         void recordScreen(void* parameters)

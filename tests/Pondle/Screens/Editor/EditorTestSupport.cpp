@@ -10,6 +10,7 @@
 #include <Kelvane/Graphics/GUI/ScreenCoord.h>
 #include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Pondle/Core/GameSettings.h>
+#include <Pondle/Core/MessageIds.h>
 #include <Pondle/Interactive/InteractiveObject.h>
 #include <Pondle/World/Materials.h>
 
@@ -41,6 +42,15 @@ namespace EditorTest
                        std::to_string(0.02 + 0.045 * row++) + "\" size=\"0.05 0.04\" layer=\"5\"/>";
             return xml + "</Widgets>\n";
         }
+    }
+
+    Kelvane::Message listing(const std::vector<std::string>& paths)
+    {
+        Kelvane::Message message(16, Pondle::MID_NotifyFileList);
+        message.setValueForKey("count", Kelvane::Property(static_cast<int>(paths.size())));
+        for (size_t i = 0; i < paths.size(); ++i)
+            message.setValueForKey(std::to_string(i), Kelvane::Property(paths[i]));
+        return message;
     }
 
     std::string levelXml(const std::vector<LevelObject>& objects, const std::string& tail)

@@ -11,8 +11,11 @@
 #include <GLTestFixture.h>
 #include <MemoryFileHandler.h>
 #include <TempDir.h>
+#include <Kelvane/Core/PropertyList.h>
 #include <Kelvane/Core/Vector2.h>
+#include <Kelvane/Utilities/Message.h>
 #include <Pondle/Screens/Editor/Screen_Editor.h>
+#include <Pondle/Screens/RWScreen.h>
 
 namespace EditorTest
 {
@@ -26,6 +29,22 @@ namespace EditorTest
         using Screen_Editor::mWidgetManager;
         using Screen_Editor::removeObject;
     };
+
+    /// A screen that keeps the properties it was pushed with and does nothing else.
+    class RecordedScreen : public Pondle::RWScreen
+    {
+    public:
+        explicit RecordedScreen(unsigned int id) : RWScreen(id) {}
+        void loadPropertyList(const Kelvane::PropertyList& properties) override { pushedWith = properties; }
+        void enter() override {}
+        void exit() override {}
+        void update(float, bool) override {}
+        void draw(int) override {}
+        Kelvane::PropertyList pushedWith;
+    };
+
+    /// The answer to a folder listing request (message 1004) naming `paths`.
+    Kelvane::Message listing(const std::vector<std::string>& paths);
 
     /// One object of a level file: name, position, properties.
     struct LevelObject

@@ -1,0 +1,124 @@
+#include <Pondle/Screens/Editor/EditorFileService.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include <Kelvane/Core/Logger.h>
+#include <Kelvane/Utilities/BroadcastManager.h>
+#include <Kelvane/Utilities/Message.h>
+#include <Pondle/Core/GameSettings.h>
+#include <Pondle/Core/MessageIds.h>
+
+namespace Pondle
+{
+    namespace fs = std::filesystem;
+
+    namespace
+    {
+        const char* const LOG_CHANNEL = "FileService";
+        // The game's name for the root of the stores.
+        const std::string STORE_PREFIX = "/Content";
+
+        std::unique_ptr<EditorFileService>& installed()
+        {
+            static std::unique_ptr<EditorFileService> service;
+            return service;
+        }
+
+        // True when `path` lies inside `root` once both are resolved (links and ".." included).
+        bool inside(const fs::path& root, const fs::path& path)
+        {
+            std::error_code error;
+            const fs::path base = fs::weakly_canonical(root, error);
+            if (error)
+                return false;
+            const fs::path resolved = fs::weakly_canonical(path, error);
+            if (error)
+                return false;
+            const auto mismatch = std::mismatch(base.begin(), base.end(), resolved.begin(), resolved.end());
+            return mismatch.first == base.end();
+        }
+    }
+
+    EditorFileService::EditorFileService(const std::string& contentRoot, const std::string& userRoot)
+        : Kelvane::MessageReceiver(16), mContentRoot(contentRoot), mUserRoot(userRoot)
+    {
+    }
+
+    void EditorFileService::install()
+    {
+        installed().reset();
+        installed().reset(new EditorFileService(GameSettings::ContentBasePath, GameSettings::UserStoreBasePath));
+    }
+
+    EditorFileService* EditorFileService::instance() { return installed().get(); }
+
+    void EditorFileService::uninstall() { installed().reset(); }
+
+    bool EditorFileService::messageRx(const Kelvane::Message& message)
+    {
+        if (message.mID != MID_RequestFileList)
+            return false;
+        const Kelvane::Property* dir = message.mProperties.getValueForKey("dir");
+        const Kelvane::Property* extension = message.mProperties.getValueForKey("extension");
+        std::vector<std::string> entries;
+        if (!dir || !list(dir->asString(), extension ? extension->asString() : std::string(), entries))
+            return true;
+        Kelvane::Message answer(16, MID_NotifyFileList);
+        answer.setValueForKey("count", Kelvane::Property(static_cast<int>(entries.size())));
+        for (size_t i = 0; i < entries.size(); ++i)
+            answer.setValueForKey(std::to_string(i), Kelvane::Property(entries[i]));
+        Kelvane::BroadcastManager::getInstancePtr()->messageTx(answer);
+        return true;
+    }
+
+    bool EditorFileService::list(const std::string& dir, const std::string& extension,
+                                 std::vector<std::string>& entries) const
+    {
+        entries.clear();
+        if (dir.compare(0, STORE_PREFIX.size(), STORE_PREFIX) != 0 ||
+            (dir.size() > STORE_PREFIX.size() && dir[STORE_PREFIX.size()] != '/'))
+        {
+            Kelvane::Logger::printf(LOG_CHANNEL, Kelvane::Logger::WARN, "no store holds '%s'\n", dir.c_str());
+            return false;
+        }
+        const std::string relative = dir.substr(STORE_PREFIX.size());
+        std::vector<std::string> names;
+        for (const std::string* root : {&mContentRoot, &mUserRoot})
+            if (!root->empty() && !_listStore(*root, relative, extension, names))
+                return false;
+        std::sort(names.begin(), names.end());
+        names.erase(std::unique(names.begin(), names.end()), names.end());
+        std::string folder = dir;
+        while (folder.size() > 1 && folder.back() == '/')
+            folder.pop_back();
+        for (const std::string& name : names)
+            entries.push_back(folder + "/" + name);
+        return true;
+    }
+
+    bool EditorFileService::_listStore(const std::string& root, const std::string& relative,
+                                       const std::string& extension, std::vector<std::string>& names) const
+    {
+        const fs::path folder = fs::path(root) / fs::path(relative).relative_path();
+        if (!inside(root, folder))
+        {
+            Kelvane::Logger::printf(LOG_CHANNEL, Kelvane::Logger::WARN, "'%s' leaves its store, not listed\n",
+                                    relative.c_str());
+            return false;
+        }
+        std::error_code error;
+        for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        {
+            const std::string name = it->path().filename().string();
+            if (name.empty() || name[0] == '.')
+                continue;
+            if (it->is_directory(error))
+                names.push_back(name);
+            else if (!extension.empty() && it->path().extension() == "." + extension)
+                names.push_back(name);
+        }
+        return true;
+    }
+}
