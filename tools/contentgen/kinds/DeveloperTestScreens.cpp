@@ -117,10 +117,11 @@ namespace PondleContent
             XmlText xml;
             xml.open("Skeleton", {{"name", "quartfull"}, {"curveCollection", kCurves}});
             xml.open("Bone", {{"name", "body"}});
-            // A quarter of the look's size: the screen scales the character up by its camera.
+            // A quarter of the look's size: the screen scales the character up by its camera. Mirrored top to
+            // bottom, as the hub's own character is, because the screen places it at a plain scale.
             xml.leaf("Sprite", {{"name", "look"},
                                 {"relativePath", std::string(kSpritesFolder) + "hub_pondle.sprite"},
-                                {"localScale", "0.25 0.25"}});
+                                {"localScale", "0.25 -0.25"}});
             return xml.str();
         }
 
