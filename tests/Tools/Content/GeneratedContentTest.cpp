@@ -604,7 +604,8 @@ TEST_F(GeneratedContentTest, EveryTextKeyTheSaveDatabaseNamesIsInTheTextTable)
          databaseTexts({"SELECT TitleText, SubtitleText, LockedText FROM LevelPackInfo",
                         "SELECT TextLine1, TextLine2, TextButton, AlertText FROM HubInfo",
                         "SELECT ID, PreEarnedDescription, EarnedDescription FROM Achievements",
-                        "SELECT Desc FROM VexoChallengeInfo", "SELECT GroupTitle FROM CollectibleInfo"}))
+                        "SELECT Desc FROM VexoChallengeInfo", "SELECT GroupTitle FROM CollectibleInfo",
+                        "SELECT Name FROM LevelInfo"}))
         EXPECT_EQ(1u, known.count(key)) << key;
 }
 
