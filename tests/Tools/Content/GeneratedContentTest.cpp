@@ -610,6 +610,22 @@ TEST_F(GeneratedContentTest, EveryTextKeyTheSaveDatabaseNamesIsInTheTextTable)
         EXPECT_EQ(1u, known.count(key)) << key;
 }
 
+// The level banner's shorthand ("Pondle 1-2", "Tarbo 1-2", "Bonus 2") is put together from these captions.
+TEST_F(GeneratedContentTest, EveryCaptionOfTheLevelShorthandIsInTheTextTable)
+{
+    std::vector<Language> all;
+    TextManager::mDictionary.clear();
+    TextManager::loadScriptFromTSV("/Pondle/Script/RW.txt", all);
+    for (const char* key : {"CHARACTER_PONDLE", "CHARACTER_TARBO", "DASH", "BONUS_LEVEL_ABR", "LEVEL"})
+    {
+        const std::string text = TextManager::getString(key);
+        EXPECT_EQ(std::string::npos, text.find("*S*")) << key;
+        EXPECT_FALSE(text.empty()) << key;
+    }
+    EXPECT_EQ("-", TextManager::getString("DASH"));
+    TextManager::mDictionary.clear();
+}
+
 // The caption the boot shows, drawn for real in the outlined fonts of two scripts: white ink ringed by the
 // dark outline, on a transparent screen.
 TEST_F(GeneratedContentTest, CaptionsDrawAsWhiteInkRingedByTheOutline)

@@ -222,6 +222,12 @@ namespace PondleContent
               "Бонусный уровень закрыт", "보너스 레벨 잠김", "Fase bônus bloqueada"}},
             {"CHARACTER_PONDLE",
              {"Pondle", "Pondle", "Pondle", "Pondle", "Pondle", "ポンドル", "庞朵", "龐朵", "Пондл", "폰들", "Pondle"}},
+            {"CHARACTER_TARBO",
+             {"Tarbo", "Tarbo", "Tarbo", "Tarbo", "Tarbo", "タルボ", "塔波", "塔波", "Тарбо", "타르보", "Tarbo"}},
+            // The level shorthand: "Pondle 1-2", "Bonus 3".
+            {"DASH", {"-", "-", "-", "-", "-", "-", "-", "-", "-", "-", "-"}},
+            {"BONUS_LEVEL_ABR",
+             {"Bonus", "Bonus", "Bonus", "Bonus", "Extra", "ボーナス", "奖励", "獎勵", "Бонус", "보너스", "Bônus"}},
             {"LP_ORSOLO",
              {"Orsolo Shore", "Rivage d'Orsolo", "Riva di Orsolo", "Orsolo-Ufer", "Orilla de Orsolo", "オルソロの岸辺",
               "奥索罗海岸", "奧索羅海岸", "Берег Орсоло", "오르솔로 해안", "Margem de Orsolo"}},
