@@ -26,6 +26,7 @@
 #include <Kelvane/Graphics/GUI/ScreenCoord.h>
 #include <Kelvane/Graphics/GUI/WidgetHelper.h>
 #include <Kelvane/Graphics/GUI/WidgetManager.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
 #include <Kelvane/Graphics/SpriteBatch.h>
 #include <Kelvane/Graphics/Textures/Texture.h>
 #include <Kelvane/Graphics/Textures/TextureManager.h>
@@ -604,8 +605,25 @@ TEST_F(GeneratedContentTest, EveryTextKeyTheSaveDatabaseNamesIsInTheTextTable)
          databaseTexts({"SELECT TitleText, SubtitleText, LockedText FROM LevelPackInfo",
                         "SELECT TextLine1, TextLine2, TextButton, AlertText FROM HubInfo",
                         "SELECT ID, PreEarnedDescription, EarnedDescription FROM Achievements",
-                        "SELECT Desc FROM VexoChallengeInfo", "SELECT GroupTitle FROM CollectibleInfo"}))
+                        "SELECT Desc FROM VexoChallengeInfo", "SELECT GroupTitle FROM CollectibleInfo",
+                        "SELECT Name FROM LevelInfo"}))
         EXPECT_EQ(1u, known.count(key)) << key;
+}
+
+// The level banner's shorthand ("Pondle 1-2", "Tarbo 1-2", "Bonus 2") is put together from these captions.
+TEST_F(GeneratedContentTest, EveryCaptionOfTheLevelShorthandIsInTheTextTable)
+{
+    std::vector<Language> all;
+    TextManager::mDictionary.clear();
+    TextManager::loadScriptFromTSV("/Pondle/Script/RW.txt", all);
+    for (const char* key : {"CHARACTER_PONDLE", "CHARACTER_TARBO", "DASH", "BONUS_LEVEL_ABR", "LEVEL"})
+    {
+        const std::string text = TextManager::getString(key);
+        EXPECT_EQ(std::string::npos, text.find("*S*")) << key;
+        EXPECT_FALSE(text.empty()) << key;
+    }
+    EXPECT_EQ("-", TextManager::getString("DASH"));
+    TextManager::mDictionary.clear();
 }
 
 // The caption the boot shows, drawn for real in the outlined fonts of two scripts: white ink ringed by the
@@ -649,6 +667,44 @@ TEST_F(GeneratedContentTest, CaptionsDrawAsWhiteInkRingedByTheOutline)
     fonts->removeAllFonts();
     fonts->mTexturePath.clear();
     TextManager::mDictionary.clear();
+}
+
+// The level banner fades its texts by tinting them white, so at full strength its short name is white; it has
+// to carry a dark outline to read on the pale banner panel.
+TEST_F(GeneratedContentTest, TheLevelBannersShortNameDrawsWhiteInkWithADarkOutline)
+{
+    ScreenCoord::sScreenSize = Vector2(WIDTH, HEIGHT);
+    FontManager* fonts = FontManager::getInstancePtr();
+    fonts->mTexturePath = "/Pondle/Fonts/";
+    fonts->removeAllFonts();
+    fonts->addFont("normal", "/Pondle/Fonts/LeftHook.fnt");
+    fonts->addFont("outlined", "/Pondle/Fonts/LeftHook-outline.fnt");
+    WidgetManager manager(nullptr, Vector2(WIDTH, HEIGHT));
+    WidgetHelper::loadWidgetsXML("/Pondle/Data/SN_Game.xml", &manager, nullptr);
+    auto* shortName = dynamic_cast<Widget_Label*>(manager.getWidget(120));
+    ASSERT_NE(nullptr, shortName);
+    shortName->setVisible(true);
+    shortName->setText("Pondle 1-1");
+    shortName->mTextColor = Color::White;
+
+    clear(Color(0, 0, 0, 0));
+    SpriteBatch batch;
+    batch.setDefaultProjectionMatrix();
+    GraphicsGL::setAlphaBlending(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    batch.start(SpriteBatch::BM_OPTIMAL_LAYERED);
+    manager.drawAll(batch);
+    batch.flush();
+    int ink = 0, outline = 0;
+    for (const Color& pixel : readPixels())
+    {
+        ink += pixel.a > 200 && pixel.r > 230 && pixel.g > 230 && pixel.b > 230;
+        outline += pixel.a > 200 && pixel.r < 60 && pixel.g < 60 && pixel.b < 80;
+    }
+    EXPECT_GT(ink, 50);
+    EXPECT_GT(outline, 50);
+    manager.clearAndDestroyAllWidgets();
+    fonts->removeAllFonts();
+    fonts->mTexturePath.clear();
 }
 
 // Every content path the game's sources spell out in full names a file of the tree (or an atlas image).

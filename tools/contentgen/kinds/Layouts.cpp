@@ -81,8 +81,10 @@ namespace PondleContent
             w.push_back(layered(hidden(image(130, "0.5 0.3", "0.8 0.12", "panel.png")), 30));
             w.push_back(layered(hidden(image(131, "0.5 0.3", "0.82 0.13", "panel_dark.png")), 29));
             w.push_back(layered(hidden(label(110, "0.5 0.28", "0.75 0.06", "")), 31));
-            w.push_back(layered(hidden(label(120, "0.5 0.33", "0.6 0.04", "", "normal")), 31));
-            w.push_back(layered(hidden(label(125, "0.5 0.4", "0.6 0.04", "", "normal")), 31));
+            // The banner fades its texts by tinting them white to clear, so they are outlined to read on the
+            // pale panel and over the level.
+            w.push_back(layered(hidden(label(120, "0.5 0.33", "0.6 0.04", "")), 31));
+            w.push_back(layered(hidden(label(125, "0.5 0.4", "0.6 0.04", "")), 31));
             w.push_back(layered(hidden(label(133, "0.5 0.05", "0.2 0.05", "")), 31));
             w.push_back(layered(button(200, "0.92 0.05", "0.12 0.12", "btn_pause.png"), 40));
             w.push_back(layered(button(210, "0.78 0.05", "0.12 0.12", "btn_back.png"), 40));
