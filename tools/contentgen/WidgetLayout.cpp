@@ -1,5 +1,7 @@
 #include "WidgetLayout.h"
 
+#include "GameContent.h"
+
 namespace PondleContent
 {
     Attributes widget(const std::string& type, int id, const std::string& pos, const std::string& size,
@@ -15,6 +17,23 @@ namespace PondleContent
                       Attributes extra)
     {
         return widget(type, id, pos, size, std::to_string(layer), std::move(extra));
+    }
+
+    Attributes picture(int id, const std::string& pos, const std::string& size, const std::string& texture,
+                       int layer)
+    {
+        return widget("WT_LABEL", id, pos, size, layer, {{"texBGName", kTexturesFolder + texture}});
+    }
+
+    Attributes textureButton(int id, const std::string& pos, const std::string& size, const std::string& texture,
+                             int layer, const std::string& textKey)
+    {
+        const std::string path = kTexturesFolder + texture;
+        Attributes attributes =
+            widget("WT_PUSH_BUTTON", id, pos, size, layer, {{"texNormalName", path}, {"texHilightName", path}});
+        if (!textKey.empty())
+            attributes.insert(attributes.end(), {{"font", "outlined"}, {"text", textKey}});
+        return attributes;
     }
 
     Attributes hidden(Attributes attributes)

@@ -14,6 +14,12 @@ namespace PondleContent
     /// The same with a numeric layer.
     Attributes widget(const std::string& type, int id, const std::string& pos, const std::string& size, int layer,
                       Attributes extra = Attributes());
+    /// A label showing `texture`, a file under the game's texture folder.
+    Attributes picture(int id, const std::string& pos, const std::string& size, const std::string& texture,
+                       int layer);
+    /// A push button drawn with `texture` in both states; with a `textKey`, that text in the outlined font.
+    Attributes textureButton(int id, const std::string& pos, const std::string& size, const std::string& texture,
+                             int layer, const std::string& textKey = "");
     /// `attributes` with the widget starting hidden.
     Attributes hidden(Attributes attributes);
     /// A widget layout file holding `widgets` in order.

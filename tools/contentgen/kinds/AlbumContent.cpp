@@ -37,12 +37,6 @@ namespace PondleContent
             return text;
         }
 
-        Attributes picture(int id, const std::string& pos, const std::string& size, const std::string& texture,
-                           int layer)
-        {
-            return widget("WT_LABEL", id, pos, size, layer, {{"texBGName", kTextures + texture}});
-        }
-
         Attributes caption(int id, const std::string& pos, const std::string& size, const std::string& textKey,
                            int layer, const std::string& font = "outlined")
         {

@@ -221,12 +221,6 @@ namespace PondleContent
         // ---- layout ----------------------------------------------------------------------------------------
 
 
-        Attributes picture(int id, const std::string& pos, const std::string& size, const std::string& texture,
-                           int layer)
-        {
-            return widget("WT_LABEL", id, pos, size, layer, {{"texBGName", kTex + texture}});
-        }
-
         Attributes caption(int id, const std::string& pos, const std::string& size, const std::string& textKey,
                            int layer, const std::string& texture = "")
         {
@@ -236,13 +230,6 @@ namespace PondleContent
             if (!texture.empty())
                 attributes.push_back({"texBGName", kTex + texture});
             return attributes;
-        }
-
-        Attributes button(int id, const std::string& pos, const std::string& size, const std::string& texture,
-                          int layer)
-        {
-            return widget("WT_PUSH_BUTTON", id, pos, size, layer,
-                          {{"texNormalName", kTex + texture}, {"texHilightName", kTex + texture}});
         }
 
         Attributes toggle(int id, const std::string& pos, const std::string& size, const std::string& off,
@@ -261,32 +248,32 @@ namespace PondleContent
             std::vector<Attributes> w = {
                 // Fixed controls (they move with the camera, so they stay on screen).
                 picture(0, "0.5 0.5", "1 1", "MM_sky.webp", 0),
-                hidden(button(1, "0.08 0.05", "0.1 0.1", "btn_back.png", 10)),
-                button(2, "0.92 0.06", "0.1 0.1", "hub_settings.png", 10),
-                button(3, "0.08 0.94", "0.1 0.1", "hub_collection.png", 10),
-                button(4, "0.2 0.94", "0.1 0.1", "hub_challenges.png", 10),
-                button(5, "0.32 0.94", "0.1 0.1", "btn_sound.png", 10),
-                button(30, "0.06 0.5", "0.08 0.08", "btn_back.png", 10),
-                button(31, "0.94 0.5", "0.08 0.08", "btn_next.png", 10),
+                hidden(textureButton(1, "0.08 0.05", "0.1 0.1", "btn_back.png", 10)),
+                textureButton(2, "0.92 0.06", "0.1 0.1", "hub_settings.png", 10),
+                textureButton(3, "0.08 0.94", "0.1 0.1", "hub_collection.png", 10),
+                textureButton(4, "0.2 0.94", "0.1 0.1", "hub_challenges.png", 10),
+                textureButton(5, "0.32 0.94", "0.1 0.1", "btn_sound.png", 10),
+                textureButton(30, "0.06 0.5", "0.08 0.08", "btn_back.png", 10),
+                textureButton(31, "0.94 0.5", "0.08 0.08", "btn_next.png", 10),
                 // Developer entries, hidden at build.
-                button(7, "0.92 0.94", "0.06 0.06", "btn_question.png", 10),
-                button(99998, "0.84 0.94", "0.06 0.06", "btn_question.png", 10),
-                button(99999, "0.76 0.94", "0.06 0.06", "btn_question.png", 10),
+                textureButton(7, "0.92 0.94", "0.06 0.06", "btn_question.png", 10),
+                textureButton(99998, "0.84 0.94", "0.06 0.06", "btn_question.png", 10),
+                textureButton(99999, "0.76 0.94", "0.06 0.06", "btn_question.png", 10),
                 widget("WT_SCROLLABLE_CAMERA", 16, "0.5 0.5", "1 1", 0),
                 // The logo above the first page, the storyline titles, the hidden level's button.
                 picture(101, "0.35 0.14", "0.6 0.16", "PQX_Logo_en.webp", 9),
                 picture(102, "0.35 0.28", "0.4 0.08", "Hub/title_pondle.png", 9),
                 picture(103, "1.05 0.28", "0.4 0.08", "Hub/title_tarbo.png", 9),
-                button(9999, "0.62 0.36", "0.05 0.05", "clear.webp", 9),
+                textureButton(9999, "0.62 0.36", "0.05 0.05", "clear.webp", 9),
                 // Storyline templates (shown: their copies take their look; the hub hides them once the pages
                 // are built): character tap area, character anchor, page picture, play button.
-                button(151, "0 0.55", "0.3 0.25", "clear.webp", 6),
+                textureButton(151, "0 0.55", "0.3 0.25", "clear.webp", 6),
                 hidden(picture(701, "0 0.55", "0.05 0.05", "clear.webp", 5)),
                 picture(751, "0 0.55", "0.62 0.42", "Hub/frame.png", 2),
-                button(1016, "0 0.82", "0.18 0.13", "hub_play.png", 9),
+                textureButton(1016, "0 0.82", "0.18 0.13", "hub_play.png", 9),
                 // Level-of-the-week button, its text and picture (the hub keeps them hidden).
                 hidden(caption(3401, "0 0.7", "0.4 0.05", "NEW_LEVEL", 9)),
-                hidden(button(3501, "0 0.7", "0.3 0.1", "btn_wide.png", 8)),
+                hidden(textureButton(3501, "0 0.7", "0.3 0.1", "btn_wide.png", 8)),
                 hidden(picture(3502, "0 0.7", "0.3 0.1", "panel.png", 9)),
                 // The ground in front of every page, and the first load's cover.
                 picture(3999, "1.75 0.98", "4.6 0.08", "MM_ground.webp", 3),
@@ -295,12 +282,12 @@ namespace PondleContent
                 // Shorts and cross-promotion templates (the "NEW" label's copy is made visible by the hub).
                 picture(4300, "0 0.5", "0.5 0.36", "MM_shortsbillboard.webp", 3),
                 picture(4301, "-0.25 0.55", "0.05 0.4", "MM_crossSell_pole.webp", 3),
-                button(4302, "0 0.48", "0.4 0.2", "MM_PondleShort_TitleCard.webp", 5),
-                button(4303, "0 0.45", "0.4 0.2", "MM_CrossSell_Gullo.webp", 5),
+                textureButton(4302, "0 0.48", "0.4 0.2", "MM_PondleShort_TitleCard.webp", 5),
+                textureButton(4303, "0 0.45", "0.4 0.2", "MM_CrossSell_Gullo.webp", 5),
                 caption(4304, "0 0.62", "0.45 0.05", "MORE_GAMES", 6),
                 caption(4305, "0 0.3", "0.5 0.06", "", 6, "MM_shortstitle.webp"),
                 hidden(caption(4306, "0.18 0.36", "0.14 0.05", "", 7)),
-                button(4307, "0 0.8", "0.25 0.09", "btn_wide.png", 6),
+                textureButton(4307, "0 0.8", "0.25 0.09", "btn_wide.png", 6),
             };
             // Props: the pack rewards (hidden until earned), the trash can that changes when its pack is done.
             const struct
@@ -332,13 +319,13 @@ namespace PondleContent
                 return attributes;
             };
             const std::vector<Attributes> w = {
-                button(50, "0.08 0.05", "0.1 0.07", "btn_back.png", 16),
+                textureButton(50, "0.08 0.05", "0.1 0.07", "btn_back.png", 16),
                 hidden(picture(60, "0.5 0.5", "0.1 0.1", "clear.webp", 0)),
                 hidden(picture(70, "0.5 0.5", "0.1 0.1", "clear.webp", 0)),
                 widget("WT_GROUP", 100, "0.5 0.5", "1 1", 0),
                 picture(102, "0.5 0.1", "0.2 0.02", "clear.webp", 0),
                 picture(1100, "0.5 0.25", "0.94 0.23", "panel.png", 1),
-                button(1000, "0.27 0.26", "0.36 0.15", "clear.webp", 2),
+                textureButton(1000, "0.27 0.26", "0.36 0.15", "clear.webp", 2),
                 picture(1800, "0.27 0.26", "0.4 0.17", "Hub/frame.png", 3),
                 picture(1900, "0.5 0.15", "0.5 0.05", "clear.webp", 4),
                 text(widget("WT_LABEL", 1200, "0.73 0.2", "0.42 0.04", 6), "normal"),
@@ -347,8 +334,8 @@ namespace PondleContent
                 text(widget("WT_LABEL", 1500, "0.6 0.29", "0.06 0.04", 6), "normal"),
                 text(widget("WT_LABEL", 1600, "0.88 0.29", "0.14 0.04", 6), "outlined"),
                 text(widget("WT_LABEL", 1700, "0.78 0.29", "0.06 0.04", 6), "normal"),
-                text(button(2000, "0.73 0.34", "0.3 0.06", "btn_wide.png", 7), "outlined"),
-                button(2300, "0.93 0.17", "0.08 0.06", "Hub/whats_new.webp", 7),
+                text(textureButton(2000, "0.73 0.34", "0.3 0.06", "btn_wide.png", 7), "outlined"),
+                textureButton(2300, "0.93 0.17", "0.08 0.06", "Hub/whats_new.webp", 7),
                 picture(2400, "0.27 0.26", "0.12 0.09", "Hub/lock.webp", 8),
             };
             return widgetLayout(w);
@@ -358,13 +345,13 @@ namespace PondleContent
         // the templates of a language's button and name picture, whose place anchors the two columns.
         std::string languagesLayout()
         {
-            Attributes confirm = button(1, "0.5 0.9", "0.4 0.08", "btn_wide.png", 5);
+            Attributes confirm = textureButton(1, "0.5 0.9", "0.4 0.08", "btn_wide.png", 5);
             confirm.insert(confirm.end(), {{"font", "outlined"}, {"text", "OK"}});
             const std::vector<Attributes> w = {
                 picture(3, "0.5 0.5", "1 1", "materials_bg_BRIGHT.webp", 0),
                 confirm,
                 hidden(picture(2, "0.5 0.5", "0.2 0.15", "BUSY_INDICATOR.webp", 9)),
-                button(100, "0.27 0.12", "0.42 0.085", "btn_wide_blue.png", 3),
+                textureButton(100, "0.27 0.12", "0.42 0.085", "btn_wide_blue.png", 3),
                 picture(200, "0.27 0.12", "0.3 0.06", "TRV_UI_lg_english.png", 4),
             };
             return widgetLayout(w);
@@ -384,10 +371,10 @@ namespace PondleContent
                 picture(10, "0.5 0.5", "0.8 0.4", "panel.png", 2),
                 picture(50, "0.5 0.47", "0.16 0.1", "BUSY_INDICATOR.webp", 3),
                 withText(widget("WT_LABEL", 51, "0.5 0.37", "0.6 0.05", 3), "outlined", "LOADING"),
-                withText(button(52, "0.5 0.62", "0.36 0.07", "btn_wide.png", 3), "outlined", "CANCEL"),
+                withText(textureButton(52, "0.5 0.62", "0.36 0.07", "btn_wide.png", 3), "outlined", "CANCEL"),
                 hidden(withText(widget("WT_LABEL", 60, "0.5 0.38", "0.6 0.06", 3), "outlined", "WHOOPS")),
                 hidden(withText(widget("WT_LABEL", 61, "0.5 0.48", "0.7 0.08", 3), "normal", "ERROR_NETWORK")),
-                hidden(withText(button(62, "0.5 0.62", "0.36 0.07", "btn_wide.png", 3), "outlined", "OK")),
+                hidden(withText(textureButton(62, "0.5 0.62", "0.36 0.07", "btn_wide.png", 3), "outlined", "OK")),
             };
             return widgetLayout(w);
         }

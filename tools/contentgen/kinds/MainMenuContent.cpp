@@ -29,22 +29,6 @@ namespace PondleContent
             return canvas;
         }
 
-        Attributes picture(int id, const std::string& pos, const std::string& size, const std::string& texture,
-                           int layer)
-        {
-            return widget("WT_LABEL", id, pos, size, layer, {{"texBGName", kTextures + texture}});
-        }
-
-        Attributes button(int id, const std::string& pos, const std::string& size, const std::string& texture,
-                          int layer, const std::string& textKey = "")
-        {
-            Attributes attributes = widget("WT_PUSH_BUTTON", id, pos, size, layer,
-                                           {{"texNormalName", kTextures + texture}, {"texHilightName", kTextures + texture}});
-            if (!textKey.empty())
-                attributes.insert(attributes.end(), {{"font", "outlined"}, {"text", textKey}});
-            return attributes;
-        }
-
         // The still sky (450, never moved), the loading picture (10) with its caption (11), the reference the
         // finished layout lines up with (20), the boot's bar (60), the logo (100), play (200), the referral
         // store (201), settings (202), the social and micro-blog pages (210, 211), the hidden developer buttons
@@ -63,15 +47,15 @@ namespace PondleContent
                         {"fillPadding", "0.05"},
                         {"fillMode", "stretch"}}),
                 picture(100, "0.5 0.2", "0.7 0.16", "logo.png", 3),
-                button(200, "0.5 0.48", "0.5 0.1", "btn_wide.png", 5, "PLAY"),
-                button(201, "0.5 0.62", "0.5 0.08", "btn_wide_blue.png", 5, "MORE_GAMES"),
-                button(202, "0.15 0.9", "0.14 0.09", "btn_settings.png", 5),
-                button(210, "0.85 0.9", "0.14 0.09", "mm_social.png", 5),
-                button(211, "0.68 0.9", "0.14 0.09", "mm_micro_blog.png", 5),
-                hidden(button(220, "0.1 0.06", "0.14 0.09", "btn_play.png", 5)),
-                hidden(button(221, "0.26 0.06", "0.14 0.09", "btn_check.png", 5)),
-                button(310, "0.85 0.32", "0.12 0.08", "mm_ornament.png", 4),
-                hidden(button(500, "0.85 0.32", "0.12 0.08", "mm_ornament_holiday.png", 4)),
+                textureButton(200, "0.5 0.48", "0.5 0.1", "btn_wide.png", 5, "PLAY"),
+                textureButton(201, "0.5 0.62", "0.5 0.08", "btn_wide_blue.png", 5, "MORE_GAMES"),
+                textureButton(202, "0.15 0.9", "0.14 0.09", "btn_settings.png", 5),
+                textureButton(210, "0.85 0.9", "0.14 0.09", "mm_social.png", 5),
+                textureButton(211, "0.68 0.9", "0.14 0.09", "mm_micro_blog.png", 5),
+                hidden(textureButton(220, "0.1 0.06", "0.14 0.09", "btn_play.png", 5)),
+                hidden(textureButton(221, "0.26 0.06", "0.14 0.09", "btn_check.png", 5)),
+                textureButton(310, "0.85 0.32", "0.12 0.08", "mm_ornament.png", 4),
+                hidden(textureButton(500, "0.85 0.32", "0.12 0.08", "mm_ornament_holiday.png", 4)),
             });
         }
 

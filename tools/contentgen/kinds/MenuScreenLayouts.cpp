@@ -22,27 +22,11 @@ namespace PondleContent
         };
 
 
-        Attributes picture(int id, const std::string& pos, const std::string& size, const std::string& texture,
-                           int layer)
-        {
-            return widget("WT_LABEL", id, pos, size, layer, {{"texBGName", kTextures + texture}});
-        }
-
         Attributes text(int id, const std::string& pos, const std::string& size, const std::string& textKey,
                         int layer, const std::string& font = "outlined")
         {
             return widget("WT_LABEL", id, pos, size, layer,
                           {{"font", font}, {"text", textKey}, {"halign", "center"}, {"valign", "center"}});
-        }
-
-        Attributes button(int id, const std::string& pos, const std::string& size, const std::string& texture,
-                          int layer, const std::string& textKey = "")
-        {
-            Attributes attributes = widget("WT_PUSH_BUTTON", id, pos, size, layer,
-                                           {{"texNormalName", kTextures + texture}, {"texHilightName", kTextures + texture}});
-            if (!textKey.empty())
-                attributes.insert(attributes.end(), {{"font", "outlined"}, {"text", textKey}});
-            return attributes;
         }
 
         Attributes toggle(int id, const std::string& pos, const std::string& size, int layer)
@@ -71,13 +55,13 @@ namespace PondleContent
                      text(110, "0.5 0.45", "0.75 0.16", "", 3, "normal"),
                      hidden(picture(121, "0.5 0.45", "0.32 0.16", "panel_dark.png", 3)),
                      hidden(picture(120, "0.5 0.45", "0.3 0.15", "panel.png", 4)),
-                     hidden(button(300, "0.3 0.65", "0.3 0.08", "btn_wide.png", 5, "YES")),
-                     hidden(button(310, "0.7 0.65", "0.3 0.08", "btn_wide_blue.png", 5, "NO")),
-                     hidden(button(320, "0.5 0.65", "0.3 0.08", thirdButton, 5, "OK")),
-                     hidden(button(400, "0.7 0.65", "0.12 0.08", "btn_next.png", 5)),
-                     hidden(button(410, "0.85 0.65", "0.12 0.08", "btn_sound.png", 5)),
-                     hidden(button(998, "0.3 0.55", "0.15 0.1", "btn_question.png", 5)),
-                     hidden(button(999, "0.7 0.55", "0.15 0.1", "btn_question.png", 5))}};
+                     hidden(textureButton(300, "0.3 0.65", "0.3 0.08", "btn_wide.png", 5, "YES")),
+                     hidden(textureButton(310, "0.7 0.65", "0.3 0.08", "btn_wide_blue.png", 5, "NO")),
+                     hidden(textureButton(320, "0.5 0.65", "0.3 0.08", thirdButton, 5, "OK")),
+                     hidden(textureButton(400, "0.7 0.65", "0.12 0.08", "btn_next.png", 5)),
+                     hidden(textureButton(410, "0.85 0.65", "0.12 0.08", "btn_sound.png", 5)),
+                     hidden(textureButton(998, "0.3 0.55", "0.15 0.1", "btn_question.png", 5)),
+                     hidden(textureButton(999, "0.7 0.55", "0.15 0.1", "btn_question.png", 5))}};
         }
 
         std::vector<MenuLayout> dialogues()
@@ -97,7 +81,7 @@ namespace PondleContent
                     {picture(1, "0.5 0.5", "1 1", "transparent_black.webp", 0),
                      with(with(text(100, "0.5 0.45", "0.8 0.3", "", 2), "texBGName", kTextures + "panel.png"),
                           "textColorRGB", "255 255 255"),
-                     button(200, "0.88 0.1", "0.14 0.09", "btn_close.png", 5)}};
+                     textureButton(200, "0.88 0.1", "0.14 0.09", "btn_close.png", 5)}};
         }
 
         // A caption beside a switch: shows "ON" or "OFF".
@@ -113,7 +97,7 @@ namespace PondleContent
         {
             std::vector<Attributes> w = {
                 text(1, "0.5 0.1", "0.6 0.07", "SETTINGS", 3),
-                button(100, "0.1 0.06", "0.14 0.09", "btn_back.png", 5),
+                textureButton(100, "0.1 0.06", "0.14 0.09", "btn_back.png", 5),
             };
             const char* pictograms[] = {"btn_sound.png", "btn_music.png", "btn_check.png"};
             for (int i = 0; i < 3; ++i)
@@ -123,13 +107,13 @@ namespace PondleContent
                 w.push_back(toggle(110 + i, "0.5 " + y, "0.22 0.07", 4));
                 w.push_back(caption(310 + i, "0.78 " + y));
             }
-            w.push_back(button(120, "0.5 0.56", "0.6 0.08", "btn_wide.png", 5, "LANGUAGES"));
-            w.push_back(button(121, "0.5 0.66", "0.6 0.08", "btn_wide.png", 5, "RESET"));
-            w.push_back(button(122, "0.5 0.76", "0.6 0.08", "btn_wide.png", 5, "CREDITS"));
-            w.push_back(hidden(button(124, "0.3 0.88", "0.36 0.07", "btn_wide_blue.png", 5, "ON")));
-            w.push_back(hidden(button(125, "0.3 0.88", "0.36 0.07", "btn_wide.png", 5, "OFF")));
-            w.push_back(hidden(button(126, "0.72 0.88", "0.36 0.07", "btn_wide.png", 5, "LOG_OUT")));
-            w.push_back(hidden(button(127, "0.5 0.96", "0.36 0.05", "btn_wide.png", 5, "RESET")));
+            w.push_back(textureButton(120, "0.5 0.56", "0.6 0.08", "btn_wide.png", 5, "LANGUAGES"));
+            w.push_back(textureButton(121, "0.5 0.66", "0.6 0.08", "btn_wide.png", 5, "RESET"));
+            w.push_back(textureButton(122, "0.5 0.76", "0.6 0.08", "btn_wide.png", 5, "CREDITS"));
+            w.push_back(hidden(textureButton(124, "0.3 0.88", "0.36 0.07", "btn_wide_blue.png", 5, "ON")));
+            w.push_back(hidden(textureButton(125, "0.3 0.88", "0.36 0.07", "btn_wide.png", 5, "OFF")));
+            w.push_back(hidden(textureButton(126, "0.72 0.88", "0.36 0.07", "btn_wide.png", 5, "LOG_OUT")));
+            w.push_back(hidden(textureButton(127, "0.5 0.96", "0.36 0.05", "btn_wide.png", 5, "RESET")));
             return {"/Pondle/Data/SN_Settings.xml", w};
         }
 
@@ -166,13 +150,13 @@ namespace PondleContent
                 picture(211, "0.25 0.37", "0.12 0.08", "btn_music.png", 3),
                 toggle(111, "0.5 0.37", "0.22 0.07", 4),
                 caption(311, "0.75 0.37"),
-                button(500, "0.5 0.48", "0.6 0.08", "btn_wide.png", 5, "RESUME"),
-                button(501, "0.5 0.58", "0.6 0.08", "btn_wide.png", 5, "LEVELS"),
-                button(502, "0.5 0.68", "0.6 0.08", "btn_wide.png", 5, "MAIN_MENU"),
-                button(504, "0.82 0.85", "0.14 0.09", "btn_home.png", 5),
+                textureButton(500, "0.5 0.48", "0.6 0.08", "btn_wide.png", 5, "RESUME"),
+                textureButton(501, "0.5 0.58", "0.6 0.08", "btn_wide.png", 5, "LEVELS"),
+                textureButton(502, "0.5 0.68", "0.6 0.08", "btn_wide.png", 5, "MAIN_MENU"),
+                textureButton(504, "0.82 0.85", "0.14 0.09", "btn_home.png", 5),
             };
             if (withSkip)
-                w.push_back(button(503, "0.5 0.78", "0.6 0.08", "btn_wide_blue.png", 5, "SKIP"));
+                w.push_back(textureButton(503, "0.5 0.78", "0.6 0.08", "btn_wide_blue.png", 5, "SKIP"));
             if (withChallenge)
                 w.push_back(hidden(text(505, "0.5 0.44", "0.75 0.06", "", 3, "normal")));
             return {path, w};
@@ -186,10 +170,10 @@ namespace PondleContent
         {
             std::vector<Attributes> w = {
                 text(1, "0.5 0.1", "0.6 0.07", "SETTINGS", 3),
-                button(100, "0.1 0.06", "0.14 0.09", "btn_back.png", 5),
-                button(110, "0.5 0.25", "0.6 0.08", "btn_wide.png", 5, "RESET"),
-                button(120, "0.5 0.35", "0.6 0.08", "btn_wide_blue.png", 5, "LOG_OUT"),
-                button(125, "0.5 0.45", "0.6 0.08", "btn_wide_blue.png", 5, "LOG_OUT"),
+                textureButton(100, "0.1 0.06", "0.14 0.09", "btn_back.png", 5),
+                textureButton(110, "0.5 0.25", "0.6 0.08", "btn_wide.png", 5, "RESET"),
+                textureButton(120, "0.5 0.35", "0.6 0.08", "btn_wide_blue.png", 5, "LOG_OUT"),
+                textureButton(125, "0.5 0.45", "0.6 0.08", "btn_wide_blue.png", 5, "LOG_OUT"),
             };
             const char* pictograms[] = {"btn_check.png", "btn_next.png"};
             for (int entry = 0; entry < 2; ++entry)
@@ -202,8 +186,8 @@ namespace PondleContent
                 w.push_back(caption(group + 3, "0.84 " + y));
                 w.push_back(text(group + 4, "0.36 " + y, "0.26 0.06", "SETTINGS", 3, "normal"));
             }
-            w.push_back(hidden(button(1000, "0.3 0.9", "0.3 0.06", "btn_wide.png", 5, "RESET")));
-            w.push_back(hidden(button(1001, "0.7 0.9", "0.3 0.06", "btn_wide.png", 5, "OK")));
+            w.push_back(hidden(textureButton(1000, "0.3 0.9", "0.3 0.06", "btn_wide.png", 5, "RESET")));
+            w.push_back(hidden(textureButton(1001, "0.7 0.9", "0.3 0.06", "btn_wide.png", 5, "OK")));
             return {"/Pondle/Data/SN_SettingsProfile.xml", w};
         }
 
@@ -214,10 +198,10 @@ namespace PondleContent
             return {"/Pondle/Data/SN_AgeGate.xml",
                     {picture(1, "0.5 0.5", "1 1", "materials_bg_BRIGHT.webp", 0),
                      picture(2, "0.5 0.5", "0.8 0.7", "panel_dark.png", 1),
-                     button(10, "0.1 0.06", "0.14 0.09", "btn_back.png", 5),
+                     textureButton(10, "0.1 0.06", "0.14 0.09", "btn_back.png", 5),
                      hidden(picture(220, "0.5 0.42", "0.4 0.3", "panel.png", 2)),
                      text(22, "0.5 0.22", "0.7 0.07", "SELECT_AGE", 3),
-                     button(23, "0.5 0.72", "0.5 0.08", "btn_wide.png", 5, "CONFIRM")}};
+                     textureButton(23, "0.5 0.72", "0.5 0.08", "btn_wide.png", 5, "CONFIRM")}};
         }
 
         // The achievements shelf. The screen places most pieces from the number of achievements: the shelf
@@ -227,7 +211,7 @@ namespace PondleContent
         MenuLayout achievements()
         {
             return {"/Pondle/Data/SN_Achievements.xml",
-                    {button(0, "0.1 0.06", "0.14 0.09", "btn_back.png", 20),
+                    {textureButton(0, "0.1 0.06", "0.14 0.09", "btn_back.png", 20),
                      widget("WT_GROUP", 1, "0.5 0.5", "0.9 1", 0),
                      with(picture(3, "0.5 0.5", "1 1", "materials_bg_BRIGHT.webp", 0), "numTiles", "1 1"),
                      picture(7, "0.5 0.5", "0.86 0.5", "panel_dark.png", 1),
@@ -244,10 +228,10 @@ namespace PondleContent
                      picture(199, "0.92 0.4", "0.03 0.1", "panel.png", 2),
                      picture(301, "0.92 0.5", "0.05 0.04", "panel.png", 3),
                      picture(302, "0 0", "0.92 0.04", "panel.png", 3),
-                     button(397, "0.25 0.28", "0.2 0.13", "ach_locked.png", 4),
-                     button(398, "0.5 0.28", "0.2 0.13", "ach_locked.png", 4),
-                     button(399, "0.75 0.28", "0.2 0.13", "ach_locked.png", 4),
-                     button(9999, "0.5 0.09", "0.1 0.05", "btn_question.png", 4)}};
+                     textureButton(397, "0.25 0.28", "0.2 0.13", "ach_locked.png", 4),
+                     textureButton(398, "0.5 0.28", "0.2 0.13", "ach_locked.png", 4),
+                     textureButton(399, "0.75 0.28", "0.2 0.13", "ach_locked.png", 4),
+                     textureButton(9999, "0.5 0.09", "0.1 0.05", "btn_question.png", 4)}};
         }
 
         std::vector<MenuLayout> settingsScreens()

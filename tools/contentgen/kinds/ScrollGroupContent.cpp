@@ -18,12 +18,6 @@ namespace PondleContent
     {
         const std::string kTex = kTexturesFolder;
 
-        Attributes picture(int id, const std::string& pos, const std::string& size, const std::string& texture,
-                           int layer)
-        {
-            return widget("WT_LABEL", id, pos, size, layer, {{"texBGName", kTex + texture}});
-        }
-
         Attributes caption(int id, const std::string& pos, const std::string& size, int layer,
                            const std::string& colour, const std::string& font = "normal")
         {
