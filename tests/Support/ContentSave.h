@@ -7,20 +7,15 @@
 #include <string>
 
 #include <Kelvane/IO/DatabaseManager.h>
-#include <Kelvane/IO/FileManager.h>
+
+#include "ContentFolder.h"
 
 namespace PondleTest
 {
     /// Registers the content tree with the file manager, once per program.
     inline void useGameContent()
     {
-        static bool registered = false;
-        if (registered)
-            return;
-        Kelvane::FileManager* files = Kelvane::FileManager::getInstancePtr();
-        files->mDefaultHandler->addBasePath(PONDLE_CONTENT_DIR, 50);
-        files->mFileMapper.addFilesFromManifest(PONDLE_CONTENT_DIR, "fileManifest.txt");
-        registered = true;
+        registerContentFolder(PONDLE_CONTENT_DIR);
     }
 
     /// Copies the content's initial save database to `path` (which must not exist) and opens it as key 1000.

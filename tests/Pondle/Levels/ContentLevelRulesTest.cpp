@@ -7,12 +7,12 @@
 
 #include <filesystem>
 
+#include <ContentFolder.h>
 #include <GLTestFixture.h>
 #include <TempDir.h>
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/IO/DatabaseIterator.h>
 #include <Kelvane/IO/DatabaseManager.h>
-#include <Kelvane/IO/FileManager.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Fluids/FluidParticle.h>
 #include <Pondle/Fluids/FluidSimulation.h>
@@ -53,14 +53,7 @@ namespace
         {
             GLTestFixture::SetUp();
             Kelvane::Logger::mMinimalSeverityToLog = Kelvane::Logger::ERROR;
-            static bool contentRegistered = false;
-            if (!contentRegistered)
-            {
-                Kelvane::FileManager* files = Kelvane::FileManager::getInstancePtr();
-                files->mDefaultHandler->addBasePath(PONDLE_CONTENT_DIR, 50);
-                files->mFileMapper.addFilesFromManifest(PONDLE_CONTENT_DIR, "fileManifest.txt");
-                contentRegistered = true;
-            }
+            PondleTest::registerContentFolder(PONDLE_CONTENT_DIR);
             const std::string save = mUser.file("brisko.db");
             std::filesystem::copy_file(std::string(PONDLE_CONTENT_DIR) + "/Pondle/Data/brisko.db", save);
             ASSERT_TRUE(DatabaseManager::openDatabase(save, SAVE_DATABASE));

@@ -8,7 +8,6 @@
 
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/IO/DatabaseManager.h>
-#include <Kelvane/IO/FileManager.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Kelvane/Sound/SoundManager.h>
 #include <Kelvane/Utilities/Message.h>
@@ -21,6 +20,7 @@
 #include <Pondle/Screens/ScreenTypes.h>
 #include <Pondle/Widgets/Widget_NumberSpinner.h>
 
+#include "ContentFolder.h"
 #include "GLTestFixture.h"
 #include "ScreenManagerState.h"
 #include "TempDir.h"
@@ -50,14 +50,7 @@ namespace PondleTest
             GLTestFixture::SetUp();
             Kelvane::Logger::mMinimalSeverityToLog = Kelvane::Logger::FATAL;
             resetScreenManagerState();
-            static bool contentRegistered = false;
-            if (!contentRegistered)
-            {
-                Kelvane::FileManager* files = Kelvane::FileManager::getInstancePtr();
-                files->mDefaultHandler->addBasePath(PONDLE_CONTENT_DIR, 50);
-                files->mFileMapper.addFilesFromManifest(PONDLE_CONTENT_DIR, "fileManifest.txt");
-                contentRegistered = true;
-            }
+            PondleTest::registerContentFolder(PONDLE_CONTENT_DIR);
             std::filesystem::create_directories(mUser.file("save"));
             mGame.setDatabasePaths(mUser.file("save/"), PONDLE_CONTENT_DIR, "/Pondle/Data/", mUser.file("store"));
             Pondle::ScreenLoader::registerWithScreenManager();

@@ -6,7 +6,6 @@
 #include <filesystem>
 
 #include <Kelvane/IO/DatabaseManager.h>
-#include <Kelvane/IO/FileManager.h>
 #include <Kelvane/ScreenManagement/GameScreen.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Kelvane/Sound/SoundManager.h>
@@ -15,6 +14,7 @@
 #include <Pondle/Screens/ScreenSettings.h>
 #include <Pondle/Screens/ScreenTypes.h>
 
+#include "ContentFolder.h"
 #include "DatabaseBuilder.h"
 #include "GLTestFixture.h"
 #include "LinuxGameFixture.h"
@@ -53,14 +53,7 @@ namespace PondleTest
             GLTestFixture::SetUp();
             Kelvane::Logger::mMinimalSeverityToLog = Kelvane::Logger::FATAL;
             resetScreenManagerState();
-            static bool contentRegistered = false;
-            if (!contentRegistered)
-            {
-                Kelvane::FileManager* files = Kelvane::FileManager::getInstancePtr();
-                files->mDefaultHandler->addBasePath(PONDLE_CONTENT_DIR, 50);
-                files->mFileMapper.addFilesFromManifest(PONDLE_CONTENT_DIR, "fileManifest.txt");
-                contentRegistered = true;
-            }
+            PondleTest::registerContentFolder(PONDLE_CONTENT_DIR);
             std::filesystem::create_directories(mUser.file("save"));
             mGame.setDatabasePaths(mUser.file("save/"), PONDLE_CONTENT_DIR, "/Pondle/Data/", mUser.file("store"));
             Pondle::ScreenLoader::registerWithScreenManager();

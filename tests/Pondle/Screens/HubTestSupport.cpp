@@ -8,7 +8,6 @@
 #include <Kelvane/Graphics/GUI/ScreenCoord.h>
 #include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Kelvane/IO/DatabaseManager.h>
-#include <Kelvane/IO/FileManager.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Kelvane/Sound/SoundManager.h>
 #include <Kelvane/Text/TextManager.h>
@@ -21,6 +20,7 @@
 #include <Pondle/Screens/HubCalendar.h>
 #include <Pondle/Screens/ScreenLoader.h>
 
+#include "ContentFolder.h"
 #include "ScreenManagerState.h"
 
 using Pondle::GameSettings;
@@ -56,9 +56,7 @@ namespace PondleTest
         static bool contentRegistered = false;
         if (!contentRegistered)
         {
-            Kelvane::FileManager* files = Kelvane::FileManager::getInstancePtr();
-            files->mDefaultHandler->addBasePath(PONDLE_CONTENT_DIR, 50);
-            files->mFileMapper.addFilesFromManifest(PONDLE_CONTENT_DIR, "fileManifest.txt");
+            PondleTest::registerContentFolder(PONDLE_CONTENT_DIR);
             Kelvane::CurveManager::getManager()->loadCurveCollection("/Pondle/Curves/GameCurves.bin",
                                                                     Kelvane::SharedPtr<Kelvane::Callback>());
             contentRegistered = true;

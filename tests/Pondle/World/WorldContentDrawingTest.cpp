@@ -10,13 +10,13 @@
 
 #include <GLES/gl.h>
 
+#include <ContentFolder.h>
 #include <GLCallCounter.h>
 #include <GLTestFixture.h>
 #include <Kelvane/Graphics/GLDispatch.h>
 #include <Kelvane/Graphics/GUI/ScreenCoord.h>
 #include <Kelvane/Graphics/SpriteBatch.h>
 #include <Kelvane/Graphics/Textures/TextureManager.h>
-#include <Kelvane/IO/FileManager.h>
 #include <Kelvane/Utilities/PlatformManager.h>
 #include <Pondle/Fluids/FluidDescription.h>
 #include <Pondle/Fluids/FluidParticle.h>
@@ -63,14 +63,7 @@ protected:
     void SetUp() override
     {
         WorldCameraFixture::SetUp();
-        static bool contentRegistered = false;
-        if (!contentRegistered)
-        {
-            Kelvane::FileManager* files = Kelvane::FileManager::getInstancePtr();
-            files->mDefaultHandler->addBasePath(PONDLE_CONTENT_DIR, 50);
-            files->mFileMapper.addFilesFromManifest(PONDLE_CONTENT_DIR, "fileManifest.txt");
-            contentRegistered = true;
-        }
+        PondleTest::registerContentFolder(PONDLE_CONTENT_DIR);
         for (int t = 0; t < FT_Count; ++t)
             mSavedFluids[t] = FluidDescriptions[t];
         Pondle::FluidTextures::loadFluidTextures();
