@@ -257,6 +257,9 @@ namespace Pondle
         for (int i = 0; i < kCloudCount; ++i)
             if (Kelvane::Widget* cloud = mWidgetManager->getWidget(501 + i))
                 fixed->addWidget(cloud);
+        // The scroller keeps a movable group at its home plus the camera's x, and the camera's x is the middle of
+        // the view: a home half a screen to the left keeps the backdrop and buttons where the layout puts them.
+        fixed->setLocalPosition2D(Vector2(-Kelvane::ScreenCoord::sScreenSize.x * 0.5f, 0.0f));
         mWidgetManager->addWidget(fixed, 2);
         mPageScroller->addMovableGroup(fixed);
     }

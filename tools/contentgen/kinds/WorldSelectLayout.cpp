@@ -1,5 +1,5 @@
 // The layout of the episode and pack select: the fixed widgets (backdrop, back, collection and achievements
-// buttons, clouds), the page scroller, and the hidden templates the screen clones into one page per pack. The
+// buttons, clouds), the page scroller, and the templates the screen clones into one page per pack. The
 // templates sit at x = 0: each page group moves its clones to the page's place on the strip.
 #include <string>
 #include <vector>
@@ -45,15 +45,17 @@ namespace PondleContent
                 pushButton(2, "0.75 0.06", "0.14 0.09", "white.png", "9"),
                 pushButton(3, "0.9 0.06", "0.14 0.09", "white.png", "9"),
                 widget("WT_SCROLLABLE_CAMERA", 16, "0.5 0.5", "1 1"),
-                // Templates: play button, star counter, title card, the card's reference scale, shadow, title bar.
-                hidden(pushButton(17, "0 0.78", "0.3 0.08", "white.png", "5")),
-                hidden(widget("WT_LABEL", 601, "0 0.2", "0.2 0.05",
-                              {{"font", "outlined"}, {"halign", "center"}, {"valign", "center"}, {"layer", "5"}})),
-                hidden(pushButton(701, "0 0.45", "0.6 0.4", "white.png", "3")),
-                hidden(picture(751, "0 0.45", "0.6 0.4", "clear.webp", "3")),
-                hidden(picture(901, "0.01 0.46", "0.62 0.42", "transparent_black.webp", "2")),
-                hidden(widget("WT_LABEL", 951, "0 0.62", "0.5 0.06",
-                              {{"font", "outlined"}, {"halign", "center"}, {"valign", "center"}, {"layer", "5"}})),
+                // Templates: play button, star counter, title card, the card's reference scale, shadow, title
+                // bar. They are shown: a clone keeps its template's look, visibility too, and the screen hides
+                // the templates itself once it has cloned them.
+                pushButton(17, "0 0.78", "0.3 0.08", "white.png", "5"),
+                widget("WT_LABEL", 601, "0 0.2", "0.2 0.05",
+                       {{"font", "outlined"}, {"halign", "center"}, {"valign", "center"}, {"layer", "5"}}),
+                pushButton(701, "0 0.45", "0.6 0.4", "white.png", "3"),
+                picture(751, "0 0.45", "0.6 0.4", "clear.webp", "3"),
+                picture(901, "0.01 0.46", "0.62 0.42", "transparent_black.webp", "2"),
+                widget("WT_LABEL", 951, "0 0.62", "0.5 0.06",
+                       {{"font", "outlined"}, {"halign", "center"}, {"valign", "center"}, {"layer", "5"}}),
             };
             for (int i = 0; i < 7; ++i)
                 widgets.push_back(picture(501 + i, std::to_string(0.1 + 0.14 * i) + " " + std::to_string(0.12 + 0.04 * (i % 3)),
