@@ -36,19 +36,18 @@ namespace PondleContent
                            {"layer", layer}});
         }
 
-
         std::string worldSelectLayout()
         {
             std::vector<Attributes> widgets = {
                 picture(0, "0.5 0.5", "1 1", "materials_bg_BRIGHT.webp", "0"),
-                pushButton(1, "0.1 0.06", "0.14 0.09", "white.png", "9"),
-                pushButton(2, "0.75 0.06", "0.14 0.09", "white.png", "9"),
-                pushButton(3, "0.9 0.06", "0.14 0.09", "white.png", "9"),
+                pushButton(1, "0.1 0.06", "0.12 0.08", "btn_back.png", "9"),
+                pushButton(2, "0.74 0.06", "0.12 0.08", "hub_collection.png", "9"),
+                pushButton(3, "0.9 0.06", "0.12 0.08", "Achievements/all_stars.png", "9"),
                 widget("WT_SCROLLABLE_CAMERA", 16, "0.5 0.5", "1 1"),
                 // Templates: play button, star counter, title card, the card's reference scale, shadow, title
                 // bar. They are shown: a clone keeps its template's look, visibility too, and the screen hides
                 // the templates itself once it has cloned them.
-                pushButton(17, "0 0.78", "0.3 0.08", "white.png", "5"),
+                pushButton(17, "0 0.78", "0.16 0.1", "btn_play.png", "5"),
                 widget("WT_LABEL", 601, "0 0.2", "0.2 0.05",
                        {{"font", "outlined"}, {"halign", "center"}, {"valign", "center"}, {"layer", "5"}}),
                 pushButton(701, "0 0.45", "0.6 0.4", "white.png", "3"),
