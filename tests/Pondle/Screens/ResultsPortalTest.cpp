@@ -21,7 +21,9 @@
 #include <Pondle/Core/GameConstants.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Interactive/StarSeed.h>
+#include <Pondle/Interactive/GoalScreens.h>
 #include <Pondle/Screens/FloatingPortal.h>
+#include <Pondle/Screens/VudadMeter.h>
 
 using Kelvane::Color;
 using Kelvane::Property;
@@ -441,11 +443,31 @@ namespace
             rules->state.secondarySuccesses = 3;
             run(results, 0.1f);
             ASSERT_TRUE(game->mGameEnded);
-            results.gameEnded(FloatingPortal::GES_SUCCESS); // the goal door's report
+            // What the goal door reports through its seam: more than a full meter of drops, then the win.
+            Pondle::ResultsMeter* meter = Pondle::GoalScreens::resultsMeter();
+            ASSERT_EQ(static_cast<Pondle::ResultsMeter*>(&results), meter);
+            for (int drop = 0; drop < 25; ++drop)
+                meter->addFluidToMeter(true);
+            meter->gameEnded(FloatingPortal::GES_SUCCESS);
             run(results, 6.0f);
             ASSERT_TRUE(results.mScoreShown);
             ASSERT_EQ(nullptr, game->getWorld()) << "the level is unloaded behind the full-screen results";
             rules->state = Pondle::GameStateView();
+        }
+
+        /// Two frames of every stacked screen drawn as the screen manager draws them, layer by layer, bottom
+        /// screen first (the portal shows the scene picture of the frame before); the second is read back.
+        std::vector<Color> drawStack()
+        {
+            Kelvane::GraphicsGL::setAlphaBlending(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            for (int frame = 0; frame < 2; ++frame)
+            {
+                clear(Color(0, 0, 0, 255));
+                for (int layer = 0; layer < 2; ++layer)
+                    for (Kelvane::GameScreen* screen : Kelvane::ScreenManager::mScreenStack)
+                        screen->draw(layer);
+            }
+            return readPixels();
         }
 
         /// Taps the results screen's widget `id` through its finger input.
@@ -502,6 +524,43 @@ TEST_F(ResultsNavigationTest, NextLoadsTheNextLevelUnderThePortalAndItsIntroPlay
     EXPECT_FALSE(results.mWidgetManager->mEnabled) << "touches go to the level again";
     EXPECT_EQ(2u, Kelvane::ScreenManager::mScreenStack.size());
     EXPECT_TRUE(Kelvane::ScreenManager::mPrepList.empty()) << "no screen is pushed or popped";
+}
+
+// The results over a level won with a full meter, drawn as the game draws its screens: the score and the
+// buttons of the scene picture reach the screen through the full-screen portal, and the meter ring stays
+// outside the view.
+TEST_F(ResultsNavigationTest, TheScoreAndButtonsReachTheScreenThroughTheFullScreenPortal)
+{
+    winLevel();
+    Screen_ResultsPortal& results = *mResults;
+    ASSERT_GT(results.getPortal()->mVudadMeter.mLevel, 1.0f) << "the meter is full";
+    run(results, 4.0f);
+    ASSERT_TRUE(visible(results, Screen_ResultsPortal::W_LABEL_TOTAL));
+    const std::vector<Color> shown = drawStack();
+    const int ids[] = {Screen_ResultsPortal::W_LABEL_TOTAL, Screen_ResultsPortal::W_REPLAY, Screen_ResultsPortal::W_LEVELS,
+                       Screen_ResultsPortal::W_NEXT, Screen_ResultsPortal::W_HOME};
+    for (int id : ids)
+        results._widget(id)->setVisible(false);
+    const std::vector<Color> without = drawStack();
+    for (int id : ids)
+    {
+        const Kelvane::Widget* widget = results._widget(id);
+        const Vector2 at = widget->getLocalPosition2D();
+        const Vector2 half(widget->mBaseSize.x * widget->getWorldScale2D().x * 0.5f,
+                           widget->mBaseSize.y * widget->getWorldScale2D().y * 0.5f);
+        int changed = 0;
+        for (int y = std::max(0, int(at.y - half.y)); y < std::min(int(HEIGHT), int(at.y + half.y)); ++y)
+            for (int x = std::max(0, int(at.x - half.x)); x < std::min(int(WIDTH), int(at.x + half.x)); ++x)
+                changed += !PondleTest::sameColor(shown[size_t(y * WIDTH + x)], without[size_t(y * WIDTH + x)]);
+        EXPECT_GT(changed, int(half.x * half.y)) << "widget " << id << " is on the screen";
+    }
+    // The scene's backdrop is lit from the top alike across the view: no band of another picture over its corner.
+    const auto brightness = [&shown](int x, int y) {
+        const Color& c = shown[size_t(y * WIDTH + x)];
+        return int(c.r) + int(c.g) + int(c.b);
+    };
+    for (int y : {2, 20})
+        EXPECT_NEAR(brightness(10, y), brightness(WIDTH - 11, y), 30) << "row " << y;
 }
 
 TEST_F(ResultsNavigationTest, ReplayReloadsTheSameLevelUnderThePortal)

@@ -119,15 +119,15 @@ namespace PondleContent
             return canvas;
         }
 
-        // A meter: a rounded trough, empty or filled with `fluid`.
+        // The portal's meter ring, filled with `fluid` (lighter for the overflow round). The meter sweeps this
+        // picture over a disc a little wider than the portal, so everything but the band over the portal border's
+        // trough stays clear: the portal's scene shows through the middle.
         Canvas meter(const Rgba& fluid, bool overflow)
         {
-            Canvas canvas(64, 256);
-            canvas.fillOutlined(Shapes::roundedRect(4, 4, 56, 248, 24), Rgba{255, 255, 255, 120}, Palette::kInk, 4);
-            if (overflow)
-                canvas.fill(Shapes::roundedRect(10, 10, 44, 236, 20), shade(fluid, 0.3f));
-            canvas.fillGradient(Shapes::roundedRect(10, overflow ? 10.0f : 60.0f, 44, overflow ? 236.0f : 186.0f, 20),
-                                shade(fluid, 0.2f), shade(fluid, -0.2f), 10, 246);
+            Canvas canvas(128, 128);
+            const float lift = overflow ? 0.3f : 0.0f;
+            canvas.fillGradient(Shapes::ring(64, 64, 56, 8), shade(fluid, 0.2f + lift), shade(fluid, -0.2f + lift), 4,
+                                124);
             return canvas;
         }
 
