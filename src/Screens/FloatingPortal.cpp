@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <string>
 
+#include <GLES/gl.h>
 #include <Kelvane/Animation/EngineActions.h>
 #include <Kelvane/Animation/SkeletalAnimation/SkeletonActor.h>
 #include <Kelvane/Containers/Callback.h>
 #include <Kelvane/Core/Rect.h>
 #include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/GraphicsGL.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Animation.h>
 #include <Kelvane/Graphics/SpriteBatch.h>
 #include <Kelvane/Graphics/Textures/RenderTexture2D.h>
@@ -99,6 +101,9 @@ namespace Pondle
         const Vector2 screen = screenSize();
         const float radius = mScreenScale * screen.x;
         const Kelvane::SharedPtr<Kelvane::RenderTexture2D>& scene = mResultsScreen->mRenderTexture;
+        // The level's renderer leaves premultiplied blending on; the scene picture and the meter's pictures keep
+        // their colour apart from their alpha, so the clear middle of a ring would otherwise wash the scene out.
+        Kelvane::GraphicsGL::setAlphaBlending(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         batch.start(Kelvane::SpriteBatch::BM_OPTIMAL_LAYERED);
         if (scene && screen.x > 0.0f && screen.y > 0.0f && mUVScale != 0.0f)
         {

@@ -459,7 +459,8 @@ namespace
         /// screen first (the portal shows the scene picture of the frame before); the second is read back.
         std::vector<Color> drawStack()
         {
-            Kelvane::GraphicsGL::setAlphaBlending(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            // The premultiplied blending the level's renderer leaves behind.
+            Kelvane::GraphicsGL::setAlphaBlending(true, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             for (int frame = 0; frame < 2; ++frame)
             {
                 clear(Color(0, 0, 0, 255));
