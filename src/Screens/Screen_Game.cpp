@@ -138,6 +138,10 @@ namespace Pondle
 
     void Screen_Game::_writeVisit()
     {
+        // The live level behind a pack's level grid is a backdrop the player browses past, not a play of it:
+        // neither its load nor the time the grid stays open belongs in the level's record.
+        if (mSandbox)
+            return;
         if (GameSettings::currentLevelIsChallenge)
             _updateDatabaseChallengeInfo();
         else

@@ -9,6 +9,7 @@
 #include <DatabaseBuilder.h>
 #include <TempDir.h>
 #include <Kelvane/IO/DatabaseManager.h>
+#include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Kelvane/Utilities/AchievementManager.h>
 #include <Kelvane/Utilities/Message.h>
 #include <Pondle/Core/GameSettings.h>
@@ -16,6 +17,7 @@
 #include <Pondle/Core/PondleGame.h>
 #include <Pondle/Core/SaveDatabaseBuilder.h>
 #include <Pondle/Screens/Screen_Game_PondleStory.h>
+#include <Pondle/Screens/Screen_Game_Sandbox.h>
 
 using Kelvane::Property;
 using Pondle::GameSettings;
@@ -162,6 +164,27 @@ TEST_F(GameplayProgressTest, ALossWritesOnlyTheVisitAndAReplayCountsARetry)
     EXPECT_EQ("0|0|0|1|4", row("Stars, BestScore, TimesFinished, TimesPlayed, PlayTime"));
     screen->exit();
     EXPECT_EQ("0|2|1", row("TimesFinished, TimesPlayed, TimesRetried"));
+}
+
+TEST_F(GameplayProgressTest, TheLevelLiveBehindTheLevelGridIsNoPlayOfIt)
+{
+    {
+        Pondle::Screen_Game_Sandbox sandbox(new PondleTest::ScriptedWorldServices());
+        Kelvane::PropertyList properties;
+        properties.setValueForKey("Level", Property(std::string(VARORE_01) + ".png"));
+        sandbox.loadPropertyList(properties);
+        sandbox.enter();
+        ASSERT_NE(nullptr, sandbox.getWorld());
+        for (int i = 0; i < 60 * 3; ++i)
+            sandbox.update(1.0f / 60.0f, false);
+        sandbox.exit();
+    }
+    Kelvane::ScreenManager::mPrepList.clear(); // the grid it queued over itself
+    EXPECT_EQ("0|0|0", row("TimesPlayed, PlayTime, TimesFinished"));
+    // The same level chosen from the grid is a play.
+    ASSERT_NE(nullptr, openVarore());
+    screen->exit();
+    EXPECT_EQ("1", row("TimesPlayed"));
 }
 
 TEST_F(GameplayProgressTest, AchievementsComeAtTheirThresholdsAndNotJustBelow)
