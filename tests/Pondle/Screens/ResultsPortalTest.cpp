@@ -555,6 +555,12 @@ TEST_F(ResultsNavigationTest, TheScoreAndButtonsReachTheScreenThroughTheFullScre
                 changed += !PondleTest::sameColor(shown[size_t(y * WIDTH + x)], without[size_t(y * WIDTH + x)]);
         EXPECT_GT(changed, int(half.x * half.y)) << "widget " << id << " is on the screen";
     }
+    // The character stands above the score panel rather than over its rows.
+    const Kelvane::Widget* panel = results._widget(Screen_ResultsPortal::W_SCORE_PANEL);
+    const float panelTop =
+        panel->getLocalPosition2D().y - panel->mBaseSize.y * panel->getWorldScale2D().y * 0.5f;
+    EXPECT_LT(results.mResultsAnimation->getLocalPosition2D().y + results.mResultsAnimation->mBaseSize.y * 0.5f,
+              panelTop + 1.0f);
     // The scene's backdrop is lit from the top alike across the view: no band of another picture over its corner.
     const auto brightness = [&shown](int x, int y) {
         const Color& c = shown[size_t(y * WIDTH + x)];

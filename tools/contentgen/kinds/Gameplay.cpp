@@ -66,14 +66,15 @@ namespace PondleContent
 
         // One transition with the keys the floating portal reads: screen position (empty for none) and scale,
         // the picture and character placement, and the times of its moves.
-        std::string transition(const char* name, const std::string& screenPos, const std::string& radius)
+        std::string transition(const char* name, const std::string& screenPos, const std::string& radius,
+                               const std::string& characterPos = "0.5 0.55")
         {
             std::string text = std::string("        <Transition id=\"") + name + "\">\n";
             if (!screenPos.empty())
                 text += key("Position", "screen_pos", screenPos);
             text += key("Scale", "screen_scale", radius);
             text += key("Position", "uv_pos", "0 0") + key("Scale", "uv_scale", "1");
-            text += key("Position", "widget_pos", "0.5 0.55") + key("Scale", "widget_scale", "1");
+            text += key("Position", "widget_pos", characterPos) + key("Scale", "widget_scale", "1");
             for (const char* time : {"to_pos", "to_scale", "to_uv_pos", "to_uv_scale", "to_widget_pos",
                                      "to_widget_scale"})
                 text += key("Time", time, "0.75");
@@ -96,9 +97,10 @@ namespace PondleContent
                                        "resultsTapped"})
                     text += std::string("      <Animation id=\"") + id + "\" name=\"" + id + "\"/>\n";
                 text += "    </Animations>\n    <Portal>\n      <Transitions>\n";
-                // Full screen the portal is centred, so the results scene shows where its widgets take touches.
+                // Full screen the portal is centred, so the results scene shows where its widgets take touches,
+                // and the character steps up to its place above the score panel.
                 text += transition("world", "", "0.1") + transition("intro", "0.5 0.45", "0.35") +
-                        transition("payoff", "", "0.35") + transition("fullscreen", "0.5 0.5", "1.2");
+                        transition("payoff", "", "0.35") + transition("fullscreen", "0.5 0.5", "1.2", "0.5 0.22");
                 text += "      </Transitions>\n    </Portal>\n  </LevelPack>\n";
             }
             return text + "</PortalSettings>\n";
