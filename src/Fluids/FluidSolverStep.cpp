@@ -92,29 +92,35 @@ namespace Pondle
 
     void FluidSimulation::_gatherStepParticles()
     {
+        // Cells column by column: the 3 x 3 block of a cell, columns outer and rows inner, is then three runs of
+        // consecutive rows, and a particle's neighbours in scan order are its hits in ascending row order.
         StepParticles& step = *mStep;
+        const int columns = mGrid->getColumns();
+        const int rows = mGrid->getRows();
         int row = 0;
-        for (int cell = 0; cell < mCellParticles->getCount(); ++cell)
-        {
-            step.cellStart[static_cast<size_t>(cell)] = static_cast<uint32_t>(row);
-            for (FluidParticle* p : (*mCellParticles)[cell])
+        for (int x = 0; x < columns; ++x)
+            for (int y = 0; y < rows; ++y)
             {
-                const size_t r = static_cast<size_t>(row++);
-                step.px[r] = p->mPosition.x;
-                step.py[r] = p->mPosition.y;
-                step.key[r] = scanKey(*p);
-                step.vx[r] = p->mVelocity.x;
-                step.vy[r] = p->mVelocity.y;
-                step.fx[r] = p->mAcceleration.x;
-                step.fy[r] = p->mAcceleration.y;
-                step.mass[r] = p->mMass;
-                step.density[r] = 0.0f;
-                step.nearDensity[r] = 0.0f;
-                step.particle[r] = p;
-                step.rowOfSlot[p->mFluidType][static_cast<size_t>(p->mId)] = static_cast<int>(r);
+                step.columnStart[static_cast<size_t>(x * rows + y)] = static_cast<uint32_t>(row);
+                for (FluidParticle* p : (*mCellParticles)[y * columns + x])
+                {
+                    const size_t r = static_cast<size_t>(row++);
+                    step.px[r] = p->mPosition.x;
+                    step.py[r] = p->mPosition.y;
+                    step.key[r] = scanKey(*p);
+                    step.vx[r] = p->mVelocity.x;
+                    step.vy[r] = p->mVelocity.y;
+                    step.speed2[r] = p->mVelocity.x * p->mVelocity.x + p->mVelocity.y * p->mVelocity.y;
+                    step.fx[r] = p->mAcceleration.x;
+                    step.fy[r] = p->mAcceleration.y;
+                    step.mass[r] = p->mMass;
+                    step.density[r] = 0.0f;
+                    step.nearDensity[r] = 0.0f;
+                    step.particle[r] = p;
+                    step.rowOfSlot[p->mFluidType][static_cast<size_t>(p->mId)] = static_cast<int>(r);
+                }
             }
-        }
-        step.cellStart[static_cast<size_t>(mCellParticles->getCount())] = static_cast<uint32_t>(row);
+        step.columnStart[static_cast<size_t>(columns * rows)] = static_cast<uint32_t>(row);
         step.count = row;
     }
 
@@ -127,59 +133,91 @@ namespace Pondle
             FluidParticleSet& set = mFluids[static_cast<size_t>(c)].mParticles;
             if (set.mCount == 0)
                 continue;
-            const float gravityScale = mFluids[static_cast<size_t>(c)].description.mGravityScale;
+            const ScanRules rules = _scanRules(c);
             for (int s = 0; s <= set.mHighestIndex; ++s)
             {
                 const FluidParticle& p = set.at(s);
                 if (!p.mAlive || p.mPendingDelete)
                     continue;
                 const size_t row = static_cast<size_t>(mStep->rowOfSlot[c][static_cast<size_t>(s)]);
-                mStep->fx[row] -= gravity.x * p.mMass * gravityScale;
-                mStep->fy[row] -= gravity.y * p.mMass * gravityScale;
-                if (!_scanNeighbors(c, static_cast<int>(row)))
+                mStep->fx[row] -= gravity.x * p.mMass * rules.gravityScale;
+                mStep->fy[row] -= gravity.y * p.mMass * rules.gravityScale;
+                const uint32_t hits = _findHits(rules, p.mGridCellIndex, row);
+                _measureHits(rules, row, p.mInvSize, hits);
+                if (!_visitHits(rules, row, hits))
                     return; // the pair cap ends the whole pass
             }
         }
     }
 
-    bool FluidSimulation::_scanNeighbors(int c, int row)
+    FluidSimulation::ScanRules FluidSimulation::_scanRules(int c) const
+    {
+        const FluidDescription& description = mFluids[static_cast<size_t>(c)].description;
+        ScanRules rules;
+        rules.type = c;
+        rules.cutOff = FluidDescriptions[c].mSizeSquared;
+        rules.gravityScale = description.mGravityScale;
+        rules.splash = description.mSplashBubbles;
+        rules.splashSpeed2 = description.mSplashSpeedSquared;
+        rules.splashChance = description.mSplashChance;
+        for (int t = 0; t < FT_Count; ++t)
+        {
+            rules.ignores[t] = ignores(c, t);
+            rules.densityPair[t] = isDensityPair(c, t);
+            rules.recordsMany[t] = recordsMany(c, t);
+            rules.behavior[t] = mBehaviorMatrix[c * FT_Count + t];
+        }
+        return rules;
+    }
+
+    uint32_t FluidSimulation::_findHits(const ScanRules& rules, uint32_t ownCell, size_t self)
     {
         StepParticles& step = *mStep;
-        const size_t self = static_cast<size_t>(row);
         const float sx = step.px[self];
         const float sy = step.py[self];
         const int selfKey = step.key[self];
-        const float cutOff = FluidDescriptions[c].mSizeSquared;
         // A margin well above the rounding of the gaps: a cell is passed over only when no row in it can pass the
         // cut-off test.
-        const float reach = cutOff * 1.001f + 0.001f;
-        int records = 0;
-        bool stop = false;
-
-        const uint32_t ownCell = step.particle[self]->mGridCellIndex;
-        const NeighborEntry& neighbors = mNeighborCells[ownCell];
+        const float reach = rules.cutOff * 1.001f + 0.001f;
+        const int columns = mGrid->getColumns();
+        const int rows = mGrid->getRows();
+        const int cx = static_cast<int>(ownCell) % columns;
+        const int cy = static_cast<int>(ownCell) / columns;
+        // Border cells also hold the particles clamped in from outside the grid, which lie beyond their cell, so
+        // around them every cell is read.
+        const bool cull = !mNeighborCells[ownCell].touchesBorder;
         const CellGaps gaps = _cellGaps(ownCell, sx, sy);
-        // First the rows within reach, in scan order, gathered without a branch per group; then each is visited.
+        // Whether the cell at (dc, dr) from the particle's own may hold a row within reach.
+        const auto reachable = [&gaps, reach](int dc, int dr) {
+            const float gx = dc < 0 ? gaps.left : dc > 0 ? gaps.right : 0.0f;
+            const float gy = dr < 0 ? gaps.up : dr > 0 ? gaps.down : 0.0f;
+            return !(gx >= 0.0f && gy >= 0.0f && gx * gx + gy * gy > reach);
+        };
+
         uint32_t* hits = step.hitRows.data();
         uint32_t hitCount = 0;
-        for (int n = 0; n < neighbors.count; ++n)
+        for (int dc = -1; dc <= 1; ++dc)
         {
-            // Cells whose every point lies beyond the cut-off are passed over. Border cells also hold the
-            // particles clamped in from outside the grid, which lie beyond their cell, so they are always read.
-            if (!neighbors.touchesBorder)
+            const int x = cx + dc;
+            if (x < 0 || x >= columns)
+                continue;
+            int top = std::max(cy - 1, 0);
+            int bottom = std::min(cy + 1, rows - 1);
+            if (cull)
             {
-                const int dc = neighbors.columnOffset[n];
-                const int dr = neighbors.rowOffset[n];
-                const float gx = dc < 0 ? gaps.left : dc > 0 ? gaps.right : 0.0f;
-                const float gy = dr < 0 ? gaps.up : dr > 0 ? gaps.down : 0.0f;
-                if (gx >= 0.0f && gy >= 0.0f && gx * gx + gy * gy > reach)
+                // A corner cell lies at least as far as the side cell between it and the particle.
+                if (!reachable(dc, 0))
                     continue;
+                if (top < cy && !reachable(dc, -1))
+                    top = cy;
+                if (bottom > cy && !reachable(dc, 1))
+                    bottom = cy;
             }
-            const uint32_t cell = neighbors.cells[n];
-            const uint32_t end = step.cellStart[cell + 1];
-            for (uint32_t j = step.cellStart[cell]; j < end; j += StepParticles::SCAN_WIDTH)
+            const uint32_t end = step.columnStart[static_cast<size_t>(x * rows + bottom + 1)];
+            for (uint32_t j = step.columnStart[static_cast<size_t>(x * rows + top)]; j < end;
+                 j += StepParticles::SCAN_WIDTH)
             {
-                unsigned mask = _scanGroup(j, sx, sy, selfKey, cutOff);
+                unsigned mask = _scanGroup(j, sx, sy, selfKey, rules.cutOff);
                 if (end - j < StepParticles::SCAN_WIDTH)
                     mask &= (1u << (end - j)) - 1u;
                 const uint8_t* lanes = LANES_OF_MASK[mask];
@@ -190,18 +228,7 @@ namespace Pondle
                 hitCount += static_cast<uint32_t>(lanes[4]);
             }
         }
-        _measureHits(self, step.particle[self]->mInvSize, hitCount);
-        for (uint32_t h = 0; h < hitCount; ++h)
-            if (!_visitNeighbor(c, self, h, records, stop))
-                return false;
-        if (c == FT_Cloud && records == 0)
-        {
-            CollisionBehavior* behavior = mBehaviorMatrix[FT_Cloud * FT_Count + FT_Cloud];
-            FluidParticle& sp = *step.particle[self];
-            if (behavior)
-                behavior->mRecords.push_back(FluidCollisionRecord{&sp, &sp, sp.mPosition});
-        }
-        return true;
+        return hitCount;
     }
 
     unsigned FluidSimulation::_scanGroup(uint32_t first, float sx, float sy, int selfKey, float cutOff) const
@@ -240,12 +267,15 @@ namespace Pondle
         return CellGaps{x - left, left + mGrid->getCellWidth() - x, top - y, y - (top + mGrid->getCellHeight())};
     }
 
-    void FluidSimulation::_measureHits(size_t self, float invSize, uint32_t count)
+    void FluidSimulation::_measureHits(const ScanRules& rules, size_t self, float invSize, uint32_t count)
     {
         StepParticles& step = *mStep;
         const uint32_t* hits = step.hitRows.data();
         const float sx = step.px[self];
         const float sy = step.py[self];
+        const float svx = step.vx[self];
+        const float svy = step.vy[self];
+        const bool selfFast = step.speed2[self] > rules.splashSpeed2;
 #if defined(__SSE2__)
         // The same single-precision operations as the scalar form below, four hits at a time; the lanes past
         // the last hit read valid rows and are never used.
@@ -254,14 +284,15 @@ namespace Pondle
         const __m128i one = _mm_set1_epi32(0x3F800000);
         const __m128 minLength = _mm_set1_ps(MIN_DIRECTION_LENGTH);
         const __m128 inv = _mm_set1_ps(invSize);
+        const __m128 selfVx = _mm_set1_ps(svx);
+        const __m128 selfVy = _mm_set1_ps(svy);
+        const __m128 splashSpeed2 = _mm_set1_ps(rules.splashSpeed2);
+        const __m128 fastSelf = _mm_castsi128_ps(_mm_set1_epi32(selfFast ? -1 : 0));
         for (uint32_t h = 0; h < count; h += 4)
         {
-            const __m128 dx = _mm_sub_ps(_mm_setr_ps(step.px[hits[h]], step.px[hits[h + 1]], step.px[hits[h + 2]],
-                                                     step.px[hits[h + 3]]),
-                                         selfX);
-            const __m128 dy = _mm_sub_ps(_mm_setr_ps(step.py[hits[h]], step.py[hits[h + 1]], step.py[hits[h + 2]],
-                                                     step.py[hits[h + 3]]),
-                                         selfY);
+            const uint32_t r0 = hits[h], r1 = hits[h + 1], r2 = hits[h + 2], r3 = hits[h + 3];
+            const __m128 dx = _mm_sub_ps(_mm_setr_ps(step.px[r0], step.px[r1], step.px[r2], step.px[r3]), selfX);
+            const __m128 dy = _mm_sub_ps(_mm_setr_ps(step.py[r0], step.py[r1], step.py[r2], step.py[r3]), selfY);
             const __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
             const __m128 d = _mm_castsi128_ps(
                 _mm_add_epi32(_mm_srai_epi32(_mm_sub_epi32(_mm_castps_si128(d2), one), 1), one));
@@ -274,53 +305,80 @@ namespace Pondle
             _mm_storeu_ps(&step.hitNx[h], nx);
             _mm_storeu_ps(&step.hitNy[h], ny);
             _mm_storeu_ps(&step.hitWeight[h], q);
+            if (rules.splash)
+            {
+                // Either is fast and they meet head on or across; only then does the draw decide.
+                const __m128 fast = _mm_or_ps(
+                    fastSelf,
+                    _mm_cmpgt_ps(_mm_setr_ps(step.speed2[r0], step.speed2[r1], step.speed2[r2], step.speed2[r3]),
+                                 splashSpeed2));
+                const __m128 dot = _mm_add_ps(
+                    _mm_mul_ps(selfVx, _mm_setr_ps(step.vx[r0], step.vx[r1], step.vx[r2], step.vx[r3])),
+                    _mm_mul_ps(selfVy, _mm_setr_ps(step.vy[r0], step.vy[r1], step.vy[r2], step.vy[r3])));
+                const unsigned mask = static_cast<unsigned>(
+                    _mm_movemask_ps(_mm_and_ps(fast, _mm_cmple_ps(dot, _mm_setzero_ps()))));
+                for (unsigned lane = 0; lane < 4; ++lane)
+                    step.hitSplash[h + lane] = static_cast<uint8_t>((mask >> lane) & 1u);
+            }
         }
 #else
         for (uint32_t h = 0; h < count; ++h)
         {
-            const float dx = step.px[hits[h]] - sx;
-            const float dy = step.py[hits[h]] - sy;
+            const size_t j = hits[h];
+            const float dx = step.px[j] - sx;
+            const float dy = step.py[j] - sy;
             const float d = fastSqrt(dx * dx + dy * dy);
             const bool far = d > MIN_DIRECTION_LENGTH;
             step.hitDistance[h] = d;
             step.hitNx[h] = far ? dx / d : dx;
             step.hitNy[h] = far ? dy / d : dy;
             step.hitWeight[h] = std::min(1.0f, std::max(0.0f, 1.0f - d * invSize));
+            step.hitSplash[h] = rules.splash && (selfFast || step.speed2[j] > rules.splashSpeed2) &&
+                                svx * step.vx[j] + svy * step.vy[j] <= 0.0f;
         }
 #endif
     }
 
-    bool FluidSimulation::_visitNeighbor(int c, size_t self, uint32_t hit, int& records, bool& stop)
+    bool FluidSimulation::_visitHits(const ScanRules& rules, size_t self, uint32_t count)
     {
         StepParticles& step = *mStep;
-        const size_t j = step.hitRows[hit];
-        const int otherType = typeOfKey(step.key[j]);
-        if (ignores(c, otherType))
-            return true;
-        const bool densityPair = isDensityPair(c, otherType);
-        if (!densityPair && stop)
-            return true;
-        if (mPairCount >= static_cast<uint32_t>(MAX_PAIRS))
-            return false;
-        const float d = step.hitDistance[hit];
-        const float nx = step.hitNx[hit];
-        const float ny = step.hitNy[hit];
+        const int c = rules.type;
         FluidParticle& sp = *step.particle[self];
-        if (densityPair)
+        // The particle's own sums stay in registers: no other hit is this row.
+        float density = step.density[self];
+        float nearDensity = step.nearDensity[self];
+        int records = 0;
+        bool stop = false;
+        bool capped = false;
+        for (uint32_t h = 0; h < count; ++h)
         {
-            const float q = step.hitWeight[hit];
-            const float q2 = q * q;
-            const float q3 = q2 * q;
-            step.density[self] += q2;
-            step.nearDensity[self] += q3;
-            step.density[j] += q2;
-            step.nearDensity[j] += q3;
-            mPairs[mPairCount++] = PackedPair{static_cast<int>(self), static_cast<int>(j), d, q, nx, ny};
-        }
-        if (!stop)
-        {
-            CollisionBehavior* behavior = mBehaviorMatrix[c * FT_Count + otherType];
-            if (behavior)
+            const size_t j = step.hitRows[h];
+            const int otherType = typeOfKey(step.key[j]);
+            if (rules.ignores[otherType])
+                continue;
+            const bool densityPair = rules.densityPair[otherType];
+            if (!densityPair && stop)
+                continue;
+            if (mPairCount >= static_cast<uint32_t>(MAX_PAIRS))
+            {
+                capped = true;
+                break;
+            }
+            const float d = step.hitDistance[h];
+            if (densityPair)
+            {
+                const float q = step.hitWeight[h];
+                const float q2 = q * q;
+                const float q3 = q2 * q;
+                density += q2;
+                nearDensity += q3;
+                step.density[j] += q2;
+                step.nearDensity[j] += q3;
+                mPairs[mPairCount++] =
+                    PackedPair{static_cast<int>(self), static_cast<int>(j), d, q, step.hitNx[h], step.hitNy[h]};
+            }
+            CollisionBehavior* behavior = rules.behavior[otherType];
+            if (!stop && behavior)
             {
                 const float limit = c == FT_Cloud && otherType == FT_Cloud ? sp.mSize : mCollisionDistance;
                 if (d < limit)
@@ -329,65 +387,88 @@ namespace Pondle
                     behavior->mRecords.push_back(
                         FluidCollisionRecord{&sp, other, (sp.mPosition + other->mPosition) * 0.5f});
                     ++records;
-                    stop = !recordsMany(c, otherType);
+                    stop = !rules.recordsMany[otherType];
                 }
             }
+            if (rules.splash && step.hitSplash[h] &&
+                static_cast<float>(std::rand() % 10001) * 0.0001f <= rules.splashChance)
+                _spawnSplashBubble(step.speed2[self] > step.speed2[j] ? sp : *step.particle[j], c);
         }
-        const FluidDescription& description = mFluids[static_cast<size_t>(c)].description;
-        if (description.mSplashBubbles)
-        {
-            const float svx = step.vx[self];
-            const float svy = step.vy[self];
-            const float uvx = step.vx[j];
-            const float uvy = step.vy[j];
-            const float selfSpeed2 = svx * svx + svy * svy;
-            const float otherSpeed2 = uvx * uvx + uvy * uvy;
-            if ((selfSpeed2 > description.mSplashSpeedSquared || otherSpeed2 > description.mSplashSpeedSquared) &&
-                svx * uvx + svy * uvy <= 0.0f &&
-                static_cast<float>(std::rand() % 10001) * 0.0001f <= description.mSplashChance)
-                _spawnSplashBubble(selfSpeed2 > otherSpeed2 ? sp : *step.particle[j], c);
-        }
+        step.density[self] = density;
+        step.nearDensity[self] = nearDensity;
+        if (capped)
+            return false;
+        if (c == FT_Cloud && records == 0 && rules.behavior[FT_Cloud])
+            rules.behavior[FT_Cloud]->mRecords.push_back(FluidCollisionRecord{&sp, &sp, sp.mPosition});
         return true;
     }
 
     void FluidSimulation::_applyPressureAndViscosity(float dt)
     {
+        // A particle's pairs are consecutive (it found them all in its scan) and no other pair of its run has it
+        // as b, so its force stays in a register over the run: the same sums in the same order, without waiting
+        // on each store.
         StepParticles& step = *mStep;
-        for (uint32_t i = 0; i < mPairCount; ++i)
+        const PackedPair* pairs = mPairs.data();
+        for (uint32_t i = 0; i < mPairCount;)
         {
-            const PackedPair& pair = mPairs[i];
-            const size_t a = static_cast<size_t>(pair.a);
-            const size_t b = static_cast<size_t>(pair.b);
+            const size_t a = static_cast<size_t>(pairs[i].a);
             const FluidDescription& description = mFluids[static_cast<size_t>(typeOfKey(step.key[a]))].description;
-            const float pressure =
-                description.mStiffness * (step.density[a] + step.density[b] - 2.0f * description.mRestDensity) *
-                    pair.weight +
-                description.mNearStiffness * (step.nearDensity[a] + step.nearDensity[b]) * (pair.weight * pair.weight);
-            const float half = pressure * 0.5f;
-            step.fx[a] -= pair.nx * half;
-            step.fy[a] -= pair.ny * half;
-            step.fx[b] += pair.nx * half;
-            step.fy[b] += pair.ny * half;
+            const float stiffness = description.mStiffness;
+            const float nearStiffness = description.mNearStiffness;
+            const float restDensities = 2.0f * description.mRestDensity;
+            const float densityA = step.density[a];
+            const float nearDensityA = step.nearDensity[a];
+            float fxA = step.fx[a];
+            float fyA = step.fy[a];
+            for (; i < mPairCount && static_cast<size_t>(pairs[i].a) == a; ++i)
+            {
+                const PackedPair& pair = pairs[i];
+                const size_t b = static_cast<size_t>(pair.b);
+                const float pressure =
+                    stiffness * (densityA + step.density[b] - restDensities) * pair.weight +
+                    nearStiffness * (nearDensityA + step.nearDensity[b]) * (pair.weight * pair.weight);
+                const float half = pressure * 0.5f;
+                fxA -= pair.nx * half;
+                fyA -= pair.ny * half;
+                step.fx[b] += pair.nx * half;
+                step.fy[b] += pair.ny * half;
+            }
+            step.fx[a] = fxA;
+            step.fy[a] = fyA;
         }
 
         const float halfInvDt = 0.5f / dt;
-        for (uint32_t i = 0; i < mPairCount; ++i)
+        for (uint32_t i = 0; i < mPairCount;)
         {
-            const PackedPair& pair = mPairs[i];
-            const size_t a = static_cast<size_t>(pair.a);
-            const size_t b = static_cast<size_t>(pair.b);
-            if (!(step.vx[a] * step.vx[b] + step.vy[a] * step.vy[b] > 0.0f))
-                continue;
-            const float mx = (step.vx[a] + step.vx[b]) * 0.5f;
-            const float my = (step.vy[a] + step.vy[b]) * 0.5f;
-            const float ka = halfInvDt * pair.weight *
-                             mFluids[static_cast<size_t>(typeOfKey(step.key[a]))].description.mViscosity * step.mass[a];
-            const float kb = halfInvDt * pair.weight *
-                             mFluids[static_cast<size_t>(typeOfKey(step.key[b]))].description.mViscosity * step.mass[b];
-            step.fx[a] += (mx - step.vx[a]) * ka;
-            step.fy[a] += (my - step.vy[a]) * ka;
-            step.fx[b] += (mx - step.vx[b]) * kb;
-            step.fy[b] += (my - step.vy[b]) * kb;
+            const size_t a = static_cast<size_t>(pairs[i].a);
+            const float viscosityA = mFluids[static_cast<size_t>(typeOfKey(step.key[a]))].description.mViscosity;
+            const float vxA = step.vx[a];
+            const float vyA = step.vy[a];
+            const float massA = step.mass[a];
+            float fxA = step.fx[a];
+            float fyA = step.fy[a];
+            for (; i < mPairCount && static_cast<size_t>(pairs[i].a) == a; ++i)
+            {
+                const PackedPair& pair = pairs[i];
+                const size_t b = static_cast<size_t>(pair.b);
+                const float vxB = step.vx[b];
+                const float vyB = step.vy[b];
+                if (!(vxA * vxB + vyA * vyB > 0.0f))
+                    continue;
+                const float mx = (vxA + vxB) * 0.5f;
+                const float my = (vyA + vyB) * 0.5f;
+                const float ka = halfInvDt * pair.weight * viscosityA * massA;
+                const float kb = halfInvDt * pair.weight *
+                                 mFluids[static_cast<size_t>(typeOfKey(step.key[b]))].description.mViscosity *
+                                 step.mass[b];
+                fxA += (mx - vxA) * ka;
+                fyA += (my - vyA) * ka;
+                step.fx[b] += (mx - vxB) * kb;
+                step.fy[b] += (my - vyB) * kb;
+            }
+            step.fx[a] = fxA;
+            step.fy[a] = fyA;
         }
     }
 
@@ -503,36 +584,54 @@ namespace Pondle
             step.radius[r] = p.mSize;
             step.mass[r] = p.mMass;
         }
-        for (uint32_t i = 0; i < mPairCount; ++i)
+        // As in the pressure pass, the scanned particle's position stays in a register over its run of pairs.
+        const PackedPair* pairs = mPairs.data();
+        for (uint32_t i = 0; i < mPairCount;)
         {
-            const PackedPair& pair = mPairs[i];
-            const size_t a = static_cast<size_t>(pair.a);
-            const size_t b = static_cast<size_t>(pair.b);
-            if (typeOfKey(step.key[a]) == FT_Cloud || typeOfKey(step.key[b]) == FT_Cloud)
-                continue;
-            const float minD = (step.radius[a] + step.radius[b]) * 0.5f * CONSTRAINT_DISTANCE_FACTOR;
-            const float dx = step.px[b] - step.px[a];
-            const float dy = step.py[b] - step.py[a];
-            const float d2 = dx * dx + dy * dy;
-            // Only overlaps deeper than ten units in the last place, so touching pairs do not jitter.
-            if (!(floatBits(d2) + 10 < floatBits(minD * minD)))
-                continue;
-            const float d = fastSqrt(d2);
-            float nx = dx;
-            float ny = dy;
-            if (d > MIN_DIRECTION_LENGTH)
+            const size_t a = static_cast<size_t>(pairs[i].a);
+            uint32_t runEnd = i + 1;
+            while (runEnd < mPairCount && static_cast<size_t>(pairs[runEnd].a) == a)
+                ++runEnd;
+            if (typeOfKey(step.key[a]) == FT_Cloud)
             {
-                nx = dx / d;
-                ny = dy / d;
+                i = runEnd;
+                continue;
             }
-            const float w = step.mass[b] / (step.mass[a] + step.mass[b]);
-            const float push = (minD - d) * CONSTRAINT_RESOLUTION_FACTOR;
-            const float pushX = nx * push;
-            const float pushY = ny * push;
-            step.px[a] -= pushX * w;
-            step.py[a] -= pushY * w;
-            step.px[b] += pushX * (1.0f - w);
-            step.py[b] += pushY * (1.0f - w);
+            const float radiusA = step.radius[a];
+            const float massA = step.mass[a];
+            float pxA = step.px[a];
+            float pyA = step.py[a];
+            for (; i < runEnd; ++i)
+            {
+                const size_t b = static_cast<size_t>(pairs[i].b);
+                if (typeOfKey(step.key[b]) == FT_Cloud)
+                    continue;
+                const float minD = (radiusA + step.radius[b]) * 0.5f * CONSTRAINT_DISTANCE_FACTOR;
+                const float dx = step.px[b] - pxA;
+                const float dy = step.py[b] - pyA;
+                const float d2 = dx * dx + dy * dy;
+                // Only overlaps deeper than ten units in the last place, so touching pairs do not jitter.
+                if (!(floatBits(d2) + 10 < floatBits(minD * minD)))
+                    continue;
+                const float d = fastSqrt(d2);
+                float nx = dx;
+                float ny = dy;
+                if (d > MIN_DIRECTION_LENGTH)
+                {
+                    nx = dx / d;
+                    ny = dy / d;
+                }
+                const float w = step.mass[b] / (massA + step.mass[b]);
+                const float push = (minD - d) * CONSTRAINT_RESOLUTION_FACTOR;
+                const float pushX = nx * push;
+                const float pushY = ny * push;
+                pxA -= pushX * w;
+                pyA -= pushY * w;
+                step.px[b] += pushX * (1.0f - w);
+                step.py[b] += pushY * (1.0f - w);
+            }
+            step.px[a] = pxA;
+            step.py[a] = pyA;
         }
         for (size_t r = 0; r < static_cast<size_t>(step.count); ++r)
             step.particle[r]->mPosition = Vector2(step.px[r], step.py[r]);

@@ -40,7 +40,7 @@ namespace Pondle
         static constexpr size_t SCAN_WIDTH = 4;
 
         StepParticles(int cellCount, int slotsPerFluid)
-            : cellStart(static_cast<size_t>(cellCount) + 1), decorationVisited(DECORATION_SET_SIZE)
+            : columnStart(static_cast<size_t>(cellCount) + 1), decorationVisited(DECORATION_SET_SIZE)
         {
             const size_t rows = static_cast<size_t>(slotsPerFluid) * PondleConstants::FT_Count;
             // The scan reads whole groups of four rows; the padding keeps the last group inside the arrays.
@@ -49,6 +49,7 @@ namespace Pondle
             key.resize(rows + SCAN_WIDTH);
             vx.resize(rows);
             vy.resize(rows);
+            speed2.resize(rows);
             fx.resize(rows);
             fy.resize(rows);
             mass.resize(rows);
@@ -58,6 +59,7 @@ namespace Pondle
             hitNx.resize(rows + SCAN_WIDTH);
             hitNy.resize(rows + SCAN_WIDTH);
             hitWeight.resize(rows + SCAN_WIDTH);
+            hitSplash.resize(rows + SCAN_WIDTH);
             density.resize(rows);
             nearDensity.resize(rows);
             particle.resize(rows);
@@ -66,10 +68,12 @@ namespace Pondle
         }
 
         int count = 0;
-        std::vector<uint32_t> cellStart;    ///< rows of cell c: cellStart[c] .. cellStart[c + 1] - 1
+        /// Cells column by column: the rows of the cell at (column x, row y) start at columnStart[x * rows + y].
+        std::vector<uint32_t> columnStart;
         std::vector<float> px, py;           ///< positions: at the density pass, then those the constraints move
         std::vector<int> key;                ///< scanKey of each row
         std::vector<float> vx, vy;
+        std::vector<float> speed2;           ///< squared speeds, for the splash test
         std::vector<float> fx, fy;
         std::vector<float> mass;
         std::vector<float> radius; ///< kernel radii, gathered by the constraint pass
@@ -79,6 +83,7 @@ namespace Pondle
         std::vector<float> hitDistance;      ///< per hit: the distance by the fast square root
         std::vector<float> hitNx, hitNy;     ///< per hit: the unit direction to it (the offset when too close)
         std::vector<float> hitWeight;        ///< per hit: the kernel weight 1 - d / h, clamped to 0 .. 1
+        std::vector<uint8_t> hitSplash;      ///< per hit: fast and meeting head on, so a splash may be drawn
         std::vector<int> rowOfSlot[PondleConstants::FT_Count];
         std::vector<char> decorationVisited;
     };
