@@ -233,6 +233,8 @@ namespace Pondle
         void _runCollisionBehaviors();
         void _integrate(float dt);
         void _applyHolds();
+        /// The constraint pairs of the step from its pairs and the particles' sizes and masses now.
+        void _prepareConstraints();
 
         int mMaxParticlesPerFluid;
         Kelvane::AABB mSimBounds;

@@ -64,6 +64,7 @@ namespace Pondle
         _removeOrphans(dt);
         _runCollisionBehaviors();
         _integrate(dt);
+        _prepareConstraints();
     }
 
     void FluidSimulation::_updateGrid()
@@ -573,45 +574,69 @@ namespace Pondle
                         mHoldList.end());
     }
 
+    void FluidSimulation::_prepareConstraints()
+    {
+        // The pairs the constraint passes act on (neither particle cloud), by runs of the same a, with what does
+        // not move between the passes worked out once: the contact distance, its square's bits and the weight.
+        StepParticles& step = *mStep;
+        for (size_t r = 0; r < static_cast<size_t>(step.count); ++r)
+        {
+            step.radius[r] = step.particle[r]->mSize;
+            step.mass[r] = step.particle[r]->mMass;
+        }
+        const PackedPair* pairs = mPairs.data();
+        step.constraintRunCount = 0;
+        uint32_t kept = 0;
+        for (uint32_t i = 0; i < mPairCount;)
+        {
+            const int a = pairs[i].a;
+            const bool cloud = typeOfKey(step.key[static_cast<size_t>(a)]) == FT_Cloud;
+            const uint32_t first = kept;
+            for (; i < mPairCount && pairs[i].a == a; ++i)
+            {
+                const int b = pairs[i].b;
+                if (cloud || typeOfKey(step.key[static_cast<size_t>(b)]) == FT_Cloud)
+                    continue;
+                step.constraints[kept++] = step.constraintFor(a, b);
+            }
+            if (kept != first)
+                step.constraintRuns[step.constraintRunCount++] = StepParticles::ConstraintRun{a, first, kept};
+        }
+    }
+
     void FluidSimulation::applyParticleConstraints()
     {
         StepParticles& step = *mStep;
+        // The world's pass between the two may turn a particle into another fluid in the same slot: its size and
+        // mass are then new, and the pairs' contact distances and weights are worked out again.
+        bool changed = false;
         for (size_t r = 0; r < static_cast<size_t>(step.count); ++r)
         {
             const FluidParticle& p = *step.particle[r];
             step.px[r] = p.mPosition.x;
             step.py[r] = p.mPosition.y;
-            step.radius[r] = p.mSize;
-            step.mass[r] = p.mMass;
+            changed = changed || floatBits(p.mSize) != floatBits(step.radius[r]) ||
+                      floatBits(p.mMass) != floatBits(step.mass[r]);
         }
+        if (changed)
+            _prepareConstraints();
         // As in the pressure pass, the scanned particle's position stays in a register over its run of pairs.
-        const PackedPair* pairs = mPairs.data();
-        for (uint32_t i = 0; i < mPairCount;)
+        const StepParticles::ConstraintPair* constraints = step.constraints.data();
+        for (uint32_t run = 0; run < step.constraintRunCount; ++run)
         {
-            const size_t a = static_cast<size_t>(pairs[i].a);
-            uint32_t runEnd = i + 1;
-            while (runEnd < mPairCount && static_cast<size_t>(pairs[runEnd].a) == a)
-                ++runEnd;
-            if (typeOfKey(step.key[a]) == FT_Cloud)
-            {
-                i = runEnd;
-                continue;
-            }
-            const float radiusA = step.radius[a];
-            const float massA = step.mass[a];
+            const StepParticles::ConstraintRun& span = step.constraintRuns[run];
+            const size_t a = static_cast<size_t>(span.a);
             float pxA = step.px[a];
             float pyA = step.py[a];
-            for (; i < runEnd; ++i)
+            for (uint32_t i = span.first; i < span.end; ++i)
             {
-                const size_t b = static_cast<size_t>(pairs[i].b);
-                if (typeOfKey(step.key[b]) == FT_Cloud)
-                    continue;
-                const float minD = (radiusA + step.radius[b]) * 0.5f * CONSTRAINT_DISTANCE_FACTOR;
+                const StepParticles::ConstraintPair& pair = constraints[i];
+                const size_t b = static_cast<size_t>(pair.b);
                 const float dx = step.px[b] - pxA;
                 const float dy = step.py[b] - pyA;
                 const float d2 = dx * dx + dy * dy;
                 // Only overlaps deeper than ten units in the last place, so touching pairs do not jitter.
-                if (!(floatBits(d2) + 10 < floatBits(minD * minD)))
+                if (!(floatBits(d2) + 10 < pair.minDistance2Bits))
                     continue;
                 const float d = fastSqrt(d2);
                 float nx = dx;
@@ -621,14 +646,13 @@ namespace Pondle
                     nx = dx / d;
                     ny = dy / d;
                 }
-                const float w = step.mass[b] / (massA + step.mass[b]);
-                const float push = (minD - d) * CONSTRAINT_RESOLUTION_FACTOR;
+                const float push = (pair.minDistance - d) * CONSTRAINT_RESOLUTION_FACTOR;
                 const float pushX = nx * push;
                 const float pushY = ny * push;
-                pxA -= pushX * w;
-                pyA -= pushY * w;
-                step.px[b] += pushX * (1.0f - w);
-                step.py[b] += pushY * (1.0f - w);
+                pxA -= pushX * pair.weight;
+                pyA -= pushY * pair.weight;
+                step.px[b] += pushX * (1.0f - pair.weight);
+                step.py[b] += pushY * (1.0f - pair.weight);
             }
             step.px[a] = pxA;
             step.py[a] = pyA;

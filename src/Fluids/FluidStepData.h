@@ -63,8 +63,35 @@ namespace Pondle
             density.resize(rows);
             nearDensity.resize(rows);
             particle.resize(rows);
+            constraints.resize(static_cast<size_t>(MAX_PAIRS));
+            constraintRuns.resize(rows);
             for (std::vector<int>& slots : rowOfSlot)
                 slots.assign(static_cast<size_t>(slotsPerFluid), -1);
+        }
+
+        /// A pair the constraint passes act on, with what stays fixed between them.
+        struct ConstraintPair
+        {
+            int b;
+            float minDistance;      ///< the contact distance
+            int32_t minDistance2Bits; ///< floatBits of its square
+            float weight;           ///< b's share of the mass, a's part of each push
+        };
+        /// The constraint pairs first .. end - 1, all of particle a.
+        struct ConstraintRun
+        {
+            int a;
+            uint32_t first;
+            uint32_t end;
+        };
+
+        /// The constraint pair of rows a and b from their gathered radii and masses.
+        ConstraintPair constraintFor(int a, int b) const
+        {
+            const size_t i = static_cast<size_t>(a);
+            const size_t j = static_cast<size_t>(b);
+            const float minD = (radius[i] + radius[j]) * 0.5f * PondleConstants::CONSTRAINT_DISTANCE_FACTOR;
+            return ConstraintPair{b, minD, floatBits(minD * minD), mass[j] / (mass[i] + mass[j])};
         }
 
         int count = 0;
@@ -76,7 +103,7 @@ namespace Pondle
         std::vector<float> speed2;           ///< squared speeds, for the splash test
         std::vector<float> fx, fy;
         std::vector<float> mass;
-        std::vector<float> radius; ///< kernel radii, gathered by the constraint pass
+        std::vector<float> radius; ///< kernel radii the constraint pairs were worked out from
         std::vector<float> density, nearDensity;
         std::vector<FluidParticle*> particle;
         std::vector<uint32_t> hitRows;       ///< the neighbour scan's rows within reach of one particle
@@ -84,6 +111,9 @@ namespace Pondle
         std::vector<float> hitNx, hitNy;     ///< per hit: the unit direction to it (the offset when too close)
         std::vector<float> hitWeight;        ///< per hit: the kernel weight 1 - d / h, clamped to 0 .. 1
         std::vector<uint8_t> hitSplash;      ///< per hit: fast and meeting head on, so a splash may be drawn
+        std::vector<ConstraintPair> constraints;
+        std::vector<ConstraintRun> constraintRuns;
+        uint32_t constraintRunCount = 0;
         std::vector<int> rowOfSlot[PondleConstants::FT_Count];
         std::vector<char> decorationVisited;
     };
