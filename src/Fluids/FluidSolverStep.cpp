@@ -11,6 +11,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#endif
 
 #include <Kelvane/Containers/Callback.h>
 #include <Kelvane/Core/MathConstants.h>
@@ -32,6 +35,115 @@ namespace Pondle
             {1, 2, 0, 0, 2}, {0, 1, 2, 0, 3}, {3, 0, 0, 0, 1}, {0, 3, 0, 0, 2}, {1, 3, 0, 0, 2}, {0, 1, 3, 0, 3},
             {2, 3, 0, 0, 2}, {0, 2, 3, 0, 3}, {1, 2, 3, 0, 3}, {0, 1, 2, 3, 4},
         };
+
+        // The rows of one scan: positions, scan keys and where the hits go.
+        struct ScanTarget
+        {
+            const float* px;
+            const float* py;
+            const int* key;
+            uint32_t* hits;
+        };
+
+        // Appends to target.hits from index count the rows first .. end - 1 that lie within the cut-off of
+        // (sx, sy) and come after selfKey in scan order; returns the new count. Four rows at a time.
+        uint32_t scanRows4(const ScanTarget& target, uint32_t first, uint32_t end, float sx, float sy, int selfKey,
+                           float cutOff, uint32_t count)
+        {
+            for (uint32_t j = first; j < end; j += 4)
+            {
+#if defined(__SSE2__)
+                // The same single-precision operations as the scalar form.
+                const __m128 dx = _mm_sub_ps(_mm_loadu_ps(target.px + j), _mm_set1_ps(sx));
+                const __m128 dy = _mm_sub_ps(_mm_loadu_ps(target.py + j), _mm_set1_ps(sy));
+                const __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
+                const __m128 near = _mm_cmplt_ps(d2, _mm_set1_ps(cutOff));
+                const __m128i later = _mm_cmpgt_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(target.key + j)),
+                                                      _mm_set1_epi32(selfKey));
+                unsigned mask = static_cast<unsigned>(_mm_movemask_ps(_mm_and_ps(near, _mm_castsi128_ps(later))));
+#else
+                unsigned mask = 0;
+                for (unsigned lane = 0; lane < 4; ++lane)
+                {
+                    const float dx = target.px[j + lane] - sx;
+                    const float dy = target.py[j + lane] - sy;
+                    if (dx * dx + dy * dy < cutOff && target.key[j + lane] > selfKey)
+                        mask |= 1u << lane;
+                }
+#endif
+                if (end - j < 4)
+                    mask &= (1u << (end - j)) - 1u;
+                const uint8_t* lanes = LANES_OF_MASK[mask];
+                target.hits[count] = j + lanes[0];
+                target.hits[count + 1] = j + lanes[1];
+                target.hits[count + 2] = j + lanes[2];
+                target.hits[count + 3] = j + lanes[3];
+                count += static_cast<uint32_t>(lanes[4]);
+            }
+            return count;
+        }
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define PONDLE_SCAN_AVX2 1
+        // The 8-lane form of LANES_OF_MASK: lanes of each 8-bit mask, then their count.
+        struct LaneTable8
+        {
+            uint8_t lanes[256][9];
+            LaneTable8() : lanes()
+            {
+                for (unsigned mask = 0; mask < 256; ++mask)
+                {
+                    uint8_t n = 0;
+                    for (uint8_t lane = 0; lane < 8; ++lane)
+                        if (mask & (1u << lane))
+                            lanes[mask][n++] = lane;
+                    lanes[mask][8] = n;
+                }
+            }
+        };
+        const LaneTable8 LANES_OF_MASK8;
+
+        // scanRows4 eight rows at a time, for processors with AVX2 (chosen at run time, so the build stays
+        // plain x86-64). The same single-precision operations, without fused multiply-adds.
+        __attribute__((target("avx2"))) uint32_t scanRows8(const ScanTarget& target, uint32_t first, uint32_t end,
+                                                           float sx, float sy, int selfKey, float cutOff,
+                                                           uint32_t count)
+        {
+            const __m256 selfX = _mm256_set1_ps(sx);
+            const __m256 selfY = _mm256_set1_ps(sy);
+            const __m256 limit = _mm256_set1_ps(cutOff);
+            const __m256i self = _mm256_set1_epi32(selfKey);
+            for (uint32_t j = first; j < end; j += 8)
+            {
+                const __m256 dx = _mm256_sub_ps(_mm256_loadu_ps(target.px + j), selfX);
+                const __m256 dy = _mm256_sub_ps(_mm256_loadu_ps(target.py + j), selfY);
+                const __m256 d2 = _mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy));
+                const __m256 near = _mm256_cmp_ps(d2, limit, _CMP_LT_OQ);
+                const __m256i later =
+                    _mm256_cmpgt_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(target.key + j)), self);
+                unsigned mask = static_cast<unsigned>(_mm256_movemask_ps(_mm256_and_ps(near, _mm256_castsi256_ps(later))));
+                if (end - j < 8)
+                    mask &= (1u << (end - j)) - 1u;
+                const uint8_t* lanes = LANES_OF_MASK8.lanes[mask];
+                const __m256i rows = _mm256_add_epi32(
+                    _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(lanes))),
+                    _mm256_set1_epi32(static_cast<int>(j)));
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(target.hits + count), rows);
+                count += lanes[8];
+            }
+            return count;
+        }
+
+        using ScanRows = uint32_t (*)(const ScanTarget&, uint32_t, uint32_t, float, float, int, float, uint32_t);
+        ScanRows chooseScanRows()
+        {
+            __builtin_cpu_init();
+            return __builtin_cpu_supports("avx2") ? scanRows8 : scanRows4;
+        }
+        const ScanRows SCAN_ROWS = chooseScanRows();
+#else
+        const auto SCAN_ROWS = scanRows4;
+#endif
 
         // Steam and cloud water never meet water.
         bool ignores(int scanned, int other)
@@ -195,7 +307,7 @@ namespace Pondle
             return !(gx >= 0.0f && gy >= 0.0f && gx * gx + gy * gy > reach);
         };
 
-        uint32_t* hits = step.hitRows.data();
+        const ScanTarget target{step.px.data(), step.py.data(), step.key.data(), step.hitRows.data()};
         uint32_t hitCount = 0;
         for (int dc = -1; dc <= 1; ++dc)
         {
@@ -214,47 +326,11 @@ namespace Pondle
                 if (bottom > cy && !reachable(dc, 1))
                     bottom = cy;
             }
-            const uint32_t end = step.columnStart[static_cast<size_t>(x * rows + bottom + 1)];
-            for (uint32_t j = step.columnStart[static_cast<size_t>(x * rows + top)]; j < end;
-                 j += StepParticles::SCAN_WIDTH)
-            {
-                unsigned mask = _scanGroup(j, sx, sy, selfKey, rules.cutOff);
-                if (end - j < StepParticles::SCAN_WIDTH)
-                    mask &= (1u << (end - j)) - 1u;
-                const uint8_t* lanes = LANES_OF_MASK[mask];
-                hits[hitCount] = j + lanes[0];
-                hits[hitCount + 1] = j + lanes[1];
-                hits[hitCount + 2] = j + lanes[2];
-                hits[hitCount + 3] = j + lanes[3];
-                hitCount += static_cast<uint32_t>(lanes[4]);
-            }
+            hitCount = SCAN_ROWS(target, step.columnStart[static_cast<size_t>(x * rows + top)],
+                                 step.columnStart[static_cast<size_t>(x * rows + bottom + 1)], sx, sy, selfKey,
+                                 rules.cutOff, hitCount);
         }
         return hitCount;
-    }
-
-    unsigned FluidSimulation::_scanGroup(uint32_t first, float sx, float sy, int selfKey, float cutOff) const
-    {
-        const StepParticles& step = *mStep;
-#if defined(__SSE2__)
-        // Four rows at a time with the same single-precision operations as the scalar form.
-        const __m128 dx = _mm_sub_ps(_mm_loadu_ps(&step.px[first]), _mm_set1_ps(sx));
-        const __m128 dy = _mm_sub_ps(_mm_loadu_ps(&step.py[first]), _mm_set1_ps(sy));
-        const __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
-        const __m128 near = _mm_cmplt_ps(d2, _mm_set1_ps(cutOff));
-        const __m128i later = _mm_cmpgt_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&step.key[first])),
-                                              _mm_set1_epi32(selfKey));
-        return static_cast<unsigned>(_mm_movemask_ps(_mm_and_ps(near, _mm_castsi128_ps(later))));
-#else
-        unsigned hits = 0;
-        for (unsigned lane = 0; lane < StepParticles::SCAN_WIDTH; ++lane)
-        {
-            const float dx = step.px[first + lane] - sx;
-            const float dy = step.py[first + lane] - sy;
-            if (dx * dx + dy * dy < cutOff && step.key[first + lane] > selfKey)
-                hits |= 1u << lane;
-        }
-        return hits;
-#endif
     }
 
     FluidSimulation::CellGaps FluidSimulation::_cellGaps(uint32_t cell, float x, float y) const

@@ -37,13 +37,14 @@ namespace Pondle
     /// density, pressure and viscosity passes work on these rows and the results go back to the particles.
     struct FluidSimulation::StepParticles
     {
-        static constexpr size_t SCAN_WIDTH = 4;
+        /// The widest group of rows the scan reads at once.
+        static constexpr size_t SCAN_WIDTH = 8;
 
         StepParticles(int cellCount, int slotsPerFluid)
             : columnStart(static_cast<size_t>(cellCount) + 1), decorationVisited(DECORATION_SET_SIZE)
         {
             const size_t rows = static_cast<size_t>(slotsPerFluid) * PondleConstants::FT_Count;
-            // The scan reads whole groups of four rows; the padding keeps the last group inside the arrays.
+            // The scan reads whole groups of rows; the padding keeps the last group inside the arrays.
             px.resize(rows + SCAN_WIDTH);
             py.resize(rows + SCAN_WIDTH);
             key.resize(rows + SCAN_WIDTH);
