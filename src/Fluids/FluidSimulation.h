@@ -220,7 +220,7 @@ namespace Pondle
         {
             float left, right, up, down;
         };
-        CellGaps _cellGaps(uint32_t cell, float x, float y) const;
+        CellGaps _cellGaps(int column, int row, float x, float y) const;
         /// Distance, direction, kernel weight and splash test from the particle at row self to each of the first
         /// count hit rows, four at a time, into the step's hit arrays.
         void _measureHits(const ScanRules& rules, size_t self, float invSize, uint32_t count);

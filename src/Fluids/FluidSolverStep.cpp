@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -145,6 +146,20 @@ namespace Pondle
         const auto SCAN_ROWS = scanRows4;
 #endif
 
+        // sum + term where mask is all ones, sum untouched (bit for bit) where it is zero.
+        float addWhere(uint32_t mask, float sum, float term)
+        {
+            const float added = sum + term;
+            uint32_t bitsAdded;
+            uint32_t bitsSum;
+            std::memcpy(&bitsAdded, &added, sizeof bitsAdded);
+            std::memcpy(&bitsSum, &sum, sizeof bitsSum);
+            const uint32_t chosen = (bitsAdded & mask) | (bitsSum & ~mask);
+            float result;
+            std::memcpy(&result, &chosen, sizeof result);
+            return result;
+        }
+
         // Steam and cloud water never meet water.
         bool ignores(int scanned, int other)
         {
@@ -227,6 +242,7 @@ namespace Pondle
                     step.fx[r] = p->mAcceleration.x;
                     step.fy[r] = p->mAcceleration.y;
                     step.mass[r] = p->mMass;
+                    step.viscosity[r] = mFluids[static_cast<size_t>(p->mFluidType)].description.mViscosity;
                     step.density[r] = 0.0f;
                     step.nearDensity[r] = 0.0f;
                     step.particle[r] = p;
@@ -294,12 +310,12 @@ namespace Pondle
         const float reach = rules.cutOff * 1.001f + 0.001f;
         const int columns = mGrid->getColumns();
         const int rows = mGrid->getRows();
-        const int cx = static_cast<int>(ownCell) % columns;
         const int cy = static_cast<int>(ownCell) / columns;
+        const int cx = static_cast<int>(ownCell) - cy * columns;
         // Border cells also hold the particles clamped in from outside the grid, which lie beyond their cell, so
         // around them every cell is read.
         const bool cull = !mNeighborCells[ownCell].touchesBorder;
-        const CellGaps gaps = _cellGaps(ownCell, sx, sy);
+        const CellGaps gaps = _cellGaps(cx, cy, sx, sy);
         // Whether the cell at (dc, dr) from the particle's own may hold a row within reach.
         const auto reachable = [&gaps, reach](int dc, int dr) {
             const float gx = dc < 0 ? gaps.left : dc > 0 ? gaps.right : 0.0f;
@@ -333,11 +349,8 @@ namespace Pondle
         return hitCount;
     }
 
-    FluidSimulation::CellGaps FluidSimulation::_cellGaps(uint32_t cell, float x, float y) const
+    FluidSimulation::CellGaps FluidSimulation::_cellGaps(int cx, int cy, float x, float y) const
     {
-        const int columns = mGrid->getColumns();
-        const int cx = static_cast<int>(cell) % columns;
-        const int cy = static_cast<int>(cell) / columns;
         const float left = mGrid->getOrigin().x + static_cast<float>(cx) * mGrid->getCellWidth();
         const float top = mGrid->getOrigin().y + static_cast<float>(cy) * mGrid->getCellHeight();
         // Rows run downward: the row above lies at greater y.
@@ -515,11 +528,13 @@ namespace Pondle
             step.fy[a] = fyA;
         }
 
+        // Pairs whose velocities point apart or across get no viscosity. Which they are follows no pattern, so
+        // the sums are chosen by mask rather than by branch: each sum either takes its term or keeps its bits.
         const float halfInvDt = 0.5f / dt;
         for (uint32_t i = 0; i < mPairCount;)
         {
             const size_t a = static_cast<size_t>(pairs[i].a);
-            const float viscosityA = mFluids[static_cast<size_t>(typeOfKey(step.key[a]))].description.mViscosity;
+            const float viscosityA = step.viscosity[a];
             const float vxA = step.vx[a];
             const float vyA = step.vy[a];
             const float massA = step.mass[a];
@@ -531,18 +546,15 @@ namespace Pondle
                 const size_t b = static_cast<size_t>(pair.b);
                 const float vxB = step.vx[b];
                 const float vyB = step.vy[b];
-                if (!(vxA * vxB + vyA * vyB > 0.0f))
-                    continue;
+                const uint32_t along = vxA * vxB + vyA * vyB > 0.0f ? ~0u : 0u;
                 const float mx = (vxA + vxB) * 0.5f;
                 const float my = (vyA + vyB) * 0.5f;
                 const float ka = halfInvDt * pair.weight * viscosityA * massA;
-                const float kb = halfInvDt * pair.weight *
-                                 mFluids[static_cast<size_t>(typeOfKey(step.key[b]))].description.mViscosity *
-                                 step.mass[b];
-                fxA += (mx - vxA) * ka;
-                fyA += (my - vyA) * ka;
-                step.fx[b] += (mx - vxB) * kb;
-                step.fy[b] += (my - vyB) * kb;
+                const float kb = halfInvDt * pair.weight * step.viscosity[b] * step.mass[b];
+                fxA = addWhere(along, fxA, (mx - vxA) * ka);
+                fyA = addWhere(along, fyA, (my - vyA) * ka);
+                step.fx[b] = addWhere(along, step.fx[b], (mx - vxB) * kb);
+                step.fy[b] = addWhere(along, step.fy[b], (my - vyB) * kb);
             }
             step.fx[a] = fxA;
             step.fy[a] = fyA;

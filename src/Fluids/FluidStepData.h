@@ -54,6 +54,7 @@ namespace Pondle
             fx.resize(rows);
             fy.resize(rows);
             mass.resize(rows);
+            viscosity.resize(rows);
             radius.resize(rows);
             hitRows.resize(rows + SCAN_WIDTH);
             hitDistance.resize(rows + SCAN_WIDTH);
@@ -104,6 +105,7 @@ namespace Pondle
         std::vector<float> speed2;           ///< squared speeds, for the splash test
         std::vector<float> fx, fy;
         std::vector<float> mass;
+        std::vector<float> viscosity;        ///< of each row's fluid
         std::vector<float> radius; ///< kernel radii the constraint pairs were worked out from
         std::vector<float> density, nearDensity;
         std::vector<FluidParticle*> particle;
