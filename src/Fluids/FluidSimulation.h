@@ -210,6 +210,7 @@ namespace Pondle
             bool densityPair[PondleConstants::FT_Count];
             bool recordsMany[PondleConstants::FT_Count];
             CollisionBehavior* behavior[PondleConstants::FT_Count];
+            unsigned plainTypes; ///< bit t: a density pair with no contact behaviour and not ignored
         };
         ScanRules _scanRules(int type) const;
         /// The rows within reach of the particle at row self and after it in scan order, in scan order, into the
@@ -224,6 +225,8 @@ namespace Pondle
         /// Distance, direction, kernel weight and splash test from the particle at row self to each of the first
         /// count hit rows, four at a time, into the step's hit arrays.
         void _measureHits(const ScanRules& rules, size_t self, float invSize, uint32_t count);
+        /// Whether every one of the first count hits is of a plain type for the scan.
+        bool _allPlain(const ScanRules& rules, uint32_t count) const;
         /// Densities, pairs, contact records and splashes of the hits in order; false when the pair cap is met.
         bool _visitHits(const ScanRules& rules, size_t self, uint32_t count);
         void _applyPressureAndViscosity(float dt);

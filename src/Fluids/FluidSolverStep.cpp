@@ -284,6 +284,7 @@ namespace Pondle
         const FluidDescription& description = mFluids[static_cast<size_t>(c)].description;
         ScanRules rules;
         rules.type = c;
+        rules.plainTypes = 0;
         rules.cutOff = FluidDescriptions[c].mSizeSquared;
         rules.gravityScale = description.mGravityScale;
         rules.splash = description.mSplashBubbles;
@@ -295,6 +296,8 @@ namespace Pondle
             rules.densityPair[t] = isDensityPair(c, t);
             rules.recordsMany[t] = recordsMany(c, t);
             rules.behavior[t] = mBehaviorMatrix[c * FT_Count + t];
+            if (!rules.ignores[t] && rules.densityPair[t] && !rules.behavior[t])
+                rules.plainTypes |= 1u << t;
         }
         return rules;
     }
@@ -429,6 +432,15 @@ namespace Pondle
 #endif
     }
 
+    bool FluidSimulation::_allPlain(const ScanRules& rules, uint32_t count) const
+    {
+        const StepParticles& step = *mStep;
+        unsigned types = 0;
+        for (uint32_t h = 0; h < count; ++h)
+            types |= 1u << typeOfKey(step.key[step.hitRows[h]]);
+        return (types & ~rules.plainTypes) == 0;
+    }
+
     bool FluidSimulation::_visitHits(const ScanRules& rules, size_t self, uint32_t count)
     {
         StepParticles& step = *mStep;
@@ -440,7 +452,29 @@ namespace Pondle
         int records = 0;
         bool stop = false;
         bool capped = false;
-        for (uint32_t h = 0; h < count; ++h)
+        uint32_t h = 0;
+        if (mPairCount + count <= static_cast<uint32_t>(MAX_PAIRS) && _allPlain(rules, count))
+        {
+            // Every hit a density pair without a contact behaviour, and the cap out of reach: only the sums, the
+            // pairs and the splash draws remain, in the same order.
+            for (; h < count; ++h)
+            {
+                const size_t j = step.hitRows[h];
+                const float q = step.hitWeight[h];
+                const float q2 = q * q;
+                const float q3 = q2 * q;
+                density += q2;
+                nearDensity += q3;
+                step.density[j] += q2;
+                step.nearDensity[j] += q3;
+                mPairs[mPairCount++] = PackedPair{static_cast<int>(self), static_cast<int>(j), step.hitDistance[h], q,
+                                                  step.hitNx[h], step.hitNy[h]};
+                if (rules.splash && step.hitSplash[h] &&
+                    static_cast<float>(std::rand() % 10001) * 0.0001f <= rules.splashChance)
+                    _spawnSplashBubble(step.speed2[self] > step.speed2[j] ? sp : *step.particle[j], c);
+            }
+        }
+        for (; h < count; ++h)
         {
             const size_t j = step.hitRows[h];
             const int otherType = typeOfKey(step.key[j]);
