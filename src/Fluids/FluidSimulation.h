@@ -237,6 +237,8 @@ namespace Pondle
         void _applyHolds();
         /// The constraint pairs of the step from its pairs and the particles' sizes and masses now.
         void _prepareConstraints();
+        /// The constraint pass over run `index` of the constraint pairs.
+        void _constrainRun(uint32_t index);
 
         int mMaxParticlesPerFluid;
         Kelvane::AABB mSimBounds;

@@ -722,7 +722,7 @@ namespace Pondle
                 step.constraints[kept++] = step.constraintFor(a, b);
             }
             if (kept != first)
-                step.constraintRuns[step.constraintRunCount++] = StepParticles::ConstraintRun{a, first, kept};
+                step.constraintRuns[step.constraintRunCount++] = StepParticles::ConstraintRun{static_cast<size_t>(a), first, kept};
         }
     }
 
@@ -735,52 +735,74 @@ namespace Pondle
         for (size_t r = 0; r < static_cast<size_t>(step.count); ++r)
         {
             const FluidParticle& p = *step.particle[r];
-            step.px[r] = p.mPosition.x;
-            step.py[r] = p.mPosition.y;
+            step.position[r] = p.mPosition;
             changed = changed || floatBits(p.mSize) != floatBits(step.radius[r]) ||
                       floatBits(p.mMass) != floatBits(step.mass[r]);
         }
         if (changed)
             _prepareConstraints();
-        // As in the pressure pass, the scanned particle's position stays in a register over its run of pairs.
-        const StepParticles::ConstraintPair* constraints = step.constraints.data();
         for (uint32_t run = 0; run < step.constraintRunCount; ++run)
-        {
-            const StepParticles::ConstraintRun& span = step.constraintRuns[run];
-            const size_t a = static_cast<size_t>(span.a);
-            float pxA = step.px[a];
-            float pyA = step.py[a];
-            for (uint32_t i = span.first; i < span.end; ++i)
-            {
-                const StepParticles::ConstraintPair& pair = constraints[i];
-                const size_t b = static_cast<size_t>(pair.b);
-                const float dx = step.px[b] - pxA;
-                const float dy = step.py[b] - pyA;
-                const float d2 = dx * dx + dy * dy;
-                // Only overlaps deeper than ten units in the last place, so touching pairs do not jitter.
-                if (!(floatBits(d2) + 10 < pair.minDistance2Bits))
-                    continue;
-                const float d = fastSqrt(d2);
-                float nx = dx;
-                float ny = dy;
-                if (d > MIN_DIRECTION_LENGTH)
-                {
-                    nx = dx / d;
-                    ny = dy / d;
-                }
-                const float push = (pair.minDistance - d) * CONSTRAINT_RESOLUTION_FACTOR;
-                const float pushX = nx * push;
-                const float pushY = ny * push;
-                pxA -= pushX * pair.weight;
-                pyA -= pushY * pair.weight;
-                step.px[b] += pushX * (1.0f - pair.weight);
-                step.py[b] += pushY * (1.0f - pair.weight);
-            }
-            step.px[a] = pxA;
-            step.py[a] = pyA;
-        }
+            _constrainRun(run);
         for (size_t r = 0; r < static_cast<size_t>(step.count); ++r)
-            step.particle[r]->mPosition = Vector2(step.px[r], step.py[r]);
+            step.particle[r]->mPosition = step.position[r];
+    }
+
+    void FluidSimulation::_constrainRun(uint32_t index)
+    {
+        // As in the pressure pass, the scanned particle's position stays in a register over its run of pairs.
+        StepParticles& step = *mStep;
+        const StepParticles::ConstraintRun& run = step.constraintRuns[index];
+        const StepParticles::ConstraintPair* constraints = step.constraints.data();
+        Vector2* positions = step.position.data();
+#if defined(__SSE2__)
+        // x and y side by side in one register: the same single-precision operations lane by lane, with one
+        // division for both components.
+        const auto load = [](const Vector2& v) {
+            return _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&v));
+        };
+        __m128 pa = load(positions[run.a]);
+        for (uint32_t i = run.first; i < run.end; ++i)
+        {
+            const StepParticles::ConstraintPair& pair = constraints[i];
+            Vector2& target = positions[pair.b];
+            const __m128 pb = load(target);
+            const __m128 delta = _mm_sub_ps(pb, pa);
+            const __m128 squares = _mm_mul_ps(delta, delta);
+            const float d2 = _mm_cvtss_f32(_mm_add_ss(squares, _mm_shuffle_ps(squares, squares, 1)));
+            // Only overlaps deeper than ten units in the last place, so touching pairs do not jitter.
+            if (!(floatBits(d2) + 10 < pair.minDistance2Bits))
+                continue;
+            const float d = fastSqrt(d2);
+            const __m128 n = d > MIN_DIRECTION_LENGTH ? _mm_div_ps(delta, _mm_set1_ps(d)) : delta;
+            const __m128 push = _mm_mul_ps(n, _mm_set1_ps((pair.minDistance - d) * CONSTRAINT_RESOLUTION_FACTOR));
+            pa = _mm_sub_ps(pa, _mm_mul_ps(push, _mm_set1_ps(pair.weight)));
+            _mm_storel_pi(reinterpret_cast<__m64*>(&target),
+                          _mm_add_ps(pb, _mm_mul_ps(push, _mm_set1_ps(1.0f - pair.weight))));
+        }
+        _mm_storel_pi(reinterpret_cast<__m64*>(&positions[run.a]), pa);
+#else
+        Vector2 pa = positions[run.a];
+        for (uint32_t i = run.first; i < run.end; ++i)
+        {
+            const StepParticles::ConstraintPair& pair = constraints[i];
+            Vector2& pb = positions[pair.b];
+            const float dx = pb.x - pa.x;
+            const float dy = pb.y - pa.y;
+            const float d2 = dx * dx + dy * dy;
+            if (!(floatBits(d2) + 10 < pair.minDistance2Bits))
+                continue;
+            const float d = fastSqrt(d2);
+            const bool far = d > MIN_DIRECTION_LENGTH;
+            const float push = (pair.minDistance - d) * CONSTRAINT_RESOLUTION_FACTOR;
+            const float pushX = (far ? dx / d : dx) * push;
+            const float pushY = (far ? dy / d : dy) * push;
+            pa.x -= pushX * pair.weight;
+            pa.y -= pushY * pair.weight;
+            pb.x += pushX * (1.0f - pair.weight);
+            pb.y += pushY * (1.0f - pair.weight);
+        }
+        positions[run.a] = pa;
+#endif
     }
 
     FluidPair FluidSimulation::getPair(int i) const

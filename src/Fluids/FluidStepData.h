@@ -48,6 +48,7 @@ namespace Pondle
             px.resize(rows + SCAN_WIDTH);
             py.resize(rows + SCAN_WIDTH);
             key.resize(rows + SCAN_WIDTH);
+            position.resize(rows);
             vx.resize(rows);
             vy.resize(rows);
             speed2.resize(rows);
@@ -74,7 +75,7 @@ namespace Pondle
         /// A pair the constraint passes act on, with what stays fixed between them.
         struct ConstraintPair
         {
-            int b;
+            size_t b;
             float minDistance;      ///< the contact distance
             int32_t minDistance2Bits; ///< floatBits of its square
             float weight;           ///< b's share of the mass, a's part of each push
@@ -82,7 +83,7 @@ namespace Pondle
         /// The constraint pairs first .. end - 1, all of particle a.
         struct ConstraintRun
         {
-            int a;
+            size_t a;
             uint32_t first;
             uint32_t end;
         };
@@ -93,13 +94,14 @@ namespace Pondle
             const size_t i = static_cast<size_t>(a);
             const size_t j = static_cast<size_t>(b);
             const float minD = (radius[i] + radius[j]) * 0.5f * PondleConstants::CONSTRAINT_DISTANCE_FACTOR;
-            return ConstraintPair{b, minD, floatBits(minD * minD), mass[j] / (mass[i] + mass[j])};
+            return ConstraintPair{j, minD, floatBits(minD * minD), mass[j] / (mass[i] + mass[j])};
         }
 
         int count = 0;
         /// Cells column by column: the rows of the cell at (column x, row y) start at columnStart[x * rows + y].
         std::vector<uint32_t> columnStart;
-        std::vector<float> px, py;           ///< positions: at the density pass, then those the constraints move
+        std::vector<float> px, py;           ///< positions at the density pass
+        std::vector<Kelvane::Vector2> position; ///< the positions the constraint passes move
         std::vector<int> key;                ///< scanKey of each row
         std::vector<float> vx, vy;
         std::vector<float> speed2;           ///< squared speeds, for the splash test
