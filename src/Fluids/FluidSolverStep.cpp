@@ -146,19 +146,61 @@ namespace Pondle
         const auto SCAN_ROWS = scanRows4;
 #endif
 
-        // sum + term where mask is all ones, sum untouched (bit for bit) where it is zero.
-        float addWhere(uint32_t mask, float sum, float term)
+        // The x and y of a vector side by side in one register where the processor has SSE2, as two floats
+        // otherwise; either way each lane takes the same single-precision operations as the scalar arithmetic.
+        struct Lanes2
         {
-            const float added = sum + term;
-            uint32_t bitsAdded;
-            uint32_t bitsSum;
-            std::memcpy(&bitsAdded, &added, sizeof bitsAdded);
-            std::memcpy(&bitsSum, &sum, sizeof bitsSum);
-            const uint32_t chosen = (bitsAdded & mask) | (bitsSum & ~mask);
-            float result;
-            std::memcpy(&result, &chosen, sizeof result);
-            return result;
-        }
+#if defined(__SSE2__)
+            __m128 v;
+            static Lanes2 load(const Vector2& p)
+            {
+                return {_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&p))};
+            }
+            void store(Vector2& p) const { _mm_storel_pi(reinterpret_cast<__m64*>(&p), v); }
+            Lanes2 operator+(Lanes2 o) const { return {_mm_add_ps(v, o.v)}; }
+            Lanes2 operator-(Lanes2 o) const { return {_mm_sub_ps(v, o.v)}; }
+            Lanes2 operator*(float k) const { return {_mm_mul_ps(v, _mm_set1_ps(k))}; }
+            Lanes2 operator/(float k) const { return {_mm_div_ps(v, _mm_set1_ps(k))}; }
+            /// x * x + y * y.
+            float lengthSquared() const
+            {
+                const __m128 squares = _mm_mul_ps(v, v);
+                return _mm_cvtss_f32(_mm_add_ss(squares, _mm_shuffle_ps(squares, squares, 1)));
+            }
+            /// this + term where `where` is set, this bit for bit where it is not.
+            Lanes2 plusWhere(bool where, Lanes2 term) const
+            {
+                const __m128 mask = _mm_castsi128_ps(_mm_set1_epi32(where ? -1 : 0));
+                return {_mm_or_ps(_mm_and_ps(mask, _mm_add_ps(v, term.v)), _mm_andnot_ps(mask, v))};
+            }
+#else
+            float x, y;
+            static Lanes2 load(const Vector2& p) { return {p.x, p.y}; }
+            void store(Vector2& p) const { p = Vector2(x, y); }
+            Lanes2 operator+(Lanes2 o) const { return {x + o.x, y + o.y}; }
+            Lanes2 operator-(Lanes2 o) const { return {x - o.x, y - o.y}; }
+            Lanes2 operator*(float k) const { return {x * k, y * k}; }
+            Lanes2 operator/(float k) const { return {x / k, y / k}; }
+            float lengthSquared() const { return x * x + y * y; }
+            Lanes2 plusWhere(bool where, Lanes2 term) const
+            {
+                return {chosen(where, x + term.x, x), chosen(where, y + term.y, y)};
+            }
+            // `value` where `where` is set, `otherwise` where not, by bits: no branch to guess.
+            static float chosen(bool where, float value, float otherwise)
+            {
+                const uint32_t mask = where ? ~0u : 0u;
+                uint32_t a;
+                uint32_t b;
+                std::memcpy(&a, &value, sizeof a);
+                std::memcpy(&b, &otherwise, sizeof b);
+                const uint32_t bits = (a & mask) | (b & ~mask);
+                float result;
+                std::memcpy(&result, &bits, sizeof result);
+                return result;
+            }
+#endif
+        };
 
         // Steam and cloud water never meet water.
         bool ignores(int scanned, int other)
@@ -236,11 +278,9 @@ namespace Pondle
                     step.px[r] = p->mPosition.x;
                     step.py[r] = p->mPosition.y;
                     step.key[r] = scanKey(*p);
-                    step.vx[r] = p->mVelocity.x;
-                    step.vy[r] = p->mVelocity.y;
+                    step.velocity[r] = p->mVelocity;
                     step.speed2[r] = p->mVelocity.x * p->mVelocity.x + p->mVelocity.y * p->mVelocity.y;
-                    step.fx[r] = p->mAcceleration.x;
-                    step.fy[r] = p->mAcceleration.y;
+                    step.force[r] = p->mAcceleration;
                     step.mass[r] = p->mMass;
                     step.viscosity[r] = mFluids[static_cast<size_t>(p->mFluidType)].description.mViscosity;
                     step.density[r] = 0.0f;
@@ -269,8 +309,9 @@ namespace Pondle
                 if (!p.mAlive || p.mPendingDelete)
                     continue;
                 const size_t row = static_cast<size_t>(mStep->rowOfSlot[c][static_cast<size_t>(s)]);
-                mStep->fx[row] -= gravity.x * p.mMass * rules.gravityScale;
-                mStep->fy[row] -= gravity.y * p.mMass * rules.gravityScale;
+                Vector2& force = mStep->force[row];
+                force.x -= gravity.x * p.mMass * rules.gravityScale;
+                force.y -= gravity.y * p.mMass * rules.gravityScale;
                 const uint32_t hits = _findHits(rules, p.mGridCellIndex, row);
                 _measureHits(rules, row, p.mInvSize, hits);
                 if (!_visitHits(rules, row, hits))
@@ -366,8 +407,8 @@ namespace Pondle
         const uint32_t* hits = step.hitRows.data();
         const float sx = step.px[self];
         const float sy = step.py[self];
-        const float svx = step.vx[self];
-        const float svy = step.vy[self];
+        const float svx = step.velocity[self].x;
+        const float svy = step.velocity[self].y;
         const bool selfFast = step.speed2[self] > rules.splashSpeed2;
 #if defined(__SSE2__)
         // The same single-precision operations as the scalar form below, four hits at a time; the lanes past
@@ -406,8 +447,10 @@ namespace Pondle
                     _mm_cmpgt_ps(_mm_setr_ps(step.speed2[r0], step.speed2[r1], step.speed2[r2], step.speed2[r3]),
                                  splashSpeed2));
                 const __m128 dot = _mm_add_ps(
-                    _mm_mul_ps(selfVx, _mm_setr_ps(step.vx[r0], step.vx[r1], step.vx[r2], step.vx[r3])),
-                    _mm_mul_ps(selfVy, _mm_setr_ps(step.vy[r0], step.vy[r1], step.vy[r2], step.vy[r3])));
+                    _mm_mul_ps(selfVx, _mm_setr_ps(step.velocity[r0].x, step.velocity[r1].x, step.velocity[r2].x,
+                                                   step.velocity[r3].x)),
+                    _mm_mul_ps(selfVy, _mm_setr_ps(step.velocity[r0].y, step.velocity[r1].y, step.velocity[r2].y,
+                                                   step.velocity[r3].y)));
                 const unsigned mask = static_cast<unsigned>(
                     _mm_movemask_ps(_mm_and_ps(fast, _mm_cmple_ps(dot, _mm_setzero_ps()))));
                 for (unsigned lane = 0; lane < 4; ++lane)
@@ -427,7 +470,7 @@ namespace Pondle
             step.hitNy[h] = far ? dy / d : dy;
             step.hitWeight[h] = std::min(1.0f, std::max(0.0f, 1.0f - d * invSize));
             step.hitSplash[h] = rules.splash && (selfFast || step.speed2[j] > rules.splashSpeed2) &&
-                                svx * step.vx[j] + svy * step.vy[j] <= 0.0f;
+                                svx * step.velocity[j].x + svy * step.velocity[j].y <= 0.0f;
         }
 #endif
     }
@@ -468,7 +511,7 @@ namespace Pondle
                 step.density[j] += q2;
                 step.nearDensity[j] += q3;
                 mPairs[mPairCount++] = PackedPair{static_cast<int>(self), static_cast<int>(j), step.hitDistance[h], q,
-                                                  step.hitNx[h], step.hitNy[h]};
+                                                  Vector2(step.hitNx[h], step.hitNy[h])};
                 if (rules.splash && step.hitSplash[h] &&
                     static_cast<float>(std::rand() % 10001) * 0.0001f <= rules.splashChance)
                     _spawnSplashBubble(step.speed2[self] > step.speed2[j] ? sp : *step.particle[j], c);
@@ -499,7 +542,7 @@ namespace Pondle
                 step.density[j] += q2;
                 step.nearDensity[j] += q3;
                 mPairs[mPairCount++] =
-                    PackedPair{static_cast<int>(self), static_cast<int>(j), d, q, step.hitNx[h], step.hitNy[h]};
+                    PackedPair{static_cast<int>(self), static_cast<int>(j), d, q, Vector2(step.hitNx[h], step.hitNy[h])};
             }
             CollisionBehavior* behavior = rules.behavior[otherType];
             if (!stop && behavior)
@@ -533,6 +576,7 @@ namespace Pondle
         // as b, so its force stays in a register over the run: the same sums in the same order, without waiting
         // on each store.
         StepParticles& step = *mStep;
+        Vector2* force = step.force.data();
         const PackedPair* pairs = mPairs.data();
         for (uint32_t i = 0; i < mPairCount;)
         {
@@ -543,8 +587,7 @@ namespace Pondle
             const float restDensities = 2.0f * description.mRestDensity;
             const float densityA = step.density[a];
             const float nearDensityA = step.nearDensity[a];
-            float fxA = step.fx[a];
-            float fyA = step.fy[a];
+            Lanes2 forceA = Lanes2::load(force[a]);
             for (; i < mPairCount && static_cast<size_t>(pairs[i].a) == a; ++i)
             {
                 const PackedPair& pair = pairs[i];
@@ -552,46 +595,39 @@ namespace Pondle
                 const float pressure =
                     stiffness * (densityA + step.density[b] - restDensities) * pair.weight +
                     nearStiffness * (nearDensityA + step.nearDensity[b]) * (pair.weight * pair.weight);
-                const float half = pressure * 0.5f;
-                fxA -= pair.nx * half;
-                fyA -= pair.ny * half;
-                step.fx[b] += pair.nx * half;
-                step.fy[b] += pair.ny * half;
+                const Lanes2 push = Lanes2::load(pair.direction) * (pressure * 0.5f);
+                forceA = forceA - push;
+                (Lanes2::load(force[b]) + push).store(force[b]);
             }
-            step.fx[a] = fxA;
-            step.fy[a] = fyA;
+            forceA.store(force[a]);
         }
 
         // Pairs whose velocities point apart or across get no viscosity. Which they are follows no pattern, so
         // the sums are chosen by mask rather than by branch: each sum either takes its term or keeps its bits.
         const float halfInvDt = 0.5f / dt;
+        const Vector2* velocity = step.velocity.data();
         for (uint32_t i = 0; i < mPairCount;)
         {
             const size_t a = static_cast<size_t>(pairs[i].a);
             const float viscosityA = step.viscosity[a];
-            const float vxA = step.vx[a];
-            const float vyA = step.vy[a];
             const float massA = step.mass[a];
-            float fxA = step.fx[a];
-            float fyA = step.fy[a];
+            const Vector2 vA = velocity[a];
+            const Lanes2 velocityA = Lanes2::load(vA);
+            Lanes2 forceA = Lanes2::load(force[a]);
             for (; i < mPairCount && static_cast<size_t>(pairs[i].a) == a; ++i)
             {
                 const PackedPair& pair = pairs[i];
                 const size_t b = static_cast<size_t>(pair.b);
-                const float vxB = step.vx[b];
-                const float vyB = step.vy[b];
-                const uint32_t along = vxA * vxB + vyA * vyB > 0.0f ? ~0u : 0u;
-                const float mx = (vxA + vxB) * 0.5f;
-                const float my = (vyA + vyB) * 0.5f;
+                const Vector2 vB = velocity[b];
+                const bool along = vA.x * vB.x + vA.y * vB.y > 0.0f;
+                const Lanes2 velocityB = Lanes2::load(vB);
+                const Lanes2 mean = (velocityA + velocityB) * 0.5f;
                 const float ka = halfInvDt * pair.weight * viscosityA * massA;
                 const float kb = halfInvDt * pair.weight * step.viscosity[b] * step.mass[b];
-                fxA = addWhere(along, fxA, (mx - vxA) * ka);
-                fyA = addWhere(along, fyA, (my - vyA) * ka);
-                step.fx[b] = addWhere(along, step.fx[b], (mx - vxB) * kb);
-                step.fy[b] = addWhere(along, step.fy[b], (my - vyB) * kb);
+                forceA = forceA.plusWhere(along, (mean - velocityA) * ka);
+                Lanes2::load(force[b]).plusWhere(along, (mean - velocityB) * kb).store(force[b]);
             }
-            step.fx[a] = fxA;
-            step.fy[a] = fyA;
+            forceA.store(force[a]);
         }
     }
 
@@ -614,7 +650,7 @@ namespace Pondle
             FluidParticle& p = *step.particle[r];
             p.mDensity = step.density[r];
             p.mNearDensity = step.nearDensity[r];
-            p.mAcceleration = Vector2(step.fx[r], step.fy[r]);
+            p.mAcceleration = step.force[r];
         }
     }
 
@@ -754,55 +790,25 @@ namespace Pondle
         const StepParticles::ConstraintRun& run = step.constraintRuns[index];
         const StepParticles::ConstraintPair* constraints = step.constraints.data();
         Vector2* positions = step.position.data();
-#if defined(__SSE2__)
-        // x and y side by side in one register: the same single-precision operations lane by lane, with one
-        // division for both components.
-        const auto load = [](const Vector2& v) {
-            return _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&v));
-        };
-        __m128 pa = load(positions[run.a]);
+        // x and y side by side: one division for both components.
+        Lanes2 pa = Lanes2::load(positions[run.a]);
         for (uint32_t i = run.first; i < run.end; ++i)
         {
             const StepParticles::ConstraintPair& pair = constraints[i];
             Vector2& target = positions[pair.b];
-            const __m128 pb = load(target);
-            const __m128 delta = _mm_sub_ps(pb, pa);
-            const __m128 squares = _mm_mul_ps(delta, delta);
-            const float d2 = _mm_cvtss_f32(_mm_add_ss(squares, _mm_shuffle_ps(squares, squares, 1)));
+            const Lanes2 pb = Lanes2::load(target);
+            const Lanes2 delta = pb - pa;
+            const float d2 = delta.lengthSquared();
             // Only overlaps deeper than ten units in the last place, so touching pairs do not jitter.
             if (!(floatBits(d2) + 10 < pair.minDistance2Bits))
                 continue;
             const float d = fastSqrt(d2);
-            const __m128 n = d > MIN_DIRECTION_LENGTH ? _mm_div_ps(delta, _mm_set1_ps(d)) : delta;
-            const __m128 push = _mm_mul_ps(n, _mm_set1_ps((pair.minDistance - d) * CONSTRAINT_RESOLUTION_FACTOR));
-            pa = _mm_sub_ps(pa, _mm_mul_ps(push, _mm_set1_ps(pair.weight)));
-            _mm_storel_pi(reinterpret_cast<__m64*>(&target),
-                          _mm_add_ps(pb, _mm_mul_ps(push, _mm_set1_ps(1.0f - pair.weight))));
+            const Lanes2 n = d > MIN_DIRECTION_LENGTH ? delta / d : delta;
+            const Lanes2 push = n * ((pair.minDistance - d) * CONSTRAINT_RESOLUTION_FACTOR);
+            pa = pa - push * pair.weight;
+            (pb + push * (1.0f - pair.weight)).store(target);
         }
-        _mm_storel_pi(reinterpret_cast<__m64*>(&positions[run.a]), pa);
-#else
-        Vector2 pa = positions[run.a];
-        for (uint32_t i = run.first; i < run.end; ++i)
-        {
-            const StepParticles::ConstraintPair& pair = constraints[i];
-            Vector2& pb = positions[pair.b];
-            const float dx = pb.x - pa.x;
-            const float dy = pb.y - pa.y;
-            const float d2 = dx * dx + dy * dy;
-            if (!(floatBits(d2) + 10 < pair.minDistance2Bits))
-                continue;
-            const float d = fastSqrt(d2);
-            const bool far = d > MIN_DIRECTION_LENGTH;
-            const float push = (pair.minDistance - d) * CONSTRAINT_RESOLUTION_FACTOR;
-            const float pushX = (far ? dx / d : dx) * push;
-            const float pushY = (far ? dy / d : dy) * push;
-            pa.x -= pushX * pair.weight;
-            pa.y -= pushY * pair.weight;
-            pb.x += pushX * (1.0f - pair.weight);
-            pb.y += pushY * (1.0f - pair.weight);
-        }
-        positions[run.a] = pa;
-#endif
+        pa.store(positions[run.a]);
     }
 
     FluidPair FluidSimulation::getPair(int i) const
@@ -817,6 +823,6 @@ namespace Pondle
                          description.mRestDensity,
                          pair.distance,
                          pair.weight,
-                         Vector2(pair.nx, pair.ny)};
+                         pair.direction};
     }
 }

@@ -49,11 +49,9 @@ namespace Pondle
             py.resize(rows + SCAN_WIDTH);
             key.resize(rows + SCAN_WIDTH);
             position.resize(rows);
-            vx.resize(rows);
-            vy.resize(rows);
+            velocity.resize(rows);
             speed2.resize(rows);
-            fx.resize(rows);
-            fy.resize(rows);
+            force.resize(rows);
             mass.resize(rows);
             viscosity.resize(rows);
             radius.resize(rows);
@@ -103,9 +101,9 @@ namespace Pondle
         std::vector<float> px, py;           ///< positions at the density pass
         std::vector<Kelvane::Vector2> position; ///< the positions the constraint passes move
         std::vector<int> key;                ///< scanKey of each row
-        std::vector<float> vx, vy;
+        std::vector<Kelvane::Vector2> velocity;
         std::vector<float> speed2;           ///< squared speeds, for the splash test
-        std::vector<float> fx, fy;
+        std::vector<Kelvane::Vector2> force;   ///< force accumulators, x and y side by side
         std::vector<float> mass;
         std::vector<float> viscosity;        ///< of each row's fluid
         std::vector<float> radius; ///< kernel radii the constraint pairs were worked out from
@@ -130,7 +128,6 @@ namespace Pondle
         int b;
         float distance;
         float weight;
-        float nx;
-        float ny;
+        Kelvane::Vector2 direction; ///< unit vector from a toward b (the offset when they nearly coincide)
     };
 }
