@@ -227,6 +227,8 @@ namespace Pondle
         void _measureHits(const ScanRules& rules, size_t self, float invSize, uint32_t count);
         /// Whether every one of the first count hits is of a plain type for the scan.
         bool _allPlain(const ScanRules& rules, uint32_t count) const;
+        /// For a fast head-on hit: the draw that may make a splash bubble at the faster of the two.
+        void _drawSplash(const ScanRules& rules, size_t self, uint32_t hit);
         /// Densities, pairs, contact records and splashes of the hits in order; false when the pair cap is met.
         bool _visitHits(const ScanRules& rules, size_t self, uint32_t count);
         void _applyPressureAndViscosity(float dt);

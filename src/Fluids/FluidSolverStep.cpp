@@ -484,6 +484,15 @@ namespace Pondle
         return (types & ~rules.plainTypes) == 0;
     }
 
+    void FluidSimulation::_drawSplash(const ScanRules& rules, size_t self, uint32_t hit)
+    {
+        const StepParticles& step = *mStep;
+        const size_t j = step.hitRows[hit];
+        if (static_cast<float>(std::rand() % 10001) * 0.0001f <= rules.splashChance)
+            _spawnSplashBubble(step.speed2[self] > step.speed2[j] ? *step.particle[self] : *step.particle[j],
+                               rules.type);
+    }
+
     bool FluidSimulation::_visitHits(const ScanRules& rules, size_t self, uint32_t count)
     {
         StepParticles& step = *mStep;
@@ -492,6 +501,19 @@ namespace Pondle
         // The particle's own sums stay in registers: no other hit is this row.
         float density = step.density[self];
         float nearDensity = step.nearDensity[self];
+        // Hit h as a density pair: both densities and the pair record.
+        const auto addDensityPair = [this, &step, self, &density, &nearDensity](uint32_t h) {
+            const size_t j = step.hitRows[h];
+            const float q = step.hitWeight[h];
+            const float q2 = q * q;
+            const float q3 = q2 * q;
+            density += q2;
+            nearDensity += q3;
+            step.density[j] += q2;
+            step.nearDensity[j] += q3;
+            mPairs[mPairCount++] = PackedPair{static_cast<int>(self), static_cast<int>(j), step.hitDistance[h], q,
+                                              Vector2(step.hitNx[h], step.hitNy[h])};
+        };
         int records = 0;
         bool stop = false;
         bool capped = false;
@@ -502,19 +524,9 @@ namespace Pondle
             // pairs and the splash draws remain, in the same order.
             for (; h < count; ++h)
             {
-                const size_t j = step.hitRows[h];
-                const float q = step.hitWeight[h];
-                const float q2 = q * q;
-                const float q3 = q2 * q;
-                density += q2;
-                nearDensity += q3;
-                step.density[j] += q2;
-                step.nearDensity[j] += q3;
-                mPairs[mPairCount++] = PackedPair{static_cast<int>(self), static_cast<int>(j), step.hitDistance[h], q,
-                                                  Vector2(step.hitNx[h], step.hitNy[h])};
-                if (rules.splash && step.hitSplash[h] &&
-                    static_cast<float>(std::rand() % 10001) * 0.0001f <= rules.splashChance)
-                    _spawnSplashBubble(step.speed2[self] > step.speed2[j] ? sp : *step.particle[j], c);
+                addDensityPair(h);
+                if (rules.splash && step.hitSplash[h])
+                    _drawSplash(rules, self, h);
             }
         }
         for (; h < count; ++h)
@@ -533,17 +545,7 @@ namespace Pondle
             }
             const float d = step.hitDistance[h];
             if (densityPair)
-            {
-                const float q = step.hitWeight[h];
-                const float q2 = q * q;
-                const float q3 = q2 * q;
-                density += q2;
-                nearDensity += q3;
-                step.density[j] += q2;
-                step.nearDensity[j] += q3;
-                mPairs[mPairCount++] =
-                    PackedPair{static_cast<int>(self), static_cast<int>(j), d, q, Vector2(step.hitNx[h], step.hitNy[h])};
-            }
+                addDensityPair(h);
             CollisionBehavior* behavior = rules.behavior[otherType];
             if (!stop && behavior)
             {
@@ -557,9 +559,8 @@ namespace Pondle
                     stop = !rules.recordsMany[otherType];
                 }
             }
-            if (rules.splash && step.hitSplash[h] &&
-                static_cast<float>(std::rand() % 10001) * 0.0001f <= rules.splashChance)
-                _spawnSplashBubble(step.speed2[self] > step.speed2[j] ? sp : *step.particle[j], c);
+            if (rules.splash && step.hitSplash[h])
+                _drawSplash(rules, self, h);
         }
         step.density[self] = density;
         step.nearDensity[self] = nearDensity;
