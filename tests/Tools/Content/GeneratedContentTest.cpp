@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -192,6 +193,30 @@ namespace
                 columns[header[i]].push_back(fields[i]);
         }
         return columns;
+    }
+
+    // Calls `found` with the first group of every match of `pattern` in the game's own sources, and the file.
+    void forEachSourceMatch(const std::regex& pattern,
+                            const std::function<void(const std::string& match, const std::string& file)>& found)
+    {
+        for (const char* folder : {"src", "platforms"})
+        {
+            const std::filesystem::path root = std::filesystem::path(PONDLE_SOURCE_DIR) / folder;
+            if (!std::filesystem::exists(root))
+                continue;
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+            {
+                if (!entry.is_regular_file() ||
+                    (entry.path().extension() != ".cpp" && entry.path().extension() != ".h"))
+                    continue;
+                std::ifstream in(entry.path());
+                std::stringstream text;
+                text << in.rdbuf();
+                const std::string source = text.str();
+                for (std::sregex_iterator it(source.begin(), source.end(), pattern), end; it != end; ++it)
+                    found((*it)[1], entry.path().string());
+            }
+        }
     }
 
     struct LoadRecord
@@ -713,27 +738,26 @@ TEST_F(GeneratedContentTest, EveryContentPathTheSourcesNameExists)
     const std::set<std::string> images = atlasImages();
     const std::regex literal("\"(/Pondle/[A-Za-z0-9_./-]+\\.[a-z]+)\"");
     int names = 0;
-    for (const char* folder : {"src", "platforms"})
-    {
-        const std::filesystem::path root = std::filesystem::path(PONDLE_SOURCE_DIR) / folder;
-        if (!std::filesystem::exists(root))
-            continue;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
-        {
-            if (!entry.is_regular_file() || (entry.path().extension() != ".cpp" && entry.path().extension() != ".h"))
-                continue;
-            std::ifstream in(entry.path());
-            std::stringstream text;
-            text << in.rdbuf();
-            const std::string source = text.str();
-            for (std::sregex_iterator it(source.begin(), source.end(), literal), end; it != end; ++it)
-            {
-                const std::string path = (*it)[1];
-                ++names;
-                EXPECT_TRUE(listed(path) || images.count(path)) << entry.path().string() << " names " << path;
-            }
-        }
-    }
+    forEachSourceMatch(literal, [&](const std::string& path, const std::string& file) {
+        ++names;
+        EXPECT_TRUE(listed(path) || images.count(path)) << file << " names " << path;
+    });
+    EXPECT_GT(names, 0);
+}
+
+// Every caption the game's sources ask the text manager for by its key is a row of the text table: a missing row
+// shows the player the bare key.
+TEST_F(GeneratedContentTest, EveryTextKeyTheSourcesNameIsInTheTextTable)
+{
+    std::vector<std::string> keys;
+    tableColumns("/Pondle/Script/RW.txt", keys);
+    const std::set<std::string> known(keys.begin(), keys.end());
+    const std::regex literal("TextManager::getString\\(\"([A-Za-z0-9_]+)\"");
+    int names = 0;
+    forEachSourceMatch(literal, [&](const std::string& key, const std::string& file) {
+        ++names;
+        EXPECT_EQ(1u, known.count(key)) << file << " asks for " << key;
+    });
     EXPECT_GT(names, 0);
 }
 
