@@ -651,8 +651,8 @@ TEST_F(GeneratedContentTest, EveryCaptionOfTheLevelShorthandIsInTheTextTable)
     TextManager::mDictionary.clear();
 }
 
-// The caption the boot shows, drawn for real in the outlined fonts of two scripts: white ink ringed by the
-// dark outline, on a transparent screen.
+// The caption the boot shows, drawn for real in the outlined fonts of two scripts with the game's blending: white
+// ink ringed by the dark outline, and nothing around it.
 TEST_F(GeneratedContentTest, CaptionsDrawAsWhiteInkRingedByTheOutline)
 {
     const struct
@@ -671,23 +671,27 @@ TEST_F(GeneratedContentTest, CaptionsDrawAsWhiteInkRingedByTheOutline)
         fonts->addFont("outlined", std::string("/Pondle/Fonts/") + c.font);
         BitmapFont* font = fonts->getFont("outlined");
         ASSERT_NE(nullptr, font);
-        clear(Color(0, 0, 0, 0));
+        clear(Color(255, 0, 0, 255));
         SpriteBatch batch;
         ScreenCoord::sScreenSize = Vector2(WIDTH, HEIGHT);
         batch.setDefaultProjectionMatrix();
-        GraphicsGL::setAlphaBlending(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        GraphicsGL::setAlphaBlending(true, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         batch.start(SpriteBatch::BM_OPTIMAL_LAYERED);
         batch.drawString(1, font, TextManager::getString("LOADING", c.language), Vector2(WIDTH / 2, HEIGHT / 2), 0.0f,
                          1.0f, Color::White, SpriteBatch::JUSTIFY_CENTER);
         batch.flush();
-        int ink = 0, outline = 0;
+        // On red, the outline darkens the red and the ink covers the outline; a full red with some green or blue
+        // can only be colour that a clear part of a glyph's box added.
+        int ink = 0, outline = 0, boxed = 0;
         for (const Color& pixel : readPixels())
         {
-            ink += pixel.a > 200 && pixel.r > 230 && pixel.g > 230 && pixel.b > 230;
-            outline += pixel.a > 200 && pixel.r < 60 && pixel.g < 60 && pixel.b < 80;
+            ink += pixel.r > 230 && pixel.g > 230 && pixel.b > 230;
+            outline += pixel.r < 60 && pixel.g < 60 && pixel.b < 80;
+            boxed += pixel.r >= 250 && pixel.g > 12 && pixel.g < 200;
         }
         EXPECT_GT(ink, 150) << c.font;
         EXPECT_GT(outline, 150) << c.font;
+        EXPECT_EQ(boxed, 0) << c.font;
     }
     fonts->removeAllFonts();
     fonts->mTexturePath.clear();
