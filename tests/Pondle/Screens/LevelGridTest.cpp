@@ -375,6 +375,28 @@ namespace PondleTest
         }
     }
 
+    // The back button wears the back badge of the other screens, not a blank tile in the lock's grey, and the
+    // title stays clear of it.
+    TEST_F(LevelGridTest, TheBackButtonShowsTheBackBadge)
+    {
+        // A test before may have asked for the badge before the atlas that holds it was there.
+        Kelvane::TextureManager::getManager()->clearTexture("/Pondle/Textures/btn_back.png");
+        Kelvane::TextureManager::getManager()->loadTextureAtlas("/Pondle/Textures/ui_atlas.imagelist",
+                                                                Kelvane::SharedPtr<Kelvane::Callback>());
+        openSandbox();
+        frames(2);
+        drawStack();
+        const Vector2 at = centre(200) + Vector2(-14.0f, 0.0f); // beside the arrow, on the badge's face
+        const Color face = pixelAt(int(at.x), int(at.y));
+        EXPECT_TRUE(sameColor(Color(255, 150, 50, 255), face))
+            << int(face.r) << " " << int(face.g) << " " << int(face.b);
+        // The pack's title is fitted into a box that leaves the badge clear.
+        const Kelvane::Widget* title = mGrid->mWidgetManager->getWidget(110);
+        const Kelvane::Widget* back = mGrid->mWidgetManager->getWidget(200);
+        EXPECT_GT(title->getWorldPosition2D().x - title->getSize().x * 0.5f,
+                  back->getWorldPosition2D().x + back->getSize().x * 0.5f);
+    }
+
     TEST_F(LevelGridTest, BackLeavesForTheEpisodeSelectOnce)
     {
         openSandbox();
