@@ -765,12 +765,15 @@ TEST_F(GeneratedContentTest, EveryTextKeyTheSourcesNameIsInTheTextTable)
     EXPECT_GT(names, 0);
 }
 
-// Every layout builds with the engine's loader, and every widget of a kind the toolkit has is there by its id.
+// Every layout builds with the engine's loader, every widget of a kind the toolkit has is there by its id, and the
+// square pictures stay square.
 TEST_F(GeneratedContentTest, EveryLayoutBuildsItsWidgets)
 {
     ScreenCoord::sScreenSize = Vector2(WIDTH, HEIGHT);
     ScreenCoord::sRealScreenConvert = Vector2(6.3f, 6.3f);
     const std::set<std::string> built = {"WT_LABEL", "WT_PUSH_BUTTON", "WT_GROUP", "WT_FINGER_CATCHER"};
+    // Square pictures on the tall screen that must keep their shape.
+    const std::map<std::string, std::vector<int>> squares = {{"/Pondle/Data/SN_Game.xml", {100, 101, 102, 105, 106}}};
     int layouts = 0;
     for (const std::string& layout : manifest())
     {
@@ -794,6 +797,13 @@ TEST_F(GeneratedContentTest, EveryLayoutBuildsItsWidgets)
             {
                 EXPECT_NE(nullptr, manager.getWidget(std::atoi(ids[i].c_str()))) << layout << " widget " << ids[i];
             }
+        }
+        const auto square = squares.find(layout);
+        for (int id : square == squares.end() ? std::vector<int>() : square->second)
+        {
+            const Widget* widget = manager.getWidget(id);
+            ASSERT_NE(nullptr, widget) << layout << " widget " << id;
+            EXPECT_NEAR(widget->getSize().x, widget->getSize().y, 0.5f) << layout << " widget " << id;
         }
         manager.clearAndDestroyAllWidgets();
     }
