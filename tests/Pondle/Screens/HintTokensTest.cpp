@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "AtlasImages.h"
 #include "MenuScreenBench.h"
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
-#include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Kelvane/IO/DatabaseManager.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Kelvane/Text/TextManager.h>
@@ -194,8 +194,9 @@ TEST_F(HintTokensTest, TheDialogueShowsTheCountAndSpendsThroughItsBroadcast)
 // inside the panel and at the size the layout gives it.
 TEST_F(HintTokensTest, TheDialoguesButtonsAreDrawnOverItsPanel)
 {
-    Kelvane::TextureManager::getManager()->loadTextureAtlas("/Pondle/Textures/ui_atlas.imagelist",
-                                                            Kelvane::SharedPtr<Kelvane::Callback>());
+    PondleTest::loadAtlasAfresh("/Pondle/Textures/ui_atlas.imagelist",
+                                {"/Pondle/Textures/panel.png", "/Pondle/Textures/btn_wide.png",
+                                 "/Pondle/Textures/btn_wide_blue.png", "/Pondle/Textures/btn_back.png"});
     Kelvane::PropertyList properties;
     properties.setValueForKey("UnlockStep", Kelvane::Property(true));
     auto* dialogue = dynamic_cast<Pondle::Screen_Hints*>(push(Pondle::ST_HINTS, properties));

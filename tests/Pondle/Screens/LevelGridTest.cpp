@@ -30,6 +30,7 @@
 #include <Pondle/Screens/Screen_LevelSelect_Sandbox.h>
 #include <Pondle/Widgets/Widget_ToolTip.h>
 
+#include "AtlasImages.h"
 #include "ContentFolder.h"
 #include "DatabaseBuilder.h"
 #include "GameplayScreenTestSupport.h"
@@ -379,10 +380,7 @@ namespace PondleTest
     // title stays clear of it.
     TEST_F(LevelGridTest, TheBackButtonShowsTheBackBadge)
     {
-        // A test before may have asked for the badge before the atlas that holds it was there.
-        Kelvane::TextureManager::getManager()->clearTexture("/Pondle/Textures/btn_back.png");
-        Kelvane::TextureManager::getManager()->loadTextureAtlas("/Pondle/Textures/ui_atlas.imagelist",
-                                                                Kelvane::SharedPtr<Kelvane::Callback>());
+        loadAtlasAfresh("/Pondle/Textures/ui_atlas.imagelist", {"/Pondle/Textures/btn_back.png"});
         openSandbox();
         frames(2);
         drawStack();
