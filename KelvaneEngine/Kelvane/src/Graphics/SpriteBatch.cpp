@@ -1,7 +1,9 @@
 #include <Kelvane/Graphics/SpriteBatch.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include <GLES/gl.h>
 
@@ -58,37 +60,65 @@ namespace Kelvane
             return PositionTextureColorVert{x, y, 0.0f, u, v, colour};
         }
 
+        // Four 32-bit lanes, moved bit for bit: positions, texture coordinates and colours share them.
+        using Lanes = std::uint32_t __attribute__((vector_size(16)));
+        using FloatLanes = float __attribute__((vector_size(16)));
+
+        std::uint32_t bits(float value)
+        {
+            std::uint32_t out;
+            std::memcpy(&out, &value, sizeof out);
+            return out;
+        }
+
+        std::uint32_t bits(const Color& colour)
+        {
+            std::uint32_t out;
+            std::memcpy(&out, &colour, sizeof out);
+            return out;
+        }
+
         // The six vertices A, A, B, C, D, D of a quad, written in place. With half extents (w, h) and the angle's
         // cosine c and sine s, the corner (x, y) lands at centre + (x c - y s, x s + y c): A = (-w, +h) with
         // (ua, vb), B = (+w, +h) with (ub, vb), C = (-w, -h) with (ua, va), D = (+w, -h) with (ub, va). The
         // doubled first and last corners join consecutive quads of one action into one strip through degenerate
-        // triangles.
+        // triangles. The 144 bytes are nine 16-byte stores of lanes gathered in registers, each position rounded
+        // exactly as the scalar sums centre.x - w c - h s and so on would round it.
         inline void writeQuad(PositionTextureColorVert* out, const Rect& uvRect, const Vector2& centre, float c,
                               float s, const Vector2& size, const Color& colourA, const Color& colourB,
                               const Color& colourC, const Color& colourD)
         {
             const float w = size.x * 0.5f;
             const float h = size.y * 0.5f;
-            const float ua = uvRect.x;
-            const float ub = uvRect.x + uvRect.width;
-            const float va = uvRect.y;
-            const float vb = uvRect.y + uvRect.height;
-            const float wc = w * c;
-            const float ws = w * s;
-            const float hc = h * c;
-            const float hs = h * s;
-            // Built in registers and stored, never read back from the fresh storage (a copy from there would wait
-            // on the stores that just filled it).
-            const PositionTextureColorVert a{centre.x - wc - hs, centre.y - ws + hc, 0.0f, ua, vb, colourA};
-            const PositionTextureColorVert b{centre.x + wc - hs, centre.y + ws + hc, 0.0f, ub, vb, colourB};
-            const PositionTextureColorVert cc{centre.x - wc + hs, centre.y - ws - hc, 0.0f, ua, va, colourC};
-            const PositionTextureColorVert d{centre.x + wc + hs, centre.y + ws - hc, 0.0f, ub, va, colourD};
-            out[0] = a;
-            out[1] = a;
-            out[2] = b;
-            out[3] = cc;
-            out[4] = d;
-            out[5] = d;
+            const FloatLanes turned = FloatLanes{w, w, h, h} * FloatLanes{c, s, s, c}; // w c, w s, h s, h c
+            const FloatLanes along = __builtin_shufflevector(turned, turned, 0, 1, 0, 1);
+            const FloatLanes across = __builtin_shufflevector(turned, turned, 2, 3, 2, 3);
+            const FloatLanes centres{centre.x, centre.y, centre.x, centre.y};
+            // (x - w c, y - w s, x + w c, y + w s): the top and bottom edges' starts.
+            const FloatLanes edges = __builtin_shufflevector(centres - along, centres + along, 0, 1, 6, 7);
+            const Lanes ab = reinterpret_cast<Lanes>(__builtin_shufflevector(edges - across, edges + across, 0, 5, 2, 7));
+            const Lanes cd = reinterpret_cast<Lanes>(__builtin_shufflevector(edges + across, edges - across, 0, 5, 2, 7));
+
+            const std::uint32_t ua = bits(uvRect.x);
+            const std::uint32_t ub = bits(uvRect.x + uvRect.width);
+            const std::uint32_t va = bits(uvRect.y);
+            const std::uint32_t vb = bits(uvRect.y + uvRect.height);
+            const Lanes zu{0, ua, 0, ub};                                   // z, u of A and C; of B and D
+            const Lanes top{vb, bits(colourA), vb, bits(colourB)};          // v, colour of A; of B
+            const Lanes bottom{va, bits(colourC), va, bits(colourD)};       // v, colour of C; of D
+
+            const Lanes blocks[9] = {
+                __builtin_shufflevector(ab, zu, 0, 1, 4, 5),         // A: x y z u
+                __builtin_shufflevector(top, ab, 0, 1, 4, 5),        // A: v colour, A: x y
+                __builtin_shufflevector(zu, top, 0, 1, 4, 5),        // A: z u v colour
+                __builtin_shufflevector(ab, zu, 2, 3, 6, 7),         // B: x y z u
+                __builtin_shufflevector(top, cd, 2, 3, 4, 5),        // B: v colour, C: x y
+                __builtin_shufflevector(zu, bottom, 0, 1, 4, 5),     // C: z u v colour
+                __builtin_shufflevector(cd, zu, 2, 3, 6, 7),         // D: x y z u
+                __builtin_shufflevector(bottom, cd, 2, 3, 6, 7),     // D: v colour, D: x y
+                __builtin_shufflevector(zu, bottom, 2, 3, 6, 7)};    // D: z u v colour
+            static_assert(sizeof blocks == 6 * sizeof(PositionTextureColorVert), "a quad is nine blocks");
+            std::memcpy(out, blocks, sizeof blocks);
         }
 
         // The circle direction for angle theta: angle 0 points to -y, angles grow towards +x.
