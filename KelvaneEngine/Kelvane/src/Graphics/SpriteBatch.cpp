@@ -32,7 +32,7 @@ namespace Kelvane
         GLuint textureName(const SharedPtr<Texture>& texture) { return texture ? texture->getName() : 0; }
 
         // The texture's own image area: from its minimum to its maximum UV; the unit square without a texture.
-        Rect textureUVRect(const SharedPtr<Texture>& texture)
+        Rect textureUVRect(const Texture* texture)
         {
             if (!texture)
                 return Rect::UnitRect;
@@ -60,20 +60,13 @@ namespace Kelvane
             return PositionTextureColorVert{x, y, 0.0f, u, v, colour};
         }
 
-        // Four 32-bit lanes, moved bit for bit: positions, texture coordinates and colours share them.
-        using Lanes = std::uint32_t __attribute__((vector_size(16)));
-        using FloatLanes = float __attribute__((vector_size(16)));
+        // Four float lanes. Every shuffle below takes two lanes of its first operand and two of its second, one
+        // SSE instruction each; colours ride in lanes as bit patterns that only moves touch.
+        using Lanes = float __attribute__((vector_size(16)));
 
-        std::uint32_t bits(float value)
+        float colourBits(const Color& colour)
         {
-            std::uint32_t out;
-            std::memcpy(&out, &value, sizeof out);
-            return out;
-        }
-
-        std::uint32_t bits(const Color& colour)
-        {
-            std::uint32_t out;
+            float out;
             std::memcpy(&out, &colour, sizeof out);
             return out;
         }
@@ -82,43 +75,58 @@ namespace Kelvane
         // cosine c and sine s, the corner (x, y) lands at centre + (x c - y s, x s + y c): A = (-w, +h) with
         // (ua, vb), B = (+w, +h) with (ub, vb), C = (-w, -h) with (ua, va), D = (+w, -h) with (ub, va). The
         // doubled first and last corners join consecutive quads of one action into one strip through degenerate
-        // triangles. The 144 bytes are nine 16-byte stores of lanes gathered in registers, each position rounded
-        // exactly as the scalar sums centre.x - w c - h s and so on would round it.
-        inline void writeQuad(PositionTextureColorVert* out, const Rect& uvRect, const Vector2& centre, float c,
-                              float s, const Vector2& size, const Color& colourA, const Color& colourB,
-                              const Color& colourC, const Color& colourD)
+        // triangles. `top` holds (vb, colour of A, vb, colour of B), `bottom` (va, colour of C, va, colour of D).
+        // The 144 bytes go out as nine 16-byte stores of lanes gathered in registers. Each coordinate is rounded
+        // as the scalar sums centre.x - w c - h s and so on round it: the signs sit in the half extents, and
+        // adding a negated product gives exactly the difference.
+        inline void writeQuad(PositionTextureColorVert* out, float ua, float ub, const Lanes& top,
+                              const Lanes& bottom, const Vector2& centre, float c, float s, const Vector2& size)
         {
-            const float w = size.x * 0.5f;
-            const float h = size.y * 0.5f;
-            const FloatLanes turned = FloatLanes{w, w, h, h} * FloatLanes{c, s, s, c}; // w c, w s, h s, h c
-            const FloatLanes along = __builtin_shufflevector(turned, turned, 0, 1, 0, 1);
-            const FloatLanes across = __builtin_shufflevector(turned, turned, 2, 3, 2, 3);
-            const FloatLanes centres{centre.x, centre.y, centre.x, centre.y};
-            // (x - w c, y - w s, x + w c, y + w s): the top and bottom edges' starts.
-            const FloatLanes edges = __builtin_shufflevector(centres - along, centres + along, 0, 1, 6, 7);
-            const Lanes ab = reinterpret_cast<Lanes>(__builtin_shufflevector(edges - across, edges + across, 0, 5, 2, 7));
-            const Lanes cd = reinterpret_cast<Lanes>(__builtin_shufflevector(edges + across, edges - across, 0, 5, 2, 7));
-
-            const std::uint32_t ua = bits(uvRect.x);
-            const std::uint32_t ub = bits(uvRect.x + uvRect.width);
-            const std::uint32_t va = bits(uvRect.y);
-            const std::uint32_t vb = bits(uvRect.y + uvRect.height);
-            const Lanes zu{0, ua, 0, ub};                                   // z, u of A and C; of B and D
-            const Lanes top{vb, bits(colourA), vb, bits(colourB)};          // v, colour of A; of B
-            const Lanes bottom{va, bits(colourC), va, bits(colourD)};       // v, colour of C; of D
+            const Lanes cs{c, s, c, s};
+            const Lanes sc = __builtin_shufflevector(cs, cs, 1, 0, 5, 4);
+            const Lanes halfWidths = Lanes{size.x, size.x, size.x, size.x} * Lanes{-0.5f, -0.5f, 0.5f, 0.5f};
+            const Lanes halfHeights = Lanes{size.y, size.y, size.y, size.y} * Lanes{-0.5f, 0.5f, -0.5f, 0.5f};
+            // (x - w c, y - w s, x + w c, y + w s): where the left and right edges cross the middle line.
+            const Lanes edges = Lanes{centre.x, centre.y, centre.x, centre.y} + halfWidths * cs;
+            const Lanes up = halfHeights * sc; // (-h s, h c, -h s, h c)
+            const Lanes ab = edges + up;
+            const Lanes cd = edges - up;
+            const Lanes zu{0.0f, ua, 0.0f, ub}; // z and u of A and C; of B and D
 
             const Lanes blocks[9] = {
-                __builtin_shufflevector(ab, zu, 0, 1, 4, 5),         // A: x y z u
-                __builtin_shufflevector(top, ab, 0, 1, 4, 5),        // A: v colour, A: x y
-                __builtin_shufflevector(zu, top, 0, 1, 4, 5),        // A: z u v colour
-                __builtin_shufflevector(ab, zu, 2, 3, 6, 7),         // B: x y z u
-                __builtin_shufflevector(top, cd, 2, 3, 4, 5),        // B: v colour, C: x y
-                __builtin_shufflevector(zu, bottom, 0, 1, 4, 5),     // C: z u v colour
-                __builtin_shufflevector(cd, zu, 2, 3, 6, 7),         // D: x y z u
-                __builtin_shufflevector(bottom, cd, 2, 3, 6, 7),     // D: v colour, D: x y
-                __builtin_shufflevector(zu, bottom, 2, 3, 6, 7)};    // D: z u v colour
+                __builtin_shufflevector(ab, zu, 0, 1, 4, 5),     // A: x y z u
+                __builtin_shufflevector(top, ab, 0, 1, 4, 5),    // A: v colour, A: x y
+                __builtin_shufflevector(zu, top, 0, 1, 4, 5),    // A: z u v colour
+                __builtin_shufflevector(ab, zu, 2, 3, 6, 7),     // B: x y z u
+                __builtin_shufflevector(top, cd, 2, 3, 4, 5),    // B: v colour, C: x y
+                __builtin_shufflevector(zu, bottom, 0, 1, 4, 5), // C: z u v colour
+                __builtin_shufflevector(cd, zu, 2, 3, 6, 7),     // D: x y z u
+                __builtin_shufflevector(bottom, cd, 2, 3, 6, 7), // D: v colour, D: x y
+                __builtin_shufflevector(zu, bottom, 2, 3, 6, 7)  // D: z u v colour
+            };
             static_assert(sizeof blocks == 6 * sizeof(PositionTextureColorVert), "a quad is nine blocks");
             std::memcpy(out, blocks, sizeof blocks);
+        }
+
+        // writeQuad for a UV rectangle and one colour on every corner.
+        inline void writeQuad(PositionTextureColorVert* out, const Rect& uvRect, const Vector2& centre, float c,
+                              float s, const Vector2& size, const Color& colour)
+        {
+            const float bits = colourBits(colour);
+            const float vb = uvRect.y + uvRect.height;
+            const Lanes top{vb, bits, vb, bits};
+            const Lanes bottom{uvRect.y, bits, uvRect.y, bits};
+            writeQuad(out, uvRect.x, uvRect.x + uvRect.width, top, bottom, centre, c, s, size);
+        }
+
+        // writeQuad for a UV rectangle and the corner colours of A, B, C and D.
+        inline void writeQuad(PositionTextureColorVert* out, const Rect& uvRect, const Vector2& centre, float c,
+                              float s, const Vector2& size, const Color* colours)
+        {
+            const float vb = uvRect.y + uvRect.height;
+            const Lanes top{vb, colourBits(colours[0]), vb, colourBits(colours[1])};
+            const Lanes bottom{uvRect.y, colourBits(colours[2]), uvRect.y, colourBits(colours[3])};
+            writeQuad(out, uvRect.x, uvRect.x + uvRect.width, top, bottom, centre, c, s, size);
         }
 
         // The circle direction for angle theta: angle 0 points to -y, angles grow towards +x.
@@ -298,13 +306,21 @@ namespace Kelvane
 
     inline SpriteBatch::DrawAction* SpriteBatch::_actionForCall(GLuint texture, float depth)
     {
-        // The optimal modes first: nearly every frame is drawn in one of them.
+        // The optimal modes first: nearly every frame is drawn in one of them, and after a pair's first call the
+        // index knows its action.
         if (mMode == BM_OPTIMAL_LAYERED || mMode == BM_OPTIMAL)
         {
-            if (mLastAction && texture == mLastTexture && mCurrentLayer == mLastLayer)
-                return mLastAction;
-            return _layerAction(mCurrentLayer, texture, DRAWMODE_STRIP);
+            if (DrawAction* found = mActionIndex.find(mCurrentLayer, texture, DRAWMODE_STRIP))
+                return found;
         }
+        return _newActionForCall(texture, depth);
+    }
+
+    // Kept out of the quad calls, so that their common path holds no call but the sine and cosine.
+    [[gnu::noinline]] SpriteBatch::DrawAction* SpriteBatch::_newActionForCall(GLuint texture, float depth)
+    {
+        if (mMode == BM_OPTIMAL_LAYERED || mMode == BM_OPTIMAL)
+            return _layerAction(mCurrentLayer, texture, DRAWMODE_STRIP);
         if (mMode == BM_DEPTH)
             return _getDrawActionForTextureAtDepth(depth, texture, DRAWMODE_STRIP);
         DrawAction* action = _getDrawAction();
@@ -380,7 +396,7 @@ namespace Kelvane
                                             VertexColorBlendMode mode)
     {
         _addToSection(sections, mode, 6);
-        writeQuad(vertices.append(6), uvRect, centre, cosAngle, sinAngle, size, colour, colour, colour, colour);
+        writeQuad(vertices.append(6), uvRect, centre, cosAngle, sinAngle, size, colour);
     }
 
     void SpriteBatch::_addQuadToBatchUVRect(SpriteBatchVertexList& vertices, std::vector<BlendSection>& sections,
@@ -389,8 +405,7 @@ namespace Kelvane
                                             VertexColorBlendMode mode)
     {
         _addToSection(sections, mode, 6);
-        writeQuad(vertices.append(6), uvRect, centre, cosAngle, sinAngle, size, colours[0], colours[1], colours[2],
-                  colours[3]);
+        writeQuad(vertices.append(6), uvRect, centre, cosAngle, sinAngle, size, colours);
     }
 
     void SpriteBatch::_addCircleToBatchUVRect(SpriteBatchVertexList& vertices,
@@ -474,16 +489,18 @@ namespace Kelvane
     // ---------------------------------------------------------------------------------------------------------
     // Draw calls
 
-    inline void SpriteBatch::_queueQuad(GLuint texture, const Rect& uvRect, const Vector2& centre, float angle,
-                                 const Vector2& size, const Color& colour, VertexColorBlendMode mode)
+    inline void SpriteBatch::_queueQuad(const Texture* texture, const Rect* uvRect, const Vector2& centre,
+                                        float angle, const Vector2& size, const Color& colour,
+                                        VertexColorBlendMode mode)
     {
-        DrawAction* action = _actionForCall(texture, QUAD_DEPTH);
+        DrawAction* action = _actionForCall(texture ? texture->getName() : 0, QUAD_DEPTH);
         _addToSection(action->sections, mode, 6);
         PositionTextureColorVert* out = action->vertices.append(6);
         float c;
         float s;
         cosSin(angle, c, s);
-        writeQuad(out, uvRect, centre, c, s, size, colour, colour, colour, colour);
+        // The texture coordinates are read after the sine and cosine, so that nothing waits for them in memory.
+        writeQuad(out, uvRect ? *uvRect : textureUVRect(texture), centre, c, s, size, colour);
         // A frame interleaves quads over many actions, more write streams than the hardware prefetcher follows:
         // ask for the lines of this action's next quad now, long before it is written.
         const char* next = reinterpret_cast<const char*>(out + 6);
@@ -497,7 +514,7 @@ namespace Kelvane
     {
         _requireModes(isOpen(mMode), __func__);
         _takeLayer();
-        _queueQuad(textureName(texture), textureUVRect(texture), centre, angle, size, colour, mode);
+        _queueQuad(texture.get(), nullptr, centre, angle, size, colour, mode);
     }
 
     void SpriteBatch::drawQuad(int layer, const SharedPtr<Texture>& texture, const Vector2& centre, float angle,
@@ -505,7 +522,7 @@ namespace Kelvane
     {
         _requireModes(isOpen(mMode), __func__);
         _takeLayer(layer);
-        _queueQuad(textureName(texture), textureUVRect(texture), centre, angle, size, colour, mode);
+        _queueQuad(texture.get(), nullptr, centre, angle, size, colour, mode);
     }
 
     void SpriteBatch::drawQuad(const SharedPtr<Texture>& texture, const Vector2& centre, float angle,
@@ -513,7 +530,7 @@ namespace Kelvane
     {
         _requireModes(isOpen(mMode), __func__);
         _takeLayer();
-        _queueQuad(textureName(texture), uvRect, centre, angle, size, colour, mode);
+        _queueQuad(texture.get(), &uvRect, centre, angle, size, colour, mode);
     }
 
     void SpriteBatch::drawQuad(int layer, const SharedPtr<Texture>& texture, const Vector2& centre, float angle,
@@ -521,7 +538,7 @@ namespace Kelvane
     {
         _requireModes(isOpen(mMode), __func__);
         _takeLayer(layer);
-        _queueQuad(textureName(texture), uvRect, centre, angle, size, colour, mode);
+        _queueQuad(texture.get(), &uvRect, centre, angle, size, colour, mode);
     }
 
     void SpriteBatch::drawQuad(const SharedPtr<Texture>& texture, const Vector2& centre, float angle,
@@ -540,7 +557,7 @@ namespace Kelvane
     {
         _requireModes(isOpen(mMode), __func__);
         _takeLayer();
-        _queueQuad(0, Rect::UnitRect, centre, angle, size, colour, VCBM_MODULATE);
+        _queueQuad(nullptr, nullptr, centre, angle, size, colour, VCBM_MODULATE);
     }
 
     void SpriteBatch::drawQuadColored(int layer, const Vector2& centre, float angle, const Vector2& size,
@@ -548,7 +565,7 @@ namespace Kelvane
     {
         _requireModes(isOpen(mMode), __func__);
         _takeLayer(layer);
-        _queueQuad(0, Rect::UnitRect, centre, angle, size, colour, VCBM_MODULATE);
+        _queueQuad(nullptr, nullptr, centre, angle, size, colour, VCBM_MODULATE);
     }
 
     void SpriteBatch::drawLineColored(int layer, const Vector2& from, const Vector2& to, float width,
