@@ -60,9 +60,10 @@ namespace Kelvane
             return PositionTextureColorVert{x, y, 0.0f, u, v, colour};
         }
 
-        // Four float lanes. Every shuffle below takes two lanes of its first operand and two of its second, one
-        // SSE instruction each; colours ride in lanes as bit patterns that only moves touch.
+        // Four float lanes (and two). Every shuffle below takes two lanes of its first operand and two of its
+        // second, one SSE instruction each; colours ride in lanes as bit patterns that only moves touch.
         using Lanes = float __attribute__((vector_size(16)));
+        using Pair = float __attribute__((vector_size(8)));
 
         float colourBits(const Color& colour)
         {
@@ -76,9 +77,9 @@ namespace Kelvane
         // (ua, vb), B = (+w, +h) with (ub, vb), C = (-w, -h) with (ua, va), D = (+w, -h) with (ub, va). The
         // doubled first and last corners join consecutive quads of one action into one strip through degenerate
         // triangles. `top` holds (vb, colour of A, vb, colour of B), `bottom` (va, colour of C, va, colour of D).
-        // The 144 bytes go out as nine 16-byte stores of lanes gathered in registers. Each coordinate is rounded
-        // as the scalar sums centre.x - w c - h s and so on round it: the signs sit in the half extents, and
-        // adding a negated product gives exactly the difference.
+        // The corners are built in registers, four lanes at a time, and never read back from the fresh storage.
+        // Each coordinate is rounded as the scalar sums centre.x - w c - h s and so on round it: the signs sit in
+        // the half extents, and adding a negated product gives exactly the difference.
         inline void writeQuad(PositionTextureColorVert* out, float ua, float ub, const Lanes& top,
                               const Lanes& bottom, const Vector2& centre, float c, float s, const Vector2& size)
         {
@@ -93,19 +94,22 @@ namespace Kelvane
             const Lanes cd = edges - up;
             const Lanes zu{0.0f, ua, 0.0f, ub}; // z and u of A and C; of B and D
 
-            const Lanes blocks[9] = {
-                __builtin_shufflevector(ab, zu, 0, 1, 4, 5),     // A: x y z u
-                __builtin_shufflevector(top, ab, 0, 1, 4, 5),    // A: v colour, A: x y
-                __builtin_shufflevector(zu, top, 0, 1, 4, 5),    // A: z u v colour
-                __builtin_shufflevector(ab, zu, 2, 3, 6, 7),     // B: x y z u
-                __builtin_shufflevector(top, cd, 2, 3, 4, 5),    // B: v colour, C: x y
-                __builtin_shufflevector(zu, bottom, 0, 1, 4, 5), // C: z u v colour
-                __builtin_shufflevector(cd, zu, 2, 3, 6, 7),     // D: x y z u
-                __builtin_shufflevector(bottom, cd, 2, 3, 6, 7), // D: v colour, D: x y
-                __builtin_shufflevector(zu, bottom, 2, 3, 6, 7)  // D: z u v colour
+            // Each vertex is two stores: its position, then z, u, v and colour.
+            const Lanes tails[4] = {
+                __builtin_shufflevector(zu, top, 0, 1, 4, 5),    // A
+                __builtin_shufflevector(zu, top, 2, 3, 6, 7),    // B
+                __builtin_shufflevector(zu, bottom, 0, 1, 4, 5), // C
+                __builtin_shufflevector(zu, bottom, 2, 3, 6, 7)  // D
             };
-            static_assert(sizeof blocks == 6 * sizeof(PositionTextureColorVert), "a quad is nine blocks");
-            std::memcpy(out, blocks, sizeof blocks);
+            const Pair heads[4] = {__builtin_shufflevector(ab, ab, 0, 1), __builtin_shufflevector(ab, ab, 2, 3),
+                                   __builtin_shufflevector(cd, cd, 0, 1), __builtin_shufflevector(cd, cd, 2, 3)};
+            static const int CORNER_OF_VERTEX[6] = {0, 0, 1, 2, 3, 3};
+            for (int i = 0; i < 6; ++i)
+            {
+                char* vertex = reinterpret_cast<char*>(out + i);
+                std::memcpy(vertex, &heads[CORNER_OF_VERTEX[i]], sizeof(Pair));
+                std::memcpy(vertex + sizeof(Pair), &tails[CORNER_OF_VERTEX[i]], sizeof(Lanes));
+            }
         }
 
         // writeQuad for a UV rectangle and one colour on every corner.
