@@ -74,7 +74,8 @@ namespace Kelvane
         struct Slot
         {
             std::uint64_t key;   ///< texture in the low half, layer above
-            std::uint64_t stamp; ///< generation in the low half (the entry is valid when it is the table's), draw mode above
+            /// Generation in the low half (the entry is valid when it is the table's), draw mode above.
+            std::uint64_t stamp;
             Action* action;
         };
 
