@@ -503,7 +503,8 @@ namespace Kelvane
         float c;
         float s;
         cosSin(angle, c, s);
-        // The texture coordinates are read after the sine and cosine, so that nothing waits for them in memory.
+        // The texture coordinates are read after the sine and cosine, so that none is kept on the stack across
+        // the library call.
         writeQuad(out, uvRect ? *uvRect : textureUVRect(texture), centre, c, s, size, colour);
         // A frame interleaves quads over many actions, more write streams than the hardware prefetcher follows:
         // ask for the lines of this action's next quad now, long before it is written.
