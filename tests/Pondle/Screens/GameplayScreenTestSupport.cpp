@@ -1,5 +1,7 @@
 #include "GameplayScreenTestSupport.h"
 
+#include "NavigationFlags.h"
+
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Pondle/Core/GameSettings.h>
@@ -34,8 +36,8 @@ namespace PondleTest
         Kelvane::Logger::mMinimalSeverityToLog = Kelvane::Logger::ERROR;
         Kelvane::ScreenCoord::sScreenSize = Kelvane::Vector2(320.0f, 480.0f);
         files.add(Pondle::Screen_Game::LAYOUT_PATH, HUD_LAYOUT);
+        resetNavigationFlags();
         Pondle::GameSettings::currentLevelIsBonus = false;
-        Pondle::GameSettings::currentLevelIsChallenge = false;
         Pondle::GameSettings::currentLevelName = "NULL";
         Pondle::GameSettings::musicOn = false;
         Pondle::GameSettings::gamePaused = false;
@@ -45,6 +47,7 @@ namespace PondleTest
     {
         screen.reset();
         Kelvane::TextureManager::getManager()->clearTexture(LEVEL);
+        resetNavigationFlags();
         Kelvane::ScreenCoord::sScreenSize = savedScreen;
         Kelvane::Logger::mMinimalSeverityToLog = savedSeverity;
         GLTestFixture::TearDown();

@@ -21,6 +21,7 @@
 #include <Pondle/Screens/ScreenLoader.h>
 
 #include "ContentFolder.h"
+#include "NavigationFlags.h"
 #include "ScreenManagerState.h"
 
 using Pondle::GameSettings;
@@ -73,6 +74,7 @@ namespace PondleTest
             Kelvane::TextureManager::getManager()->loadTextureAtlas(atlas, Kelvane::SharedPtr<Kelvane::Callback>());
         Pondle::ScreenLoader::registerWithScreenManager();
         Kelvane::ScreenCoord::sScreenSize = Kelvane::Vector2(float(WIDTH), float(HEIGHT));
+        resetNavigationFlags();
         GameSettings::currentScreenIndex = 0;
         GameSettings::currentStoryline = PondleConstants::ST_Pondle;
         GameSettings::localeIsUSA = false;
@@ -84,6 +86,7 @@ namespace PondleTest
     void HubContentFixture::TearDown()
     {
         resetScreenManagerState();
+        resetNavigationFlags();
         Pondle::HubCalendar::setClock(nullptr);
         Kelvane::DatabaseManager::closeDatabase(Pondle::PondleGame::SAVE_DATABASE_KEY);
         Kelvane::SoundManager::teardown();

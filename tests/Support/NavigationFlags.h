@@ -1,0 +1,31 @@
+#pragma once
+
+// The game's navigation and screen flags put back as the program starts them, for fixtures whose screens set
+// them (the hub's storyline change, the challenge list's way into a level, the pause overlay's hint offer):
+// a flag one test leaves set changes where the next test's screens go.
+
+#include <Pondle/Core/GameSettings.h>
+
+namespace PondleTest
+{
+    /// Clears GameSettings' navigation and screen flags and forgets the challenge last attempted.
+    inline void resetNavigationFlags()
+    {
+        using Pondle::GameSettings;
+        GameSettings::game2collectible = false;
+        GameSettings::challenge2game = false;
+        GameSettings::game2challenge = false;
+        GameSettings::changeStoryline = false;
+        GameSettings::briskoLevel2Challenge = false;
+        GameSettings::shouldShowTarboHint = false;
+        GameSettings::stopVO = false;
+        GameSettings::suppressHintUpsell = false;
+        GameSettings::checkForVANTVO = false;
+        GameSettings::isFennick = false;
+        GameSettings::mChristmasTheme = false;
+        GameSettings::showFingerTexture = false;
+        GameSettings::showDebugInfoOverlay = false;
+        GameSettings::currentLevelIsChallenge = false;
+        GameSettings::lastChallengeAttempt = -1;
+    }
+}
