@@ -1,6 +1,7 @@
 #include "GameplayScreenTestSupport.h"
 
-#include "NavigationFlags.h"
+#include "ContentSave.h"
+#include "NavigationState.h"
 
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/Graphics/Textures/TextureManager.h>
@@ -31,12 +32,15 @@ namespace PondleTest
     void GameplayScreenFixture::SetUp()
     {
         GLTestFixture::SetUp();
+        // The served files stand in front of the content, which gives the rest (the widgets' curves): the engine
+        // keeps a curve it could not read as a miss for the program's life.
+        useGameContent();
         savedScreen = Kelvane::ScreenCoord::sScreenSize;
         savedSeverity = Kelvane::Logger::mMinimalSeverityToLog;
         Kelvane::Logger::mMinimalSeverityToLog = Kelvane::Logger::ERROR;
         Kelvane::ScreenCoord::sScreenSize = Kelvane::Vector2(320.0f, 480.0f);
         files.add(Pondle::Screen_Game::LAYOUT_PATH, HUD_LAYOUT);
-        resetNavigationFlags();
+        resetNavigationState();
         Pondle::GameSettings::currentLevelIsBonus = false;
         Pondle::GameSettings::currentLevelName = "NULL";
         Pondle::GameSettings::musicOn = false;
@@ -47,7 +51,7 @@ namespace PondleTest
     {
         screen.reset();
         Kelvane::TextureManager::getManager()->clearTexture(LEVEL);
-        resetNavigationFlags();
+        resetNavigationState();
         Kelvane::ScreenCoord::sScreenSize = savedScreen;
         Kelvane::Logger::mMinimalSeverityToLog = savedSeverity;
         GLTestFixture::TearDown();

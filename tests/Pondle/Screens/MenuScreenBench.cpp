@@ -18,7 +18,7 @@
 #include <Pondle/Screens/ScreenNavigation.h>
 
 #include <ContentSave.h>
-#include <NavigationFlags.h>
+#include <NavigationState.h>
 #include <ScreenManagerState.h>
 
 using Kelvane::ScreenManager;
@@ -55,7 +55,7 @@ namespace PondleTest
         resetScreens();
         Pondle::GameFonts::reloadGameFonts();
         Pondle::GameSettings::setNavigation(&sNavigation);
-        resetNavigationFlags();
+        resetNavigationState();
         savedSocial = Pondle::GameSettings::enabledFeatures[Pondle::GameSettings::FEATURE_SocialNetwork];
         Pondle::GameSettings::enabledFeatures[Pondle::GameSettings::FEATURE_SocialNetwork] = true;
         Kelvane::ScreenCoord::sScreenSize = Kelvane::Vector2(float(WIDTH), float(HEIGHT));
@@ -71,7 +71,7 @@ namespace PondleTest
     {
         resetScreenManagerState();
         Pondle::GameSettings::setNavigation(nullptr);
-        resetNavigationFlags();
+        resetNavigationState();
         Pondle::GameSettings::enabledFeatures[Pondle::GameSettings::FEATURE_SocialNetwork] = savedSocial;
         Kelvane::FontManager::getInstancePtr()->removeAllFonts();
         Kelvane::DatabaseManager::closeDatabase(Pondle::PondleGame::SAVE_DATABASE_KEY);

@@ -24,7 +24,7 @@
 #include "ContentSave.h"
 #include "DatabaseBuilder.h"
 #include "LogCapture.h"
-#include "NavigationFlags.h"
+#include "NavigationState.h"
 #include "ScreenManagerState.h"
 #include "TempDir.h"
 
@@ -138,13 +138,13 @@ namespace PondleTest
                                                                    Kelvane::CreateCallbackPtr(&setupRecordingFactory));
             registerNavigationLoaders();
             Kelvane::ScreenCoord::sScreenSize = Kelvane::Vector2(320.0f, 480.0f);
-            resetNavigationFlags();
+            resetNavigationState();
         }
         void TearDown() override
         {
             resetScreenManagerState();
             Kelvane::TransitionLoader::mTransitionFunctions = mFactories;
-            resetNavigationFlags();
+            resetNavigationState();
         }
 
         /// Stacks placeholder screens of these ids, bottom first, and leaves the queue held.
