@@ -231,6 +231,7 @@ BENCHMARK(BM_SpriteBatchOwnWork)
     ->Args({1000, 4})
     ->Args({100000, 4})
     ->Args({10000, 1})
+    ->Args({10000, 16})
     ->Args({10000, 64})
     ->Args({100000, 64})
     ->Unit(benchmark::kMicrosecond);

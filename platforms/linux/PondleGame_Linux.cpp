@@ -99,6 +99,9 @@ namespace Pondle
     void PondleGame_Linux::initialize()
     {
         const std::string path = mRecordFolder.empty() ? std::string() : mRecordFolder + GAME_CENTRE_RECORD_FILE;
+        // A view controller made over a live game initialises it again: the old manager lets go of the old
+        // record before the record goes.
+        mGameCenterManager.reset();
         mGameCentre.reset(new GameCentreRecord(path));
         mGameCenterManager.reset(new GameCenterManager(mGameCentre.get()));
         GameSettings::setNavigation(&mNavigation);

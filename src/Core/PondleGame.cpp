@@ -6,6 +6,7 @@
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/IO/DatabaseIterator.h>
 #include <Kelvane/IO/DatabaseManager.h>
+#include <Kelvane/IO/FileHelper.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Kelvane/Sound/SoundManager.h>
 #include <Pondle/Core/GameConstants.h>
@@ -72,7 +73,8 @@ namespace Pondle
 
     int PondleGame::getDatabaseVersion(int key, const std::string& path) const
     {
-        if (!Kelvane::DatabaseManager::openDatabase(path, key))
+        // No save yet is the ordinary first start, not a failure to open one.
+        if (!Kelvane::FileHelper::fileExists(path) || !Kelvane::DatabaseManager::openDatabase(path, key))
             return -1;
         const char* const value = PondleConstants::SettingsColumns[PondleConstants::SC_Value];
         const std::string where = versionRowCondition();

@@ -197,24 +197,50 @@ namespace Pondle
         void _updateGrid();
         void _gatherStepParticles();
         void _densityPass();
-        bool _scanNeighbors(int type, int row);
+        /// What the scan of one fluid needs to know of every other: fixed for the whole density pass.
+        struct ScanRules
+        {
+            int type;
+            float cutOff;      ///< squared kernel radius of the scanned fluid
+            float gravityScale;
+            bool splash;
+            float splashSpeed2;
+            float splashChance;
+            bool ignores[PondleConstants::FT_Count];
+            bool densityPair[PondleConstants::FT_Count];
+            bool recordsMany[PondleConstants::FT_Count];
+            CollisionBehavior* behavior[PondleConstants::FT_Count];
+            unsigned plainTypes; ///< bit t: a density pair with no contact behaviour and not ignored
+        };
+        ScanRules _scanRules(int type) const;
+        /// The rows within reach of the particle at row self and after it in scan order, in scan order, into the
+        /// step's hit rows; returns their count.
+        uint32_t _findHits(const ScanRules& rules, uint32_t ownCell, size_t self);
         // Distances from a point to the four sides of its cell: left, right, up (toward row - 1), down.
         struct CellGaps
         {
             float left, right, up, down;
         };
-        CellGaps _cellGaps(uint32_t cell, float x, float y) const;
-        unsigned _scanGroup(uint32_t first, float sx, float sy, int selfKey, float cutOff) const;
-        /// Distance, direction and kernel weight from the particle at row self to each of the first count hit
-        /// rows, four at a time, into the step's hit arrays.
-        void _measureHits(size_t self, float invSize, uint32_t count);
-        bool _visitNeighbor(int type, size_t self, uint32_t hit, int& records, bool& stop);
+        CellGaps _cellGaps(int column, int row, float x, float y) const;
+        /// Distance, direction, kernel weight and splash test from the particle at row self to each of the first
+        /// count hit rows, four at a time, into the step's hit arrays.
+        void _measureHits(const ScanRules& rules, size_t self, float invSize, uint32_t count);
+        /// Whether every one of the first count hits is of a plain type for the scan.
+        bool _allPlain(const ScanRules& rules, uint32_t count) const;
+        /// For a fast head-on hit: the draw that may make a splash bubble at the faster of the two.
+        void _drawSplash(const ScanRules& rules, size_t self, uint32_t hit);
+        /// Densities, pairs, contact records and splashes of the hits in order; false when the pair cap is met.
+        bool _visitHits(const ScanRules& rules, size_t self, uint32_t count);
         void _applyPressureAndViscosity(float dt);
         void _writeBackStep();
         void _removeOrphans(float dt);
         void _runCollisionBehaviors();
         void _integrate(float dt);
         void _applyHolds();
+        /// The constraint pairs of the step from its pairs and the particles' sizes and masses now.
+        void _prepareConstraints();
+        /// The constraint pass over run `index` of the constraint pairs.
+        void _constrainRun(uint32_t index);
 
         int mMaxParticlesPerFluid;
         Kelvane::AABB mSimBounds;

@@ -7,9 +7,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
 #endif
 
 #include <Kelvane/Containers/Callback.h>
@@ -31,6 +35,171 @@ namespace Pondle
             {0, 0, 0, 0, 0}, {0, 0, 0, 0, 1}, {1, 0, 0, 0, 1}, {0, 1, 0, 0, 2}, {2, 0, 0, 0, 1}, {0, 2, 0, 0, 2},
             {1, 2, 0, 0, 2}, {0, 1, 2, 0, 3}, {3, 0, 0, 0, 1}, {0, 3, 0, 0, 2}, {1, 3, 0, 0, 2}, {0, 1, 3, 0, 3},
             {2, 3, 0, 0, 2}, {0, 2, 3, 0, 3}, {1, 2, 3, 0, 3}, {0, 1, 2, 3, 4},
+        };
+
+        // The rows of one scan: positions, scan keys and where the hits go.
+        struct ScanTarget
+        {
+            const float* px;
+            const float* py;
+            const int* key;
+            uint32_t* hits;
+        };
+
+        // Appends to target.hits from index count the rows first .. end - 1 that lie within the cut-off of
+        // (sx, sy) and come after selfKey in scan order; returns the new count. Four rows at a time.
+        uint32_t scanRows4(const ScanTarget& target, uint32_t first, uint32_t end, float sx, float sy, int selfKey,
+                           float cutOff, uint32_t count)
+        {
+            for (uint32_t j = first; j < end; j += 4)
+            {
+#if defined(__SSE2__)
+                // The same single-precision operations as the scalar form.
+                const __m128 dx = _mm_sub_ps(_mm_loadu_ps(target.px + j), _mm_set1_ps(sx));
+                const __m128 dy = _mm_sub_ps(_mm_loadu_ps(target.py + j), _mm_set1_ps(sy));
+                const __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
+                const __m128 near = _mm_cmplt_ps(d2, _mm_set1_ps(cutOff));
+                const __m128i later = _mm_cmpgt_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(target.key + j)),
+                                                      _mm_set1_epi32(selfKey));
+                unsigned mask = static_cast<unsigned>(_mm_movemask_ps(_mm_and_ps(near, _mm_castsi128_ps(later))));
+#else
+                unsigned mask = 0;
+                for (unsigned lane = 0; lane < 4; ++lane)
+                {
+                    const float dx = target.px[j + lane] - sx;
+                    const float dy = target.py[j + lane] - sy;
+                    if (dx * dx + dy * dy < cutOff && target.key[j + lane] > selfKey)
+                        mask |= 1u << lane;
+                }
+#endif
+                if (end - j < 4)
+                    mask &= (1u << (end - j)) - 1u;
+                const uint8_t* lanes = LANES_OF_MASK[mask];
+                target.hits[count] = j + lanes[0];
+                target.hits[count + 1] = j + lanes[1];
+                target.hits[count + 2] = j + lanes[2];
+                target.hits[count + 3] = j + lanes[3];
+                count += static_cast<uint32_t>(lanes[4]);
+            }
+            return count;
+        }
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define PONDLE_SCAN_AVX2 1
+        // The 8-lane form of LANES_OF_MASK: lanes of each 8-bit mask, then their count.
+        struct LaneTable8
+        {
+            uint8_t lanes[256][9];
+            LaneTable8() : lanes()
+            {
+                for (unsigned mask = 0; mask < 256; ++mask)
+                {
+                    uint8_t n = 0;
+                    for (uint8_t lane = 0; lane < 8; ++lane)
+                        if (mask & (1u << lane))
+                            lanes[mask][n++] = lane;
+                    lanes[mask][8] = n;
+                }
+            }
+        };
+        const LaneTable8 LANES_OF_MASK8;
+
+        // scanRows4 eight rows at a time, for processors with AVX2 (chosen at run time, so the build stays
+        // plain x86-64). The same single-precision operations, without fused multiply-adds.
+        __attribute__((target("avx2"))) uint32_t scanRows8(const ScanTarget& target, uint32_t first, uint32_t end,
+                                                           float sx, float sy, int selfKey, float cutOff,
+                                                           uint32_t count)
+        {
+            const __m256 selfX = _mm256_set1_ps(sx);
+            const __m256 selfY = _mm256_set1_ps(sy);
+            const __m256 limit = _mm256_set1_ps(cutOff);
+            const __m256i self = _mm256_set1_epi32(selfKey);
+            for (uint32_t j = first; j < end; j += 8)
+            {
+                const __m256 dx = _mm256_sub_ps(_mm256_loadu_ps(target.px + j), selfX);
+                const __m256 dy = _mm256_sub_ps(_mm256_loadu_ps(target.py + j), selfY);
+                const __m256 d2 = _mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy));
+                const __m256 near = _mm256_cmp_ps(d2, limit, _CMP_LT_OQ);
+                const __m256i later =
+                    _mm256_cmpgt_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(target.key + j)), self);
+                unsigned mask = static_cast<unsigned>(_mm256_movemask_ps(_mm256_and_ps(near, _mm256_castsi256_ps(later))));
+                if (end - j < 8)
+                    mask &= (1u << (end - j)) - 1u;
+                const uint8_t* lanes = LANES_OF_MASK8.lanes[mask];
+                const __m256i rows = _mm256_add_epi32(
+                    _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(lanes))),
+                    _mm256_set1_epi32(static_cast<int>(j)));
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(target.hits + count), rows);
+                count += lanes[8];
+            }
+            return count;
+        }
+
+        using ScanRows = uint32_t (*)(const ScanTarget&, uint32_t, uint32_t, float, float, int, float, uint32_t);
+        ScanRows chooseScanRows()
+        {
+            __builtin_cpu_init();
+            return __builtin_cpu_supports("avx2") ? scanRows8 : scanRows4;
+        }
+        const ScanRows SCAN_ROWS = chooseScanRows();
+#else
+        const auto SCAN_ROWS = scanRows4;
+#endif
+
+        // The x and y of a vector side by side in one register where the processor has SSE2, as two floats
+        // otherwise; either way each lane takes the same single-precision operations as the scalar arithmetic.
+        struct Lanes2
+        {
+#if defined(__SSE2__)
+            __m128 v;
+            static Lanes2 load(const Vector2& p)
+            {
+                return {_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&p))};
+            }
+            void store(Vector2& p) const { _mm_storel_pi(reinterpret_cast<__m64*>(&p), v); }
+            Lanes2 operator+(Lanes2 o) const { return {_mm_add_ps(v, o.v)}; }
+            Lanes2 operator-(Lanes2 o) const { return {_mm_sub_ps(v, o.v)}; }
+            Lanes2 operator*(float k) const { return {_mm_mul_ps(v, _mm_set1_ps(k))}; }
+            Lanes2 operator/(float k) const { return {_mm_div_ps(v, _mm_set1_ps(k))}; }
+            /// x * x + y * y.
+            float lengthSquared() const
+            {
+                const __m128 squares = _mm_mul_ps(v, v);
+                return _mm_cvtss_f32(_mm_add_ss(squares, _mm_shuffle_ps(squares, squares, 1)));
+            }
+            /// this + term where `where` is set, this bit for bit where it is not.
+            Lanes2 plusWhere(bool where, Lanes2 term) const
+            {
+                const __m128 mask = _mm_castsi128_ps(_mm_set1_epi32(where ? -1 : 0));
+                return {_mm_or_ps(_mm_and_ps(mask, _mm_add_ps(v, term.v)), _mm_andnot_ps(mask, v))};
+            }
+#else
+            float x, y;
+            static Lanes2 load(const Vector2& p) { return {p.x, p.y}; }
+            void store(Vector2& p) const { p = Vector2(x, y); }
+            Lanes2 operator+(Lanes2 o) const { return {x + o.x, y + o.y}; }
+            Lanes2 operator-(Lanes2 o) const { return {x - o.x, y - o.y}; }
+            Lanes2 operator*(float k) const { return {x * k, y * k}; }
+            Lanes2 operator/(float k) const { return {x / k, y / k}; }
+            float lengthSquared() const { return x * x + y * y; }
+            Lanes2 plusWhere(bool where, Lanes2 term) const
+            {
+                return {chosen(where, x + term.x, x), chosen(where, y + term.y, y)};
+            }
+            // `value` where `where` is set, `otherwise` where not, by bits: no branch to guess.
+            static float chosen(bool where, float value, float otherwise)
+            {
+                const uint32_t mask = where ? ~0u : 0u;
+                uint32_t a;
+                uint32_t b;
+                std::memcpy(&a, &value, sizeof a);
+                std::memcpy(&b, &otherwise, sizeof b);
+                const uint32_t bits = (a & mask) | (b & ~mask);
+                float result;
+                std::memcpy(&result, &bits, sizeof result);
+                return result;
+            }
+#endif
         };
 
         // Steam and cloud water never meet water.
@@ -64,6 +233,7 @@ namespace Pondle
         _removeOrphans(dt);
         _runCollisionBehaviors();
         _integrate(dt);
+        _prepareConstraints();
     }
 
     void FluidSimulation::_updateGrid()
@@ -92,29 +262,34 @@ namespace Pondle
 
     void FluidSimulation::_gatherStepParticles()
     {
+        // Cells column by column: the 3 x 3 block of a cell, columns outer and rows inner, is then three runs of
+        // consecutive rows, and a particle's neighbours in scan order are its hits in ascending row order.
         StepParticles& step = *mStep;
+        const int columns = mGrid->getColumns();
+        const int rows = mGrid->getRows();
         int row = 0;
-        for (int cell = 0; cell < mCellParticles->getCount(); ++cell)
-        {
-            step.cellStart[static_cast<size_t>(cell)] = static_cast<uint32_t>(row);
-            for (FluidParticle* p : (*mCellParticles)[cell])
+        for (int x = 0; x < columns; ++x)
+            for (int y = 0; y < rows; ++y)
             {
-                const size_t r = static_cast<size_t>(row++);
-                step.px[r] = p->mPosition.x;
-                step.py[r] = p->mPosition.y;
-                step.key[r] = scanKey(*p);
-                step.vx[r] = p->mVelocity.x;
-                step.vy[r] = p->mVelocity.y;
-                step.fx[r] = p->mAcceleration.x;
-                step.fy[r] = p->mAcceleration.y;
-                step.mass[r] = p->mMass;
-                step.density[r] = 0.0f;
-                step.nearDensity[r] = 0.0f;
-                step.particle[r] = p;
-                step.rowOfSlot[p->mFluidType][static_cast<size_t>(p->mId)] = static_cast<int>(r);
+                step.columnStart[static_cast<size_t>(x * rows + y)] = static_cast<uint32_t>(row);
+                for (FluidParticle* p : (*mCellParticles)[y * columns + x])
+                {
+                    const size_t r = static_cast<size_t>(row++);
+                    step.px[r] = p->mPosition.x;
+                    step.py[r] = p->mPosition.y;
+                    step.key[r] = scanKey(*p);
+                    step.velocity[r] = p->mVelocity;
+                    step.speed2[r] = p->mVelocity.x * p->mVelocity.x + p->mVelocity.y * p->mVelocity.y;
+                    step.force[r] = p->mAcceleration;
+                    step.mass[r] = p->mMass;
+                    step.viscosity[r] = mFluids[static_cast<size_t>(p->mFluidType)].description.mViscosity;
+                    step.density[r] = 0.0f;
+                    step.nearDensity[r] = 0.0f;
+                    step.particle[r] = p;
+                    step.rowOfSlot[p->mFluidType][static_cast<size_t>(p->mId)] = static_cast<int>(r);
+                }
             }
-        }
-        step.cellStart[static_cast<size_t>(mCellParticles->getCount())] = static_cast<uint32_t>(row);
+        step.columnStart[static_cast<size_t>(columns * rows)] = static_cast<uint32_t>(row);
         step.count = row;
     }
 
@@ -127,125 +302,114 @@ namespace Pondle
             FluidParticleSet& set = mFluids[static_cast<size_t>(c)].mParticles;
             if (set.mCount == 0)
                 continue;
-            const float gravityScale = mFluids[static_cast<size_t>(c)].description.mGravityScale;
+            const ScanRules rules = _scanRules(c);
             for (int s = 0; s <= set.mHighestIndex; ++s)
             {
                 const FluidParticle& p = set.at(s);
                 if (!p.mAlive || p.mPendingDelete)
                     continue;
                 const size_t row = static_cast<size_t>(mStep->rowOfSlot[c][static_cast<size_t>(s)]);
-                mStep->fx[row] -= gravity.x * p.mMass * gravityScale;
-                mStep->fy[row] -= gravity.y * p.mMass * gravityScale;
-                if (!_scanNeighbors(c, static_cast<int>(row)))
+                Vector2& force = mStep->force[row];
+                force.x -= gravity.x * p.mMass * rules.gravityScale;
+                force.y -= gravity.y * p.mMass * rules.gravityScale;
+                const uint32_t hits = _findHits(rules, p.mGridCellIndex, row);
+                _measureHits(rules, row, p.mInvSize, hits);
+                if (!_visitHits(rules, row, hits))
                     return; // the pair cap ends the whole pass
             }
         }
     }
 
-    bool FluidSimulation::_scanNeighbors(int c, int row)
+    FluidSimulation::ScanRules FluidSimulation::_scanRules(int c) const
+    {
+        const FluidDescription& description = mFluids[static_cast<size_t>(c)].description;
+        ScanRules rules;
+        rules.type = c;
+        rules.plainTypes = 0;
+        rules.cutOff = FluidDescriptions[c].mSizeSquared;
+        rules.gravityScale = description.mGravityScale;
+        rules.splash = description.mSplashBubbles;
+        rules.splashSpeed2 = description.mSplashSpeedSquared;
+        rules.splashChance = description.mSplashChance;
+        for (int t = 0; t < FT_Count; ++t)
+        {
+            rules.ignores[t] = ignores(c, t);
+            rules.densityPair[t] = isDensityPair(c, t);
+            rules.recordsMany[t] = recordsMany(c, t);
+            rules.behavior[t] = mBehaviorMatrix[c * FT_Count + t];
+            if (!rules.ignores[t] && rules.densityPair[t] && !rules.behavior[t])
+                rules.plainTypes |= 1u << t;
+        }
+        return rules;
+    }
+
+    uint32_t FluidSimulation::_findHits(const ScanRules& rules, uint32_t ownCell, size_t self)
     {
         StepParticles& step = *mStep;
-        const size_t self = static_cast<size_t>(row);
         const float sx = step.px[self];
         const float sy = step.py[self];
         const int selfKey = step.key[self];
-        const float cutOff = FluidDescriptions[c].mSizeSquared;
         // A margin well above the rounding of the gaps: a cell is passed over only when no row in it can pass the
         // cut-off test.
-        const float reach = cutOff * 1.001f + 0.001f;
-        int records = 0;
-        bool stop = false;
-
-        const uint32_t ownCell = step.particle[self]->mGridCellIndex;
-        const NeighborEntry& neighbors = mNeighborCells[ownCell];
-        const CellGaps gaps = _cellGaps(ownCell, sx, sy);
-        // First the rows within reach, in scan order, gathered without a branch per group; then each is visited.
-        uint32_t* hits = step.hitRows.data();
-        uint32_t hitCount = 0;
-        for (int n = 0; n < neighbors.count; ++n)
-        {
-            // Cells whose every point lies beyond the cut-off are passed over. Border cells also hold the
-            // particles clamped in from outside the grid, which lie beyond their cell, so they are always read.
-            if (!neighbors.touchesBorder)
-            {
-                const int dc = neighbors.columnOffset[n];
-                const int dr = neighbors.rowOffset[n];
-                const float gx = dc < 0 ? gaps.left : dc > 0 ? gaps.right : 0.0f;
-                const float gy = dr < 0 ? gaps.up : dr > 0 ? gaps.down : 0.0f;
-                if (gx >= 0.0f && gy >= 0.0f && gx * gx + gy * gy > reach)
-                    continue;
-            }
-            const uint32_t cell = neighbors.cells[n];
-            const uint32_t end = step.cellStart[cell + 1];
-            for (uint32_t j = step.cellStart[cell]; j < end; j += StepParticles::SCAN_WIDTH)
-            {
-                unsigned mask = _scanGroup(j, sx, sy, selfKey, cutOff);
-                if (end - j < StepParticles::SCAN_WIDTH)
-                    mask &= (1u << (end - j)) - 1u;
-                const uint8_t* lanes = LANES_OF_MASK[mask];
-                hits[hitCount] = j + lanes[0];
-                hits[hitCount + 1] = j + lanes[1];
-                hits[hitCount + 2] = j + lanes[2];
-                hits[hitCount + 3] = j + lanes[3];
-                hitCount += static_cast<uint32_t>(lanes[4]);
-            }
-        }
-        _measureHits(self, step.particle[self]->mInvSize, hitCount);
-        for (uint32_t h = 0; h < hitCount; ++h)
-            if (!_visitNeighbor(c, self, h, records, stop))
-                return false;
-        if (c == FT_Cloud && records == 0)
-        {
-            CollisionBehavior* behavior = mBehaviorMatrix[FT_Cloud * FT_Count + FT_Cloud];
-            FluidParticle& sp = *step.particle[self];
-            if (behavior)
-                behavior->mRecords.push_back(FluidCollisionRecord{&sp, &sp, sp.mPosition});
-        }
-        return true;
-    }
-
-    unsigned FluidSimulation::_scanGroup(uint32_t first, float sx, float sy, int selfKey, float cutOff) const
-    {
-        const StepParticles& step = *mStep;
-#if defined(__SSE2__)
-        // Four rows at a time with the same single-precision operations as the scalar form.
-        const __m128 dx = _mm_sub_ps(_mm_loadu_ps(&step.px[first]), _mm_set1_ps(sx));
-        const __m128 dy = _mm_sub_ps(_mm_loadu_ps(&step.py[first]), _mm_set1_ps(sy));
-        const __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
-        const __m128 near = _mm_cmplt_ps(d2, _mm_set1_ps(cutOff));
-        const __m128i later = _mm_cmpgt_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&step.key[first])),
-                                              _mm_set1_epi32(selfKey));
-        return static_cast<unsigned>(_mm_movemask_ps(_mm_and_ps(near, _mm_castsi128_ps(later))));
-#else
-        unsigned hits = 0;
-        for (unsigned lane = 0; lane < StepParticles::SCAN_WIDTH; ++lane)
-        {
-            const float dx = step.px[first + lane] - sx;
-            const float dy = step.py[first + lane] - sy;
-            if (dx * dx + dy * dy < cutOff && step.key[first + lane] > selfKey)
-                hits |= 1u << lane;
-        }
-        return hits;
-#endif
-    }
-
-    FluidSimulation::CellGaps FluidSimulation::_cellGaps(uint32_t cell, float x, float y) const
-    {
+        const float reach = rules.cutOff * 1.001f + 0.001f;
         const int columns = mGrid->getColumns();
-        const int cx = static_cast<int>(cell) % columns;
-        const int cy = static_cast<int>(cell) / columns;
+        const int rows = mGrid->getRows();
+        const int cy = static_cast<int>(ownCell) / columns;
+        const int cx = static_cast<int>(ownCell) - cy * columns;
+        // Border cells also hold the particles clamped in from outside the grid, which lie beyond their cell, so
+        // around them every cell is read.
+        const bool cull = !mNeighborCells[ownCell].touchesBorder;
+        const CellGaps gaps = _cellGaps(cx, cy, sx, sy);
+        // Whether the cell at (dc, dr) from the particle's own may hold a row within reach.
+        const auto reachable = [&gaps, reach](int dc, int dr) {
+            const float gx = dc < 0 ? gaps.left : dc > 0 ? gaps.right : 0.0f;
+            const float gy = dr < 0 ? gaps.up : dr > 0 ? gaps.down : 0.0f;
+            return !(gx >= 0.0f && gy >= 0.0f && gx * gx + gy * gy > reach);
+        };
+
+        const ScanTarget target{step.px.data(), step.py.data(), step.key.data(), step.hitRows.data()};
+        uint32_t hitCount = 0;
+        for (int dc = -1; dc <= 1; ++dc)
+        {
+            const int x = cx + dc;
+            if (x < 0 || x >= columns)
+                continue;
+            int top = std::max(cy - 1, 0);
+            int bottom = std::min(cy + 1, rows - 1);
+            if (cull)
+            {
+                // A corner cell lies at least as far as the side cell between it and the particle.
+                if (!reachable(dc, 0))
+                    continue;
+                if (top < cy && !reachable(dc, -1))
+                    top = cy;
+                if (bottom > cy && !reachable(dc, 1))
+                    bottom = cy;
+            }
+            hitCount = SCAN_ROWS(target, step.columnStart[static_cast<size_t>(x * rows + top)],
+                                 step.columnStart[static_cast<size_t>(x * rows + bottom + 1)], sx, sy, selfKey,
+                                 rules.cutOff, hitCount);
+        }
+        return hitCount;
+    }
+
+    FluidSimulation::CellGaps FluidSimulation::_cellGaps(int cx, int cy, float x, float y) const
+    {
         const float left = mGrid->getOrigin().x + static_cast<float>(cx) * mGrid->getCellWidth();
         const float top = mGrid->getOrigin().y + static_cast<float>(cy) * mGrid->getCellHeight();
         // Rows run downward: the row above lies at greater y.
         return CellGaps{x - left, left + mGrid->getCellWidth() - x, top - y, y - (top + mGrid->getCellHeight())};
     }
 
-    void FluidSimulation::_measureHits(size_t self, float invSize, uint32_t count)
+    void FluidSimulation::_measureHits(const ScanRules& rules, size_t self, float invSize, uint32_t count)
     {
         StepParticles& step = *mStep;
         const uint32_t* hits = step.hitRows.data();
         const float sx = step.px[self];
         const float sy = step.py[self];
+        const float svx = step.velocity[self].x;
+        const float svy = step.velocity[self].y;
+        const bool selfFast = step.speed2[self] > rules.splashSpeed2;
 #if defined(__SSE2__)
         // The same single-precision operations as the scalar form below, four hits at a time; the lanes past
         // the last hit read valid rows and are never used.
@@ -254,14 +418,15 @@ namespace Pondle
         const __m128i one = _mm_set1_epi32(0x3F800000);
         const __m128 minLength = _mm_set1_ps(MIN_DIRECTION_LENGTH);
         const __m128 inv = _mm_set1_ps(invSize);
+        const __m128 selfVx = _mm_set1_ps(svx);
+        const __m128 selfVy = _mm_set1_ps(svy);
+        const __m128 splashSpeed2 = _mm_set1_ps(rules.splashSpeed2);
+        const __m128 fastSelf = _mm_castsi128_ps(_mm_set1_epi32(selfFast ? -1 : 0));
         for (uint32_t h = 0; h < count; h += 4)
         {
-            const __m128 dx = _mm_sub_ps(_mm_setr_ps(step.px[hits[h]], step.px[hits[h + 1]], step.px[hits[h + 2]],
-                                                     step.px[hits[h + 3]]),
-                                         selfX);
-            const __m128 dy = _mm_sub_ps(_mm_setr_ps(step.py[hits[h]], step.py[hits[h + 1]], step.py[hits[h + 2]],
-                                                     step.py[hits[h + 3]]),
-                                         selfY);
+            const uint32_t r0 = hits[h], r1 = hits[h + 1], r2 = hits[h + 2], r3 = hits[h + 3];
+            const __m128 dx = _mm_sub_ps(_mm_setr_ps(step.px[r0], step.px[r1], step.px[r2], step.px[r3]), selfX);
+            const __m128 dy = _mm_sub_ps(_mm_setr_ps(step.py[r0], step.py[r1], step.py[r2], step.py[r3]), selfY);
             const __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
             const __m128 d = _mm_castsi128_ps(
                 _mm_add_epi32(_mm_srai_epi32(_mm_sub_epi32(_mm_castps_si128(d2), one), 1), one));
@@ -274,53 +439,115 @@ namespace Pondle
             _mm_storeu_ps(&step.hitNx[h], nx);
             _mm_storeu_ps(&step.hitNy[h], ny);
             _mm_storeu_ps(&step.hitWeight[h], q);
+            if (rules.splash)
+            {
+                // Either is fast and they meet head on or across; only then does the draw decide.
+                const __m128 fast = _mm_or_ps(
+                    fastSelf,
+                    _mm_cmpgt_ps(_mm_setr_ps(step.speed2[r0], step.speed2[r1], step.speed2[r2], step.speed2[r3]),
+                                 splashSpeed2));
+                const __m128 dot = _mm_add_ps(
+                    _mm_mul_ps(selfVx, _mm_setr_ps(step.velocity[r0].x, step.velocity[r1].x, step.velocity[r2].x,
+                                                   step.velocity[r3].x)),
+                    _mm_mul_ps(selfVy, _mm_setr_ps(step.velocity[r0].y, step.velocity[r1].y, step.velocity[r2].y,
+                                                   step.velocity[r3].y)));
+                const unsigned mask = static_cast<unsigned>(
+                    _mm_movemask_ps(_mm_and_ps(fast, _mm_cmple_ps(dot, _mm_setzero_ps()))));
+                for (unsigned lane = 0; lane < 4; ++lane)
+                    step.hitSplash[h + lane] = static_cast<uint8_t>((mask >> lane) & 1u);
+            }
         }
 #else
         for (uint32_t h = 0; h < count; ++h)
         {
-            const float dx = step.px[hits[h]] - sx;
-            const float dy = step.py[hits[h]] - sy;
+            const size_t j = hits[h];
+            const float dx = step.px[j] - sx;
+            const float dy = step.py[j] - sy;
             const float d = fastSqrt(dx * dx + dy * dy);
             const bool far = d > MIN_DIRECTION_LENGTH;
             step.hitDistance[h] = d;
             step.hitNx[h] = far ? dx / d : dx;
             step.hitNy[h] = far ? dy / d : dy;
             step.hitWeight[h] = std::min(1.0f, std::max(0.0f, 1.0f - d * invSize));
+            step.hitSplash[h] = rules.splash && (selfFast || step.speed2[j] > rules.splashSpeed2) &&
+                                svx * step.velocity[j].x + svy * step.velocity[j].y <= 0.0f;
         }
 #endif
     }
 
-    bool FluidSimulation::_visitNeighbor(int c, size_t self, uint32_t hit, int& records, bool& stop)
+    bool FluidSimulation::_allPlain(const ScanRules& rules, uint32_t count) const
+    {
+        const StepParticles& step = *mStep;
+        unsigned types = 0;
+        for (uint32_t h = 0; h < count; ++h)
+            types |= 1u << typeOfKey(step.key[step.hitRows[h]]);
+        return (types & ~rules.plainTypes) == 0;
+    }
+
+    void FluidSimulation::_drawSplash(const ScanRules& rules, size_t self, uint32_t hit)
+    {
+        const StepParticles& step = *mStep;
+        const size_t j = step.hitRows[hit];
+        if (static_cast<float>(std::rand() % 10001) * 0.0001f <= rules.splashChance)
+            _spawnSplashBubble(step.speed2[self] > step.speed2[j] ? *step.particle[self] : *step.particle[j],
+                               rules.type);
+    }
+
+    bool FluidSimulation::_visitHits(const ScanRules& rules, size_t self, uint32_t count)
     {
         StepParticles& step = *mStep;
-        const size_t j = step.hitRows[hit];
-        const int otherType = typeOfKey(step.key[j]);
-        if (ignores(c, otherType))
-            return true;
-        const bool densityPair = isDensityPair(c, otherType);
-        if (!densityPair && stop)
-            return true;
-        if (mPairCount >= static_cast<uint32_t>(MAX_PAIRS))
-            return false;
-        const float d = step.hitDistance[hit];
-        const float nx = step.hitNx[hit];
-        const float ny = step.hitNy[hit];
+        const int c = rules.type;
         FluidParticle& sp = *step.particle[self];
-        if (densityPair)
-        {
-            const float q = step.hitWeight[hit];
+        // The particle's own sums stay in registers: no other hit is this row.
+        float density = step.density[self];
+        float nearDensity = step.nearDensity[self];
+        // Hit h as a density pair: both densities and the pair record.
+        const auto addDensityPair = [this, &step, self, &density, &nearDensity](uint32_t h) {
+            const size_t j = step.hitRows[h];
+            const float q = step.hitWeight[h];
             const float q2 = q * q;
             const float q3 = q2 * q;
-            step.density[self] += q2;
-            step.nearDensity[self] += q3;
+            density += q2;
+            nearDensity += q3;
             step.density[j] += q2;
             step.nearDensity[j] += q3;
-            mPairs[mPairCount++] = PackedPair{static_cast<int>(self), static_cast<int>(j), d, q, nx, ny};
-        }
-        if (!stop)
+            mPairs[mPairCount++] = PackedPair{static_cast<int>(self), static_cast<int>(j), step.hitDistance[h], q,
+                                              Vector2(step.hitNx[h], step.hitNy[h])};
+        };
+        int records = 0;
+        bool stop = false;
+        bool capped = false;
+        uint32_t h = 0;
+        if (mPairCount + count <= static_cast<uint32_t>(MAX_PAIRS) && _allPlain(rules, count))
         {
-            CollisionBehavior* behavior = mBehaviorMatrix[c * FT_Count + otherType];
-            if (behavior)
+            // Every hit a density pair without a contact behaviour, and the cap out of reach: only the sums, the
+            // pairs and the splash draws remain, in the same order.
+            for (; h < count; ++h)
+            {
+                addDensityPair(h);
+                if (rules.splash && step.hitSplash[h])
+                    _drawSplash(rules, self, h);
+            }
+        }
+        for (; h < count; ++h)
+        {
+            const size_t j = step.hitRows[h];
+            const int otherType = typeOfKey(step.key[j]);
+            if (rules.ignores[otherType])
+                continue;
+            const bool densityPair = rules.densityPair[otherType];
+            if (!densityPair && stop)
+                continue;
+            if (mPairCount >= static_cast<uint32_t>(MAX_PAIRS))
+            {
+                capped = true;
+                break;
+            }
+            const float d = step.hitDistance[h];
+            if (densityPair)
+                addDensityPair(h);
+            CollisionBehavior* behavior = rules.behavior[otherType];
+            if (!stop && behavior)
             {
                 const float limit = c == FT_Cloud && otherType == FT_Cloud ? sp.mSize : mCollisionDistance;
                 if (d < limit)
@@ -329,65 +556,79 @@ namespace Pondle
                     behavior->mRecords.push_back(
                         FluidCollisionRecord{&sp, other, (sp.mPosition + other->mPosition) * 0.5f});
                     ++records;
-                    stop = !recordsMany(c, otherType);
+                    stop = !rules.recordsMany[otherType];
                 }
             }
+            if (rules.splash && step.hitSplash[h])
+                _drawSplash(rules, self, h);
         }
-        const FluidDescription& description = mFluids[static_cast<size_t>(c)].description;
-        if (description.mSplashBubbles)
-        {
-            const float svx = step.vx[self];
-            const float svy = step.vy[self];
-            const float uvx = step.vx[j];
-            const float uvy = step.vy[j];
-            const float selfSpeed2 = svx * svx + svy * svy;
-            const float otherSpeed2 = uvx * uvx + uvy * uvy;
-            if ((selfSpeed2 > description.mSplashSpeedSquared || otherSpeed2 > description.mSplashSpeedSquared) &&
-                svx * uvx + svy * uvy <= 0.0f &&
-                static_cast<float>(std::rand() % 10001) * 0.0001f <= description.mSplashChance)
-                _spawnSplashBubble(selfSpeed2 > otherSpeed2 ? sp : *step.particle[j], c);
-        }
+        step.density[self] = density;
+        step.nearDensity[self] = nearDensity;
+        if (capped)
+            return false;
+        if (c == FT_Cloud && records == 0 && rules.behavior[FT_Cloud])
+            rules.behavior[FT_Cloud]->mRecords.push_back(FluidCollisionRecord{&sp, &sp, sp.mPosition});
         return true;
     }
 
     void FluidSimulation::_applyPressureAndViscosity(float dt)
     {
+        // A particle's pairs are consecutive (it found them all in its scan) and no other pair of its run has it
+        // as b, so its force stays in a register over the run: the same sums in the same order, without waiting
+        // on each store.
         StepParticles& step = *mStep;
-        for (uint32_t i = 0; i < mPairCount; ++i)
+        Vector2* force = step.force.data();
+        const PackedPair* pairs = mPairs.data();
+        for (uint32_t i = 0; i < mPairCount;)
         {
-            const PackedPair& pair = mPairs[i];
-            const size_t a = static_cast<size_t>(pair.a);
-            const size_t b = static_cast<size_t>(pair.b);
+            const size_t a = static_cast<size_t>(pairs[i].a);
             const FluidDescription& description = mFluids[static_cast<size_t>(typeOfKey(step.key[a]))].description;
-            const float pressure =
-                description.mStiffness * (step.density[a] + step.density[b] - 2.0f * description.mRestDensity) *
-                    pair.weight +
-                description.mNearStiffness * (step.nearDensity[a] + step.nearDensity[b]) * (pair.weight * pair.weight);
-            const float half = pressure * 0.5f;
-            step.fx[a] -= pair.nx * half;
-            step.fy[a] -= pair.ny * half;
-            step.fx[b] += pair.nx * half;
-            step.fy[b] += pair.ny * half;
+            const float stiffness = description.mStiffness;
+            const float nearStiffness = description.mNearStiffness;
+            const float restDensities = 2.0f * description.mRestDensity;
+            const float densityA = step.density[a];
+            const float nearDensityA = step.nearDensity[a];
+            Lanes2 forceA = Lanes2::load(force[a]);
+            for (; i < mPairCount && static_cast<size_t>(pairs[i].a) == a; ++i)
+            {
+                const PackedPair& pair = pairs[i];
+                const size_t b = static_cast<size_t>(pair.b);
+                const float pressure =
+                    stiffness * (densityA + step.density[b] - restDensities) * pair.weight +
+                    nearStiffness * (nearDensityA + step.nearDensity[b]) * (pair.weight * pair.weight);
+                const Lanes2 push = Lanes2::load(pair.direction) * (pressure * 0.5f);
+                forceA = forceA - push;
+                (Lanes2::load(force[b]) + push).store(force[b]);
+            }
+            forceA.store(force[a]);
         }
 
+        // Pairs whose velocities point apart or across get no viscosity. Which they are follows no pattern, so
+        // the sums are chosen by mask rather than by branch: each sum either takes its term or keeps its bits.
         const float halfInvDt = 0.5f / dt;
-        for (uint32_t i = 0; i < mPairCount; ++i)
+        const Vector2* velocity = step.velocity.data();
+        for (uint32_t i = 0; i < mPairCount;)
         {
-            const PackedPair& pair = mPairs[i];
-            const size_t a = static_cast<size_t>(pair.a);
-            const size_t b = static_cast<size_t>(pair.b);
-            if (!(step.vx[a] * step.vx[b] + step.vy[a] * step.vy[b] > 0.0f))
-                continue;
-            const float mx = (step.vx[a] + step.vx[b]) * 0.5f;
-            const float my = (step.vy[a] + step.vy[b]) * 0.5f;
-            const float ka = halfInvDt * pair.weight *
-                             mFluids[static_cast<size_t>(typeOfKey(step.key[a]))].description.mViscosity * step.mass[a];
-            const float kb = halfInvDt * pair.weight *
-                             mFluids[static_cast<size_t>(typeOfKey(step.key[b]))].description.mViscosity * step.mass[b];
-            step.fx[a] += (mx - step.vx[a]) * ka;
-            step.fy[a] += (my - step.vy[a]) * ka;
-            step.fx[b] += (mx - step.vx[b]) * kb;
-            step.fy[b] += (my - step.vy[b]) * kb;
+            const size_t a = static_cast<size_t>(pairs[i].a);
+            const float viscosityA = step.viscosity[a];
+            const float massA = step.mass[a];
+            const Vector2 vA = velocity[a];
+            const Lanes2 velocityA = Lanes2::load(vA);
+            Lanes2 forceA = Lanes2::load(force[a]);
+            for (; i < mPairCount && static_cast<size_t>(pairs[i].a) == a; ++i)
+            {
+                const PackedPair& pair = pairs[i];
+                const size_t b = static_cast<size_t>(pair.b);
+                const Vector2 vB = velocity[b];
+                const bool along = vA.x * vB.x + vA.y * vB.y > 0.0f;
+                const Lanes2 velocityB = Lanes2::load(vB);
+                const Lanes2 mean = (velocityA + velocityB) * 0.5f;
+                const float ka = halfInvDt * pair.weight * viscosityA * massA;
+                const float kb = halfInvDt * pair.weight * step.viscosity[b] * step.mass[b];
+                forceA = forceA.plusWhere(along, (mean - velocityA) * ka);
+                Lanes2::load(force[b]).plusWhere(along, (mean - velocityB) * kb).store(force[b]);
+            }
+            forceA.store(force[a]);
         }
     }
 
@@ -410,7 +651,7 @@ namespace Pondle
             FluidParticle& p = *step.particle[r];
             p.mDensity = step.density[r];
             p.mNearDensity = step.nearDensity[r];
-            p.mAcceleration = Vector2(step.fx[r], step.fy[r]);
+            p.mAcceleration = step.force[r];
         }
     }
 
@@ -492,50 +733,83 @@ namespace Pondle
                         mHoldList.end());
     }
 
-    void FluidSimulation::applyParticleConstraints()
+    void FluidSimulation::_prepareConstraints()
     {
+        // The pairs the constraint passes act on (neither particle cloud), by runs of the same a, with what does
+        // not move between the passes worked out once: the contact distance, its square's bits and the weight.
         StepParticles& step = *mStep;
         for (size_t r = 0; r < static_cast<size_t>(step.count); ++r)
         {
-            const FluidParticle& p = *step.particle[r];
-            step.px[r] = p.mPosition.x;
-            step.py[r] = p.mPosition.y;
-            step.radius[r] = p.mSize;
-            step.mass[r] = p.mMass;
+            step.radius[r] = step.particle[r]->mSize;
+            step.mass[r] = step.particle[r]->mMass;
         }
-        for (uint32_t i = 0; i < mPairCount; ++i)
+        const PackedPair* pairs = mPairs.data();
+        step.constraintRunCount = 0;
+        uint32_t kept = 0;
+        for (uint32_t i = 0; i < mPairCount;)
         {
-            const PackedPair& pair = mPairs[i];
-            const size_t a = static_cast<size_t>(pair.a);
-            const size_t b = static_cast<size_t>(pair.b);
-            if (typeOfKey(step.key[a]) == FT_Cloud || typeOfKey(step.key[b]) == FT_Cloud)
-                continue;
-            const float minD = (step.radius[a] + step.radius[b]) * 0.5f * CONSTRAINT_DISTANCE_FACTOR;
-            const float dx = step.px[b] - step.px[a];
-            const float dy = step.py[b] - step.py[a];
-            const float d2 = dx * dx + dy * dy;
+            const int a = pairs[i].a;
+            const bool cloud = typeOfKey(step.key[static_cast<size_t>(a)]) == FT_Cloud;
+            const uint32_t first = kept;
+            for (; i < mPairCount && pairs[i].a == a; ++i)
+            {
+                const int b = pairs[i].b;
+                if (cloud || typeOfKey(step.key[static_cast<size_t>(b)]) == FT_Cloud)
+                    continue;
+                step.constraints[kept++] = step.constraintFor(a, b);
+            }
+            if (kept != first)
+                step.constraintRuns[step.constraintRunCount++] = StepParticles::ConstraintRun{static_cast<size_t>(a), first, kept};
+        }
+    }
+
+    void FluidSimulation::applyParticleConstraints()
+    {
+        StepParticles& step = *mStep;
+        // The world's pass between the two may turn a particle into another fluid in the same slot: its size and
+        // mass are then new, and the pairs' contact distances and weights are worked out again.
+        bool changed = false;
+        for (size_t r = 0; r < static_cast<size_t>(step.count); ++r)
+        {
+            const FluidParticle& p = *step.particle[r];
+            step.position[r] = p.mPosition;
+            changed = changed || floatBits(p.mSize) != floatBits(step.radius[r]) ||
+                      floatBits(p.mMass) != floatBits(step.mass[r]);
+        }
+        if (changed)
+            _prepareConstraints();
+        for (uint32_t run = 0; run < step.constraintRunCount; ++run)
+            _constrainRun(run);
+        for (size_t r = 0; r < static_cast<size_t>(step.count); ++r)
+            step.particle[r]->mPosition = step.position[r];
+    }
+
+    void FluidSimulation::_constrainRun(uint32_t index)
+    {
+        // As in the pressure pass, the scanned particle's position stays in a register over its run of pairs.
+        StepParticles& step = *mStep;
+        const StepParticles::ConstraintRun& run = step.constraintRuns[index];
+        const StepParticles::ConstraintPair* constraints = step.constraints.data();
+        Vector2* positions = step.position.data();
+        // x and y side by side: one division for both components.
+        Lanes2 pa = Lanes2::load(positions[run.a]);
+        for (uint32_t i = run.first; i < run.end; ++i)
+        {
+            const StepParticles::ConstraintPair& pair = constraints[i];
+            Vector2& target = positions[pair.b];
+            const Lanes2 pb = Lanes2::load(target);
+            const Lanes2 delta = pb - pa;
+            const float d2 = delta.lengthSquared();
             // Only overlaps deeper than ten units in the last place, so touching pairs do not jitter.
-            if (!(floatBits(d2) + 10 < floatBits(minD * minD)))
+            if (!(floatBits(d2) + 10 < pair.minDistance2Bits))
                 continue;
             const float d = fastSqrt(d2);
-            float nx = dx;
-            float ny = dy;
-            if (d > MIN_DIRECTION_LENGTH)
-            {
-                nx = dx / d;
-                ny = dy / d;
-            }
-            const float w = step.mass[b] / (step.mass[a] + step.mass[b]);
-            const float push = (minD - d) * CONSTRAINT_RESOLUTION_FACTOR;
-            const float pushX = nx * push;
-            const float pushY = ny * push;
-            step.px[a] -= pushX * w;
-            step.py[a] -= pushY * w;
-            step.px[b] += pushX * (1.0f - w);
-            step.py[b] += pushY * (1.0f - w);
+            const Lanes2 n = d > MIN_DIRECTION_LENGTH ? delta / d : delta;
+            const Lanes2 push = n * ((pair.minDistance - d) * CONSTRAINT_RESOLUTION_FACTOR);
+            pa = pa - push * pair.weight;
+            (pb + push * (1.0f - pair.weight)).store(target);
         }
-        for (size_t r = 0; r < static_cast<size_t>(step.count); ++r)
-            step.particle[r]->mPosition = Vector2(step.px[r], step.py[r]);
+        pa.store(positions[run.a]);
     }
 
     FluidPair FluidSimulation::getPair(int i) const
@@ -550,6 +824,6 @@ namespace Pondle
                          description.mRestDensity,
                          pair.distance,
                          pair.weight,
-                         Vector2(pair.nx, pair.ny)};
+                         pair.direction};
     }
 }

@@ -37,48 +37,86 @@ namespace Pondle
     /// density, pressure and viscosity passes work on these rows and the results go back to the particles.
     struct FluidSimulation::StepParticles
     {
-        static constexpr size_t SCAN_WIDTH = 4;
+        /// The widest group of rows the scan reads at once.
+        static constexpr size_t SCAN_WIDTH = 8;
 
         StepParticles(int cellCount, int slotsPerFluid)
-            : cellStart(static_cast<size_t>(cellCount) + 1), decorationVisited(DECORATION_SET_SIZE)
+            : columnStart(static_cast<size_t>(cellCount) + 1), decorationVisited(DECORATION_SET_SIZE)
         {
             const size_t rows = static_cast<size_t>(slotsPerFluid) * PondleConstants::FT_Count;
-            // The scan reads whole groups of four rows; the padding keeps the last group inside the arrays.
+            // The scan reads whole groups of rows; the padding keeps the last group inside the arrays.
             px.resize(rows + SCAN_WIDTH);
             py.resize(rows + SCAN_WIDTH);
             key.resize(rows + SCAN_WIDTH);
-            vx.resize(rows);
-            vy.resize(rows);
-            fx.resize(rows);
-            fy.resize(rows);
+            position.resize(rows);
+            velocity.resize(rows);
+            speed2.resize(rows);
+            force.resize(rows);
             mass.resize(rows);
+            viscosity.resize(rows);
             radius.resize(rows);
             hitRows.resize(rows + SCAN_WIDTH);
             hitDistance.resize(rows + SCAN_WIDTH);
             hitNx.resize(rows + SCAN_WIDTH);
             hitNy.resize(rows + SCAN_WIDTH);
             hitWeight.resize(rows + SCAN_WIDTH);
+            hitSplash.resize(rows + SCAN_WIDTH);
             density.resize(rows);
             nearDensity.resize(rows);
             particle.resize(rows);
+            constraints.resize(static_cast<size_t>(MAX_PAIRS));
+            constraintRuns.resize(rows);
             for (std::vector<int>& slots : rowOfSlot)
                 slots.assign(static_cast<size_t>(slotsPerFluid), -1);
         }
 
+        /// A pair the constraint passes act on, with what stays fixed between them.
+        struct ConstraintPair
+        {
+            size_t b;
+            float minDistance;      ///< the contact distance
+            int32_t minDistance2Bits; ///< floatBits of its square
+            float weight;           ///< b's share of the mass, a's part of each push
+        };
+        /// The constraint pairs first .. end - 1, all of particle a.
+        struct ConstraintRun
+        {
+            size_t a;
+            uint32_t first;
+            uint32_t end;
+        };
+
+        /// The constraint pair of rows a and b from their gathered radii and masses.
+        ConstraintPair constraintFor(int a, int b) const
+        {
+            const size_t i = static_cast<size_t>(a);
+            const size_t j = static_cast<size_t>(b);
+            const float minD = (radius[i] + radius[j]) * 0.5f * PondleConstants::CONSTRAINT_DISTANCE_FACTOR;
+            return ConstraintPair{j, minD, floatBits(minD * minD), mass[j] / (mass[i] + mass[j])};
+        }
+
         int count = 0;
-        std::vector<uint32_t> cellStart;    ///< rows of cell c: cellStart[c] .. cellStart[c + 1] - 1
-        std::vector<float> px, py;           ///< positions: at the density pass, then those the constraints move
+        /// Cells column by column: the rows of the cell at (column x, row y) start at columnStart[x * rows + y].
+        std::vector<uint32_t> columnStart;
+        std::vector<float> px, py;           ///< positions at the density pass
+        std::vector<Kelvane::Vector2> position; ///< the positions the constraint passes move
         std::vector<int> key;                ///< scanKey of each row
-        std::vector<float> vx, vy;
-        std::vector<float> fx, fy;
+        std::vector<Kelvane::Vector2> velocity;
+        std::vector<float> speed2;           ///< squared speeds, for the splash test
+        std::vector<Kelvane::Vector2> force;   ///< force accumulators, x and y side by side
         std::vector<float> mass;
-        std::vector<float> radius; ///< kernel radii, gathered by the constraint pass
+        std::vector<float> viscosity;        ///< of each row's fluid
+        std::vector<float> radius; ///< kernel radii the constraint pairs were worked out from
         std::vector<float> density, nearDensity;
         std::vector<FluidParticle*> particle;
         std::vector<uint32_t> hitRows;       ///< the neighbour scan's rows within reach of one particle
         std::vector<float> hitDistance;      ///< per hit: the distance by the fast square root
         std::vector<float> hitNx, hitNy;     ///< per hit: the unit direction to it (the offset when too close)
         std::vector<float> hitWeight;        ///< per hit: the kernel weight 1 - d / h, clamped to 0 .. 1
+        std::vector<uint8_t> hitSplash;      ///< per hit: fast and meeting head on, so a splash may be drawn
+        std::vector<ConstraintPair> constraints;
+        std::vector<ConstraintRun> constraintRuns;
+        uint32_t constraintRunCount = 0;
         std::vector<int> rowOfSlot[PondleConstants::FT_Count];
         std::vector<char> decorationVisited;
     };
@@ -90,7 +128,6 @@ namespace Pondle
         int b;
         float distance;
         float weight;
-        float nx;
-        float ny;
+        Kelvane::Vector2 direction; ///< unit vector from a toward b (the offset when they nearly coincide)
     };
 }

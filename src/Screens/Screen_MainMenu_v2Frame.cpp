@@ -140,6 +140,8 @@ namespace Pondle
         {
             broadcastMessage(MID_RequestAuthenticatePlayer);
             broadcastMessage(MID_RequestAssetCatalogCheck);
+            // The hint dialogue shows this count; until it is read the player seems to hold no tokens.
+            GameSettings::currency.init();
             mStartupMessagesSent = true;
         }
         _updateNudgeOrIdle(dt);

@@ -84,6 +84,9 @@ namespace Pondle
         if (!result || *static_cast<int*>(result) != Kelvane::WidgetHelper::LR_Built)
             return;
         AudioSwitches::showStates(mWidgetManager, AudioSwitches::SETTINGS_SCREEN);
+        // The cloud switch keeps its layout state unless the platform says the cloud is there; its caption must
+        // match that state, not the layout's text.
+        AudioSwitches::updateCaption(mWidgetManager, CLOUD_TOGGLE, CLOUD_CAPTION);
         if (auto* languages = dynamic_cast<Kelvane::Widget_PushButton*>(mWidgetManager->getWidget(LANGUAGES_BUTTON)))
         {
             languages->mText = kLanguagesIcon + Kelvane::TextManager::getString("LANGUAGES");

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <Kelvane/Containers/Callback.h>
@@ -163,12 +165,18 @@ TEST_F(FontGeneratorTest, AnOutlineWidensEveryGlyphAndRingsItsInkInTheOutlineCol
     while (x < x0 + int(ringed.size.x) && pixel(x)[3] < 250)
         ++x;
     ASSERT_LT(x, x0 + int(ringed.size.x));
-    EXPECT_EQ(options.outlineRGB[0], pixel(x)[0]);
-    EXPECT_EQ(options.outlineRGB[2], pixel(x)[2]);
+    // The colour is premultiplied by the alpha, as the engine blends it.
+    EXPECT_EQ((options.outlineRGB[0] * pixel(x)[3] + 127) / 255, pixel(x)[0]);
+    EXPECT_EQ((options.outlineRGB[2] * pixel(x)[3] + 127) / 255, pixel(x)[2]);
     while (x < x0 + int(ringed.size.x) && pixel(x)[0] < 250)
         ++x;
     ASSERT_LT(x, x0 + int(ringed.size.x));
     EXPECT_EQ(255, pixel(x)[3]);
+
+    // No channel of any page pixel outweighs its alpha: a clear pixel adds nothing where it is drawn.
+    for (const PondleTools::GeneratedFont* page : {&plainPage, &outlinedPage})
+        for (size_t i = 0; i < page->rgba.size(); i += 4)
+            ASSERT_LE(std::max({page->rgba[i], page->rgba[i + 1], page->rgba[i + 2]}), page->rgba[i + 3]) << i / 4;
 
     options.outline = 17;
     EXPECT_FALSE(PondleTools::generateFont(ttf, options, outlinedPage, error));

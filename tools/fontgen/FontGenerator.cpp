@@ -125,6 +125,14 @@ namespace PondleTools
                 }
             }
         }
+        // The engine blends sprites as premultiplied colour (one, one minus source alpha) and loads pages as they
+        // are, so a clear pixel that kept its colour would add it around every glyph.
+        void premultiply(std::vector<unsigned char>& rgba)
+        {
+            for (size_t i = 0; i < rgba.size(); i += 4)
+                for (size_t c = 0; c < 3; ++c)
+                    rgba[i + c] = static_cast<unsigned char>((rgba[i + c] * rgba[i + 3] + 127) / 255);
+        }
     }
 
     std::vector<unsigned> asciiCodePoints()
@@ -231,6 +239,7 @@ namespace PondleTools
         }
         if (options.outline > 0)
             drawOutlines(glyphs, coverage, width, options, out.rgba);
+        premultiply(out.rgba);
 
         std::vector<std::string> kernings;
         if (options.kerning)

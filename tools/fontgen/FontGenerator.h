@@ -25,7 +25,7 @@ namespace PondleTools
         std::string xml;                  ///< the font file (root "font")
         int pageWidth = 0;                ///< pixels, a power of two
         int pageHeight = 0;
-        std::vector<unsigned char> rgba;  ///< page pixels, row-major, white with the glyph coverage as alpha
+        std::vector<unsigned char> rgba;  ///< page pixels, row-major, the glyph coverage as alpha, colour premultiplied
         int glyphCount = 0;
         int kerningCount = 0;
     };

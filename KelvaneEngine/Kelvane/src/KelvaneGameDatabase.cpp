@@ -158,7 +158,8 @@ namespace Kelvane
         const int user = getDatabaseVersion(key, mUserDatabasePath);
         const int bundle = _readBundleDatabaseVersion(key);
         const int steps = (user == -1 || bundle == -1) ? 1 : bundle - user;
-        Logger::printf("TRV_CONTEXT", Logger::FATAL, "Num Steps Path: %i", steps);
+        // A count, not a failure: it stays below what a shipped build writes.
+        Logger::printf("TRV_CONTEXT", Logger::INFO, "Num Steps Path: %i\n", steps);
         return steps;
     }
 

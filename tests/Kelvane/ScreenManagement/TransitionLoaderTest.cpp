@@ -1,6 +1,7 @@
 #include <Kelvane/ScreenManagement/TransitionLoader.h>
 
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -52,18 +53,16 @@ namespace
 
     TEST(TransitionLoader, FactoriesAreAskedInRegistrationOrder)
     {
-        static bool registered = false; // factories are never removed: register once per program
-        if (!registered)
-        {
-            EXPECT_EQ(TransitionLoader::createTransition(77), nullptr) << "before the game registers its factories";
-            TransitionLoader::mTransitionFunctions.push_back(Kelvane::CreateCallbackPtr(&firstGameFactory));
-            TransitionLoader::mTransitionFunctions.push_back(Kelvane::CreateCallbackPtr(&secondGameFactory));
-            registered = true;
-        }
+        // The list is put back afterwards: later tests make transitions of these ids with factories of their own.
+        const std::vector<Kelvane::SharedPtr<Kelvane::Callback>> engineOnly = TransitionLoader::mTransitionFunctions;
+        EXPECT_EQ(TransitionLoader::createTransition(77), nullptr) << "before the game registers its factories";
+        TransitionLoader::mTransitionFunctions.push_back(Kelvane::CreateCallbackPtr(&firstGameFactory));
+        TransitionLoader::mTransitionFunctions.push_back(Kelvane::CreateCallbackPtr(&secondGameFactory));
         EXPECT_EQ(factoryOf(76), 1);
         EXPECT_EQ(factoryOf(77), 1) << "both know it: the first registered wins";
         EXPECT_EQ(factoryOf(78), 2);
         EXPECT_EQ(factoryOf(79), 0);
+        TransitionLoader::mTransitionFunctions = engineOnly;
     }
 
     TEST(TransitionLoader, TheBaseTransitionIsDoneAtOnce)

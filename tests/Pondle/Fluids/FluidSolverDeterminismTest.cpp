@@ -82,3 +82,33 @@ TEST(FluidSolverDeterminismTest, ADamBreakEndsOnTheRecordedPositions)
     EXPECT_EQ(hashes[0], hashes[1]);
     EXPECT_EQ(hashes[0], RECORDED) << std::hex << "0x" << hashes[0];
 }
+
+TEST(FluidSolverDeterminismTest, AParticleGivenANewSizeAndMassBetweenTheConstraintPassesIsPushedByItsNewValues)
+{
+    // The world's pass between the two constraint passes may put a particle of another fluid into a slot: the
+    // constraint pairs must then be worked out again from its new size and mass, as the plain walk reads them.
+    PondleTest::FluidBox box;
+    std::unique_ptr<FluidSimulation> fast = damBreak(box);
+    std::unique_ptr<FluidSimulation> plain = damBreak(box);
+    SolverStepper solver{*fast};
+    PondleTest::PlainFluidStepper reference(*plain);
+    run(solver, *fast, box, 20);
+    run(reference, *plain, box, 20);
+    fast->update(STEP);
+    reference.update(STEP);
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        for (FluidSimulation* sim : {fast.get(), plain.get()})
+        {
+            Pondle::FluidParticle& p = sim->getParticlesForFluid(FT_Water).at(37 + pass * 60);
+            p.mMass = 0.25f;
+            p.mSize = 3.0f;
+        }
+        fast->applyParticleConstraints();
+        reference.applyParticleConstraints();
+    }
+    EXPECT_EQ(PondleTest::positionHash(*fast), PondleTest::positionHash(*plain));
+    run(solver, *fast, box, 10);
+    run(reference, *plain, box, 10);
+    EXPECT_EQ(PondleTest::positionHash(*fast), PondleTest::positionHash(*plain));
+}

@@ -61,7 +61,6 @@ namespace PondleTest
             ::unsetenv("PONDLE_ASSET_SERVER");
             FixedNetwork::uninstall();
             VANT::ZVOAssetManager::setServerURLs("", "");
-            Pondle::PondleGame::setPlatformFactory(nullptr);
         }
 
         /// Boots to the age gate (the save database open) and gives the shell its first network report.

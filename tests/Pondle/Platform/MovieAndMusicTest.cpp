@@ -88,7 +88,6 @@ namespace PondleTest
         {
             AudioKit::setOtherAudioPlaying(false);
             ShellFixture::TearDown();
-            Pondle::PondleGame::setPlatformFactory(nullptr);
         }
 
         /// Asks the bridge to play the movie at `path`; false when the request was consumed.

@@ -56,8 +56,6 @@ namespace PondleTest
                                      "PONDLE_SOCIAL_PAGE_APP_LINK"})
                 ::unsetenv(name);
             ShellFixture::TearDown();
-            // The next programs' tests name the platform themselves.
-            Pondle::PondleGame::setPlatformFactory(nullptr);
         }
 
         /// The bridge's answer to `id` with `properties`: consumed or not; the broadcasts are in mRecorder.

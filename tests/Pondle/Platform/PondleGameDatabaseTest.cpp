@@ -76,6 +76,22 @@ TEST_F(LinuxGameDatabaseTest, TheVersionIsTheSettingsRowOrMinusOneAndTheDatabase
     }
 }
 
+// A first start has no save yet: counting the steps and installing the initial copy is routine, so nothing of it
+// reaches the fatal level a shipped build writes.
+TEST_F(LinuxGameDatabaseTest, AFirstStartInstallsTheInitialCopyWithoutAFatalLine)
+{
+    std::filesystem::remove(userPath());
+    int steps = 0;
+    const std::string log = PondleTest::loggedDuring([&] {
+        steps = game.getNumberOfDatabaseUpdateSteps(PondleTest::kSaveKey);
+        game.updateDatabase(PondleTest::kSaveKey);
+    });
+    EXPECT_EQ(steps, 1);
+    EXPECT_EQ(game.getDatabaseVersion(PondleTest::kSaveKey, userPath()), 7) << "the initial copy is in place";
+    EXPECT_EQ(log.find("FATAL"), std::string::npos) << log;
+    EXPECT_NE(log.find("Num Steps Path: 1\n"), std::string::npos) << log;
+}
+
 TEST_F(LinuxGameDatabaseTest, ALockedSaveDatabaseReadsAsNoVersionButIsNeverReplaced)
 {
     ASSERT_TRUE(PondleTest::makeDatabase(userPath(), PondleTest::settingsAt(3) + ";CREATE TABLE Progress (Stars INTEGER);"

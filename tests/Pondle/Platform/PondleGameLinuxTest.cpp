@@ -145,6 +145,17 @@ TEST_F(LinuxGameTest, AuthenticationRequestIsConsumedAndAnsweredOnceWithOrWithou
     EXPECT_TRUE(game.getGameCentre()->isPlayerAuthenticated());
 }
 
+TEST_F(LinuxGameTest, ASecondInitialisationReplacesTheGameCentreCleanly)
+{
+    game.initialize();
+    game.initialize();
+    ASSERT_NE(game.getGameCentre(), nullptr);
+    Kelvane::Message request(Kelvane::MC_Game, Pondle::MID_RequestAuthenticatePlayer);
+    Kelvane::BroadcastManager::getInstancePtr()->messageTx(request);
+    EXPECT_EQ(later.ids, std::vector<int>{Pondle::MID_NotifyPlayerAuthenticated});
+    EXPECT_TRUE(game.getGameCentre()->isPlayerAuthenticated());
+}
+
 TEST_F(LinuxGameTest, AnUnansweredMessageGoesToTheBridgeThenTheEngineAndStaysForLaterReceivers)
 {
     game.initialize();

@@ -53,6 +53,8 @@ namespace PondleTest
         void TearDown() override
         {
             mController.reset();
+            // The controller names the Linux game as the platform's; the next test starts with none.
+            Pondle::PondleGame::setPlatformFactory(nullptr);
             resetScreenManagerState();
             Kelvane::DatabaseManager::closeDatabase(Pondle::PondleGame::SAVE_DATABASE_KEY);
             Kelvane::SoundManager::teardown();

@@ -130,6 +130,32 @@ TEST_F(AgeGateScreenTest, DrawsTheShadedBackdropAndTheWheel)
     EXPECT_FALSE(PondleTest::sameColor(shaded, pixelAt(WIDTH / 2, int(0.42f * HEIGHT)))) << "the wheel";
 }
 
+// The question and the chosen age sit on the dark panel, so their ink must be light to be read at all.
+TEST_F(AgeGateScreenTest, TheAgeLabelIsLightInkOnTheDarkPanel)
+{
+    Screen_AgeGate* gate = open(true);
+    const Kelvane::Widget* label = widgetOf(gate, 22);
+    const Kelvane::Vector2 centre = label->getWorldPosition2D();
+    const Kelvane::Vector2 scale = label->getWorldScale2D();
+    const Kelvane::Vector2 half(0.5f * label->mBaseSize.x * scale.x, 0.5f * label->mBaseSize.y * scale.y);
+    for (int age : {-1, 42})
+    {
+        SCOPED_TRACE(age);
+        turnTo(gate, age);
+        clear(Kelvane::Color(0, 0, 0, 255));
+        gate->draw(1);
+        const std::vector<Kelvane::Color> pixels = readPixels();
+        int light = 0;
+        for (int row = int(centre.y - half.y); row < int(centre.y + half.y); ++row)
+            for (int column = int(centre.x - half.x); column < int(centre.x + half.x); ++column)
+            {
+                const Kelvane::Color& c = pixels[size_t(row * WIDTH + column)];
+                light += c.r > 200 && c.g > 200 && c.b > 200;
+            }
+        EXPECT_GT(light, 30);
+    }
+}
+
 // Drawn headless on the generated content: the frame lies over the wheel, so its window must let the cells and
 // their digits through. The blank entry shows an empty cell between 99 above and 1 below; a chosen age shows
 // its digits in the centre cell.

@@ -39,7 +39,6 @@ namespace PondleTest
         static void _resetFlags()
         {
             Pondle::downloading = false;
-            Pondle::GameSettings::game2challenge = false;
             Pondle::GameSettings::localeIsUSA = false;
         }
     };

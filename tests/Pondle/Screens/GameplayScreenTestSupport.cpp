@@ -1,5 +1,8 @@
 #include "GameplayScreenTestSupport.h"
 
+#include "ContentSave.h"
+#include "NavigationState.h"
+
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Pondle/Core/GameSettings.h>
@@ -29,13 +32,16 @@ namespace PondleTest
     void GameplayScreenFixture::SetUp()
     {
         GLTestFixture::SetUp();
+        // The served files stand in front of the content, which gives the rest (the widgets' curves): the engine
+        // keeps a curve it could not read as a miss for the program's life.
+        useGameContent();
         savedScreen = Kelvane::ScreenCoord::sScreenSize;
         savedSeverity = Kelvane::Logger::mMinimalSeverityToLog;
         Kelvane::Logger::mMinimalSeverityToLog = Kelvane::Logger::ERROR;
         Kelvane::ScreenCoord::sScreenSize = Kelvane::Vector2(320.0f, 480.0f);
         files.add(Pondle::Screen_Game::LAYOUT_PATH, HUD_LAYOUT);
+        resetNavigationState();
         Pondle::GameSettings::currentLevelIsBonus = false;
-        Pondle::GameSettings::currentLevelIsChallenge = false;
         Pondle::GameSettings::currentLevelName = "NULL";
         Pondle::GameSettings::musicOn = false;
         Pondle::GameSettings::gamePaused = false;
@@ -45,6 +51,7 @@ namespace PondleTest
     {
         screen.reset();
         Kelvane::TextureManager::getManager()->clearTexture(LEVEL);
+        resetNavigationState();
         Kelvane::ScreenCoord::sScreenSize = savedScreen;
         Kelvane::Logger::mMinimalSeverityToLog = savedSeverity;
         GLTestFixture::TearDown();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "AtlasImages.h"
 #include "MenuScreenBench.h"
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
 #include <Kelvane/IO/DatabaseManager.h>
@@ -187,6 +188,38 @@ TEST_F(HintTokensTest, TheDialogueShowsTheCountAndSpendsThroughItsBroadcast)
     EXPECT_EQ("pop", queueText());
     frames(1);
     EXPECT_EQ("", stackText());
+}
+
+// Drawn headless: the panel lies over the dimmed level, undimmed itself, and its buttons lie on it, each button
+// inside the panel and at the size the layout gives it.
+TEST_F(HintTokensTest, TheDialoguesButtonsAreDrawnOverItsPanel)
+{
+    PondleTest::loadAtlasAfresh("/Pondle/Textures/ui_atlas.imagelist",
+                                {"/Pondle/Textures/panel.png", "/Pondle/Textures/btn_wide.png",
+                                 "/Pondle/Textures/btn_wide_blue.png", "/Pondle/Textures/btn_back.png"});
+    Kelvane::PropertyList properties;
+    properties.setValueForKey("UnlockStep", Kelvane::Property(true));
+    auto* dialogue = dynamic_cast<Pondle::Screen_Hints*>(push(Pondle::ST_HINTS, properties));
+    ASSERT_NE(nullptr, dialogue);
+    clear(Kelvane::Color(0, 0, 0, 255));
+    dialogue->draw(1);
+    const Kelvane::Widget* panel = widgetOf(dialogue, 20);
+    const Kelvane::Vector2 panelCentre = panel->getWorldPosition2D();
+    const Kelvane::Vector2 panelHalf = panel->getSize() * 0.5f;
+    const Kelvane::Color inside = pixelAt(int(panelCentre.x - 0.8f * panelHalf.x), int(panelCentre.y));
+    EXPECT_GT(inside.r + inside.g + inside.b, 600) << "the panel is not dimmed";
+    for (int id : {Pondle::Screen_Hints::W_USE_TOKEN, Pondle::Screen_Hints::W_CLOSE})
+    {
+        SCOPED_TRACE(id);
+        const Kelvane::Widget* button = widgetOf(dialogue, id);
+        const Kelvane::Vector2 centre = button->getWorldPosition2D();
+        const Kelvane::Vector2 half = button->getSize() * 0.5f;
+        EXPECT_LT(half.y, 0.5f * half.x) << "a wide button stays wide";
+        EXPECT_LT(centre.y + half.y, panelCentre.y + panelHalf.y) << "the button stays on the panel";
+        // Left of the caption, inside the button's face: the button's own colour, not the cream panel.
+        const Kelvane::Color face = pixelAt(int(centre.x - 0.8f * half.x), int(centre.y));
+        EXPECT_FALSE(PondleTest::sameColor(inside, face));
+    }
 }
 
 TEST_F(HintTokensTest, TheSkipButtonSkipsOnlyThroughThePauseOverlay)

@@ -21,6 +21,7 @@
 #include <Pondle/Screens/ScreenLoader.h>
 
 #include "ContentFolder.h"
+#include "NavigationState.h"
 #include "ScreenManagerState.h"
 
 using Pondle::GameSettings;
@@ -73,8 +74,8 @@ namespace PondleTest
             Kelvane::TextureManager::getManager()->loadTextureAtlas(atlas, Kelvane::SharedPtr<Kelvane::Callback>());
         Pondle::ScreenLoader::registerWithScreenManager();
         Kelvane::ScreenCoord::sScreenSize = Kelvane::Vector2(float(WIDTH), float(HEIGHT));
+        resetNavigationState();
         GameSettings::currentScreenIndex = 0;
-        GameSettings::currentStoryline = PondleConstants::ST_Pondle;
         GameSettings::localeIsUSA = false;
         GameSettings::musicOn = true;
         for (int feature : {2, 3, 4})
@@ -84,6 +85,7 @@ namespace PondleTest
     void HubContentFixture::TearDown()
     {
         resetScreenManagerState();
+        resetNavigationState();
         Pondle::HubCalendar::setClock(nullptr);
         Kelvane::DatabaseManager::closeDatabase(Pondle::PondleGame::SAVE_DATABASE_KEY);
         Kelvane::SoundManager::teardown();

@@ -30,6 +30,7 @@
 #include <Pondle/Screens/Screen_LevelSelect_Sandbox.h>
 #include <Pondle/Widgets/Widget_ToolTip.h>
 
+#include "AtlasImages.h"
 #include "ContentFolder.h"
 #include "DatabaseBuilder.h"
 #include "GameplayScreenTestSupport.h"
@@ -373,6 +374,25 @@ namespace PondleTest
                 EXPECT_EQ(mGrid->levelToPlay(), "/Pondle/Levels/Pondle/varore_01");
             }
         }
+    }
+
+    // The back button wears the back badge of the other screens, not a blank tile in the lock's grey, and the
+    // title stays clear of it.
+    TEST_F(LevelGridTest, TheBackButtonShowsTheBackBadge)
+    {
+        loadAtlasAfresh("/Pondle/Textures/ui_atlas.imagelist", {"/Pondle/Textures/btn_back.png"});
+        openSandbox();
+        frames(2);
+        drawStack();
+        const Vector2 at = centre(200) + Vector2(-14.0f, 0.0f); // beside the arrow, on the badge's face
+        const Color face = pixelAt(int(at.x), int(at.y));
+        EXPECT_TRUE(sameColor(Color(255, 150, 50, 255), face))
+            << int(face.r) << " " << int(face.g) << " " << int(face.b);
+        // The pack's title is fitted into a box that leaves the badge clear.
+        const Kelvane::Widget* title = mGrid->mWidgetManager->getWidget(110);
+        const Kelvane::Widget* back = mGrid->mWidgetManager->getWidget(200);
+        EXPECT_GT(title->getWorldPosition2D().x - title->getSize().x * 0.5f,
+                  back->getWorldPosition2D().x + back->getSize().x * 0.5f);
     }
 
     TEST_F(LevelGridTest, BackLeavesForTheEpisodeSelectOnce)

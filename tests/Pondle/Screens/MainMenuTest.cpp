@@ -37,6 +37,7 @@
 
 #include "ContentSave.h"
 #include "HubTestSupport.h"
+#include "NavigationState.h"
 #include "ScreenManagerState.h"
 
 using Kelvane::Color;
@@ -88,8 +89,7 @@ namespace PondleTest
             Kelvane::PlatformManager::getInstancePtr()->mGraphicsClass = 256;
             Screen_MainMenu::mGotNumUpdateSteps = false;
             Screen_MainMenu::mNumUpdateSteps = 0;
-            GameSettings::mChristmasTheme = false;
-            GameSettings::isFennick = false;
+            PondleTest::resetNavigationState();
             GameSettings::promotionSuffix.clear();
             setLocalClock(2026, 6, 1, 12, 0, 0);
         }
@@ -105,7 +105,7 @@ namespace PondleTest
             Kelvane::FontManager::getInstancePtr()->removeAllFonts();
             Kelvane::ScreenCoord::sScreenSize = Kelvane::Vector2(320.0f, 480.0f);
             Kelvane::PlatformManager::getInstancePtr()->mGraphicsClass = mSavedClass;
-            GameSettings::mChristmasTheme = false;
+            PondleTest::resetNavigationState();
             Kelvane::Logger::mMinimalSeverityToLog = mSavedMinimum;
             GLTestFixture::TearDown();
         }

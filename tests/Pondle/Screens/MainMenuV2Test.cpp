@@ -89,6 +89,7 @@ namespace PondleTest
     // DisplayOrder 0.7 screen widths apart, cannot page, has no dots and no arrows, and the intro slides in.
     TEST_F(MainMenuV2Test, BootsToTheHubOfAFirstTimePlayer)
     {
+        GameSettings::currency = Pondle::CurrencySystem();
         Pondle::ScreenSettings::goMainMenu_v2(true);
         ScreenManager::update(0.016f);
         auto* hub = dynamic_cast<Screen_MainMenu_v2*>(ScreenManager::peekTop());
@@ -126,6 +127,9 @@ namespace PondleTest
         EXPECT_NE(std::find(mPlatform.requestIds().begin(), mPlatform.requestIds().end(),
                             Pondle::MID_RequestConnectionTest),
                   mPlatform.requestIds().end());
+        // The hint dialogue shows the tokens the save database holds, read once the hub browses.
+        EXPECT_EQ(GameSettings::currency.getCount(Pondle::CurrencySystem::CT_HintTokens), 3);
+        GameSettings::currency = Pondle::CurrencySystem();
 
         // Leaving keeps no page for a first-time player; the next visit reads the portal settings afresh.
         GameSettings::currentScreenIndex = 7;

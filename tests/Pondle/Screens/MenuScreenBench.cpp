@@ -18,6 +18,7 @@
 #include <Pondle/Screens/ScreenNavigation.h>
 
 #include <ContentSave.h>
+#include <NavigationState.h>
 #include <ScreenManagerState.h>
 
 using Kelvane::ScreenManager;
@@ -54,6 +55,7 @@ namespace PondleTest
         resetScreens();
         Pondle::GameFonts::reloadGameFonts();
         Pondle::GameSettings::setNavigation(&sNavigation);
+        resetNavigationState();
         savedSocial = Pondle::GameSettings::enabledFeatures[Pondle::GameSettings::FEATURE_SocialNetwork];
         Pondle::GameSettings::enabledFeatures[Pondle::GameSettings::FEATURE_SocialNetwork] = true;
         Kelvane::ScreenCoord::sScreenSize = Kelvane::Vector2(float(WIDTH), float(HEIGHT));
@@ -69,6 +71,7 @@ namespace PondleTest
     {
         resetScreenManagerState();
         Pondle::GameSettings::setNavigation(nullptr);
+        resetNavigationState();
         Pondle::GameSettings::enabledFeatures[Pondle::GameSettings::FEATURE_SocialNetwork] = savedSocial;
         Kelvane::FontManager::getInstancePtr()->removeAllFonts();
         Kelvane::DatabaseManager::closeDatabase(Pondle::PondleGame::SAVE_DATABASE_KEY);

@@ -39,9 +39,7 @@ namespace PondleTest
             GameSettings::currentLevelName = "varore_02";
             GameSettings::currentLevelIsBonus = false;
             GameSettings::currentLevelIsSecret = false;
-            GameSettings::currentLevelIsChallenge = false;
             GameSettings::currentLevelIsLOTW = false;
-            GameSettings::suppressHintUpsell = false;
         }
 
         /// The level varore_02 loaded in a gameplay screen at the bottom of the stack, played for a second.

@@ -12,6 +12,7 @@
 #include <Pondle/Screens/RWScreen.h>
 #include <Pondle/Screens/ScreenTypes.h>
 
+#include "ContentSave.h"
 #include "LogCapture.h"
 #include "ScreenManagerState.h"
 
@@ -33,9 +34,19 @@ namespace PondleTest
             return Pondle::ST_GAME_TRANSITION_SCREEN;
         return loaderId;
     }
+
+    /// The screens are built on the game's content: what they read in their constructors (curves, layouts) is
+    /// kept by the engine's caches, and a miss kept there would stay a miss for every later test.
+    class ScreenLoaderTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override { useGameContent(); }
+    };
 }
 
-TEST(ScreenLoaderTest, EveryKnownIdGivesAGameScreenCarryingItsId)
+using PondleTest::ScreenLoaderTest;
+
+TEST_F(ScreenLoaderTest, EveryKnownIdGivesAGameScreenCarryingItsId)
 {
     for (unsigned int id = 500; id <= 554; ++id)
     {
@@ -53,7 +64,7 @@ TEST(ScreenLoaderTest, EveryKnownIdGivesAGameScreenCarryingItsId)
     }
 }
 
-TEST(ScreenLoaderTest, AnIdWithoutAScreenIsLoggedAndLeavesTheStackAsItWas)
+TEST_F(ScreenLoaderTest, AnIdWithoutAScreenIsLoggedAndLeavesTheStackAsItWas)
 {
     PondleTest::resetScreenManagerState();
     ScreenLoader::registerWithScreenManager();
@@ -79,7 +90,7 @@ TEST(ScreenLoaderTest, AnIdWithoutAScreenIsLoggedAndLeavesTheStackAsItWas)
     PondleTest::resetScreenManagerState();
 }
 
-TEST(ScreenLoaderTest, TheLoaderClearsTheOutPointerBeforeItAnswers)
+TEST_F(ScreenLoaderTest, TheLoaderClearsTheOutPointerBeforeItAnswers)
 {
     Kelvane::GameScreen* stale = reinterpret_cast<Kelvane::GameScreen*>(0x1);
     Kelvane::ScreenManager::ScreenLoaderParameters request{555, stale};

@@ -21,8 +21,10 @@
 #include <Pondle/Screens/Screen_Placeholder.h>
 #include <Pondle/Screens/ScreenTypes.h>
 
+#include "ContentSave.h"
 #include "DatabaseBuilder.h"
 #include "LogCapture.h"
+#include "NavigationState.h"
 #include "ScreenManagerState.h"
 #include "TempDir.h"
 
@@ -128,21 +130,21 @@ namespace PondleTest
     protected:
         void SetUp() override
         {
+            // The menus' screens read their layouts and curves from the content; the engine keeps a miss.
+            useGameContent();
             resetScreenManagerState();
             mFactories = Kelvane::TransitionLoader::mTransitionFunctions;
             Kelvane::TransitionLoader::mTransitionFunctions.insert(Kelvane::TransitionLoader::mTransitionFunctions.begin(),
                                                                    Kelvane::CreateCallbackPtr(&setupRecordingFactory));
             registerNavigationLoaders();
             Kelvane::ScreenCoord::sScreenSize = Kelvane::Vector2(320.0f, 480.0f);
-            Pondle::GameSettings::challenge2game = false;
-            Pondle::GameSettings::changeStoryline = false;
+            resetNavigationState();
         }
         void TearDown() override
         {
             resetScreenManagerState();
             Kelvane::TransitionLoader::mTransitionFunctions = mFactories;
-            Pondle::GameSettings::challenge2game = false;
-            Pondle::GameSettings::changeStoryline = false;
+            resetNavigationState();
         }
 
         /// Stacks placeholder screens of these ids, bottom first, and leaves the queue held.

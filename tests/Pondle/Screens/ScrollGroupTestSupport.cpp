@@ -44,17 +44,11 @@ namespace PondleTest
     {
         HubContentFixture::SetUp();
         Pondle::GameSettings::setNavigation(&mNavigation);
-        Pondle::GameSettings::lastChallengeAttempt = -1;
-        Pondle::GameSettings::challenge2game = false;
-        Pondle::GameSettings::currentLevelIsChallenge = false;
     }
 
     void ScrollGroupFixture::TearDown()
     {
         Pondle::GameSettings::setNavigation(nullptr);
-        Pondle::GameSettings::lastChallengeAttempt = -1;
-        Pondle::GameSettings::challenge2game = false;
-        Pondle::GameSettings::currentLevelIsChallenge = false;
         HubContentFixture::TearDown();
     }
 

@@ -83,11 +83,12 @@ TEST_F(SettingsScreenTest, SetUpAsksThePlatformAndShowsItsAnswers)
         EXPECT_EQ(caption(312)->mText, Kelvane::TextManager::getString("ON"));
         resetScreens();
     }
-    // An unavailable cloud leaves the switch as the layout made it.
+    // An unavailable cloud leaves the switch as the layout made it, and its caption says so.
     GameSettings::setCloudSyncSetting(true);
     platform.mCloudAvailable = 0;
     open();
     EXPECT_FALSE(toggle(112)->mOn);
+    EXPECT_EQ(caption(312)->mText, Kelvane::TextManager::getString("OFF"));
 }
 
 TEST_F(SettingsScreenTest, SwitchesWriteTheirRowsAndVolumes)

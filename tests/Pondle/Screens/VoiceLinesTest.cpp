@@ -12,6 +12,7 @@
 
 #include <AudioKit/AudioKit.h>
 #include <Kelvane/Core/Logger.h>
+#include <Kelvane/Graphics/FontManager.h>
 #include <Kelvane/Graphics/GUI/ScreenCoord.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
 #include <Kelvane/IO/DatabaseManager.h>
@@ -319,6 +320,13 @@ protected:
         Kelvane::TextManager::loadSubtitlesFromTSV("/Pondle/Script/VO.txt", languages);
         Kelvane::TextManager::mCurrentLanguage = Kelvane::FRENCH_NTSC;
         Pondle::GameFonts::reloadGameFonts();
+    }
+    void TearDown() override
+    {
+        // A later test's labels would write their text in these fonts and its subtitles in these tables.
+        Kelvane::FontManager::getInstancePtr()->removeAllFonts();
+        Kelvane::TextManager::mSubtitles.clear();
+        VoiceLinesFixture::TearDown();
     }
 };
 

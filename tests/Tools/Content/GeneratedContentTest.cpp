@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -192,6 +193,30 @@ namespace
                 columns[header[i]].push_back(fields[i]);
         }
         return columns;
+    }
+
+    // Calls `found` with the first group of every match of `pattern` in the game's own sources, and the file.
+    void forEachSourceMatch(const std::regex& pattern,
+                            const std::function<void(const std::string& match, const std::string& file)>& found)
+    {
+        for (const char* folder : {"src", "platforms"})
+        {
+            const std::filesystem::path root = std::filesystem::path(PONDLE_SOURCE_DIR) / folder;
+            if (!std::filesystem::exists(root))
+                continue;
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+            {
+                if (!entry.is_regular_file() ||
+                    (entry.path().extension() != ".cpp" && entry.path().extension() != ".h"))
+                    continue;
+                std::ifstream in(entry.path());
+                std::stringstream text;
+                text << in.rdbuf();
+                const std::string source = text.str();
+                for (std::sregex_iterator it(source.begin(), source.end(), pattern), end; it != end; ++it)
+                    found((*it)[1], entry.path().string());
+            }
+        }
     }
 
     struct LoadRecord
@@ -626,8 +651,8 @@ TEST_F(GeneratedContentTest, EveryCaptionOfTheLevelShorthandIsInTheTextTable)
     TextManager::mDictionary.clear();
 }
 
-// The caption the boot shows, drawn for real in the outlined fonts of two scripts: white ink ringed by the
-// dark outline, on a transparent screen.
+// The caption the boot shows, drawn for real in the outlined fonts of two scripts with the game's blending: white
+// ink ringed by the dark outline, and nothing around it.
 TEST_F(GeneratedContentTest, CaptionsDrawAsWhiteInkRingedByTheOutline)
 {
     const struct
@@ -646,23 +671,27 @@ TEST_F(GeneratedContentTest, CaptionsDrawAsWhiteInkRingedByTheOutline)
         fonts->addFont("outlined", std::string("/Pondle/Fonts/") + c.font);
         BitmapFont* font = fonts->getFont("outlined");
         ASSERT_NE(nullptr, font);
-        clear(Color(0, 0, 0, 0));
+        clear(Color(255, 0, 0, 255));
         SpriteBatch batch;
         ScreenCoord::sScreenSize = Vector2(WIDTH, HEIGHT);
         batch.setDefaultProjectionMatrix();
-        GraphicsGL::setAlphaBlending(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        GraphicsGL::setAlphaBlending(true, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         batch.start(SpriteBatch::BM_OPTIMAL_LAYERED);
         batch.drawString(1, font, TextManager::getString("LOADING", c.language), Vector2(WIDTH / 2, HEIGHT / 2), 0.0f,
                          1.0f, Color::White, SpriteBatch::JUSTIFY_CENTER);
         batch.flush();
-        int ink = 0, outline = 0;
+        // On red, the outline darkens the red and the ink covers the outline; a full red with some green or blue
+        // can only be colour that a clear part of a glyph's box added.
+        int ink = 0, outline = 0, boxed = 0;
         for (const Color& pixel : readPixels())
         {
-            ink += pixel.a > 200 && pixel.r > 230 && pixel.g > 230 && pixel.b > 230;
-            outline += pixel.a > 200 && pixel.r < 60 && pixel.g < 60 && pixel.b < 80;
+            ink += pixel.r > 230 && pixel.g > 230 && pixel.b > 230;
+            outline += pixel.r < 60 && pixel.g < 60 && pixel.b < 80;
+            boxed += pixel.r >= 250 && pixel.g > 12 && pixel.g < 200;
         }
         EXPECT_GT(ink, 150) << c.font;
         EXPECT_GT(outline, 150) << c.font;
+        EXPECT_EQ(boxed, 0) << c.font;
     }
     fonts->removeAllFonts();
     fonts->mTexturePath.clear();
@@ -713,36 +742,38 @@ TEST_F(GeneratedContentTest, EveryContentPathTheSourcesNameExists)
     const std::set<std::string> images = atlasImages();
     const std::regex literal("\"(/Pondle/[A-Za-z0-9_./-]+\\.[a-z]+)\"");
     int names = 0;
-    for (const char* folder : {"src", "platforms"})
-    {
-        const std::filesystem::path root = std::filesystem::path(PONDLE_SOURCE_DIR) / folder;
-        if (!std::filesystem::exists(root))
-            continue;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
-        {
-            if (!entry.is_regular_file() || (entry.path().extension() != ".cpp" && entry.path().extension() != ".h"))
-                continue;
-            std::ifstream in(entry.path());
-            std::stringstream text;
-            text << in.rdbuf();
-            const std::string source = text.str();
-            for (std::sregex_iterator it(source.begin(), source.end(), literal), end; it != end; ++it)
-            {
-                const std::string path = (*it)[1];
-                ++names;
-                EXPECT_TRUE(listed(path) || images.count(path)) << entry.path().string() << " names " << path;
-            }
-        }
-    }
+    forEachSourceMatch(literal, [&](const std::string& path, const std::string& file) {
+        ++names;
+        EXPECT_TRUE(listed(path) || images.count(path)) << file << " names " << path;
+    });
     EXPECT_GT(names, 0);
 }
 
-// Every layout builds with the engine's loader, and every widget of a kind the toolkit has is there by its id.
+// Every caption the game's sources ask the text manager for by its key is a row of the text table: a missing row
+// shows the player the bare key.
+TEST_F(GeneratedContentTest, EveryTextKeyTheSourcesNameIsInTheTextTable)
+{
+    std::vector<std::string> keys;
+    tableColumns("/Pondle/Script/RW.txt", keys);
+    const std::set<std::string> known(keys.begin(), keys.end());
+    const std::regex literal("TextManager::getString\\(\"([A-Za-z0-9_]+)\"");
+    int names = 0;
+    forEachSourceMatch(literal, [&](const std::string& key, const std::string& file) {
+        ++names;
+        EXPECT_EQ(1u, known.count(key)) << file << " asks for " << key;
+    });
+    EXPECT_GT(names, 0);
+}
+
+// Every layout builds with the engine's loader, every widget of a kind the toolkit has is there by its id, and the
+// square pictures stay square.
 TEST_F(GeneratedContentTest, EveryLayoutBuildsItsWidgets)
 {
     ScreenCoord::sScreenSize = Vector2(WIDTH, HEIGHT);
     ScreenCoord::sRealScreenConvert = Vector2(6.3f, 6.3f);
     const std::set<std::string> built = {"WT_LABEL", "WT_PUSH_BUTTON", "WT_GROUP", "WT_FINGER_CATCHER"};
+    // Square pictures on the tall screen that must keep their shape.
+    const std::map<std::string, std::vector<int>> squares = {{"/Pondle/Data/SN_Game.xml", {100, 101, 102, 105, 106}}};
     int layouts = 0;
     for (const std::string& layout : manifest())
     {
@@ -766,6 +797,13 @@ TEST_F(GeneratedContentTest, EveryLayoutBuildsItsWidgets)
             {
                 EXPECT_NE(nullptr, manager.getWidget(std::atoi(ids[i].c_str()))) << layout << " widget " << ids[i];
             }
+        }
+        const auto square = squares.find(layout);
+        for (int id : square == squares.end() ? std::vector<int>() : square->second)
+        {
+            const Widget* widget = manager.getWidget(id);
+            ASSERT_NE(nullptr, widget) << layout << " widget " << id;
+            EXPECT_NEAR(widget->getSize().x, widget->getSize().y, 0.5f) << layout << " widget " << id;
         }
         manager.clearAndDestroyAllWidgets();
     }

@@ -62,23 +62,26 @@ namespace PondleContent
             return widgetLayout(widgets);
         }
 
-        // The hint dialogue: dimmed screen and panel, the token count (100), the unlock message (110), "use a
-        // token" (132), the two close buttons (200, 201) and, in the skip layout, "skip the level" (133).
+        // The hint dialogue: dimmed screen (layer 0) and panel (1), the token count (100) and the unlock message
+        // (110) on it (2), "use a token" (132), the two close buttons (200, 201) and, in the skip layout, "skip the
+        // level" (133) over it all (3). The batch orders the pictures of one layer by texture, so each tier has a
+        // layer of its own; the buttons take the size they are given, as the shape of a wide button is no guide.
         std::string dialogueLayout(bool skip)
         {
             std::vector<Attributes> widgets = {
-                picture(1, "0.5 0.5", "1 1", "transparent_black.webp", true),
-                picture(20, "0.5 0.5", "0.85 0.5", "panel.png", true),
-                widget("WT_LABEL", 100, "0.5 0.33", "0.3 0.07", 1,
+                PondleContent::picture(1, "0.5 0.5", "1 1", "transparent_black.webp", 0),
+                PondleContent::picture(20, "0.5 0.5", "0.85 0.5", "panel.png", 1),
+                widget("WT_LABEL", 100, "0.5 0.33", "0.3 0.07", 2,
                        {{"font", "outlined"}, {"halign", "center"}, {"valign", "center"}}),
-                widget("WT_LABEL", 110, "0.5 0.45", "0.75 0.14", 1,
+                widget("WT_LABEL", 110, "0.5 0.45", "0.75 0.14", 2,
                        {{"font", "normal"}, {"halign", "center"}, {"valign", "center"}}),
-                button(132, skip ? "0.3 0.62" : "0.5 0.62", "0.3 0.08", "btn_wide.png", "HINT_SHOW"),
-                button(200, "0.5 0.72", "0.3 0.08", "btn_wide_blue.png", "CANCEL"),
-                button(201, "0.86 0.28", "0.1 0.07", "btn_back.png"),
+                textureButton(132, skip ? "0.3 0.6" : "0.5 0.6", "0.3 0.08", "btn_wide.png", 3, "HINT_SHOW"),
+                textureButton(200, "0.5 0.69", "0.3 0.08", "btn_wide_blue.png", 3, "CANCEL"),
+                textureButton(201, "0.86 0.28", "0.1 0.07", "btn_back.png", 3),
             };
             if (skip)
-                widgets.push_back(button(133, "0.7 0.62", "0.3 0.08", "btn_wide.png", "HINT_SKIP_LEVEL"));
+                widgets.push_back(
+                    textureButton(133, "0.7 0.6", "0.3 0.08", "btn_wide.png", 3, "HINT_SKIP_LEVEL"));
             return widgetLayout(widgets);
         }
 

@@ -72,12 +72,19 @@ namespace PondleContent
             Layout layout{"/Pondle/Data/SN_Game.xml", {}};
             std::vector<Attributes>& w = layout.widgets;
             w.push_back(layered({{"type", "WT_FINGER_CATCHER"}, {"id", "220"}, {"pos", "0.5 0.5"}, {"size", "1 1"}}, 0));
+            // The stars and the collectible slot are square pictures; their heights follow their widths.
+            const auto square = [](Attributes widget) {
+                widget.push_back({"forceAspect", "1:1"});
+                return widget;
+            };
             for (int i = 0; i < 3; ++i)
-                w.push_back(layered(image(100 + i, number(0.08f + 0.09f * float(i)) + " 0.05", "0.08 0.08",
-                                          "/Pondle/Textures/star_hud_head_empty.png"), 20));
-            w.push_back(layered(hidden(image(105, "0.38 0.05", "0.09 0.09", "panel_dark.png")), 20));
-            w.push_back(layered(hidden(image(106, "0.38 0.05", "0.07 0.07", "/Pondle/Textures/star_hud_head.png")), 21));
-            w.push_back(layered(hidden(image(300, "0.38 0.05", "0.07 0.07", "/Pondle/Textures/star_hud_head.png")), 1));
+                w.push_back(layered(square(image(100 + i, number(0.08f + 0.09f * float(i)) + " 0.05", "0.08 0.08",
+                                                 "/Pondle/Textures/star_hud_head_empty.png")), 20));
+            w.push_back(layered(hidden(square(image(105, "0.38 0.05", "0.09 0.09", "panel_dark.png"))), 20));
+            w.push_back(layered(hidden(square(image(106, "0.38 0.05", "0.07 0.07", "/Pondle/Textures/star_hud_head.png"))),
+                                21));
+            w.push_back(layered(hidden(square(image(300, "0.38 0.05", "0.07 0.07", "/Pondle/Textures/star_hud_head.png"))),
+                                1));
             w.push_back(layered(hidden(image(130, "0.5 0.3", "0.8 0.12", "panel.png")), 30));
             w.push_back(layered(hidden(image(131, "0.5 0.3", "0.82 0.13", "panel_dark.png")), 29));
             w.push_back(layered(hidden(label(110, "0.5 0.28", "0.75 0.06", "")), 31));

@@ -59,9 +59,9 @@ namespace PondleContent
                            const std::vector<std::string>& collectibles)
         {
             const std::vector<Attributes> common = {
-                title(110, "0.8 0.06"),
+                title(110, "0.6 0.06"), // clear of the back button and the share buttons beside it
                 hidden(title(111, "0.5 0.06")),
-                pushButton(200, "0.1 0.07", "0.12 0.08", path("level_grid_locked.png"), "6"),
+                pushButton(200, "0.1 0.07", "0.12 0.08", path("btn_back.png"), "6"),
                 hidden(pushButton(210, "0.78 0.07", "0.12 0.08", path("level_grid_2.png"), "6")),
                 hidden(pushButton(211, "0.92 0.07", "0.12 0.08", path("level_grid_3.png"), "6")),
             };
@@ -127,7 +127,7 @@ namespace PondleContent
                 widget("WT_LABEL", 1, "0.5 0.5", "1 1", "0", {{"texBGName", path(backdrop)}}),
                 widget("WT_SCROLLABLE_SET", 100, "0.5 0.5", "1 0.6", "1"),
                 hidden(widget("WT_SLIDER", 110, "0.5 0.85", "0.6 0.04", "6")),
-                pushButton(200, "0.1 0.07", "0.12 0.08", path("level_grid_locked.png"), "6"),
+                pushButton(200, "0.1 0.07", "0.12 0.08", path("btn_back.png"), "6"),
                 pushButton(210, "0.3 0.93", "0.16 0.07", path("level_grid_1.png"), "6", {{"font", "outlined"}, {"text", "LEVELS"}}),
                 pushButton(211, "0.5 0.93", "0.16 0.07", path("level_grid_2.png"), "6", {{"font", "outlined"}, {"text", "PLAY"}}),
                 pushButton(213, "0.7 0.93", "0.16 0.07", path("level_grid_3.png"), "6", {{"font", "outlined"}, {"text", "OK"}}),

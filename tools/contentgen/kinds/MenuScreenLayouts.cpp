@@ -192,7 +192,8 @@ namespace PondleContent
         }
 
         // The age gate: the backdrop (layer 0) and its shading (layer 1, multiplied), back (10), the place of the
-        // number wheel the screen builds (220, hidden), the chosen age (22) and confirm (23).
+        // number wheel the screen builds (220, hidden), the chosen age (22, white ink on the dark panel) and
+        // confirm (23).
         MenuLayout ageGate()
         {
             return {"/Pondle/Data/SN_AgeGate.xml",
@@ -200,7 +201,7 @@ namespace PondleContent
                      picture(2, "0.5 0.5", "0.8 0.7", "panel_dark.png", 1),
                      textureButton(10, "0.1 0.06", "0.14 0.09", "btn_back.png", 5),
                      hidden(picture(220, "0.5 0.42", "0.4 0.3", "panel.png", 2)),
-                     text(22, "0.5 0.22", "0.7 0.07", "SELECT_AGE", 3),
+                     with(text(22, "0.5 0.22", "0.7 0.07", "SELECT_AGE", 3), "textColorRGB", "255 255 255"),
                      textureButton(23, "0.5 0.72", "0.5 0.08", "btn_wide.png", 5, "CONFIRM")}};
         }
 

@@ -1,7 +1,9 @@
 #include <Kelvane/Graphics/SpriteBatch.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include <GLES/gl.h>
 
@@ -30,7 +32,7 @@ namespace Kelvane
         GLuint textureName(const SharedPtr<Texture>& texture) { return texture ? texture->getName() : 0; }
 
         // The texture's own image area: from its minimum to its maximum UV; the unit square without a texture.
-        Rect textureUVRect(const SharedPtr<Texture>& texture)
+        Rect textureUVRect(const Texture* texture)
         {
             if (!texture)
                 return Rect::UnitRect;
@@ -58,37 +60,77 @@ namespace Kelvane
             return PositionTextureColorVert{x, y, 0.0f, u, v, colour};
         }
 
+        // Four float lanes (and two). Every shuffle below takes two lanes of its first operand and two of its
+        // second, one SSE instruction each; colours ride in lanes as bit patterns that only moves touch.
+        using Lanes = float __attribute__((vector_size(16)));
+        using Pair = float __attribute__((vector_size(8)));
+
+        float colourBits(const Color& colour)
+        {
+            float out;
+            std::memcpy(&out, &colour, sizeof out);
+            return out;
+        }
+
         // The six vertices A, A, B, C, D, D of a quad, written in place. With half extents (w, h) and the angle's
         // cosine c and sine s, the corner (x, y) lands at centre + (x c - y s, x s + y c): A = (-w, +h) with
         // (ua, vb), B = (+w, +h) with (ub, vb), C = (-w, -h) with (ua, va), D = (+w, -h) with (ub, va). The
         // doubled first and last corners join consecutive quads of one action into one strip through degenerate
-        // triangles.
-        inline void writeQuad(PositionTextureColorVert* out, const Rect& uvRect, const Vector2& centre, float c,
-                              float s, const Vector2& size, const Color& colourA, const Color& colourB,
-                              const Color& colourC, const Color& colourD)
+        // triangles. `top` holds (vb, colour of A, vb, colour of B), `bottom` (va, colour of C, va, colour of D).
+        // The corners are built in registers, four lanes at a time, and never read back from the fresh storage.
+        // Each coordinate is rounded as the scalar sums centre.x - w c - h s and so on round it: the signs sit in
+        // the half extents, and adding a negated product gives exactly the difference.
+        inline void writeQuad(PositionTextureColorVert* out, float ua, float ub, const Lanes& top,
+                              const Lanes& bottom, const Vector2& centre, float c, float s, const Vector2& size)
         {
-            const float w = size.x * 0.5f;
-            const float h = size.y * 0.5f;
-            const float ua = uvRect.x;
-            const float ub = uvRect.x + uvRect.width;
-            const float va = uvRect.y;
+            const Lanes cs{c, s, c, s};
+            const Lanes sc = __builtin_shufflevector(cs, cs, 1, 0, 5, 4);
+            const Lanes halfWidths = Lanes{size.x, size.x, size.x, size.x} * Lanes{-0.5f, -0.5f, 0.5f, 0.5f};
+            const Lanes halfHeights = Lanes{size.y, size.y, size.y, size.y} * Lanes{-0.5f, 0.5f, -0.5f, 0.5f};
+            // (x - w c, y - w s, x + w c, y + w s): where the left and right edges cross the middle line.
+            const Lanes edges = Lanes{centre.x, centre.y, centre.x, centre.y} + halfWidths * cs;
+            const Lanes up = halfHeights * sc; // (-h s, h c, -h s, h c)
+            const Lanes ab = edges + up;
+            const Lanes cd = edges - up;
+            const Lanes zu{0.0f, ua, 0.0f, ub}; // z and u of A and C; of B and D
+
+            // Each vertex is two stores: its position, then z, u, v and colour.
+            const Lanes tails[4] = {
+                __builtin_shufflevector(zu, top, 0, 1, 4, 5),    // A
+                __builtin_shufflevector(zu, top, 2, 3, 6, 7),    // B
+                __builtin_shufflevector(zu, bottom, 0, 1, 4, 5), // C
+                __builtin_shufflevector(zu, bottom, 2, 3, 6, 7)  // D
+            };
+            const Pair heads[4] = {__builtin_shufflevector(ab, ab, 0, 1), __builtin_shufflevector(ab, ab, 2, 3),
+                                   __builtin_shufflevector(cd, cd, 0, 1), __builtin_shufflevector(cd, cd, 2, 3)};
+            static const int CORNER_OF_VERTEX[6] = {0, 0, 1, 2, 3, 3};
+            for (int i = 0; i < 6; ++i)
+            {
+                char* vertex = reinterpret_cast<char*>(out + i);
+                std::memcpy(vertex, &heads[CORNER_OF_VERTEX[i]], sizeof(Pair));
+                std::memcpy(vertex + sizeof(Pair), &tails[CORNER_OF_VERTEX[i]], sizeof(Lanes));
+            }
+        }
+
+        // writeQuad for a UV rectangle and one colour on every corner.
+        inline void writeQuad(PositionTextureColorVert* out, const Rect& uvRect, const Vector2& centre, float c,
+                              float s, const Vector2& size, const Color& colour)
+        {
+            const float bits = colourBits(colour);
             const float vb = uvRect.y + uvRect.height;
-            const float wc = w * c;
-            const float ws = w * s;
-            const float hc = h * c;
-            const float hs = h * s;
-            // Built in registers and stored, never read back from the fresh storage (a copy from there would wait
-            // on the stores that just filled it).
-            const PositionTextureColorVert a{centre.x - wc - hs, centre.y - ws + hc, 0.0f, ua, vb, colourA};
-            const PositionTextureColorVert b{centre.x + wc - hs, centre.y + ws + hc, 0.0f, ub, vb, colourB};
-            const PositionTextureColorVert cc{centre.x - wc + hs, centre.y - ws - hc, 0.0f, ua, va, colourC};
-            const PositionTextureColorVert d{centre.x + wc + hs, centre.y + ws - hc, 0.0f, ub, va, colourD};
-            out[0] = a;
-            out[1] = a;
-            out[2] = b;
-            out[3] = cc;
-            out[4] = d;
-            out[5] = d;
+            const Lanes top{vb, bits, vb, bits};
+            const Lanes bottom{uvRect.y, bits, uvRect.y, bits};
+            writeQuad(out, uvRect.x, uvRect.x + uvRect.width, top, bottom, centre, c, s, size);
+        }
+
+        // writeQuad for a UV rectangle and the corner colours of A, B, C and D.
+        inline void writeQuad(PositionTextureColorVert* out, const Rect& uvRect, const Vector2& centre, float c,
+                              float s, const Vector2& size, const Color* colours)
+        {
+            const float vb = uvRect.y + uvRect.height;
+            const Lanes top{vb, colourBits(colours[0]), vb, colourBits(colours[1])};
+            const Lanes bottom{uvRect.y, colourBits(colours[2]), uvRect.y, colourBits(colours[3])};
+            writeQuad(out, uvRect.x, uvRect.x + uvRect.width, top, bottom, centre, c, s, size);
         }
 
         // The circle direction for angle theta: angle 0 points to -y, angles grow towards +x.
@@ -268,13 +310,21 @@ namespace Kelvane
 
     inline SpriteBatch::DrawAction* SpriteBatch::_actionForCall(GLuint texture, float depth)
     {
-        // The optimal modes first: nearly every frame is drawn in one of them.
+        // The optimal modes first: nearly every frame is drawn in one of them, and after a pair's first call the
+        // index knows its action.
         if (mMode == BM_OPTIMAL_LAYERED || mMode == BM_OPTIMAL)
         {
-            if (mLastAction && texture == mLastTexture && mCurrentLayer == mLastLayer)
-                return mLastAction;
-            return _layerAction(mCurrentLayer, texture, DRAWMODE_STRIP);
+            if (DrawAction* found = mActionIndex.find(mCurrentLayer, texture, DRAWMODE_STRIP))
+                return found;
         }
+        return _newActionForCall(texture, depth);
+    }
+
+    // Kept out of the quad calls, so that their common path holds no call but the sine and cosine.
+    [[gnu::noinline]] SpriteBatch::DrawAction* SpriteBatch::_newActionForCall(GLuint texture, float depth)
+    {
+        if (mMode == BM_OPTIMAL_LAYERED || mMode == BM_OPTIMAL)
+            return _layerAction(mCurrentLayer, texture, DRAWMODE_STRIP);
         if (mMode == BM_DEPTH)
             return _getDrawActionForTextureAtDepth(depth, texture, DRAWMODE_STRIP);
         DrawAction* action = _getDrawAction();
@@ -350,7 +400,7 @@ namespace Kelvane
                                             VertexColorBlendMode mode)
     {
         _addToSection(sections, mode, 6);
-        writeQuad(vertices.append(6), uvRect, centre, cosAngle, sinAngle, size, colour, colour, colour, colour);
+        writeQuad(vertices.append(6), uvRect, centre, cosAngle, sinAngle, size, colour);
     }
 
     void SpriteBatch::_addQuadToBatchUVRect(SpriteBatchVertexList& vertices, std::vector<BlendSection>& sections,
@@ -359,8 +409,7 @@ namespace Kelvane
                                             VertexColorBlendMode mode)
     {
         _addToSection(sections, mode, 6);
-        writeQuad(vertices.append(6), uvRect, centre, cosAngle, sinAngle, size, colours[0], colours[1], colours[2],
-                  colours[3]);
+        writeQuad(vertices.append(6), uvRect, centre, cosAngle, sinAngle, size, colours);
     }
 
     void SpriteBatch::_addCircleToBatchUVRect(SpriteBatchVertexList& vertices,
@@ -444,16 +493,19 @@ namespace Kelvane
     // ---------------------------------------------------------------------------------------------------------
     // Draw calls
 
-    inline void SpriteBatch::_queueQuad(GLuint texture, const Rect& uvRect, const Vector2& centre, float angle,
-                                 const Vector2& size, const Color& colour, VertexColorBlendMode mode)
+    inline void SpriteBatch::_queueQuad(const Texture* texture, const Rect* uvRect, const Vector2& centre,
+                                        float angle, const Vector2& size, const Color& colour,
+                                        VertexColorBlendMode mode)
     {
-        DrawAction* action = _actionForCall(texture, QUAD_DEPTH);
+        DrawAction* action = _actionForCall(texture ? texture->getName() : 0, QUAD_DEPTH);
         _addToSection(action->sections, mode, 6);
         PositionTextureColorVert* out = action->vertices.append(6);
         float c;
         float s;
         cosSin(angle, c, s);
-        writeQuad(out, uvRect, centre, c, s, size, colour, colour, colour, colour);
+        // The texture coordinates are read after the sine and cosine, so that none is kept on the stack across
+        // the library call.
+        writeQuad(out, uvRect ? *uvRect : textureUVRect(texture), centre, c, s, size, colour);
         // A frame interleaves quads over many actions, more write streams than the hardware prefetcher follows:
         // ask for the lines of this action's next quad now, long before it is written.
         const char* next = reinterpret_cast<const char*>(out + 6);
@@ -467,7 +519,7 @@ namespace Kelvane
     {
         _requireModes(isOpen(mMode), __func__);
         _takeLayer();
-        _queueQuad(textureName(texture), textureUVRect(texture), centre, angle, size, colour, mode);
+        _queueQuad(texture.get(), nullptr, centre, angle, size, colour, mode);
     }
 
     void SpriteBatch::drawQuad(int layer, const SharedPtr<Texture>& texture, const Vector2& centre, float angle,
@@ -475,7 +527,7 @@ namespace Kelvane
     {
         _requireModes(isOpen(mMode), __func__);
         _takeLayer(layer);
-        _queueQuad(textureName(texture), textureUVRect(texture), centre, angle, size, colour, mode);
+        _queueQuad(texture.get(), nullptr, centre, angle, size, colour, mode);
     }
 
     void SpriteBatch::drawQuad(const SharedPtr<Texture>& texture, const Vector2& centre, float angle,
@@ -483,7 +535,7 @@ namespace Kelvane
     {
         _requireModes(isOpen(mMode), __func__);
         _takeLayer();
-        _queueQuad(textureName(texture), uvRect, centre, angle, size, colour, mode);
+        _queueQuad(texture.get(), &uvRect, centre, angle, size, colour, mode);
     }
 
     void SpriteBatch::drawQuad(int layer, const SharedPtr<Texture>& texture, const Vector2& centre, float angle,
@@ -491,7 +543,7 @@ namespace Kelvane
     {
         _requireModes(isOpen(mMode), __func__);
         _takeLayer(layer);
-        _queueQuad(textureName(texture), uvRect, centre, angle, size, colour, mode);
+        _queueQuad(texture.get(), &uvRect, centre, angle, size, colour, mode);
     }
 
     void SpriteBatch::drawQuad(const SharedPtr<Texture>& texture, const Vector2& centre, float angle,
@@ -510,7 +562,7 @@ namespace Kelvane
     {
         _requireModes(isOpen(mMode), __func__);
         _takeLayer();
-        _queueQuad(0, Rect::UnitRect, centre, angle, size, colour, VCBM_MODULATE);
+        _queueQuad(nullptr, nullptr, centre, angle, size, colour, VCBM_MODULATE);
     }
 
     void SpriteBatch::drawQuadColored(int layer, const Vector2& centre, float angle, const Vector2& size,
@@ -518,7 +570,7 @@ namespace Kelvane
     {
         _requireModes(isOpen(mMode), __func__);
         _takeLayer(layer);
-        _queueQuad(0, Rect::UnitRect, centre, angle, size, colour, VCBM_MODULATE);
+        _queueQuad(nullptr, nullptr, centre, angle, size, colour, VCBM_MODULATE);
     }
 
     void SpriteBatch::drawLineColored(int layer, const Vector2& from, const Vector2& to, float width,

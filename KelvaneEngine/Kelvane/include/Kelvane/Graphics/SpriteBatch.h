@@ -188,13 +188,16 @@ namespace Kelvane
         int _takeLayer(int layer);
         /// The action of a strip call on the current layer by the open mode's rule (depth for BM_DEPTH).
         DrawAction* _actionForCall(GLuint texture, float depth);
+        /// The same when the index has no action for the call: the first call of a pair, or a mode without reuse.
+        DrawAction* _newActionForCall(GLuint texture, float depth);
 
         DrawAction* _getDrawAction();
         /// A pooled action for (layer, texture, draw mode), appended to the layer.
         DrawAction* _newLayerAction(int layer, GLuint texture, DrawMode drawMode);
         /// The single-colour quad calls' work once the layer is taken: the action by the mode's rule, six vertices.
-        void _queueQuad(GLuint texture, const Rect& uvRect, const Vector2& centre, float angle, const Vector2& size,
-                        const Color& colour, VertexColorBlendMode mode);
+        /// `texture` may be null (untextured); a null `uvRect` stands for the texture's own (the unit square without).
+        void _queueQuad(const Texture* texture, const Rect* uvRect, const Vector2& centre, float angle,
+                        const Vector2& size, const Color& colour, VertexColorBlendMode mode);
         /// Appends `action` to its layer's list and makes it findable by (layer, texture, draw mode).
         void _appendToLayer(DrawAction* action);
         /// The layer's first action for (texture, draw mode), made when there is none; becomes the last action.

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -12,25 +11,25 @@ namespace Kelvane
 {
     /// Finds a layer's draw action for a texture and draw mode in constant time: an open-addressing table keyed by
     /// (layer, texture, draw mode) that holds the first action of each key registered since the last clear(). The
-    /// sprite batch asks it for every call that misses its last action, so lookups stay flat however many layers
-    /// and textures a frame has. In front of the table each of the first layers remembers its last key, which
-    /// answers the usual frame (calls cycling over layers that each keep to their texture) without hashing. The
-    /// actions are not owned.
+    /// sprite batch asks it on every quad of the optimal modes, so a lookup is one multiply, one slot and two
+    /// compares, and stays flat however many layers and textures a frame has. The actions are not owned.
     template <typename Action>
     class SpriteBatchActionIndex
     {
     public:
-        /// The action registered under the key since the last clear(), or null; remembered as the layer's last.
-        Action* find(int layer, GLuint texture, int drawMode)
+        /// The action registered under the key since the last clear(), or null.
+        Action* find(int layer, GLuint texture, int drawMode) const
         {
-            Recent* recent = _recent(layer);
-            if (recent && recent->generation == mGeneration && recent->texture == texture &&
-                recent->drawMode == drawMode)
-                return recent->action;
-            Action* found = _findInTable(layer, texture, drawMode);
-            if (found && recent)
-                *recent = Recent{mGeneration, texture, drawMode, found};
-            return found;
+            const std::uint64_t key = _key(layer, texture);
+            const std::uint64_t stamp = _stamp(drawMode);
+            for (std::size_t i = _home(key);; i = (i + 1) & mMask)
+            {
+                const Slot& slot = mSlots[i];
+                if (slot.key == key && slot.stamp == stamp)
+                    return slot.action;
+                if (static_cast<std::uint32_t>(slot.stamp) != mGeneration)
+                    return nullptr;
+            }
         }
 
         /// Registers `action` under the key unless an action is registered there already (the first one stays).
@@ -38,19 +37,19 @@ namespace Kelvane
         {
             // At most half full, so probe runs stay short and a free slot always ends them.
             if ((mCount + 1) * 2 > mSlots.size())
-                _rehash(mSlots.empty() ? FIRST_SLOT_COUNT : mSlots.size() * 2);
-            for (std::size_t i = _home(layer, texture, drawMode);; i = (i + 1) & mMask)
+                _rehash(mSlots.size() * 2);
+            const std::uint64_t key = _key(layer, texture);
+            const std::uint64_t stamp = _stamp(drawMode);
+            for (std::size_t i = _home(key);; i = (i + 1) & mMask)
             {
                 Slot& slot = mSlots[i];
-                if (slot.generation != mGeneration)
+                if (static_cast<std::uint32_t>(slot.stamp) != mGeneration)
                 {
-                    slot = Slot{mGeneration, layer, texture, drawMode, action};
+                    slot = Slot{key, stamp, action};
                     ++mCount;
-                    if (Recent* recent = _recent(layer))
-                        *recent = Recent{mGeneration, texture, drawMode, action};
                     return;
                 }
-                if (slot.layer == layer && slot.texture == texture && slot.drawMode == drawMode)
+                if (slot.key == key && slot.stamp == stamp)
                     return;
             }
         }
@@ -63,80 +62,59 @@ namespace Kelvane
                 return;
             // After 2^32 clears the stamps would come round again: wipe them once.
             for (Slot& slot : mSlots)
-                slot.generation = 0;
-            for (Recent& recent : mRecent)
-                recent.generation = 0;
+                slot.stamp = 0;
             mGeneration = 1;
         }
 
     private:
         static constexpr std::size_t FIRST_SLOT_COUNT = 64;
-        /// Layers 0 .. RECENT_LAYERS - 1 remember their last key.
-        static constexpr std::size_t RECENT_LAYERS = 64;
+        static constexpr unsigned FIRST_SHIFT = 58; ///< 64 - log2(FIRST_SLOT_COUNT)
 
-        struct Recent
-        {
-            std::uint32_t generation; ///< valid when this equals the table's generation
-            GLuint texture;
-            int drawMode;
-            Action* action;
-        };
-
+        // Two 64-bit words hold the key and the stamp, so a slot is matched by two compares.
         struct Slot
         {
-            std::uint32_t generation; ///< the entry is valid when this equals the table's generation
-            int layer;
-            GLuint texture;
-            int drawMode;
+            std::uint64_t key;   ///< texture in the low half, layer above
+            /// Generation in the low half (the entry is valid when it is the table's), draw mode above.
+            std::uint64_t stamp;
             Action* action;
         };
 
-        Recent* _recent(int layer)
+        static std::uint64_t _key(int layer, GLuint texture)
         {
-            return static_cast<std::size_t>(static_cast<unsigned>(layer)) < RECENT_LAYERS
-                       ? &mRecent[static_cast<std::size_t>(layer)]
-                       : nullptr;
+            return texture | static_cast<std::uint64_t>(static_cast<std::uint32_t>(layer)) << 32;
         }
 
-        Action* _findInTable(int layer, GLuint texture, int drawMode) const
+        std::uint64_t _stamp(int drawMode) const
         {
-            if (mSlots.empty())
-                return nullptr;
-            for (std::size_t i = _home(layer, texture, drawMode);; i = (i + 1) & mMask)
-            {
-                const Slot& slot = mSlots[i];
-                if (slot.generation != mGeneration)
-                    return nullptr;
-                if (slot.layer == layer && slot.texture == texture && slot.drawMode == drawMode)
-                    return slot.action;
-            }
+            return mGeneration | static_cast<std::uint64_t>(static_cast<std::uint32_t>(drawMode)) << 32;
         }
 
-        std::size_t _home(int layer, GLuint texture, int drawMode) const
+        /// The key's first slot: the top bits of a multiplicative hash. Draw modes share it: only strips are looked
+        /// up in bulk, fans have a slot each.
+        std::size_t _home(std::uint64_t key) const
         {
-            std::uint32_t h = static_cast<std::uint32_t>(layer) * 0x9E3779B1u;
-            h ^= static_cast<std::uint32_t>(texture) * 0x85EBCA77u;
-            h ^= static_cast<std::uint32_t>(drawMode) * 0xC2B2AE3Du;
-            h ^= h >> 15;
-            return h & mMask;
+            return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> mShift);
         }
 
         void _rehash(std::size_t slotCount)
         {
-            std::vector<Slot> old(slotCount, Slot{0, 0, 0, 0, nullptr});
+            std::vector<Slot> old(slotCount, Slot{0, 0, nullptr});
             std::swap(old, mSlots);
             mMask = slotCount - 1;
+            --mShift; // the table only ever doubles
             mCount = 0;
             for (const Slot& slot : old)
             {
-                if (slot.generation == mGeneration)
-                    insert(slot.layer, slot.texture, slot.drawMode, slot.action);
+                if (static_cast<std::uint32_t>(slot.stamp) == mGeneration)
+                    insert(static_cast<int>(slot.key >> 32), static_cast<GLuint>(slot.key),
+                           static_cast<int>(slot.stamp >> 32), slot.action);
             }
         }
 
-        std::vector<Slot> mSlots;
-        std::array<Recent, RECENT_LAYERS> mRecent{};
-        std::size_t mMask = 0;
+        // Never empty, so find() needs no test for a table not made yet.
+        std::vector<Slot> mSlots = std::vector<Slot>(FIRST_SLOT_COUNT, Slot{0, 0, nullptr});
+        std::size_t mMask = FIRST_SLOT_COUNT - 1;
+        unsigned mShift = FIRST_SHIFT;
         std::size_t mCount = 0;
         std::uint32_t mGeneration = 1;
     };
