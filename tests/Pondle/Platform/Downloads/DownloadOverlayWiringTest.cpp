@@ -1,7 +1,5 @@
 // What the download coordinator shows on the notification overlay: the busy indicator while main downloads run
 // and the voice-over message from the start of its download to its end.
-// They run in a program of their own: the overlay lives for the rest of the program once made and takes the
-// download notices that the asset managers' tests listen for.
 #include <Pondle/Platform/Downloads/DownloadCoordinator.h>
 
 #include <gtest/gtest.h>
