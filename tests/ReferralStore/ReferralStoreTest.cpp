@@ -60,6 +60,24 @@ namespace
         std::vector<std::string> results;
     };
 
+    /// Tells the store the device facts a test names and, when it ends, puts back those the program starts
+    /// with, so a later test's addresses and events carry no facts it did not set.
+    class ScopedDeviceFacts
+    {
+    public:
+        ScopedDeviceFacts(const std::string& language, const std::string& country, double scale, double width,
+                          double height)
+        {
+            ZVNReferralStoreDeviceInfo::setDeviceFacts(language, country, scale, width, height);
+        }
+        ~ScopedDeviceFacts()
+        {
+            const ZVNReferralStoreDeviceInfo initial;
+            ZVNReferralStoreDeviceInfo::setDeviceFacts("", "", initial.pixelDensityRatio, initial.viewWidth,
+                                                       initial.viewHeight);
+        }
+    };
+
     TEST(ReferralStoreAddresses, TheHandWrittenCheckAcceptsWhatThePatternAcceptsAndIsFastOnAnything)
     {
         const struct
@@ -84,7 +102,7 @@ namespace
 
     TEST(ReferralStoreAddresses, TheConfigurationQueryCarriesTheDeviceFactsAndBeginsWithAnAmpersand)
     {
-        ZVNReferralStoreDeviceInfo::setDeviceFacts("en", "US", 3.0, 1024, 768);
+        const ScopedDeviceFacts facts("en", "US", 3.0, 1024, 768);
         const std::string address = *ZVNReferralStoreConnectionManager::generateUrlForGcsUrl("https://s.example/c", "",
                                                                                               "", "org.pondle.game");
         EXPECT_EQ(address.compare(0, 21, "https://s.example/c?&"), 0) << address;
@@ -92,7 +110,6 @@ namespace
                                  "view_height=768", "referralstore_version=01.02.03"})
             EXPECT_NE(address.find(pair), std::string::npos) << pair;
         EXPECT_EQ(address.find("tamsel_id"), std::string::npos);
-        ZVNReferralStoreDeviceInfo::setDeviceFacts("en", "US", 2.0, 768, 1024);
     }
 
     TEST(ReferralStoreBridge, PairsAreReadAndUnusableAddressesGiveNothing)
@@ -190,6 +207,7 @@ namespace
 
     TEST_F(ReferralStoreServiceTest, BridgeCallsBecomeAdActionEventsWithTheirDefaults)
     {
+        const ScopedDeviceFacts facts("en", "US", 2.0, 768, 1024);
         PondleTest::TempDir dir;
         ZVO::AnalyticsSettings analyticsSettings;
         analyticsSettings.endpoint = server.url("/kerlo/bi/v1");

@@ -47,12 +47,8 @@ namespace
     const Vector2 CENTRE(0.0f, 0.0f);
     const Vector2 LEVEL_SIZE(64.0f, 96.0f);
 
-    SharedPtr<Texture> content(const std::string& name)
-    {
-        // Other tests of this program make textures of these names of their own: take the content's file.
-        Kelvane::TextureManager::getManager()->clearTexture("/Pondle/Textures/" + name);
-        return Kelvane::TextureManager::getManager()->getTexture("/Pondle/Textures/" + name);
-    }
+    // The ribbon the world's wind simulation takes for its gusts.
+    const char* const WIND_RIBBON = "wind_ribbon_particle.png";
 
     int brightness(const Color& c) { return c.r + c.g + c.b; }
 }
@@ -64,6 +60,7 @@ protected:
     {
         WorldCameraFixture::SetUp();
         PondleTest::registerContentFolder(PONDLE_CONTENT_DIR);
+        content(WIND_RIBBON);
         for (int t = 0; t < FT_Count; ++t)
             mSavedFluids[t] = FluidDescriptions[t];
         Pondle::FluidTextures::loadFluidTextures();
@@ -74,7 +71,20 @@ protected:
         mWorld.reset();
         for (int t = 0; t < FT_Count; ++t)
             FluidDescriptions[t] = mSavedFluids[t];
+        // Later tests serve files of these names of their own and look for the world asking for them.
+        for (const std::string& name : mContentTextures)
+            Kelvane::TextureManager::getManager()->clearTexture(name);
         WorldCameraFixture::TearDown();
+    }
+
+    // The content's texture `name`. Other tests of this program cache textures of these names of their own (a
+    // world made without the content caches the missing picture for its wind ribbon): take the content's file.
+    SharedPtr<Texture> content(const std::string& name)
+    {
+        const std::string path = "/Pondle/Textures/" + name;
+        Kelvane::TextureManager::getManager()->clearTexture(path);
+        mContentTextures.push_back(path);
+        return Kelvane::TextureManager::getManager()->getTexture(path);
     }
 
     // The showcase level with the textures the gameplay screen and the level's beach environment give it.
@@ -143,6 +153,7 @@ protected:
 
     WorldTest::WorldRecorder mRecorder;
     FluidDescription mSavedFluids[FT_Count];
+    std::vector<std::string> mContentTextures;
 };
 
 TEST_F(WorldContentDrawing, TheShowcaseShowsEveryLayerAtBothMemoryClasses)

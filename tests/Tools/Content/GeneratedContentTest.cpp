@@ -39,6 +39,7 @@
 #include <Kelvane/Text/TextManager.h>
 #include <Kelvane/Utilities/ValueTweaker.h>
 
+#include "AtlasImages.h"
 #include "GLTestFixture.h"
 
 using namespace Kelvane;
@@ -325,18 +326,23 @@ TEST_F(GeneratedContentTest, AtlasesMakeEveryImageAtItsListedSize)
 {
     for (const std::string& list : manifestWith("/Pondle/Textures/", ".imagelist"))
     {
-        LoadRecord record;
-        TextureManager::getManager()->loadTextureAtlas(list, CreateMemberCallbackPtr(record, &LoadRecord::atlas));
-        ASSERT_EQ(1, record.result) << list;
         const std::vector<std::string> base = attributeValues(list, "ImageList", "ImageList", "textureBasePath");
         const std::vector<std::string> names = attributeValues(list, "ImageList", "Image", "name");
         const std::vector<std::string> rects = attributeValues(list, "ImageList", "Image", "rect");
         ASSERT_FALSE(names.empty()) << list;
+        ASSERT_FALSE(base.empty()) << list;
+        std::vector<std::string> images;
+        for (const std::string& name : names)
+            images.push_back(base[0] + name);
+        // Other tests build layouts that ask for these images with no atlas loaded, leaving them missing.
+        LoadRecord record;
+        PondleTest::loadAtlasAfresh(list, images, CreateMemberCallbackPtr(record, &LoadRecord::atlas));
+        ASSERT_EQ(1, record.result) << list;
         for (size_t i = 0; i < names.size(); ++i)
         {
             float x = 0, y = 0, w = 0, h = 0;
             ASSERT_EQ(4, std::sscanf(rects[i].c_str(), "%f %f %f %f", &x, &y, &w, &h));
-            SharedPtr<Texture> image = TextureManager::getManager()->getTexture(base.at(0) + names[i]);
+            SharedPtr<Texture> image = TextureManager::getManager()->getTexture(images[i]);
             EXPECT_EQ(unsigned(w), image->getWidth()) << names[i];
             EXPECT_EQ(unsigned(h), image->getHeight()) << names[i];
         }
