@@ -25,7 +25,9 @@ int main(int argc, char** argv)
     }
     if (options.help)
     {
-        Kelvane::Logger::printf("Shell", Kelvane::Logger::FATAL, "%s", Pondle::ShellOptions::usage());
+        // Asked for, so said as information rather than as a failure.
+        Kelvane::Logger::mMinimalSeverityToLog = Kelvane::Logger::INFO;
+        Kelvane::Logger::printf("Shell", Kelvane::Logger::INFO, "%s", Pondle::ShellOptions::usage());
         return Pondle::ShellApplication::EXIT_OK;
     }
     if (options.mode == Pondle::ShellOptions::MODE_AUTO && !Pondle::ShellOptions::displayNamed(std::getenv))
