@@ -17,4 +17,10 @@ namespace Pondle
         message.setValueForKey(key, value);
         Kelvane::BroadcastManager::getInstancePtr()->messageTx(message);
     }
+
+    float downloadProgressOf(const Kelvane::Message& message)
+    {
+        const Kelvane::Property* progress = message.mProperties.getValueForKey("downloadProgress");
+        return progress ? progress->asFloat() : 0.0f;
+    }
 }

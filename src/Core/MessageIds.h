@@ -4,6 +4,11 @@
 
 #include <Kelvane/Core/Property.h>
 
+namespace Kelvane
+{
+    class Message;
+}
+
 namespace Pondle
 {
     /// The ids of the game's broadcast messages (category Kelvane::MC_Game). A sender fills exactly the properties
@@ -145,4 +150,7 @@ namespace Pondle
     void broadcastMessage(int id);
     /// The same with the one property `key` = `value`.
     void broadcastMessage(int id, const std::string& key, const Kelvane::Property& value);
+
+    /// The float "downloadProgress" of a download's progress message; 0 without one.
+    float downloadProgressOf(const Kelvane::Message& message);
 }

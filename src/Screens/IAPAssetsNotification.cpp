@@ -34,14 +34,6 @@ namespace Pondle
             const int level = static_cast<int>(std::min(std::max(opacity * 255.0f, 0.0f), 255.0f));
             return Kelvane::Color(level, level, level, level);
         }
-
-        float readFloat(const Kelvane::Property* value)
-        {
-            float number = 0.0f;
-            if (!value || std::sscanf(value->asString().c_str(), "%f", &number) != 1)
-                return 0.0f;
-            return number;
-        }
     }
 
     IAPAssetsNotification::IAPAssetsNotification() : Kelvane::MessageReceiver(Kelvane::MC_Game) {}
@@ -252,7 +244,7 @@ namespace Pondle
         {
         case MID_NotifyPackDownloadProgress:
         {
-            const float progress = readFloat(properties.getValueForKey("downloadProgress"));
+            const float progress = downloadProgressOf(message);
             if (progress >= 1.0f)
             {
                 if (Kelvane::Widget* cancel = mWidgetManager->getWidget(W_CANCEL))

@@ -77,7 +77,7 @@ namespace Pondle
             _connectionTested(message);
             return true;
         case MID_NotifyPackDownloadProgress:
-            _setProgress(_progressOf(message));
+            _setProgress(downloadProgressOf(message));
             return true;
         case MID_NotifyPackDownloadComplete:
             _downloadComplete();

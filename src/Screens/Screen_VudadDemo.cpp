@@ -256,7 +256,7 @@ namespace Pondle
             return true;
         case MID_NotifyVudadDemoDownloadProgress:
         {
-            const float value = _progressOf(message);
+            const float value = downloadProgressOf(message);
             _setProgress(value);
             if (value == 1.0f)
             {
@@ -319,12 +319,6 @@ namespace Pondle
         Kelvane::PropertyList properties;
         properties.setValueForKey(Kelvane::Transition::tk_pauseLength, Kelvane::Property(kCloseFadePause));
         Kelvane::ScreenManager::commitScreenChanges(ScreenSettings::TRANSITION_FADE, kCloseFadeSeconds, properties);
-    }
-
-    float Screen_VudadDemo::_progressOf(const Kelvane::Message& message)
-    {
-        const Kelvane::Property* progress = message.mProperties.getValueForKey("downloadProgress");
-        return progress ? progress->asFloat() : 0.0f;
     }
 
     void Screen_VudadDemo::_setAllLeaving()

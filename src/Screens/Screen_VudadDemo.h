@@ -102,8 +102,6 @@ namespace Pondle
         void _setVisible(int id, bool visible) const;
         /// Progress bar 6 shows `value`.
         void _setProgress(float value) const;
-        /// A message's "downloadProgress" (0 without one).
-        static float _progressOf(const Kelvane::Message& message);
         /// Commits the queued screen changes behind the closing fade.
         static void _commitClosingFade();
 
