@@ -8,20 +8,14 @@ namespace Pondle
             return {};
         mDown = true;
         mMirror = secondFinger;
-        std::vector<Touch> touches = {{ScriptEvent::TouchDown, MOUSE_FINGER, at}};
-        if (mMirror)
-            touches.push_back({ScriptEvent::TouchDown, MIRROR_FINGER, _mirrored(at)});
-        return touches;
+        return _touches(ScriptEvent::TouchDown, at);
     }
 
     std::vector<MouseFingers::Touch> MouseFingers::moved(const Kelvane::Vector2& at)
     {
         if (!mDown)
             return {};
-        std::vector<Touch> touches = {{ScriptEvent::TouchMove, MOUSE_FINGER, at}};
-        if (mMirror)
-            touches.push_back({ScriptEvent::TouchMove, MIRROR_FINGER, _mirrored(at)});
-        return touches;
+        return _touches(ScriptEvent::TouchMove, at);
     }
 
     std::vector<MouseFingers::Touch> MouseFingers::buttonUp(const Kelvane::Vector2& at)
@@ -29,10 +23,16 @@ namespace Pondle
         if (!mDown)
             return {};
         mDown = false;
-        std::vector<Touch> touches = {{ScriptEvent::TouchUp, MOUSE_FINGER, at}};
-        if (mMirror)
-            touches.push_back({ScriptEvent::TouchUp, MIRROR_FINGER, _mirrored(at)});
+        std::vector<Touch> touches = _touches(ScriptEvent::TouchUp, at);
         mMirror = false;
+        return touches;
+    }
+
+    std::vector<MouseFingers::Touch> MouseFingers::_touches(ScriptEvent::Kind kind, const Kelvane::Vector2& at) const
+    {
+        std::vector<Touch> touches = {{kind, MOUSE_FINGER, at}};
+        if (mMirror)
+            touches.push_back({kind, MIRROR_FINGER, _mirrored(at)});
         return touches;
     }
 

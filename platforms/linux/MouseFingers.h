@@ -41,6 +41,8 @@ namespace Pondle
         bool isDown() const { return mDown; }
 
     private:
+        /// The mouse's touch of this kind and, while mirroring, the second finger's.
+        std::vector<Touch> _touches(ScriptEvent::Kind kind, const Kelvane::Vector2& at) const;
         Kelvane::Vector2 _mirrored(const Kelvane::Vector2& at) const;
 
         Kelvane::Vector2 mViewSize;
