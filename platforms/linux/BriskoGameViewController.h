@@ -193,8 +193,9 @@ namespace Pondle
         // ---- URL commands and push ----
 
         /// A URL of the game's own scheme from outside: "saveimage" saves the image at the query's address,
-        /// "episodeselect" opens the episode select at the query's pack. Untrusted: any other host does
-        /// nothing. The social manager's answer for the URL.
+        /// "episodeselect" opens the episode select at the query's pack (held while the age gate is up, and
+        /// carried out once it has been answered). Untrusted: any other host does nothing. The social
+        /// manager's answer for the URL.
         bool handleURL(const std::string& url);
         /// handleURL now when the game has loaded, else once it has (the answer is then false).
         bool openURLWhenLoaded(const std::string& url);
@@ -310,6 +311,8 @@ namespace Pondle
         void _checkDiskSpace(int downloadSize);
         void _applyAgeGate();
         void _episodeSelect(const std::string& pack);
+        /// Carries out the "episodeselect" held at the age gate once the gate has gone; each frame.
+        void _episodeSelectAfterAgeGate();
         void _registerForPush();
         void _unregisterFromPush();
         void _updateMovie(float dt);
@@ -361,6 +364,8 @@ namespace Pondle
         std::unique_ptr<VANT::OperationQueue> mImageDownloads;
         std::uint64_t mReachabilityObserver = 0;
         std::vector<std::string> mPendingURLs;
+        /// The pack of the last "episodeselect" that came while the age gate was up; empty for none.
+        std::string mPackAfterAgeGate;
         /// Work posted to the main queue runs only while this lives (the view controller may go first).
         std::shared_ptr<int> mLifetime = std::make_shared<int>(0);
     };

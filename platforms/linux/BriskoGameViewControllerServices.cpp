@@ -12,6 +12,7 @@
 
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/KelvaneGame.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Kelvane/Text/TextManager.h>
 #include <Kelvane/Utilities/Message.h>
@@ -73,6 +74,12 @@ namespace Pondle
                 if (!std::isalnum(c) && c != '_')
                     return false;
             return true;
+        }
+
+        /// Whether the age gate is on the stack or on its way there.
+        bool ageGateIsUp()
+        {
+            return ScreenManager::getScreenWithName(ST_AGE_GATE) || ScreenManager::isScreenInQueue(ST_AGE_GATE);
         }
 
         /// Days from 1970-01-01 to the civil date (proleptic Gregorian).
@@ -152,9 +159,10 @@ namespace Pondle
             return;
         }
         // A command from outside never skips the age gate: it waits for the player's answer.
-        if (ScreenManager::getScreenWithName(ST_AGE_GATE) || ScreenManager::isScreenInQueue(ST_AGE_GATE))
+        if (ageGateIsUp())
         {
-            Kelvane::Logger::printf(kLog, Kelvane::Logger::INFO, "episodeselect: the age gate comes first, ignored\n");
+            Kelvane::Logger::printf(kLog, Kelvane::Logger::INFO, "episodeselect: held until the age gate is answered\n");
+            mPackAfterAgeGate = pack;
             return;
         }
         if (pack == kLotwPack)
@@ -172,6 +180,16 @@ namespace Pondle
         properties.setValueForKey("StorylineToDisplay", Kelvane::Property(-1));
         properties.setValueForKey("EpisodeToDisplay", Kelvane::Property(pack));
         ScreenSettings::goChapterSelect_v2(properties);
+    }
+
+    void BriskoGameViewController::_episodeSelectAfterAgeGate()
+    {
+        // The gate's answer replaces the stack first; the held command then acts on the screens that follow.
+        if (mPackAfterAgeGate.empty() || ageGateIsUp() || Kelvane::KelvaneGame::mLoadingThreadIsRunning)
+            return;
+        std::string pack;
+        pack.swap(mPackAfterAgeGate);
+        _episodeSelect(pack);
     }
 
     // ---- push registration ----
