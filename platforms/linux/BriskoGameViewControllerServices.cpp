@@ -23,6 +23,7 @@
 #include <Pondle/Platform/Downloads/DownloadCoordinator.h>
 #include <Pondle/Platform/FacebookManager.h>
 #include <Pondle/Platform/FrameCapture.h>
+#include <Pondle/Platform/RecordLines.h>
 #include <Pondle/Platform/ShellSettings.h>
 #include <Pondle/Screens/ScreenSettings.h>
 #include <Pondle/Screens/Screen_MainMenu_v2.h>
@@ -336,10 +337,8 @@ namespace Pondle
         // Each saved image gets a name of its own; the address's name only hints at it.
         char number[32];
         std::snprintf(number, sizeof(number), "image-%lld", static_cast<long long>(std::time(nullptr)));
-        std::string path = photoAlbumPath() + "/" + number;
-        for (int copy = 1; std::filesystem::exists(path + ".img", error); ++copy)
-            path = photoAlbumPath() + "/" + number + "-" + std::to_string(copy);
-        if (!VANT::writeFileAtomically(path + ".img", bytes.data(), bytes.size()))
+        const std::string path = RecordLines::unusedPath(photoAlbumPath() + "/" + number, ".img");
+        if (!VANT::writeFileAtomically(path, bytes.data(), bytes.size()))
             return;
         Kelvane::Logger::printf(kLog, Kelvane::Logger::INFO, "%s: %s (%s)\n",
                                 Kelvane::TextManager::getString("DOWNLOAD_SUCCESS").c_str(),
