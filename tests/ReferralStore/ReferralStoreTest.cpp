@@ -189,8 +189,9 @@ namespace
             auto delegate = std::make_shared<RecordingConfigDelegate>();
             std::make_shared<ZVNReferralStoreConnectionManager>(settings)->fetchConfigDetailForUrl(service, "", "", delegate);
             ASSERT_TRUE(MainThreadQueue::shared().drainUntil([&] { return !delegate->results.empty(); }, 10.0)) << service;
-            ASSERT_EQ(other.requests().size(), before + 1) << service;
-            for (const auto& header : other.requests().back().headers)
+            const std::vector<LoopbackHttpServer::Request> asked = other.requests();
+            ASSERT_EQ(asked.size(), before + 1) << service;
+            for (const auto& header : asked.back().headers)
                 EXPECT_EQ(header.second.find(settings.credentialSecret), std::string::npos) << service << " " << header.first;
         }
         EXPECT_TRUE(server.requests().empty()) << "the configured service was never asked";

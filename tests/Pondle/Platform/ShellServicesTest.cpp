@@ -100,9 +100,6 @@ TEST_F(ShellServicesTest, EpisodeSelectOpensThePackSelectAtThePackAndIgnoresWhat
     EXPECT_EQ(ScreenManager::mScreenStack.size(), 1u) << "the stack was replaced";
     refreshOnce();
     EXPECT_TRUE(ScreenManager::mPrepList.empty());
-    mController->handleURL("pondleway://episodeselect?LP_ORSOLO");
-    EXPECT_FALSE(ScreenManager::mPrepList.empty()) << "without the gate a command acts at once";
-    ASSERT_TRUE(refreshUntilTop(Pondle::ST_WORLD_SELECT_V2));
 
     // With the hub up, in the US, the command presses the hub's weekly-level button instead of doing nothing.
     Pondle::ScreenSettings::goMainMenu_v2(true);

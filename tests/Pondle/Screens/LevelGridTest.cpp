@@ -323,8 +323,10 @@ namespace PondleTest
         for (const float step : {1.0f / 60.0f, 0.125f, 0.25f})
         {
             SCOPED_TRACE(step);
+            // Each visit opens the calendar level anew: the last one wrote it unlocked.
             mGrid.reset();
             mSandbox.reset();
+            ASSERT_TRUE(runStatements(mDatabase, "UPDATE LevelInfo SET Unlocked = 0 WHERE Name = 'g6';"));
             openSandbox();
             Kelvane::Widget_PushButton* opening = button(305);
             ASSERT_EQ(opening->mBaseSize.x, 0.0f);
