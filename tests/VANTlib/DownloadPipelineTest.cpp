@@ -194,6 +194,11 @@ namespace
             return PondleTest::readFileBytes(path);
         }();
         const std::string corrupt(good.size(), 'Z');
+        const std::string longName = zip({{std::string(1100, 'n'), "x"}});
+        // minizip writes names up to their first NUL, so the NUL is put in afterwards.
+        std::string nulName = zip({{"aXb.txt", "x"}});
+        for (std::size_t at = nulName.find("aXb.txt"); at != std::string::npos; at = nulName.find("aXb.txt", at))
+            nulName[at + 1] = '\0';
         auto size = [](const std::string& bytes) { return std::to_string(bytes.size()); };
         const struct
         {
@@ -211,6 +216,8 @@ namespace
             {"zip slip", slip, "\"archive\": true, \"fileSize\": " + size(slip), 200, 670},
             {"link entry", link, "\"archive\": true, \"fileSize\": " + size(link), 200, 670},
             {"zip bomb", bomb, "\"archive\": true, \"fileSize\": " + size(bomb), 200, 670},
+            {"an entry name of 1,100 bytes", longName, "\"archive\": true, \"fileSize\": " + size(longName), 200, 670},
+            {"a NUL in an entry name", nulName, "\"archive\": true, \"fileSize\": " + size(nulName), 200, 670},
         };
         VANT::ZVOAssetDownloader::setMaxUnpackedBytes(1 << 20);
         int number = 0;
