@@ -118,7 +118,7 @@ namespace VANT
         void setText(plist_t dict, const char* key, const std::string& value)
         {
             if (!value.empty())
-                plist_dict_set_item(dict, key, plist_new_string(value.c_str()));
+                plist_dict_set_item(dict, key, static_cast<plist_t>(newPropertyListString(value)));
         }
 
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "HostileFiles.h"
+#include "LogCapture.h"
 #include "LoopbackHttpServer.h"
 #include "TempDir.h"
 #include <VANTlib/MainThreadQueue.h>
@@ -134,5 +136,30 @@ namespace
         EXPECT_FALSE(restored.saveLocalAssetCatalogStateToFileAtPath(dir.file("no/such/folder/c.plist"), &error));
         EXPECT_EQ(error.code, 701);
         EXPECT_EQ(restored.currentLocalAssetCatalog().size(), 2u);
+    }
+
+    TEST_F(AssetCatalogueTest, ASavedCatalogueHoldingU0000IsRefusedAndSavedNamesNeverHoldIt)
+    {
+        const std::string entry = "<dict><key>assetName</key><string>pack\xC0\x80</string>"
+                                  "<key>fileName</key><string>p.zip</string></dict>";
+        dir.write("binary.plist",
+                  PondleTest::binaryPropertyListOf(PondleTest::xmlPropertyList("<array>" + entry + "</array>")));
+        dir.write("text.plist", PondleTest::xmlPropertyList("<array><dict><key>assetName</key><string>pack" +
+                                                            std::string(1, '\0') + "</string></dict></array>"));
+        for (const char* name : {"binary.plist", "text.plist"})
+        {
+            VANT::URLError error;
+            const std::string log = PondleTest::loggedDuring(
+                [&] { EXPECT_FALSE(manager->restoreLocalAssetCatalogStateFromFileAtPath(dir.file(name), &error)); });
+            EXPECT_EQ(error.code, 702) << name;
+            EXPECT_NE(log.find("refused"), std::string::npos) << log;
+        }
+        EXPECT_TRUE(manager->currentLocalAssetCatalog().empty());
+
+        manager->addAssetNamed("pack\xC0\x80", "p.zip", VANT::AssetTypeRequired);
+        ASSERT_TRUE(manager->saveLocalAssetCatalogStateToFileAtPath(dir.file("saved.plist")));
+        ZVOAssetManager restored(dir.path(), "Pondle", "en", "hd", "1.0", "ipad", "0768x1024");
+        ASSERT_TRUE(restored.restoreLocalAssetCatalogStateFromFileAtPath(dir.file("saved.plist")));
+        EXPECT_TRUE(restored.isAssetListedInCatalogNamed("pack\xEF\xBF\xBD\xEF\xBF\xBD"));
     }
 }
