@@ -31,6 +31,9 @@ namespace VANT
         HeaderFields headers;
         std::vector<char> body;
         double timeoutSeconds = 60.0;
+        /// The most body bytes taken: a reply that announces or brings more stops the transfer, which fails.
+        /// 0 for no bound.
+        std::uint64_t largestReply = 0;
         /// Answers to an authentication challenge of the request's own host; never sent unasked or elsewhere.
         std::string authUsername;
         std::string authPassword;
