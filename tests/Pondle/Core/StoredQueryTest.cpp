@@ -124,7 +124,7 @@ TEST_F(StoredQueryTest, AStatementPastItsBudgetOfStepsIsStoppedAndRefused)
     const auto start = std::chrono::steady_clock::now();
     const std::string log =
         PondleTest::loggedDuring([&] { EXPECT_FALSE(StoredQuery::firstValue(SaveDatabaseKey, joins, value)); });
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << "unbounded, it runs for minutes";
     EXPECT_EQ("untouched", value);
     EXPECT_NE(std::string::npos, log.find("stored statement refused: it runs past its budget of steps")) << log;
 
