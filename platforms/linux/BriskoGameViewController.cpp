@@ -5,6 +5,7 @@
 #include <thread>
 
 #include <Kelvane/Core/Logger.h>
+#include <Kelvane/Graphics/GLDispatch.h>
 #include <Kelvane/Graphics/GraphicsGL.h>
 #include <Kelvane/IO/DatabaseManager.h>
 #include <Kelvane/KelvaneGame.h>
@@ -90,15 +91,29 @@ namespace Pondle
 
     void BriskoGameViewController::_closeGame()
     {
-        // A screen half entered on the loading thread is finished before the stack goes.
-        while (Kelvane::KelvaneGame::mLoadingThreadIsRunning)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        if (mServices.contexts)
-            mServices.contexts->makeCurrent();
+        if (mServices.contexts && mServices.contexts->makeCurrent())
+            // The loading thread may wait on what the main context still has to draw.
+            Kelvane::gl().Finish();
+        _waitForLoadingThread();
+        // Screens queued and not entered yet would only start loads nobody sees: they are dropped, and so is
+        // whatever the screens queue while they go.
+        ScreenManager::mPrepList.clear();
         ScreenManager::popAllScreens();
         ScreenManager::commitScreenChanges();
         ScreenManager::update(0.0f);
+        ScreenManager::mPrepList.clear();
+        _waitForLoadingThread();
         Kelvane::DatabaseManager::closeDatabase(PondleGame::SAVE_DATABASE_KEY);
+    }
+
+    void BriskoGameViewController::_waitForLoadingThread()
+    {
+        if (!isLoadingScreen())
+            return;
+        // A screen half entered on the loading thread is finished before the stack and the contexts go.
+        Kelvane::Logger::printf(kLog, Kelvane::Logger::INFO, "closing while a screen loads: the load finishes first\n");
+        while (isLoadingScreen())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 
     // ---- view lifecycle ----
@@ -142,6 +157,17 @@ namespace Pondle
     bool BriskoGameViewController::isLoadingScreen() const
     {
         return Kelvane::KelvaneGame::mLoadingThreadIsRunning;
+    }
+
+    bool BriskoGameViewController::isLevelPlayable() const
+    {
+        if (isLoadingScreen() || ScreenManager::mLoadingOverlay || ScreenManager::isTransitioning() ||
+            !ScreenManager::mPrepList.empty())
+            return false;
+        Kelvane::GameScreen* top = ScreenManager::peekTop();
+        const auto* level = dynamic_cast<const PausableGameScreen*>(top);
+        return top && top->mName == ST_GAME && level && level->finishedLoading() && level->isInPlayingMode() &&
+               !level->hasLevelEnded();
     }
 
     void BriskoGameViewController::suspended()
