@@ -164,10 +164,11 @@ namespace Pondle
         if (isLoadingScreen() || ScreenManager::mLoadingOverlay || ScreenManager::isTransitioning() ||
             !ScreenManager::mPrepList.empty())
             return false;
-        Kelvane::GameScreen* top = ScreenManager::peekTop();
-        const auto* level = dynamic_cast<const PausableGameScreen*>(top);
-        return top && top->mName == ST_GAME && level && level->finishedLoading() && level->isInPlayingMode() &&
-               !level->hasLevelEnded();
+        // The results screen rides above the level all through its play; anything else above it covers it.
+        const Kelvane::GameScreen* top = ScreenManager::peekTop();
+        const auto* level = dynamic_cast<const PausableGameScreen*>(ScreenManager::getScreenWithName(ST_GAME));
+        return top && (top->mName == ST_GAME || top->mName == ST_RESULTS_PORTAL) && level &&
+               level->finishedLoading() && level->isInPlayingMode() && !level->hasLevelEnded();
     }
 
     void BriskoGameViewController::suspended()

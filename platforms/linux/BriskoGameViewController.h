@@ -119,8 +119,8 @@ namespace Pondle
         bool isSuspended() const { return mIsSuspended; }
         /// Whether the engine's loading thread runs.
         bool isLoadingScreen() const;
-        /// Whether a level is playable: the gameplay screen is on top with nothing loading, queued or in
-        /// transition, its level loaded and taking fingers, played (not watched) and not ended.
+        /// Whether a level is playable: the gameplay screen is on top (or under its results screen) with nothing
+        /// loading, queued or in transition, its level loaded and taking fingers, played (not watched), not ended.
         bool isLevelPlayable() const;
         /// Set on every loss of focus.
         bool deviceWasLocked = false;

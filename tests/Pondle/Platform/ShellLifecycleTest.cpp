@@ -189,6 +189,7 @@ TEST_F(ShellLifecycleTest, ALevelIsPlayableOnlyOnTopLoadedPlayedAndRunning)
         LOADING,
         WATCHING,
         ENDED,
+        UNDER_RESULTS,
         COVERED,
         LOADING_OVERLAY,
         QUEUED
@@ -197,8 +198,8 @@ TEST_F(ShellLifecycleTest, ALevelIsPlayableOnlyOnTopLoadedPlayedAndRunning)
     {
         Change change;
         bool playable;
-    } cases[] = {{NONE, true},     {LOADING, false},         {WATCHING, false}, {ENDED, false},
-                 {COVERED, false}, {LOADING_OVERLAY, false}, {QUEUED, false}};
+    } cases[] = {{NONE, true},  {UNDER_RESULTS, true}, {LOADING, false},         {WATCHING, false},
+                 {ENDED, false}, {COVERED, false},     {LOADING_OVERLAY, false}, {QUEUED, false}};
     for (const auto& c : cases)
     {
         PondleTest::resetScreenManagerState();
@@ -208,8 +209,9 @@ TEST_F(ShellLifecycleTest, ALevelIsPlayableOnlyOnTopLoadedPlayedAndRunning)
         level->playing = c.change != WATCHING;
         level->ended = c.change == ENDED;
         ScreenManager::mScreenStack.push_back(level);
-        if (c.change == COVERED)
-            ScreenManager::mScreenStack.push_back(new PondleTest::PlainScreen(Pondle::ST_MENU_OVERLAY));
+        if (c.change == UNDER_RESULTS || c.change == COVERED)
+            ScreenManager::mScreenStack.push_back(new PondleTest::PlainScreen(
+                c.change == COVERED ? Pondle::ST_MENU_OVERLAY : Pondle::ST_RESULTS_PORTAL));
         ScreenManager::mLoadingOverlay = c.change == LOADING_OVERLAY ? &loadingOverlay : nullptr;
         if (c.change == QUEUED)
             ScreenManager::pushScreen(Pondle::ST_MENU_OVERLAY);
