@@ -168,7 +168,9 @@ TEST_F(ShellApplicationTest, FocusLostInALevelPutsUpThePauseOverlayWhichStaysUnt
     std::vector<bool> overlay; // by refresh of the level's play
     application.setRefreshObserver([&](long long, Pondle::BriskoGameViewController&) {
         if (!application.getScriptCursor().isWaitingForLevel())
-            overlay.push_back(Kelvane::ScreenManager::getScreenWithName(Pondle::ST_MENU_OVERLAY) != nullptr);
+            // While focus is away the frame loop stands, so the overlay waits in the queue until it is back.
+            overlay.push_back(Kelvane::ScreenManager::isScreenInQueue(Pondle::ST_MENU_OVERLAY) ||
+                              Kelvane::ScreenManager::getScreenWithName(Pondle::ST_MENU_OVERLAY));
     });
     ASSERT_EQ(runToEnd(application), Pondle::ShellApplication::EXIT_OK);
     ASSERT_FALSE(application.getScriptCursor().isWaitingForLevel()) << "level 1-1 never became playable";
