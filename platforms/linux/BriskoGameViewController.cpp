@@ -95,13 +95,13 @@ namespace Pondle
             // The loading thread may wait on what the main context still has to draw.
             Kelvane::gl().Finish();
         _waitForLoadingThread();
-        // Screens queued and not entered yet would only start loads nobody sees: they are dropped, and so is
-        // whatever the screens queue while they go.
-        ScreenManager::mPrepList.clear();
+        // Screens queued and not entered yet would only start loads nobody sees, and a transition under way
+        // shows nothing more: they are dropped, and so is whatever the screens queue while they go.
+        ScreenManager::abandonScreenChanges();
         ScreenManager::popAllScreens();
         ScreenManager::commitScreenChanges();
         ScreenManager::update(0.0f);
-        ScreenManager::mPrepList.clear();
+        ScreenManager::abandonScreenChanges();
         _waitForLoadingThread();
         Kelvane::DatabaseManager::closeDatabase(PondleGame::SAVE_DATABASE_KEY);
     }

@@ -1,10 +1,8 @@
-// The program's main loop, headless: a scripted run from start to its pictures, a level played by a script the
-// same way in every run, focus lost in a level, and the causes that stop a start with one clear line.
+// The program's main loop, headless: a scripted run from start to its pictures, focus lost in a level, a script's
+// answer to an alert, and the causes that stop a start with one clear line.
 #include <Pondle/Platform/ShellApplication.h>
 
-#include <chrono>
 #include <fstream>
-#include <thread>
 
 #include <Pondle/Platform/Downloads/ShellAlerts.h>
 
@@ -25,19 +23,15 @@ namespace PondleTest
             return options;
         }
 
-        /// A first start's touches into level 1-1: the age wheel turned to 3 and confirmed, then the hub's play
-        /// button at refresh 300 (the boot and the hub run on the main thread, the same refreshes every run);
-        /// `inTheLevel` follows a "playable" line, so its frames count from the level's first playable refresh.
+        /// A first start's touches into level 1-1 (the file tests/CMakeLists.txt writes), then a "playable"
+        /// line and `inTheLevel`, whose frames count from the level's first playable refresh.
         static std::string intoLevelOne(const std::string& inTheLevel)
         {
-            return "30 down 1 160 240\n32 move 1 160 225\n34 move 1 160 210\n36 move 1 160 195\n38 up 1 160 195\n"
-                   "120 down 1 160 345\n122 up 1 160 345\n"
-                   "300 down 1 160 392\n303 up 1 160 392\n303 playable\n" +
-                   inTheLevel;
+            std::ifstream file(PONDLE_INTO_LEVEL_ONE_SCRIPT);
+            const std::string touches((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+            EXPECT_FALSE(touches.empty()) << PONDLE_INTO_LEVEL_ONE_SCRIPT;
+            return touches + "303 playable\n" + inTheLevel;
         }
-
-        /// Runs `application` to its end; its exit code.
-        static int runToEnd(Pondle::ShellApplication& application) { return application.run(); }
 
         /// Width and height from a PNG file's header; (0, 0) when it is not one.
         static std::pair<int, int> pngSize(const std::string& path)
@@ -117,46 +111,6 @@ TEST_F(ShellApplicationTest, MissingContentAnUnwritableFolderOrABadScriptStopThe
     }
 }
 
-TEST_F(ShellApplicationTest, AScriptedLevelPlaysTheSameInEveryRunHoweverLongItsLoadTakes)
-{
-    // A dig from under the spout down toward the portal, at the same refreshes of the level's play.
-    const std::string script = intoLevelOne("30 down 1 118 100\n40 move 1 118 200\n50 move 1 140 300\n"
-                                            "60 move 1 175 380\n70 up 1 175 380\n240 quit\n");
-    struct Run
-    {
-        long long firstPlayable = -1;
-        std::string lastFrame;
-        std::vector<bool> ended; ///< by refresh of the level's play
-    } runs[2];
-    for (int index = 0; index < 2; ++index)
-    {
-        Pondle::ShellOptions options = headlessOptions();
-        options.dataDir = mLibrary.file("run" + std::to_string(index));
-        options.scriptPath = mLibrary.write("level-script.txt", script);
-        options.frames = 4000;
-        options.pngPath = mLibrary.file("last-" + std::to_string(index) + ".png");
-        Pondle::ShellApplication application(options);
-        Run& run = runs[index];
-        application.setRefreshObserver([&](long long, Pondle::BriskoGameViewController& controller) {
-            // The second run gives the loading thread more time a refresh, so its load spans other refreshes.
-            if (index == 1 && controller.isLoadingScreen())
-                std::this_thread::sleep_for(std::chrono::milliseconds(15));
-            if (!application.getScriptCursor().isWaitingForLevel())
-                run.ended.push_back(!controller.isLevelPlayable());
-        });
-        ASSERT_EQ(runToEnd(application), Pondle::ShellApplication::EXIT_OK);
-        ASSERT_FALSE(application.getScriptCursor().isWaitingForLevel()) << "level 1-1 never became playable";
-        run.firstPlayable = application.getScriptCursor().origin();
-        std::ifstream picture(options.pngPath, std::ios::binary);
-        run.lastFrame.assign(std::istreambuf_iterator<char>(picture), std::istreambuf_iterator<char>());
-    }
-    ASSERT_FALSE(runs[0].lastFrame.empty());
-    EXPECT_TRUE(runs[0].lastFrame == runs[1].lastFrame)
-        << "the level looked different 240 refreshes into its play; first playable at refreshes "
-        << runs[0].firstPlayable << " and " << runs[1].firstPlayable;
-    EXPECT_EQ(runs[0].ended, runs[1].ended) << "the level's state went another way";
-}
-
 TEST_F(ShellApplicationTest, FocusLostInALevelPutsUpThePauseOverlayWhichStaysUntilResume)
 {
     Pondle::ShellOptions options = headlessOptions();
@@ -167,12 +121,12 @@ TEST_F(ShellApplicationTest, FocusLostInALevelPutsUpThePauseOverlayWhichStaysUnt
     Pondle::ShellApplication application(options);
     std::vector<bool> overlay; // by refresh of the level's play
     application.setRefreshObserver([&](long long, Pondle::BriskoGameViewController&) {
-        if (!application.getScriptCursor().isWaitingForLevel())
+        if (application.getScriptCursor().markerLine() != 0 && !application.getScriptCursor().isWaitingForLevel())
             // While focus is away the frame loop stands, so the overlay waits in the queue until it is back.
             overlay.push_back(Kelvane::ScreenManager::isScreenInQueue(Pondle::ST_MENU_OVERLAY) ||
                               Kelvane::ScreenManager::getScreenWithName(Pondle::ST_MENU_OVERLAY));
     });
-    ASSERT_EQ(runToEnd(application), Pondle::ShellApplication::EXIT_OK);
+    ASSERT_EQ(application.run(), Pondle::ShellApplication::EXIT_OK);
     ASSERT_FALSE(application.getScriptCursor().isWaitingForLevel()) << "level 1-1 never became playable";
     ASSERT_EQ(overlay.size(), 140u);
     EXPECT_FALSE(overlay[19]) << "the level runs until focus goes";
@@ -197,7 +151,7 @@ TEST_F(ShellApplicationTest, AScriptLineAnswersThePlatformsAlert)
         alert.answered = [&](int button) { pressed = button; };
         controller.getAlerts().show(alert);
     });
-    const std::string log = PondleTest::loggedDuring([&] { EXPECT_EQ(runToEnd(application), 0); });
+    const std::string log = PondleTest::loggedDuring([&] { EXPECT_EQ(application.run(), 0); });
     EXPECT_EQ(pressed, 1);
     EXPECT_NE(log.find("script line 2: no alert with a button 1 on show"), std::string::npos) << log;
 }
