@@ -3,6 +3,7 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
 #include <cstdio>
 
 #include <SDL.h>
@@ -35,10 +36,13 @@ namespace AudioKit
                 (void)quieted;
             }
 
+            // Said once: the game tries again on its way back to the front, and finds the same.
             Result noDevice()
             {
-                std::fprintf(stderr, "AudioKit: no sound device can be opened (%s): the game runs without sound\n",
-                             SDL_GetError());
+                static std::atomic<bool> said{false};
+                if (!said.exchange(true))
+                    std::fprintf(stderr, "AudioKit: no sound device can be opened (%s): the game runs without sound\n",
+                                 SDL_GetError());
                 return RESULT_OUTPUT_FAILED;
             }
 
