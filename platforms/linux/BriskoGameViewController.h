@@ -119,6 +119,9 @@ namespace Pondle
         bool isSuspended() const { return mIsSuspended; }
         /// Whether the engine's loading thread runs.
         bool isLoadingScreen() const;
+        /// Whether a level is playable: the gameplay screen is on top (or under its results screen) with nothing
+        /// loading, queued or in transition, its level loaded and taking fingers, played (not watched), not ended.
+        bool isLevelPlayable() const;
         /// Set on every loss of focus.
         bool deviceWasLocked = false;
 
@@ -288,8 +291,10 @@ namespace Pondle
         static const char* const PAGE_RECORD_FILE;
 
     private:
-        /// Every screen popped and the save database closed, for a clean end.
+        /// Every screen popped (after the loading thread) and the save database closed, for a clean end.
         void _closeGame();
+        /// Returns once the engine's loading thread has finished.
+        void _waitForLoadingThread();
         /// Pushes the pause overlay over a running level unless the top screen is one of [excludedBegin, excludedEnd).
         void _pushPauseOverlayOverRunningLevel(const unsigned int* excludedBegin, const unsigned int* excludedEnd);
         float _measureTimeStep();

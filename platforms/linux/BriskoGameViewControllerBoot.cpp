@@ -150,6 +150,7 @@ namespace Pondle
         FacebookManager::Configuration social;
         social.urlSuffix = "pqxipadfull";
         mFacebookManager.reset(new FacebookManager(social, *mSocialRecord, *mSocialTokens, nullptr));
+        mFacebookManager->setAlerts(mAlerts.get());
         // The shared levels' cache lives in a Documents folder of the user's data, made on the first boot.
         createDirectoryHere(mServices.libraryPath, "Documents");
         PackageLevelHandler::setDocumentsDirectory(_libraryPathWith("Documents"));

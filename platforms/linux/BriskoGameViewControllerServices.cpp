@@ -21,6 +21,7 @@
 #include <Pondle/Core/MessageIds.h>
 #include <Pondle/Platform/DeviceHelpers.h>
 #include <Pondle/Platform/Downloads/DownloadCoordinator.h>
+#include <Pondle/Platform/Downloads/ShellAlerts.h>
 #include <Pondle/Platform/FacebookManager.h>
 #include <Pondle/Platform/FrameCapture.h>
 #include <Pondle/Platform/RecordLines.h>
@@ -340,9 +341,12 @@ namespace Pondle
         const std::string path = RecordLines::unusedPath(photoAlbumPath() + "/" + number, ".img");
         if (!VANT::writeFileAtomically(path, bytes.data(), bytes.size()))
             return;
-        Kelvane::Logger::printf(kLog, Kelvane::Logger::INFO, "%s: %s (%s)\n",
-                                Kelvane::TextManager::getString("DOWNLOAD_SUCCESS").c_str(),
-                                Kelvane::TextManager::getString("IMAGE_SAVED").c_str(), name.c_str());
+        Kelvane::Logger::printf(kLog, Kelvane::Logger::INFO, "saved %s as %s.img\n", name.c_str(), path.c_str());
+        ShellAlerts::Alert saved;
+        saved.title = Kelvane::TextManager::getString("DOWNLOAD_SUCCESS");
+        saved.message = Kelvane::TextManager::getString("IMAGE_SAVED");
+        saved.buttons = {"OK"};
+        mAlerts->show(std::move(saved));
     }
 
     int BriskoGameViewController::getTimeIntervalForDate(const std::string& date) const

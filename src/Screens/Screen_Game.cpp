@@ -515,6 +515,12 @@ namespace Pondle
 
     bool Screen_Game::finishedLoading() const { return mWorldLoaded && mReady && mTouchAllowed; }
 
+    bool Screen_Game::isPauseButtonEnabled() const
+    {
+        const Kelvane::Widget* pause = _widget(W_PAUSE);
+        return pause && pause->mEnabled;
+    }
+
     bool Screen_Game::isBonusLevel() const { return mWorld && mWorld->mIsBonusLevel; }
 
     bool Screen_Game::isGamePreset(int preset) const

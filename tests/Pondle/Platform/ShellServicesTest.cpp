@@ -16,6 +16,7 @@
 #include <Pondle/Core/SaveKeys.h>
 #include <Pondle/Screens/ScreenSettings.h>
 #include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Platform/Downloads/ShellAlerts.h>
 #include <Pondle/Platform/FacebookManager.h>
 #include <Pondle/Platform/ShellOptions.h>
 #include <VANTlib/FileBytes.h>
@@ -138,6 +139,8 @@ TEST_F(ShellServicesTest, SaveImageFetchesOnlyWebAddressesOfTwoCharactersOrMoreW
     const std::vector<std::string> photos = photosAfterWaiting(1);
     ASSERT_EQ(photos.size(), 1u);
     EXPECT_EQ(contents(photos[0]), "PNG-bytes");
+    ASSERT_TRUE(mController->getAlerts().isShowing()) << "the player is told the picture is saved";
+    EXPECT_EQ(mController->getAlerts().current().title, Kelvane::TextManager::getString("DOWNLOAD_SUCCESS"));
     EXPECT_EQ(server.requests().size(), 3u) << "only the three web addresses were asked for";
 }
 
