@@ -215,14 +215,6 @@ namespace Pondle
         }
     }
 
-    bool World::canProduce(int fluid) const
-    {
-        for (int f = 0; f < FT_Count; ++f)
-            if ((fluid < 0 || fluid == f) && (mTouchSpoutFluids[f] || mInfiniteSpoutFluids[f]))
-                return true;
-        return false;
-    }
-
     void World::checkOneTimeAchievements()
     {
         const int RESULTS_PORTAL_SCREEN = 531;
