@@ -247,6 +247,10 @@ namespace Pondle
         void setLevelFileReader(Kelvane::SharedPtr<Kelvane::Callback> reader) { mLevelFileReader = reader; }
         /// True from the level-loaded callback of a successful load on.
         bool isLoaded() const { return mLoaded; }
+        /// Whether the level file read as a level; when it did not (missing or malformed) the level has no objects.
+        bool levelFileReadable() const { return mLevelFileReadable; }
+        /// Whether the loaded level has something to win: a portal, or clouds to merge under the bonus rules.
+        bool hasGoal() const;
 
         // ---- frame ----
 
@@ -1041,6 +1045,7 @@ namespace Pondle
         bool mLoading = false;
         bool mLoaded = false;
         bool mLevelFileRead = false; ///< objects found in the level file have all been started
+        bool mLevelFileReadable = false;
         float mLoadingTime = 0.0f;
         std::string mGridImagePath;
         std::string mLevelFilePath;

@@ -117,6 +117,11 @@ namespace Pondle
                            [type](const InteractiveObject* object) { return object->mInteractiveType == type; });
     }
 
+    bool World::hasGoal() const
+    {
+        return !mPortals.empty() || (mFluidSimulation && mFluidSimulation->getParticlesForFluid(FT_Cloud).mCount > 0);
+    }
+
     int World::getBonusTristarTimeReq()
     {
         Kelvane::DatabaseIterator row(SAVE_DATABASE, LevelInfoColumns[LI_ParTime], "LevelInfo",
