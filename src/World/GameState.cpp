@@ -21,7 +21,6 @@ namespace Pondle
 
     namespace
     {
-        const char* const OUT_OF_FLUID_ACHIEVEMENT = "ACH_NOT_A_DROP";
         const int OUT_OF_FLUID_ACHIEVEMENT_COUNT = 20;
     }
 
@@ -131,7 +130,7 @@ namespace Pondle
     void GameState::_outOfFluid()
     {
         if (!mOutOfFluidCounted)
-            ObjectAchievements::advance(OUT_OF_FLUID_ACHIEVEMENT, OUT_OF_FLUID_ACHIEVEMENT_COUNT);
+            ObjectAchievements::advance(AchievementNames[AN_NotADrop], OUT_OF_FLUID_ACHIEVEMENT_COUNT);
         mLost = true;
         mResultCode = RC_OutOfFluid;
         mOutOfFluidCounted = true;

@@ -222,8 +222,8 @@ namespace Pondle
             GameSettings::currentLevelPackIndex != SINGLECUT_ACHIEVEMENT_LEVEL_PACK_INDEX ||
             GameSettings::currentLevelIndex != SINGLECUT_ACHIEVEMENT_LEVEL_INDEX)
             return;
-        Kelvane::AchievementManager::getInstancePtr()->reportAchievement("ACH_CONFIDENCE", RESULTS_PORTAL_SCREEN,
-                                                                         100.0f, true);
+        Kelvane::AchievementManager::getInstancePtr()->reportAchievement(AchievementNames[AN_Confidence],
+                                                                         RESULTS_PORTAL_SCREEN, 100.0f, true);
         mOneStrokeAchievementReported = true;
     }
 
