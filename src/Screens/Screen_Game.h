@@ -241,6 +241,9 @@ namespace Pondle
         // ---- load chain ----
         virtual void _loadCharacter() {}
         virtual void _loadLevelPart2(void* parameters);
+        /// Whether the level the world loaded with `loadResult` can be played: its grid image and level file read,
+        /// and it has a goal.
+        bool _playable(int loadResult) const;
         virtual void _finalLoadStep();
         void _finishedLoadingWidgets(void* result);
         void _onHintsLoaded(void* unused);
