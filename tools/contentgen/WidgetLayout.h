@@ -20,8 +20,14 @@ namespace PondleContent
     /// A push button drawn with `texture` in both states; with a `textKey`, that text in the outlined font.
     Attributes textureButton(int id, const std::string& pos, const std::string& size, const std::string& texture,
                              int layer, const std::string& textKey = "");
+    /// `attributes` with the attribute `name` = `value` added.
+    Attributes with(Attributes attributes, const std::string& name, const std::string& value);
+    /// `widget` with its text in the light ink of the texts on the menus' dark panels.
+    Attributes onDarkPanel(Attributes widget);
     /// `attributes` with the widget starting hidden.
     Attributes hidden(Attributes attributes);
-    /// A widget layout file holding `widgets` in order.
+    /// A widget layout file holding `widgets` in order: attributes without a value are left out, texture names
+    /// without a folder are atlas images under the textures folder, and outlined captions without a colour of
+    /// their own are written in white ink.
     std::string widgetLayout(const std::vector<Attributes>& widgets);
 }

@@ -645,6 +645,27 @@ TEST_F(GeneratedContentTest, EveryTextKeyTheSaveDatabaseNamesIsInTheTextTable)
         EXPECT_EQ(1u, known.count(key)) << key;
 }
 
+// The captions the layouts name by key; the text table test above holds each key to every language.
+TEST_F(GeneratedContentTest, EveryTextKeyALayoutNamesIsInTheTextTable)
+{
+    std::vector<std::string> keys;
+    tableColumns("/Pondle/Script/RW.txt", keys);
+    const std::set<std::string> known(keys.begin(), keys.end());
+    int named = 0;
+    for (const std::string& layout : manifest())
+    {
+        if (expectedRoot(layout) != "Widgets")
+            continue;
+        for (const char* attribute : {"text", "textOn", "textOff"})
+            for (const std::string& key : attributeValues(layout, "Widgets", "Widget", attribute))
+            {
+                EXPECT_EQ(1u, known.count(key)) << layout << " names " << key;
+                ++named;
+            }
+    }
+    EXPECT_GT(named, 50) << "the layouts' captions were read";
+}
+
 // The level banner's shorthand ("Pondle 1-2", "Tarbo 1-2", "Bonus 2") is put together from these captions.
 TEST_F(GeneratedContentTest, EveryCaptionOfTheLevelShorthandIsInTheTextTable)
 {

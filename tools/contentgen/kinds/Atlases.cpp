@@ -31,6 +31,10 @@ namespace PondleContent
             atlas.add("btn_wide_blue.png", Art::button(192, 64, Palette::kWater));
             atlas.add("panel.png", Art::panel(128, 128));
             atlas.add("panel_dark.png", Art::panel(128, 128, Rgba{60, 70, 100, 230}));
+            // A panel's soft shadow: black of a third's opacity, premultiplied as it is painted over clear.
+            Canvas shadow(128, 128);
+            shadow.fill(Shapes::roundedRect(2, 2, 124, 124, 22), Rgba{0, 0, 0, 90});
+            atlas.add("panel_shadow.png", shadow);
             Canvas barBack(128, 24), barFill(128, 24);
             barBack.fillOutlined(Shapes::roundedRect(1, 1, 126, 22, 10), Rgba{255, 255, 255, 90}, Palette::kInk, 3);
             barFill.fillGradient(Shapes::roundedRect(1, 1, 126, 22, 10), shade(Palette::kWater, 0.35f),

@@ -324,7 +324,8 @@ namespace PondleContent
                 hidden(picture(70, "0.5 0.5", "0.1 0.1", "clear.webp", 0)),
                 widget("WT_GROUP", 100, "0.5 0.5", "1 1", 0),
                 picture(102, "0.5 0.1", "0.2 0.02", "clear.webp", 0),
-                picture(1100, "0.5 0.25", "0.94 0.23", "panel.png", 1),
+                // The row's panel is dark: the rows' texts take their storyline's light colour.
+                picture(1100, "0.5 0.25", "0.94 0.23", "panel_dark.png", 1),
                 textureButton(1000, "0.27 0.26", "0.36 0.15", "clear.webp", 2),
                 picture(1800, "0.27 0.26", "0.4 0.17", "Hub/frame.png", 3),
                 picture(1900, "0.5 0.15", "0.5 0.05", "clear.webp", 4),

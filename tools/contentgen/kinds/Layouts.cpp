@@ -10,7 +10,6 @@
 #include "ContentTree.h"
 #include "GameContent.h"
 #include "WidgetLayout.h"
-#include "XmlText.h"
 
 namespace PondleContent
 {
@@ -223,18 +222,19 @@ namespace PondleContent
                           {"fillMode", "stretch"}}),
                   hidden(button(7, "0.82 0.56", "0.08 0.08", "btn_back.png")),
                   label(10, "0.8 0.43", "0.1 0.05", "", "normal")}},
-                // The credits: back (50), the version (200), terms (300) and privacy (301), the help (402) and
-                // home-page (404) buttons with their captions (400, 401, 403) sharing one text scale.
+                // The credits over the settings backdrop's dark panel: back (50), the version (200), terms (300)
+                // and privacy (301), the help (402) and home-page (404) buttons with their captions (400, 401,
+                // 403) sharing one text scale. The wide buttons take the size they are given.
                 {"/Pondle/Data/SN_Credits.xml",
                  {button(50, "0.1 0.06", "0.14 0.14", "btn_back.png"), label(100, "0.5 0.2", "0.8 0.08", "CREDITS"),
-                  label(200, "0.5 0.3", "0.8 0.05", "CREDITS_VERSION", "normal"),
-                  label(400, "0.5 0.45", "0.8 0.05", "CREDITS_MADE_BY", "normal"),
-                  label(401, "0.5 0.52", "0.8 0.05", "CREDITS_THANKS", "normal"),
-                  button(402, "0.3 0.65", "0.35 0.07", "btn_wide.png", "CREDITS_HELP"),
-                  label(403, "0.5 0.58", "0.8 0.05", "CREDITS_MORE", "normal"),
-                  button(404, "0.7 0.65", "0.35 0.07", "btn_wide.png", "CREDITS_HOME"),
-                  button(300, "0.3 0.8", "0.35 0.07", "btn_wide_blue.png", "CREDITS_TERMS"),
-                  button(301, "0.7 0.8", "0.35 0.07", "btn_wide_blue.png", "CREDITS_PRIVACY")}},
+                  onDarkPanel(label(200, "0.5 0.3", "0.8 0.05", "CREDITS_VERSION", "normal")),
+                  onDarkPanel(label(400, "0.5 0.42", "0.8 0.05", "CREDITS_MADE_BY", "normal")),
+                  onDarkPanel(label(401, "0.5 0.48", "0.8 0.05", "CREDITS_THANKS", "normal")),
+                  onDarkPanel(label(403, "0.5 0.57", "0.8 0.05", "CREDITS_MORE", "normal")),
+                  textureButton(402, "0.3 0.65", "0.36 0.07", "btn_wide.png", 0, "CREDITS_HELP"),
+                  textureButton(404, "0.7 0.65", "0.36 0.07", "btn_wide.png", 0, "CREDITS_HOME"),
+                  textureButton(300, "0.3 0.78", "0.36 0.07", "btn_wide_blue.png", 0, "CREDITS_TERMS"),
+                  textureButton(301, "0.7 0.78", "0.36 0.07", "btn_wide_blue.png", 0, "CREDITS_PRIVACY")}},
                 // The intro comic: a finger catcher over the screen (0) and the start-over button (1).
                 {"/Pondle/Data/SN_ComicStrip.xml",
                  {{{"type", "WT_FINGER_CATCHER"}, {"id", "0"}, {"pos", "0.5 0.5"}, {"size", "1 1"}},
@@ -306,25 +306,6 @@ namespace PondleContent
             return out;
         }
 
-        std::string layoutFile(const Layout& layout)
-        {
-            XmlText xml;
-            xml.open("Widgets", {{"texturePath", ""}});
-            for (const Attributes& widget : layout.widgets)
-            {
-                Attributes attributes;
-                for (const auto& attribute : widget)
-                    if (!attribute.second.empty())
-                        attributes.push_back(attribute);
-                // Atlas images are named under the textures folder; a full path stays as written.
-                for (auto& attribute : attributes)
-                    if (attribute.first.compare(0, 3, "tex") == 0 && attribute.second[0] != '/')
-                        attribute.second = "/Pondle/Textures/" + attribute.second;
-                xml.leaf("Widget", attributes);
-            }
-            return xml.str();
-        }
-
         bool generateLayouts(GenerationContext& context)
         {
             std::vector<Layout> all = layouts();
@@ -337,7 +318,7 @@ namespace PondleContent
                 all.push_back(layout);
             bool ok = true;
             for (const Layout& layout : all)
-                ok = context.tree.write(layout.path, layoutFile(layout)) && ok;
+                ok = context.tree.write(layout.path, widgetLayout(layout.widgets)) && ok;
             return ok;
         }
     } // namespace

@@ -36,25 +36,25 @@ namespace PondleContent
         }
 
 
-        Attributes with(Attributes attributes, const std::string& key, const std::string& value)
-        {
-            attributes.push_back({key, value});
-            return attributes;
-        }
-
         // A modal dialogue: the dimmed screen (10) and the panel's shadow (11), the panel (20), header (100) and
         // body (110), the picture (120) and its frame (121), the answer buttons 300, 310, 320, the share buttons
-        // 400, 410 and the hidden-level buttons 998, 999. The dialogue shows the buttons of its type.
-        MenuLayout dialogue(const std::string& path, const std::string& panel, const std::string& thirdButton)
+        // 400, 410 and the hidden-level buttons 998, 999. The dialogue shows the buttons of its type. The header
+        // and the body share the header's colour, so both are light ink on a dark panel.
+        MenuLayout dialogue(const std::string& path, const std::string& panel, const std::string& thirdButton,
+                            bool withPicture = false)
         {
+            // A dialogue of a picture (an achievement, a collectible) shows it under the header and the body
+            // under the picture; the others give the body the middle of the panel.
+            const std::string body = withPicture ? "0.5 0.555" : "0.5 0.45";
+            const std::string bodySize = withPicture ? "0.75 0.08" : "0.75 0.16";
             return {path,
                     {picture(10, "0.5 0.5", "1 1", "transparent_black.webp", 0),
-                     picture(11, "0.51 0.51", "0.87 0.52", "panel_dark.png", 1),
+                     picture(11, "0.51 0.51", "0.87 0.52", "panel_shadow.png", 1),
                      picture(20, "0.5 0.5", "0.85 0.5", panel, 2),
-                     with(text(100, "0.5 0.32", "0.75 0.07", "", 3), "textColorRGB", "255 240 200"),
-                     text(110, "0.5 0.45", "0.75 0.16", "", 3, "normal"),
-                     hidden(picture(121, "0.5 0.45", "0.32 0.16", "panel_dark.png", 3)),
-                     hidden(picture(120, "0.5 0.45", "0.3 0.15", "panel.png", 4)),
+                     onDarkPanel(text(100, "0.5 0.32", "0.75 0.07", "", 3)),
+                     onDarkPanel(text(110, body, bodySize, "", 3, "normal")),
+                     hidden(picture(121, "0.5 0.44", "0.26 0.13", "panel_dark.png", 3)),
+                     hidden(with(picture(120, "0.5 0.44", "0.24 0.12", "panel.png", 4), "forceAspect", "1:1")),
                      hidden(textureButton(300, "0.3 0.65", "0.3 0.08", "btn_wide.png", 5, "YES")),
                      hidden(textureButton(310, "0.7 0.65", "0.3 0.08", "btn_wide_blue.png", 5, "NO")),
                      hidden(textureButton(320, "0.5 0.65", "0.3 0.08", thirdButton, 5, "OK")),
@@ -66,12 +66,12 @@ namespace PondleContent
 
         std::vector<MenuLayout> dialogues()
         {
-            return {dialogue("/Pondle/Data/SN_Dialogue.xml", "panel.png", "btn_wide.png"),
-                    dialogue("/Pondle/Data/SN_Dialogue_Checkmark.xml", "panel.png", "btn_check.png"),
+            return {dialogue("/Pondle/Data/SN_Dialogue.xml", "panel_dark.png", "btn_wide.png"),
+                    dialogue("/Pondle/Data/SN_Dialogue_Checkmark.xml", "panel_dark.png", "btn_check.png"),
                     dialogue("/Pondle/Data/SN_Dialogue_Vexo.xml", "vexo_challenge_panel.png", "btn_wide.png"),
-                    dialogue("/Pondle/Data/SN_Dialogue_Image_vexo.xml", "vexo_challenge_panel.png", "btn_wide.png"),
-                    dialogue("/Pondle/Data/SN_Dialogue_Achievements.xml", "panel.png", "btn_check.png"),
-                    dialogue("/Pondle/Data/SN_Dialogue_Collection.xml", "panel.png", "btn_check.png")};
+                    dialogue("/Pondle/Data/SN_Dialogue_Image_vexo.xml", "vexo_challenge_panel.png", "btn_wide.png", true),
+                    dialogue("/Pondle/Data/SN_Dialogue_Achievements.xml", "panel_dark.png", "btn_check.png", true),
+                    dialogue("/Pondle/Data/SN_Dialogue_Collection.xml", "panel_dark.png", "btn_check.png", true)};
         }
 
         // The full-screen alert: the dimmed screen (1), the text on its card (100) and the close button (200).
@@ -87,7 +87,7 @@ namespace PondleContent
         // A caption beside a switch: shows "ON" or "OFF".
         Attributes caption(int id, const std::string& pos)
         {
-            return text(id, pos, "0.2 0.05", "ON", 4, "normal");
+            return onDarkPanel(text(id, pos, "0.2 0.05", "ON", 4, "normal"));
         }
 
         // The settings page: back (100), the sound, music and cloud switches (110-112) with their pictograms
@@ -142,7 +142,7 @@ namespace PondleContent
         {
             std::vector<Attributes> w = {
                 picture(1, "0.5 0.5", "1 1", "transparent_black.webp", 0),
-                picture(2, "0.5 0.5", "0.85 0.8", "panel.png", 1),
+                picture(2, "0.5 0.5", "0.85 0.8", "panel_dark.png", 1),
                 text(100, "0.5 0.17", "0.75 0.07", "", 3),
                 picture(210, "0.25 0.28", "0.12 0.08", "btn_sound.png", 3),
                 toggle(110, "0.5 0.28", "0.22 0.07", 4),
@@ -153,12 +153,12 @@ namespace PondleContent
                 textureButton(500, "0.5 0.48", "0.6 0.08", "btn_wide.png", 5, "RESUME"),
                 textureButton(501, "0.5 0.58", "0.6 0.08", "btn_wide.png", 5, "LEVELS"),
                 textureButton(502, "0.5 0.68", "0.6 0.08", "btn_wide.png", 5, "MAIN_MENU"),
-                textureButton(504, "0.82 0.85", "0.14 0.09", "btn_home.png", 5),
+                with(textureButton(504, "0.8 0.84", "0.13 0.13", "hub_collection.png", 5), "forceAspect", "1:1"),
             };
             if (withSkip)
                 w.push_back(textureButton(503, "0.5 0.78", "0.6 0.08", "btn_wide_blue.png", 5, "SKIP"));
             if (withChallenge)
-                w.push_back(hidden(text(505, "0.5 0.44", "0.75 0.06", "", 3, "normal")));
+                w.push_back(hidden(onDarkPanel(text(505, "0.5 0.44", "0.75 0.06", "", 3, "normal"))));
             return {path, w};
         }
 

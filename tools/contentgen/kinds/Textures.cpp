@@ -305,9 +305,8 @@ namespace PondleContent
             textures.push_back({"ui_orb_icon_secret.png", [] { return Art::badge(64, "question", Palette::kPetal); }});
             textures.push_back({"zvn_close_button.png", [] { return Art::badge(64, "close", Palette::kButton); }});
             textures.push_back({"trophy.png", [] { return Art::badge(128, "trophy", Palette::kStar); }});
-            textures.push_back({"vexo_challenge_panel.png", [] {
-                                    return Art::panel(256, 128, Rgba{230, 220, 250, 255});
-                                }});
+            // Vexo's panel is dark, as the menu panels are: light ink reads on it.
+            textures.push_back({"vexo_challenge_panel.png", [] { return Art::panel(256, 128, Rgba{74, 50, 112, 240}); }});
             textures.push_back(
                 {"vexo_badge_challenge_unlocked.png", [] { return Art::badge(64, "check", Palette::kAlgae); }});
             textures.push_back({"logo.png", []
