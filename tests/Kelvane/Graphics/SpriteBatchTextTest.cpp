@@ -170,6 +170,36 @@ TEST(SpriteBatchText, GlyphsOfEachPageShareThatPagesAction)
         });
 }
 
+// An icon added to the font with addGlyphKey keeps its own colours in text of any colour, clipped or not, and
+// fades with the text's opacity; the letters beside it take the text's colour.
+TEST(SpriteBatchText, PictureGlyphsKeepTheirColoursAndTakeOnlyTheTextsOpacity)
+{
+    TestFont f;
+    f.font.addGlyphKey(0x2708, Rect(0.0f, 0.0f, 8.0f, 8.0f), Vector2(8, 8), Vector2(0, 0), 9.0f,
+                       SharedPtr<Texture>(new PageTexture(9)));
+    EXPECT_TRUE(f.font.isPicturePage(2));
+    EXPECT_FALSE(f.font.isPicturePage(0));
+    const std::string text = "A\xE2\x9C\x88";
+    for (bool clipped : {false, true})
+        inBatch(
+            SpriteBatch::BM_OPTIMAL_LAYERED,
+            [&](SpriteBatch& b) {
+                if (clipped)
+                    b.drawStringClipped(0, &f.font, text, Vector2(0, 0), Rect(-50, -50, 200, 200), 0.0f, 1.0f,
+                                        Color(0, 0, 0, 128), SpriteBatch::JUSTIFY_LEFT);
+                else
+                    b.drawString(0, &f.font, text, Vector2(0, 0), 0.0f, 1.0f, Color(0, 0, 0, 128),
+                                 SpriteBatch::JUSTIFY_LEFT);
+            },
+            [&](const SpriteBatch& b) {
+                const auto& actions = b.getLayers().at(0);
+                ASSERT_EQ(actions.size(), 2u) << "clipped " << clipped;
+                EXPECT_EQ(actions[0]->vertices[0].color, Color(0, 0, 0, 128)) << "the letter";
+                EXPECT_EQ(actions[1]->texture, 9u);
+                EXPECT_EQ(actions[1]->vertices[0].color, Color(128, 128, 128, 128)) << "the icon";
+            });
+}
+
 TEST(SpriteBatchText, ClippedGlyphsShowOnlyTheirInsidePart)
 {
     TestFont f;

@@ -348,11 +348,17 @@ namespace Kelvane
         {
             mPageTextures.push_back(texture);
             page = mPageTextures.end() - 1;
+            mPicturePages.push_back(static_cast<int>(page - mPageTextures.begin()));
         }
         glyph.page = static_cast<int>(page - mPageTextures.begin());
 
         mGlyphs[code] = glyph;
         _logGlyph(glyph);
+    }
+
+    bool BitmapFont::isPicturePage(int page) const
+    {
+        return std::find(mPicturePages.begin(), mPicturePages.end(), page) != mPicturePages.end();
     }
 
     // ---- measuring ----

@@ -16,6 +16,13 @@ namespace Kelvane
 
         bool isLineBreak(unsigned code) { return code == 10 || code == 13 || code == 0x2028; }
 
+        // The vertex colour of one glyph: a picture (an icon added to the font) keeps its own colours and takes
+        // only the text's opacity, as white of that opacity does; letters take the text's colour.
+        Color glyphInk(const BitmapFont& font, const BitmapFont::GlyphInfo& glyph, const Color& colour)
+        {
+            return font.isPicturePage(glyph.page) ? Color(colour.a, colour.a, colour.a, colour.a) : colour;
+        }
+
         // A unit vector, or the vector itself when it is (nearly) zero.
         Vector2 unitOrSame(const Vector2& v)
         {
@@ -137,7 +144,8 @@ namespace Kelvane
             const BitmapFont::GlyphInfo& glyph = font->getGlyph(pos, text);
             action = _pageAction(font, glyph.page, currentTexture, action);
             if (action)
-                _drawGlyph(*action, font, glyph.uvRect, pen, glyph.offset, glyph.size, angle, scale, colour);
+                _drawGlyph(*action, font, glyph.uvRect, pen, glyph.offset, glyph.size, angle, scale,
+                           glyphInk(*font, glyph, colour));
             pen += along * (glyph.xAdvance * scale);
         }
     }
@@ -191,7 +199,7 @@ namespace Kelvane
             action = _pageAction(font, glyph.page, currentTexture, action);
             if (action)
                 _drawGlyphClip(*action, font, glyph.uvRect, pen, glyph.offset, glyph.size, clip, angle, scale,
-                               colour);
+                               glyphInk(*font, glyph, colour));
             pen += along * (glyph.xAdvance * scale);
         }
     }

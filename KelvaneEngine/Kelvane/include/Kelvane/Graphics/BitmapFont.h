@@ -63,9 +63,14 @@ namespace Kelvane
         /// replaced by "?" or else the lowest glyph. A font without glyphs answers a zero glyph.
         const GlyphInfo& getGlyph(unsigned& pos, const std::string& text) const;
         /// Adds (or replaces) glyph `code` cut from `pixelRect` (pixels) of `texture` (must not be empty), drawn at
-        /// `size` with `offset` and `xAdvance` (unscaled units); a glyph taller than the line is shrunk to it.
+        /// `size` with `offset` and `xAdvance` (unscaled units); a glyph taller than the line is shrunk to it. A
+        /// texture that is not yet a page of the font becomes a picture page (see isPicturePage).
         void addGlyphKey(unsigned code, const Rect& pixelRect, const Vector2& size, const Vector2& offset,
                          float xAdvance, SharedPtr<Texture> texture);
+
+        /// Whether `page` is a picture page: one added by addGlyphKey, whose glyphs (icons) keep their own colours
+        /// and take only the opacity of the text they stand in.
+        bool isPicturePage(int page) const;
 
         /// Width of the widest line and height of all lines (line height each) of `text` at `scale`, with kerning.
         Vector2 measureString(const std::string& text, float scale) const;
@@ -100,6 +105,7 @@ namespace Kelvane
         std::map<std::string, float> mKerning;      ///< kerning amounts under "first_second" code points
         std::vector<std::string> mPageFiles;        ///< page image file names, in file order
         std::vector<SharedPtr<Texture>> mPageTextures; ///< page textures; a glyph's page indexes this
+        std::vector<int> mPicturePages;             ///< the indexes of the pages addGlyphKey added
         float mDrawScale;                           ///< the file's "drawScale" (1 when absent)
         float mLineHeight;                          ///< "lineHeight" times the draw scale
         float mBase;                                ///< "base" times the draw scale
