@@ -302,6 +302,10 @@ namespace Pondle
         for (StarSeed* seed : mStarSeeds)
             if (seed)
                 seed->setColor(Color(0, 0, 0, 0));
+        // A line kept from these results would otherwise stay in the portal over the next level.
+        mNotificationLines.clear();
+        mNotificationIndex = 0;
+        _setText(W_NOTIFICATION, "");
     }
 
     // ---- the reveal ----

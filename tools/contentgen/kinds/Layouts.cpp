@@ -117,11 +117,13 @@ namespace PondleContent
         }
 
         // The results screen in each of its forms: the scene seen through the floating portal (the backdrop, the
-        // character's place 90, the score panel 100 and its rows 150-153 with their icons 182-186, the score
-        // message 160 and notification line 170, the star seed places 120-122, the share button 175 with its
-        // captions 180 and 181), the buttons 200-206, the collectible picture 310 and its holders 311 + n, the
-        // gag's rewind 1500 and the tap areas 1 and 1501. The bonus form adds its picture 10 and the times
-        // 1001-1005; the level-of-the-week form its film link 1600 and 1601.
+        // character's place 90 at the top, the notification line 170 under it, the star seed places 120-122 in
+        // a row (each seed is a quarter of the screen's width), the score panel 100 and its rows 150-152 with
+        // their icons 182-185 (the time row's clock fills its own picture), the total 153 over its burst 186
+        // and the score message 160 inside the panel, the share button 175 with its captions 180 and 181), the
+        // buttons 200-206, the collectible picture 310 and its holders 311 + n, the gag's rewind 1500 and the
+        // tap areas 1 and 1501. The bonus form adds its picture 10 and the times 1001-1005; the
+        // level-of-the-week form its film link 1600 and 1601.
         Layout resultsPortal(const std::string& path, const std::vector<std::string>& collectibles, bool bonus, bool lotw)
         {
             Layout layout{path, {}};
@@ -130,50 +132,53 @@ namespace PondleContent
                 widget.push_back({"layer", std::to_string(layer)});
                 return widget;
             };
+            const auto square = [](Attributes widget) { return with(std::move(widget), "forceAspect", "1:1"); };
             w.push_back(layered({{"type", "WT_CANVAS"}, {"id", "1"}, {"pos", "0.5 0.5"}, {"size", "1 1"}}, 0));
             w.push_back(layered(image(5, "0.5 0.5", "1 1", "/Pondle/Textures/materials_bg_BRIGHT.webp"), 1));
             if (bonus)
-                w.push_back(layered(image(10, "0.5 0.2", "0.6 0.25", ""), 2));
-            w.push_back(layered(label(90, "0.5 0.22", "0.4 0.3", ""), 50));
-            w.push_back(layered(image(100, "0.5 0.62", "0.86 0.34", "panel.png"), 10));
-            const char* stars[] = {"0.3 0.42", "0.5 0.4", "0.7 0.42"};
+                w.push_back(layered(image(10, "0.5 0.15", "0.5 0.2", ""), 2));
+            w.push_back(layered(label(90, "0.5 0.15", "0.4 0.24", ""), 50));
+            w.push_back(layered(onDarkPanel(label(170, "0.5 0.295", "0.8 0.04", "", "normal")), 21));
+            const char* stars[] = {"0.2 0.4", "0.5 0.39", "0.8 0.4"};
             for (int i = 0; i < 3; ++i)
-                w.push_back(layered(label(120 + i, stars[i], "0.14 0.1", ""), 20));
-            const char* rows[] = {"0.52", "0.6", "0.68"};
-            const char* icons[] = {"btn_retry.png", "star_full_64.png", "/Pondle/Textures/portal_watermeter.webp"};
+                w.push_back(layered(label(120 + i, stars[i], "0.2 0.1", ""), 20));
+            w.push_back(layered(image(100, "0.5 0.67", "0.86 0.34", "panel_dark.png"), 10));
+            const char* rows[] = {"0.55", "0.61", "0.67"};
+            const char* icons[] = {"results_clock.png", "star_full_64.png", "results_water.png"};
             for (int i = 0; i < 3; ++i)
             {
-                w.push_back(layered(hidden(image(182 + i, std::string("0.3 ") + rows[i], "0.07 0.07", icons[i])), 20));
-                w.push_back(layered(hidden(label(150 + i, std::string("0.62 ") + rows[i], "0.3 0.06", "")), 20));
+                w.push_back(layered(hidden(square(image(182 + i, std::string("0.27 ") + rows[i], "0.07 0.07", icons[i]))), 20));
+                w.push_back(layered(hidden(label(150 + i, std::string("0.6 ") + rows[i], "0.4 0.055", "")), 20));
             }
-            w.push_back(layered(hidden(image(185, "0.3 0.68", "0.07 0.07", "/Pondle/Textures/portal_acidmeter.webp")), 20));
-            w.push_back(layered(hidden(image(186, "0.5 0.76", "0.3 0.1", "star_platinum_64.png")), 19));
-            w.push_back(layered(hidden(label(153, "0.5 0.76", "0.4 0.07", "")), 21));
-            w.push_back(layered(hidden(label(160, "0.5 0.83", "0.7 0.04", "", "normal")), 21));
-            w.push_back(layered(label(170, "0.5 0.35", "0.8 0.04", "", "normal"), 21));
-            w.push_back(layered(button(175, "0.88 0.2", "0.1 0.1", "btn_play.png"), 30));
-            w.push_back(layered(label(180, "0.88 0.27", "0.2 0.03", "", "normal"), 30));
-            w.push_back(layered(label(181, "0.88 0.3", "0.2 0.03", "", "normal"), 30));
+            w.push_back(layered(hidden(square(image(185, "0.27 0.67", "0.07 0.07", "results_acid.png"))), 20));
+            w.push_back(layered(hidden(image(186, "0.5 0.745", "0.3 0.065", "star_platinum_64.png")), 19));
+            w.push_back(layered(hidden(label(153, "0.5 0.745", "0.4 0.06", "")), 21));
+            w.push_back(layered(hidden(onDarkPanel(label(160, "0.5 0.805", "0.7 0.03", "", "normal"))), 21));
+            w.push_back(layered(square(button(175, "0.88 0.1", "0.1 0.1", "btn_play.png")), 30));
+            w.push_back(layered(label(180, "0.88 0.17", "0.2 0.03", "", "normal"), 30));
+            w.push_back(layered(label(181, "0.88 0.2", "0.2 0.03", "", "normal"), 30));
             const char* buttons[][2] = {{"200", "btn_retry.png"}, {"201", "btn_back.png"}, {"202", "btn_check.png"},
                                         {"203", "btn_next.png"},  {"204", "btn_home.png"}};
             for (int i = 0; i < 5; ++i)
-                w.push_back(layered(button(std::atoi(buttons[i][0]), number(0.14f + 0.18f * float(i)) + " 0.92",
+                w.push_back(layered(button(std::atoi(buttons[i][0]), number(0.14f + 0.18f * float(i)) + " 0.9",
                                            "0.14 0.14", buttons[i][1]),
                                     30));
-            w.push_back(layered(hidden(button(206, "0.5 0.92", "0.14 0.14", "btn_home.png")), 30));
-            w.push_back(layered(hidden(image(310, "0.5 0.92", "0.1 0.1", "")), 31));
+            w.push_back(layered(hidden(button(206, "0.5 0.9", "0.14 0.14", "btn_home.png")), 30));
+            w.push_back(layered(hidden(image(310, "0.5 0.9", "0.1 0.1", "")), 31));
             for (size_t n = 0; n < collectibles.size(); ++n)
                 w.push_back(layered(hidden(image(311 + int(n), "0 0", "0.1 0.1", "col_" + collectibles[n] + ".png")), 1));
-            w.push_back(layered(button(1500, "0.72 0.12", "0.08 0.08", "btn_retry.png"), 30));
-            w.push_back(layered({{"type", "WT_PUSH_BUTTON"}, {"id", "1501"}, {"pos", "0.5 0.22"}, {"size", "0.4 0.3"}}, 29));
+            w.push_back(layered(square(button(1500, "0.12 0.1", "0.09 0.09", "btn_retry.png")), 30));
+            w.push_back(layered({{"type", "WT_PUSH_BUTTON"}, {"id", "1501"}, {"pos", "0.5 0.15"}, {"size", "0.4 0.24"}}, 29));
             if (bonus)
             {
-                w.push_back(layered(label(1001, "0.5 0.3", "0.3 0.05", ""), 20));
+                // The times take the score rows' places: the time used, the markers of each star's time, the time
+                // the next star needs.
+                w.push_back(layered(label(1001, "0.5 0.55", "0.3 0.05", ""), 20));
                 for (int i = 0; i < 3; ++i)
-                    w.push_back(layered(hidden(image(1002 + i, number(0.3f + 0.2f * float(i)) + " 0.34", "0.06 0.06",
-                                                     "star_full_32.png")),
+                    w.push_back(layered(hidden(square(image(1002 + i, number(0.3f + 0.2f * float(i)) + " 0.61",
+                                                            "0.06 0.06", "star_full_32.png"))),
                                         20));
-                w.push_back(layered(hidden(label(1005, "0.5 0.38", "0.3 0.04", "", "normal")), 20));
+                w.push_back(layered(hidden(onDarkPanel(label(1005, "0.5 0.67", "0.5 0.04", "", "normal"))), 20));
             }
             if (lotw)
             {

@@ -145,9 +145,10 @@ namespace PondleContent
             {"TRY_NOW",
              {"Try it!", "Essayer !", "Provalo!", "Ausprobieren!", "¡Pruébalo!", "試してみよう！", "试试看！",
               "試試看！", "Попробуй!", "해 보세요!", "Experimente!"}},
+            // A new best score for the level: said beside the total, which is the number.
             {"HI_SCORE",
-             {"Best", "Record", "Record", "Rekord", "Récord", "ベスト", "最高分", "最高分", "Рекорд", "최고 기록",
-              "Recorde"}},
+             {"New best!", "Nouveau record !", "Nuovo record!", "Neuer Rekord!", "¡Nuevo récord!", "ベスト更新！",
+              "新纪录！", "新紀錄！", "Новый рекорд!", "최고 기록 경신!", "Novo recorde!"}},
             {"MAX_SCORE",
              {"Top score", "Score max", "Punteggio max", "Höchstwert", "Puntuación máx.", "最高スコア", "满分", "滿分",
               "Макс. счёт", "최대 점수", "Pontuação máx."}},

@@ -321,6 +321,27 @@ namespace PondleContent
             textures.push_back({"title.webp", [] { return Art::panel(512, 128, Palette::kWater); }});
             textures.push_back({"ui_titleCard_titleBar.webp", [] { return Art::panel(512, 64, Palette::kButton); }});
             textures.push_back({"titleCard_dropShadow.webp", [] { return flat(32, 32, Rgba{0, 0, 0, 90}); }});
+            // The results' row icons: the time row's clock (the results fill it in the clock's colour), the
+            // overflow row's drop of water or of acid.
+            textures.push_back({"results_clock.png", []
+                                {
+                                    Canvas c(64, 64);
+                                    c.fillOutlined(Shapes::circle(32, 32, 29), Palette::kWhite, Palette::kInk, 4);
+                                    c.fill(Shapes::roundedRect(30, 12, 5, 22, 2), Palette::kInk);
+                                    c.fill(Shapes::roundedRect(30, 30, 16, 5, 2), Palette::kInk);
+                                    return c;
+                                }});
+            const auto drop = [](const Rgba& colour)
+            {
+                Canvas c(64, 64);
+                c.fillOutlined(Shapes::unite(Shapes::circle(32, 40, 18),
+                                             Shapes::polygon({32, 4, 49, 34, 15, 34})),
+                               colour, Palette::kInk, 3);
+                c.fill(Shapes::ellipse(26, 40, 5, 7), Rgba{255, 255, 255, 170});
+                return c;
+            };
+            textures.push_back({"results_water.png", [drop] { return drop(Palette::kWater); }});
+            textures.push_back({"results_acid.png", [drop] { return drop(Palette::kAcid); }});
             textures.push_back({"credits_lighting.webp", [] {
                                     return Art::softDot(256, Rgba{255, 250, 220, 120}, 0.0f);
                                 }});
