@@ -27,6 +27,10 @@ namespace Pondle
             for (size_t i = 0; i < list.size(); ++i)
                 _loadRow(int(i), list[i], now, dressPlayable);
             rows = int(list.size());
+            // The layout has a button for the largest pack: those past this pack's levels stand for nothing.
+            for (int row = rows; row < LevelList::MAX_BUTTONS; ++row)
+                if (Kelvane::Widget_PushButton* unused = LevelButtons::button(mManager, LevelList::FIRST_BUTTON_ID + row))
+                    unused->setVisible(false);
         }
         if (Kelvane::Widget_PushButton* first = LevelButtons::button(mManager, LevelList::FIRST_BUTTON_ID))
         {

@@ -31,8 +31,9 @@ namespace Pondle
         /// The list on `manager`'s buttons; `lockedLook` is the look widget of a locked level.
         LevelSelectList(Kelvane::WidgetManager& manager, int lockedLook);
 
-        /// Builds a row per LevelInfo row of the current pack (the file list is asked for when there is no pack)
-        /// and takes the size and text scale of button 300 for the openings; returns the number of rows.
+        /// Builds a row per LevelInfo row of the current pack (the file list is asked for when there is no pack),
+        /// hides the level buttons past the pack's rows and takes the size and text scale of button 300 for the
+        /// openings; returns the number of rows.
         int load(const DressPlayable& dressPlayable);
         /// The entry of level button `widgetId`; null for a button without a row.
         const LevelButtonInfo* entry(int widgetId) const;

@@ -4,6 +4,7 @@
 #include <Kelvane/Animation/EngineActions.h>
 #include <Kelvane/Containers/Callback.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_PushButton.h>
+#include <Kelvane/Sound/SoundManager.h>
 #include <Kelvane/Text/TextManager.h>
 #include <Pondle/Screens/LevelList.h>
 #include <Pondle/Widgets/Widget_ToolTip.h>
@@ -81,6 +82,14 @@ namespace Pondle
         default:
             return;
         }
+    }
+
+    void LevelToolTip::noteLocked(Kelvane::Widget* button)
+    {
+        Kelvane::SoundManager::getInstancePtr()->playSoundFromGroup(LOCKED_SOUND_GROUP, 1.0f, 1.0f);
+        _point(button, LOCKED_NOTE);
+        mToolTip->setVisible(true);
+        _clearToolTip(LOCKED_NOTE_TIME);
     }
 
     void LevelToolTip::_showToolTip(void*)

@@ -24,6 +24,9 @@ namespace Pondle
     public:
         static constexpr float SHOW_DELAY = 0.5f;  ///< seconds a finger rests before the name shows
         static constexpr float LEAVE_DELAY = 0.75f; ///< seconds after a finger left a button before it hides
+        static constexpr float LOCKED_NOTE_TIME = 1.5f; ///< seconds the note of a tapped locked level shows
+        static constexpr int LOCKED_SOUND_GROUP = 145;
+        static constexpr const char* LOCKED_NOTE = "LEVEL_LOCKED";
 
         /// A hidden tooltip `widgetId` added to `manager` (which owns it), timed on `timeline`'s track 0.
         LevelToolTip(int widgetId, Kelvane::WidgetManager& manager, Kelvane::ActionTimeline& timeline);
@@ -31,6 +34,9 @@ namespace Pondle
         /// A focus change of level button `button`; `unlocked` says whether its row plays, `nameKey` is the text
         /// key of the level's name.
         void handleFocus(Kelvane::Widget* button, Kelvane::FocusEvent event, bool unlocked, const std::string& nameKey);
+        /// A tap on a locked level: the locked sound, and the text of LOCKED_NOTE over `button` for
+        /// LOCKED_NOTE_TIME seconds. The note is no name tooltip: the next tap on a playable level starts it.
+        void noteLocked(Kelvane::Widget* button);
         /// Takes `label`'s text scale (the header's) for the tooltip's text.
         void takeTextScaleFrom(const Kelvane::Widget_Label& label);
 

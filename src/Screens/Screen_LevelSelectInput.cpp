@@ -100,7 +100,10 @@ namespace Pondle
             return;
         }
         if (!mList.explainLockedLevel(widgetId))
+        {
             mSquash.press(button);
+            mToolTip.noteLocked(button);
+        }
         else if (Kelvane::Sprite* gift = mList.gifts().spriteOn(button))
             mGiftSquash.press(gift);
     }

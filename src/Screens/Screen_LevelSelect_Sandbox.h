@@ -78,7 +78,7 @@ namespace Pondle
         void _finishedLoadingWidgets(void* result);
         void _dressPlayable(int row, const LevelListRow& info, Kelvane::Widget_PushButton& button);
         void _updateShareButtons();
-        void _onLevelButton(int widgetId);
+        void _onLevelButton(int widgetId, Kelvane::Widget* button);
         std::string _packContext() const;
 
         LevelSelectList mList;

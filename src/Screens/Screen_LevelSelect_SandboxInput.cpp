@@ -72,7 +72,8 @@ namespace Pondle
             mToolTip.handleFocus(widget, event, entry->unlocked, mList.nameKey(id));
     }
 
-    void Screen_LevelSelect_Sandbox::handleEvent(int widgetId, const Kelvane::Widget::WidgetActionRet&, Kelvane::Widget*)
+    void Screen_LevelSelect_Sandbox::handleEvent(int widgetId, const Kelvane::Widget::WidgetActionRet&,
+                                                 Kelvane::Widget* widget)
     {
         if (mShare.active() || mShare.onButton(widgetId, LOCATION, true, _packContext()))
             return;
@@ -86,12 +87,12 @@ namespace Pondle
                 level->reloadLevel();
             return;
         default:
-            _onLevelButton(widgetId);
+            _onLevelButton(widgetId, widget);
             return;
         }
     }
 
-    void Screen_LevelSelect_Sandbox::_onLevelButton(int widgetId)
+    void Screen_LevelSelect_Sandbox::_onLevelButton(int widgetId, Kelvane::Widget* button)
     {
         const LevelButtonInfo* entry = mList.entry(widgetId);
         // The lift that ends a tooltip reports a press; it starts nothing.
@@ -99,7 +100,8 @@ namespace Pondle
             return;
         if (!entry->unlocked)
         {
-            mList.explainLockedLevel(widgetId);
+            if (!mList.explainLockedLevel(widgetId) && button)
+                mToolTip.noteLocked(button);
             return;
         }
         mLevelToPlay = entry->levelFile;

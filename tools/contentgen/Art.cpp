@@ -318,6 +318,27 @@ namespace PondleContent
             return canvas;
         }
 
+        Canvas levelTile(int width, int height, const Rgba& face, int stars, bool best)
+        {
+            Canvas canvas = button(width, height, face);
+            const int starSize = height * 3 / 8;
+            const int gap = std::max(1, width / 40);
+            const int left = (width - 3 * starSize - 2 * gap) / 2;
+            for (int i = 0; i < 3; ++i)
+            {
+                const Canvas icon = star(starSize, i < stars || best, best ? Rgba{255, 250, 210, 255} : Palette::kStar);
+                canvas.draw(icon, left + i * (starSize + gap), height - starSize - height / 8);
+            }
+            return canvas;
+        }
+
+        Canvas lockedLevelTile(int width, int height)
+        {
+            Canvas canvas = button(width, height, Rgba{150, 152, 166, 255});
+            pictogram(canvas, "lock", float(width) / 2, float(height) / 2, float(height) * 0.6f, Palette::kInk);
+            return canvas;
+        }
+
         Canvas creature(int size, const Rgba& body, bool frowning)
         {
             Canvas canvas(size, size);

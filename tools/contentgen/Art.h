@@ -34,6 +34,11 @@ namespace PondleContent
         Canvas collectible(int size, const Rgba& colour, int facets);
         /// A wide level button showing `stars` of three stars (all gold with a crown of light when `best`).
         Canvas levelRow(int width, int height, const Rgba& face, int stars, bool best);
+        /// A square-ish level tile of the level grid: a button face with the level's `stars` of three along its
+        /// bottom (all gold on a gold face when `best`), room above them for the level's number.
+        Canvas levelTile(int width, int height, const Rgba& face, int stars, bool best);
+        /// The tile of a level not yet open: a grey face with a padlock.
+        Canvas lockedLevelTile(int width, int height);
         /// A cheerful creature face: the level's star seed, the player's friends and their foes.
         Canvas creature(int size, const Rgba& body, bool frowning);
     } // namespace Art

@@ -16,6 +16,7 @@
 #include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Kelvane/IO/DatabaseManager.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
+#include <Kelvane/Text/TextManager.h>
 #include <Kelvane/Utilities/BroadcastManager.h>
 #include <Kelvane/Utilities/Message.h>
 #include <Pondle/Core/GameSettings.h>
@@ -288,22 +289,38 @@ namespace PondleTest
         // No pause button, stars, title or slider of the gameplay interface behind the grid.
         for (int id : {100, 101, 102, 105, 106, 110, 120, 200, 210, 230})
             EXPECT_FALSE(mSandbox->mWidgetManager->getWidget(id)->isVisible()) << id;
-        struct Look
-        {
-            int button;
-            Color colour;
+        // The looks of the generated layout: a tile shows its level's stars in gold along its bottom, so three
+        // stars show more gold than two; a locked level shows a dark padlock and no gold; the best score is a
+        // gold tile.
+        const std::vector<Color> frame = readPixels();
+        const auto isGold = [](const Color& c) { return c.r > 220 && c.g > 170 && c.g < 235 && c.b < 110; };
+        const auto goldIn = [&](int id, float fromTop, float toTop) {
+            const Kelvane::Widget* tile = button(id);
+            const Vector2 half = tile->getSize() * 0.5f;
+            const Vector2 at = tile->getWorldPosition2D();
+            int count = 0;
+            for (int y = int(at.y - half.y + fromTop * 2 * half.y); y < int(at.y - half.y + toTop * 2 * half.y); ++y)
+                for (int x = int(at.x - half.x); x < int(at.x + half.x); ++x)
+                    count += isGold(frame[size_t(y) * WIDTH + size_t(x)]);
+            return count;
         };
-        // Three stars, two stars on an odd row, a lock, a best score: the looks of the generated layout.
-        for (const Look& look : {Look{300, Color(40, 150, 240, 255)}, Look{301, Color(120, 196, 250, 255)},
-                                 Look{302, Color(110, 110, 118, 255)}, Look{304, Color(255, 206, 48, 255)}})
+        EXPECT_GT(goldIn(301, 0.55f, 1.0f), 20) << "two stars";
+        EXPECT_GT(goldIn(300, 0.55f, 1.0f), goldIn(301, 0.55f, 1.0f) * 5 / 4) << "three stars against two";
+        EXPECT_EQ(goldIn(302, 0.0f, 1.0f), 0) << "a locked level has no stars";
+        const Vector2 lock = centre(302);
+        const Color padlock = pixelAt(int(lock.x), int(lock.y) + 3);
+        EXPECT_LT(padlock.r + padlock.g + padlock.b, 200) << "the padlock's body";
+        EXPECT_GT(goldIn(304, 0.0f, 0.5f), 100) << "the best score's gold tile";
+        // A pack of seven levels: the layout's buttons past them are hidden, and the live level's dirt shows
+        // between the buttons and where the missing ones would be.
+        for (int id = 307; id < 320; ++id)
+            EXPECT_FALSE(button(id)->isVisible()) << id;
+        for (const Vector2& at : {Vector2(160.0f, 440.0f), centre(315)})
         {
-            const Vector2 at = centre(look.button) + Vector2(-18.0f, -14.0f); // clear of the number
-            EXPECT_TRUE(sameColor(look.colour, pixelAt(int(at.x), int(at.y)))) << look.button;
+            const Color dirt = pixelAt(int(at.x), int(at.y));
+            EXPECT_NEAR(dirt.r, kDirt.r, 30) << at.x << " " << at.y;
+            EXPECT_NEAR(dirt.g, kDirt.g, 30) << at.x << " " << at.y;
         }
-        // Between and below the buttons the live level's dirt shows.
-        const Color between = pixelAt(160, 440);
-        EXPECT_NEAR(between.r, kDirt.r, 30);
-        EXPECT_NEAR(between.g, kDirt.g, 30);
     }
 
     TEST_F(LevelGridTest, TheSandboxNeverEndsWhateverTheFluidReaches)
@@ -354,7 +371,8 @@ namespace PondleTest
             bool starts;
             bool nameShown;
         };
-        // 0.4 s starts the level; 0.6 s shows the name and starts nothing; a locked level does neither.
+        // 0.4 s starts the level; 0.6 s shows the name and starts nothing; a locked level does neither, and its
+        // tap notes that it is locked (below).
         for (const Case& c : {Case{300, 24, true, false}, Case{301, 36, false, true}, Case{302, 36, false, false}})
         {
             SCOPED_TRACE(c.button);
@@ -374,7 +392,14 @@ namespace PondleTest
             frames(3);
             EXPECT_EQ(shown, c.nameShown);
             EXPECT_EQ(mGrid->levelToPlay() != before, c.starts);
-            EXPECT_FALSE(mGrid->toolTip().widget().isVisible());
+            const bool locked = c.button == 302;
+            EXPECT_EQ(mGrid->toolTip().widget().isVisible(), locked);
+            if (locked)
+            {
+                EXPECT_EQ(mGrid->toolTip().widget().mText, Kelvane::TextManager::getString("LEVEL_LOCKED"));
+                frames(int(Pondle::LevelToolTip::LOCKED_NOTE_TIME * 60.0f) + 2);
+                EXPECT_FALSE(mGrid->toolTip().widget().isVisible()) << "the note goes after a moment";
+            }
             EXPECT_EQ(mGrid->toolTip().count(), 0);
             ASSERT_FALSE(mRules->touches.empty());
             EXPECT_EQ(mRules->touches.front().kind, 'd');

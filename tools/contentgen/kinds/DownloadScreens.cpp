@@ -119,8 +119,8 @@ namespace PondleContent
             const char* const plays[] = {"level_button.png", "level_button.png", "hub_play.png", "hub_play.png"};
             for (int t = 0; t < 4; ++t)
                 w.push_back(hidden(button(10100 + t, "0.5 0.5", "0.12 0.08", 4, plays[t])));
-            const char* const stars[] = {"level_grid_0.png", "level_grid_1.png", "level_grid_2.png", "level_grid_3.png",
-                                         "level_grid_best.png"};
+            const char* const stars[] = {"level_stars_0.png", "level_stars_1.png", "level_stars_2.png",
+                                         "level_stars_3.png", "level_stars_best.png"};
             for (int t = 0; t < 5; ++t)
                 w.push_back(hidden(button(10104 + t, "0.5 0.5", "0.12 0.04", 4, stars[t])));
             w.push_back(hidden(button(10109, "0.5 0.5", "0.12 0.08", 5, "btn_check.png")));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Art.h"
 #include "Atlas.h"
 #include "Canvas.h"
 #include "ContentKind.h"
@@ -39,17 +40,13 @@ namespace PondleContent
         }
 
 
-        // Level looks: flat tiles whose shade tells the stars; the best-score look is gold, the lock grey.
-        struct Look
-        {
-            const char* file;
-            Rgba face;
-        };
-        const Look kLooks[] = {
-            {"level_grid_0.png", {236, 236, 236, 255}}, {"level_grid_1.png", {190, 226, 250, 255}},
-            {"level_grid_2.png", {120, 196, 250, 255}}, {"level_grid_3.png", {40, 150, 240, 255}},
-            {"level_grid_best.png", {255, 206, 48, 255}}, {"level_grid_locked.png", {110, 110, 118, 255}},
-        };
+        // Level looks: tiles that show the level's stars of three under its number, a gold tile for the best
+        // score, a padlock for a level not yet open.
+        const int kTileWidth = 128;
+        const int kTileHeight = 96;
+        const char* const kStarLooks[] = {"level_grid_0.png", "level_grid_1.png", "level_grid_2.png", "level_grid_3.png"};
+        const char* const kBestLook = "level_grid_best.png";
+        const char* const kLockedLook = "level_grid_locked.png";
 
         std::string path(const std::string& file) { return std::string(kTexturesFolder) + file; }
 
@@ -62,16 +59,18 @@ namespace PondleContent
                 title(110, "0.6 0.06"), // clear of the back button and the share buttons beside it
                 hidden(title(111, "0.5 0.06")),
                 pushButton(200, "0.1 0.07", "0.12 0.08", path("btn_back.png"), "6"),
-                hidden(pushButton(210, "0.78 0.07", "0.12 0.08", path("level_grid_2.png"), "6")),
-                hidden(pushButton(211, "0.92 0.07", "0.12 0.08", path("level_grid_3.png"), "6")),
+                hidden(pushButton(210, "0.78 0.07", "0.12 0.08", path("btn_next.png"), "6")),
+                hidden(pushButton(211, "0.92 0.07", "0.12 0.08", path("btn_play.png"), "6")),
             };
             widgets.insert(widgets.end(), common.begin(), common.end());
+            // The number sits above the tile's stars.
             for (int i = 0; i < kButtons; ++i)
             {
                 const float x = 0.2f + 0.2f * float(i % kColumns);
                 const float y = 0.22f + 0.14f * float(i / kColumns);
-                widgets.push_back(pushButton(300 + i, pair(x, y), "0.15 0.1", path("level_grid_locked.png"), "4",
-                                             {{"font", "outlined"}, {"text", ""}}));
+                widgets.push_back(pushButton(300 + i, pair(x, y), "0.15 0.1", path(kLockedLook), "4",
+                                             {{"font", "outlined"}, {"text", ""}, {"textOffsetRelative", "0 -0.17"},
+                                              {"edgePaddingRelativeV", "0.45"}, {"edgePaddingRelativeH", "0.2"}}));
             }
             for (const auto& look : looks)
                 widgets.push_back(hidden(pushButton(look.first, "0 0", "0.15 0.1", path(look.second), "4")));
@@ -94,7 +93,7 @@ namespace PondleContent
                 for (int look = 0; look < 5; ++look)
                     looks.push_back({600 + 5 * parity + look, files[look]});
             looks.push_back({610, "level_grid_locked.png"});
-            return layout({hidden(pushButton(230, "0.9 0.93", "0.12 0.08", path("level_grid_1.png"), "6"))}, looks,
+            return layout({hidden(pushButton(230, "0.9 0.93", "0.12 0.08", path("btn_retry.png"), "6"))}, looks,
                           collectibles);
         }
 
@@ -128,20 +127,20 @@ namespace PondleContent
                 widget("WT_SCROLLABLE_SET", 100, "0.5 0.5", "1 0.6", "1"),
                 hidden(widget("WT_SLIDER", 110, "0.5 0.85", "0.6 0.04", "6")),
                 pushButton(200, "0.1 0.07", "0.12 0.08", path("btn_back.png"), "6"),
-                pushButton(210, "0.3 0.93", "0.16 0.07", path("level_grid_1.png"), "6", {{"font", "outlined"}, {"text", "LEVELS"}}),
-                pushButton(211, "0.5 0.93", "0.16 0.07", path("level_grid_2.png"), "6", {{"font", "outlined"}, {"text", "PLAY"}}),
-                pushButton(213, "0.7 0.93", "0.16 0.07", path("level_grid_3.png"), "6", {{"font", "outlined"}, {"text", "OK"}}),
-                hidden(pushButton(220, "0.9 0.93", "0.1 0.07", path("level_grid_0.png"), "6")),
+                pushButton(210, "0.3 0.93", "0.16 0.07", path("btn_wide_blue.png"), "6", {{"font", "outlined"}, {"text", "LEVELS"}}),
+                pushButton(211, "0.5 0.93", "0.16 0.07", path("btn_wide.png"), "6", {{"font", "outlined"}, {"text", "PLAY"}}),
+                pushButton(213, "0.7 0.93", "0.16 0.07", path("btn_wide_blue.png"), "6", {{"font", "outlined"}, {"text", "OK"}}),
+                hidden(pushButton(220, "0.9 0.93", "0.1 0.07", path("btn_question.png"), "6")),
                 label(300, "0.8 0.07", "0.3 0.05", "6"),
-                hidden(pushButton(1000, "0.5 0.5", "0.5 0.4", path("level_grid_0.png"), "3")),
+                hidden(pushButton(1000, "0.5 0.5", "0.5 0.4", path("panel.png"), "3")),
                 hidden(label(2000, "0.5 0.36", "0.45 0.06", "5")),
                 hidden(label(3000, "0.5 0.62", "0.45 0.04", "5")),
                 hidden(label(4000, "0.5 0.58", "0.45 0.04", "5")),
                 hidden(label(5000, "0.5 0.64", "0.3 0.04", "5")),
-                hidden(pushButton(6000, "0.5 0.5", "0.5 0.4", path("level_grid_locked.png"), "2")),
+                hidden(pushButton(6000, "0.5 0.5", "0.5 0.4", path("world_locked.png"), "2")),
                 hidden(widget("WT_LABEL", 7000, "0.5 0.45", "0.1 0.07", "5", {{"texBGName", path("Bubble_0.png")}})),
                 hidden(label(8000, "0.5 0.45", "0.1 0.07", "5")),
-                hidden(widget("WT_LABEL", 9000, "0.5 0.5", "0.52 0.42", "4", {{"texBGName", path("level_grid_locked.png")}})),
+                hidden(widget("WT_LABEL", 9000, "0.5 0.5", "0.52 0.42", "4", {{"texBGName", path("world_locked.png")}})),
                 hidden(label(14000, "0.5 0.5", "0.1 0.1", "5")),
             };
             return widgetLayout(widgets);
@@ -196,11 +195,24 @@ namespace PondleContent
                 bubble.fill(Shapes::circle(8, 8, 6.5f - 2.0f * float(i)), Palette::kSkyLow);
                 ok = context.tree.write(path("Bubble_" + std::to_string(i) + ".png"), bubble.encodePNG()) && ok;
             }
-            for (const Look& look : kLooks)
+            for (int stars = 0; stars <= 3; ++stars)
+                ok = context.tree.write(path(kStarLooks[stars]),
+                                        Art::levelTile(kTileWidth, kTileHeight, Palette::kWater, stars, false).encodePNG()) &&
+                     ok;
+            ok = context.tree.write(path(kBestLook),
+                                    Art::levelTile(kTileWidth, kTileHeight, Palette::kStar, 3, true).encodePNG()) &&
+                 ok;
+            ok = context.tree.write(path(kLockedLook), Art::lockedLevelTile(kTileWidth, kTileHeight).encodePNG()) && ok;
+            // A level's stars alone, three in a row, for the lists that show them beside a level.
+            for (int stars = 0; stars <= 4; ++stars)
             {
-                Canvas canvas(64, 48);
-                canvas.clear(look.face);
-                ok = context.tree.write(path(look.file), canvas.encodePNG()) && ok;
+                Canvas strip(96, 32);
+                for (int i = 0; i < 3; ++i)
+                    strip.draw(Art::star(30, i < stars, stars == 4 ? Rgba{255, 250, 210, 255} : Palette::kStar),
+                               1 + 32 * i, 1);
+                ok = context.tree.write(path(stars == 4 ? "level_stars_best.png" : "level_stars_" + std::to_string(stars) + ".png"),
+                                        strip.encodePNG()) &&
+                     ok;
             }
             const Rgba faces[] = {{230, 80, 90, 255}, {110, 190, 90, 255}, {150, 110, 220, 255}};
             Atlas gifts(kGiftAtlas, path("calendar.png"));

@@ -190,6 +190,7 @@ namespace PondleContent
                 {122, "splash", 1, false},  {123, "chime", 1, false},    {129, "chime", 1, false},
                 {139, "click", 1, false},   {140, "click", 2, false},    {141, "pop", 2, false},
                 {142, "click", 1, false},   {143, "pop", 1, false},      {144, "chime", 1, false},
+                {145, "thud", 1, false},
                 {201, "fanfare", 1, false}, {207, "fanfare", 1, false},  {220, "pop", 1, false},
                 {250, "hum_loop", 1, true}, {251, "whoosh", 1, false},   {260, "hum_loop", 1, true},
                 {261, "whoosh", 1, false},  {262, "thud", 3, false},     {263, "hum_loop", 1, true},

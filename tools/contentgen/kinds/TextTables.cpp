@@ -612,6 +612,13 @@ namespace PondleContent
               "將進度儲存到雲端，在其他裝置上繼續嗎？", "Сохранять прогресс в облаке, чтобы играть на других устройствах?",
               "진행 상황을 클라우드에 저장해 다른 기기에서도 이어서 할까요?",
               "Salvar seu progresso na nuvem para continuar em outros aparelhos?"}},
+            // The note a tap on a locked level shows over its button.
+            {"LEVEL_LOCKED",
+             {"Win the levels before it first!", "Gagne d'abord les niveaux d'avant !",
+              "Prima vinci i livelli precedenti!", "Gewinne erst die Level davor!",
+              "¡Primero gana los niveles anteriores!", "前のレベルをクリアしよう！", "先通过前面的关卡！",
+              "先通過前面的關卡！", "Сначала пройди предыдущие уровни!", "앞의 레벨을 먼저 깨세요!",
+              "Vença as fases anteriores primeiro!"}},
             {"HD_ASSETS",
              {"HD graphics", "Graphismes HD", "Grafica HD", "HD-Grafik", "Gráficos HD", "HDグラフィック", "高清画面",
               "高畫質畫面", "HD-графика", "HD 그래픽", "Gráficos HD"}},
