@@ -268,25 +268,6 @@ namespace PondleContent
             return canvas;
         }
 
-        Canvas stripes(int width, int height, const Rgba& a, const Rgba& b, const Rgba& c, bool vertical)
-        {
-            Canvas canvas(width, height);
-            const float w = float(width), h = float(height);
-            const Rgba colours[3] = {a, b, c};
-            for (int i = 0; i < 3; ++i)
-            {
-                const Shape band = vertical ? Shapes::roundedRect(w * i / 3, 0, w / 3 + 1, h, 0)
-                                            : Shapes::roundedRect(0, h * i / 3, w, h / 3 + 1, 0);
-                canvas.fill(Shapes::subtract(band, [&](float x, float y)
-                                             { return -Shapes::roundedRect(2, 2, w - 4, h - 4, h * 0.15f)(x, y); }),
-                            colours[i]);
-            }
-            canvas.fill(Shapes::subtract(Shapes::roundedRect(0, 0, w, h, h * 0.15f),
-                                         Shapes::roundedRect(3, 3, w - 6, h - 6, h * 0.12f)),
-                        Palette::kInk);
-            return canvas;
-        }
-
         Canvas collectible(int size, const Rgba& colour, int facets)
         {
             Canvas canvas(size, size);

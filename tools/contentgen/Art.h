@@ -28,8 +28,6 @@ namespace PondleContent
         Canvas badge(int size, const std::string& pictogram, const Rgba& face);
         /// A pictogram alone in `colour`, the same names as `badge`.
         void pictogram(Canvas& canvas, const std::string& name, float cx, float cy, float size, const Rgba& colour);
-        /// A horizontal flag-like tile of three stripes, with an ink outline: language choices.
-        Canvas stripes(int width, int height, const Rgba& a, const Rgba& b, const Rgba& c, bool vertical);
         /// A gem-like collectible: a faceted shape of `colour` on a light halo.
         Canvas collectible(int size, const Rgba& colour, int facets);
         /// A wide level button showing `stars` of three stars (all gold with a crown of light when `best`).

@@ -1,7 +1,9 @@
 #include "GameContent.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <map>
+#include <sstream>
 
 #include <sqlite3.h>
 
@@ -25,6 +27,36 @@ namespace PondleContent
             {"BRAZILIANPORTUGUESE", "LeftHook.fnt", "LeftHook-outline.fnt", "LeftHook-outline-huge.fnt", false},
         };
         return languages;
+    }
+
+    std::vector<std::string> textsOf(const std::string& tablePath, const std::string& key)
+    {
+        std::ifstream file(tablePath);
+        std::string line;
+        const auto fields = [](const std::string& row) {
+            std::vector<std::string> cells;
+            std::istringstream stream(row);
+            std::string cell;
+            while (std::getline(stream, cell, '\t'))
+                cells.push_back(cell);
+            return cells;
+        };
+        if (!std::getline(file, line))
+            return {};
+        const std::vector<std::string> header = fields(line);
+        while (std::getline(file, line))
+        {
+            const std::vector<std::string> row = fields(line);
+            if (row.empty() || row[0] != key)
+                continue;
+            std::vector<std::string> texts;
+            for (const GameLanguage& language : gameLanguages())
+                for (size_t column = 1; column < header.size() && column < row.size(); ++column)
+                    if (header[column] == language.column)
+                        texts.push_back(row[column]);
+            return texts.size() == gameLanguages().size() ? texts : std::vector<std::string>();
+        }
+        return {};
     }
 
     namespace

@@ -31,6 +31,10 @@ namespace PondleContent
     /// The eleven languages, in the language menu's order.
     const std::vector<GameLanguage>& gameLanguages();
 
+    /// The texts of `key` in the text table at `tablePath` (a file the text tables wrote), one per column of
+    /// gameLanguages(), in that order; empty when the table or the key is missing.
+    std::vector<std::string> textsOf(const std::string& tablePath, const std::string& key);
+
     /// The art's colours: one flat palette so every picture of the game sits together.
     namespace Palette
     {

@@ -8,6 +8,7 @@
 #include "ContentKind.h"
 #include "ContentTree.h"
 #include "GameContent.h"
+#include "Lettering.h"
 #include "ObjectArt.h"
 
 namespace PondleContent
@@ -133,30 +134,29 @@ namespace PondleContent
             return atlas;
         }
 
-        Atlas languagesAtlas()
+        // A language's choice: a bubble with its short code and its name written in its own script, as the
+        // text tables give it (the picker draws these in every language, so they are pictures, not captions).
+        Atlas languagesAtlas(GenerationContext& context)
         {
             Atlas atlas = atlasNamed("Languages");
             const struct
             {
-                const char* name;
-                Rgba a, b, c;
-                bool vertical;
-            } flags[] = {
-                {"english", {200, 40, 50, 255}, {255, 255, 255, 255}, {40, 60, 140, 255}, false},
-                {"french", {40, 70, 160, 255}, {255, 255, 255, 255}, {220, 50, 60, 255}, true},
-                {"italian", {40, 150, 70, 255}, {255, 255, 255, 255}, {210, 50, 60, 255}, true},
-                {"german", {30, 30, 30, 255}, {210, 40, 40, 255}, {250, 200, 40, 255}, false},
-                {"spanish", {200, 30, 40, 255}, {250, 200, 40, 255}, {200, 30, 40, 255}, false},
-                {"japanese", {255, 255, 255, 255}, {210, 40, 60, 255}, {255, 255, 255, 255}, true},
-                {"chinese_simp", {220, 40, 40, 255}, {250, 210, 50, 255}, {220, 40, 40, 255}, false},
-                {"chinese_trad", {40, 60, 160, 255}, {220, 40, 40, 255}, {220, 40, 40, 255}, false},
-                {"russian", {255, 255, 255, 255}, {40, 80, 180, 255}, {210, 40, 40, 255}, false},
-                {"korean", {255, 255, 255, 255}, {60, 80, 160, 255}, {255, 255, 255, 255}, false},
-                {"portuguese", {40, 150, 70, 255}, {250, 210, 40, 255}, {40, 150, 70, 255}, false},
-            };
-            for (const auto& flag : flags)
-                atlas.add(std::string("TRV_UI_lg_") + flag.name + ".png",
-                          Art::stripes(96, 64, flag.a, flag.b, flag.c, flag.vertical));
+                const char* picture;
+                const char* code;
+            } choices[] = {{"english", "EN"},      {"french", "FR"},       {"italian", "IT"}, {"german", "DE"},
+                           {"spanish", "ES"},      {"japanese", "JA"},     {"chinese_simp", "ZH"},
+                           {"chinese_trad", "ZH"}, {"russian", "RU"},      {"korean", "KO"},  {"portuguese", "PT"}};
+            const Lettering letters(context.inputs.latinFont, context.inputs.cjkFont);
+            const std::vector<std::string> names = textsOf(context.tree.fullPath(kTextTablePath), "LANGUAGE_NAME");
+            for (size_t i = 0; i < sizeof choices / sizeof choices[0]; ++i)
+            {
+                Canvas canvas(256, 64);
+                canvas.fillOutlined(Shapes::roundedRect(3, 6, 58, 52, 16), Palette::kWaterDeep, Palette::kInk, 3);
+                letters.write(canvas, choices[i].code, 32, 32, 28, Palette::kWhite);
+                if (i < names.size())
+                    letters.write(canvas, names[i], 158, 32, 34, Palette::kInk, 180);
+                atlas.add(std::string("TRV_UI_lg_") + choices[i].picture + ".png", canvas);
+            }
             return atlas;
         }
 
@@ -257,7 +257,7 @@ namespace PondleContent
                 starsAtlas(),
                 objectsAtlas(),
                 particlesAtlas(),
-                languagesAtlas(),
+                languagesAtlas(context),
                 hubAtlas(),
                 collectiblesAtlas("collectibles", "", Palette::kWhite, collectibles),
                 collectiblesAtlas("collectibles_promo", "_promo", Palette::kStar, collectibles),

@@ -1,14 +1,19 @@
 // Pictures the save database names: the packs' buttons, the hub's pages and the achievements' images. Each is
 // drawn by what its column says it is, so a new row needs no code here.
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <Kelvane/Core/StringHelper.h>
+#include <Kelvane/Text/TextManager.h>
 
 #include "Art.h"
 #include "ContentKind.h"
 #include "ContentTree.h"
 #include "GameContent.h"
+#include "Lettering.h"
 
 namespace PondleContent
 {
@@ -22,6 +27,35 @@ namespace PondleContent
             return index >= 0 && index < 3 ? kStorylineColours[index] : Palette::kButton;
         }
 
+        // The hills of each pack of a storyline in turn, so that its cards tell apart at a glance.
+        const Rgba kPackHills[] = {Palette::kLeaf, Palette::kPetal, Palette::kIce, Palette::kAcid, Palette::kDirt,
+                                   Palette::kWater, Palette::kButton, Palette::kAlgae};
+
+        struct NamedPicture
+        {
+            std::string path;
+            std::string role; // "main", "frame", "locked", "title" or "achievement"
+            std::string storyline;
+            int variant = 0;   // the pack's place among the storyline's packs
+            std::string title; // the pack's name, written on its card; empty on the hub's pictures
+        };
+
+        // A pack's card: its storyline's character on its own hills, with the pack's name along the bottom.
+        Canvas packCard(const Rgba& colour, const NamedPicture& picture, const Lettering& letters)
+        {
+            const Rgba hills = mix(kPackHills[size_t(picture.variant) % (sizeof kPackHills / sizeof kPackHills[0])],
+                                   colour, 0.25f);
+            Canvas card = Art::backdrop(192, 192, shade(colour, 0.5f), shade(colour, 0.8f), hills);
+            card.draw(Art::creature(96, colour, false), 28 + 20 * (picture.variant % 3), 50 + 6 * (picture.variant % 2));
+            if (!picture.title.empty())
+            {
+                card.fillOutlined(Shapes::roundedRect(10, 146, 172, 38, 12), Palette::kPanel, Palette::kInk, 3);
+                letters.write(card, picture.title, 96, 165, 26, Palette::kInk, 160);
+            }
+            return card;
+        }
+
+        // A pack's frame or its locked picture.
         Canvas packPicture(const std::string& role, const Rgba& colour)
         {
             if (role == "frame")
@@ -35,29 +69,59 @@ namespace PondleContent
                     Palette::kInk);
                 return frame;
             }
-            if (role == "locked")
-                return Art::badge(192, "lock", Palette::kRock);
-            if (role == "title")
-                return Art::panel(384, 96, colour);
-            Canvas picture = Art::backdrop(192, 192, shade(colour, 0.5f), shade(colour, 0.8f), shade(colour, -0.2f));
-            picture.draw(Art::creature(96, colour, false), 48, 72);
-            return picture;
+            return Art::badge(192, "lock", Palette::kRock);
         }
 
-        struct NamedPicture
+        // The picture in the format its file name asks for.
+        std::string encoded(const Canvas& canvas, const std::string& path)
         {
-            std::string path;
-            std::string role; // "main", "frame", "locked", "title" or "achievement"
-            std::string storyline;
-        };
+            const bool webp = path.size() > 5 && path.substr(path.size() - 5) == ".webp";
+            return webp ? canvas.encodeWebP() : canvas.encodePNG();
+        }
 
-        std::vector<NamedPicture> namedPictures(const std::string& db)
+        // A storyline's title bar on the hub: the title of its first pack on a panel of its colour.
+        Canvas titleBar(const Rgba& colour, const Lettering& letters, const std::string& title)
+        {
+            Canvas bar = Art::panel(384, 96, colour);
+            letters.write(bar, title, 192, 48, 46, Palette::kInk, 340);
+            return bar;
+        }
+
+        // The title bars the hub shows for `storyline`: `path` in English, and beside it "<path>_<code>" in each
+        // other language, which the hub looks for by the language's code.
+        bool writeTitleBars(GenerationContext& context, const Lettering& letters, const std::string& path,
+                            const std::string& storyline)
+        {
+            const std::vector<std::vector<std::string>> packs =
+                databaseRows(context.tree.fullPath(kSaveDatabasePath),
+                             "SELECT TitleText FROM LevelPackInfo WHERE Storyline = " +
+                                 std::to_string(std::atoi(storyline.c_str())) + " ORDER BY DisplayOrder, ID LIMIT 1");
+            const std::vector<std::string> titles =
+                packs.empty() ? std::vector<std::string>() : textsOf(context.tree.fullPath(kTextTablePath), packs[0][0]);
+            const Rgba colour = storylineColour(storyline);
+            const size_t dot = path.rfind('.');
+            bool ok = true;
+            for (size_t i = 0; i < gameLanguages().size(); ++i)
+            {
+                Kelvane::Language language = Kelvane::ENGLISH_NTSC;
+                Kelvane::TextManager::stringToLanguage(gameLanguages()[i].column, language);
+                const std::string code = Kelvane::StringHelper::toLower(Kelvane::TextManager::getISOCodeForLanguage(language));
+                const std::string file = i == 0 ? path : path.substr(0, dot) + "_" + code + path.substr(dot);
+                const Canvas bar = titleBar(colour, letters, i < titles.size() ? titles[i] : std::string());
+                ok = context.tree.write(file, encoded(bar, file)) && ok;
+            }
+            return ok;
+        }
+
+        std::vector<NamedPicture> namedPictures(const std::string& db, const std::string& textTable)
         {
             std::vector<NamedPicture> pictures;
-            for (const auto& row : databaseRows(db, "SELECT MainTexture, FrameTexture, LockedTexture, Storyline "
-                                                    "FROM LevelPackInfo"))
+            std::map<std::string, int> packsOfStoryline;
+            for (const auto& row : databaseRows(db, "SELECT MainTexture, FrameTexture, LockedTexture, Storyline, "
+                                                    "SubtitleText FROM LevelPackInfo ORDER BY DisplayOrder, ID"))
             {
-                pictures.push_back({row[0], "main", row[3]});
+                const std::vector<std::string> names = textsOf(textTable, row[4]);
+                pictures.push_back({row[0], "main", row[3], packsOfStoryline[row[3]]++, names.empty() ? "" : names[0]});
                 pictures.push_back({row[1], "frame", row[3]});
                 pictures.push_back({row[2], "locked", row[3]});
             }
@@ -79,17 +143,25 @@ namespace PondleContent
             bool ok = true;
             std::set<std::string> written;
             int achievement = 0;
-            for (const NamedPicture& picture : namedPictures(context.tree.fullPath(kSaveDatabasePath)))
+            const Lettering letters(context.inputs.latinFont, context.inputs.cjkFont);
+            for (const NamedPicture& picture :
+                 namedPictures(context.tree.fullPath(kSaveDatabasePath), context.tree.fullPath(kTextTablePath)))
             {
                 // Only plain file names of ours under the textures folder; others are not content we make.
                 if (picture.path.compare(0, 17, "/Pondle/Textures/") != 0 ||
                     picture.path.find("..") != std::string::npos || !written.insert(picture.path).second)
                     continue;
+                if (picture.role == "title")
+                {
+                    ok = writeTitleBars(context, letters, picture.path, picture.storyline) && ok;
+                    continue;
+                }
+                const Rgba colour = storylineColour(picture.storyline);
                 const Canvas canvas = picture.role == "achievement"
                                           ? Art::badge(96, "trophy", kStorylineColours[achievement++ % 3])
-                                          : packPicture(picture.role, storylineColour(picture.storyline));
-                const bool webp = picture.path.size() > 5 && picture.path.substr(picture.path.size() - 5) == ".webp";
-                ok = context.tree.write(picture.path, webp ? canvas.encodeWebP() : canvas.encodePNG()) && ok;
+                                      : picture.role == "main" ? packCard(colour, picture, letters)
+                                                               : packPicture(picture.role, colour);
+                ok = context.tree.write(picture.path, encoded(canvas, picture.path)) && ok;
             }
             return ok;
         }

@@ -3,27 +3,16 @@
 // their animations and actor descriptions), the hub's own pictures, the game logo in each language's colours with its
 // name and language written on it, the developer's level-of-the-week script, and the layouts of the first-generation
 // hub and of the language picker and the processing dialogue.
+#include <algorithm>
 #include <string>
 #include <vector>
-
-// The font rasteriser is header-only; this file keeps its own private copy for the lettering.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#pragma GCC diagnostic ignored "-Wtype-limits"
-#define STBTT_STATIC
-#define STB_TRUETYPE_IMPLEMENTATION
-#include <stb/stb_truetype.h>
-#pragma GCC diagnostic pop
 
 #include "Art.h"
 #include "CharacterFiles.h"
 #include "ContentKind.h"
 #include "ContentTree.h"
-#include "FontGenerator.h"
 #include "GameContent.h"
+#include "Lettering.h"
 #include "WidgetLayout.h"
 #include "XmlText.h"
 
@@ -32,63 +21,6 @@ namespace PondleContent
     namespace
     {
         const std::string kTex = kTexturesFolder;
-
-        // ---- lettering -------------------------------------------------------------------------------------
-
-        /// Writes text onto pictures with a TrueType font; without a usable font it writes nothing.
-        class Lettering
-        {
-        public:
-            explicit Lettering(const std::string& fontPath)
-            {
-                mUsable = PondleTools::readWholeFile(fontPath, mFont) && mFont.size() > 12 &&
-                          stbtt_InitFont(&mInfo, mFont.data(), stbtt_GetFontOffsetForIndex(mFont.data(), 0)) != 0;
-            }
-
-            /// `text` (ASCII) centred on (cx, cy), `height` pixels tall, in `colour`.
-            void write(Canvas& canvas, const std::string& text, float cx, float cy, float height,
-                       const Rgba& colour) const
-            {
-                if (!mUsable)
-                    return;
-                const float scale = stbtt_ScaleForPixelHeight(&mInfo, height);
-                int ascent = 0, descent = 0, gap = 0;
-                stbtt_GetFontVMetrics(&mInfo, &ascent, &descent, &gap);
-                float width = 0.0f;
-                for (char c : text)
-                {
-                    int advance = 0, bearing = 0;
-                    stbtt_GetCodepointHMetrics(&mInfo, c, &advance, &bearing);
-                    width += float(advance) * scale;
-                }
-                float x = cx - width * 0.5f;
-                const int baseline = int(cy + (float(ascent) + float(descent)) * scale * 0.5f);
-                for (char c : text)
-                {
-                    int w = 0, h = 0, ox = 0, oy = 0;
-                    unsigned char* glyph = stbtt_GetCodepointBitmap(&mInfo, scale, scale, c, &w, &h, &ox, &oy);
-                    for (int gy = 0; gy < h; ++gy)
-                        for (int gx = 0; gx < w; ++gx)
-                        {
-                            const int px = int(x) + ox + gx;
-                            const int py = baseline + oy + gy;
-                            if (px < 0 || py < 0 || px >= canvas.width() || py >= canvas.height())
-                                continue;
-                            const float coverage = float(glyph[gy * w + gx]) / 255.0f;
-                            canvas.set(px, py, mix(canvas.at(px, py), colour, coverage * float(colour.a) / 255.0f));
-                        }
-                    stbtt_FreeBitmap(glyph, nullptr);
-                    int advance = 0, bearing = 0;
-                    stbtt_GetCodepointHMetrics(&mInfo, c, &advance, &bearing);
-                    x += float(advance) * scale;
-                }
-            }
-
-        private:
-            std::vector<unsigned char> mFont;
-            stbtt_fontinfo mInfo{};
-            bool mUsable = false;
-        };
 
         // ---- pictures --------------------------------------------------------------------------------------
 
@@ -353,7 +285,7 @@ namespace PondleContent
                 confirm,
                 hidden(picture(2, "0.5 0.5", "0.2 0.15", "BUSY_INDICATOR.webp", 9)),
                 textureButton(100, "0.27 0.12", "0.42 0.085", "btn_wide_blue.png", 3),
-                picture(200, "0.27 0.12", "0.3 0.06", "TRV_UI_lg_english.png", 4),
+                with(picture(200, "0.27 0.12", "0.36 0.06", "TRV_UI_lg_english.png", 4), "forceAspect", "4:1"),
             };
             return widgetLayout(w);
         }
