@@ -83,6 +83,10 @@ namespace Pondle
 
     void Screen_MainMenu::_goEnter()
     {
+        // The loading caption and the bar belong to the boot: the menu keeps only the picture behind them.
+        for (int id : {W_LOADING_OVERLAY, W_PROGRESS_BAR})
+            if (Kelvane::Widget* widget = mWidgetManager->getWidget(id))
+                widget->setVisible(false);
         mWidgetManager->reloadFonts();
         _applyAudioSettings();
         Kelvane::AchievementManager::getInstancePtr()->sendAchievementsToPlatform();

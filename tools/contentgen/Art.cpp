@@ -120,6 +120,17 @@ namespace PondleContent
             return dot;
         }
 
+        Canvas cloud(int width, int height)
+        {
+            Canvas canvas(width, height);
+            const float w = float(width), h = float(height);
+            Shape puff = Shapes::roundedRect(w * 0.08f, h * 0.5f, w * 0.84f, h * 0.42f, h * 0.21f);
+            puff = Shapes::unite(puff, Shapes::circle(w * 0.34f, h * 0.52f, h * 0.3f));
+            puff = Shapes::unite(puff, Shapes::circle(w * 0.6f, h * 0.42f, h * 0.38f));
+            canvas.fillGradient(puff, Rgba{255, 255, 255, 255}, Rgba{222, 232, 246, 255}, h * 0.45f, h * 0.95f);
+            return canvas;
+        }
+
         Canvas button(int width, int height, const Rgba& face)
         {
             Canvas canvas(width, height);
@@ -245,6 +256,50 @@ namespace PondleContent
                        colour);
                 c.fill(Shapes::roundedRect(cx - h * 0.1f, cy, h * 0.2f, h * 0.45f, 0), colour);
                 c.fill(Shapes::roundedRect(cx - h * 0.45f, cy + h * 0.45f, h * 0.9f, h * 0.25f, h * 0.05f), colour);
+            }
+            else if (name == "games")
+            {
+                c.fill(Shapes::subtract(Shapes::roundedRect(cx - h * 0.85f, cy - h * 0.4f, h * 1.7f, h * 0.9f, h * 0.4f),
+                                        Shapes::unite(Shapes::circle(cx + h * 0.4f, cy + h * 0.05f, h * 0.14f),
+                                                      Shapes::circle(cx - h * 0.4f, cy + h * 0.05f, h * 0.14f))),
+                       colour);
+            }
+            else if (name == "share")
+            {
+                const float dots[][2] = {{-0.5f, 0.0f}, {0.45f, -0.5f}, {0.45f, 0.5f}};
+                for (const auto& dot : dots)
+                    c.fill(Shapes::circle(cx + h * dot[0], cy + h * dot[1], h * 0.24f), colour);
+                for (int end = 1; end < 3; ++end)
+                {
+                    const float x1 = cx + h * dots[end][0], y1 = cy + h * dots[end][1];
+                    const float x0 = cx + h * dots[0][0], y0 = cy + h * dots[0][1];
+                    const float nx = -(y1 - y0) * 0.08f, ny = (x1 - x0) * 0.08f;
+                    c.fill(Shapes::polygon({x0 + nx, y0 + ny, x1 + nx, y1 + ny, x1 - nx, y1 - ny, x0 - nx, y0 - ny}),
+                           colour);
+                }
+            }
+            else if (name == "chat")
+            {
+                c.fill(Shapes::roundedRect(cx - h * 0.8f, cy - h * 0.6f, h * 1.6f, h * 1.0f, h * 0.35f), colour);
+                c.fill(Shapes::polygon({cx - h * 0.45f, cy + h * 0.3f, cx - h * 0.05f, cy + h * 0.3f, cx - h * 0.55f,
+                                        cy + h * 0.8f}),
+                       colour);
+            }
+            else if (name == "cloud")
+            {
+                c.fill(Shapes::unite(Shapes::unite(Shapes::circle(cx - h * 0.35f, cy + h * 0.1f, h * 0.38f),
+                                                   Shapes::circle(cx + h * 0.2f, cy - h * 0.1f, h * 0.48f)),
+                                     Shapes::roundedRect(cx - h * 0.75f, cy + h * 0.05f, h * 1.5f, h * 0.45f,
+                                                         h * 0.22f)),
+                       colour);
+            }
+            else if (name == "bin")
+            {
+                c.fill(Shapes::polygon({cx - h * 0.55f, cy - h * 0.35f, cx + h * 0.55f, cy - h * 0.35f, cx + h * 0.42f,
+                                        cy + h * 0.8f, cx - h * 0.42f, cy + h * 0.8f}),
+                       colour);
+                c.fill(Shapes::roundedRect(cx - h * 0.7f, cy - h * 0.62f, h * 1.4f, h * 0.18f, h * 0.06f), colour);
+                c.fill(Shapes::roundedRect(cx - h * 0.2f, cy - h * 0.8f, h * 0.4f, h * 0.2f, h * 0.06f), colour);
             }
             else // "question" and anything unknown
             {

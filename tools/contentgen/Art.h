@@ -17,6 +17,8 @@ namespace PondleContent
         Canvas edgeBand(int width, int height, const Rgba& colour, unsigned seed);
         /// A round, soft-edged dot of `colour`, fully opaque in the middle and clear at the rim.
         Canvas softDot(int size, const Rgba& colour, float hardness = 0.3f);
+        /// A drifting cloud of the sky: a puff of overlapping rounds, white with a faint blue-grey underside.
+        Canvas cloud(int width, int height);
         /// A flat button: rounded face with a darker lip, ink outline and a light sheen.
         Canvas button(int width, int height, const Rgba& face);
         /// A rounded panel of paper colour with an ink outline.
@@ -24,7 +26,8 @@ namespace PondleContent
         /// A five-pointed star, filled or only outlined (the empty slot of a star).
         Canvas star(int size, bool filled, const Rgba& fill = Rgba{255, 206, 48, 255});
         /// A simple pictogram on a round badge, chosen by name: "play", "pause", "back", "next", "retry",
-        /// "settings", "lock", "check", "close", "sound", "music", "hint", "home", "trophy", "question".
+        /// "settings", "lock", "check", "close", "sound", "music", "hint", "home", "trophy", "games", "share",
+        /// "chat", "cloud", "bin", "question".
         Canvas badge(int size, const std::string& pictogram, const Rgba& face);
         /// A pictogram alone in `colour`, the same names as `badge`.
         void pictogram(Canvas& canvas, const std::string& name, float cx, float cy, float size, const Rgba& colour);

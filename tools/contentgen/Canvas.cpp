@@ -211,13 +211,40 @@ namespace PondleContent
         return bytes;
     }
 
+    Canvas Canvas::premultiplied() const
+    {
+        Canvas out = *this;
+        for (Rgba& p : out.mPixels)
+        {
+            const float alpha = p.a / 255.0f;
+            p = Rgba{toByte(p.r * alpha), toByte(p.g * alpha), toByte(p.b * alpha), p.a};
+        }
+        return out;
+    }
+
     std::string Canvas::encodeWebP() const
     {
-        uint8_t* output = nullptr;
-        const size_t size = WebPEncodeLosslessRGBA(reinterpret_cast<const uint8_t*>(mPixels.data()), mWidth, mHeight,
-                                                   mWidth * 4, &output);
-        std::string bytes(reinterpret_cast<const char*>(output), size);
-        WebPFree(output);
+        // Exact: the encoder would otherwise repaint the colours under clear pixels to pack them better, and a
+        // picture blended premultiplied shows whatever colour lies there.
+        WebPConfig config;
+        WebPPicture picture;
+        if (!WebPConfigInit(&config) || !WebPPictureInit(&picture))
+            return std::string();
+        config.lossless = 1;
+        config.exact = 1;
+        picture.use_argb = 1;
+        picture.width = mWidth;
+        picture.height = mHeight;
+        WebPMemoryWriter writer;
+        WebPMemoryWriterInit(&writer);
+        picture.writer = WebPMemoryWrite;
+        picture.custom_ptr = &writer;
+        std::string bytes;
+        if (WebPPictureImportRGBA(&picture, reinterpret_cast<const uint8_t*>(mPixels.data()), mWidth * 4) &&
+            WebPEncode(&config, &picture))
+            bytes.assign(reinterpret_cast<const char*>(writer.mem), writer.size);
+        WebPPictureFree(&picture);
+        WebPMemoryWriterClear(&writer);
         return bytes;
     }
 } // namespace PondleContent

@@ -70,6 +70,10 @@ namespace PondleContent
         /// Copies `source` with its top-left corner at (x, y), blending over.
         void draw(const Canvas& source, int x, int y);
 
+        /// The image with each colour multiplied by its alpha: the form the screens blend their widgets in, for
+        /// pictures whose soft edges would otherwise draw too bright.
+        Canvas premultiplied() const;
+
         /// The image as PNG bytes.
         std::string encodePNG() const;
         /// The image as lossless WebP bytes.

@@ -49,6 +49,12 @@ namespace PondleContent
             toggleOff.fillOutlined(Shapes::circle(17, 16, 11), Palette::kWhite, Palette::kInk, 2);
             atlas.add("toggle_on.png", toggleOn);
             atlas.add("toggle_off.png", toggleOff);
+            // The first-version menu's own buttons live here: the menu builds its layout as it enters, when this
+            // is the only atlas it has loaded.
+            atlas.add("mm_social.png", Art::badge(72, "share", Palette::kWater));
+            atlas.add("mm_micro_blog.png", Art::badge(72, "chat", Palette::kLeaf));
+            atlas.add("mm_ornament.png", Art::star(64, true));
+            atlas.add("mm_ornament_holiday.png", Art::star(64, true, Rgba{200, 30, 40, 255}));
             return atlas;
         }
 
@@ -165,7 +171,9 @@ namespace PondleContent
             Atlas atlas = atlasNamed("MainMenu_Hub_atlas");
             atlas.add("hub_play.png", Art::badge(160, "play", Palette::kButton));
             atlas.add("hub_settings.png", Art::badge(72, "settings", Palette::kWater));
-            atlas.add("hub_challenges.png", Art::badge(72, "trophy", Palette::kPetal));
+            atlas.add("hub_more_games.png", Art::badge(72, "games", Palette::kButton));
+            atlas.add("hub_social.png", Art::badge(72, "share", Palette::kWaterDeep));
+            atlas.add("hub_microblog.png", Art::badge(72, "chat", Palette::kLeaf));
             atlas.add("hub_collection.png", Art::collectible(72, Palette::kPetal, 6));
             atlas.add("hub_page_frame.png", Art::panel(256, 192));
             atlas.add("hub_pondle.png", Art::creature(160, Rgba{250, 200, 60, 255}, false));

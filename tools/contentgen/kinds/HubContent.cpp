@@ -81,8 +81,17 @@ namespace PondleContent
             sky.verticalGradient(Palette::kSky, Palette::kSkyLow);
             Canvas ground(512, 64);
             ground.fillOutlined(Shapes::roundedRect(-20, 8, 552, 80, 30), Palette::kLeaf, Palette::kInk, 4);
-            Canvas cover(64, 64);
-            cover.clear(Rgba{255, 255, 255, 150});
+            // The first load's cover: soft bands of mist along the top and the bottom of a clear middle, so the
+            // hub is seen sliding in under it (premultiplied, as the hub blends it).
+            Canvas mist(16, 64);
+            mist.paint([](float, float y) { return std::clamp(1.0f - std::min(y, 64.0f - y) / 64.0f * 6.0f, 0.0f, 1.0f); },
+                       Rgba{255, 255, 255, 255});
+            const Canvas cover = mist.premultiplied();
+            Canvas trashCan(96, 96);
+            trashCan.fillOutlined(Shapes::polygon({22, 30, 74, 30, 68, 90, 28, 90}), Palette::kMetal, Palette::kInk, 3);
+            trashCan.fillOutlined(Shapes::roundedRect(16, 18, 64, 14, 5), shade(Palette::kMetal, 0.2f), Palette::kInk, 3);
+            for (int rib = 0; rib < 3; ++rib)
+                trashCan.fill(Shapes::roundedRect(float(36 + 10 * rib), 40, 4, 42, 2), shade(Palette::kMetal, -0.3f));
             Canvas pole(64, 256);
             pole.fillOutlined(Shapes::roundedRect(24, 8, 16, 244, 8), Palette::kDirt, Palette::kInk, 3);
             Canvas cap(128, 192);
@@ -104,7 +113,7 @@ namespace PondleContent
                 {"MM_7_endCap.webp", cap},
                 {"MM_prop_rock.webp", Art::creature(96, Palette::kRock, false)},
                 {"MM_prop_flower.webp", Art::collectible(96, Palette::kPetal, 5)},
-                {"MM_prop_trashCan.webp", Art::badge(96, "close", Palette::kMetal)},
+                {"MM_prop_trashCan.webp", trashCan},
                 {"MM_pop_star.webp", Art::star(48, true)},
                 {"Hub/lock.webp", Art::badge(96, "lock", Palette::kRock)},
                 {"Hub/whats_new.webp", Art::badge(64, "question", Palette::kPetal)},
@@ -177,16 +186,19 @@ namespace PondleContent
         // templates sit at page-relative x (around 0) because each page group moves its copies to its place.
         std::string hubLayout()
         {
+            // Round controls keep their shape on any screen.
+            const auto round = [](Attributes attributes) { return with(std::move(attributes), "forceAspect", "1:1"); };
             std::vector<Attributes> w = {
-                // Fixed controls (they move with the camera, so they stay on screen).
+                // Fixed controls (they move with the camera, so they stay on screen): settings, more games, the
+                // social network and the micro-blog above the ground, the page arrows at the sides.
                 picture(0, "0.5 0.5", "1 1", "MM_sky.webp", 0),
-                hidden(textureButton(1, "0.08 0.05", "0.1 0.1", "btn_back.png", 10)),
-                textureButton(2, "0.92 0.06", "0.1 0.1", "hub_settings.png", 10),
-                textureButton(3, "0.08 0.94", "0.1 0.1", "hub_collection.png", 10),
-                textureButton(4, "0.2 0.94", "0.1 0.1", "hub_challenges.png", 10),
-                textureButton(5, "0.32 0.94", "0.1 0.1", "btn_sound.png", 10),
-                textureButton(30, "0.06 0.5", "0.08 0.08", "btn_back.png", 10),
-                textureButton(31, "0.94 0.5", "0.08 0.08", "btn_next.png", 10),
+                hidden(round(textureButton(1, "0.08 0.05", "0.1 0.1", "btn_back.png", 10))),
+                round(textureButton(2, "0.91 0.06", "0.13 0.13", "hub_settings.png", 10)),
+                round(textureButton(3, "0.09 0.89", "0.13 0.13", "hub_more_games.png", 10)),
+                round(textureButton(4, "0.25 0.89", "0.13 0.13", "hub_social.png", 10)),
+                round(textureButton(5, "0.41 0.89", "0.13 0.13", "hub_microblog.png", 10)),
+                round(textureButton(30, "0.06 0.5", "0.1 0.1", "btn_back.png", 10)),
+                round(textureButton(31, "0.94 0.5", "0.1 0.1", "btn_next.png", 10)),
                 // Developer entries, hidden at build.
                 textureButton(7, "0.92 0.94", "0.06 0.06", "btn_question.png", 10),
                 textureButton(99998, "0.84 0.94", "0.06 0.06", "btn_question.png", 10),
@@ -232,10 +244,11 @@ namespace PondleContent
                          {4411, "2.2 0.84", "MM_prop_flower.webp"}, {4412, "2.6 0.82", "MM_prop_rock.webp"}};
             for (const auto& prop : props)
                 w.push_back(hidden(toggle(prop.id, prop.pos, "0.09 0.09", prop.texture, prop.texture, 4)));
-            w.push_back(toggle(4406, "0.75 0.88", "0.08 0.08", "MM_prop_trashCan.webp", "MM_prop_trashCan.webp", 4));
+            // On the ground between the pages, clear of the fixed controls wherever the hub comes to rest.
+            w.push_back(toggle(4406, "0.7 0.93", "0.07 0.07", "MM_prop_trashCan.webp", "MM_prop_trashCan.webp", 4));
             for (int k = 0; k < 15; ++k)
                 w.push_back(picture(4451 + k, pair(-0.2f + 0.25f * float(k), 0.06f + 0.05f * float(k % 4)),
-                                    "0.16 0.07", "vudad_cloud.webp", 1));
+                                    "0.16 0.07", "sky_cloud.png", 1));
             for (int k = 0; k <= 10; ++k)
                 w.push_back(hidden(picture(4500 + k, pair(0.02f + 0.02f * float(k), 0.7f - 0.03f * float(k % 3)),
                                            "0.04 0.04", "MM_pop_star.webp", 8)));

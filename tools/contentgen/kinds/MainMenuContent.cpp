@@ -62,10 +62,7 @@ namespace PondleContent
         Atlas menuAtlas()
         {
             Atlas atlas(kTextures + "vexo_ui_atlas.imagelist", kTextures + "vexo_ui_atlas.png");
-            atlas.add("mm_social.png", Art::badge(72, "next", Palette::kWater));
-            atlas.add("mm_micro_blog.png", Art::badge(72, "next", Palette::kLeaf));
-            atlas.add("mm_ornament.png", Art::badge(64, "check", Palette::kLeaf));
-            atlas.add("mm_ornament_holiday.png", Art::star(64, true, kHoliday));
+            atlas.add("mm_panel.png", Art::panel(128, 64, Rgba{230, 220, 250, 255}));
             return atlas;
         }
 

@@ -132,7 +132,7 @@ namespace PondleContent
         {
             return {path,
                     {with(picture(10, "0.5 0.5", "1 1", texture, 0), "numTiles", "1 1"),
-                     picture(20, "0.5 0.2", "0.5 0.15", "vudad_cloud.webp", 1)}};
+                     picture(20, "0.5 0.2", "0.5 0.15", "sky_cloud.png", 1)}};
         }
 
         // The pause overlay of one kind of level: the dimmed level (1) and panel (2), the title (100), the sound

@@ -192,6 +192,8 @@ namespace PondleContent
             // Fluids draw as soft dots blended into a field; the alpha texture shapes their edge.
             textures.push_back({"vudad_cloud.webp", [] { return Art::softDot(64, Palette::kWhite, 0.45f); }});
             textures.push_back({"vudad_alpha.webp", [] { return Art::softDot(64, Palette::kWhite, 0.1f); }});
+            // The menus' drifting clouds; premultiplied, as the screens blend their widgets.
+            textures.push_back({"sky_cloud.png", [] { return Art::cloud(128, 64).premultiplied(); }});
             // The clouds' drifting puffs, drawn behind cloud particles.
             textures.push_back({"loop01.webp", [] { return Art::softDot(64, Palette::kCloud, 0.55f); }});
             textures.push_back({"loop02.webp", [] { return Art::softDot(48, Rgba{230, 236, 250, 255}, 0.4f); }});

@@ -58,7 +58,7 @@ namespace PondleContent
             };
             for (int i = 0; i < 7; ++i)
                 widgets.push_back(picture(501 + i, std::to_string(0.1 + 0.14 * i) + " " + std::to_string(0.12 + 0.04 * (i % 3)),
-                                          "0.12 0.05", "vudad_cloud.webp", "1"));
+                                          "0.12 0.05", "sky_cloud.png", "1"));
             return widgetLayout(widgets);
         }
 
