@@ -39,7 +39,7 @@ namespace Pondle
     void Screen_Game_Sandbox::hideGameUI()
     {
         for (int id : std::initializer_list<int>{W_COLLECTIBLE_SLOT, W_COLLECTIBLE_ICON, W_TITLE, W_SHORT_NAME, W_STAR_FIRST, W_STAR_FIRST + 1,
-                       W_STAR_LAST, W_PAUSE, W_RETRY, W_RETRY_2, W_CHALLENGE})
+                       W_STAR_LAST, W_PAUSE, W_RETRY, W_RETRY_2, W_CHALLENGE, W_HINT})
             _show(id, false);
         if (mSlider)
             mSlider->setVisible(false);

@@ -128,7 +128,10 @@ namespace PondleContent
 
         PlacedObject intake = object("GoalIntake", goalColumn, floorRow - 3, "spout", "intake.hs");
         intake.properties.insert(intake.properties.end(),
-                                 {{"Goal", "1"}, {"GoalPreset", "DEFAULT"}, {"ConnectedGenerator0", "GoalGenerator"}});
+                                 {{"Goal", "1"},
+                                  // The second storyline's rules keep its storyline (its banners and results).
+                                  {"GoalPreset", record.storyline == 1001 ? "Tarbo" : "DEFAULT"},
+                                  {"ConnectedGenerator0", "GoalGenerator"}});
         design.objects.push_back(intake);
         const int generatorColumn = goalColumn < W / 2 ? goalColumn + 16 : goalColumn - 16;
         PlacedObject generator = object("GoalGenerator", generatorColumn, floorRow - 6, "generator", "generator.hs");

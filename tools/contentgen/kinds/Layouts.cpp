@@ -79,7 +79,7 @@ namespace PondleContent
             for (int i = 0; i < 3; ++i)
                 w.push_back(layered(square(image(100 + i, number(0.08f + 0.09f * float(i)) + " 0.05", "0.08 0.08",
                                                  "/Pondle/Textures/star_hud_head_empty.png")), 20));
-            w.push_back(layered(hidden(square(image(105, "0.38 0.05", "0.09 0.09", "panel_dark.png"))), 20));
+            w.push_back(layered(hidden(square(image(105, "0.38 0.05", "0.09 0.09", "hud_collectible_slot.png"))), 20));
             w.push_back(layered(hidden(square(image(106, "0.38 0.05", "0.07 0.07", "/Pondle/Textures/star_hud_head.png"))),
                                 21));
             w.push_back(layered(hidden(square(image(300, "0.38 0.05", "0.07 0.07", "/Pondle/Textures/star_hud_head.png"))),
@@ -97,7 +97,9 @@ namespace PondleContent
             w.push_back(layered(hidden(button(212, "0.64 0.05", "0.12 0.12", "btn_question.png")), 40));
             w.push_back(layered(hidden(button(215, "0.5 0.9", "0.3 0.08", "btn_wide.png")), 40));
             w.push_back(layered(hidden(button(241, "0.85 0.9", "0.15 0.15", "btn_next.png")), 40));
-            w.push_back(layered(hidden(button(500, "0.5 0.05", "0.1 0.1", "btn_question.png")), 40));
+            // The hint button stands at the left end of the top bar: when the level has a hint the stars and the
+            // collectible slot move 0.08 of the screen's width to the right to make room for it.
+            w.push_back(layered(hidden(button(500, "0.06 0.05", "0.1 0.1", "btn_question.png")), 40));
             w.push_back(layered(hidden({{"type", "WT_FINGER_CATCHER"}, {"id", "503"}, {"pos", "0.5 0.5"}, {"size", "1 1"}}),
                                 54));
             w.push_back(layered(hidden({{"type", "WT_SLIDER"}, {"id", "230"}, {"pos", "0.05 0.5"}, {"size", "0.06 0.6"}}),

@@ -344,6 +344,14 @@ namespace PondleContent
             };
             textures.push_back({"results_water.png", [drop] { return drop(Palette::kWater); }});
             textures.push_back({"results_acid.png", [drop] { return drop(Palette::kAcid); }});
+            // The level's collectible slot in the top bar: a ring the found collectible flies into.
+            textures.push_back({"hud_collectible_slot.png", []
+                                {
+                                    Canvas c(64, 64);
+                                    c.fillOutlined(Shapes::circle(32, 32, 29), Rgba{255, 255, 255, 120}, Palette::kInk, 3);
+                                    c.fill(Shapes::star(32, 33, 16, 9, 6), Rgba{60, 70, 100, 110});
+                                    return c;
+                                }});
             textures.push_back({"credits_lighting.webp", [] {
                                     return Art::softDot(256, Rgba{255, 250, 220, 120}, 0.0f);
                                 }});
