@@ -44,8 +44,11 @@ namespace PondleContent
                 button(502, "0.15 0.92", "0.14 0.09", "btn_back.png"),
                 button(503, "0.85 0.92", "0.14 0.09", "btn_next.png"),
                 button(511, "0.9 0.06", "0.12 0.08", "btn_check.png"),
+                // The step's number on a disc that takes the step's colour.
                 widget("WT_LABEL", 600, "0.5 0.5", "0.08 0.06", 1,
-                       {{"font", "outlined"}, {"halign", "center"}, {"valign", "center"}, {"visible", "false"}}),
+                       {{"font", "outlined"}, {"halign", "center"}, {"valign", "center"}, {"visible", "false"},
+                        {"texBGName", kTextures + std::string("hint_marker.png")}, {"forceAspect", "1:1"},
+                        {"textPadding", "0.2"}}),
             };
             const char* icons[] = {"btn_next.png", "btn_check.png", "loop01.webp", "panel_dark.png",
                                    "btn_question.png"};

@@ -344,6 +344,13 @@ namespace PondleContent
             };
             textures.push_back({"results_water.png", [drop] { return drop(Palette::kWater); }});
             textures.push_back({"results_acid.png", [drop] { return drop(Palette::kAcid); }});
+            // A hint step's marker: a white disc the step's colour tints, with a dark rim.
+            textures.push_back({"hint_marker.png", []
+                                {
+                                    Canvas c(64, 64);
+                                    c.fillOutlined(Shapes::circle(32, 32, 29), Palette::kWhite, Palette::kInk, 5);
+                                    return c;
+                                }});
             // The level's collectible slot in the top bar: a ring the found collectible flies into.
             textures.push_back({"hud_collectible_slot.png", []
                                 {
