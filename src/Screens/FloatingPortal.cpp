@@ -101,8 +101,8 @@ namespace Pondle
         const Vector2 screen = screenSize();
         const float radius = mScreenScale * screen.x;
         const Kelvane::SharedPtr<Kelvane::RenderTexture2D>& scene = mResultsScreen->mRenderTexture;
-        // The level's renderer leaves premultiplied blending on; the scene picture and the meter's pictures keep
-        // their colour apart from their alpha, so the clear middle of a ring would otherwise wash the scene out.
+        // The scene picture and the meter's pictures keep their colour apart from their alpha, so under the
+        // premultiplied blending the screens draw with the clear middle of a ring would wash the scene out.
         Kelvane::GraphicsGL::setAlphaBlending(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         batch.start(Kelvane::SpriteBatch::BM_OPTIMAL_LAYERED);
         if (scene && screen.x > 0.0f && screen.y > 0.0f && mUVScale != 0.0f)

@@ -184,6 +184,11 @@ namespace Pondle
     void WorldRenderer::draw(SpriteBatch& batch, Vector2 cameraPosition, Vector2 parallaxOrigin, Vector2 cameraSize,
                              int modes)
     {
+        // The level's layers choose their own blending; what draws after the level keeps the blending it had.
+        const GraphicsGL::State& state = GraphicsGL::getState();
+        const bool callerBlending = state.blendingEnabled;
+        const GLenum callerSource = state.blendSourceFactor;
+        const GLenum callerDestination = state.blendDestinationFactor;
         mWorld.mDirtDrawn = false;
         _lendBackgroundHandler();
         if (mWorld.mRockRenderTextureDirty)
@@ -274,6 +279,9 @@ namespace Pondle
         gl().Disable(GL_DEPTH_TEST);
         gl().MatrixMode(GL_MODELVIEW);
         gl().PopMatrix();
+        // The factors too, whether or not blending is on: the batch's flush blends with them.
+        GraphicsGL::setAlphaBlending(true, callerSource, callerDestination);
+        GraphicsGL::setBlending(callerBlending);
         batch.start(SpriteBatch::BM_OPTIMAL_LAYERED);
     }
 

@@ -10,6 +10,7 @@
 #include <GLTestFixture.h>
 #include <Kelvane/Graphics/GLDispatch.h>
 #include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/GraphicsGL.h>
 #include <Kelvane/Graphics/SpriteBatch.h>
 #include <Kelvane/Graphics/Textures/ProgrammaticTexture2D.h>
 #include <Kelvane/Utilities/PlatformManager.h>
@@ -107,6 +108,36 @@ TEST_F(WorldDrawingFixture, EachMaterialShowsInItsOwnColourOverTheBackground)
     EXPECT_TRUE(near(SKY, pixelAtWorld(cell(48, 48)), 0)) << "the background shows where there is no terrain";
     EXPECT_TRUE(near(SKY, pixelAtWorld(cell(20, 80)), 0));
     EXPECT_TRUE(w.mDirtDrawn);
+}
+
+// The level's layers blend premultiplied; a half-transparent white quad drawn after the level, with the plain
+// blending its drawer had set before, still shows as half white over the level and not as full white.
+TEST_F(WorldDrawingFixture, WhatDrawsAfterTheLevelKeepsTheBlendingItHad)
+{
+    loadBlocks();
+    Kelvane::GraphicsGL::setAlphaBlending(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    draw(Vector2(0.0f, 0.0f), WHOLE_LEVEL);
+    const Kelvane::GraphicsGL::State& state = Kelvane::GraphicsGL::getState();
+    EXPECT_EQ(static_cast<GLenum>(GL_SRC_ALPHA), state.blendSourceFactor);
+    EXPECT_EQ(static_cast<GLenum>(GL_ONE_MINUS_SRC_ALPHA), state.blendDestinationFactor);
+
+    int x = 0;
+    int y = 0;
+    pixelOf(cell(48, 48), x, y);
+    Kelvane::SpriteBatch overlay;
+    gl().MatrixMode(GL_PROJECTION);
+    gl().LoadIdentity();
+    gl().Orthof(0.0f, float(WIDTH), float(HEIGHT), 0.0f, -1.0f, 1.0f);
+    gl().MatrixMode(GL_MODELVIEW);
+    gl().LoadIdentity();
+    overlay.start(Kelvane::SpriteBatch::BM_OPTIMAL_LAYERED);
+    overlay.drawQuadColored(0, Vector2(float(x), float(y)), 0.0f, Vector2(20.0f, 20.0f), Color(255, 255, 255, 128));
+    overlay.flush();
+    // Half of white over the sky, (255 + 20) / 2 and so on; premultiplied blending would give full white.
+    const Color blended = pixelAt(x, y);
+    EXPECT_NEAR(137, blended.r, 3);
+    EXPECT_NEAR(142, blended.g, 3);
+    EXPECT_NEAR(167, blended.b, 3);
 }
 
 TEST_F(WorldDrawingFixture, OnlyTheBlocksUnderTheCameraAreDrawn)
