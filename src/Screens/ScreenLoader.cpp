@@ -17,6 +17,7 @@
 #include <Pondle/Screens/Screen_GameTransition.h>
 #include <Pondle/Screens/Screen_Game_PondleStory.h>
 #include <Pondle/Screens/Screen_Hints.h>
+#include <Pondle/Screens/Screen_IAPProcessing.h>
 #include <Pondle/Screens/Screen_Loading.h>
 #include <Pondle/Screens/Screen_LoadingOverlay.h>
 #include <Pondle/Screens/Screen_MainMenu_v2.h>
@@ -27,7 +28,6 @@
 #include <Pondle/Screens/Screen_LevelSelect.h>
 #include <Pondle/Screens/Screen_LevelSelect_Sandbox.h>
 #include <Pondle/Screens/Screen_WorldSelect.h>
-#include <Pondle/Screens/Screen_Placeholder.h>
 #include <Pondle/Screens/Screen_Settings.h>
 #include <Pondle/Screens/Screen_SettingsBackground.h>
 #include <Pondle/Screens/Screen_SettingsProfile.h>
@@ -143,9 +143,8 @@ namespace Pondle
             return new Screen_Collection();
         case ST_SETTINGS_RESET:
             return new Screen_SettingsReset();
-
         case ST_IAP_PROCESSING:
-            return new Screen_Placeholder(screenId);
+            return new Screen_IAPProcessing();
 
         default:
             Kelvane::Logger::printf("TRV", Kelvane::Logger::FATAL,

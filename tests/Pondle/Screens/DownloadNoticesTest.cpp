@@ -2,6 +2,7 @@
 // the generated content.
 #include <Pondle/Screens/IAPAssetsNotification.h>
 #include <Pondle/Screens/NotificationSingleton.h>
+#include <Pondle/Screens/Screen_IAPProcessing.h>
 #include <Pondle/Screens/Screen_LOTWProcessing.h>
 
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@
 
 using Kelvane::ScreenManager;
 using Pondle::IAPAssetsNotification;
+using Pondle::Screen_IAPProcessing;
 using Pondle::Screen_LOTWProcessing;
 
 namespace PondleTest
@@ -268,5 +270,51 @@ namespace PondleTest
         EXPECT_NEAR(Screen_LOTWProcessing::wrappedAngle(3.1f, 0.1f), 3.2f - 2.0f * pi, 1e-5f);
         EXPECT_NEAR(Screen_LOTWProcessing::wrappedAngle(0.0f, 0.5f * Screen_LOTWProcessing::SPIN_RATE), pi / 3.0f, 1e-5f);
         EXPECT_NEAR(Screen_LOTWProcessing::wrappedAngle(-3.0f, -0.2f), -3.2f + 2.0f * pi, 1e-5f);
+    }
+
+    // The content-pack wait asks for the pack downloads as it enters, fades in between 0.2 s and 0.7 s, and
+    // after fifteen seconds stops the downloads and shows the error with its close button; cancel stops them too.
+    TEST_F(DownloadNoticesTest, ThePackWaitFadesInGivesUpAfterFifteenSecondsAndCancelStopsTheDownloads)
+    {
+        auto* screen = dynamic_cast<Screen_IAPProcessing*>(push(Pondle::ST_IAP_PROCESSING));
+        ASSERT_TRUE(screen && screen->isLoaded());
+        EXPECT_EQ(count(Pondle::MID_RequestSetupPackAssetManager), 1);
+        const auto step = [screen](float seconds) {
+            for (float t = 0.0f; t < seconds - 1e-4f; t += 0.05f)
+                screen->update(0.05f, true);
+        };
+        step(0.2f);
+        EXPECT_FLOAT_EQ(widgetOf(screen, Screen_IAPProcessing::W_PANEL)->mTransparency, 0.0f);
+        step(0.25f);
+        EXPECT_NEAR(widgetOf(screen, Screen_IAPProcessing::W_CANCEL)->mTransparency, 0.5f, 0.01f);
+        step(0.3f);
+        EXPECT_FLOAT_EQ(widgetOf(screen, Screen_IAPProcessing::W_WAITING_TEXT)->mTransparency, 1.0f);
+        EXPECT_NE(widgetOf(screen, Screen_IAPProcessing::W_SPINNER)->getLocalAngleZ(), 0.0f);
+
+        step(14.2f);
+        EXPECT_FALSE(screen->hasGivenUp());
+        EXPECT_EQ(count(Pondle::MID_RequestStopPackDownload), 0);
+        step(0.1f);
+        EXPECT_TRUE(screen->hasGivenUp());
+        EXPECT_EQ(count(Pondle::MID_RequestStopPackDownload), 1);
+        for (int id : {Screen_IAPProcessing::W_WAITING_TEXT, Screen_IAPProcessing::W_SPINNER,
+                       Screen_IAPProcessing::W_CANCEL})
+            EXPECT_FALSE(widgetOf(screen, id)->isVisible()) << id;
+        for (int id : {Screen_IAPProcessing::W_ERROR_TEXT, Screen_IAPProcessing::W_CLOSE})
+            EXPECT_TRUE(widgetOf(screen, id)->isVisible()) << id;
+        step(1.0f);
+        EXPECT_EQ(count(Pondle::MID_RequestStopPackDownload), 1) << "given up once";
+
+        for (int button : {Screen_IAPProcessing::W_CLOSE, Screen_IAPProcessing::W_CANCEL})
+        {
+            resetScreens();
+            screen = dynamic_cast<Screen_IAPProcessing*>(push(Pondle::ST_IAP_PROCESSING));
+            ASSERT_TRUE(screen);
+            const int stops = count(Pondle::MID_RequestStopPackDownload);
+            Kelvane::Widget::WidgetActionRet ret;
+            screen->handleEvent(button, ret, widgetOf(screen, button));
+            EXPECT_EQ(count(Pondle::MID_RequestStopPackDownload), stops + 1) << button;
+            EXPECT_EQ(queueText(), "soft pop") << button;
+        }
     }
 }

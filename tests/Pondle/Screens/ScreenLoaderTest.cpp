@@ -21,7 +21,7 @@ using Pondle::ScreenLoader;
 
 namespace PondleTest
 {
-    const std::set<unsigned int> kIdsWithoutScreen = {503, 511, 520, 522, 538, 539, 553};
+    const std::set<unsigned int> kIdsWithoutScreen = {503, 520, 522, 538, 539, 553};
     /// Built only by the developer loader, which a developer build registers beside the game's own.
     const std::set<unsigned int> kDeveloperIds = {501, 502, 506, 507, 513, 514, 515, 516, 527, 530};
 

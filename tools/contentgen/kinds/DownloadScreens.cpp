@@ -1,6 +1,7 @@
-// Widget layouts of the download notices and screens: the bonus-pack banner, the weekly-level wait, the
-// water-demo and bonus-pack download screens, with the bonus pack's logo in each language, and the inspired-by
-// level select's templates and anchors. Positions are fractions of the screen; captions are text keys of RW.txt.
+// Widget layouts of the download notices and screens: the bonus-pack banner, the weekly-level and content-pack
+// waits, the water-demo and bonus-pack download screens, with the bonus pack's logo in each language, and the
+// inspired-by level select's templates and anchors. Positions are fractions of the screen; captions are text keys
+// of RW.txt.
 #include <string>
 #include <vector>
 
@@ -68,14 +69,27 @@ namespace PondleContent
                                  label(9, "0.5 0.58", "0.7 0.04", 3, "DOWNLOADING")});
         }
 
-        // The weekly-level wait: the waiting text (20), the failure text (21), the spinner (30), close (40).
+        // The weekly-level wait: the dark panel (10) that the white spinner shows on, the waiting text (20), the
+        // failure text (21), the spinner (30), close (40).
         std::string weeklyWait()
         {
-            return widgetLayout({picture(10, "0.5 0.5", "0.8 0.36", 1, "panel.png"),
+            return widgetLayout({picture(10, "0.5 0.5", "0.8 0.36", 1, "panel_dark.png"),
                                  label(20, "0.5 0.4", "0.7 0.06", 2, "LOTW_WAIT", "outlined"),
-                                 hidden(label(21, "0.5 0.45", "0.7 0.12", 2, "LOTW_WAIT_FAILED")),
+                                 hidden(onDarkPanel(label(21, "0.5 0.45", "0.7 0.12", 2, "LOTW_WAIT_FAILED"))),
                                  picture(30, "0.5 0.52", "0.14 0.09", 2, "BUSY_INDICATOR.webp"),
                                  hidden(button(40, "0.5 0.62", "0.36 0.07", 2, "btn_wide.png", "OK"))});
+        }
+
+        // The content-pack wait, laid out like the weekly one: the panel (10), the waiting text (20), the error
+        // text (21), the spinner (30), cancel (40) while it waits and close (41) once it has given up.
+        std::string packWait()
+        {
+            return widgetLayout({picture(10, "0.5 0.5", "0.8 0.36", 1, "panel_dark.png"),
+                                 label(20, "0.5 0.4", "0.7 0.06", 2, "DOWNLOADING", "outlined"),
+                                 hidden(onDarkPanel(label(21, "0.5 0.45", "0.7 0.12", 2, "ERROR_OCCURED"))),
+                                 picture(30, "0.5 0.5", "0.14 0.09", 2, "BUSY_INDICATOR.webp"),
+                                 button(40, "0.5 0.61", "0.36 0.07", 2, "btn_wide_blue.png", "CANCEL"),
+                                 hidden(button(41, "0.5 0.61", "0.36 0.07", 2, "btn_wide.png", "OK"))});
         }
 
         // A download screen: the backdrop (0), the offer text (2), the title (7), download (4), close (5), the
@@ -160,6 +174,7 @@ namespace PondleContent
         {
             bool ok = context.tree.write("/Pondle/Data/Notifications/IAP_Assets_notification.xml", packBanner());
             ok = context.tree.write("/Pondle/Data/SN_LOTWProcessing.xml", weeklyWait()) && ok;
+            ok = context.tree.write("/Pondle/Data/SN_IAPProcessing.xml", packWait()) && ok;
             ok = context.tree.write("/Pondle/Data/SN_VudadDemo.xml",
                                     downloadScreen("VUDAD_DEMO_OFFER", "VUDAD_DEMO_TITLE", false)) && ok;
             ok = context.tree.write("/Pondle/Data/SN_VexoDownload.xml",
