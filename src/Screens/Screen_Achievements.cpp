@@ -129,6 +129,8 @@ namespace Pondle
         _placeShelf(rows, rowHeight);
         _placeShadowsAndPosts(rows, rowHeight);
         _addButtons(rowHeight);
+        // The names read as one set: each at the size of the longest.
+        ScreenSettings::setTextToSmallestScale(mWidgetManager, BUTTON_ID_BASE + 1, LAST_BUTTON_ID, Kelvane::WT_PUSH_BUTTON);
         mScroller->snapTo(Vector2(0.0f, -1.0f));
         for (int id = FIRST_TEMPLATE; id < FIRST_TEMPLATE + COLUMNS; ++id)
             if (Kelvane::Widget* widget = _widget(id))
@@ -269,6 +271,9 @@ namespace Pondle
                 source, id, Vector2(0.0f, float((rowId - 1) / COLUMNS) * rowHeight), info.image, std::string());
             button->setLayer(source->getLayer());
             button->setVisible(true);
+            // The achievement's name, which the template places under its picture.
+            button->mText = Kelvane::TextManager::getString(info.nameKey);
+            button->_resizeFont();
             mWidgetManager->addWidget(button, 3);
             mShelf->addWidget(button);
             if (!info.complete)
@@ -333,7 +338,7 @@ namespace Pondle
             return;
         }
         auto info = mButtonInfos.find(widgetId);
-        if (widgetId >= 400 && widgetId <= 499 && info != mButtonInfos.end())
+        if (widgetId > BUTTON_ID_BASE && widgetId <= LAST_BUTTON_ID && info != mButtonInfos.end())
             _openAchievement(widgetId, info->second);
     }
 

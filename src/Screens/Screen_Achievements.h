@@ -41,6 +41,7 @@ namespace Pondle
         static constexpr float PULSE_SECONDS = 0.25f;
         /// Button ids are RowID + this; events from 400 to 499 are buttons.
         static constexpr int BUTTON_ID_BASE = 399;
+        static constexpr int LAST_BUTTON_ID = 499;
         static constexpr int COLUMNS = 3;
 
         /// Screen 500, several fingers at once.

@@ -22,7 +22,7 @@ namespace PondleContent
                                              "/Pondle/Levels/fen_brot"};
         // The album's rows: the collectible slots' columns, the rows' heights inside a band, the reward column.
         const float kSlotX[] = {0.2f, 0.4f, 0.6f};
-        const float kRowY[] = {0.29f, 0.4f};
+        const float kRowY[] = {0.315f, 0.415f};
         const float kRewardX = 0.82f;
 
         std::string pair(float x, float y)
@@ -52,24 +52,27 @@ namespace PondleContent
                            {"font", "outlined"}});
         }
 
-        // The album: back (0), bonus stars (1), the content group (2) with its tiled paper (4), the title (10)
-        // over its ribbon (11), one band's templates (190, 191, the slots 1900-1905 on their frames 3900-3905,
-        // the reward buttons 2900 and 2901 and their looks by stars 3100-3107), the footer (300), the dog's
-        // place (5000) and the hidden-level button (9999).
+        // The album: the paper behind the whole screen (5), back (0), bonus stars (1), the content group (2)
+        // with its tiled paper (4), the title (10) over its ribbon (11), one band's templates (190, its title
+        // 191 in the band's top strip, the slots 1900-1905 on their frames 3900-3905, the reward buttons 2900
+        // and 2901 and their looks by stars 3100-3107), the footer (300), the dog's place (5000) beside the
+        // ribbon and the hidden-level button (9999) in the top strip's corner, clear of the band's buttons.
         std::vector<Attributes> albumLayout()
         {
             std::vector<Attributes> w = {
+                picture(5, "0.5 0.5", "1 1", "album_paper.png", 0),
                 button(0, "0.1 0.06", "0.14 0.09", "btn_back.png", "btn_back.png", 6),
                 caption(1, "0.78 0.06", "0.3 0.06", "", 6),
                 widget("WT_GROUP", 2, "0.5 0.5", "1 1", 0),
                 picture(4, "0.5 0.5", "1 1", "album_paper.png", 0),
-                caption(10, "0.5 0.16", "0.6 0.07", "ALBUM", 3),
-                picture(11, "0.5 0.16", "0.7 0.09", "album_ribbon.png", 2),
+                caption(10, "0.45 0.16", "0.5 0.07", "ALBUM", 3),
+                picture(11, "0.45 0.16", "0.6 0.09", "album_ribbon.png", 2),
                 picture(190, "0.5 0.34", "0.94 0.26", "album_band.png", 1),
-                caption(191, "0.5 0.24", "0.6 0.05", "", 3),
+                caption(191, "0.46 0.245", "0.6 0.045", "", 3),
                 picture(300, "0.5 0.6", "0.94 0.06", "album_footer.png", 1),
-                widget("WT_LABEL", 5000, "0.86 0.15", "0.2 0.1", 4),
-                button(9999, "0.86 0.45", "0.1 0.07", "btn_question.png", "btn_question.png", 3),
+                widget("WT_LABEL", 5000, "0.87 0.15", "0.2 0.1", 4),
+                with(button(9999, "0.88 0.245", "0.08 0.045", "btn_question.png", "btn_question.png", 3), "forceAspect",
+                     "1:1"),
             };
             for (int row = 0; row < 2; ++row)
             {

@@ -209,30 +209,44 @@ namespace PondleContent
         // bottom (302) and the bottom shadow piece (12) are written as offsets from where it puts them; the posts'
         // top pieces (98, 198) set the row height; the plank (9) and the three column templates (397-399) are
         // copied per row and achievement.
+        // The achievements shelf, laid out for the screen's arithmetic: the rows begin under the top plank (8)
+        // at y 0.22 and are a post top's height (98, 198: 0.2) each; the post tops stand over the first row, the
+        // feet (300, 301) under the last and the middles (99, 199) are stretched between them. The shelf's
+        // bottom (302) is placed by the screen from its offset "0 0", the dark panel (7) and the shadow (10-12,
+        // 13) follow it, and the templates of the first row (397-399) carry the achievement's name under its
+        // picture. A backdrop fixed to the screen (4) lies under the shelf's own (3), which scrolls with it.
         MenuLayout achievements()
         {
+            const auto named = [](int id, const std::string& pos) {
+                Attributes button = textureButton(id, pos, "0.22 0.13", "ach_locked.png", 4);
+                button.insert(button.end(), {{"font", "outlined"},
+                                             {"textOffsetRelative", "0 0.62"},
+                                             {"edgePaddingRelativeV", "0.7"}});
+                return button;
+            };
             return {"/Pondle/Data/SN_Achievements.xml",
                     {textureButton(0, "0.1 0.06", "0.14 0.09", "btn_back.png", 20),
+                     picture(4, "0.5 0.5", "1 1", "materials_bg_BRIGHT.webp", 0),
                      widget("WT_GROUP", 1, "0.5 0.5", "0.9 1", 0),
                      with(picture(3, "0.5 0.5", "1 1", "materials_bg_BRIGHT.webp", 0), "numTiles", "1 1"),
                      picture(7, "0.5 0.5", "0.86 0.5", "panel_dark.png", 1),
-                     picture(8, "0.5 0.15", "0.92 0.05", "panel.png", 3),
-                     picture(9, "0.5 0.3", "0.8 0.02", "panel.png", 2),
-                     picture(10, "0.95 0.17", "0.03 0.02", "panel_dark.png", 1),
-                     picture(11, "0.95 0.3", "0.03 0.1", "panel_dark.png", 1),
-                     picture(12, "0.45 0.01", "0.03 0.02", "panel_dark.png", 1),
-                     picture(13, "0.5 0.5", "0.9 0.03", "panel_dark.png", 1),
-                     picture(98, "0.08 0.26", "0.05 0.18", "panel.png", 3),
-                     picture(99, "0.08 0.4", "0.03 0.1", "panel.png", 2),
-                     picture(300, "0.08 0.5", "0.05 0.04", "panel.png", 3),
-                     picture(198, "0.92 0.26", "0.05 0.18", "panel.png", 3),
-                     picture(199, "0.92 0.4", "0.03 0.1", "panel.png", 2),
-                     picture(301, "0.92 0.5", "0.05 0.04", "panel.png", 3),
-                     picture(302, "0 0", "0.92 0.04", "panel.png", 3),
-                     textureButton(397, "0.25 0.28", "0.2 0.13", "ach_locked.png", 4),
-                     textureButton(398, "0.5 0.28", "0.2 0.13", "ach_locked.png", 4),
-                     textureButton(399, "0.75 0.28", "0.2 0.13", "ach_locked.png", 4),
-                     textureButton(9999, "0.5 0.09", "0.1 0.05", "btn_question.png", 4)}};
+                     picture(8, "0.5 0.2", "0.94 0.04", "shelf_plank.png", 3),
+                     picture(9, "0.5 0.41", "0.84 0.025", "shelf_plank.png", 2),
+                     picture(10, "0.96 0.22", "0.02 0.02", "transparent_black.webp", 1),
+                     picture(11, "0.96 0.3", "0.02 0.1", "transparent_black.webp", 1),
+                     picture(12, "0.46 0", "0.02 0.02", "transparent_black.webp", 1),
+                     picture(13, "0.5 0.5", "0.9 0.02", "transparent_black.webp", 1),
+                     picture(98, "0.07 0.32", "0.05 0.2", "shelf_post_top.png", 3),
+                     picture(99, "0.07 0.45", "0.05 0.1", "shelf_post.png", 2),
+                     picture(300, "0.07 0.5", "0.05 0.1", "shelf_post_foot.png", 3),
+                     picture(198, "0.93 0.32", "0.05 0.2", "shelf_post_top.png", 3),
+                     picture(199, "0.93 0.45", "0.05 0.1", "shelf_post.png", 2),
+                     picture(301, "0.93 0.5", "0.05 0.1", "shelf_post_foot.png", 3),
+                     picture(302, "0 0", "0.94 0.04", "shelf_plank.png", 3),
+                     named(397, "0.24 0.3"),
+                     named(398, "0.5 0.3"),
+                     named(399, "0.76 0.3"),
+                     textureButton(9999, "0.88 0.2", "0.06 0.03", "clear.webp", 4)}};
         }
 
         std::vector<MenuLayout> settingsScreens()

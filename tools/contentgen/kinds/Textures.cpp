@@ -19,7 +19,9 @@ namespace PondleContent
         const std::string kTex = kTexturesFolder;
 
         // The number wheel's frame lies over its cells and digits, so only its rim is painted: the window inside
-        // is clear, matching the wheel's inner paddings (9% of the width, 3% of the height on each side).
+        // is clear, matching the wheel's inner paddings (9% of the width, 3% of the height on each side). A gold
+        // band marks the chosen row: the middle one of the six the window shows, which the age gate lifts by 2.7%
+        // of the wheel's height, with a pointer on each side of the rim.
         Canvas wheelFrame()
         {
             const int size = 128;
@@ -28,6 +30,18 @@ namespace PondleContent
             const Shape outer = Shapes::roundedRect(1, 1, w - 2, h - 2, w * 0.12f);
             const Shape window = Shapes::roundedRect(rimX, rimY, w - 2 * rimX, h - 2 * rimY, w * 0.05f);
             canvas.fillOutlined(Shapes::subtract(outer, window), Rgba{252, 246, 232, 255}, Palette::kInk, 3);
+            const float row = (h - 2 * rimY) / 6.0f;
+            const float middle = h * (0.5f - 0.027f);
+            const Shape band = Shapes::roundedRect(rimX - 2, middle - row / 2 - 1, w - 2 * rimX + 4, row + 2, row * 0.3f);
+            const Shape inside = Shapes::roundedRect(rimX + 2, middle - row / 2 + 3, w - 2 * rimX - 4, row - 6, row * 0.2f);
+            canvas.fill(Shapes::subtract(band, inside), Palette::kStar);
+            for (const float side : {1.0f, -1.0f})
+            {
+                const float tip = side > 0 ? rimX + 1 : w - rimX - 1;
+                const float back = tip - side * rimX * 0.9f;
+                canvas.fillOutlined(Shapes::polygon({back, middle - row * 0.4f, tip, middle, back, middle + row * 0.4f}),
+                                    Palette::kStar, Palette::kInk, 1.5f);
+            }
             return canvas;
         }
 
@@ -357,6 +371,28 @@ namespace PondleContent
                                     Canvas c(64, 64);
                                     c.fillOutlined(Shapes::circle(32, 32, 29), Rgba{255, 255, 255, 120}, Palette::kInk, 3);
                                     c.fill(Shapes::star(32, 33, 16, 9, 6), Rgba{60, 70, 100, 110});
+                                    return c;
+                                }});
+            // The achievements shelf's wood: its planks, and its posts' top, middle and foot, which the shelf
+            // stacks into one post per side (the middle is stretched between the other two).
+            const Rgba wood{176, 120, 72, 255};
+            textures.push_back({"shelf_plank.png", [wood] { return Art::button(256, 24, wood); }});
+            textures.push_back({"shelf_post_top.png", [wood]
+                                {
+                                    Canvas c(32, 128);
+                                    c.fillOutlined(Shapes::roundedRect(4, 2, 24, 140, 10), wood, Palette::kInk, 3);
+                                    return c;
+                                }});
+            textures.push_back({"shelf_post.png", [wood]
+                                {
+                                    Canvas c(32, 32);
+                                    c.fillOutlined(Shapes::roundedRect(4, -8, 24, 48, 0), wood, Palette::kInk, 3);
+                                    return c;
+                                }});
+            textures.push_back({"shelf_post_foot.png", [wood]
+                                {
+                                    Canvas c(32, 64);
+                                    c.fillOutlined(Shapes::roundedRect(4, -16, 24, 78, 10), wood, Palette::kInk, 3);
                                     return c;
                                 }});
             textures.push_back({"credits_lighting.webp", [] {
