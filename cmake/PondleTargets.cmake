@@ -7,11 +7,13 @@
 # that cannot be put back). Death tests re-run the program for just that test, so threads of the program
 # (the audio kit's mixer, the loading thread) are not forked along.
 # Folders under an EXCLUDE folder (relative to <root>) are left to a tree of their own.
+# Mesa's software rasteriser draws on the test's own thread (LP_NUM_THREADS=0): the test pictures are small, and
+# its worker threads, torn down while the process exits, now and then crashed the leak checker's thread tracer.
+set(PONDLE_TEST_ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;GTEST_DEATH_TEST_STYLE=threadsafe;LP_NUM_THREADS=0")
+
 function(pondle_add_test_tree root prefix)
   cmake_parse_arguments(TREE "" "" "EXCLUDE;ISOLATED" ${ARGN})
-  # Mesa's software rasteriser draws on the test's own thread (LP_NUM_THREADS=0): the test pictures are small, and
-  # its worker threads, torn down while the process exits, now and then crashed the leak checker's thread tracer.
-  set(environment "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;GTEST_DEATH_TEST_STYLE=threadsafe;LP_NUM_THREADS=0")
+  set(environment "${PONDLE_TEST_ENVIRONMENT}")
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${root}/*.cpp")
   set(dirs "")
   foreach(src IN LISTS sources)

@@ -254,6 +254,16 @@ namespace Kelvane
         Logger::printf("Kelvane", Logger::INFO, "Cache count after warning: %ld\n", static_cast<long>(mTextureCache.size()));
     }
 
+    std::vector<std::string> TextureManager::namesOfMissingFiles() const
+    {
+        std::vector<std::string> names;
+        for (const auto& cached : mTextureCache)
+            if (cached.second.get() != mErrorTexture.get() && !isSubtexture(cached.second) &&
+                cached.second->getName() == mErrorTexture->getName())
+                names.push_back(cached.first);
+        return names;
+    }
+
     void TextureManager::_clearSubtextureParents()
     {
         for (auto& cached : mTextureCache)

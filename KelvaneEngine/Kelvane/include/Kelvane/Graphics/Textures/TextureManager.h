@@ -82,6 +82,10 @@ namespace Kelvane
         /// The 8 x 8 checkerboard that textures of missing files draw with; always exists.
         const SharedPtr<ProgrammaticTexture2D>& getErrorTexture() const { return mErrorTexture; }
 
+        /// The names of the cached textures that stand in for files that could not be read (they draw as the
+        /// error texture), in name order.
+        std::vector<std::string> namesOfMissingFiles() const;
+
         /// Whether the cache holds an entry under exactly `lookupName`.
         bool isCached(const std::string& lookupName) const { return mTextureCache.count(lookupName) != 0; }
 

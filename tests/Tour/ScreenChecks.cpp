@@ -1,0 +1,345 @@
+#include "ScreenChecks.h"
+
+#include <algorithm>
+#include <atomic>
+#include <map>
+#include <regex>
+
+#include <GLES/gl.h>
+
+#include <Kelvane/Graphics/GLDispatch.h>
+#include <Kelvane/Graphics/GraphicsGL.h>
+#include <Kelvane/Graphics/GUI/WidgetManager.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_PushButton.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_Toggle.h>
+#include <Kelvane/Graphics/Textures/TextureManager.h>
+#include <Kelvane/ScreenManagement/GameScreen.h>
+#include <Kelvane/ScreenManagement/ScreenManager.h>
+#include <Kelvane/Text/TextManager.h>
+#include <Pondle/Screens/Notification.h>
+#include <Pondle/Screens/NotificationSingleton.h>
+#include <Pondle/Screens/ScreenTypes.h>
+
+using Kelvane::Vector2;
+using Kelvane::Widget;
+
+namespace PondleTest
+{
+    namespace
+    {
+        /// A widget as drawn: where its box lies on the screen and in which order it is drawn.
+        struct Shown
+        {
+            Widget* widget;
+            unsigned int screen;
+            size_t screenIndex; ///< its screen's place in the stack, bottom first
+            Vector2 min, max;   ///< screen points
+        };
+
+        std::string where(unsigned int screen, const Widget* widget)
+        {
+            return (screen == 0 ? std::string("the banner's") : "screen " + std::to_string(screen)) + " widget " +
+                   std::to_string(widget->getWidgetNameAsInt());
+        }
+
+        /// Visible, with every ancestor visible, and not faded out.
+        bool isShown(const Widget* widget)
+        {
+            for (const Kelvane::PCSNode* node = widget; node; node = node->getParent())
+                if (const auto* drawable = dynamic_cast<const Widget*>(node))
+                    if (!drawable->isVisible())
+                        return false;
+            return widget->mTransparency > 0.01f;
+        }
+
+        /// Every widget of `manager`, in the manager's walk order.
+        void collect(const Kelvane::WidgetManager& manager, std::vector<Widget*>& out)
+        {
+            std::vector<Kelvane::PCSNode*> stack;
+            if (Kelvane::PCSNode* first = manager.getRoot()->getFirstChild())
+                stack.push_back(first);
+            while (!stack.empty())
+            {
+                Kelvane::PCSNode* node = stack.back();
+                stack.pop_back();
+                if (node->getNextSibling())
+                    stack.push_back(node->getNextSibling());
+                if (node->getFirstChild())
+                    stack.push_back(node->getFirstChild());
+                if (auto* widget = dynamic_cast<Widget*>(node))
+                    out.push_back(widget);
+            }
+        }
+
+        void addShown(const Kelvane::WidgetManager& manager, unsigned int screen, size_t index, const Vector2& origin,
+                      std::vector<Shown>& out)
+        {
+            std::vector<Widget*> widgets;
+            collect(manager, widgets);
+            for (Widget* widget : widgets)
+            {
+                if (!isShown(widget))
+                    continue;
+                const Vector2 half = widget->getSize() * 0.5f;
+                const Vector2 centre = widget->getWorldPosition2D() - origin;
+                out.push_back({widget, screen, index, centre - half, centre + half});
+            }
+        }
+
+        /// The shown widgets of every stacked screen, bottom screen first, then those of the banner over them
+        /// (as screen 0).
+        std::vector<Shown> shownWidgets(const ButtonRules* rules)
+        {
+            std::vector<Shown> out;
+            const std::vector<Kelvane::GameScreen*>& stack = Kelvane::ScreenManager::mScreenStack;
+            for (size_t s = 0; s < stack.size(); ++s)
+            {
+                if (!stack[s]->mWidgetManager ||
+                    (rules && stack[s]->mName == Pondle::ST_RESULTS_PORTAL && !rules->resultsFillTheScreen))
+                    continue;
+                const Vector2 origin =
+                    rules && rules->viewOrigin ? rules->viewOrigin(stack[s]->mName) : Vector2(0.0f, 0.0f);
+                addShown(*stack[s]->mWidgetManager, stack[s]->mName, s, origin, out);
+            }
+            const Pondle::Notification* banner = Pondle::NotificationSingleton::getInstancePtr()->getCurrent();
+            if (banner && banner->getWidgetManager())
+                addShown(*banner->getWidgetManager(), 0, stack.size(), Vector2(0.0f, 0.0f), out);
+            return out;
+        }
+
+        /// The text a widget draws, empty for none.
+        std::string drawnText(const Widget* widget)
+        {
+            if (!widget->mFont)
+                return std::string();
+            if (const auto* label = dynamic_cast<const Kelvane::Widget_Label*>(widget))
+                return label->mText;
+            if (const auto* button = dynamic_cast<const Kelvane::Widget_PushButton*>(widget))
+                return button->mText;
+            if (const auto* toggle = dynamic_cast<const Kelvane::Widget_Toggle*>(widget))
+                return toggle->mOn ? toggle->mTextOn : toggle->mTextOff;
+            return std::string();
+        }
+
+        std::string textFault(const std::string& text)
+        {
+            if (text.find("*S*") != std::string::npos || text.find("*L*") != std::string::npos)
+                return "shows a missing text";
+            if (text.find("/Pondle/") != std::string::npos)
+                return "shows a content path";
+            const Kelvane::TextManager::StringTable& table =
+                Kelvane::TextManager::mDictionary[Kelvane::TextManager::mCurrentLanguage];
+            const auto entry = table.find(text);
+            if (entry != table.end() && entry->second != text)
+                return "shows its text key";
+            static const std::regex keyShaped("[A-Z][A-Z0-9]*(_[A-Z0-9]+)+");
+            if (std::regex_match(text, keyShaped))
+                return "shows a key-shaped word";
+            return std::string();
+        }
+
+        /// Whether the widget puts anything on the screen: a picture that is not the clear one, a colour, a text.
+        bool drawsSomething(const Widget* widget)
+        {
+            const auto visiblePicture = [](const Kelvane::SharedPtr<Kelvane::Texture>& texture) {
+                return texture.get() && texture->getFileName().find("/clear.") == std::string::npos;
+            };
+            if (!drawnText(widget).empty())
+                return true;
+            if (const auto* button = dynamic_cast<const Kelvane::Widget_PushButton*>(widget))
+                return visiblePicture(button->mNormalTexture);
+            if (const auto* toggle = dynamic_cast<const Kelvane::Widget_Toggle*>(widget))
+                return visiblePicture(toggle->mOn ? toggle->mTextureOn : toggle->mTextureOff);
+            if (const auto* label = dynamic_cast<const Kelvane::Widget_Label*>(widget))
+                return visiblePicture(label->_getTexture(0)) ||
+                       (!label->_hasTexture(0) && !(label->mBGColor == Kelvane::Color::White));
+            return widget->mType == Kelvane::WT_PROGRESS_BAR;
+        }
+
+        float area(const Vector2& min, const Vector2& max)
+        {
+            return std::max(0.0f, max.x - min.x) * std::max(0.0f, max.y - min.y);
+        }
+
+        float overlap(const Shown& a, const Shown& b)
+        {
+            const Vector2 min(std::max(a.min.x, b.min.x), std::max(a.min.y, b.min.y));
+            const Vector2 max(std::min(a.max.x, b.max.x), std::min(a.max.y, b.max.y));
+            return area(min, max);
+        }
+
+        /// `inner` sits on `outer` as its caption or decoration: no larger than it and within it.
+        bool sitsOn(const Shown& inner, const Shown& outer)
+        {
+            const Vector2 slack = (outer.max - outer.min) * 0.1f;
+            return inner.min.x >= outer.min.x - slack.x && inner.min.y >= outer.min.y - slack.y &&
+                   inner.max.x <= outer.max.x + slack.x && inner.max.y <= outer.max.y + slack.y;
+        }
+
+        bool belongsTo(const Widget* widget, const Widget* button)
+        {
+            for (const Kelvane::PCSNode* node = widget->getParent(); node; node = node->getParent())
+                if (node == button)
+                    return true;
+            if (const auto* push = dynamic_cast<const Kelvane::Widget_PushButton*>(button))
+                return std::find(push->mLabels.begin(), push->mLabels.end(), widget) != push->mLabels.end();
+            return false;
+        }
+
+        bool drawnAfter(const Shown& upper, const Shown& lower)
+        {
+            if (upper.screenIndex != lower.screenIndex)
+                return upper.screenIndex > lower.screenIndex;
+            // One layer is batched by texture, so a widget on the button's own layer may land either side of it.
+            return upper.widget->getLayer() >= lower.widget->getLayer();
+        }
+
+        bool intended(const ButtonRules& rules, const Shown& button, const Shown& upper)
+        {
+            for (const IntendedStack& stack : rules.intendedStacks)
+                if (stack.screen == button.screen &&
+                    (stack.lower == IntendedStack::kAnyButton || stack.lower == button.widget->getWidgetNameAsInt()) &&
+                    stack.upper == upper.widget->getWidgetNameAsInt())
+                    return true;
+            return false;
+        }
+
+        /// The stack's screens that take touches: the top one and each below a screen that lets them through.
+        size_t firstTouchedScreen()
+        {
+            const std::vector<Kelvane::GameScreen*>& stack = Kelvane::ScreenManager::mScreenStack;
+            size_t first = stack.size() - 1;
+            while (first > 0 && !stack[first]->consumesInput())
+                --first;
+            return first;
+        }
+
+        std::atomic<int> gErrorDraws{0};
+        std::atomic<unsigned> gErrorName{0};
+        thread_local unsigned tBound = 0;
+        Kelvane::GLDispatch gWatched;
+
+        void watchedBind(GLenum target, GLuint texture)
+        {
+            if (target == GL_TEXTURE_2D)
+                tBound = texture;
+            Kelvane::GLDispatch::real().BindTexture(target, texture);
+        }
+
+        void watchedDrawArrays(GLenum mode, GLint first, GLsizei count)
+        {
+            if (tBound != 0 && tBound == gErrorName)
+                ++gErrorDraws;
+            Kelvane::GLDispatch::real().DrawArrays(mode, first, count);
+        }
+
+        void watchedDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices)
+        {
+            if (tBound != 0 && tBound == gErrorName)
+                ++gErrorDraws;
+            Kelvane::GLDispatch::real().DrawElements(mode, count, type, indices);
+        }
+    }
+
+    std::vector<std::string> textFaults()
+    {
+        std::vector<std::string> faults;
+        for (const Shown& shown : shownWidgets(nullptr))
+        {
+            const std::string text = drawnText(shown.widget);
+            const std::string fault = text.empty() ? std::string() : textFault(text);
+            if (!fault.empty())
+                faults.push_back(where(shown.screen, shown.widget) + " " + fault + ": \"" + text + "\"");
+        }
+        return faults;
+    }
+
+    std::vector<std::string> textureFaults()
+    {
+        const unsigned error = Kelvane::TextureManager::getManager()->getErrorTexture()->getName();
+        std::vector<std::string> faults;
+        for (const Shown& shown : shownWidgets(nullptr))
+            for (const Kelvane::SharedPtr<Kelvane::Texture>& texture : shown.widget->mTextures)
+                if (texture.get() && texture->getName() == error)
+                    faults.push_back(where(shown.screen, shown.widget) + " draws the missing-texture stand-in for " +
+                                     texture->getFileName());
+        return faults;
+    }
+
+    std::vector<std::string> buttonFaults(const Vector2& screenSize, const ButtonRules& rules)
+    {
+        if (Kelvane::ScreenManager::mScreenStack.empty())
+            return {"no screen"};
+        const std::vector<Shown> shown = shownWidgets(&rules);
+        const size_t touched = firstTouchedScreen();
+        const Vector2 slack = screenSize * 0.01f;
+        std::vector<std::string> faults;
+        for (const Shown& button : shown)
+        {
+            if (button.widget->mType != Kelvane::WT_PUSH_BUTTON || button.screenIndex < touched ||
+                !drawsSomething(button.widget))
+                continue;
+            const bool onScreen = button.max.x > 0.0f && button.min.x < screenSize.x && button.max.y > 0.0f &&
+                                  button.min.y < screenSize.y;
+            if (!onScreen)
+                continue;
+            const bool clippedSideways = button.min.x < -slack.x || button.max.x > screenSize.x + slack.x;
+            const bool clippedUpright = button.min.y < -slack.y || button.max.y > screenSize.y + slack.y;
+            if (clippedUpright || (clippedSideways && !rules.pagesSideways))
+                faults.push_back(where(button.screen, button.widget) + " lies partly off the screen");
+            const float buttonArea = area(button.min, button.max);
+            for (const Shown& upper : shown)
+            {
+                if (upper.widget == button.widget || !drawsSomething(upper.widget) || !drawnAfter(upper, button) ||
+                    belongsTo(upper.widget, button.widget) || sitsOn(upper, button) || intended(rules, button, upper))
+                    continue;
+                if (overlap(button, upper) > 0.2f * buttonArea)
+                    faults.push_back(where(button.screen, button.widget) + " lies under " +
+                                     where(upper.screen, upper.widget));
+            }
+        }
+        return faults;
+    }
+
+    std::vector<std::string> flatFrameFaults(const std::vector<Kelvane::Color>& frame)
+    {
+        std::map<unsigned, size_t> counts;
+        for (const Kelvane::Color& pixel : frame)
+            ++counts[unsigned(pixel.r) << 16 | unsigned(pixel.g) << 8 | unsigned(pixel.b)];
+        size_t most = 0;
+        for (const auto& count : counts)
+            most = std::max(most, count.second);
+        if (frame.empty() || most > frame.size() - frame.size() / 200)
+            return {"the frame is one flat colour"};
+        return {};
+    }
+
+    ErrorTextureWatch::ErrorTextureWatch() : mMissingBefore(Kelvane::TextureManager::getManager()->namesOfMissingFiles())
+    {
+        gErrorName = Kelvane::TextureManager::getManager()->getErrorTexture()->getName();
+        gErrorDraws = 0;
+        gWatched = Kelvane::GLDispatch::real();
+        gWatched.BindTexture = &watchedBind;
+        gWatched.DrawArrays = &watchedDrawArrays;
+        gWatched.DrawElements = &watchedDrawElements;
+        // The state cache skips binds it thinks GL has: make the next ones reach GL, and so this watch.
+        Kelvane::GraphicsGL::State& state = Kelvane::GraphicsGL::getState();
+        state.textures[0].boundTexture = 0;
+        state.textures[1].boundTexture = 0;
+        Kelvane::GLDispatch::install(gWatched);
+    }
+
+    ErrorTextureWatch::~ErrorTextureWatch() { Kelvane::GLDispatch::install(Kelvane::GLDispatch::real()); }
+
+    int ErrorTextureWatch::draws() const { return gErrorDraws; }
+
+    std::vector<std::string> ErrorTextureWatch::newlyMissing() const
+    {
+        std::vector<std::string> missing;
+        for (const std::string& name : Kelvane::TextureManager::getManager()->namesOfMissingFiles())
+            if (std::find(mMissingBefore.begin(), mMissingBefore.end(), name) == mMissingBefore.end())
+                missing.push_back(name);
+        return missing;
+    }
+}

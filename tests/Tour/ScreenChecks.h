@@ -1,0 +1,68 @@
+#pragma once
+
+// What a player would see wrong on the screens the screen manager holds: texts that are keys, content paths or
+// missing-text markers; the checkerboard of a missing texture; buttons off the screen or under other widgets;
+// a frame of one flat colour. Each check returns one line per fault, naming the screen and the widget.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <Kelvane/Core/Color.h>
+#include <Kelvane/Core/Vector2.h>
+
+namespace PondleTest
+{
+    /// Widget `upper` of screen `screen` lies over button `lower` on purpose (over every button when `lower` is
+    /// `kAnyButton`).
+    struct IntendedStack
+    {
+        static constexpr int kAnyButton = -1;
+        unsigned int screen;
+        int lower;
+        int upper;
+    };
+
+    /// How the buttons of a screen are judged.
+    struct ButtonRules
+    {
+        /// Buttons of another page may peek in at the left and right edges.
+        bool pagesSideways = false;
+        std::vector<IntendedStack> intendedStacks;
+        /// The results screen's widgets are drawn into the floating portal's picture, which shows them where
+        /// they lie only once the portal fills the screen.
+        bool resultsFillTheScreen = false;
+        /// For screens drawn through a camera of their own: the world point at the screen's top left.
+        std::function<Kelvane::Vector2(unsigned int screen)> viewOrigin;
+    };
+
+    /// Every visible text of every stacked screen that is a text key with a text of its own, a key-shaped word,
+    /// a content path or a missing-text marker.
+    std::vector<std::string> textFaults();
+    /// Every visible widget of every stacked screen that holds the missing-texture stand-in.
+    std::vector<std::string> textureFaults();
+    /// Every shown button of the screens that take the touches (the top one, and those below screens that let
+    /// touches through) that lies partly off the screen or under a widget drawn after it.
+    std::vector<std::string> buttonFaults(const Kelvane::Vector2& screenSize, const ButtonRules& rules);
+    /// A fault when one colour covers nearly the whole frame.
+    std::vector<std::string> flatFrameFaults(const std::vector<Kelvane::Color>& frame);
+
+    /// Counts the draws made with the missing-texture stand-in while it lives (GL calls watched through a
+    /// dispatch table of its own; the real one is put back at the end).
+    class ErrorTextureWatch
+    {
+    public:
+        ErrorTextureWatch();
+        ~ErrorTextureWatch();
+        ErrorTextureWatch(const ErrorTextureWatch&) = delete;
+        ErrorTextureWatch& operator=(const ErrorTextureWatch&) = delete;
+
+        /// Draws made with the stand-in bound since the watch began.
+        int draws() const;
+        /// The textures that have come to stand in for missing files since the watch began.
+        std::vector<std::string> newlyMissing() const;
+
+    private:
+        std::vector<std::string> mMissingBefore;
+    };
+}

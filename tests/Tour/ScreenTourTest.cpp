@@ -1,0 +1,85 @@
+// The tour of every screen, at a phone's size and a tablet's: each stop is brought up as the game brings it up,
+// its picture is written under the build folder's tour/<device>/, and what a player would see wrong fails it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+
+#include "ScreenChecks.h"
+#include "TourScenes.h"
+#include "TourShell.h"
+
+namespace PondleTest
+{
+    namespace
+    {
+        const TourDevice kPhone = {"phone", 320, 480, false};
+        const TourDevice kTablet = {"tablet", 768, 1024, true};
+
+        std::string joined(const std::vector<std::string>& lines)
+        {
+            std::string text;
+            for (const std::string& line : lines)
+                text += "\n  " + line;
+            return text;
+        }
+
+        template <typename Lines>
+        void append(std::vector<std::string>& to, const Lines& lines)
+        {
+            to.insert(to.end(), lines.begin(), lines.end());
+        }
+    }
+
+    class ScreenTour : public ::testing::TestWithParam<size_t>
+    {
+    protected:
+        void visit(const TourDevice& device)
+        {
+            const TourScene& scene = tourScenes()[GetParam()];
+            TourShell* shell = TourShell::at(device);
+            ASSERT_NE(shell, nullptr) << "the game did not boot to its first screen";
+            shell->reset();
+            std::vector<std::string> faults;
+            {
+                ErrorTextureWatch watch;
+                scene.show(*shell);
+                if (!shell->settle())
+                    faults.push_back("the screens did not come to rest");
+                shell->refresh(scene.extraRefreshes);
+                if (watch.draws() > 0)
+                    faults.push_back("the missing-texture stand-in was drawn " + std::to_string(watch.draws()) + " times");
+                for (const std::string& name : watch.newlyMissing())
+                    faults.push_back("a texture stands in for the missing file " + name);
+            }
+            const std::string picture = std::string(PONDLE_TOUR_DIR) + "/" + device.name + "/" + scene.name + ".png";
+            EXPECT_TRUE(shell->writePicture(picture)) << picture;
+            append(faults, textFaults());
+            append(faults, textureFaults());
+            append(faults, buttonFaults(Kelvane::ScreenCoord::sScreenSize, scene.rules));
+            if (!scene.flatByDesign)
+                append(faults, flatFrameFaults(shell->frame()));
+            EXPECT_TRUE(faults.empty()) << scene.name << " (" << picture << "):" << joined(faults);
+        }
+    };
+
+    // The suites share one booted game per device; the last one is put down when the program ends.
+    class TourEnvironment : public ::testing::Environment
+    {
+    public:
+        void TearDown() override { TourShell::shutDown(); }
+    };
+    const ::testing::Environment* const kTourEnvironment = ::testing::AddGlobalTestEnvironment(new TourEnvironment);
+
+    using PhoneTour = ScreenTour;
+    using TabletTour = ScreenTour;
+
+    TEST_P(PhoneTour, ReadsRight) { visit(kPhone); }
+    TEST_P(TabletTour, ReadsRight) { visit(kTablet); }
+
+    std::string sceneName(const ::testing::TestParamInfo<size_t>& info) { return tourScenes()[info.param].name; }
+
+    INSTANTIATE_TEST_SUITE_P(Stops, PhoneTour, ::testing::Range<size_t>(0, tourScenes().size()), sceneName);
+    INSTANTIATE_TEST_SUITE_P(Stops, TabletTour, ::testing::Range<size_t>(0, tourScenes().size()), sceneName);
+}
