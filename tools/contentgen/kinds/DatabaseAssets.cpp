@@ -56,7 +56,7 @@ namespace PondleContent
         }
 
         // A pack's frame or its locked picture.
-        Canvas packPicture(const std::string& role, const Rgba& colour)
+        Canvas packPicture(const std::string& role)
         {
             if (role == "frame")
             {
@@ -122,19 +122,19 @@ namespace PondleContent
             {
                 const std::vector<std::string> names = textsOf(textTable, row[4]);
                 pictures.push_back({row[0], "main", row[3], packsOfStoryline[row[3]]++, names.empty() ? "" : names[0]});
-                pictures.push_back({row[1], "frame", row[3]});
-                pictures.push_back({row[2], "locked", row[3]});
+                pictures.push_back({row[1], "frame", row[3], 0, ""});
+                pictures.push_back({row[2], "locked", row[3], 0, ""});
             }
             for (const auto& row :
                  databaseRows(db, "SELECT TitleTexture, MainTexture, FrameTexture, Storyline FROM HubInfo"))
             {
-                pictures.push_back({row[0], "title", row[3]});
-                pictures.push_back({row[1], "main", row[3]});
-                pictures.push_back({row[2], "frame", row[3]});
+                pictures.push_back({row[0], "title", row[3], 0, ""});
+                pictures.push_back({row[1], "main", row[3], 0, ""});
+                pictures.push_back({row[2], "frame", row[3], 0, ""});
             }
             // The boot points the achievement manager at this folder for the images the table names.
             for (const auto& row : databaseRows(db, "SELECT Image FROM Achievements"))
-                pictures.push_back({"/Pondle/Textures/Achievements/" + row[0], "achievement", ""});
+                pictures.push_back({"/Pondle/Textures/Achievements/" + row[0], "achievement", "", 0, ""});
             return pictures;
         }
 
@@ -160,7 +160,7 @@ namespace PondleContent
                 const Canvas canvas = picture.role == "achievement"
                                           ? Art::badge(96, "trophy", kStorylineColours[achievement++ % 3])
                                       : picture.role == "main" ? packCard(colour, picture, letters)
-                                                               : packPicture(picture.role, colour);
+                                                               : packPicture(picture.role);
                 ok = context.tree.write(picture.path, encoded(canvas, picture.path)) && ok;
             }
             return ok;
