@@ -14,6 +14,8 @@
 #include <stb/stb_truetype.h>
 #pragma GCC diagnostic pop
 
+#include <Kelvane/Core/UTF8Helper.h>
+
 #include "FontGenerator.h"
 
 namespace PondleContent
@@ -39,24 +41,17 @@ namespace PondleContent
 
     namespace
     {
-        // The code points of UTF-8 `text`; a broken sequence is skipped byte by byte.
+        // The code points of UTF-8 `text`; a byte that starts no well-formed sequence is skipped.
         std::vector<unsigned> codePoints(const std::string& text)
         {
             std::vector<unsigned> codes;
             for (size_t i = 0; i < text.size();)
             {
-                const unsigned char c = static_cast<unsigned char>(text[i]);
-                const int length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-                if (length == 0 || i + size_t(length) > text.size())
-                {
-                    ++i;
-                    continue;
-                }
-                unsigned code = length == 1 ? c : c & (0xFF >> (length + 1));
-                for (int k = 1; k < length; ++k)
-                    code = (code << 6) | (static_cast<unsigned char>(text[i + size_t(k)]) & 0x3F);
-                codes.push_back(code);
-                i += size_t(length);
+                int code = 0;
+                const int length = Kelvane::UTF8Helper::decodeSequence(text, i, code);
+                if (length > 0)
+                    codes.push_back(unsigned(code));
+                i += size_t(length > 0 ? length : 1);
             }
             return codes;
         }
