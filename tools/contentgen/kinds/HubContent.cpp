@@ -194,9 +194,9 @@ namespace PondleContent
                 picture(0, "0.5 0.5", "1 1", "MM_sky.webp", 0),
                 hidden(round(textureButton(1, "0.08 0.05", "0.1 0.1", "btn_back.png", 10))),
                 round(textureButton(2, "0.91 0.06", "0.13 0.13", "hub_settings.png", 10)),
-                round(textureButton(3, "0.09 0.89", "0.13 0.13", "hub_more_games.png", 10)),
-                round(textureButton(4, "0.25 0.89", "0.13 0.13", "hub_social.png", 10)),
-                round(textureButton(5, "0.41 0.89", "0.13 0.13", "hub_microblog.png", 10)),
+                round(textureButton(3, "0.085 0.89", "0.13 0.13", "hub_more_games.png", 10)),
+                round(textureButton(4, "0.225 0.89", "0.13 0.13", "hub_social.png", 10)),
+                round(textureButton(5, "0.365 0.89", "0.13 0.13", "hub_microblog.png", 10)),
                 round(textureButton(30, "0.06 0.5", "0.1 0.1", "btn_back.png", 10)),
                 round(textureButton(31, "0.94 0.5", "0.1 0.1", "btn_next.png", 10)),
                 // Developer entries, hidden at build.
@@ -244,8 +244,9 @@ namespace PondleContent
                          {4411, "2.2 0.84", "MM_prop_flower.webp"}, {4412, "2.6 0.82", "MM_prop_rock.webp"}};
             for (const auto& prop : props)
                 w.push_back(hidden(toggle(prop.id, prop.pos, "0.09 0.09", prop.texture, prop.texture, 4)));
-            // On the ground between the pages, clear of the fixed controls wherever the hub comes to rest.
-            w.push_back(toggle(4406, "0.7 0.93", "0.07 0.07", "MM_prop_trashCan.webp", "MM_prop_trashCan.webp", 4));
+            // On the first page's ground right of its play button; the pages lie 0.7 of the screen apart, so on
+            // the next page it has gone past the left edge instead of standing on the fixed buttons.
+            w.push_back(toggle(4406, "0.46 0.93", "0.07 0.07", "MM_prop_trashCan.webp", "MM_prop_trashCan.webp", 4));
             for (int k = 0; k < 15; ++k)
                 w.push_back(picture(4451 + k, pair(-0.2f + 0.25f * float(k), 0.06f + 0.05f * float(k % 4)),
                                     "0.16 0.07", "sky_cloud.png", 1));
