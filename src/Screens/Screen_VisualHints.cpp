@@ -119,10 +119,7 @@ namespace Pondle
     void Screen_VisualHints::update(float dt, bool)
     {
         if (mHint)
-        {
             mHint->update();
-            mHint->animate(dt);
-        }
         mWidgetManager->update(dt);
         mLabelManager->update(dt);
     }

@@ -164,7 +164,7 @@ namespace Pondle
     VisualHint::VisualHint()
         : mCamera(nullptr), mEditorViewPosition(nullptr), mEditorViewSize(nullptr), mReferenceSize(0.0f, 0.0f),
           mRecordingOn(false), mPendingFileOps(0), mFileExists(false), mHintsLoaded(false), mStepCount(0),
-          mGameplayFade(false), mCurrentStep(-1), mArrowClock(0.0f), mLabelsCreated(false), mShadowMode(false), mEditMode(false),
+          mGameplayFade(false), mCurrentStep(-1), mLabelsCreated(false), mShadowMode(false), mEditMode(false),
           mSelectedStep(-1), mSelectedStroke(-1), mSelectedPoint(-1), mLabelSelected(false)
     {
     }
@@ -205,7 +205,6 @@ namespace Pondle
         mStepCount = 0;
         mStepShown.clear();
         mCurrentStep = -1;
-        mArrowClock = 0.0f;
         mGameplayFade = false;
         destroyHintLabels();
         mStrokeTexture = Kelvane::SharedPtr<Kelvane::Texture>();
@@ -458,11 +457,6 @@ namespace Pondle
             _updateHintLabels();
     }
 
-    void VisualHint::animate(float dt)
-    {
-        mArrowClock = std::fmod(mArrowClock + dt, ARROW_DRAW_SECONDS + ARROW_HOLD_SECONDS);
-    }
-
     void VisualHint::_updateHintLabels()
     {
         const float viewHeight = _getCamSize().y;
@@ -515,8 +509,6 @@ namespace Pondle
             return;
         const int last = static_cast<int>(mSteps.size()) - 1;
         const int s = step < 0 ? -1 : std::min(step, last);
-        if (s != mCurrentStep)
-            mArrowClock = 0.0f;
         mCurrentStep = s;
         for (size_t i = 0; i < mStepWidgets.size(); ++i)
         {

@@ -132,12 +132,6 @@ namespace Pondle
         bool labelsCreated() const { return mLabelsCreated; }
         /// Places the labels over the view; once per frame.
         void update();
-        /// Runs the current step's arrows on by `dt` seconds: each draws itself from its start over
-        /// ARROW_DRAW_SECONDS, stays whole for ARROW_HOLD_SECONDS and draws itself again, so the player sees
-        /// which way the finger goes. A new current step starts from its beginning.
-        void animate(float dt);
-        static constexpr float ARROW_DRAW_SECONDS = 1.2f;
-        static constexpr float ARROW_HOLD_SECONDS = 1.0f;
         /// The step before the current one; from step 0 to hidden; from hidden to the last step when `wrap`.
         void setPrevStep(bool wrap);
         /// The step after the current one (from hidden the first one); past the last one hidden when
@@ -256,7 +250,6 @@ namespace Pondle
         bool mGameplayFade;
         std::vector<bool> mStepShown;
         int mCurrentStep;
-        float mArrowClock; ///< seconds into the current step's drawing cycle
         std::vector<StepWidgets> mStepWidgets;
         bool mLabelsCreated;
         Kelvane::SharedPtr<Kelvane::Texture> mStrokeTexture;

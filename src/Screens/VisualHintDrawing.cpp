@@ -1,9 +1,7 @@
 // The visual hint's view (camera or editor vectors) and its drawing: the arrow strokes as textured strips with
-// depth and a drop shadow, the current step's drawing itself on.
+// depth and a drop shadow.
 
 #include <Pondle/Screens/VisualHint.h>
-
-#include <algorithm>
 
 #include <GLES/gl.h>
 
@@ -185,17 +183,11 @@ namespace Pondle
             if (!isStepShown(*step))
                 continue;
             const float depth = getHintZDepth(*step, false);
-            // The current step's arrows draw themselves on; the others, and every arrow while editing, are whole.
-            const float growth = *step == mCurrentStep && !mEditMode
-                                     ? std::min(1.0f, mArrowClock / ARROW_DRAW_SECONDS)
-                                     : -1.0f;
             for (const StrokeInfo& stroke : mSteps[static_cast<size_t>(*step)])
                 if (stroke.type == HST_Arrow)
                 {
-                    const float progress =
-                        growth < 0.0f ? -1.0f : growth * float(stroke.touches.size()) / TOUCHES_PER_PROGRESS;
-                    _drawStroke(batch, stroke, *step, progress, nullptr, depth);
-                    _drawStroke(batch, stroke, *step, progress, &kShadowOffset, depth - 0.01f);
+                    _drawStroke(batch, stroke, *step, -1.0f, nullptr, depth);
+                    _drawStroke(batch, stroke, *step, -1.0f, &kShadowOffset, depth - 0.01f);
                 }
         }
         Kelvane::GraphicsGL::setAlphaBlending(true, source, destination);
