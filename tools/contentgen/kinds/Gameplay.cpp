@@ -65,10 +65,9 @@ namespace PondleContent
         }
 
         // One transition with the keys the floating portal reads: screen position (empty for none) and scale,
-        // the picture and character placement, and the time of each of its moves and of its start's delay.
+        // the picture and character placement, and the times of its moves.
         std::string transition(const char* name, const std::string& screenPos, const std::string& radius,
-                               const std::string& characterPos = "0.5 0.55", const std::string& seconds = "0.75",
-                               const std::string& delay = "0.25")
+                               const std::string& characterPos = "0.5 0.55")
         {
             std::string text = std::string("        <Transition id=\"") + name + "\">\n";
             if (!screenPos.empty())
@@ -78,8 +77,8 @@ namespace PondleContent
             text += key("Position", "widget_pos", characterPos) + key("Scale", "widget_scale", "1");
             for (const char* time : {"to_pos", "to_scale", "to_uv_pos", "to_uv_scale", "to_widget_pos",
                                      "to_widget_scale"})
-                text += key("Time", time, seconds);
-            text += key("Time", "to_delay", delay) + key("Time", "minimum_to_wait", "1");
+                text += key("Time", time, "0.75");
+            text += key("Time", "to_delay", "0.25") + key("Time", "minimum_to_wait", "1");
             return text + "        </Transition>\n";
         }
 
@@ -99,12 +98,9 @@ namespace PondleContent
                     text += std::string("      <Animation id=\"") + id + "\" name=\"" + id + "\"/>\n";
                 text += "    </Animations>\n    <Portal>\n      <Transitions>\n";
                 // Full screen the portal is centred, so the results scene shows where its widgets take touches,
-                // and the character steps up to its place above the score panel. On the way back to play it
-                // shrinks quickly to a small intro pose low on the screen, clear of the level's title banner,
-                // and flies to the goal.
-                text += transition("world", "", "0.1", "0.5 0.55", "0.5", "0") +
-                        transition("intro", "0.5 0.62", "0.22", "0.5 0.55", "0.4", "0") +
-                        transition("payoff", "", "0.35") + transition("fullscreen", "0.5 0.5", "1.2", "0.5 0.15");
+                // and the character steps up to its place above the score panel.
+                text += transition("world", "", "0.1") + transition("intro", "0.5 0.45", "0.35") +
+                        transition("payoff", "", "0.35") + transition("fullscreen", "0.5 0.5", "1.2", "0.5 0.22");
                 text += "      </Transitions>\n    </Portal>\n  </LevelPack>\n";
             }
             return text + "</PortalSettings>\n";
