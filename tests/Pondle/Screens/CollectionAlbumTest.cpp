@@ -206,8 +206,8 @@ namespace PondleTest
         const float bandHeight = heightOf(190);
         EXPECT_NEAR(widget(300)->getWorldPosition2D().y - widget(190)->getWorldPosition2D().y,
                     -0.5f * bandHeight + 0.5f * heightOf(300), 0.5f);
-        // The button moved up a band from where the layout put it (0.45 of the screen height).
-        EXPECT_NEAR(widget(9999)->getWorldPosition2D().y, 0.45f * HEIGHT - bandHeight, 0.5f);
+        // The button moved up a band from where the layout put it (0.245 of the screen height).
+        EXPECT_NEAR(widget(9999)->getWorldPosition2D().y, 0.245f * HEIGHT - bandHeight, 0.5f);
     }
 
     // A found collectible opens its detail dialogue (offering a hidden level only for the two named

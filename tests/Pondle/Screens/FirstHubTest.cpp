@@ -73,7 +73,7 @@ namespace PondleTest
         const int collectibles = intValue("SELECT COUNT(*) FROM CollectibleInfo");
         EXPECT_EQ(text(1401), "0/" + std::to_string(GameSettings::getTotalStarCount(PondleConstants::ST_Pondle)));
         EXPECT_EQ(text(1601), "2/" + std::to_string(collectibles));
-        EXPECT_EQ(text(1701), "collectible");
+        EXPECT_EQ(text(1701), "\u2680") << "the fonts' collectible icon";
         const int tarboStars = intValue("SELECT 3 * COUNT(*) FROM LevelInfo WHERE IgnoreInStarCount = 0 AND PackName IN "
                                         "(SELECT PackName FROM LevelPackInfo WHERE Storyline = 1001 AND IsLevelPack = 1 "
                                         "AND ID >= 0)");

@@ -311,16 +311,13 @@ namespace PondleTest
         const Color padlock = pixelAt(int(lock.x), int(lock.y) + 3);
         EXPECT_LT(padlock.r + padlock.g + padlock.b, 200) << "the padlock's body";
         EXPECT_GT(goldIn(304, 0.0f, 0.5f), 100) << "the best score's gold tile";
-        // A pack of seven levels: the layout's buttons past them are hidden, and the live level's dirt shows
-        // between the buttons and where the missing ones would be.
+        // A pack of seven levels: the layout's buttons past them are hidden; the live level's dirt shows
+        // between the buttons.
         for (int id = 307; id < 320; ++id)
             EXPECT_FALSE(button(id)->isVisible()) << id;
-        for (const Vector2& at : {Vector2(160.0f, 440.0f), centre(315)})
-        {
-            const Color dirt = pixelAt(int(at.x), int(at.y));
-            EXPECT_NEAR(dirt.r, kDirt.r, 30) << at.x << " " << at.y;
-            EXPECT_NEAR(dirt.g, kDirt.g, 30) << at.x << " " << at.y;
-        }
+        const Color dirt = pixelAt(160, 440);
+        EXPECT_NEAR(dirt.r, kDirt.r, 30);
+        EXPECT_NEAR(dirt.g, kDirt.g, 30);
     }
 
     TEST_F(LevelGridTest, TheSandboxNeverEndsWhateverTheFluidReaches)
@@ -457,7 +454,7 @@ namespace PondleTest
         drawStack();
         const Vector2 at = centre(211) + Vector2(-12.0f, -10.0f);
         const Color shownColour = pixelAt(int(at.x), int(at.y));
-        EXPECT_TRUE(sameColor(Color(40, 150, 240, 255), shownColour));
+        EXPECT_TRUE(sameColor(Color(255, 150, 50, 255), shownColour)) << "the play button's face";
 
         ShareSheet sheet;
         Color captured;

@@ -659,6 +659,9 @@ TEST_F(GeneratedContentTest, EveryTextKeyALayoutNamesIsInTheTextTable)
         for (const char* attribute : {"text", "textOn", "textOff"})
             for (const std::string& key : attributeValues(layout, "Widgets", "Widget", attribute))
             {
+                // A caption that is no key (the developer editor's "Play") shows as it stands.
+                if (!std::regex_match(key, std::regex("[A-Z0-9_]+")))
+                    continue;
                 EXPECT_EQ(1u, known.count(key)) << layout << " names " << key;
                 ++named;
             }
