@@ -125,6 +125,9 @@ namespace Pondle
         void getBoundaryFluidCellsForAABB(const Kelvane::AABB& box, GridCell& low, GridCell& high) const;
         /// True when the grid cell holding the point lists a cloud particle.
         bool positionInFluid(const Kelvane::Vector2& point) const;
+        /// True when a live particle other than a cloud's lies closer than `radius` world units to the point,
+        /// among the particles the grid listed at the last step.
+        bool liquidWithin(const Kelvane::Vector2& point, float radius) const;
 
         /// Pairs found by the last density pass.
         int getPairCount() const { return static_cast<int>(mPairCount); }

@@ -496,6 +496,13 @@ namespace Pondle
             for (int dx = -1; dx <= 1 && !mMouthBlocked; ++dx)
                 mMouthBlocked = world->materialAt(mouth + Vector2(dx * cell.x, dy * cell.y)) != 0;
         }
+        // Fluid within a kernel radius of the mouth blocks it too, the spout's own last drop included: a
+        // particle born inside other particles' kernels is thrown out of the pool by the pressure of the overlap.
+        if (!mMouthBlocked && mFluidSimulation && !mQueue.empty())
+        {
+            const float reach = PondleConstants::FluidDescriptions[mQueue.front().first].mSize;
+            mMouthBlocked = mFluidSimulation->liquidWithin(mouth, reach);
+        }
         if (mMouthBlocked == wasBlocked)
             return;
         if (mSpoutType == SPT_TouchSpout)

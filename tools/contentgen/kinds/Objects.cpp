@@ -103,6 +103,8 @@ namespace PondleContent
             auto sprite = [](const std::string& file, float w, float h) {
                 return ObjectSprite{std::string(kSpritesFolder) + file, w, h};
             };
+            // A spout's drops are born at least a contact distance apart (speed over rate: 1.33 units), so the
+            // stream starts without overlap; the mouth waits while its last drop is still within a kernel of it.
             auto spout = [&](const std::string& file, const std::string& picture, const std::string& type,
                              const std::string& fluid)
             {
@@ -115,8 +117,8 @@ namespace PondleContent
                                  {"OffsetToMouth", "0 -3"},
                                  {"ExpulsionAngle", "270"},
                                  {"ExpulsionAngleVariation", "10"},
-                                 {"ParticleSpeed", "6"},
-                                 {"ParticlesPerSecond", "20"}}};
+                                 {"ParticleSpeed", "12"},
+                                 {"ParticlesPerSecond", "9"}}};
                 if (!fluid.empty())
                     definition.defaults.push_back({"FluidType", fluid});
                 return definition;
