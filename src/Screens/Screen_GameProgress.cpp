@@ -284,14 +284,15 @@ namespace Pondle
 
     void Screen_Game::_collectibleCallback(void* parameters)
     {
-        const auto* found = static_cast<const CollectibleFound*>(parameters);
-        Kelvane::Logger::printf(LOG_CHANNEL, Kelvane::Logger::DEBUG, "GOT COLLECTIBLE '%s' !!\n", found->id.c_str());
-        mCollectibleID = found->id;
+        const auto* found = static_cast<const World::CollectibleNotice*>(parameters);
+        Kelvane::Logger::printf(LOG_CHANNEL, Kelvane::Logger::DEBUG, "GOT COLLECTIBLE '%s' !!\n",
+                                found->collectibleId.c_str());
+        mCollectibleID = found->collectibleId;
         _startCollectibleFlyIn(found->position, found->size, found->colour);
         if (mWorld && mServices->gameState(*mWorld).gameWon)
             _checkCollectibleReceived();
         if (Screen_ResultsPortal* results = _resultsPortal())
-            results->gotCollectibleAfterLevelComplete(found->id);
+            results->gotCollectibleAfterLevelComplete(found->collectibleId);
     }
 
     void Screen_Game::_checkCollectibleReceived()

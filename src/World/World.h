@@ -32,6 +32,7 @@ namespace Kelvane
 namespace Pondle
 {
     class Cloud;
+    class Collectible;
     class FluidParticle;
     class FluidParticleSet;
     class FluidPool;
@@ -309,6 +310,9 @@ namespace Pondle
                                                                            const Kelvane::Vector2& p1, float radius,
                                                                            std::vector<int> materials, bool unused,
                                                                            bool withEffects);
+        /// Tells a buried collectible how much of it lies open: fully when every cell centre its shapes hold is
+        /// empty, partly when one is.
+        void _collectibleIsRevealedCheck(Collectible& collectible);
         /// Marks the cell's drawing block for rebuilding, and its neighbours when the cell lies near their border.
         void _flagCellForRedraw(GridCell cell);
         /// Empties a cell: out of its material's collection, material empty, open, no edges; marked for redraw.
