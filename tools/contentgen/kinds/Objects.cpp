@@ -77,8 +77,14 @@ namespace PondleContent
                 still("star_steam.sprite", "obj_star_steam.png"),
                 still("star_platinum.sprite", "obj_star_platinum.png"),
                 still("tarbo_star.sprite", "obj_tarbo_star.png"),
+                // The switch plays TURN_ON and TURN_OFF, rests in IDLE_ON or IDLE, and shows BROKEN once acid hits.
                 {"obj_switch.sprite",
-                 {{"off", "loop", 1, {"obj_switch_off.png"}}, {"on", "loop", 1, {"obj_switch_on.png"}}}},
+                 {{"IDLE", "loop", 1, {"obj_switch_off.png"}},
+                  {"IDLE_ON", "loop", 1, {"obj_switch_on.png"}},
+                  {"TURN_ON", "once", 8, {"obj_switch_off.png", "obj_switch_on.png"}},
+                  {"TURN_OFF", "once", 8, {"obj_switch_on.png", "obj_switch_off.png"}},
+                  {"BROKEN", "loop", 1, {"obj_switch_broken.png"}}}},
+                still("obj_gate.sprite", "obj_gate.png"),
                 still("obj_pipe.sprite", "obj_pipe.png"),
                 still("obj_pipe_broken.sprite", "obj_pipe_broken.png"),
                 still("obj_toadstool.sprite", "obj_toadstool.png"),
@@ -126,14 +132,27 @@ namespace PondleContent
             // A seed's sprites: 0 and 1 its background, 2 the fill, 3 the overlay, 4 and 5 its faces.
             // Shape 0 is the body that takes fluid, shape 1 the outer radius around it: the world offers a seed
             // only the particles inside shape 1, so without it a seed never drinks.
-            auto star = [&](const std::string& file, const std::string& picture, const std::string& gnome) {
+            // Each kind of seed drinks one fluid: water, steam, or (Tarbo's) acid water; a platinum seed drinks
+            // water but needs more of it.
+            auto star = [&](const std::string& file, const std::string& picture, const std::string& gnome,
+                            const std::string& fluid, int toHatch) {
                 return ObjectDefinition{file,
                                         4,
                                         4,
                                         {sprite(picture, 5, 5), sprite(picture, 5, 5), sprite(picture, 5, 5),
                                          sprite(picture, 5, 5), sprite(picture, 2, 2), sprite(picture, 2, 2)},
-                                        {{"Type", "star"}, {"GnomeType", gnome}},
+                                        {{"Type", "star"},
+                                         {"GnomeType", gnome},
+                                         {"AllowedFluid", fluid},
+                                         {"NumParticlesToHatch", std::to_string(toHatch)}},
                                         12};
+            };
+            auto brokenPipe = [&](const std::string& file) {
+                ObjectDefinition definition = spout(file, "obj_pipe_broken.sprite", "openspout", "water");
+                definition.sprites = {sprite("obj_pipe_broken.sprite", 12, 4)};
+                definition.shapeWidth = 12;
+                definition.shapeHeight = 3;
+                return definition;
             };
             std::vector<ObjectDefinition> objects = {
                 spout("spout.hs", "obj_spout.sprite", "openspout", "water"),
@@ -156,15 +175,23 @@ namespace PondleContent
                  {{"Type", "portal"}, {"NumberDoors", "1"}, {"DoorGuideSpriteIndex", "1"}}},
                 {"door.hs", 0, 0, {sprite("obj_door.sprite", 6, 8)}, {{"Type", "door"}}},
                 {"door_vexo.hs", 0, 0, {sprite("obj_door_vexo.sprite", 6, 8)}, {{"Type", "door"}}},
-                star("star.hs", "star_seed.sprite", "vudad"),
-                star("star_steam.hs", "star_steam.sprite", "steam"),
-                star("star_platinum.hs", "star_platinum.sprite", "vudad"),
-                star("tarbo_star.hs", "tarbo_star.sprite", "tarbo"),
-                {"switch.hs", 5, 5, {sprite("obj_switch.sprite", 6, 6)}, {{"Type", "switch"}}},
+                star("star.hs", "star_seed.sprite", "vudad", "water", 5),
+                star("star_steam.hs", "star_steam.sprite", "steam", "steam", 5),
+                star("star_platinum.hs", "star_platinum.sprite", "vudad", "water", 12),
+                star("tarbo_star.hs", "tarbo_star.sprite", "tarbo", "acidwater", 5),
+                // The switch's one shape is its mouth: fluid that reaches it throws the switch.
+                {"switch.hs",
+                 5,
+                 5,
+                 {sprite("obj_switch.sprite", 6, 6)},
+                 {{"Type", "switch"}, {"SpoutCollisionIndex", "0"}, {"MainPieceIndex", "0"}}},
+                // A slab of stone that a switch slides out of the way along the path the level gives it.
+                {"gate.hs", 12, 3, {sprite("obj_gate.sprite", 12, 3)}, {}},
                 {"pipe.hs", 12, 3, {sprite("obj_pipe.sprite", 12, 4)}, {{"Type", "pipe"}}},
                 {"tube_new.hs", 12, 3, {sprite("obj_pipe.sprite", 12, 4)}, {{"Type", "pipe"}}},
-                {"broken_pipe.hs", 12, 3, {sprite("obj_pipe_broken.sprite", 12, 4)}, {{"Type", "pipe"}}},
-                {"broken_pipe_brask.hs", 12, 3, {sprite("obj_pipe_broken.sprite", 12, 4)}, {{"Type", "pipe"}}},
+                // A broken pipe is the open end of a pipe: a spout whose water spills from the break.
+                brokenPipe("broken_pipe.hs"),
+                brokenPipe("broken_pipe_brask.hs"),
                 {"toadstool.hs", 7, 6, {sprite("obj_toadstool.sprite", 8, 8)}, {{"Type", "toadstool"}}},
                 // A plant's first sprite stays hidden; the second is the tip of its stem.
                 {"plant.hs",
