@@ -164,4 +164,166 @@ namespace PondleContent
         level.uses({"coal", "boiling"});
         return level.design();
     }
+
+    PONDLE_LEVEL(flames_03, "Cold Snap", "Coup de froid", "Colpo di freddo", "Kälteeinbruch", "Ola de frío",
+                 "ひやりと冷えて", "骤然变冷", "驟然變冷", "Резкий холод", "갑작스런 추위", "Frio repentino")
+    {
+        // Ice turns the steam that touches it back into water, which falls to the goal.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................", // 5
+                              "........................................",
+                              "........................................",
+                              "########################################",
+                              "########################################",
+                              "##dddddd####################iiiiii##dd##", // 10
+                              "##dddddd####################......##dd##",
+                              "##dddddd############..............##dd##",
+                              "##dddddd######....................##dd##",
+                              "##dddddd..........................##dd##",
+                              "##dddddd..........................##dd##", // 15
+                              "##dddddd..........................##dd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddd3ddddddddddddddddd5ddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 20
+                              "##ddddddddddBddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 25
+                              "##ddddddddddddddddddddddddddddCddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##ddddddddAddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 30
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 35
+                              "##d....1....ddddddddddddddddd4dddddddd##",
+                              "##d.........dddddddddddddddddddddddddd##",
+                              "##d.........dddddddddddddddddddddddddd##",
+                              "##d.........dddddddddddddddddddddddddd##",
+                              "##d.........dddddddddddddddddddddddddd##", // 40
+                              "##d....S....dddddddddddddddddddddddddd##",
+                              "##d.........dddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 45
+                              "############################dddd########",
+                              "############################d2dd########",
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##", // 50
+                              "##....................................##",
+                              "##......P.............................##",
+                              "##..................G.................##",
+                              "##....................................##",
+                              "##............................I.......##", // 55
+                              "##....................................##",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "snow");
+        level.spout("Spout", level.at('S'), "steam", 80).properties.push_back({"Angle", "180"});
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A'), "star_steam.hs");
+        level.star("Star1", level.at('B'), "star_steam.hs");
+        level.star("Star2", level.at('C'));
+        level.stroke(70, {level.at('1'), level.at('A', 0, 8), level.at('A', 0, 4), level.at('B', 0, 8), level.at('B', 0, 4),
+        level.at('3'), level.at('5')});
+        level.stroke(120, {level.at('5'), level.at('C', 0, -3), level.at('4'), level.at('2', 0, -8)});
+        level.stroke(900, {level.at('2', 0, -8), level.at('2', 0, 4)});
+        level.uses({"steam", "seed_steam", "ice", "condensing", "water", "seed_water", "dirt", "generator", "door"});
+        return level.design();
+    }
+
+    PONDLE_LEVEL(flames_04, "Frozen Pond", "Étang gelé", "Stagno gelato", "Gefrorener Teich", "Estanque helado",
+                 "凍った池", "冰冻池塘", "冰凍池塘", "Замёрзший пруд", "얼어붙은 연못", "Lagoa congelada")
+    {
+        // Water that comes to rest on ice freezes, and all the water joined to it: lead it round the frozen pond.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................", // 5
+                              "........................................",
+                              "........................................",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 10
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddwwwwwwwwwwwdddddddddddd##",
+                              "##dddddddddddddwwwwwwwwwwwdddddddddddd##",
+                              "##dddddddddddddwwwwwwwwwwwdddddddddddd##",
+                              "##dddddddddddddwwwwwwwwwwwdddddddddddd##", // 15
+                              "##dddddddddddddwwwwwwwwwwwdddddddddddd##",
+                              "##dddddddddddddwwwwwwwwwwwdddddddddddd##",
+                              "##dddddddddddddddddd1ddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddd3ddddddddddddddddddddddddd##", // 20
+                              "##dddddddddddddddddddddddddd4ddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##ddddddAddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 25
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##ddddddddddddii.........iiddddddddddd##",
+                              "##ddddddddddddii.........iiddddddddddd##",
+                              "##ddddddddddddii.........iiddddddddddd##",
+                              "##ddddddddddddiiiiiiiiiiiiiddddBdddddd##", // 30
+                              "##ddddddddddddiiiiiiiiiiiiiddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 35
+                              "##ddddddddddddddddddddddddd5dddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##ddddddddddddCddddddddddddddddddddddd##", // 40
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 45
+                              "##################dddd##################",
+                              "##################d2dd##################",
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##", // 50
+                              "##....................................##",
+                              "##.............................P......##",
+                              "##......G.............................##",
+                              "##....................................##",
+                              "##..................I.................##", // 55
+                              "##....................................##",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "snow");
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('B'));
+        level.star("Star2", level.at('C'));
+        level.stroke(70, {level.at('1', -2, 0), level.at('3'), level.at('A', 0, -3), level.at('C', 0, -3), level.at('2', -2, -8)});
+        level.stroke(100, {level.at('1', 2, 0), level.at('4'), level.at('B', 0, -3), level.at('5'), level.at('2', 2, -8)});
+        level.stroke(600, {level.at('2', 0, -8), level.at('2', 0, 4)});
+        level.uses({"ice", "freezing", "water", "seed_water", "dirt", "generator", "door"});
+        return level.design();
+    }
 } // namespace PondleContent
