@@ -59,7 +59,13 @@ namespace PondleContent
                     for (int x = 0; x < 2; ++x)
                         mDesign.grid.set(column * 2 + x, row * 2 + y, colour);
             }
-        mDesign.properties = {{"EnvironmentType", environment}, {"LevelTag", record.pack}};
+        // A seed of its own makes every play of the level the same for the same touches.
+        unsigned seed = 2166136261u;
+        for (char c : record.name)
+            seed = (seed ^ static_cast<unsigned char>(c)) * 16777619u;
+        mDesign.properties = {{"EnvironmentType", environment},
+                              {"RandomSeed", std::to_string(1 + seed % 10000)},
+                              {"LevelTag", record.pack}};
     }
 
     char LevelSketch::_materialAround(int column, int row) const

@@ -143,8 +143,8 @@ namespace PondleContent
                               "##...............................P....##",
                               "##......G.............................##",
                               "##....................................##",
-                              "##........................I...........##", // 55
-                              "##....................................##",
+                              "##########................I...........##", // 55
+                              "#################...................####",
                               "########################################",
                               "########################################",
                               "########################################",
@@ -156,7 +156,7 @@ namespace PondleContent
         level.star("Star1", level.at('B'));
         level.star("Star2", level.at('C'));
         level.stroke(70, {level.at('1'), level.at('A'), level.at('3'), level.at('C'), level.at('B'), level.at('2'), level.at('2', 0, 4)});
-        level.uses({"rock"});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock"});
         return level.design();
     }
 
@@ -221,8 +221,8 @@ namespace PondleContent
                               "##.............................P......##",
                               "##......G.............................##",
                               "##....................................##",
-                              "##..................I.................##", // 55
-                              "##....................................##",
+                              "####................I................###", // 55
+                              "###########...................##########",
                               "########################################",
                               "########################################",
                               "########################################",
@@ -234,8 +234,9 @@ namespace PondleContent
         level.star("Star0", level.at('A'));
         level.star("Star1", level.at('B'));
         level.star("Star2", level.at('C'));
-        level.stroke(300, {level.at('1'), level.at('A'), level.at('B'), level.at('C'), level.at('2'), level.at('2', 0, 4)});
-        level.uses({"spout"});
+        level.stroke(300, {level.at('1'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2', 0, -10)});
+        level.stroke(1300, {level.at('2', 0, -10), level.at('2', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "spout"});
         return level.design();
     }
 
@@ -300,8 +301,8 @@ namespace PondleContent
                               "##......P.............................##",
                               "##.............................G......##",
                               "##....................................##",
-                              "##..................I.................##", // 55
-                              "##....................................##",
+                              "####................I................###", // 55
+                              "###########...................##########",
                               "########################################",
                               "########################################",
                               "########################################",
@@ -315,7 +316,7 @@ namespace PondleContent
         level.collectible(level.at('X'), "shell_spiral");
         level.stroke(70, {level.at('X', 0, -8), level.at('X', 0, 0), level.at('X', 0, 3)});
         level.stroke(110, {level.at('1'), level.at('A'), level.at('B'), level.at('C'), level.at('2'), level.at('2', 0, 4)});
-        level.uses({"collectible"});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "collectible"});
         return level.design();
     }
 
@@ -380,8 +381,8 @@ namespace PondleContent
                               "##...P................................##",
                               "##............................G.......##",
                               "##....................................##",
-                              "##............I.......................##", // 55
-                              "##....................................##",
+                              "##............I................#########", // 55
+                              "#####...................################",
                               "########################################",
                               "########################################",
                               "########################################",
@@ -396,7 +397,7 @@ namespace PondleContent
         level.stroke(70, {level.at('1'), level.at('3'), level.at('A', 0, -3), level.at('C', 0, -3), level.at('2', 0, -8)});
         level.stroke(140, {level.at('1', 2, 0), level.at('4'), level.at('B', 0, -3), level.at('C', 4, 0)});
         level.stroke(400, {level.at('2', 0, -8), level.at('2', 0, 4)});
-        level.uses({"drain"});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "drain"});
         return level.design();
     }
 
@@ -461,8 +462,8 @@ namespace PondleContent
                               "##...............P....................##",
                               "##......G.............................##",
                               "##....................................##",
-                              "##.........................I..........##", // 55
-                              "##....................................##",
+                              "###########................I..........##", // 55
+                              "##################...................###",
                               "########################################",
                               "########################################",
                               "########################################",
@@ -475,7 +476,7 @@ namespace PondleContent
         level.star("Star1", level.at('B'));
         level.star("Star2", level.at('C'));
         level.stroke(240, {level.at('1'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2'), level.at('2', 0, 4)});
-        level.uses({"endless_spout"});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "endless_spout"});
         return level.design();
     }
 
@@ -540,8 +541,8 @@ namespace PondleContent
                               "##.............................P......##",
                               "##......G.............................##",
                               "##....................................##",
-                              "##..................I.................##", // 55
-                              "##....................................##",
+                              "####................I................###", // 55
+                              "###########...................##########",
                               "########################################",
                               "########################################",
                               "########################################",
@@ -555,14 +556,14 @@ namespace PondleContent
         level.star("Star2", level.at('C'));
         level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2'), level.at('2', 0, 4)});
         level.hold(110, level.at('S'), 1200);
-        level.uses({"touch_spout"});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "touch_spout"});
         return level.design();
     }
 
-    PONDLE_LEVEL(varore_08, "Cove Run", "Course à la crique", "Corsa alla baia", "Buchtlauf", "Carrera a la cala",
-                 "入り江へ走れ", "奔向海湾", "奔向海灣", "Бег к бухте", "만으로 달려라", "Corrida à enseada")
+    PONDLE_LEVEL(varore_08, "Across the Wall", "De l'autre côté du mur", "Oltre il muro", "Über die Mauer",
+                 "Al otro lado del muro", "壁のむこうへ", "越过石墙", "越過石牆", "Через стену", "벽 너머로", "Do outro lado do muro")
     {
-        // Two waters, a boulder field and a drain: bring both round to the goal.
+        // An intake sends the water it takes to a spout on the other side of the wall.
         LevelSketch level(record,
                           {
                               "........................................", // 0
@@ -572,72 +573,74 @@ namespace PondleContent
                               "##....................................##",
                               "##....................................##", // 5
                               "##....................................##",
-                              "##...........................S........##",
                               "##....................................##",
                               "##....................................##",
-                              "##dddddddddddddddddddddd...........ddd##", // 10
-                              "##dddddddddddddddddddddd...........ddd##",
-                              "##ddwwwwwwwwwwdddddddddd...........ddd##",
-                              "##ddwwwwwwwwwwdddddddddd...........ddd##",
-                              "##ddwwwwwwwwwwdddddddddd...........ddd##",
-                              "##ddwwwwwwwwwwdddddddddd...........ddd##", // 15
-                              "##ddwwwwwwwwwwddddddddddddddd5dddddddd##",
-                              "##dddddd1ddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##ddddddddddddddd#####dddddddddddddddd##", // 20
-                              "##dddddddddddddd#######ddddddddddddddd##",
-                              "##ddddddddddddd#########dddddddddddddd##",
-                              "##ddddddddddddd#########dddddddddddddd##",
-                              "##ddddddddddddd#########dddddddddddddd##",
-                              "##dddddAddddddd#########dddddddddddddd##", // 25
-                              "##ddddddddddddd#########dddddddddddddd##",
-                              "##dddddddddddddd#######ddd......dddddd##",
-                              "##ddddddddddddddd#####dddd......dddddd##",
-                              "##dddddddddddd3ddddddddddd..D...dddddd##",
-                              "##dddddddddddddddddddddddd......dddddd##", // 30
-                              "##ddddddddddddddddddddddd########ddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##ddddddd###dddddddddddddddddddddddddd##",
-                              "##dddddd#####ddddddBdddddddddddddddddd##",
-                              "##ddddd#######dddddddddddddddddddddddd##", // 35
-                              "##ddddd#######dddddddddddddddddddddddd##",
-                              "##ddddd#######dddddddddddddddddddddddd##",
-                              "##dddddd#####ddddddddddddddddddddddddd##",
-                              "##ddddddd###dddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddCdddd##", // 40
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 45
-                              "#########################dddd###########",
-                              "#########################d2dd###########",
                               "##....................................##",
-                              "##....................................##",
-                              "##....................................##", // 50
-                              "##....................................##",
-                              "##...............P....................##",
-                              "##......G.............................##",
-                              "##....................................##",
-                              "##.........................I..........##", // 55
-                              "##....................................##",
+                              "##ddddddddddddddddd###dddddddddddddddd##", // 10
+                              "##ddddddddddddddddd###dddddddddddddddd##",
+                              "##ddwwwwwwwwwwwdddd###ddd...........dd##",
+                              "##ddwwwwwwwwwwwdddd###ddd.....S.....dd##",
+                              "##ddwwwwwwwwwwwdddd###ddd...........dd##",
+                              "##ddwwwwwwwwwwwdddd###ddd...........dd##", // 15
+                              "##ddwwwwwwwwwwwdddd###dddddddd5ddddddd##",
+                              "##ddwwwwwwwwwwwdddd###dddddddddddddddd##",
+                              "##ddddddd1ddddddddd###dddddddddddddddd##",
+                              "##ddddddddddddddddd###dddddddddddddddd##",
+                              "##ddddddddddddddddd###dddddddddddddddd##", // 20
+                              "##ddddddddddddddddd###dddddddddddddddd##",
+                              "##ddddddddddddddddd###dddddddddddddddd##",
+                              "##ddddddddddddddddd###dddddddddddddddd##",
+                              "##ddddddddddddddddd###dddddddddddAdddd##",
+                              "##ddddddddddddddddd###dddddddddddddddd##", // 25
+                              "##ddddddddddddddddd###dddddddddddddddd##",
+                              "##ddddddddddddddddd###dddddddddddddddd##",
+                              "##ddddXdddddddddddd###dddddddddddddddd##",
+                              "##ddddddddddddddddd###dddddddddddddddd##",
+                              "##ddddddddddddddddd###dddddddddddddddd##", // 30
+                              "##ddddddddddddddddd###dddddddddddddddd##",
+                              "##ddddddddddddddddd###ddddBddddddddddd##",
+                              "##ddddddddddddddddd###dddddddddddddddd##",
+                              "##ddddddddddddddddd###dddddddddddddddd##",
+                              "##ddddddddddddddddd###dddddddddddddddd##", // 35
+                              "##ddddddddddddddddd###dddddddddddddddd##",
+                              "##ddddddddddddddddd###dddddddddddddddd##",
+                              "##ddddd.......ddddd###dddddddddddddddd##",
+                              "##ddddd.......ddddd###dddddddddddddddd##",
+                              "##ddddd.......ddddd###dddddddddddddddd##", // 40
+                              "##ddddd...K...ddddd###dddddddddddCdddd##",
+                              "##ddddd.......ddddd###dddddddddddddddd##",
+                              "##ddddddddddddddddd###dddddddddddddddd##",
+                              "##ddddddddddddddddd###dddddddddddddddd##",
+                              "##ddddddddddddddddd###dddddddddddddddd##", // 45
+                              "############################dddd########",
+                              "############################d2dd########",
+                              "##.................###................##",
+                              "##.................###................##",
+                              "##.................###................##", // 50
+                              "##.................###................##",
+                              "##......P..........###................##",
+                              "##.................###..G.............##",
+                              "##.................###................##",
+                              "##############.....###........I.......##", // 55
+                              "######################................##",
                               "########################################",
                               "########################################",
                               "########################################",
                           },
                           "beach");
-        level.spout("Spout", level.at('S'), "water", 80);
-        level.drain("Drain", level.at('D'));
+        level.spout("Spout", level.at('S'), "water", 0);
+        PlacedObject& intake = level.object("Intake", "spout", "intake.hs", level.at('K'));
+        intake.properties.push_back({"ConnectedSpout0", "Spout"});
         level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
         level.portal("GoalPortal", level.at('P'));
         level.star("Star0", level.at('A'));
         level.star("Star1", level.at('B'));
         level.star("Star2", level.at('C'));
-        level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('3'), level.at('B', 0, -3), level.at('2', -2, -3)});
-        level.stroke(100, {level.at('5'), level.at('C', -2, -8), level.at('C', 0, -3), level.at('2', 3, -3)});
-        level.stroke(600, {level.at('2', 0, -3), level.at('2', 0, 4)});
-        level.uses({"water", "rock", "spout", "drain"});
+        level.collectible(level.at('X'), "pebble_blue");
+        level.stroke(70, {level.at('1'), level.at('X', -2, -6), level.at('X'), level.at('K', 0, -4)});
+        level.stroke(130, {level.at('5'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2', 0, -8)});
+        level.stroke(900, {level.at('2', 0, -8), level.at('2', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "spout", "collectible", "linked_spout"});
         return level.design();
     }
 } // namespace PondleContent
