@@ -355,7 +355,7 @@ namespace Pondle
         return false;
     }
 
-    bool FluidSimulation::liquidWithin(const Vector2& point, float radius) const
+    bool FluidSimulation::fluidWithin(const Vector2& point, float radius, int fluid) const
     {
         GridCell low, high;
         getBoundaryFluidCellsForAABB(Kelvane::AABB(point - Vector2(radius, radius), point + Vector2(radius, radius)),
@@ -364,7 +364,7 @@ namespace Pondle
         for (int y = low.y; y <= high.y; ++y)
             for (int x = low.x; x <= high.x; ++x)
                 for (const FluidParticle* particle : mCellParticles->at(GridCell(x, y)))
-                    if (particle->mAlive && particle->mFluidType != FT_Cloud &&
+                    if (particle->mAlive && pressOnEachOther(fluid, particle->mFluidType) &&
                         (particle->mPosition - point).lengthSquared() < reachSquared)
                         return true;
         return false;

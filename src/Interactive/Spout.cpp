@@ -497,11 +497,13 @@ namespace Pondle
                 mMouthBlocked = world->materialAt(mouth + Vector2(dx * cell.x, dy * cell.y)) != 0;
         }
         // Fluid within a kernel radius of the mouth blocks it too, the spout's own last drop included: a
-        // particle born inside other particles' kernels is thrown out of the pool by the pressure of the overlap.
+        // particle born inside the kernels of particles it presses on is thrown out of the pool by the pressure
+        // of the overlap. (Water pours through steam, which it never presses on.)
         if (!mMouthBlocked && mFluidSimulation && !mQueue.empty())
         {
-            const float reach = PondleConstants::FluidDescriptions[mQueue.front().first].mSize;
-            mMouthBlocked = mFluidSimulation->liquidWithin(mouth, reach);
+            const int fluid = mQueue.front().first;
+            const float reach = PondleConstants::FluidDescriptions[fluid].mSize;
+            mMouthBlocked = mFluidSimulation->fluidWithin(mouth, reach, fluid);
         }
         if (mMouthBlocked == wasBlocked)
             return;
