@@ -1,6 +1,6 @@
 // Level files: a grid image, a level file and the recorded touch script that wins it, for every level of the
-// save database, each drawn by its design in the level catalogue (levels/). Every collectible of the album is
-// buried in exactly one level.
+// save database and the hidden levels the menus open by their paths, each drawn by its design in the level
+// catalogue (levels/). Every collectible of the album is buried in exactly one level.
 #include <cstdio>
 #include <map>
 #include <string>
@@ -16,6 +16,26 @@ namespace PondleContent
 {
     namespace
     {
+        /// The levels no pack holds: the main menu, the achievements shelf, the album and its detail dialogue
+        /// each open one of them by its path.
+        const char* const kHiddenLevels[] = {"/Pondle/Levels/tal_vossen", "/Pondle/Levels/nib_nib",
+                                             "/Pondle/Levels/brellin", "/Pondle/Levels/pondles_shorts",
+                                             "/Pondle/Levels/fen_brot"};
+
+        /// The save database's levels, then the hidden ones.
+        std::vector<LevelRecord> levelsToMake(const std::string& database)
+        {
+            std::vector<LevelRecord> levels = levelsInDatabase(database);
+            for (const char* path : kHiddenLevels)
+            {
+                LevelRecord record;
+                record.path = path;
+                record.name = record.path.substr(record.path.rfind('/') + 1);
+                levels.push_back(record);
+            }
+            return levels;
+        }
+
         /// Counts the collectibles a design buries by their ids.
         void countCollectibles(const LevelDesign& design, std::map<std::string, int>& placed)
         {
@@ -51,7 +71,7 @@ namespace PondleContent
             bool ok = true;
             const std::string database = context.tree.fullPath(kSaveDatabasePath);
             std::map<std::string, int> collectibles;
-            for (const LevelRecord& level : levelsInDatabase(database))
+            for (const LevelRecord& level : levelsToMake(database))
             {
                 if (!LevelCatalogue::find(level.name))
                 {
