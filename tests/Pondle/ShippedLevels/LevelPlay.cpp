@@ -1,6 +1,7 @@
 #include "LevelPlay.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -165,6 +166,24 @@ namespace PondleTest
             sqlite3_finalize(rows);
         }
         sqlite3_close(database);
+        // Then the hidden levels, which no pack holds and the menus open by their paths.
+        const std::string folder = std::string(PONDLE_CONTENT_DIR) + "/Pondle/Levels";
+        const std::string suffix = "_win.touches";
+        std::vector<std::string> hidden;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+        {
+            const std::string file = entry.path().filename().string();
+            if (file.size() > suffix.size() && file.compare(file.size() - suffix.size(), suffix.size(), suffix) == 0)
+                hidden.push_back(file.substr(0, file.size() - suffix.size()));
+        }
+        std::sort(hidden.begin(), hidden.end());
+        for (const std::string& name : hidden)
+        {
+            ShippedLevel level;
+            level.name = name;
+            level.file = "/Pondle/Levels/" + name;
+            levels.push_back(level);
+        }
         return levels;
     }
 

@@ -35,7 +35,8 @@ namespace PondleTest
         Kelvane::Vector2 fraction; ///< of the view
     };
 
-    /// The levels of the generated content tree's save database, by storyline, pack and level.
+    /// The levels of the generated content tree's save database, by storyline, pack and level, then the hidden
+    /// levels beside them (those with a winning script directly under /Pondle/Levels).
     std::vector<ShippedLevel> shippedLevels();
 
     /// The level's winning script (its "_win.touches" file in the content tree).

@@ -86,6 +86,8 @@ namespace
 TEST_P(ShippedLevels, AreWonWithEveryStarByTheirScripts)
 {
     expectWon(0);
+    if (GetParam().pack.empty())
+        return; // a hidden level keeps no progress
     const std::string row = PondleTest::queryText(
         save(), "SELECT Stars || '|' || (BestScore > 0) || '|' || TimesFinished FROM LevelInfo WHERE Filename = '" +
                     GetParam().file + "'");

@@ -455,7 +455,7 @@ namespace PondleContent
                               "##dddddddddddd###########ddddddddddddd##", // 35
                               "##dddddddddddd###########ddddddddddddd##",
                               "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##ddddddddddddddddddddddddddddddddXddd##",
                               "##dddddddddddddddddddddddddddddddddddd##",
                               "##ddddddBddddddddddddddddddddddddddddd##", // 40
                               "##dddddddddddddddddddddddddddddddddddd##",
@@ -484,10 +484,12 @@ namespace PondleContent
         level.star("Star0", level.at('A'));
         level.star("Star1", level.at('Q'), "star_platinum.hs");
         level.star("Star2", level.at('B'));
+        level.collectible(level.at('X'), "starfish_red");
         level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('Q', 0, -4)});
+        level.stroke(120, {level.at('X', -8, 0), level.at('X'), level.at('X', 3, 2)});
         level.stroke(500, {level.at('Q', -7, -4), level.at('3'), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2', 0, -10)});
         level.stroke(800, {level.at('2', 0, -10), level.at('2', 0, 4)});
-        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "seed_platinum"});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "seed_platinum", "collectible"});
         return level.design();
     }
 
