@@ -83,44 +83,6 @@ namespace VANT
             return true;
         }
 
-        plist_t stringDictionary(const std::map<std::string, std::string>& values)
-        {
-            plist_t dict = plist_new_dict();
-            for (const auto& value : values)
-                plist_dict_set_item(dict, value.first.c_str(), plist_new_string(value.second.c_str()));
-            return dict;
-        }
-
-        bool readStringDictionary(plist_t dict, std::map<std::string, std::string>& out)
-        {
-            if (dict == nullptr || plist_get_node_type(dict) != PLIST_DICT)
-                return false;
-            plist_dict_iter iter = nullptr;
-            plist_dict_new_iter(dict, &iter);
-            bool ok = true;
-            for (;;)
-            {
-                char* key = nullptr;
-                plist_t value = nullptr;
-                plist_dict_next_item(dict, iter, &key, &value);
-                if (key == nullptr)
-                    break;
-                if (value != nullptr && plist_get_node_type(value) == PLIST_STRING)
-                {
-                    char* text = nullptr;
-                    plist_get_string_val(value, &text);
-                    out[key] = text ? text : "";
-                    free(text);
-                }
-                else
-                    ok = false;
-                free(key);
-            }
-            free(iter);
-            return ok;
-        }
-
-
         bool readInteger(plist_t root, const char* key, std::int64_t& out)
         {
             plist_t node = plist_dict_get_item(root, key);
@@ -486,13 +448,13 @@ namespace VANT
         const HTTPURLResponse& r = response.response;
         plist_t root = plist_new_dict();
         plist_dict_set_item(root, "D", plist_new_data(response.data.data(), response.data.size()));
-        plist_dict_set_item(root, "RU", plist_new_string(r.url.c_str()));
-        plist_dict_set_item(root, "RM", plist_new_string(r.mimeType.c_str()));
+        plist_dict_set_item(root, "RU", static_cast<plist_t>(newPropertyListString(r.url)));
+        plist_dict_set_item(root, "RM", static_cast<plist_t>(newPropertyListString(r.mimeType)));
         plist_dict_set_item(root, "RE", plist_new_uint(static_cast<std::uint32_t>(r.expectedContentLength)));
-        plist_dict_set_item(root, "RN", plist_new_string(r.textEncodingName.c_str()));
-        plist_dict_set_item(root, "RH", stringDictionary(r.headers));
+        plist_dict_set_item(root, "RN", static_cast<plist_t>(newPropertyListString(r.textEncodingName)));
+        plist_dict_set_item(root, "RH", static_cast<plist_t>(newPropertyListStrings(r.headers)));
         plist_dict_set_item(root, "RS", plist_new_uint(static_cast<std::uint32_t>(r.statusCode)));
-        plist_dict_set_item(root, "U", stringDictionary(response.userInfo));
+        plist_dict_set_item(root, "U", static_cast<plist_t>(newPropertyListStrings(response.userInfo)));
         plist_dict_set_item(root, "S", plist_new_uint(static_cast<std::uint32_t>(response.storagePolicy)));
         char* bytes = nullptr;
         uint32_t length = 0;
@@ -509,8 +471,8 @@ namespace VANT
     {
         std::string bytes;
         plist_t root = nullptr;
-        if (readFileBounded(path, kLargestDiskEntry, bytes) && !bytes.empty())
-            plist_from_bin(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
+        if (readFileBounded(path, kLargestDiskEntry, bytes))
+            root = static_cast<plist_t>(parsePropertyList(bytes.data(), bytes.size()));
         bool ok = root != nullptr && plist_get_node_type(root) == PLIST_DICT;
         std::string url, mime, encoding;
         std::int64_t length = 0, status = 0, policy = 0;
@@ -529,9 +491,9 @@ namespace VANT
             }
             ok = ok && readString(root, "RU", url) && readString(root, "RM", mime) &&
                  readInteger(root, "RE", length) && readString(root, "RN", encoding) &&
-                 readStringDictionary(plist_dict_get_item(root, "RH"), headers) &&
+                 propertyListStrings(plist_dict_get_item(root, "RH"), headers) &&
                  readInteger(root, "RS", status) &&
-                 readStringDictionary(plist_dict_get_item(root, "U"), response.userInfo) &&
+                 propertyListStrings(plist_dict_get_item(root, "U"), response.userInfo) &&
                  readInteger(root, "S", policy) && policy >= 0 && policy <= URLCacheStorageNotAllowed;
         }
         if (root != nullptr)

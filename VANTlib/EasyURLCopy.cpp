@@ -13,14 +13,14 @@ namespace VANT
 
     void EasyURLCopy::startDownloading(const std::string& source, const std::string& destination,
                                        std::shared_ptr<EasyURLCopyNotifyProtocol> delegate, const HeaderFields& headers,
-                                       bool noCache, bool highPriority, std::int64_t tag)
+                                       bool noCache, bool highPriority, std::int64_t tag, std::uint64_t largestBody)
     {
         auto recipient = std::make_shared<EasyURLCopyNotifyDelegate>(std::move(delegate), source, destination);
         recipient->tag = tag;
         _enqueue(std::make_shared<EasyURLCopyOperation>(*this, source, destination, recipient,
                                                         noCache ? EasyURLCopyOperation::CacheNone
                                                                 : EasyURLCopyOperation::CacheStandard,
-                                                        headers),
+                                                        headers, largestBody),
                  highPriority);
     }
 
@@ -43,7 +43,7 @@ namespace VANT
         auto recipient = std::make_shared<EasyURLCopyNotifyDelegate>(std::move(delegate), source, destination);
         recipient->tag = 0;
         _enqueue(std::make_shared<EasyURLCopyOperation>(*this, source, destination, recipient,
-                                                        EasyURLCopyOperation::CacheOnly, HeaderFields()),
+                                                        EasyURLCopyOperation::CacheOnly, HeaderFields(), 0),
                  false);
     }
 

@@ -21,10 +21,11 @@ namespace VANT
         static EasyURLCopy& sharedCopier();
 
         /// Downloads `source` into the existing file `destination` (a path or a file URL), telling `delegate`.
-        /// `noCache` skips the cache entirely; `highPriority` starts it before every queued ordinary download.
+        /// `noCache` skips the cache entirely; `highPriority` starts it before every queued ordinary download;
+        /// a body longer than `largestBody` (0: any length) stops the download, which then fails.
         void startDownloading(const std::string& source, const std::string& destination,
                               std::shared_ptr<EasyURLCopyNotifyProtocol> delegate, const HeaderFields& headers,
-                              bool noCache, bool highPriority, std::int64_t tag);
+                              bool noCache, bool highPriority, std::int64_t tag, std::uint64_t largestBody = 0);
         void startDownloading(const std::string& source, const std::string& destination,
                               std::shared_ptr<EasyURLCopyNotifyProtocol> delegate, bool noCache = false,
                               bool highPriority = false, std::int64_t tag = -1);

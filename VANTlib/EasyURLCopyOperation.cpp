@@ -12,9 +12,11 @@ namespace VANT
     EasyURLCopyOperation::EasyURLCopyOperation(const EasyURLCopy& copier, const std::string& source,
                                                const std::string& destination,
                                                std::shared_ptr<EasyURLCopyNotifyDelegate> recipient,
-                                               CacheBehavior behavior, const HeaderFields& extraHeaders)
+                                               CacheBehavior behavior, const HeaderFields& extraHeaders,
+                                               std::uint64_t largestBody)
         : EasyURLOperationBase(copier, source, std::move(recipient), behavior, extraHeaders), dstURL(destination)
     {
+        mRequest.largestReply = largestBody;
     }
 
     std::string EasyURLCopyOperation::description() const

@@ -20,12 +20,21 @@ namespace VANT
         const unsigned kFileTypeMask = 0170000;
         const unsigned kSymbolicLink = 0120000;
 
+        // The longest entry name unpacked: far past any path a content pack holds.
+        const uLong kLongestName = 1024;
+
+        // The current entry's name with backslashes as slashes; empty (a refusal) when it cannot be read, is
+        // longer than kLongestName or holds a NUL byte. minizip leaves a name that fills its buffer without a
+        // terminator, so the name is asked for by its length.
         std::string entryName(unzFile zip, unz_file_info64& info)
         {
-            std::vector<char> name(1024);
-            if (unzGetCurrentFileInfo64(zip, &info, name.data(), name.size(), nullptr, 0, nullptr, 0) != UNZ_OK)
+            if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
+                info.size_filename > kLongestName)
                 return std::string();
-            std::string text(name.data());
+            std::string text(info.size_filename, '\0');
+            if (unzGetCurrentFileInfo64(zip, &info, &text[0], text.size(), nullptr, 0, nullptr, 0) != UNZ_OK ||
+                text.find('\0') != std::string::npos)
+                return std::string();
             for (char& c : text)
             {
                 if (c == '\\')
@@ -121,7 +130,14 @@ namespace VANT
         {
             unz_file_info64 info;
             const std::string name = entryName(zip, info);
-            if (name.empty() || name[0] == '/' || Kelvane::StringHelper::hasParentStep(name) || isLink(info) ||
+            if (name.empty())
+            {
+                failure = "the archive holds an entry whose name is empty, longer than " +
+                          std::to_string(kLongestName) + " bytes or holds a NUL byte";
+                ok = false;
+                break;
+            }
+            if (name[0] == '/' || Kelvane::StringHelper::hasParentStep(name) || isLink(info) ||
                 ++entries > kMaxEntries)
             {
                 failure = "the archive holds an entry that may not be unpacked: '" + name + "'";

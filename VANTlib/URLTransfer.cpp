@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <string>
 #include <strings.h>
 
 #include <curl/curl.h>
@@ -22,8 +23,25 @@ namespace VANT
         struct TransferState
         {
             URLTransferEvents& events;
+            const std::uint64_t largestReply;
             HTTPURLResponse response;
             bool responseDelivered = false;
+            std::uint64_t received = 0;
+            bool tooLarge = false;
+
+            // Whether `length` more bytes of body stay within the request's bound, a reply announced as
+            // longer being refused at its first piece.
+            bool takes(std::size_t length)
+            {
+                if (largestReply == 0)
+                    return true;
+                const std::int64_t announced = response.expectedContentLength;
+                tooLarge = (announced > 0 && static_cast<std::uint64_t>(announced) > largestReply) ||
+                           length > largestReply - received;
+                if (!tooLarge)
+                    received += length;
+                return !tooLarge;
+            }
 
             void deliverResponse()
             {
@@ -72,7 +90,7 @@ namespace VANT
         size_t onBody(char* bytes, size_t size, size_t count, void* context)
         {
             TransferState& state = *static_cast<TransferState*>(context);
-            if (state.events.shouldStop && state.events.shouldStop())
+            if ((state.events.shouldStop && state.events.shouldStop()) || !state.takes(size * count))
                 return 0;
             state.deliverResponse();
             if (state.events.data && !state.events.data(bytes, size * count))
@@ -102,7 +120,7 @@ namespace VANT
             error = URLError{"curl", CURLE_FAILED_INIT, "could not start a transfer", {}};
             return false;
         }
-        TransferState state{events, HTTPURLResponse(), false};
+        TransferState state{events, request.largestReply, HTTPURLResponse()};
         state.response.url = request.url;
 
         curl_slist* fields = nullptr;
@@ -137,8 +155,11 @@ namespace VANT
             curl_easy_setopt(curl, CURLOPT_UNRESTRICTED_AUTH, 0L);
         }
         curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        // What came over HTTPS never continues in the clear.
+        const bool secure = ::strncasecmp(request.url.c_str(), "https:", 6) == 0;
+        curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
         curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMostRedirects);
         curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
@@ -157,6 +178,12 @@ namespace VANT
         const CURLcode result = curl_easy_perform(curl);
         curl_slist_free_all(fields);
         curl_easy_cleanup(curl);
+        if (state.tooLarge)
+        {
+            error = URLError{"curl", CURLE_FILESIZE_EXCEEDED,
+                             "the reply is larger than " + std::to_string(request.largestReply) + " bytes", {}};
+            return false;
+        }
         if (result != CURLE_OK)
         {
             error = URLError{"curl", static_cast<long>(result), curl_easy_strerror(result), {}};

@@ -18,8 +18,12 @@ namespace VANT
     };
 
     /// Runs `request` (GET or POST with its headers and body) through libcurl on the calling thread, with
-    /// certificate and host checks on, following redirects over HTTP and HTTPS only, and an idle time-out of
-    /// the request's time-out. The "Accept-Encoding" header is honoured by decoding the body. Returns true when
-    /// the transfer completed (whatever the HTTP status); false with `error` otherwise, also when stopped.
+    /// certificate and host checks on, following at most kMostRedirects redirects over HTTP and HTTPS (from an
+    /// HTTPS URL over HTTPS only), and an idle time-out of the request's time-out. The "Accept-Encoding" header
+    /// is honoured by decoding the body, and the request's largest reply bounds the decoded body. Returns true
+    /// when the transfer completed (whatever the HTTP status); false with `error` otherwise, also when stopped.
+    /// The most redirects one transfer follows.
+    constexpr long kMostRedirects = 5;
+
     bool performURLTransfer(const URLRequest& request, URLTransferEvents& events, URLError& error);
 }

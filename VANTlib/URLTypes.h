@@ -17,6 +17,11 @@ namespace VANT
     std::string pathOfFileURL(const std::string& fileURL);
     /// The host of an absolute URL ("http://host:port/path" gives "host"); empty without a scheme.
     std::string hostOfURL(const std::string& url);
+    /// The scheme, host and port of an absolute URL in lower case, the port always written out
+    /// ("HTTP://Host/path" gives "http://host:80"); empty without a scheme or host, with user facts before the
+    /// host ("user@host"), or with a port that is not a number. Two URLs reach the same server when their
+    /// origins are equal and not empty.
+    std::string originOfURL(const std::string& url);
 
     /// An HTTP request as the service clients build it.
     struct URLRequest
@@ -26,6 +31,9 @@ namespace VANT
         HeaderFields headers;
         std::vector<char> body;
         double timeoutSeconds = 60.0;
+        /// The most body bytes taken: a reply that announces or brings more stops the transfer, which fails.
+        /// 0 for no bound.
+        std::uint64_t largestReply = 0;
         /// Answers to an authentication challenge of the request's own host; never sent unasked or elsewhere.
         std::string authUsername;
         std::string authPassword;

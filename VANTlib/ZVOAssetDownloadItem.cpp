@@ -1,5 +1,7 @@
 #include <VANTlib/ZVOAssetDownloadItem.h>
 
+#include <VANTlib/URLTypes.h>
+
 namespace VANT
 {
     ZVOAssetDownloadItem::ZVOAssetDownloadItem(const std::string& source, const std::string& destination, bool archive,
@@ -22,5 +24,15 @@ namespace VANT
         return "\n sourceURL: " + sourceURL + " \n destinationURL: " + destinationURL + " \n isArchive: " +
                flag(isArchive) + " \n doExtractToSubdirectory: " + flag(doExtractToSubdirectory) +
                " \n checkFileSize: " + flag(checkFileSize) + "\n expectedFileSize: " + std::to_string(expectedFileSize);
+    }
+
+    std::string ZVOAssetDownloadItem::downloadPath() const
+    {
+        return pathOfFileURL(destinationURL) + ".part";
+    }
+
+    std::uint64_t ZVOAssetDownloadItem::largestBody() const
+    {
+        return checkFileSize ? expectedFileSize : 0;
     }
 }

@@ -19,6 +19,11 @@ namespace VANT
 
         /// The item for logs.
         std::string description() const;
+        /// The path the body is written to until it passed its checks: beside the destination, so that a
+        /// failed download leaves what is installed there alone.
+        std::string downloadPath() const;
+        /// The largest body the download takes: the expected size where the size is checked, else 0 (any).
+        std::uint64_t largestBody() const;
 
         const std::string sourceURL;
         const std::string destinationURL; ///< a path (or file URL) inside the manager's home folder

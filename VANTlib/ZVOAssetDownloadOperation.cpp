@@ -76,7 +76,7 @@ namespace VANT
     void ZVOAssetDownloadOperation::downloadDidCancel(const ZVOAssetDownloadItem& item)
     {
         Logger::printf("VANT", Logger::DEBUG, "[libVANT]%s Cancel complete\n", __func__);
-        const std::string path = pathOfFileURL(item.destinationURL);
+        const std::string path = item.downloadPath();
         Logger::printf("VANT", Logger::DEBUG, "[libVANT]%s Download cancelled, removing %s\n", __func__, path.c_str());
         std::remove(path.c_str());
         mDone = true;

@@ -98,7 +98,7 @@ namespace VANT
 
     bool ZVOAssetDownloader::startDownload(URLError& error)
     {
-        const std::string path = pathOfFileURL(mItem->destinationURL);
+        const std::string path = mItem->downloadPath();
         if (std::remove(path.c_str()) != 0 && errno != ENOENT)
         {
             mStatus = StatusFailed;
@@ -113,8 +113,8 @@ namespace VANT
             return false;
         }
         std::fclose(file);
-        EasyURLCopy::sharedCopier().startDownloading(mItem->sourceURL, mItem->destinationURL, shared_from_this(), true,
-                                                     false, -1);
+        EasyURLCopy::sharedCopier().startDownloading(mItem->sourceURL, path, shared_from_this(), HeaderFields(), true,
+                                                     false, -1, mItem->largestBody());
         mStatus = StatusStarted;
         return true;
     }
@@ -184,7 +184,7 @@ namespace VANT
             return;
         mStatus = StatusComplete;
         URLError error;
-        if (!_checkDownload(error))
+        if (!_checkDownload(error) || !_putInPlace(error))
         {
             _fail(error);
             return;
@@ -217,7 +217,7 @@ namespace VANT
 
     bool ZVOAssetDownloader::_checkDownload(URLError& error) const
     {
-        const std::string path = pathOfFileURL(mItem->destinationURL);
+        const std::string path = mItem->downloadPath();
         if (mItem->checkFileSize && mItem->expectedFileSize != 0)
         {
             std::error_code failure;
@@ -244,10 +244,20 @@ namespace VANT
         return true;
     }
 
+    bool ZVOAssetDownloader::_putInPlace(URLError& error) const
+    {
+        if (std::rename(mItem->downloadPath().c_str(), pathOfFileURL(mItem->destinationURL).c_str()) == 0)
+            return true;
+        error = URLError{kCocoaErrorDomain, kCannotCreateDestination,
+                         std::string("the download could not be put in place: ") + std::strerror(errno), {}};
+        return false;
+    }
+
     void ZVOAssetDownloader::_fail(const URLError& error)
     {
-        // A download that failed is of no use to anyone: nothing of it stays behind.
-        std::remove(pathOfFileURL(mItem->destinationURL).c_str());
+        // A download that failed is of no use to anyone: nothing of it stays behind, and what it was to
+        // replace stays as it was.
+        std::remove(mItem->downloadPath().c_str());
         mStatus = StatusFailed;
         postDownloadNotification(DownloadFailedNotification, *mItem, &error);
         Logger::printf("VANT", Logger::ERROR, "[libVANT]%s downloadForURL:%s toURL:%s failedWithError:%s tag:-1\n", __func__,

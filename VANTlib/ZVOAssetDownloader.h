@@ -20,9 +20,10 @@ namespace VANT
     /// The pipeline's own error domain.
     extern const char* const kZVOVantErrorDomain;
 
-    /// One asset download: makes the destination file, has the shared URL copier write the body into it,
-    /// checks the HTTP status, the size and (when the catalogue gives one) the SHA-256, unpacks archives into
-    /// place on a thread of its own and posts the download notifications.
+    /// One asset download: has the shared URL copier write the body into a file beside the destination,
+    /// stopping it once it passes the expected size, checks the HTTP status, the size and (when the catalogue
+    /// gives one) the SHA-256, only then renames it over the destination, unpacks archives into place on a
+    /// thread of its own and posts the download notifications.
     class ZVOAssetDownloader : public EasyURLCopyNotifyProtocol, public std::enable_shared_from_this<ZVOAssetDownloader>
     {
     public:
@@ -65,6 +66,8 @@ namespace VANT
         void _fail(const URLError& error);
         void _finish();
         bool _checkDownload(URLError& error) const;
+        /// Renames the checked download over the destination.
+        bool _putInPlace(URLError& error) const;
 
         std::shared_ptr<const ZVOAssetDownloadItem> mItem;
         // Guards the delegate: after a cancel the delegate may be gone, and late callbacks must not reach it.

@@ -1,6 +1,7 @@
 #include <VANTlib/ZVOAssetManager.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
@@ -36,8 +37,10 @@ namespace VANT
         const long kSaveFailed = 701;
         const long kRestoreFailed = 702;
         const double kListTimeoutSeconds = 60.0;
-        // A catalogue is a few kilobytes; anything vastly larger is not one.
+        // A catalogue is a few kilobytes; anything vastly larger is not one, on disk or as a reply.
         const std::size_t kLargestCatalogue = 16u << 20;
+        // 2 to the 64th: the first number past every count of bytes.
+        const double kPastLargestCount = 18446744073709551616.0;
 
         struct ServerURLs
         {
@@ -82,14 +85,29 @@ namespace VANT
             return false;
         }
 
-        std::uint64_t sizeOf(const json& value)
+        // The size under `key` in `size`: 0 when absent, not a number or not above 0. False when it is a
+        // number no count of bytes can be (infinite, or past the largest count).
+        bool readSize(const json& entry, const char* key, std::uint64_t& size)
         {
-            return value.is_number() && value.get<double>() > 0 ? value.get<std::uint64_t>() : 0;
+            size = 0;
+            auto found = entry.find(key);
+            if (found == entry.end() || !found->is_number())
+                return true;
+            if (!found->is_number_float())
+            {
+                size = found->is_number_unsigned() ? found->get<std::uint64_t>() : 0;
+                return true;
+            }
+            const double value = found->get<double>();
+            if (!std::isfinite(value) || value >= kPastLargestCount)
+                return false;
+            size = value > 0 ? static_cast<std::uint64_t>(value) : 0;
+            return true;
         }
 
-        ZVOAsset assetFromJSON(const json& entry)
+        // The catalogue entry of `entry`; false when its sizes are no counts of bytes.
+        bool assetFromJSON(const json& entry, ZVOAsset& asset)
         {
-            ZVOAsset asset;
             auto text = [&entry](const char* key) {
                 auto found = entry.find(key);
                 return found != entry.end() && found->is_string() ? found->get<std::string>() : std::string();
@@ -105,12 +123,9 @@ namespace VANT
                 asset.isArchive = flagOf(entry["archive"]);
             if (entry.contains("extractToSubdirectory"))
                 asset.doExtractToSubdirectory = flagOf(entry["extractToSubdirectory"]);
-            if (entry.contains("fileSize"))
-                asset.fileSizeCompressed = sizeOf(entry["fileSize"]);
-            if (entry.contains("fileSizeUncompressed"))
-                asset.fileSizeUncompressed = sizeOf(entry["fileSizeUncompressed"]);
             asset.deploymentType = AssetTypeRequired;
-            return asset;
+            return readSize(entry, "fileSize", asset.fileSizeCompressed) &&
+                   readSize(entry, "fileSizeUncompressed", asset.fileSizeUncompressed);
         }
 
         // ---- the saved catalogue ----
@@ -118,7 +133,7 @@ namespace VANT
         void setText(plist_t dict, const char* key, const std::string& value)
         {
             if (!value.empty())
-                plist_dict_set_item(dict, key, plist_new_string(value.c_str()));
+                plist_dict_set_item(dict, key, static_cast<plist_t>(newPropertyListString(value)));
         }
 
 
@@ -261,6 +276,7 @@ namespace VANT
                       "&language=" + escaped(mLocale) + "&pageSize=1000&screenSize=" + escaped(mSize) +
                       "&assetQuality=" + escaped(mQuality) + "&api=2";
         request.timeoutSeconds = kListTimeoutSeconds;
+        request.largestReply = kLargestCatalogue;
         std::shared_ptr<bool> alive = mAlive;
         std::thread([this, request, alive] {
             auto body = std::make_shared<std::string>();
@@ -303,10 +319,12 @@ namespace VANT
         {
             if (!entry.is_object())
                 continue;
-            const ZVOAsset asset = assetFromJSON(entry);
-            if (asset.assetName.empty() || asset.assetVersion.empty() || !isPlainFileName(asset.assetFileName))
+            ZVOAsset asset;
+            if (!assetFromJSON(entry, asset) || asset.assetName.empty() || asset.assetVersion.empty() ||
+                !isPlainFileName(asset.assetFileName))
             {
-                log("[ZVOAssetMgr] Skipping a listed asset without a name, a version or a plain file name: '%s'\n",
+                log("[ZVOAssetMgr] Skipping a listed asset without a name, a version, a plain file name or sizes "
+                    "that are counts of bytes: '%s'\n",
                     asset.assetName);
                 continue;
             }
@@ -443,7 +461,7 @@ namespace VANT
         const std::uint64_t needed = entry ? entry->fileSizeUncompressed : 0;
         Logger::printf("VANT", Logger::DEBUG, "[ZVOAssetMgr] AvailableSpace: %llu needed: %i + %i headroom\n", available,
                        static_cast<int>(needed), static_cast<int>(mMinFileSpace));
-        return needed + mMinFileSpace < available;
+        return needed < available && available - needed > mMinFileSpace;
     }
 
     // ---- local catalogue edits ----

@@ -102,10 +102,14 @@ namespace ZVN
         VANT::URLRequest request;
         request.url = *address;
         request.timeoutSeconds = 1.0;
-        request.headers = {{"Accept", "application/json"},
-                           {"User-Agent", userAgent},
-                           {"Accept-Encoding", "deflate, gzip"},
-                           {"Authorization", "FD " + mSettings.credentialID + ":" + mSettings.credentialSecret}};
+        request.headers = {{"Accept", "application/json"}, {"User-Agent", userAgent}, {"Accept-Encoding", "deflate, gzip"}};
+        // The store's credential is the configured service's alone: another host, or another port of this
+        // machine, is asked without it.
+        const std::string origin = VANT::originOfURL(service);
+        if (!origin.empty() && origin == VANT::originOfURL(mSettings.gcsUrl))
+            request.headers["Authorization"] = "FD " + mSettings.credentialID + ":" + mSettings.credentialSecret;
+        else
+            log("Configuration asked of %s without the store's credential\n", origin);
         std::shared_ptr<ZVNReferralStoreConnectionManager> self = shared_from_this();
         std::thread([self, request] {
             long status = 0;

@@ -23,7 +23,7 @@ namespace ZVN
     };
 
     /// The referral store's configuration: who asks and where, and the service's credential. Settings, never
-    /// built in; credentials go only to a configuration service on HTTPS (or on this machine).
+    /// built in; the credential goes only to the configured service (gcsUrl), on HTTPS or on this machine.
     struct ReferralStoreSettings
     {
         std::string gcsUrl;            ///< the configuration service, ".../mobilenetwork/referralstore/v1/config"
@@ -52,7 +52,8 @@ namespace ZVN
         /// The full configuration address: the service, "?", then "&key=value" per device fact.
         static std::optional<std::string> generateUrlForGcsUrl(const std::string& service, const std::string& userID,
                                                                const std::string& appID, const std::string& bundleID);
-        /// Starts the fetch; nothing without a delegate, an address, or a trusted service.
+        /// Starts the fetch; nothing without a delegate, an address, or a trusted service. The credential goes
+        /// only with a service of the configured one's scheme, host and port.
         void fetchConfigDetailForUrl(const std::string& service, const std::string& userID, const std::string& appID,
                                      std::weak_ptr<ZVNReferralStoreConnectionDelegate> delegate);
 

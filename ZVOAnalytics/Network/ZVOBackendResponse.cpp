@@ -33,11 +33,9 @@ namespace ZVO
             }
             if (plist_get_node_type(node) == PLIST_STRING)
             {
-                char* text = nullptr;
-                plist_get_string_val(node, &text);
-                const long value = text ? std::strtol(text, nullptr, 10) : 0;
-                free(text);
-                return value;
+                std::string text;
+                VANT::propertyListString(node, text);
+                return std::strtol(text.c_str(), nullptr, 10);
             }
             return 0;
         }

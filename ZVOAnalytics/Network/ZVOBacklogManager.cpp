@@ -9,6 +9,7 @@
 
 #include <Kelvane/Core/Logger.h>
 #include <VANTlib/FileBytes.h>
+#include <VANTlib/PropertyListText.h>
 
 namespace ZVO
 {
@@ -44,44 +45,17 @@ namespace ZVO
             }
         }
 
-        plist_t requestToPlist(const RequestFields& fields)
-        {
-            plist_t dict = plist_new_dict();
-            for (const auto& field : fields)
-                plist_dict_set_item(dict, field.first.c_str(), plist_new_string(field.second.c_str()));
-            return dict;
-        }
-
         bool readRequests(const std::string& path, std::vector<RequestFields>& out)
         {
             std::string bytes;
-            if (!VANT::readFileBounded(path, kLargestFile, bytes) || bytes.empty())
+            if (!VANT::readFileBounded(path, kLargestFile, bytes))
                 return false;
-            plist_t root = nullptr;
-            plist_from_bin(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
+            plist_t root = static_cast<plist_t>(VANT::parsePropertyList(bytes.data(), bytes.size()));
             bool ok = root != nullptr && plist_get_node_type(root) == PLIST_ARRAY;
             for (uint32_t i = 0; ok && i < plist_array_get_size(root); ++i)
             {
-                plist_t dict = plist_array_get_item(root, i);
-                ok = plist_get_node_type(dict) == PLIST_DICT;
                 RequestFields fields;
-                plist_dict_iter iter = nullptr;
-                plist_dict_new_iter(dict, &iter);
-                for (;;)
-                {
-                    char* key = nullptr;
-                    plist_t value = nullptr;
-                    plist_dict_next_item(dict, iter, &key, &value);
-                    if (key == nullptr)
-                        break;
-                    char* text = nullptr;
-                    if (value != nullptr && plist_get_node_type(value) == PLIST_STRING)
-                        plist_get_string_val(value, &text);
-                    fields[key] = text ? text : "";
-                    free(text);
-                    free(key);
-                }
-                free(iter);
+                ok = VANT::propertyListStrings(plist_array_get_item(root, i), fields);
                 out.push_back(fields);
             }
             if (root != nullptr)
@@ -124,7 +98,7 @@ namespace ZVO
     {
         plist_t array = plist_new_array();
         for (const RequestFields& fields : requests)
-            plist_array_append_item(array, requestToPlist(fields));
+            plist_array_append_item(array, static_cast<plist_t>(VANT::newPropertyListStrings(fields)));
         char* bytes = nullptr;
         uint32_t length = 0;
         plist_to_bin(array, &bytes, &length);

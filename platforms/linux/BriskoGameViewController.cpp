@@ -5,6 +5,7 @@
 #include <thread>
 
 #include <Kelvane/Core/Logger.h>
+#include <Kelvane/Graphics/GLDispatch.h>
 #include <Kelvane/Graphics/GraphicsGL.h>
 #include <Kelvane/IO/DatabaseManager.h>
 #include <Kelvane/KelvaneGame.h>
@@ -90,15 +91,29 @@ namespace Pondle
 
     void BriskoGameViewController::_closeGame()
     {
-        // A screen half entered on the loading thread is finished before the stack goes.
-        while (Kelvane::KelvaneGame::mLoadingThreadIsRunning)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        if (mServices.contexts)
-            mServices.contexts->makeCurrent();
+        if (mServices.contexts && mServices.contexts->makeCurrent())
+            // The loading thread may wait on what the main context still has to draw.
+            Kelvane::gl().Finish();
+        _waitForLoadingThread();
+        // Screens queued and not entered yet would only start loads nobody sees, and a transition under way
+        // shows nothing more: they are dropped, and so is whatever the screens queue while they go.
+        ScreenManager::abandonScreenChanges();
         ScreenManager::popAllScreens();
         ScreenManager::commitScreenChanges();
         ScreenManager::update(0.0f);
+        ScreenManager::abandonScreenChanges();
+        _waitForLoadingThread();
         Kelvane::DatabaseManager::closeDatabase(PondleGame::SAVE_DATABASE_KEY);
+    }
+
+    void BriskoGameViewController::_waitForLoadingThread()
+    {
+        if (!isLoadingScreen())
+            return;
+        // A screen half entered on the loading thread is finished before the stack and the contexts go.
+        Kelvane::Logger::printf(kLog, Kelvane::Logger::INFO, "closing while a screen loads: the load finishes first\n");
+        while (isLoadingScreen())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 
     // ---- view lifecycle ----
@@ -142,6 +157,18 @@ namespace Pondle
     bool BriskoGameViewController::isLoadingScreen() const
     {
         return Kelvane::KelvaneGame::mLoadingThreadIsRunning;
+    }
+
+    bool BriskoGameViewController::isLevelPlayable() const
+    {
+        if (isLoadingScreen() || ScreenManager::mLoadingOverlay || ScreenManager::isTransitioning() ||
+            !ScreenManager::mPrepList.empty())
+            return false;
+        // The results screen rides above the level all through its play; anything else above it covers it.
+        const Kelvane::GameScreen* top = ScreenManager::peekTop();
+        const auto* level = dynamic_cast<const PausableGameScreen*>(ScreenManager::getScreenWithName(ST_GAME));
+        return top && (top->mName == ST_GAME || top->mName == ST_RESULTS_PORTAL) && level &&
+               level->finishedLoading() && level->isInPlayingMode() && !level->hasLevelEnded();
     }
 
     void BriskoGameViewController::suspended()

@@ -119,6 +119,9 @@ namespace Pondle
         bool isSuspended() const { return mIsSuspended; }
         /// Whether the engine's loading thread runs.
         bool isLoadingScreen() const;
+        /// Whether a level is playable: the gameplay screen is on top (or under its results screen) with nothing
+        /// loading, queued or in transition, its level loaded and taking fingers, played (not watched), not ended.
+        bool isLevelPlayable() const;
         /// Set on every loss of focus.
         bool deviceWasLocked = false;
 
@@ -193,8 +196,9 @@ namespace Pondle
         // ---- URL commands and push ----
 
         /// A URL of the game's own scheme from outside: "saveimage" saves the image at the query's address,
-        /// "episodeselect" opens the episode select at the query's pack. Untrusted: any other host does
-        /// nothing. The social manager's answer for the URL.
+        /// "episodeselect" opens the episode select at the query's pack (held while the age gate is up, and
+        /// carried out once it has been answered). Untrusted: any other host does nothing. The social
+        /// manager's answer for the URL.
         bool handleURL(const std::string& url);
         /// handleURL now when the game has loaded, else once it has (the answer is then false).
         bool openURLWhenLoaded(const std::string& url);
@@ -287,8 +291,10 @@ namespace Pondle
         static const char* const PAGE_RECORD_FILE;
 
     private:
-        /// Every screen popped and the save database closed, for a clean end.
+        /// Every screen popped (after the loading thread) and the save database closed, for a clean end.
         void _closeGame();
+        /// Returns once the engine's loading thread has finished.
+        void _waitForLoadingThread();
         /// Pushes the pause overlay over a running level unless the top screen is one of [excludedBegin, excludedEnd).
         void _pushPauseOverlayOverRunningLevel(const unsigned int* excludedBegin, const unsigned int* excludedEnd);
         float _measureTimeStep();
@@ -310,6 +316,8 @@ namespace Pondle
         void _checkDiskSpace(int downloadSize);
         void _applyAgeGate();
         void _episodeSelect(const std::string& pack);
+        /// Carries out the "episodeselect" held at the age gate once the gate has gone; each frame.
+        void _episodeSelectAfterAgeGate();
         void _registerForPush();
         void _unregisterFromPush();
         void _updateMovie(float dt);
@@ -361,6 +369,8 @@ namespace Pondle
         std::unique_ptr<VANT::OperationQueue> mImageDownloads;
         std::uint64_t mReachabilityObserver = 0;
         std::vector<std::string> mPendingURLs;
+        /// The pack of the last "episodeselect" that came while the age gate was up; empty for none.
+        std::string mPackAfterAgeGate;
         /// Work posted to the main queue runs only while this lives (the view controller may go first).
         std::shared_ptr<int> mLifetime = std::make_shared<int>(0);
     };

@@ -11,6 +11,7 @@
 
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/Core/StringHelper.h>
+#include <Kelvane/Graphics/GraphicsGL.h>
 #include <Kelvane/Graphics/GUI/ScreenCoord.h>
 #include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Kelvane/Math/ProfileTimer.h>
@@ -119,6 +120,9 @@ namespace Pondle
             Kelvane::Vector2(width / Kelvane::ScreenCoord::sRealScreenSize.x, height / Kelvane::ScreenCoord::sRealScreenSize.y);
 
         setPlatformConstants();
+        // The high-density and tablet tags need GL's largest texture side, which this context answers afresh.
+        Kelvane::GraphicsGL::forgetDeviceMaxTexSize();
+        Kelvane::GraphicsGL::getDeviceMaxTexSize();
         PlatformManager::getInstancePtr()->updateFileManagerTags();
         GameSettings::CurrentDeviceOrientation = mInterfaceOrientation == 1 ? 0 : 1;
 
@@ -146,6 +150,7 @@ namespace Pondle
         FacebookManager::Configuration social;
         social.urlSuffix = "pqxipadfull";
         mFacebookManager.reset(new FacebookManager(social, *mSocialRecord, *mSocialTokens, nullptr));
+        mFacebookManager->setAlerts(mAlerts.get());
         // The shared levels' cache lives in a Documents folder of the user's data, made on the first boot.
         createDirectoryHere(mServices.libraryPath, "Documents");
         PackageLevelHandler::setDocumentsDirectory(_libraryPathWith("Documents"));

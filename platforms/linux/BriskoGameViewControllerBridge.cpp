@@ -309,7 +309,7 @@ namespace Pondle
         Kelvane::SoundManager::getInstancePtr()->setAllPaused(true);
         // This machine's sheet has nobody at it to change the text: it sends what the game wrote and closes as
         // "done" before the frame ends, so the frame loop never stops for it.
-        mSocialRecord->postStatus(textOf(message, "message"), withPicture ? mScreenShotWidth : 0,
+        mSocialRecord->postStatus(textOf(message, "message"), mScreenShotBuffer, withPicture ? mScreenShotWidth : 0,
                                   withPicture ? mScreenShotHeight : 0);
         sendMessage(MID_NotifyTweetNotSent);
         GameSettings::isTakingScreenShot = false;

@@ -85,6 +85,7 @@ namespace Pondle
         const float dt = _measureTimeStep();
         _updateMovie(dt);
         _updateLoadingOrGame(dt);
+        _episodeSelectAfterAgeGate();
 
         GameSettings::frameTime = static_cast<float>(static_cast<double>(dt) * (1.0 - GameSettings::weightRatio) +
                                                      static_cast<double>(GameSettings::frameTime) *

@@ -12,6 +12,7 @@
 
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/KelvaneGame.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Kelvane/Text/TextManager.h>
 #include <Kelvane/Utilities/Message.h>
@@ -20,8 +21,10 @@
 #include <Pondle/Core/MessageIds.h>
 #include <Pondle/Platform/DeviceHelpers.h>
 #include <Pondle/Platform/Downloads/DownloadCoordinator.h>
+#include <Pondle/Platform/Downloads/ShellAlerts.h>
 #include <Pondle/Platform/FacebookManager.h>
 #include <Pondle/Platform/FrameCapture.h>
+#include <Pondle/Platform/RecordLines.h>
 #include <Pondle/Platform/ShellSettings.h>
 #include <Pondle/Screens/ScreenSettings.h>
 #include <Pondle/Screens/Screen_MainMenu_v2.h>
@@ -73,6 +76,12 @@ namespace Pondle
                 if (!std::isalnum(c) && c != '_')
                     return false;
             return true;
+        }
+
+        /// Whether the age gate is on the stack or on its way there.
+        bool ageGateIsUp()
+        {
+            return ScreenManager::getScreenWithName(ST_AGE_GATE) || ScreenManager::isScreenInQueue(ST_AGE_GATE);
         }
 
         /// Days from 1970-01-01 to the civil date (proleptic Gregorian).
@@ -152,9 +161,10 @@ namespace Pondle
             return;
         }
         // A command from outside never skips the age gate: it waits for the player's answer.
-        if (ScreenManager::getScreenWithName(ST_AGE_GATE) || ScreenManager::isScreenInQueue(ST_AGE_GATE))
+        if (ageGateIsUp())
         {
-            Kelvane::Logger::printf(kLog, Kelvane::Logger::INFO, "episodeselect: the age gate comes first, ignored\n");
+            Kelvane::Logger::printf(kLog, Kelvane::Logger::INFO, "episodeselect: held until the age gate is answered\n");
+            mPackAfterAgeGate = pack;
             return;
         }
         if (pack == kLotwPack)
@@ -172,6 +182,16 @@ namespace Pondle
         properties.setValueForKey("StorylineToDisplay", Kelvane::Property(-1));
         properties.setValueForKey("EpisodeToDisplay", Kelvane::Property(pack));
         ScreenSettings::goChapterSelect_v2(properties);
+    }
+
+    void BriskoGameViewController::_episodeSelectAfterAgeGate()
+    {
+        // The gate's answer replaces the stack first; the held command then acts on the screens that follow.
+        if (mPackAfterAgeGate.empty() || ageGateIsUp() || Kelvane::KelvaneGame::mLoadingThreadIsRunning)
+            return;
+        std::string pack;
+        pack.swap(mPackAfterAgeGate);
+        _episodeSelect(pack);
     }
 
     // ---- push registration ----
@@ -318,14 +338,15 @@ namespace Pondle
         // Each saved image gets a name of its own; the address's name only hints at it.
         char number[32];
         std::snprintf(number, sizeof(number), "image-%lld", static_cast<long long>(std::time(nullptr)));
-        std::string path = photoAlbumPath() + "/" + number;
-        for (int copy = 1; std::filesystem::exists(path + ".img", error); ++copy)
-            path = photoAlbumPath() + "/" + number + "-" + std::to_string(copy);
-        if (!VANT::writeFileAtomically(path + ".img", bytes.data(), bytes.size()))
+        const std::string path = RecordLines::unusedPath(photoAlbumPath() + "/" + number, ".img");
+        if (!VANT::writeFileAtomically(path, bytes.data(), bytes.size()))
             return;
-        Kelvane::Logger::printf(kLog, Kelvane::Logger::INFO, "%s: %s (%s)\n",
-                                Kelvane::TextManager::getString("DOWNLOAD_SUCCESS").c_str(),
-                                Kelvane::TextManager::getString("IMAGE_SAVED").c_str(), name.c_str());
+        Kelvane::Logger::printf(kLog, Kelvane::Logger::INFO, "saved %s as %s.img\n", name.c_str(), path.c_str());
+        ShellAlerts::Alert saved;
+        saved.title = Kelvane::TextManager::getString("DOWNLOAD_SUCCESS");
+        saved.message = Kelvane::TextManager::getString("IMAGE_SAVED");
+        saved.buttons = {"OK"};
+        mAlerts->show(std::move(saved));
     }
 
     int BriskoGameViewController::getTimeIntervalForDate(const std::string& date) const

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include <Kelvane/Core/Logger.h>
+#include <Pondle/Platform/Downloads/ShellAlerts.h>
 #include <Pondle/Platform/SocialTokenStore.h>
 
 namespace Pondle
@@ -89,9 +90,17 @@ namespace Pondle
             handleLoggedOut();
             mClient.closeActiveSession();
         }
-        // The platform shows this as an alert titled "Error"; here it is the log's.
-        if (error)
-            Kelvane::Logger::printf(kLog, Kelvane::Logger::ERROR, "Error: %s\n", error->description.c_str());
+        if (!error)
+            return;
+        Kelvane::Logger::printf(kLog, Kelvane::Logger::ERROR, "Error: %s\n", error->description.c_str());
+        if (mAlerts)
+        {
+            ShellAlerts::Alert alert;
+            alert.title = "Error";
+            alert.message = error->description;
+            alert.buttons = {"OK"};
+            mAlerts->show(std::move(alert));
+        }
     }
 
     void FacebookManager::requestPublishPermissions()

@@ -11,6 +11,7 @@
 
 namespace Pondle
 {
+    class ShellAlerts;
     class SocialTokenStore;
 
     /// What the social manager reports; every operation is optional (the defaults do nothing).
@@ -91,6 +92,9 @@ namespace Pondle
         bool handleURL(const std::string& url);
         bool IsLoggedIn() const { return mIsLoggedIn; }
         void setDelegate(FacebookManagerDelegateProtocol* delegate) { mDelegate = delegate; }
+        /// Where a session error is shown to the player ("Error", its description, "OK"); not owned, null for
+        /// the log alone.
+        void setAlerts(ShellAlerts* alerts) { mAlerts = alerts; }
 
         // ---- requests ----
 
@@ -151,6 +155,7 @@ namespace Pondle
         SocialNetworkClient& mClient;
         SocialTokenStore& mTokens;
         FacebookManagerDelegateProtocol* mDelegate;
+        ShellAlerts* mAlerts = nullptr;
         bool mHasPublishPermissions = false;
         bool mIsLoggedIn = false;
         /// The legacy client's token and expiry.

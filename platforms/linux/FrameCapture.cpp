@@ -46,9 +46,14 @@ namespace Pondle
     bool FrameCapture::writePNG(const std::string& path, int width, int height)
     {
         std::vector<unsigned char> pixels;
-        if (!readTopRowFirst(width, height, pixels))
-            return false;
-        const int written = stbi_write_png(path.c_str(), width, height, 4, pixels.data(), width * 4);
+        return readTopRowFirst(width, height, pixels) && writePNG(path, width, height, pixels);
+    }
+
+    bool FrameCapture::writePNG(const std::string& path, int width, int height, const std::vector<unsigned char>& pixels)
+    {
+        const bool filled = width > 0 && height > 0 &&
+                            pixels.size() / 4 / static_cast<size_t>(width) >= static_cast<size_t>(height);
+        const int written = filled ? stbi_write_png(path.c_str(), width, height, 4, pixels.data(), width * 4) : 0;
         if (!written)
             Kelvane::Logger::printf("Shell", Kelvane::Logger::ERROR, "cannot write the frame to %s\n", path.c_str());
         return written != 0;

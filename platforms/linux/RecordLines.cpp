@@ -1,5 +1,6 @@
 #include <Pondle/Platform/RecordLines.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -17,5 +18,14 @@ namespace Pondle
             return true;
         Kelvane::Logger::printf(channel, Kelvane::Logger::ERROR, "cannot append %s to %s\n", what.c_str(), path.c_str());
         return false;
+    }
+
+    std::string RecordLines::unusedPath(const std::string& stem, const std::string& extension)
+    {
+        std::error_code error;
+        std::string path = stem + extension;
+        for (int copy = 1; std::filesystem::exists(path, error); ++copy)
+            path = stem + "-" + std::to_string(copy) + extension;
+        return path;
     }
 }

@@ -20,6 +20,7 @@
 #include <Pondle/Platform/BriskoGameViewController.h>
 #include <Pondle/Platform/DeviceHelpers.h>
 #include <Pondle/Platform/DisplayLink.h>
+#include <Pondle/Platform/Downloads/ShellAlerts.h>
 #include <Pondle/Platform/FrameCapture.h>
 #include <Pondle/Platform/HeadlessGLContexts.h>
 #include <Pondle/Platform/HostClock.h>
@@ -186,6 +187,9 @@ namespace Pondle
         mViewController->viewDidAppear();
         mDelegate->sendDefaultAnalyticsCall();
         mDelegate->didBecomeActive();
+        // The boot seeds the game's random numbers with the time; a script plays the same way in every run.
+        if (!mOptions.scriptPath.empty())
+            std::srand(SCRIPT_RANDOM_SEED);
         if (!mOptions.url.empty())
             mDelegate->openURL(mOptions.url);
         if (mOptions.verbose)
@@ -220,6 +224,10 @@ namespace Pondle
             mRunLoop->displayRefreshed();
             _openDeveloperScreen();
             _capture(frame + 1, false, contexts);
+            if (window)
+                _showAlert(*window);
+            if (mRefreshObserver)
+                mRefreshObserver(frame, *mViewController);
             // Without a frame to wait for (suspended, or between frames of a longer interval) the loop keeps
             // the display's pace.
             const double spent = clock.ticksToSeconds(clock.absoluteTime() - refreshStart);
@@ -227,6 +235,10 @@ namespace Pondle
                 usleep(static_cast<useconds_t>((refresh - spent) * 1e6));
         }
         _capture(frame, true, contexts);
+        if (mCursor.isWaitingForLevel())
+            Kelvane::Logger::printf(kLog, Kelvane::Logger::WARN,
+                                    "script line %d: no level became playable by refresh %lld\n",
+                                    mCursor.markerLine(), frame);
         mDelegate->willTerminate();
         // The view controller lets go of the contexts, which the caller destroys next.
         mDelegate.reset();
@@ -262,9 +274,18 @@ namespace Pondle
 
     void ShellApplication::_applyScriptEvents(long long frame)
     {
-        const std::vector<ScriptEvent>& events = mScript.getEvents();
-        for (; mNextEvent < events.size() && events[mNextEvent].frame <= frame; ++mNextEvent)
-            _applyEvent(events[mNextEvent]);
+        const bool waiting = mCursor.isWaitingForLevel();
+        const auto levelPlayable = [this] { return mViewController->isLevelPlayable(); };
+        while (const ScriptEvent* event = mCursor.next(frame, levelPlayable))
+            _applyEvent(*event);
+        if (!waiting || mCursor.origin() != frame)
+            return;
+        // The level plays on from here the same way in every run, whatever its load drew from the numbers.
+        std::srand(SCRIPT_RANDOM_SEED);
+        Kelvane::Logger::printf(kLog, Kelvane::Logger::INFO,
+                                "script line %d: a level is playable at refresh %lld; the lines after it count from "
+                                "there\n",
+                                mCursor.markerLine(), frame);
     }
 
     void ShellApplication::_applyEvent(const ScriptEvent& event)
@@ -306,7 +327,25 @@ namespace Pondle
         case ScriptEvent::Terminate:
             mQuit = true;
             break;
+        case ScriptEvent::AnswerAlert:
+            _answerAlert(event);
+            break;
+        case ScriptEvent::WaitForPlayableLevel:
+            // The cursor keeps these lines to itself.
+            break;
         }
+    }
+
+    void ShellApplication::_answerAlert(const ScriptEvent& event)
+    {
+        ShellAlerts& alerts = mViewController->getAlerts();
+        if (!alerts.isShowing() || static_cast<size_t>(event.button) >= alerts.current().buttons.size())
+        {
+            Kelvane::Logger::printf(kLog, Kelvane::Logger::WARN, "script line %d: no alert with a button %d on show\n",
+                                    event.line, event.button);
+            return;
+        }
+        alerts.answer(event.button);
     }
 
     void ShellApplication::_loseFocus()

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
 #include <Pondle/Platform/EAGLView.h>
 #include <Pondle/Platform/MouseFingers.h>
+#include <Pondle/Platform/ScriptCursor.h>
 #include <Pondle/Platform/ShellOptions.h>
 #include <Pondle/Platform/ShellScript.h>
 
@@ -39,8 +41,18 @@ namespace Pondle
         /// Whatever stops it from starting is logged as one FATAL line naming the cause.
         int run();
 
+        /// Told after every refresh, from 0, with the view controller: what watches the game from outside (a test, a
+        /// tool) looks through it.
+        using RefreshObserver = std::function<void(long long refresh, BriskoGameViewController& controller)>;
+        void setRefreshObserver(RefreshObserver observer) { mRefreshObserver = std::move(observer); }
+        /// Where the script stands: a "playable" line waiting, the refresh its frames count from.
+        const ScriptCursor& getScriptCursor() const { return mCursor; }
+
         /// The refreshes a headless run lasts by default (ten seconds at 60 Hz).
         static constexpr long long DEFAULT_HEADLESS_FRAMES = 600;
+        /// What a scripted run seeds the game's random numbers with, at its start and at every level's first
+        /// playable refresh a "playable" line meets.
+        static constexpr unsigned SCRIPT_RANDOM_SEED = 1;
         /// The virtual display's refresh rate, Hz.
         static constexpr double REFRESH_RATE = 60.0;
 
@@ -52,7 +64,10 @@ namespace Pondle
         bool _start(ShellGLContexts& contexts, HostClock& clock, std::string& error);
         void _applyScriptEvents(long long frame);
         void _applyEvent(const ScriptEvent& event);
+        void _answerAlert(const ScriptEvent& event);
         bool _pollWindowEvents(WindowGLContexts& window);
+        /// The alert on show as a message box over the window, answered with the button pressed.
+        void _showAlert(WindowGLContexts& window);
         void _touch(ScriptEvent::Kind kind, long long id, Kelvane::Vector2 location);
         void _mouseTouches(const std::vector<MouseFingers::Touch>& touches);
         void _capture(long long frame, bool last, ShellGLContexts& contexts);
@@ -63,7 +78,8 @@ namespace Pondle
 
         ShellOptions mOptions;
         ShellScript mScript;
-        size_t mNextEvent = 0;
+        ScriptCursor mCursor{mScript};
+        RefreshObserver mRefreshObserver;
         bool mQuit = false;
         bool mActive = true;
         bool mInBackground = false;

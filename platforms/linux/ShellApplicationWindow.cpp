@@ -1,6 +1,6 @@
 // The window's events in the application's terms: the mouse and fingers become touches (the mouse pressed with
 // Ctrl held is two fingers, for pinching and twisting), focus and minimising become the lifecycle events, Escape
-// is the back key.
+// is the back key; the platform's alerts become message boxes over the window.
 #include <Pondle/Platform/ShellApplication.h>
 
 #include <SDL.h>
@@ -8,6 +8,7 @@
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Pondle/Platform/BriskoGameAppDelegate.h>
 #include <Pondle/Platform/BriskoGameViewController.h>
+#include <Pondle/Platform/Downloads/ShellAlerts.h>
 #include <Pondle/Platform/MouseFingers.h>
 #include <Pondle/Platform/WindowGLContexts.h>
 
@@ -97,5 +98,36 @@ namespace Pondle
     {
         for (const MouseFingers::Touch& touch : touches)
             _touch(touch.kind, touch.id, touch.location);
+    }
+
+    void ShellApplication::_showAlert(WindowGLContexts& window)
+    {
+        ShellAlerts& alerts = mViewController->getAlerts();
+        if (!alerts.isShowing())
+            return;
+        const ShellAlerts::Alert& alert = alerts.current();
+        std::vector<SDL_MessageBoxButtonData> buttons;
+        for (size_t index = 0; index < alert.buttons.size(); ++index)
+        {
+            // Escape presses the cancel button (the first), Return the last one.
+            Uint32 flags = 0;
+            if (index == 0)
+                flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+            if (index + 1 == alert.buttons.size())
+                flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+            buttons.push_back({flags, static_cast<int>(index), alert.buttons[index].c_str()});
+        }
+        const SDL_MessageBoxData box = {SDL_MESSAGEBOX_INFORMATION | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
+                                        window.getWindow(),
+                                        alert.title.c_str(),
+                                        alert.message.c_str(),
+                                        static_cast<int>(buttons.size()),
+                                        buttons.data(),
+                                        nullptr};
+        int pressed = -1;
+        // The box waits for the player; closing it without a button is the cancel button.
+        if (SDL_ShowMessageBox(&box, &pressed) != 0 || pressed < 0)
+            pressed = 0;
+        alerts.answer(pressed);
     }
 }

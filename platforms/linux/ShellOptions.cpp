@@ -230,9 +230,25 @@ namespace Pondle
 
     const char* ShellOptions::usage()
     {
-        return "usage: pondle [--headless|--windowed] [--frames N] [--script FILE] [--png FILE [--png-every K]]\n"
-               "              [--data-dir DIR] [--bundle DIR] [--model TEXT] [--phone|--tablet] [--scale S]\n"
-               "              [--size WxH] [--language CODE] [--url URL] [--verbose]\n"
-               "              [--developer-menu | --developer-screen ID]   (developer builds)\n";
+        return "usage: pondle [OPTION]...\n"
+               "  --headless            run without a window, on an EGL pbuffer with a virtual 60 Hz clock\n"
+               "  --windowed            run in a window (needs a display; the default when DISPLAY or\n"
+               "                        WAYLAND_DISPLAY names one)\n"
+               "  --frames N            display refreshes to run (headless 600, windowed 0: until closed)\n"
+               "  --script FILE         touches and lifecycle events by refresh, one a line (see the README)\n"
+               "  --png FILE            writes the last frame to FILE\n"
+               "  --png-every K         with --png, also every Kth refresh to FILE numbered (shot-000030.png)\n"
+               "  --data-dir DIR        the player's folder (PONDLE_DATA_DIR, else $XDG_DATA_HOME/pondle)\n"
+               "  --bundle DIR          the folder holding Content (default: the program's own folder)\n"
+               "  --model TEXT          the device model the game believes it runs on (PONDLE_DEVICE_MODEL)\n"
+               "  --phone, --tablet     the device idiom (PONDLE_DEVICE_IDIOM)\n"
+               "  --scale S             pixels per point, 1 to 4 (PONDLE_SCREEN_SCALE)\n"
+               "  --size WxH            the view in points (PONDLE_VIEW_SIZE; default 320x480)\n"
+               "  --language CODE       the preferred language, e.g. fr (else LANGUAGE, LC_ALL, LANG)\n"
+               "  --url URL             a URL command of the game, carried out once the game has loaded\n"
+               "  --verbose             the engine's log from INFO on, after the boot\n"
+               "  --developer-menu      opens the developer menu once loaded (developer builds)\n"
+               "  --developer-screen ID opens screen ID (500 to 554) once loaded (developer builds)\n"
+               "  --help, -h            this text\n";
     }
 }

@@ -20,6 +20,7 @@ namespace Pondle
             {"foreground", ScriptEvent::EnterForeground}, {"active", ScriptEvent::BecomeActive},
             {"back", ScriptEvent::BackKey},            {"memory", ScriptEvent::MemoryWarning},
             {"accel", ScriptEvent::Accelerometer},     {"quit", ScriptEvent::Terminate},
+            {"playable", ScriptEvent::WaitForPlayableLevel}, {"alert", ScriptEvent::AnswerAlert},
         };
 
         bool readNumber(std::istringstream& words, float& value)
@@ -99,7 +100,9 @@ namespace Pondle
         };
         if (!(words >> event.frame >> kind) || event.frame < 0 || event.frame > kLastFrame)
             return fail("expected a frame number from 0 and an event");
-        if (!mEvents.empty() && event.frame < mEvents.back().frame)
+        // A "playable" line starts the count again.
+        const bool countingAfresh = mEvents.empty() || mEvents.back().kind == ScriptEvent::WaitForPlayableLevel;
+        if (!countingAfresh && event.frame < mEvents.back().frame)
             return fail("frames must not go backwards");
         const auto found = kKinds.find(kind);
         if (found == kKinds.end())
@@ -118,6 +121,10 @@ namespace Pondle
             for (float& axis : event.acceleration)
                 if (!readNumber(words, axis))
                     return fail("expected three accelerations in g");
+            break;
+        case ScriptEvent::AnswerAlert:
+            if (!(words >> event.button) || event.button < 0 || event.button > LAST_ALERT_BUTTON)
+                return fail("expected the alert's button, 0 to 9");
             break;
         default:
             break;

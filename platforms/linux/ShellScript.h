@@ -23,14 +23,19 @@ namespace Pondle
             BackKey,
             MemoryWarning,
             Accelerometer,
-            Terminate
+            Terminate,
+            WaitForPlayableLevel,
+            AnswerAlert
         };
 
-        long long frame = 0;  ///< the display refresh it happens before, from 0
+        /// The display refresh it happens before, from 0: counted from the program's first refresh, or from the
+        /// refresh the last "playable" line before it ended on.
+        long long frame = 0;
         Kind kind = TouchDown;
         long long touchId = 0;
         Kelvane::Vector2 position; ///< points in the view, origin at the top left
         float acceleration[3] = {0.0f, 0.0f, 0.0f}; ///< g
+        int button = 0;       ///< the alert's button pressed, 0 its cancel button
         int line = 0;         ///< where the script says it
     };
 
@@ -38,7 +43,10 @@ namespace Pondle
     ///   <frame> down|move|up|cancel <finger id> <x> <y>
     ///   <frame> accel <x> <y> <z>
     ///   <frame> resign|background|foreground|active|back|memory|quit
-    /// with "#" starting a comment. Frames must not go backwards. The script comes from outside: a bad line, a
+    ///   <frame> alert <button>      presses a button of the platform alert on show (0 its cancel button)
+    ///   <frame> playable            waits for a level's first playable refresh (ScriptCursor)
+    /// with "#" starting a comment. The frames after a "playable" line count from the refresh it ended on, from 0
+    /// again; between two such lines frames must not go backwards. The script comes from outside: a bad line, a
     /// number that is not finite or out of range, or a script too large fails the whole script.
     class ShellScript
     {
@@ -46,6 +54,8 @@ namespace Pondle
         /// The largest script read, bytes, and the most events it may hold.
         static constexpr size_t MAXIMUM_BYTES = 1 << 20;
         static constexpr size_t MAXIMUM_EVENTS = 100000;
+        /// The highest alert button a line may press.
+        static constexpr int LAST_ALERT_BUTTON = 9;
 
         /// Reads `text`; false with `error` naming the line when it is not a script.
         bool parse(const std::string& text, std::string& error);

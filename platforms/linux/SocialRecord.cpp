@@ -1,10 +1,14 @@
 #include <Pondle/Platform/SocialRecord.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
 
 #include <nlohmann/json.hpp>
 
 #include <Kelvane/Core/Logger.h>
+#include <Pondle/Platform/FrameCapture.h>
 #include <Pondle/Platform/RecordLines.h>
 
 namespace Pondle
@@ -90,12 +94,31 @@ namespace Pondle
         handler(&answer, nullptr);
     }
 
-    void SocialRecord::postStatus(const std::string& text, int pictureWidth, int pictureHeight)
+    void SocialRecord::postStatus(const std::string& text, const std::vector<unsigned char>& pixels, int pictureWidth,
+                                  int pictureHeight)
     {
         Parameters parameters = {{"status", text}};
         if (pictureWidth > 0 && pictureHeight > 0)
-            parameters["picture"] = std::to_string(pictureWidth) + "x" + std::to_string(pictureHeight);
+        {
+            parameters["pictureSize"] = std::to_string(pictureWidth) + "x" + std::to_string(pictureHeight);
+            const std::string picture = _keepPicture(pixels, pictureWidth, pictureHeight);
+            if (!picture.empty())
+                parameters["picture"] = picture;
+        }
         _keep({MICROBLOG_SERVICE, MICROBLOG_PATH, parameters});
+    }
+
+    std::string SocialRecord::_keepPicture(const std::vector<unsigned char>& pixels, int width, int height) const
+    {
+        if (mPath.empty())
+            return std::string();
+        char stem[48];
+        std::snprintf(stem, sizeof(stem), "social-%lld", static_cast<long long>(std::time(nullptr)));
+        const std::filesystem::path folder = std::filesystem::path(mPath).parent_path();
+        const std::string path = RecordLines::unusedPath((folder / stem).string(), ".png");
+        if (!FrameCapture::writePNG(path, width, height, pixels))
+            return std::string();
+        return std::filesystem::path(path).filename().string();
     }
 
     std::size_t SocialRecord::_keep(Post post)

@@ -10,8 +10,9 @@ namespace Pondle
     /// The social network of this machine: a local player who logs in at once, a publish permission the
     /// player grants or refuses (the record's setting), and every post kept in the record instead of being sent
     /// anywhere: in memory, and as one JSON line {"service", "graphPath", "parameters"} appended to the record's
-    /// file when it has one. The feed dialog and the micro-blog's share sheet post here too. Reading requests
-    /// answer with empty data; no other dialog opens. Answers come at once, on the caller's thread. Main thread only.
+    /// file when it has one (a shared picture as a PNG beside it). The feed dialog and the micro-blog's share
+    /// sheet post here too. Reading requests answer with empty data; no other dialog opens. Answers come at once,
+    /// on the caller's thread. Main thread only.
     class SocialRecord : public SocialNetworkClient
     {
     public:
@@ -56,8 +57,11 @@ namespace Pondle
         /// The feed dialog keeps its parameters as a post on FEED_PATH; other dialogs are logged as not opening.
         void showDialog(const std::string& name, const Parameters* parameters) override;
         /// Keeps a micro-blog status: its text as "status" and, when a picture of `pictureWidth` by
-        /// `pictureHeight` pixels is attached, its size as "picture" ("WxH").
-        void postStatus(const std::string& text, int pictureWidth, int pictureHeight);
+        /// `pictureHeight` pixels is attached (`pixels`: RGBA, top row first), its size as "pictureSize" ("WxH")
+        /// and, for a record with a file, the picture as a PNG beside the file, named (without folder) under
+        /// "picture". A picture that cannot be written is logged and left out.
+        void postStatus(const std::string& text, const std::vector<unsigned char>& pixels, int pictureWidth,
+                        int pictureHeight);
 
         /// The posts made, oldest first.
         const std::vector<Post>& getPosts() const { return mPosts; }
@@ -67,6 +71,8 @@ namespace Pondle
     private:
         /// Keeps `post` in memory and in the file; its number (1 for the first).
         std::size_t _keep(Post post);
+        /// Writes the picture as a new PNG beside the record's file; its file name, empty when not written.
+        std::string _keepPicture(const std::vector<unsigned char>& pixels, int width, int height) const;
 
         std::string mPath;
         bool mLoggedIn = false;

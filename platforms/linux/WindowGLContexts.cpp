@@ -30,6 +30,14 @@ namespace Pondle
             error = std::string("no display: ") + SDL_GetError();
             return nullptr;
         }
+        // Without a display SDL falls back to drivers whose windows nobody sees.
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if (driver == "offscreen" || driver == "dummy" || driver == "evdev")
+        {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            error = "no display (DISPLAY and WAYLAND_DISPLAY name none), only SDL's '" + driver + "' video driver";
+            return nullptr;
+        }
         std::unique_ptr<WindowGLContexts> contexts(new WindowGLContexts());
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);

@@ -88,6 +88,18 @@ namespace PondleConstants
 
     const char* const AchievementInfoColumns[ACH_Count] = {"RowID", "HasViewed", "ID", "Progress", "PercentComplete"};
 
+    const char* const AchievementNames[AN_Count] = {
+        "ACH_ACID_RAIN",     "ACH_ACID_WASH",      "ACH_BONUS_TIME",         "ACH_CIRCUIT_BREAKER",
+        "ACH_CLEANLINESS",   "ACH_CONFIDENCE",     "ACH_DAILY_DOSE",         "ACH_DEFORESTATION",
+        "ACH_EFFICIENT_CUT", "ACH_GREEN_THUMBS",   "ACH_HOWD_THAT_GET_THERE", "ACH_MINING_LASER",
+        "ACH_MUSHROOM_SOUP", "ACH_NOT_A_DROP",     "ACH_NOT_A_QUITTER",      "ACH_QUICK_FINISH",
+        "ACH_SANDBOX",       "ACH_SPEED_DEMON",    "ACH_STARTLED",           "ACH_TREASURE_HUNTER",
+        "ACH_VUDAD_U_DOING", "ACH_VUDAD_WISE"};
+
+    std::string packFinishedAchievement(const std::string& pack) { return "ACH_" + pack; }
+
+    std::string packStarsAchievement(const std::string& pack) { return "ACH_TRISTAR_" + pack; }
+
     const char* const VoiceInfoColumns[VI_Count] = {"ID",        "Filename", "Character", "LineType",       "Location",
                                                     "Animation", "NextLine", "IsReply",   "AppearFromPack", "NextLineDelay"};
 

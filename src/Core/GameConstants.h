@@ -262,6 +262,22 @@ namespace PondleConstants
     };
     extern const char* const AchievementInfoColumns[ACH_Count];
 
+    /// The achievements the game reports, by the ID of their Achievements rows, which is also the key of their
+    /// name (the texts of the row's descriptions and of the shelf's how-to are keyed by it too). Every one has a
+    /// row in the initial database, as has every pack's pair made by the two functions below.
+    enum AchievementName
+    {
+        AN_AcidRain, AN_AcidWash, AN_BonusTime, AN_CircuitBreaker, AN_Cleanliness, AN_Confidence, AN_DailyDose,
+        AN_Deforestation, AN_EfficientCut, AN_GreenThumbs, AN_HowdThatGetThere, AN_MiningLaser, AN_MushroomSoup,
+        AN_NotADrop, AN_NotAQuitter, AN_QuickFinish, AN_Sandbox, AN_SpeedDemon, AN_Startled, AN_TreasureHunter,
+        AN_VudadUDoing, AN_VudadWise, AN_Count
+    };
+    extern const char* const AchievementNames[AN_Count];
+    /// Every level of the pack (a LevelPackInfo PackName) finished.
+    std::string packFinishedAchievement(const std::string& pack);
+    /// Every star of the pack's levels won.
+    std::string packStarsAchievement(const std::string& pack);
+
     enum VoiceInfoColumn
     {
         VI_ID, VI_Filename, VI_Character, VI_LineType, VI_Location, VI_Animation, VI_NextLine, VI_IsReply,

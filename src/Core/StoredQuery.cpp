@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <climits>
 #include <cstring>
 
 #include <Kelvane/Core/Logger.h>
@@ -36,10 +37,22 @@ namespace Pondle
             return false;
         }
 
+        // A hub count reads a few hundred rows in some thousands of steps of SQLite's machine. A statement still
+        // running after kMostChecks * kStepsBetweenChecks steps (some milliseconds) is no count, and would hold
+        // up the main thread: it is stopped.
+        const int kStepsBetweenChecks = 1000;
+        const int kMostChecks = 1000;
+
         struct AuthorizerState
         {
             bool refused = false;
+            int checks = 0;
         };
+
+        int stopPastBudget(void* userData)
+        {
+            return ++static_cast<AuthorizerState*>(userData)->checks > kMostChecks ? 1 : 0;
+        }
 
         int readOnlyAuthorizer(void* userData, int action, const char* argument1, const char* argument2,
                                const char* database, const char*)
@@ -86,7 +99,8 @@ namespace Pondle
             Kelvane::Logger::printf(kChannel, Kelvane::Logger::WARN, "stored statement refused: %s\n", why);
         }
 
-        /// Prepares, checks and steps the statement under the read-only authorizer; calls `read` on the first row.
+        /// Prepares, checks and steps the statement under the read-only authorizer and the budget of steps;
+        /// calls `read` on the first row, which says whether it could read it.
         template <typename Reader>
         bool runFirstRow(int key, const std::string& statement, Reader read)
         {
@@ -107,10 +121,15 @@ namespace Pondle
                 refuse("more than one statement");
             else if (!sqlite3_stmt_readonly(prepared))
                 refuse("it writes");
-            else if (sqlite3_step(prepared) == SQLITE_ROW && sqlite3_column_count(prepared) > 0)
+            else
             {
-                read(prepared);
-                found = true;
+                sqlite3_progress_handler(db, kStepsBetweenChecks, &stopPastBudget, &state);
+                const int step = sqlite3_step(prepared);
+                sqlite3_progress_handler(db, 0, nullptr, nullptr);
+                if (step == SQLITE_INTERRUPT)
+                    refuse("it runs past its budget of steps");
+                else if (step == SQLITE_ROW && sqlite3_column_count(prepared) > 0)
+                    found = read(prepared);
             }
             sqlite3_finalize(prepared);
             // Put back whatever guard the database manager keeps on this key.
@@ -129,11 +148,22 @@ namespace Pondle
         return runFirstRow(key, statement, [&value](sqlite3_stmt* row) {
             const unsigned char* text = sqlite3_column_text(row, 0);
             value = text ? reinterpret_cast<const char*>(text) : "";
+            return true;
         });
     }
 
     bool StoredQuery::firstInt(int key, const std::string& statement, int& value)
     {
-        return runFirstRow(key, statement, [&value](sqlite3_stmt* row) { value = sqlite3_column_int(row, 0); });
+        return runFirstRow(key, statement, [&value](sqlite3_stmt* row) {
+            // Read as a number first: a value past an int (or infinite) is no count.
+            const double number = sqlite3_column_double(row, 0);
+            if (!(number >= INT_MIN && number <= INT_MAX))
+            {
+                refuse("its value is past any count");
+                return false;
+            }
+            value = sqlite3_column_int(row, 0);
+            return true;
+        });
     }
 }

@@ -26,6 +26,9 @@ namespace Pondle
         constexpr float MAGNET_STIFFNESS = 30.0f;
         constexpr float MAGNET_DAMPING = 1.0f;
 
+        // What rain may still take of a cloud's held drops.
+        bool isTakeable(const FluidParticle* p) { return p->mAlive && !p->mRained; }
+
         void growBounds(Kelvane::AABB& bounds, const FluidParticle& p)
         {
             const Vector2 half = p.scale() * 0.5f;
@@ -71,13 +74,18 @@ namespace Pondle
         p->mPool = this;
     }
 
+    bool Cloud::canRain() const
+    {
+        return mHasVudad && std::any_of(mVudad.begin(), mVudad.end(), isTakeable);
+    }
+
     FluidParticle* Cloud::consumeLowestVudadParticle()
     {
         FluidParticle* lowest = nullptr;
         int takeable = 0;
         for (FluidParticle* p : mVudad)
         {
-            if (!p->mAlive || p->mRained)
+            if (!isTakeable(p))
                 continue;
             ++takeable;
             if (!lowest || p->mPosition.y < lowest->mPosition.y)

@@ -42,6 +42,8 @@ namespace Pondle
             return static_cast<float>(mVudad.size()) / static_cast<float>(mParticles.size());
         }
         bool hasVudad() const { return mHasVudad; }
+        /// Whether rain can still take a drop: a live held drop not yet given away.
+        bool canRain() const;
         bool isBurning() const { return mBurning; }
         void setBurning(bool burning) { mBurning = burning; }
         /// The lowest live held drop not yet given away, marked rained; null (and no water left) when none.

@@ -144,6 +144,14 @@ namespace Pondle
         {
             return mFluids[static_cast<size_t>(type)].description;
         }
+        /// The gravity every particle feels, before its fluid's gravity scale and its mass: the step pulls a
+        /// particle by minus this.
+        Kelvane::Vector2 gravity() const
+        {
+            return Kelvane::Vector2(mGravityDirection.x * mGravity.x, mGravityDirection.y * mGravity.y);
+        }
+        /// Whether gravity pulls the fluid's particles down, so that what rises above the level falls back.
+        bool sinks(int type) const { return gravity().y * getDescription(type).mGravityScale > 0.0f; }
         /// Positions in the decoration-texture list held by one fluid's list.
         const std::vector<int>& getDecorationTextureList(int type) const
         {

@@ -302,7 +302,7 @@ namespace Pondle
     void FluidSimulation::_densityPass()
     {
         mPairCount = 0;
-        const Vector2 gravity(mGravityDirection.x * mGravity.x, mGravityDirection.y * mGravity.y);
+        const Vector2 gravity = this->gravity();
         for (int c = 0; c < FT_Count; ++c)
         {
             FluidParticleSet& set = mFluids[static_cast<size_t>(c)].mParticles;

@@ -135,6 +135,12 @@ namespace Pondle
         return mQueue.empty() ? -1 : mQueue.front();
     }
 
+    bool Generator::holdsFluid(int fluid) const
+    {
+        return std::any_of(mQueue.begin(), mQueue.end(),
+                           [fluid](PondleConstants::FluidType queued) { return fluid < 0 || queued == fluid; });
+    }
+
     bool Generator::addDoor(Door* door)
     {
         mDoors.push_back(door);

@@ -33,6 +33,8 @@ namespace Pondle
         int getParticleData();
         /// The fluid at the front of the emission queue, or -1.
         int nextFluidInQueue() const;
+        /// Whether `fluid` (-1: any) waits in the emission queue, to be given back to the level.
+        bool holdsFluid(int fluid) const;
         /// Appends a door this generator feeds (not owned); always true.
         bool addDoor(Door* door);
         /// Removes the first occurrence of `door`; false when absent.

@@ -1,5 +1,6 @@
 #include <Pondle/Interactive/InteractiveObject.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -673,6 +674,16 @@ namespace Pondle
         const bool background = i < static_cast<int>(mBackgroundSprites.size());
         const Sprite* sprite = background ? mBackgroundSprites[i].sprite : mForegroundSprites[i].sprite;
         return sprite->getCurrentSize() * sprite->getWorldScale2D();
+    }
+
+    bool InteractiveObject::isOnNowOrLater() const
+    {
+        return mIsOn || std::any_of(mTimers.begin(), mTimers.end(), [](const TimerSetting& timer) { return timer.on; });
+    }
+
+    bool InteractiveObject::canMove() const
+    {
+        return !mPathPoints.empty() || mDegreesPerSecond != 0.0f || mDraggable;
     }
 
     void InteractiveObject::breakGateSprites()

@@ -223,6 +223,10 @@ namespace Pondle
         bool getGearPosition(Kelvane::Vector2& out) const;
         /// The current frame size times world scale of background sprite `i`, or else foreground sprite `i`.
         Kelvane::Vector2 getSpriteWorldSizeAt(int i) const;
+        /// Whether the object is on, or its timers will turn it on again.
+        bool isOnNowOrLater() const;
+        /// Whether the object can leave its place: it follows a motor path, turns, or a finger drags it.
+        bool canMove() const;
 
         // ---- motor ----
 

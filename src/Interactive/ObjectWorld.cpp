@@ -23,6 +23,11 @@ namespace Pondle
         gCurrentWorld = world;
     }
 
+    bool ObjectWorld::isDiggable(int)
+    {
+        return false;
+    }
+
     bool ObjectWorld::toadstoolAchievementPending()
     {
         return false;

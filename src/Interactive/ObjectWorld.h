@@ -37,6 +37,8 @@ namespace Pondle
         virtual FluidSimulation* fluidSimulation() = 0;
         /// Material type of the grid cell under `position` (world units); 0 is empty.
         virtual int materialAt(const Kelvane::Vector2& position) = 0;
+        /// Whether a finger can dig `material` away; false unless the level overrides it.
+        virtual bool isDiggable(int material);
         /// Width and height of one cell of the material grid, world units.
         virtual Kelvane::Vector2 cellSize() = 0;
         /// The level's objects in creation order (not owned).

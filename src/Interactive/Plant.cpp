@@ -519,12 +519,14 @@ namespace Pondle
 
     void Plant::_incrementPlantGrowthAchievement()
     {
-        ObjectAchievements::advance("ACH_GREEN_THUMBS", ACHIEVEMENT_THRESHOLD);
+        ObjectAchievements::advance(PondleConstants::AchievementNames[PondleConstants::AN_GreenThumbs],
+                                    ACHIEVEMENT_THRESHOLD);
     }
 
     void Plant::_incrementPlantDeathAchievement()
     {
-        ObjectAchievements::advance("ACH_DEFORESTATION", ACHIEVEMENT_THRESHOLD);
+        ObjectAchievements::advance(PondleConstants::AchievementNames[PondleConstants::AN_Deforestation],
+                                    ACHIEVEMENT_THRESHOLD);
     }
 
     // ---------------------------------------------------------------------------------------------------------

@@ -422,6 +422,35 @@ namespace Pondle
         return mQueue.empty() ? -1 : mQueue.front().first;
     }
 
+    bool Spout::canStillEmit(int fluid) const
+    {
+        if (mSpoutType != SPT_OpenSpout && mSpoutType != SPT_TouchSpout)
+            return false;
+        const bool holds = std::any_of(mQueue.begin(), mQueue.end(),
+                                       [fluid](const Unit& unit) { return fluid < 0 || unit.first == fluid; });
+        const bool canBeOn = mSpoutType == SPT_TouchSpout || isOnNowOrLater();
+        return holds && canBeOn && !_mouthSealed();
+    }
+
+    bool Spout::_mouthSealed() const
+    {
+        // Dirt at the mouth can be dug away, and a spout that moves may leave whatever covers it behind; any
+        // other material in the cells the mouth check looks at keeps the spout blocked for good.
+        ObjectWorld* world = ObjectWorld::current();
+        if (!world || canMove())
+            return false;
+        const Vector2 mouth = getWorldMouthPosition(0.0f);
+        const Vector2 cell = world->cellSize();
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+            {
+                const int material = world->materialAt(mouth + Vector2(dx * cell.x, dy * cell.y));
+                if (material != 0 && !world->isDiggable(material))
+                    return true;
+            }
+        return false;
+    }
+
     // ---------------------------------------------------------------------------------------------------------
     // Touches
 

@@ -108,6 +108,10 @@ namespace Pondle
         int getInfiniteSpoutFluidType() const;
         /// A touch spout's fluid, else -1.
         int getTouchSpoutFluidType() const;
+        /// Whether the spout can still put `fluid` (-1: any) into the level: an open or touch spout that holds a
+        /// unit of it, can still be on (a touch spout whenever a finger holds it) and whose mouth is not shut by
+        /// material no finger digs away.
+        bool canStillEmit(int fluid) const;
 
         /// The callback (may be empty) that receives SpoutStateChangeParameters.
         void setStateChangeCallback(Kelvane::SharedPtr<Kelvane::Callback> callback) { mStateChangeCallback = callback; }
@@ -168,6 +172,7 @@ namespace Pondle
         void _readParticlinator(const ObjectProperties& keys);
         Kelvane::Sprite* _spriteAt(int index) const;
         void _updateMouthBlocked();
+        bool _mouthSealed() const;
         void _rebuildSpoutFluids(bool touchSpouts);
         bool _emit(const Unit& unit, float dt);
         void _clearMouth(const Kelvane::Vector2& spawn);

@@ -140,7 +140,8 @@ namespace Pondle
 
     void Switch::acidReachedMouth()
     {
-        ObjectAchievements::advance("ACH_CIRCUIT_BREAKER", CIRCUIT_BREAKER_THRESHOLD);
+        ObjectAchievements::advance(PondleConstants::AchievementNames[PondleConstants::AN_CircuitBreaker],
+                                    CIRCUIT_BREAKER_THRESHOLD);
         for (InteractiveObject* object : mConnectedObjects)
         {
             object->mBroken = true;

@@ -34,7 +34,8 @@ namespace Pondle
         ObjectWorld* world = ObjectWorld::current();
         if (!world || !world->toadstoolAchievementPending() || GameSettings::currentLevelIsSandbox)
             return;
-        ObjectAchievements::advance("ACH_MUSHROOM_SOUP", PondleConstants::MIN_REQUIRED_VUDAD_CONVERSIONS_FOR_SOUP_ACH);
+        ObjectAchievements::advance(PondleConstants::AchievementNames[PondleConstants::AN_MushroomSoup],
+                                    PondleConstants::MIN_REQUIRED_VUDAD_CONVERSIONS_FOR_SOUP_ACH);
         world->clearToadstoolAchievementPending();
     }
 

@@ -487,6 +487,18 @@ namespace Pondle
         return _valid(mSwallowedCloudVudad);
     }
 
+    bool WindGenerator::willHandBack(int fluid) const
+    {
+        if (!mConnectedFan || mConnectedFan->mState != WGS_Working || !mConnectedFan->isOnNowOrLater())
+            return false;
+        // The fan hands cloud water back only beside a cloud.
+        const bool clouds = std::any_of(mSwallowedClouds.begin(), mSwallowedClouds.end(), _stillSwallowed);
+        const bool water = std::any_of(mSwallowedCloudVudad.begin(), mSwallowedCloudVudad.end(), _stillSwallowed);
+        if (fluid == PondleConstants::FT_CloudWater)
+            return clouds && water;
+        return clouds && (fluid < 0 || fluid == PondleConstants::FT_Cloud);
+    }
+
     // ---------------------------------------------------------------------------------------------------------
     // The fan's hand-back of what its vacuum swallowed
 

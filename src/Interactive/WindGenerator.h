@@ -85,6 +85,9 @@ namespace Pondle
         std::vector<FluidParticle*> swallowedClouds();
         /// The cloud-water particles swallowed, in order (validated).
         std::vector<FluidParticle*> swallowedCloudWater();
+        /// Whether this vacuum holds swallowed `fluid` (-1: any) that its fan, working and on now or later, will
+        /// hand back to the level: its clouds, and the cloud water swallowed with them.
+        bool willHandBack(int fluid) const;
 
         /// The callback (may be empty) that receives WindGeneratorStateChangeParameters.
         void setStateChangedCallback(Kelvane::SharedPtr<Kelvane::Callback> callback) { mStateChangedCallback = callback; }

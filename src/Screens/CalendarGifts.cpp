@@ -165,7 +165,8 @@ namespace Pondle
         if (mUnlockCountdown > 0.0f)
         {
             mUnlockCountdown -= dt;
-            if (mUnlockCountdown < 0.0f)
+            // A step may land exactly on 0 (0.25 s, or two of 0.125 s): that is the moment too.
+            if (mUnlockCountdown <= 0.0f)
                 mStartUnlock = true;
         }
         if (mStartUnlock)

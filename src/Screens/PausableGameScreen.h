@@ -2,8 +2,8 @@
 
 namespace Pondle
 {
-    /// What the platform shell asks of the gameplay screen when the application loses focus, to decide whether
-    /// the pause overlay goes over the level. The gameplay screen implements it.
+    /// What the platform shell asks of the gameplay screen: when the application loses focus, whether the pause
+    /// overlay goes over the level; for a script, whether the level is playable. The gameplay screen implements it.
     class PausableGameScreen
     {
     public:
@@ -15,5 +15,7 @@ namespace Pondle
         virtual bool isPauseButtonEnabled() const = 0;
         /// Whether the level has been won or lost.
         virtual bool hasLevelEnded() const = 0;
+        /// Whether the level is loaded, ready and takes fingers.
+        virtual bool finishedLoading() const = 0;
     };
 }

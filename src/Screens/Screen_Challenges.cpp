@@ -40,7 +40,6 @@ namespace Pondle
         const char* const kRewardIconUnplayed = "/Pondle/Textures/vexo_ui_lev_icon_0_tolvary.png";
         const char* const kRewardIconPlayed = "/Pondle/Textures/vexo_ui_lev_icon_1_tolvary.png";
         const char* const kExtraLevel = "/Pondle/Levels/mining_lazer";
-        const char* const kExtraLevelAchievement = "ACH_MINING_LASER";
         const char* const kTextFont = "normal";
         const char* const kButtonFont = "outlined";
 
@@ -470,8 +469,8 @@ namespace Pondle
         if (widgetId == kExtraLevelButton)
         {
             GameSettings::goPlayLevel(kExtraLevel, false, -1, false, false);
-            Kelvane::AchievementManager::getInstancePtr()->reportAchievement(kExtraLevelAchievement, ST_CHALLENGES,
-                                                                             100.0f, true);
+            Kelvane::AchievementManager::getInstancePtr()->reportAchievement(
+                PondleConstants::AchievementNames[PondleConstants::AN_MiningLaser], ST_CHALLENGES, 100.0f, true);
             return;
         }
         GameSettings::challenge2game = true;

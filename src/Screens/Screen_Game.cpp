@@ -286,11 +286,14 @@ namespace Pondle
     void Screen_Game::_loadLevelPart2(void* parameters)
     {
         const auto* loaded = static_cast<const World::LevelLoadedParameters*>(parameters);
-        if (loaded->result != World::LR_Loaded)
+        if (!_playable(loaded->result))
         {
             // A level that cannot be played goes back to where the player came from, with one line saying why.
-            Kelvane::Logger::printf(LOG_CHANNEL, Kelvane::Logger::ERROR, "level '%s' could not be loaded (%d)\n",
-                                    mLevelPath.c_str(), loaded->result);
+            Kelvane::Logger::printf(LOG_CHANNEL, Kelvane::Logger::ERROR,
+                                    "level '%s' could not be loaded (result %d, level file %s, %s)\n",
+                                    mLevelPath.c_str(), loaded->result,
+                                    mWorld->levelFileReadable() ? "read" : "unreadable",
+                                    mWorld->hasGoal() ? "a goal" : "no goal");
             Kelvane::PropertyList alert;
             alert.setValueForKey("Header", Kelvane::Property("WHOOPS"));
             alert.setValueForKey("Body", Kelvane::Property("ERROR_LEVEL_LOAD"));
@@ -323,6 +326,14 @@ namespace Pondle
                     new Kelvane::Action_Callback(
                         Kelvane::CreateMemberCallbackPtr(*this, &Screen_Game::_onSetPortalPositions), nullptr));
         }
+    }
+
+    bool Screen_Game::_playable(int loadResult) const
+    {
+        if (loadResult != World::LR_Loaded || !mWorld->levelFileReadable())
+            return false;
+        // The sandbox's live level has nothing to win, and a level tried out of the editor may not have its goal yet.
+        return mWorld->hasGoal() || mSandbox || mCameFromEditor;
     }
 
     void Screen_Game::_onHintsLoaded(void*)
@@ -515,6 +526,12 @@ namespace Pondle
     }
 
     bool Screen_Game::finishedLoading() const { return mWorldLoaded && mReady && mTouchAllowed; }
+
+    bool Screen_Game::isPauseButtonEnabled() const
+    {
+        const Kelvane::Widget* pause = _widget(W_PAUSE);
+        return pause && pause->mEnabled;
+    }
 
     bool Screen_Game::isBonusLevel() const { return mWorld && mWorld->mIsBonusLevel; }
 

@@ -10,6 +10,7 @@
 #include <Kelvane/Core/Vector2.h>
 #include <Kelvane/Utilities/MessageReceiver.h>
 #include <Pondle/Screens/GameWorldServices.h>
+#include <Pondle/Screens/PausableGameScreen.h>
 #include <Pondle/Screens/RWScreen.h>
 
 namespace Kelvane
@@ -40,7 +41,7 @@ namespace Pondle
     /// turns the fingers on its full-screen finger catcher into world input, decides when the level is won or
     /// lost, writes the visit's progress into the save database and decides the achievements of play. Main
     /// thread, except loadPropertyList and enter when the screen is entered on the engine's loading thread.
-    class Screen_Game : public RWScreen, public Kelvane::MessageReceiver
+    class Screen_Game : public RWScreen, public Kelvane::MessageReceiver, public PausableGameScreen
     {
     public:
         // Widget ids of "SN_Game.xml".
@@ -137,7 +138,11 @@ namespace Pondle
         /// growing by 1.5 x dt, its post-update. Returns the number of fixed steps; dt in seconds.
         int updateWorld(float dt);
         /// World loaded, ready and touches allowed.
-        bool finishedLoading() const;
+        bool finishedLoading() const override;
+        /// Not entered with "JustWatching".
+        bool isInPlayingMode() const override { return mPlaying != 0; }
+        bool isPauseButtonEnabled() const override;
+        bool hasLevelEnded() const override { return mGameEnded; }
         bool isBonusLevel() const;
         bool isGamePreset(int preset) const;
         FluidSimulation* getFluidSimulation();
@@ -227,6 +232,9 @@ namespace Pondle
         // ---- load chain ----
         virtual void _loadCharacter() {}
         virtual void _loadLevelPart2(void* parameters);
+        /// Whether the level the world loaded with `loadResult` can be played: its grid image and level file read,
+        /// and it has a goal.
+        bool _playable(int loadResult) const;
         virtual void _finalLoadStep();
         void _finishedLoadingWidgets(void* result);
         void _onHintsLoaded(void* unused);

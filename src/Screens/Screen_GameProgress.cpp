@@ -123,7 +123,7 @@ namespace Pondle
         const std::string stamp = SaveKeys::getEventString(PDE_SpeedDemon_TimeStamp, "-1");
         const long started = stamp.empty() ? -1 : std::atol(stamp.c_str());
         if (static_cast<long>(std::time(nullptr)) - started < SPEED_RUN_SECONDS)
-            report("ACH_SPEED_DEMON", ST_GAME);
+            report(AchievementNames[AN_SpeedDemon], ST_GAME);
     }
 
     void Screen_Game::_gameLost()
@@ -217,7 +217,7 @@ namespace Pondle
         _sendLevelAction("success", std::to_string(mStars), GameSettings::currentLevelIndex);
         const int overflow = mServices->gameState(*mWorld).goalOverflow;
         if (overflow == 0)
-            report("ACH_VUDAD_WISE", ST_GAME);
+            report(AchievementNames[AN_VudadWise], ST_GAME);
         mLastResults = results;
         if (mCameFromEditor)
         {
@@ -435,10 +435,10 @@ namespace Pondle
         const int unfinished = DatabaseManager::numResults(SaveDatabaseKey, "Name", "LevelInfo",
                                                            "PackName = ? AND TimesFinished <= 0", packRows);
         if (unfinished == 0)
-            report("ACH_" + pack, ST_RESULTS_PORTAL);
+            report(packFinishedAchievement(pack), ST_RESULTS_PORTAL);
         const int stars = DatabaseManager::sumColAsInt(SaveDatabaseKey, "Stars", "LevelInfo", "PackName = ?", packRows);
         if (stars >= 3 * rows)
-            report("ACH_TRISTAR_" + pack, ST_RESULTS_PORTAL);
+            report(packStarsAchievement(pack), ST_RESULTS_PORTAL);
     }
 
     void Screen_Game::_checkOneTimeAchievements(float playTime)
@@ -447,12 +447,15 @@ namespace Pondle
             GameSettings::currentLevelPackIndex == QUICKFINISH_ACHIEVEMENT_LEVEL_PACK_INDEX &&
             GameSettings::currentLevelIndex == QUICKFINISH_ACHIEVEMENT_LEVEL_INDEX &&
             playTime <= QUICKFINISH_ACHIEVEMENT_TIME)
-            report("ACH_QUICK_FINISH", ST_RESULTS_PORTAL);
+            report(AchievementNames[AN_QuickFinish], ST_RESULTS_PORTAL);
         const int found = DatabaseManager::numResults(SaveDatabaseKey, "ID", "CollectibleInfo", "Unlocked = 1");
         if (found > 9)
-            report("ACH_TREASURE_HUNTER", ST_RESULTS_PORTAL);
+            report(AchievementNames[AN_TreasureHunter], ST_RESULTS_PORTAL);
         if (found >= 1)
-            report("ACH_HOWD_THAT_GET_THERE", ST_RESULTS_PORTAL);
+            report(AchievementNames[AN_HowdThatGetThere], ST_RESULTS_PORTAL);
+        // A level of dirt whose last frame showed none of it: the player dug it all away.
+        if (mWorld && mWorld->mLevelHasDirt && !mWorld->mDirtDrawn)
+            report(AchievementNames[AN_Cleanliness], ST_RESULTS_PORTAL);
         if (!mCollectibleID.empty())
         {
             bool complete = false;
@@ -463,12 +466,12 @@ namespace Pondle
                                    SaveDatabaseKey, "ID", "CollectibleInfo", "GroupTitle = ? AND RowID = ? AND Unlocked = 1",
                                    {DatabaseValue(groups.getStringAtIndex(0)), DatabaseValue(rowId)}) == 3;
             if (complete)
-                report("ACH_BONUS_TIME", ST_RESULTS_PORTAL);
+                report(AchievementNames[AN_BonusTime], ST_RESULTS_PORTAL);
         }
         const int timesPlayed = DatabaseManager::sumColAsInt(SaveDatabaseKey, "TimesPlayed", "LevelInfo", "Name = ?",
                                                              {DatabaseValue(GameSettings::currentLevelName)});
         if (mConsecutiveRetries >= RETRY_ACHIEVEMENT_PRESSED_COUNT || timesPlayed >= RETRY_ACHIEVEMENT_PRESSED_COUNT)
-            report("ACH_NOT_A_QUITTER", ST_RESULTS_PORTAL);
+            report(AchievementNames[AN_NotAQuitter], ST_RESULTS_PORTAL);
         mConsecutiveRetries = 0;
     }
 
@@ -480,7 +483,7 @@ namespace Pondle
         {
             int reason;
             const char* achievement;
-        } counted[] = {{6, "ACH_ACID_WASH"}, {5, "ACH_VUDAD_U_DOING"}};
+        } counted[] = {{6, AchievementNames[AN_AcidWash]}, {5, AchievementNames[AN_VudadUDoing]}};
         const int reason = mServices->gameState(*mWorld).lossReason;
         for (const auto& entry : counted)
         {
@@ -499,7 +502,7 @@ namespace Pondle
     {
         if (!GameSettings::mPlaySandbox || !mWorld || !isGamePreset(2) || !mServices->objectTouched(*mWorld))
             return;
-        report("ACH_SANDBOX", ST_GAME);
+        report(AchievementNames[AN_Sandbox], ST_GAME);
         GameSettings::mPlaySandbox = false;
     }
 }

@@ -1,6 +1,7 @@
 #include <Pondle/Screens/Screen_Hub.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include <Kelvane/Containers/Callback.h>
@@ -67,22 +68,25 @@ namespace Pondle
         }
 
         /// A count as the player reads it: a whole number without its decimals ("12.0" from a TOTAL reads 12).
+        /// A value that is no whole number of a sane size stays as the statement gave it.
         std::string countText(const std::string& value)
         {
+            const double kLargestCount = 1e15;
             char* end = nullptr;
             const double number = std::strtod(value.c_str(), &end);
-            if (value.empty() || *end != '\0' || number != double(static_cast<long long>(number)))
+            if (value.empty() || *end != '\0' || !(std::fabs(number) <= kLargestCount) || number != std::trunc(number))
                 return value;
             return std::to_string(static_cast<long long>(number));
         }
 
-        /// The stored statement's first value as an int; -1 without a statement or a value.
+        /// The stored statement's first value as an int; -1 without a statement or a value, or for a value
+        /// below 0, which is no count.
         int storedCount(const std::string& statement)
         {
             int value = -1;
             if (statement.empty() || !StoredQuery::firstInt(PondleGame::SAVE_DATABASE_KEY, statement, value))
                 return -1;
-            return value;
+            return std::max(value, -1);
         }
     }
 

@@ -14,6 +14,7 @@
 #include <Kelvane/IO/DatabaseManager.h>
 #include <Kelvane/Text/TextManager.h>
 #include <Kelvane/Utilities/AchievementManager.h>
+#include <Pondle/Core/GameConstants.h>
 #include <Pondle/Core/MessageIds.h>
 #include <Pondle/Core/PondleGame.h>
 #include <Pondle/Screens/HubCalendar.h>
@@ -174,6 +175,7 @@ namespace Pondle
     {
         int count = 0;
         if (HubQueries::playerEventValue(kDailyDose, count) && count == 3)
-            Kelvane::AchievementManager::getInstancePtr()->reportAchievement("ACH_DAILY_DOSE", -1, 100.0f, true);
+            Kelvane::AchievementManager::getInstancePtr()->reportAchievement(
+                PondleConstants::AchievementNames[PondleConstants::AN_DailyDose], -1, 100.0f, true);
     }
 }

@@ -7,7 +7,6 @@
 
 #include <Kelvane/Core/Logger.h>
 #include <Pondle/Core/GameSettings.h>
-#include <Pondle/Fluids/FluidSimulation.h>
 #include <Pondle/Interactive/Generator.h>
 #include <Pondle/Interactive/ObjectAchievements.h>
 #include <Pondle/Interactive/Portal.h>
@@ -22,7 +21,6 @@ namespace Pondle
 
     namespace
     {
-        const char* const OUT_OF_FLUID_ACHIEVEMENT = "ACH_NOT_A_DROP";
         const int OUT_OF_FLUID_ACHIEVEMENT_COUNT = 20;
     }
 
@@ -124,7 +122,7 @@ namespace Pondle
     bool GameState::_levelHasFluid() const
     {
         for (FluidType type : mAcceptableFluids)
-            if (_liveParticles(type) > 0 || mWorld->canProduce(type))
+            if (_fluidLeft(type) || mWorld->canProduce(type))
                 return true;
         return false;
     }
@@ -132,7 +130,7 @@ namespace Pondle
     void GameState::_outOfFluid()
     {
         if (!mOutOfFluidCounted)
-            ObjectAchievements::advance(OUT_OF_FLUID_ACHIEVEMENT, OUT_OF_FLUID_ACHIEVEMENT_COUNT);
+            ObjectAchievements::advance(AchievementNames[AN_NotADrop], OUT_OF_FLUID_ACHIEVEMENT_COUNT);
         mLost = true;
         mResultCode = RC_OutOfFluid;
         mOutOfFluidCounted = true;
@@ -171,9 +169,9 @@ namespace Pondle
         mLost = false;
     }
 
-    int GameState::_liveParticles(int fluid) const
+    bool GameState::_fluidLeft(int fluid) const
     {
-        return mFluidSimulation ? mFluidSimulation->getParticlesForFluid(fluid).mCount : 0;
+        return mWorld && mFluidSimulation && mWorld->hasFluidInLevel(fluid);
     }
 
     bool GameState::isGameWon()
@@ -221,7 +219,7 @@ namespace Pondle
         if ((mRequiredSeeds >= 0 && mFilledSeeds != mRequiredSeeds) || _forbiddenUsed() || (mNoMakeIce && mMadeIce))
             return false;
         for (FluidType fluid : mLoseFluids)
-            if (_liveParticles(fluid) > 0)
+            if (_fluidLeft(fluid))
                 return false;
         const bool ok = (mMaxTouches < 0 || mTouchCount <= mMaxTouches) && !(mNoSteamTouchIce && mSteamTouchedIce);
         if (!mWaitForWin)

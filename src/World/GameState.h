@@ -62,7 +62,7 @@ namespace Pondle
         /// Seconds a bonus level waits after its end before requirement verdicts.
         static constexpr float BONUS_WIN_WAIT = 2.0f;
 
-        /// Rules for `world` (not owned), reading particle counts from its fluid simulation.
+        /// Rules for `world` (not owned), which tells what fluid the level holds and can still get.
         explicit GameState(World* world);
 
         /// Clears the verdict and its timers and counters for a new level; requirements and play counters stay.
@@ -153,7 +153,8 @@ namespace Pondle
         bool _requirementsFailed() const;
         bool _verdictWaits() const;
         bool _forbiddenUsed() const;
-        int _liveParticles(int fluid) const;
+        /// Whether fluid of the type is still in the level (World::hasFluidInLevel).
+        bool _fluidLeft(int fluid) const;
         int _countSecondary(int fluid, bool SecondaryGoal::*flag) const;
     };
 }

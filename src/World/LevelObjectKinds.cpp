@@ -55,6 +55,10 @@ namespace Pondle
             {
                 return new Spout(position, angle, scale, world.getFluidSimulation());
             }
+            bool canStillGive(const InteractiveObject& object, int fluid) const override
+            {
+                return static_cast<const Spout&>(object).canStillEmit(fluid);
+            }
             void connect(World& world, InteractiveObject& object) const override
             {
                 static_cast<Spout&>(object).setStateChangeCallback(
@@ -151,6 +155,20 @@ namespace Pondle
                 static_cast<WindGenerator&>(object).mConnectedFan = &static_cast<WindGenerator&>(partner);
                 static_cast<WindGenerator&>(partner).mConnectedVacuum = &static_cast<WindGenerator&>(object);
             }
+            bool canStillGive(const InteractiveObject& object, int fluid) const override
+            {
+                return static_cast<const WindGenerator&>(object).willHandBack(fluid);
+            }
+        };
+
+        // A generator with a spawn point gives back what it accepted.
+        class GeneratorKind : public PlainKind<Generator>
+        {
+        public:
+            bool canStillGive(const InteractiveObject& object, int fluid) const override
+            {
+                return static_cast<const Generator&>(object).holdsFluid(fluid);
+            }
         };
 
         class ToadstoolKind : public LevelObjectKind
@@ -187,7 +205,7 @@ namespace Pondle
                 {IT_Base, std::make_shared<BaseKind>()},
                 {IT_Collectible, std::make_shared<CollectibleKind>()},
                 {IT_Door, std::make_shared<PlainKind<Door>>()},
-                {IT_Generator, std::make_shared<PlainKind<Generator>>()},
+                {IT_Generator, std::make_shared<GeneratorKind>()},
                 {IT_Portal, std::make_shared<PlainKind<Portal>>()},
                 {IT_Spout, std::make_shared<SpoutKind>()},
                 {IT_Star, std::make_shared<StarSeedKind>()},
@@ -233,6 +251,11 @@ namespace Pondle
     void LevelObjectKind::setAttractionField(InteractiveObject&, InteractiveObject*) const {}
 
     void LevelObjectKind::linkFan(InteractiveObject&, InteractiveObject&) const {}
+
+    bool LevelObjectKind::canStillGive(const InteractiveObject&, int) const
+    {
+        return false;
+    }
 
     std::shared_ptr<const LevelObjectKind> LevelObjectKinds::set(int type, std::shared_ptr<const LevelObjectKind> kind)
     {

@@ -54,6 +54,8 @@ namespace Pondle
         virtual void setAttractionField(InteractiveObject& vacuum, InteractiveObject* field) const;
         /// Pairs `object` with `partner` ("ConnectedFan"), both ways; nothing in the base.
         virtual void linkFan(InteractiveObject& object, InteractiveObject& partner) const;
+        /// Whether the object can still put `fluid` (0 .. 4) into the level; false in the base.
+        virtual bool canStillGive(const InteractiveObject& object, int fluid) const;
     };
 
     /// The kinds by type number; every class of the game's level objects is registered from the start.

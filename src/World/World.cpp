@@ -215,14 +215,6 @@ namespace Pondle
         }
     }
 
-    bool World::canProduce(int fluid) const
-    {
-        for (int f = 0; f < FT_Count; ++f)
-            if ((fluid < 0 || fluid == f) && (mTouchSpoutFluids[f] || mInfiniteSpoutFluids[f]))
-                return true;
-        return false;
-    }
-
     void World::checkOneTimeAchievements()
     {
         const int RESULTS_PORTAL_SCREEN = 531;
@@ -230,8 +222,8 @@ namespace Pondle
             GameSettings::currentLevelPackIndex != SINGLECUT_ACHIEVEMENT_LEVEL_PACK_INDEX ||
             GameSettings::currentLevelIndex != SINGLECUT_ACHIEVEMENT_LEVEL_INDEX)
             return;
-        Kelvane::AchievementManager::getInstancePtr()->reportAchievement("ACH_CONFIDENCE", RESULTS_PORTAL_SCREEN,
-                                                                         100.0f, true);
+        Kelvane::AchievementManager::getInstancePtr()->reportAchievement(AchievementNames[AN_Confidence],
+                                                                         RESULTS_PORTAL_SCREEN, 100.0f, true);
         mOneStrokeAchievementReported = true;
     }
 

@@ -248,6 +248,10 @@ namespace Pondle
         void setLevelFileReader(Kelvane::SharedPtr<Kelvane::Callback> reader) { mLevelFileReader = reader; }
         /// True from the level-loaded callback of a successful load on.
         bool isLoaded() const { return mLoaded; }
+        /// Whether the level file read as a level; when it did not (missing or malformed) the level has no objects.
+        bool levelFileReadable() const { return mLevelFileReadable; }
+        /// Whether the loaded level has something to win: a portal, or clouds to merge under the bonus rules.
+        bool hasGoal() const;
 
         // ---- frame ----
 
@@ -287,9 +291,15 @@ namespace Pondle
         void addParticleToDeleteList(FluidParticle* particle);
         /// Removes the parked particles, last parked first.
         void deleteAllParticlesInDeleteList();
-        /// Whether fluid of the type (0 .. 4, -1 any) can still come into the level from the touch-spout and
-        /// infinite-spout flags.
+        /// Whether fluid of the type (0 .. 4, -1 any) can still come into the level: from a touch or infinite
+        /// spout, a spout still holding it that can deliver it, a generator or vacuum giving it back, a cloud
+        /// that can rain (water), or a toadstool that has water to turn (acid water).
         bool canProduce(int fluid) const;
+        /// Whether a particle of the fluid (0 .. 4) is in the level (isParticleInLevel).
+        bool hasFluidInLevel(int fluid) const;
+        /// Whether the particle counts as fluid of the level: live, not on its way out (deleted, burnt, held by
+        /// a vacuum) and inside the level's bounds, or above them for a fluid that falls back in.
+        bool isParticleInLevel(const FluidParticle& particle) const;
         /// Reports the one-stroke achievement when the level of its pack was dug in exactly one stroke; once a world.
         void checkOneTimeAchievements();
         /// Stops every world sound and every object's sounds.
@@ -856,6 +866,12 @@ namespace Pondle
     private:
         struct StripWalk; // one strips pass's arguments and progress (WorldStrips.cpp)
 
+        /// Whether an object of the level can still put the fluid (0 .. 4) into it (its kind's canStillGive).
+        bool _objectsCanGive(int fluid) const;
+        /// Whether a cloud of this step holds water rain can take.
+        bool _cloudCanRain() const;
+        bool _hasObjectOfType(int type) const;
+
         void _runStripPass(StripWalk& walk);
         /// Clears the used grid over a rectangle (both corners inclusive, clamped into it).
         void _clearUsedCells(const GridCell& min, const GridCell& max);
@@ -1033,6 +1049,7 @@ namespace Pondle
         bool mLoading = false;
         bool mLoaded = false;
         bool mLevelFileRead = false; ///< objects found in the level file have all been started
+        bool mLevelFileReadable = false;
         float mLoadingTime = 0.0f;
         std::string mGridImagePath;
         std::string mLevelFilePath;

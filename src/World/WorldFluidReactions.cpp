@@ -148,7 +148,8 @@ namespace Pondle
     {
         mAcidCloudSoundWanted = true;
         if (!GameSettings::currentLevelIsSandbox && mAcidKillCount == mAcidKillTarget)
-            Kelvane::AchievementManager::getInstancePtr()->reportAchievement("ACH_ACID_RAIN", -1, 100.0f, true);
+            Kelvane::AchievementManager::getInstancePtr()->reportAchievement(AchievementNames[AN_AcidRain], -1, 100.0f,
+                                                                             true);
     }
 
     void World::_fluidCollisionCallback_AcidVsCloud(void* behavior)

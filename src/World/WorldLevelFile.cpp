@@ -324,10 +324,10 @@ namespace Pondle
     {
         auto* read = static_cast<Kelvane::FileManager::ReadFileCallbackParameters*>(parameters);
         LevelFile file;
-        const bool readable = file.read(read->buffer, read->length, mLevelFilePath);
+        mLevelFileReadable = file.read(read->buffer, read->length, mLevelFilePath);
         delete[] read->buffer;
         read->buffer = nullptr;
-        if (!readable)
+        if (!mLevelFileReadable)
             file = LevelFile();
 
         mPendingLoads = 1; // the reading itself, until its end

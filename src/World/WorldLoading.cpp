@@ -107,6 +107,7 @@ namespace Pondle
         mLoadingTime = 0.0f;
         mPendingLoads = 0;
         mLevelFileRead = false;
+        mLevelFileReadable = false;
         createGridFromFile(gridImagePath);
     }
 

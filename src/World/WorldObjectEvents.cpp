@@ -43,7 +43,6 @@ namespace Pondle
         const int TARBO_GNOME = 2;
         const int SWITCH_SOUND_GROUP = 113;
         const float COLLECTIBLE_RING_TIME = 2.0f;
-        const char* const STARTLED_ACHIEVEMENT = "ACH_STARTLED";
         const int STARTLED_COUNT = 50;
 
         // The star seed's states the world answers.
@@ -197,7 +196,7 @@ namespace Pondle
                              true, 0.5f);
             }
         }
-        ObjectAchievements::advance(STARTLED_ACHIEVEMENT, STARTLED_COUNT);
+        ObjectAchievements::advance(AchievementNames[AN_Startled], STARTLED_COUNT);
         playGroup(storylineGroup(11, 14));
         Kelvane::DatabaseManager::incrementValue(SAVE_DATABASE, PlayerDataColumns[0], "EventValue", "EventName = ?",
                                                  {Kelvane::DatabaseValue(std::string("StarSeedsKilled"))});

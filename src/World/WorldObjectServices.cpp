@@ -1,5 +1,7 @@
 #include <Pondle/World/WorldObjectServices.h>
 
+#include <algorithm>
+
 #include <Pondle/World/World.h>
 #include <Pondle/World/WorldObjectRibbon.h>
 
@@ -13,6 +15,12 @@ namespace Pondle
     {
         IndexGrid<World::MaterialInfo>* grid = mWorld.getMaterialGrid();
         return grid ? mWorld.getMaterialForPosition(*grid, position) : PondleConstants::MT_Empty;
+    }
+
+    bool WorldObjectServices::isDiggable(int material)
+    {
+        const std::vector<int>& diggable = mWorld.mDiggableMaterials;
+        return std::find(diggable.begin(), diggable.end(), material) != diggable.end();
     }
 
     Vector2 WorldObjectServices::cellSize()

@@ -17,6 +17,8 @@ namespace Pondle
         FluidSimulation* fluidSimulation() override;
         /// MT_Empty before the grid image has been read.
         int materialAt(const Kelvane::Vector2& position) override;
+        /// The materials a dig stroke of this level removes.
+        bool isDiggable(int material) override;
         Kelvane::Vector2 cellSize() override;
         const std::vector<InteractiveObject*>& levelObjects() override;
         bool* spoutFluids(bool touchSpouts) override;

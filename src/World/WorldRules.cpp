@@ -1,17 +1,25 @@
-// The world's side of the level's rules: the requirement tokens that shape loading, and the bonus-level
-// queries (clouds merged or lost, par time, stars for a time).
+// The world's side of the level's rules: the requirement tokens that shape loading, what fluid the level still
+// holds and can still get, and the bonus-level queries (clouds merged or lost, par time, stars for a time).
 
 #include <Pondle/World/World.h>
+
+#include <algorithm>
 
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/Core/StringHelper.h>
 #include <Kelvane/IO/DatabaseIterator.h>
 #include <Pondle/Core/GameSettings.h>
+#include <Pondle/Fluids/FluidParticle.h>
+#include <Pondle/Fluids/FluidParticleSet.h>
+#include <Pondle/Fluids/FluidSimulation.h>
+#include <Pondle/Interactive/InteractiveObject.h>
+#include <Pondle/World/LevelObjectKinds.h>
 #include <Pondle/World/LevelRequirements.h>
 #include <Pondle/World/LevelSeams.h>
 
 namespace Pondle
 {
+    using Kelvane::Vector2;
     using namespace PondleConstants;
 
     namespace
@@ -34,6 +42,84 @@ namespace Pondle
                 Kelvane::Logger::printf("GVK", Kelvane::Logger::WARN,
                                         "level requirement 'allowedFluids' has no fluids; ignored\n");
         }
+    }
+
+    bool World::isParticleInLevel(const FluidParticle& particle) const
+    {
+        if (!particle.mAlive || particle.mPendingDelete || particle.mKilledByAcid)
+            return false;
+        const Vector2& p = particle.mPosition;
+        if (p.x < mLevelBounds.min.x || p.x > mLevelBounds.max.x || p.y < mLevelBounds.min.y)
+            return false;
+        // Above an open level a particle is left alone; only a fluid that falls comes back.
+        return p.y <= mLevelBounds.max.y || (mFluidSimulation && mFluidSimulation->sinks(particle.mFluidType));
+    }
+
+    bool World::hasFluidInLevel(int fluid) const
+    {
+        if (!mFluidSimulation)
+            return false;
+        const FluidParticleSet& set = mFluidSimulation->getParticlesForFluid(fluid);
+        for (int i = 0; i <= set.mHighestIndex && i < set.mCapacity; ++i)
+            if (isParticleInLevel(set.at(i)))
+                return true;
+        return false;
+    }
+
+    bool World::canProduce(int fluid) const
+    {
+        if (fluid < 0)
+        {
+            for (int f = 0; f < FT_Count; ++f)
+                if (canProduce(f))
+                    return true;
+            return false;
+        }
+        if (fluid >= FT_Count)
+            return false;
+        if (mTouchSpoutFluids[fluid] || mInfiniteSpoutFluids[fluid] || _objectsCanGive(fluid))
+            return true;
+        // Held cloud water falls as water when a finger rains from its cloud, and a vacuum's fan hands back the
+        // cloud water it swallowed with its clouds.
+        if (fluid == FT_Water)
+            return _cloudCanRain() || _objectsCanGive(FT_CloudWater);
+        // A toadstool turns water into acid water.
+        if (fluid == FT_AcidWater)
+            return _hasObjectOfType(IT_Toadstool) && (hasFluidInLevel(FT_Water) || canProduce(FT_Water));
+        return false;
+    }
+
+    bool World::_objectsCanGive(int fluid) const
+    {
+        for (const InteractiveObject* object : mObjects)
+        {
+            const LevelObjectKind* kind = LevelObjectKinds::find(object->mInteractiveType);
+            if (kind && kind->canStillGive(*object, fluid))
+                return true;
+        }
+        return false;
+    }
+
+    bool World::_cloudCanRain() const
+    {
+        for (int i = 0; i <= mCloudTracker.mHighestPool; ++i)
+        {
+            const Cloud& cloud = mCloudTracker.mPools[static_cast<size_t>(i)];
+            if (cloud.mActive && cloud.canRain())
+                return true;
+        }
+        return false;
+    }
+
+    bool World::_hasObjectOfType(int type) const
+    {
+        return std::any_of(mObjects.begin(), mObjects.end(),
+                           [type](const InteractiveObject* object) { return object->mInteractiveType == type; });
+    }
+
+    bool World::hasGoal() const
+    {
+        return !mPortals.empty() || (mFluidSimulation && mFluidSimulation->getParticlesForFluid(FT_Cloud).mCount > 0);
     }
 
     int World::getBonusTristarTimeReq()

@@ -194,8 +194,8 @@ namespace Pondle
                 return e.kind == TET_Down || e.kind == TET_Moved;
             });
             if (fingers >= 2)
-                Kelvane::AchievementManager::getInstancePtr()->reportAchievement("ACH_EFFICIENT_CUT", -1, 100.0f,
-                                                                                 true);
+                Kelvane::AchievementManager::getInstancePtr()->reportAchievement(AchievementNames[AN_EfficientCut], -1,
+                                                                                 100.0f, true);
         }
         return true;
     }

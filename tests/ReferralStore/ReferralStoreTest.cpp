@@ -175,6 +175,28 @@ namespace
         EXPECT_EQ(server.requests().size(), before);
     }
 
+    TEST_F(ReferralStoreServiceTest, TheCredentialGoesToTheConfiguredServiceAlone)
+    {
+        LoopbackHttpServer other;
+        other.setReply("/mobilenetwork/referralstore/v1/config", LoopbackHttpServer::Reply{200, "{}", {}, 0, false});
+        const std::string elsewhere = other.url("/mobilenetwork/referralstore/v1/config");
+        const std::string hostAndPort = "127.0.0.1:" + std::to_string(server.port());
+        // Another port of this machine, and the configured host and port written as a user before it.
+        const std::string services[] = {elsewhere, "http://" + hostAndPort + "@" + elsewhere.substr(7)};
+        for (const std::string& service : services)
+        {
+            const std::size_t before = other.requests().size();
+            auto delegate = std::make_shared<RecordingConfigDelegate>();
+            std::make_shared<ZVNReferralStoreConnectionManager>(settings)->fetchConfigDetailForUrl(service, "", "", delegate);
+            ASSERT_TRUE(MainThreadQueue::shared().drainUntil([&] { return !delegate->results.empty(); }, 10.0)) << service;
+            const std::vector<LoopbackHttpServer::Request> asked = other.requests();
+            ASSERT_EQ(asked.size(), before + 1) << service;
+            for (const auto& header : asked.back().headers)
+                EXPECT_EQ(header.second.find(settings.credentialSecret), std::string::npos) << service << " " << header.first;
+        }
+        EXPECT_TRUE(server.requests().empty()) << "the configured service was never asked";
+    }
+
     TEST_F(ReferralStoreServiceTest, TheStoreHandsItsConfigurationOverOnceAndKeepsThePageToItsHosts)
     {
         server.setReply("/mobilenetwork/referralstore/v1/config",

@@ -1,5 +1,9 @@
 #include "HostileFiles.h"
 
+#include <cstdlib>
+
+#include <plist/plist.h>
+
 namespace PondleTest
 {
     namespace
@@ -64,5 +68,25 @@ namespace PondleTest
         bytes += "loop";
         appendU32(bytes, 0);          // the record's size
         return bytes;
+    }
+
+    std::string binaryPropertyListOf(const std::string& xml)
+    {
+        plist_t root = nullptr;
+        plist_from_xml(xml.data(), static_cast<uint32_t>(xml.size()), &root);
+        if (root == nullptr)
+            return std::string();
+        char* bytes = nullptr;
+        uint32_t length = 0;
+        plist_to_bin(root, &bytes, &length);
+        plist_free(root);
+        const std::string binary = bytes ? std::string(bytes, length) : std::string();
+        free(bytes);
+        return binary;
+    }
+
+    std::string xmlPropertyList(const std::string& body)
+    {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\">" + body + "</plist>";
     }
 }

@@ -19,4 +19,10 @@ namespace PondleTest
     /// A 28-byte binary animation file (magic `magic`, version 1) claiming 0xFFFFFFFF animations whose only
     /// record, named "loop", gives its size as 0: smaller than its own name and size fields.
     std::string animationBinaryWithEmptyRecord(unsigned magic);
+
+    /// The property list written as `xml`, in the binary form as libplist writes it. The bytes C0 80 in a text
+    /// become U+0000 there, on which libplist's own string calls stop the program; "" when `xml` is no list.
+    std::string binaryPropertyListOf(const std::string& xml);
+    /// `body` (the XML of the list's items) inside a property list's frame.
+    std::string xmlPropertyList(const std::string& body);
 }

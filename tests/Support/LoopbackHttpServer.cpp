@@ -1,5 +1,6 @@
 #include "LoopbackHttpServer.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cctype>
 #include <chrono>
@@ -32,16 +33,18 @@ namespace PondleTest
             return text;
         }
 
-        void sendAll(int connection, const std::string& bytes)
+        // The bytes the peer took; fewer than `length` once it hung up.
+        std::size_t sendAll(int connection, const char* bytes, std::size_t length)
         {
             std::size_t sent = 0;
-            while (sent < bytes.size())
+            while (sent < length)
             {
-                const ssize_t n = ::send(connection, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+                const ssize_t n = ::send(connection, bytes + sent, length - sent, MSG_NOSIGNAL);
                 if (n <= 0)
-                    return;
+                    break;
                 sent += static_cast<std::size_t>(n);
             }
+            return sent;
         }
 
         // Reads one request: its head, then a body of the Content-Length it gives.
@@ -170,21 +173,34 @@ namespace PondleTest
         std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " " + reason(reply.status) + "\r\n";
         for (const auto& header : reply.headers)
             head += header.first + ": " + header.second + "\r\n";
-        if (!reply.omitLength)
+        if (!reply.omitLength && !reply.endless)
             head += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
         head += "Connection: close\r\n\r\n";
-        sendAll(connection, head);
-        // The body in pieces, so that a delay leaves a transfer running and a cancel can reach it.
-        const bool withBody = request.method != "HEAD" && reply.status != 304;
+        sendAll(connection, head.data(), head.size());
+        if (request.method != "HEAD" && reply.status != 304)
+            _sendBody(connection, reply);
+        ::shutdown(connection, SHUT_WR);
+        ::close(connection);
+    }
+
+    void LoopbackHttpServer::_sendBody(int connection, const Reply& reply)
+    {
+        // The body in pieces, so that a delay leaves a transfer running and a cancel can reach it; it stops
+        // when the client hangs up.
         const int pieces = reply.delayMilliseconds > 0 ? 10 : 1;
         const std::size_t pieceLength = reply.body.size() / static_cast<std::size_t>(pieces) + 1;
-        for (std::size_t sent = 0; withBody && sent < reply.body.size() && !mStopping; sent += pieceLength)
+        const std::size_t total = reply.body.empty() ? 0 : reply.endless ? kEndlessLimit : reply.body.size();
+        for (std::size_t sent = 0; sent < total && !mStopping;)
         {
             if (reply.delayMilliseconds > 0)
                 std::this_thread::sleep_for(std::chrono::milliseconds(reply.delayMilliseconds / pieces));
-            sendAll(connection, reply.body.substr(sent, pieceLength));
+            const std::size_t at = sent % reply.body.size();
+            const std::size_t length = std::min({pieceLength, total - sent, reply.body.size() - at});
+            const std::size_t taken = sendAll(connection, reply.body.data() + at, length);
+            mBodyBytesSent += taken;
+            sent += taken;
+            if (taken < length)
+                return;
         }
-        ::shutdown(connection, SHUT_WR);
-        ::close(connection);
     }
 }

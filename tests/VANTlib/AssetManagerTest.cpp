@@ -1,5 +1,6 @@
 #include <VANTlib/ZVOAssetManager.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -7,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "HostileFiles.h"
+#include "LogCapture.h"
 #include "LoopbackHttpServer.h"
 #include "TempDir.h"
 #include <VANTlib/MainThreadQueue.h>
@@ -31,6 +34,35 @@ namespace
     std::string listing(const std::string& entries)
     {
         return R"({"result": {"data": [)" + entries + "]}}";
+    }
+
+    // The process's peak resident memory since the last reset, in bytes.
+    std::size_t peakResidentBytes()
+    {
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);)
+        {
+            if (line.compare(0, 6, "VmHWM:") == 0)
+                return std::stoul(line.substr(6)) * 1024;
+        }
+        return 0;
+    }
+
+    // Sets the peak back to what is resident now.
+    bool resetPeakResident()
+    {
+        std::ofstream refs("/proc/self/clear_refs");
+        refs << "5";
+        refs.close();
+        return static_cast<bool>(refs);
+    }
+
+    std::vector<std::string> namesOf(const std::vector<ZVOAsset>& catalogue)
+    {
+        std::vector<std::string> names;
+        for (const ZVOAsset& asset : catalogue)
+            names.push_back(asset.assetName);
+        return names;
     }
 
     class AssetCatalogueTest : public ::testing::Test
@@ -134,5 +166,63 @@ namespace
         EXPECT_FALSE(restored.saveLocalAssetCatalogStateToFileAtPath(dir.file("no/such/folder/c.plist"), &error));
         EXPECT_EQ(error.code, 701);
         EXPECT_EQ(restored.currentLocalAssetCatalog().size(), 2u);
+    }
+
+    TEST_F(AssetCatalogueTest, AReplyWithoutEndFailsAtTheCataloguesBoundWithoutGrowingMemoryPastIt)
+    {
+        LoopbackHttpServer::Reply endless;
+        endless.body = std::string(64 << 10, ' ');
+        endless.endless = true;
+        server.setReply("/vant/api/listassets/Pondle", endless);
+        ASSERT_TRUE(resetPeakResident());
+        const std::size_t before = peakResidentBytes();
+        ASSERT_TRUE(manager->downloadAssetCatalogFromServerBuildAssetCatalog(true, &recorder));
+        ASSERT_TRUE(MainThreadQueue::shared().drainUntil([&] { return recorder.failed > 0; }, 30.0));
+        EXPECT_FALSE(manager->assetCatalogDownloaded());
+        EXPECT_LT(server.bodyBytesSent(), 48u << 20) << "16 MB taken, and what the sockets held";
+        // The reply's 16 MB and the buffers it grew through (kept a while by the sanitizer), against more than
+        // 512 MB had it taken the server's whole 256 MB.
+        EXPECT_LT(peakResidentBytes() - before, 128u << 20);
+    }
+
+    TEST_F(AssetCatalogueTest, SizesThatAreNoCountsOfBytesDropTheirEntry)
+    {
+        list(listing(R"({"asset": "huge", "assetVersion": "1", "fileName": "h.zip", "fileSize": 1e30},
+                        {"asset": "past", "assetVersion": "1", "fileName": "p.zip",
+                         "fileSizeUncompressed": 1.8446744073709552e19},
+                        {"asset": "negative", "assetVersion": "1", "fileName": "n.zip", "fileSize": -1e30},
+                        {"asset": "whole", "assetVersion": "1", "fileName": "w.zip", "fileSize": 150.0, "archive": true,
+                         "fileSizeUncompressed": 18446744073709551615})"),
+             true);
+        EXPECT_EQ(namesOf(manager->serverAssetCatalog()), (std::vector<std::string>{"negative", "whole"}));
+        EXPECT_EQ(manager->assetNamed("negative")->fileSizeCompressed, 0u);
+        EXPECT_EQ(manager->assetNamed("whole")->fileSizeCompressed, 150u);
+        EXPECT_EQ(manager->serverAssetCatalog()[1].fileSizeUncompressed, UINT64_MAX);
+        EXPECT_FALSE(manager->isSufficientFileSpaceForAssetNamed("whole")) << "the headroom does not wrap it round";
+    }
+
+    TEST_F(AssetCatalogueTest, ASavedCatalogueHoldingU0000IsRefusedAndSavedNamesNeverHoldIt)
+    {
+        const std::string entry = "<dict><key>assetName</key><string>pack\xC0\x80</string>"
+                                  "<key>fileName</key><string>p.zip</string></dict>";
+        dir.write("binary.plist",
+                  PondleTest::binaryPropertyListOf(PondleTest::xmlPropertyList("<array>" + entry + "</array>")));
+        dir.write("text.plist", PondleTest::xmlPropertyList("<array><dict><key>assetName</key><string>pack" +
+                                                            std::string(1, '\0') + "</string></dict></array>"));
+        for (const char* name : {"binary.plist", "text.plist"})
+        {
+            VANT::URLError error;
+            const std::string log = PondleTest::loggedDuring(
+                [&] { EXPECT_FALSE(manager->restoreLocalAssetCatalogStateFromFileAtPath(dir.file(name), &error)); });
+            EXPECT_EQ(error.code, 702) << name;
+            EXPECT_NE(log.find("refused"), std::string::npos) << log;
+        }
+        EXPECT_TRUE(manager->currentLocalAssetCatalog().empty());
+
+        manager->addAssetNamed("pack\xC0\x80", "p.zip", VANT::AssetTypeRequired);
+        ASSERT_TRUE(manager->saveLocalAssetCatalogStateToFileAtPath(dir.file("saved.plist")));
+        ZVOAssetManager restored(dir.path(), "Pondle", "en", "hd", "1.0", "ipad", "0768x1024");
+        ASSERT_TRUE(restored.restoreLocalAssetCatalogStateFromFileAtPath(dir.file("saved.plist")));
+        EXPECT_TRUE(restored.isAssetListedInCatalogNamed("pack\xEF\xBF\xBD\xEF\xBF\xBD"));
     }
 }

@@ -95,15 +95,22 @@ namespace
             VANT::ZVOAssetManager::setServerURLs(server.url("/vant/api/"), server.url("/vant/api/"));
             home = dir.path() + "/home";
             fs::create_directories(home);
-            manager.reset(new VANT::ZVOAssetManager(home, "Pondle", "en", "hd", "1.0", "ipad", "1536x2048"));
-            manager->setNetworkReachabilityMode(0);
-            manager->setMaxConcurrentDownloads(1);
+            renewManager();
         }
         ~DownloadPipelineTest() override
         {
             manager.reset();
             VANT::ZVONetworkReachability::setProbeStatusProvider(nullptr);
             VANT::ZVOAssetDownloader::setMaxUnpackedBytes(1ull << 30);
+        }
+
+        // A manager keeps the first listing of a name for its life: an update comes to the next one.
+        void renewManager()
+        {
+            manager.reset();
+            manager.reset(new VANT::ZVOAssetManager(home, "Pondle", "en", "hd", "1.0", "ipad", "1536x2048"));
+            manager->setNetworkReachabilityMode(0);
+            manager->setMaxConcurrentDownloads(1);
         }
 
         // Lists the asset `name` (version `version`, file name + ".zip") with the given catalogue facts, serves
@@ -164,9 +171,7 @@ namespace
         EXPECT_EQ(homeContents(), (std::vector<std::string>{"pack", "pack/b.txt", "pack/levels", "pack/levels/a.xml"}))
             << "the archive and its temporary folder are gone";
 
-        // A manager keeps the first listing of a name for its life: the update comes to the next one.
-        manager.reset(new VANT::ZVOAssetManager(home, "Pondle", "en", "hd", "1.0", "ipad", "1536x2048"));
-        manager->setNetworkReachabilityMode(0);
+        renewManager();
         const std::string update = zip({{"b.txt", "b2"}});
         fetch(update, "\"archive\": true, \"extractToSubdirectory\": true, \"fileSize\": " + std::to_string(update.size()),
               200, 0, "pack", "2");
@@ -194,6 +199,11 @@ namespace
             return PondleTest::readFileBytes(path);
         }();
         const std::string corrupt(good.size(), 'Z');
+        const std::string longName = zip({{std::string(1100, 'n'), "x"}});
+        // minizip writes names up to their first NUL, so the NUL is put in afterwards.
+        std::string nulName = zip({{"aXb.txt", "x"}});
+        for (std::size_t at = nulName.find("aXb.txt"); at != std::string::npos; at = nulName.find("aXb.txt", at))
+            nulName[at + 1] = '\0';
         auto size = [](const std::string& bytes) { return std::to_string(bytes.size()); };
         const struct
         {
@@ -203,7 +213,8 @@ namespace
             int status;
             int code;
         } cases[] = {
-            {"size mismatch", good, "\"archive\": true, \"fileSize\": 3", 200, 667},
+            {"a body past the listed size", good, "\"archive\": true, \"fileSize\": 3", 200, 63},
+            {"a body short of the listed size", good, "\"archive\": true, \"fileSize\": " + size(good + "x"), 200, 667},
             {"a 404 page", "not here", "\"archive\": true, \"fileSize\": " + size(good), 404, 667},
             {"a 404 of the right size", good, "\"archive\": true, \"fileSize\": " + size(good), 404, 668},
             {"wrong digest", good, "\"archive\": true, \"fileSize\": " + size(good) + ", \"sha256\": \"00\"", 200, 669},
@@ -211,6 +222,8 @@ namespace
             {"zip slip", slip, "\"archive\": true, \"fileSize\": " + size(slip), 200, 670},
             {"link entry", link, "\"archive\": true, \"fileSize\": " + size(link), 200, 670},
             {"zip bomb", bomb, "\"archive\": true, \"fileSize\": " + size(bomb), 200, 670},
+            {"an entry name of 1,100 bytes", longName, "\"archive\": true, \"fileSize\": " + size(longName), 200, 670},
+            {"a NUL in an entry name", nulName, "\"archive\": true, \"fileSize\": " + size(nulName), 200, 670},
         };
         VANT::ZVOAssetDownloader::setMaxUnpackedBytes(1 << 20);
         int number = 0;
@@ -245,5 +258,50 @@ namespace
         EXPECT_EQ(cancelled.heard().back(), "DownloadCancelledNotification");
         MainThreadQueue::shared().drainUntil([this] { return manager->pendingDownloads() == 0; }, 10.0);
         EXPECT_TRUE(homeContents().empty());
+    }
+
+    TEST_F(DownloadPipelineTest, AFailedOrCancelledUpdateOfASingleFileLeavesTheInstalledOneAsItWas)
+    {
+        const std::string installed = "level data, first version";
+        auto facts = [](const std::string& bytes, const std::string& digest) {
+            return "\"fileSize\": " + std::to_string(bytes.size()) + ", \"sha256\": \"" + digest + "\"";
+        };
+        fetch(installed, facts(installed, sha256Of(installed)), 200, 0, "levels", "1");
+        waitForEnd();
+        ASSERT_EQ(PondleTest::readFileBytes(home + "/levels.zip"), installed);
+
+        const std::string update = "level data, second version";
+        const struct
+        {
+            const char* what;
+            std::string bytes;
+            int status;
+            int delay;
+            int code; // 0: cancelled
+        } cases[] = {
+            {"a wrong digest", update, 200, 0, 669},
+            {"a body past the listed size", update + std::string(1 << 20, 'x'), 200, 0, 63},
+            {"an error page", update, 500, 0, 668},
+            {"a cancel", update, 200, 2000, 0},
+        };
+        int version = 1;
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.what);
+            renewManager();
+            DownloadNotices heard;
+            fetch(c.bytes, facts(update, c.code == 669 ? sha256Of("another file") : sha256Of(update)), c.status,
+                  c.delay, "levels", std::to_string(++version));
+            if (c.code == 0)
+            {
+                ASSERT_TRUE(MainThreadQueue::shared().drainUntil([&] { return heard.heard().size() == 1u; }, 10.0));
+                manager->stopAllDownloads();
+            }
+            ASSERT_TRUE(MainThreadQueue::shared().drainUntil([&] { return heard.ended(); }, 10.0));
+            MainThreadQueue::shared().drainUntil([this] { return manager->pendingDownloads() == 0; }, 10.0);
+            EXPECT_EQ(heard.errorCodes(), c.code ? std::vector<int>{c.code} : std::vector<int>());
+            EXPECT_EQ(homeContents(), std::vector<std::string>{"levels.zip"}) << "no partial download stays";
+            EXPECT_EQ(PondleTest::readFileBytes(home + "/levels.zip"), installed);
+        }
     }
 }

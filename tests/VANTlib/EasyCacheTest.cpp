@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "HostileFiles.h"
 #include "LogCapture.h"
 #include "TempDir.h"
 #include <VANTlib/MD5Text.h>
@@ -146,6 +147,26 @@ namespace
         EXPECT_NE(log.find("is not a stored response"), std::string::npos) << log;
         cache.removeAllCachedResponses();
         EXPECT_EQ(cache.currentDiskUsage(), 0u);
+    }
+
+    TEST_F(ResponseCacheTest, NoTextHoldingU0000ReachesTheDiskAndADiskEntryHoldingOneIsDropped)
+    {
+        CachedURLResponse odd = responseOf("odd");
+        odd.response.headers["X-Odd"] = "a\xC0\x80";
+        cache.storeCachedResponse(odd, requestFor("http://h/odd"));
+        cache.flushCacheToDisk();
+        std::shared_ptr<CachedURLResponse> back =
+            cache.responseFromDiskCacheForKey(EasyCache::keyForRequest(requestFor("http://h/odd")));
+        ASSERT_TRUE(back);
+        EXPECT_EQ(VANT::headerValue(back->response.headers, "X-Odd"), "a\xEF\xBF\xBD\xEF\xBF\xBD");
+
+        // An entry as libplist itself writes the bytes C0 80: its address reads back holding U+0000.
+        dir.write("store/" + EasyCache::keyForRequest(requestFor("http://h/poisoned")),
+                  PondleTest::binaryPropertyListOf(PondleTest::xmlPropertyList(
+                      "<dict><key>D</key><data>eA==</data><key>RU</key><string>http\xC0\x80</string></dict>")));
+        const std::string log = PondleTest::loggedDuring([&] { EXPECT_EQ(body("http://h/poisoned"), "<none>"); });
+        EXPECT_NE(log.find("refused"), std::string::npos) << log;
+        EXPECT_NE(log.find("is not a stored response"), std::string::npos) << log;
     }
 
     TEST_F(ResponseCacheTest, DiskEvictionTakesTheOldestFilesAndNeverMoreThanThereIs)

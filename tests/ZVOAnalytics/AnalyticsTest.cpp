@@ -10,6 +10,8 @@
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
+#include "HostileFiles.h"
+#include "LogCapture.h"
 #include "LoopbackHttpServer.h"
 #include "TempDir.h"
 #include <VANTlib/MainThreadQueue.h>
@@ -252,5 +254,41 @@ namespace
         for (std::size_t save = 0; save < ZVO::ZVOBacklogManager::kMaxFiles + 5; ++save)
             analytics->connection().saveQueue();
         EXPECT_LE(ZVO::ZVOBacklogManager(dir.path()).backlogFiles().size(), ZVO::ZVOBacklogManager::kMaxFiles);
+    }
+
+    TEST_F(AnalyticsClientTest, AReplyHoldingU0000IsNoAnswerAndTheEventStaysQueued)
+    {
+        std::string reply = kAccepted;
+        reply.replace(reply.find("<string>ok"), 10, "<string>ok\xC0\x80");
+        server.setReply("/kerlo/bi/v1", LoopbackHttpServer::Reply{
+                                            200, PondleTest::binaryPropertyListOf(reply), {}, 0, false});
+        ZVO::ZVOAnalytics* analytics = ZVO::ZVOAnalytics::initWithSettings(settings);
+        const std::string log = PondleTest::loggedDuring([&] {
+            analytics->logAnalyticsEvent("game_action", {{"what", "dig"}});
+            ASSERT_TRUE(drainUntilRequests(1));
+            settle();
+        });
+        EXPECT_EQ(analytics->connection().queuedCount(), 1u);
+        EXPECT_NE(log.find("refused"), std::string::npos) << log;
+    }
+
+    TEST(AnalyticsBacklog, AFileHoldingU0000IsDroppedAndSavedFieldsNeverHoldIt)
+    {
+        PondleTest::TempDir dir;
+        ZVO::ZVOBacklogManager files(dir.path());
+        // A file as libplist itself writes a field holding the bytes C0 80: the field reads back holding U+0000.
+        dir.write("analytics/2024/01/02/1.backlog",
+                  PondleTest::binaryPropertyListOf(PondleTest::xmlPropertyList(
+                      "<array><dict><key>tag</key><string>dig\xC0\x80</string></dict></array>")));
+        const std::string log = PondleTest::loggedDuring([&] { EXPECT_FALSE(files.restoreQueueFromBacklog()); });
+        EXPECT_TRUE(files.backlogFiles().empty()) << "the damaged file is removed";
+        EXPECT_NE(log.find("refused"), std::string::npos) << log;
+        EXPECT_FALSE(fs::exists(dir.file("analytics/2024"))) << "with its emptied folders";
+
+        ASSERT_TRUE(files.saveQueueToBacklog({{{"tag", "dig\xC0\x80"}, {"k\xC0\x80", "v"}}}));
+        const auto restored = files.restoreQueueFromBacklog();
+        ASSERT_TRUE(restored);
+        const std::string mended = "\xEF\xBF\xBD\xEF\xBF\xBD";
+        EXPECT_EQ(restored->second, (std::vector<ZVO::RequestFields>{{{"tag", "dig" + mended}, {"k" + mended, "v"}}}));
     }
 }

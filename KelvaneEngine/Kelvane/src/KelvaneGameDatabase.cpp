@@ -211,7 +211,7 @@ namespace Kelvane
 
         if (!pathExists(mUserDatabasePath))
         {
-            std::perror("ApplicationContext::updateDatabase() - previous database couldn't be deleted");
+            // A first start: there is no earlier copy, so nothing is wrong and nothing is said.
             copyDatabaseFromBundle(mBundleDatabasePath, mUserDatabasePath);
             return;
         }

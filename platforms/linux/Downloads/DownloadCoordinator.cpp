@@ -673,8 +673,6 @@ namespace Pondle
                 mVudad->finishDownload();
                 if (!cancelled)
                     sendMessage(kVudadFailed);
-                if (const VANT::ZVOAsset* entry = mVudad->entryOf(item))
-                    _deletePartialFile(*entry);
                 return;
             case KIND_VOICE:
                 mVoice->finishDownload();
@@ -683,8 +681,6 @@ namespace Pondle
                 return;
             case KIND_IAP:
                 sendMessage(cancelled ? MID_NotifyPackDownloadCancelled : MID_NotifyPackDownloadError);
-                if (const VANT::ZVOAsset* entry = mIap->entryOf(item))
-                    mIap->deletePartiallyDownloadedFileAtPath(mContentFolder, *entry);
                 mIap->stopAllDownloads();
                 return;
             case KIND_LOTW:
@@ -705,18 +701,17 @@ namespace Pondle
                 return;
             }
             default:
-                _mainEnded(_mainEntryOf(item), cancelled);
+                _mainEnded(cancelled);
                 return;
         }
     }
 
-    void DownloadCoordinator::_mainEnded(const VANT::ZVOAsset* entry, bool cancelled)
+    void DownloadCoordinator::_mainEnded(bool cancelled)
     {
+        // The downloader has removed what it had fetched of the file; an installed version stays.
         ++mReturnedDownloads;
         if (mReturnedDownloads == mTotalNumDownloads)
             sendMessage(kMainDownloadsEnded);
-        if (entry)
-            _deletePartialFile(*entry);
         if (!cancelled)
             _setEvent(PondleConstants::PDE_DateOfNextVANTCheck, 0);
         _setEvent(PondleConstants::PDE_VANTDownloadWasInterrupted, 1);
@@ -725,20 +720,6 @@ namespace Pondle
     }
 
     // ---- helpers ----
-
-    void DownloadCoordinator::_deletePartialFile(const VANT::ZVOAsset& entry)
-    {
-        // A file name is one path component: the catalogue refuses any other.
-        if (entry.assetFileName.empty() || entry.assetFileName.find('/') != std::string::npos)
-            return;
-        const std::string path = mContentFolder + "/" + entry.assetFileName;
-        Kelvane::Logger::printf(kLog, Kelvane::Logger::INFO, "[BriskoGameViewController] deletePartiallyDownloadedFileAtPath:%s\n",
-                                path.c_str());
-        std::error_code error;
-        if (std::filesystem::exists(path, error) && !std::filesystem::remove(path, error))
-            Kelvane::Logger::printf(kLog, Kelvane::Logger::ERROR, "Error deleting corrupted file %s: %s\n", path.c_str(),
-                                    error.message().c_str());
-    }
 
     bool DownloadCoordinator::isBusyIndicatorShown() const
     {

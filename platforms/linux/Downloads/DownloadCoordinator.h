@@ -124,10 +124,9 @@ namespace Pondle
         void _succeeded(const Kelvane::PropertyList& item);
         void _mainSucceeded(const Kelvane::PropertyList& item);
         void _failedOrCancelled(const Kelvane::PropertyList& item, const Kelvane::PropertyList& details, bool cancelled);
-        void _mainEnded(const VANT::ZVOAsset* entry, bool cancelled);
+        void _mainEnded(bool cancelled);
         void _sendMainProgress(double fraction);
         void _setBusyIndicator(bool shown);
-        void _deletePartialFile(const VANT::ZVOAsset& entry);
         void _setEvent(int event, std::int64_t value);
         bool _readEvent(int event, std::int64_t& value) const;
         void _downloadsMessage(int id);

@@ -140,15 +140,4 @@ namespace Pondle
         mTotalBytesDownloaded = 0;
         mNumBytesForDownload = 0;
     }
-
-    void IAPAssetManager::deletePartiallyDownloadedFileAtPath(const std::string& contentFolder, const VANT::ZVOAsset& entry)
-    {
-        // The entry's file name is one path component (the catalogue refuses others).
-        const std::string path = contentFolder + "/iapassets/" + entry.assetFileName;
-        Kelvane::Logger::printf(kLog, Kelvane::Logger::INFO, "%s deletePartiallyDownloadedFileAtPath:%s\n", kPrefix, path.c_str());
-        if (entry.assetFileName.empty())
-            return;
-        deleteFileAt(path, "[IAPAssetManager]Deleted corrupted file %s: %s\n",
-                     "[IAPAssetManager]Error deleting corrupted file %s: %s\n");
-    }
 }

@@ -42,8 +42,6 @@ namespace Pondle
         void saveVANTAssetCatalogToDisk(const std::string& contentFolder);
         /// Stops every download; no bytes counted or to come.
         void stopAllDownloads() override;
-        /// Deletes the partial file of `entry` in `contentFolder` / "iapassets".
-        void deletePartiallyDownloadedFileAtPath(const std::string& contentFolder, const VANT::ZVOAsset& entry);
 
         int totalBytesDownloaded() const { return mTotalBytesDownloaded; }
         void setTotalBytesDownloaded(int bytes) { mTotalBytesDownloaded = bytes; }

@@ -123,3 +123,24 @@ TEST(UTF8HelperTest, BoundaryCodePointsDecode)
         EXPECT_EQ(cp, c.cp);
     }
 }
+
+TEST(UTF8HelperTest, WellFormedReplacesEveryByteThatStartsNoSequence)
+{
+    struct Case
+    {
+        std::string text;
+        std::string mended;
+    };
+    const std::string replacement = "\xEF\xBF\xBD";
+    const Case cases[] = {
+        {"plain \xC3\xA9 \xF0\x9F\x92\xA7", "plain \xC3\xA9 \xF0\x9F\x92\xA7"},
+        {"a\xC0\x80" "b", "a" + replacement + replacement + "b"}, // an overlong U+0000
+        {"\xE0\x80\x80", replacement + replacement + replacement},
+        {"\xED\xA0\x80", replacement + replacement + replacement}, // a surrogate
+        {"end\xC3", "end" + replacement},                          // cut short
+        {"\x80\xFF", replacement + replacement},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UTF8Helper::wellFormed(c.text), c.mended) << c.text;
+}

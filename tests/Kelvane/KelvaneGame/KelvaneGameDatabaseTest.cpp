@@ -187,9 +187,7 @@ TEST_F(KelvaneGameDatabaseTest, StepCountsForCurrentNewerAndMissingCopies)
     EXPECT_EQ(mGame.getNumberOfDatabaseUpdateSteps(kKey), 1);
     testing::internal::CaptureStderr();
     mGame.updateDatabase(kKey);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find(
-                  "ApplicationContext::updateDatabase() - previous database couldn't be deleted"),
-              std::string::npos);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "a first start is nothing to report";
     EXPECT_EQ(PondleTest::readFileBytes(mUser), PondleTest::readFileBytes(mBundle));
     EXPECT_FALSE(std::filesystem::exists(mUser + ".tmp"));
     EXPECT_EQ(mGame.getNumberOfDatabaseUpdateSteps(kKey), 0);

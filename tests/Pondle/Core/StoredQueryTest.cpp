@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <vector>
 
@@ -112,4 +113,46 @@ TEST_F(StoredQueryTest, AStatementWithoutRowsIsNoResult)
     EXPECT_FALSE(StoredQuery::firstInt(SaveDatabaseKey, "SELECT ID FROM LevelInfo WHERE Name = 'none'", value));
     EXPECT_EQ(42, value);
     EXPECT_FALSE(StoredQuery::firstInt(SaveDatabaseKey + 1, "SELECT 1", value));
+}
+
+TEST_F(StoredQueryTest, AStatementPastItsBudgetOfStepsIsStoppedAndRefused)
+{
+    std::string joins = "SELECT COUNT(*) FROM LevelInfo a";
+    for (char table = 'b'; table <= 'h'; ++table)
+        joins += std::string(", LevelInfo ") + table;
+    std::string value = "untouched";
+    const auto start = std::chrono::steady_clock::now();
+    const std::string log =
+        PondleTest::loggedDuring([&] { EXPECT_FALSE(StoredQuery::firstValue(SaveDatabaseKey, joins, value)); });
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << "unbounded, it runs for minutes";
+    EXPECT_EQ("untouched", value);
+    EXPECT_NE(std::string::npos, log.find("stored statement refused: it runs past its budget of steps")) << log;
+
+    // The budget is the statement's own: the next one runs whole.
+    int count = -1;
+    EXPECT_TRUE(StoredQuery::firstInt(SaveDatabaseKey, "SELECT COUNT(*) FROM LevelInfo", count));
+    EXPECT_GT(count, 0);
+}
+
+TEST_F(StoredQueryTest, AnIntegerPastTheRangeOfAnIntIsRefused)
+{
+    const struct
+    {
+        const char* statement;
+        bool read;
+        int value;
+    } cases[] = {
+        {"SELECT 2147483647", true, 2147483647}, {"SELECT -2147483648", true, -2147483648},
+        {"SELECT 12.0", true, 12},               {"SELECT NULL", true, 0},
+        {"SELECT 2147483648", false, 42},        {"SELECT 1e30", false, 42},
+        {"SELECT -1e30", false, 42},             {"SELECT 1e999", false, 42},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.statement);
+        int value = 42;
+        PondleTest::loggedDuring(
+            [&] { EXPECT_EQ(StoredQuery::firstInt(SaveDatabaseKey, c.statement, value), c.read); });
+        EXPECT_EQ(value, c.value);
+    }
 }

@@ -312,6 +312,7 @@ namespace
         std::unique_ptr<WindGenerator> fan = generator({}, Vector2(-20.0f, 0.0f));
         std::unique_ptr<WindGenerator> vacuum = generator({{"WindGeneratorType", "vacuum"}}, Vector2(20.0f, 0.0f));
         vacuum->connectFan(fan.get());
+        EXPECT_FALSE(vacuum->willHandBack(-1)) << "nothing swallowed";
         std::vector<Pondle::FluidParticle*> clouds;
         for (int i = 0; i < 22; ++i)
         {
@@ -325,6 +326,14 @@ namespace
         vacuum->particleHasCollided(world.simulation, *water, 0, consumed);
         EXPECT_EQ(vacuum->swallowedClouds().size(), 22u);
         EXPECT_EQ(vacuum->swallowedCloudWater().size(), 1u);
+        // What the fan will hand back is fluid the level can still get, while the fan can.
+        EXPECT_TRUE(vacuum->willHandBack(PondleConstants::FT_Cloud));
+        EXPECT_TRUE(vacuum->willHandBack(PondleConstants::FT_CloudWater));
+        EXPECT_FALSE(vacuum->willHandBack(PondleConstants::FT_Water));
+        EXPECT_FALSE(fan->willHandBack(PondleConstants::FT_Cloud)) << "the fan holds nothing itself";
+        fan->mState = WindGenerator::WGS_Broken;
+        EXPECT_FALSE(vacuum->willHandBack(PondleConstants::FT_Cloud)) << "a broken fan hands nothing back";
+        fan->mState = WindGenerator::WGS_Working;
         EXPECT_TRUE(clouds[0]->mPendingDelete) << "frozen";
         EXPECT_TRUE(clouds[0]->mVacuumed) << "and spared the wind";
         EXPECT_EQ(clouds[0]->mPosition, Vector2(1000.0f, 1000.0f));
@@ -348,6 +357,7 @@ namespace
         EXPECT_GT(clouds[1]->mPosition.x, clouds[1]->mPreviousPosition.x) << "blown forward";
         run(*fan, 1.0f);
         EXPECT_TRUE(vacuum->swallowedClouds().empty());
+        EXPECT_FALSE(vacuum->willHandBack(-1)) << "all handed back";
         fan->update(STEP);
         EXPECT_FALSE(fan->getIsSpawningCloudsAtFan());
         EXPECT_TRUE(clouds[21]->mVacuumed);

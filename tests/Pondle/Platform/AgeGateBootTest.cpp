@@ -18,8 +18,8 @@
 #include <Pondle/Screens/ScreenLoader.h>
 #include <Pondle/Screens/ScreenSettings.h>
 #include <Pondle/Screens/ScreenTypes.h>
-#include <Pondle/Widgets/Widget_NumberSpinner.h>
 
+#include "AgeGateAnswer.h"
 #include "ContentFolder.h"
 #include "GLTestFixture.h"
 #include "ScreenManagerState.h"
@@ -84,13 +84,7 @@ TEST_F(AgeGateBootTest, AFirstStartAsksTheAgeStoresItAndGoesOnToTheHub)
     ASSERT_NE(gate->wheel(), nullptr);
     const int broadcastsBefore = mBroadcasts.count;
 
-    gate->wheel()->setSelection(13);
-    Kelvane::Widget::WidgetActionRet turned;
-    turned.valInt = gate->wheel()->getSelectedValue();
-    gate->handleEvent(21, turned, gate->wheel());
-    Kelvane::Widget::WidgetActionRet pressed;
-    pressed.valBool = true;
-    gate->handleEvent(23, pressed, nullptr);
+    PondleTest::answerAgeGate(*gate, 13);
 
     EXPECT_EQ(Pondle::SaveKeys::getEventValue(PondleConstants::PDE_EDOB, 0), 13);
     EXPECT_EQ(mBroadcasts.count, broadcastsBefore + 1);

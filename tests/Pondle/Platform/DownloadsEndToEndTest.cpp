@@ -259,8 +259,10 @@ TEST_F(DownloadsEndToEndTest, TheMainPackFetchesSmallDownloadsAtOnceAndAsksForLa
 
 TEST_F(DownloadsEndToEndTest, AFailedMainDownloadMakesTheNextCheckDueAndAFailedRequestFreesTheCheck)
 {
-    serve(Pondle::DownloadCoordinator::MAIN_APP_NAME, entry("main_bad", 100), {});
+    // An update of an installed single file that fails leaves the installed one in place.
+    serve(Pondle::DownloadCoordinator::MAIN_APP_NAME, entry("main_bad", 100, false), {});
     mServer.setReply("/vant/api//downloadasset/pqx-full/main_bad", LoopbackHttpServer::Reply{500, "no", {}, 0, false});
+    mLibrary.write("VANT/main_bad.zip", "the installed version");
     bootAndReport();
     Pondle::DownloadCoordinator& downloads = *mController->getDownloads();
     request(Pondle::MID_RequestSetupAssetManager);
@@ -281,7 +283,8 @@ TEST_F(DownloadsEndToEndTest, AFailedMainDownloadMakesTheNextCheckDueAndAFailedR
     EXPECT_EQ(Pondle::SaveKeys::getEventValue(PondleConstants::PDE_DateOfNextVANTCheck, -1), 0) << "due again at once";
     EXPECT_EQ(Pondle::SaveKeys::getEventValue(PondleConstants::PDE_VANTDownloadWasInterrupted, -1), 1);
     EXPECT_FALSE(downloads.isBusyIndicatorShown());
-    EXPECT_FALSE(std::filesystem::exists(mLibrary.file("VANT/main_bad.zip"))) << "the partial file is gone";
+    EXPECT_FALSE(std::filesystem::exists(mLibrary.file("VANT/main_bad.zip.part"))) << "the partial file is gone";
+    EXPECT_EQ(PondleTest::readFileBytes(mLibrary.file("VANT/main_bad.zip")), "the installed version");
 }
 
 TEST_F(DownloadsEndToEndTest, TheMainCheckIsDueBeforeItsDateOrAfterAnInterruptionOnASetClock)

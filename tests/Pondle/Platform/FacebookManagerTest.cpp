@@ -2,6 +2,8 @@
 // path and type, and how answers and failures come back.
 #include <Pondle/Platform/FacebookManager.h>
 
+#include <Pondle/Platform/Downloads/ShellAlerts.h>
+
 #include <gtest/gtest.h>
 
 #include "FakeSocialNetwork.h"
@@ -85,7 +87,13 @@ TEST_F(FacebookManagerTest, LoginAsksForThePhotosAndForAGivenListOnlyWithoutTheP
     client.error.description = "the network said no";
     tokens.held = true;
     delegate.calls.clear();
+    Pondle::ShellAlerts alerts;
+    manager->setAlerts(&alerts);
     const std::string log = PondleTest::loggedDuring([&] { manager->loginTryPermissions(nullptr); });
+    ASSERT_TRUE(alerts.isShowing()) << "the player is shown the error";
+    EXPECT_EQ(alerts.current().title, "Error");
+    EXPECT_EQ(alerts.current().message, "the network said no");
+    EXPECT_EQ(alerts.current().buttons, std::vector<std::string>{"OK"});
     EXPECT_FALSE(manager->IsLoggedIn());
     EXPECT_EQ(delegate.calls, std::vector<std::string>{"logoutSuccess"});
     EXPECT_FALSE(tokens.held) << "a closed session deletes the record";

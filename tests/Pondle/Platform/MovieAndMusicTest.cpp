@@ -62,6 +62,7 @@ namespace PondleTest
         bool isInPlayingMode() const override { return true; }
         bool isPauseButtonEnabled() const override { return true; }
         bool hasLevelEnded() const override { return false; }
+        bool finishedLoading() const override { return true; }
     };
 
     class OtherScreen : public Kelvane::GameScreen

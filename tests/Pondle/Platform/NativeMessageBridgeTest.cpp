@@ -6,8 +6,11 @@
 #include <fstream>
 #include <iterator>
 
+#include <GLES/gl.h>
 #include <nlohmann/json.hpp>
 
+#include <Kelvane/Graphics/GLDispatch.h>
+#include <Kelvane/Graphics/Textures/TextureDecoding.h>
 #include <Kelvane/Utilities/BroadcastManager.h>
 #include <Kelvane/Utilities/Message.h>
 #include <Kelvane/Utilities/MessageReceiver.h>
@@ -16,6 +19,7 @@
 #include <Pondle/Platform/Downloads/DownloadCoordinator.h>
 #include <Pondle/Platform/SocialRecord.h>
 #include <ReferralStore/lib/ZVNReferralStoreWebView.h>
+#include <VANTlib/FileBytes.h>
 
 #include "MessageLog.h"
 #include "ShellFixture.h"
@@ -274,6 +278,9 @@ TEST_F(NativeMessageBridgeTest, TheShareSheetPostsIntoTheSocialRecordAndClosesDo
     captured.setValueForKey("capture_screen", Kelvane::Property(1));
     Kelvane::PropertyList uncaptured = with("message", "again");
     uncaptured.setValueForKey("capture_screen", Kelvane::Property(0));
+    Kelvane::gl().Disable(GL_SCISSOR_TEST);
+    Kelvane::gl().ClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+    Kelvane::gl().Clear(GL_COLOR_BUFFER_BIT);
     EXPECT_FALSE(request(1066, captured));
     EXPECT_EQ(mRecorder->ids, std::vector<int>{1067}) << "the sheet closed done";
     EXPECT_FALSE(request(1066, uncaptured));
@@ -289,14 +296,34 @@ TEST_F(NativeMessageBridgeTest, TheShareSheetPostsIntoTheSocialRecordAndClosesDo
     std::ifstream file(mLibrary.file(Pondle::BriskoGameViewController::SOCIAL_RECORD_FILE));
     for (std::size_t i = 0; i < posts.size(); ++i)
     {
+        const Pondle::SocialNetworkClient::Parameters& parameters = posts[i].parameters;
         EXPECT_EQ(posts[i].service, Pondle::SocialRecord::MICROBLOG_SERVICE);
-        EXPECT_EQ(posts[i].parameters.at("status"), statuses[i].first);
-        EXPECT_EQ(posts[i].parameters.count("picture") ? posts[i].parameters.at("picture") : "", statuses[i].second);
+        EXPECT_EQ(parameters.at("status"), statuses[i].first);
+        EXPECT_EQ(parameters.count("pictureSize") ? parameters.at("pictureSize") : "", statuses[i].second);
+        EXPECT_EQ(parameters.count("picture"), statuses[i].second.empty() ? 0u : 1u);
         std::string line;
         ASSERT_TRUE(std::getline(file, line));
         const nlohmann::json entry = nlohmann::json::parse(line, nullptr, false);
         EXPECT_EQ(entry["parameters"].value("status", ""), statuses[i].first) << line;
+        EXPECT_EQ(entry["parameters"].value("picture", ""), parameters.count("picture") ? parameters.at("picture") : "");
     }
+
+    // The shared picture is the captured frame, a PNG beside the record.
+    const std::string name = posts[0].parameters.at("picture");
+    EXPECT_EQ(name.find('/'), std::string::npos);
+    std::string png;
+    ASSERT_TRUE(VANT::readFileBounded(mLibrary.file(name), 1u << 20, png)) << name;
+    int width = 0;
+    int height = 0;
+    const char* reason = nullptr;
+    unsigned char* decoded = Kelvane::decodeCommonImage(reinterpret_cast<const unsigned char*>(png.data()), png.size(),
+                                                        0, width, height, reason);
+    ASSERT_NE(decoded, nullptr) << reason;
+    ASSERT_EQ(std::make_pair(width, height), std::make_pair(320, 480));
+    const std::vector<unsigned char> picture(decoded, decoded + 320 * 480 * 4);
+    Kelvane::freeCommonImage(decoded);
+    EXPECT_EQ(std::vector<int>(picture.begin(), picture.begin() + 4), (std::vector<int>{255, 0, 255, 255}));
+    EXPECT_TRUE(picture == mController->getUIImageFromScreen()) << "the frame as it was shared";
 
     // Without a sheet the request is answered at once and nothing is posted.
     mController->twitterAvailable = false;

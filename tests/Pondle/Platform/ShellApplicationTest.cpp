@@ -1,8 +1,10 @@
-// The program's main loop, headless: a scripted run from start to its pictures, and the causes that stop a
-// start with one clear line.
+// The program's main loop, headless: a scripted run from start to its pictures, focus lost in a level, a script's
+// answer to an alert, and the causes that stop a start with one clear line.
 #include <Pondle/Platform/ShellApplication.h>
 
 #include <fstream>
+
+#include <Pondle/Platform/Downloads/ShellAlerts.h>
 
 #include "LogCapture.h"
 #include "ShellFixture.h"
@@ -19,6 +21,16 @@ namespace PondleTest
             options.bundleDir = std::filesystem::path(PONDLE_CONTENT_DIR).parent_path().string();
             options.dataDir = mLibrary.file("data");
             return options;
+        }
+
+        /// A first start's touches into level 1-1 (the file tests/CMakeLists.txt writes), then a "playable"
+        /// line and `inTheLevel`, whose frames count from the level's first playable refresh.
+        static std::string intoLevelOne(const std::string& inTheLevel)
+        {
+            std::ifstream file(PONDLE_INTO_LEVEL_ONE_SCRIPT);
+            const std::string touches((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+            EXPECT_FALSE(touches.empty()) << PONDLE_INTO_LEVEL_ONE_SCRIPT;
+            return touches + "303 playable\n" + inTheLevel;
         }
 
         /// Width and height from a PNG file's header; (0, 0) when it is not one.
@@ -97,4 +109,49 @@ TEST_F(ShellApplicationTest, MissingContentAnUnwritableFolderOrABadScriptStopThe
         EXPECT_NE(log.find(c.message), std::string::npos) << log;
         EXPECT_NE(log.find("FATAL"), std::string::npos) << log;
     }
+}
+
+TEST_F(ShellApplicationTest, FocusLostInALevelPutsUpThePauseOverlayWhichStaysUntilResume)
+{
+    Pondle::ShellOptions options = headlessOptions();
+    options.scriptPath = mLibrary.write("focus-script.txt", intoLevelOne("20 resign\n40 active\n"
+                                                                         "80 down 1 160 230\n82 up 1 160 230\n"
+                                                                         "140 quit\n"));
+    options.frames = 4000;
+    Pondle::ShellApplication application(options);
+    std::vector<bool> overlay; // by refresh of the level's play
+    application.setRefreshObserver([&](long long, Pondle::BriskoGameViewController&) {
+        if (application.getScriptCursor().markerLine() != 0 && !application.getScriptCursor().isWaitingForLevel())
+            // While focus is away the frame loop stands, so the overlay waits in the queue until it is back.
+            overlay.push_back(Kelvane::ScreenManager::isScreenInQueue(Pondle::ST_MENU_OVERLAY) ||
+                              Kelvane::ScreenManager::getScreenWithName(Pondle::ST_MENU_OVERLAY));
+    });
+    ASSERT_EQ(application.run(), Pondle::ShellApplication::EXIT_OK);
+    ASSERT_FALSE(application.getScriptCursor().isWaitingForLevel()) << "level 1-1 never became playable";
+    ASSERT_EQ(overlay.size(), 140u);
+    EXPECT_FALSE(overlay[19]) << "the level runs until focus goes";
+    EXPECT_TRUE(overlay[20]) << "losing focus pauses the level under its overlay";
+    EXPECT_TRUE(overlay[79]) << "regaining focus leaves the overlay up";
+    EXPECT_FALSE(overlay[139]) << "Resume takes it away";
+}
+
+TEST_F(ShellApplicationTest, AScriptLineAnswersThePlatformsAlert)
+{
+    Pondle::ShellOptions options = headlessOptions();
+    options.scriptPath = mLibrary.write("alert-script.txt", "20 alert 1\n21 alert 1\n30 quit\n");
+    options.verbose = true;
+    Pondle::ShellApplication application(options);
+    int pressed = -1;
+    application.setRefreshObserver([&](long long refresh, Pondle::BriskoGameViewController& controller) {
+        if (refresh != 10)
+            return;
+        Pondle::ShellAlerts::Alert alert;
+        alert.title = "HD_ASSETS";
+        alert.buttons = {"RATE_LATER", "DOWNLOAD"};
+        alert.answered = [&](int button) { pressed = button; };
+        controller.getAlerts().show(alert);
+    });
+    const std::string log = PondleTest::loggedDuring([&] { EXPECT_EQ(application.run(), 0); });
+    EXPECT_EQ(pressed, 1);
+    EXPECT_NE(log.find("script line 2: no alert with a button 1 on show"), std::string::npos) << log;
 }

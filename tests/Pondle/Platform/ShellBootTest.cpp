@@ -3,9 +3,11 @@
 #include <Pondle/Platform/BriskoGameViewController.h>
 
 #include <Kelvane/Containers/Callback.h>
+#include <Kelvane/Graphics/GraphicsGL.h>
 #include <Kelvane/Graphics/GUI/ScreenCoord.h>
 #include <Kelvane/IO/FileManager.h>
 
+#include "MemoryFileHandler.h"
 #include "ShellFixture.h"
 #include "ZipBuilder.h"
 #include <VANTlib/ZVONetworkReachability.h>
@@ -15,29 +17,38 @@ using Kelvane::ScreenManager;
 
 namespace PondleTest
 {
-    /// Notes the handler that found a file.
+    /// Notes the handler that found a file, and the name it found it under.
     struct HandlerReceiver
     {
         std::string handler = "none";
+        std::string name;
         void found(void* parameters)
         {
             auto* result = static_cast<Kelvane::FileManager::FileExistsCallbackParameters*>(parameters);
-            if (result->exists)
-                handler = result->handlerName;
+            if (!result->exists)
+                return;
+            handler = result->handlerName;
+            name = result->fullPath;
         }
     };
 
     class ShellBootTest : public ShellFixture
     {
     protected:
-        /// The name of the file handler that answers an existence check of `path`.
-        static std::string handlerFor(const std::string& path)
+        /// Who answers an existence check of `path` under `policy`.
+        static HandlerReceiver lookUp(const std::string& path, Kelvane::FileManager::PlatformPolicy policy)
         {
             HandlerReceiver receiver;
             Kelvane::FileManager::getInstancePtr()->fileExists(
                 path, Kelvane::CreateMemberCallbackPtr(receiver, &HandlerReceiver::found), Kelvane::PropertyList(),
-                Kelvane::FileManager::PP_ExactName);
-            return receiver.handler;
+                policy);
+            return receiver;
+        }
+
+        /// The name of the file handler that answers an existence check of `path`.
+        static std::string handlerFor(const std::string& path)
+        {
+            return lookUp(path, Kelvane::FileManager::PP_ExactName).handler;
         }
 
         /// Whether some pixel in the rows from `top` to `bottom` is bright (the caption's letters).
@@ -194,4 +205,23 @@ TEST_F(ShellBootTest, DeviceConstantsFollowTheModelTheIdiomAndTheScreenScale)
         EXPECT_EQ(controller.getAnimationFrameInterval(), c.frameInterval) << c.model;
         EXPECT_EQ(Pondle::GameSettings::TargetFramerate, c.frameInterval == 2 ? 0 : 60) << c.model;
     }
+}
+
+TEST_F(ShellBootTest, AHighDensityTabletReadsTheTaggedVariantsOfItsContent)
+{
+    // As in a new run, nothing has asked GL for its largest texture before the boot.
+    Kelvane::GraphicsGL::forgetDeviceMaxTexSize();
+    Pondle::DeviceProfile profile;
+    profile.hardwareModel = "iPad3,1";
+    profile.screenScale = 2.0f;
+    Pondle::DeviceHelpers::setProfile(profile);
+    PondleTest::MemoryFileHandler files;
+    files.add("/Pondle/Data/probe.txt", "plain");
+    files.add("/Pondle/Data/probe-TabHD.txt", "tablet, high density");
+    boot();
+    ASSERT_GE(Kelvane::GraphicsGL::getDeviceMaxTexSize(), 4096) << "the tablet tags need this much of GL";
+    EXPECT_EQ(Kelvane::FileManager::getInstancePtr()->getPlatformTags(),
+              (std::vector<std::string>{"-TabHD", "-Tab", "-HD", ""}));
+    EXPECT_EQ(lookUp("/Pondle/Data/probe.txt", Kelvane::FileManager::PP_PlatformSpecific).name,
+              "/Pondle/Data/probe-TabHD.txt");
 }

@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include <Pondle/Platform/ScriptCursor.h>
 #include <Pondle/Platform/ShellScript.h>
 
 #include <gtest/gtest.h>
@@ -97,11 +98,16 @@ TEST(ShellScriptTest, EventsAreReadByRefreshWithTheirFingersPositionsAndAccelera
                              "\n"
                              "12 up 1 162 251\n"
                              "12 accel 0.5 -1 0\n"
-                             "20 resign\n20 background\n30 foreground\n30 active\n31 back\n32 memory\n40 quit\n",
+                             "20 resign\n20 background\n30 foreground\n30 active\n31 back\n32 memory\n40 quit\n"
+                             "41 alert 1\n42 playable\n0 back\n",
                              error))
         << error;
     const auto& events = script.getEvents();
-    ASSERT_EQ(events.size(), 11u);
+    ASSERT_EQ(events.size(), 14u);
+    EXPECT_EQ(events[11].kind, Pondle::ScriptEvent::AnswerAlert);
+    EXPECT_EQ(events[11].button, 1);
+    EXPECT_EQ(events[12].kind, Pondle::ScriptEvent::WaitForPlayableLevel);
+    EXPECT_EQ(events[13].frame, 0) << "counted from the level's first playable refresh";
     EXPECT_EQ(events[0].frame, 10);
     EXPECT_EQ(events[0].kind, Pondle::ScriptEvent::TouchDown);
     EXPECT_EQ(events[0].touchId, 1);
@@ -133,6 +139,10 @@ TEST(ShellScriptTest, ABadLineFailsTheWholeScriptNamingTheLine)
         {"-1 back\n", "line 1"},
         {"x back\n", "line 1"},
         {"1 back now\n", "line 1"},
+        {"1 alert\n", "line 1"},
+        {"1 alert 10\n", "line 1"},
+        {"5 playable\n0 back\n9 back\n8 back\n", "line 4"},
+        {"5 back\n4 playable\n", "line 2"},
     };
     for (const auto& c : bad)
     {
@@ -150,4 +160,74 @@ TEST(ShellScriptTest, ABadLineFailsTheWholeScriptNamingTheLine)
         tooMany += "1 back\n";
     EXPECT_FALSE(huge.parse(tooMany, error));
     EXPECT_FALSE(huge.load("/nonexistent/script.txt", error));
+}
+
+namespace
+{
+    /// The refresh each event of `text` is handed out at, over `refreshes` refreshes, with a level playable at
+    /// the refreshes `playable` names; -1 for an event never handed out.
+    std::vector<long long> handedOut(const std::string& text, long long refreshes,
+                                     const std::function<bool(long long)>& playable)
+    {
+        Pondle::ShellScript script;
+        std::string error;
+        EXPECT_TRUE(script.parse(text, error)) << error;
+        Pondle::ScriptCursor cursor(script);
+        std::vector<long long> at;
+        for (long long refresh = 0; refresh < refreshes; ++refresh)
+            while (cursor.next(refresh, [&] { return playable(refresh); }))
+                at.push_back(refresh);
+        return at;
+    }
+}
+
+TEST(ScriptCursorTest, LinesAfterAPlayableLineCountFromTheLevelsFirstPlayableRefresh)
+{
+    const std::string text = "2 back\n3 playable\n0 back\n10 back\n";
+    // However long the level takes to load, the lines after the marker meet it at the same refresh of its play.
+    for (long long loaded : {4, 9, 40})
+    {
+        const auto at = handedOut(text, 100, [&](long long refresh) { return refresh >= loaded; });
+        EXPECT_EQ(at, (std::vector<long long>{2, loaded, loaded + 10})) << "loaded at " << loaded;
+    }
+    // A level already playable at the marker is not the one it waits for: the next one is (a retry, the next level).
+    const auto next = handedOut(text, 100, [](long long refresh) { return refresh < 20 || refresh >= 30; });
+    EXPECT_EQ(next, (std::vector<long long>{2, 30, 40}));
+    // Without a level the script waits to the end.
+    EXPECT_EQ(handedOut(text, 100, [](long long) { return false; }), std::vector<long long>{2});
+    // Scripts without the marker count from the program's first refresh, as they always did.
+    EXPECT_EQ(handedOut("0 back\n5 back\n5 back\n", 10, [](long long) { return true; }),
+              (std::vector<long long>{0, 5, 5}));
+}
+
+TEST(ScriptCursorTest, AnEventThatMakesALevelPlayableComesBeforeTheMarkerLooks)
+{
+    Pondle::ShellScript script;
+    std::string error;
+    ASSERT_TRUE(script.parse("5 up 1 10 10\n5 playable\n2 quit\n", error)) << error;
+    Pondle::ScriptCursor cursor(script);
+    bool levelUp = true;
+    int asked = 0;
+    const auto playable = [&] {
+        ++asked;
+        return levelUp;
+    };
+    for (long long refresh = 0; refresh < 5; ++refresh)
+        EXPECT_EQ(cursor.next(refresh, playable), nullptr);
+    EXPECT_EQ(asked, 0) << "nothing asks before the marker";
+    const Pondle::ScriptEvent* tap = cursor.next(5, playable);
+    ASSERT_NE(tap, nullptr);
+    EXPECT_EQ(tap->kind, Pondle::ScriptEvent::TouchUp);
+    EXPECT_EQ(cursor.next(5, playable), nullptr);
+    EXPECT_TRUE(cursor.isWaitingForLevel());
+    EXPECT_EQ(cursor.markerLine(), 2);
+    levelUp = false; // the tap left the level
+    EXPECT_EQ(cursor.next(6, playable), nullptr);
+    levelUp = true;
+    EXPECT_EQ(cursor.next(7, playable), nullptr);
+    EXPECT_EQ(cursor.origin(), 7);
+    const Pondle::ScriptEvent* quit = cursor.next(9, playable);
+    ASSERT_NE(quit, nullptr);
+    EXPECT_EQ(quit->kind, Pondle::ScriptEvent::Terminate);
+    EXPECT_EQ(quit->line, 3);
 }

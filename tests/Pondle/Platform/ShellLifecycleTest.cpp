@@ -26,8 +26,10 @@ namespace PondleTest
         bool isInPlayingMode() const override { return playing; }
         bool isPauseButtonEnabled() const override { return pauseEnabled; }
         bool hasLevelEnded() const override { return ended; }
+        bool finishedLoading() const override { return loaded; }
 
         bool playing = true;
+        bool loaded = true;
         bool pauseEnabled = true;
         bool ended = false;
     };
@@ -173,6 +175,47 @@ TEST_F(ShellLifecycleTest, NoPauseOverlayWithoutARunningLevelOrOverTheScreensTha
         controller.suspended();
         EXPECT_EQ(queuedPauseOverlays(), c.expected) << c.topScreen << " " << c.change;
         controller.backFromSuspension();
+        ScreenManager::mLoadingOverlay = nullptr;
+    }
+}
+
+TEST_F(ShellLifecycleTest, ALevelIsPlayableOnlyOnTopLoadedPlayedAndRunning)
+{
+    Pondle::BriskoGameViewController& controller = makeController(services());
+    PondleTest::PlainScreen loadingOverlay(Pondle::ST_LOADING_OVERLAY);
+    enum Change
+    {
+        NONE,
+        LOADING,
+        WATCHING,
+        ENDED,
+        UNDER_RESULTS,
+        COVERED,
+        LOADING_OVERLAY,
+        QUEUED
+    };
+    const struct
+    {
+        Change change;
+        bool playable;
+    } cases[] = {{NONE, true},  {UNDER_RESULTS, true}, {LOADING, false},         {WATCHING, false},
+                 {ENDED, false}, {COVERED, false},     {LOADING_OVERLAY, false}, {QUEUED, false}};
+    for (const auto& c : cases)
+    {
+        PondleTest::resetScreenManagerState();
+        Pondle::ScreenLoader::registerWithScreenManager();
+        auto* level = new PondleTest::LevelProbeScreen();
+        level->loaded = c.change != LOADING;
+        level->playing = c.change != WATCHING;
+        level->ended = c.change == ENDED;
+        ScreenManager::mScreenStack.push_back(level);
+        if (c.change == UNDER_RESULTS || c.change == COVERED)
+            ScreenManager::mScreenStack.push_back(new PondleTest::PlainScreen(
+                c.change == COVERED ? Pondle::ST_MENU_OVERLAY : Pondle::ST_RESULTS_PORTAL));
+        ScreenManager::mLoadingOverlay = c.change == LOADING_OVERLAY ? &loadingOverlay : nullptr;
+        if (c.change == QUEUED)
+            ScreenManager::pushScreen(Pondle::ST_MENU_OVERLAY);
+        EXPECT_EQ(controller.isLevelPlayable(), c.playable) << c.change;
         ScreenManager::mLoadingOverlay = nullptr;
     }
 }

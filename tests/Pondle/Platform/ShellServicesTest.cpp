@@ -16,11 +16,13 @@
 #include <Pondle/Core/SaveKeys.h>
 #include <Pondle/Screens/ScreenSettings.h>
 #include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Platform/Downloads/ShellAlerts.h>
 #include <Pondle/Platform/FacebookManager.h>
 #include <Pondle/Platform/ShellOptions.h>
 #include <VANTlib/FileBytes.h>
 #include <VANTlib/MainThreadQueue.h>
 
+#include "AgeGateAnswer.h"
 #include "LogCapture.h"
 #include "LoopbackHttpServer.h"
 #include "ShellFixture.h"
@@ -94,9 +96,11 @@ TEST_F(ShellServicesTest, EpisodeSelectOpensThePackSelectAtThePackAndIgnoresWhat
     mController->handleURL("pondleway://episodeselect?LP_LOTW");
     EXPECT_TRUE(ScreenManager::mPrepList.empty()) << "the weekly pack is the hub's business";
 
-    mController->handleURL("pondleway://episodeselect?LP_ORSOLO");
+    // The command held at the gate is carried out at the first frame without it, once.
     ASSERT_TRUE(refreshUntilTop(Pondle::ST_WORLD_SELECT_V2));
     EXPECT_EQ(ScreenManager::mScreenStack.size(), 1u) << "the stack was replaced";
+    refreshOnce();
+    EXPECT_TRUE(ScreenManager::mPrepList.empty());
 
     // With the hub up, in the US, the command presses the hub's weekly-level button instead of doing nothing.
     Pondle::ScreenSettings::goMainMenu_v2(true);
@@ -135,6 +139,8 @@ TEST_F(ShellServicesTest, SaveImageFetchesOnlyWebAddressesOfTwoCharactersOrMoreW
     const std::vector<std::string> photos = photosAfterWaiting(1);
     ASSERT_EQ(photos.size(), 1u);
     EXPECT_EQ(contents(photos[0]), "PNG-bytes");
+    ASSERT_TRUE(mController->getAlerts().isShowing()) << "the player is told the picture is saved";
+    EXPECT_EQ(mController->getAlerts().current().title, Kelvane::TextManager::getString("DOWNLOAD_SUCCESS"));
     EXPECT_EQ(server.requests().size(), 3u) << "only the three web addresses were asked for";
 }
 
@@ -291,11 +297,12 @@ TEST_F(ShellLaunchURLTest, AURLGivenAtStartIsCarriedOutOnceTheGameHasLoaded)
     EXPECT_FALSE(ScreenManager::getScreenWithName(Pondle::ST_WORLD_SELECT_V2)) << "the command does not skip the gate";
     EXPECT_FALSE(ScreenManager::isScreenInQueue(Pondle::ST_WORLD_SELECT_V2));
 
-    // Once past the gate, a URL given at the start of a run is carried out when the game has loaded.
-    ScreenManager::popAllScreens();
-    ScreenManager::commitScreenChanges();
-    ScreenManager::update(0.0f);
-    delegate.openURL(options.url);
+    // The player answers the gate; the command waited for it and is carried out over the hub that follows.
+    auto* gate = dynamic_cast<Pondle::Screen_AgeGate*>(ScreenManager::peekTop());
+    ASSERT_NE(gate, nullptr);
+    ASSERT_NE(gate->wheel(), nullptr);
+    PondleTest::answerAgeGate(*gate, 13);
     ASSERT_TRUE(refreshUntilTop(Pondle::ST_WORLD_SELECT_V2));
     EXPECT_EQ(ScreenManager::mScreenStack.size(), 1u);
+    EXPECT_FALSE(ScreenManager::getScreenWithName(Pondle::ST_AGE_GATE));
 }

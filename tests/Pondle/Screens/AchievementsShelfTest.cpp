@@ -1,12 +1,23 @@
 // The achievements shelf on the generated content with a table of achievements of the test's own: rows and
 // planks per count, each button's column and row, the darkened open ones, the dialogue a tap opens, the pulse,
-// back, and its drawing.
+// back, and its drawing; and the shipped table, on which every achievement the game reports can be earned.
 #include <Pondle/Screens/Screen_Achievements.h>
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include <Kelvane/Graphics/GUI/Widgets/Widget_PushButton.h>
+#include <Kelvane/Containers/Callback.h>
+#include <Kelvane/IO/DatabaseIterator.h>
+#include <Kelvane/IO/DatabaseManager.h>
+#include <Kelvane/IO/FileManager.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
+#include <Kelvane/Text/TextManager.h>
+#include <Kelvane/Utilities/AchievementManager.h>
+#include <Pondle/Core/GameConstants.h>
 #include <Pondle/Screens/ScreenTypes.h>
 
 #include "MenuScreenBench.h"
@@ -16,6 +27,16 @@ using Pondle::Screen_Achievements;
 
 namespace PondleTest
 {
+    /// Takes a file manager's answer to whether a file exists.
+    struct PictureCheck
+    {
+        bool exists = false;
+        void answer(void* parameters)
+        {
+            exists = static_cast<Kelvane::FileManager::FileExistsCallbackParameters*>(parameters)->exists;
+        }
+    };
+
     class AchievementsShelfTest : public MenuScreenFixture
     {
     protected:
@@ -115,4 +136,56 @@ TEST_F(AchievementsShelfTest, DrawsTheShelf)
     const Kelvane::Color top = pixelAt(int(widgetOf(shelf, 8)->getWorldPosition2D().x) - 100,
                                        int(widgetOf(shelf, 8)->getWorldPosition2D().y));
     EXPECT_GT(top.r + top.g + top.b, 60) << "the shelf's top piece";
+}
+
+// Every achievement the game reports, from its own table of them and the pair of every pack whose levels reach
+// the achievement checks, has its row in the shipped database, its texts in every language, its picture and its
+// button on the shelf, and the engine's manager takes its report.
+TEST_F(AchievementsShelfTest, EveryAchievementTheGameReportsIsOnTheShippedShelfAndCanBeEarned)
+{
+    std::vector<std::string> reported(PondleConstants::AchievementNames,
+                                      PondleConstants::AchievementNames + PondleConstants::AN_Count);
+    Kelvane::DatabaseIterator packs(
+        Pondle::PondleGame::SAVE_DATABASE_KEY,
+        "SELECT DISTINCT PackName FROM LevelInfo WHERE PackName IN "
+        "(SELECT PackName FROM LevelPackInfo WHERE Storyline IN (1000, 1001)) ORDER BY PackName");
+    while (packs.next())
+    {
+        reported.push_back(PondleConstants::packFinishedAchievement(packs.getStringAtIndex(0)));
+        reported.push_back(PondleConstants::packStarsAchievement(packs.getStringAtIndex(0)));
+    }
+    ASSERT_GT(reported.size(), size_t(PondleConstants::AN_Count)) << "the shipped packs";
+
+    std::vector<Kelvane::Language> all;
+    Kelvane::TextManager::mDictionary.clear();
+    Kelvane::TextManager::loadScriptFromTSV("/Pondle/Script/RW.txt", all);
+    Screen_Achievements* shelf = open();
+    std::set<std::string> onShelf;
+    for (const auto& button : shelf->buttonInfos())
+        onShelf.insert(button.second.nameKey);
+    Kelvane::AchievementManager* achievements = Kelvane::AchievementManager::getInstancePtr();
+    achievements->loadAchievements(Pondle::PondleGame::SAVE_DATABASE_KEY, "Achievements");
+    for (const std::string& id : reported)
+    {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(1, Kelvane::DatabaseManager::numResults(Pondle::PondleGame::SAVE_DATABASE_KEY, "ID", "Achievements",
+                                                          "ID = ?", {Kelvane::DatabaseValue(id)}));
+        for (const std::string& key : {id, id + "_PRE", id + "_EARNED", id + "_HOWTO"})
+            for (const auto& language : Kelvane::TextManager::mDictionary)
+            {
+                const std::string text = Kelvane::TextManager::getString(key, language.first);
+                EXPECT_FALSE(text.empty() || text.find("*S*") != std::string::npos ||
+                             text.find("*L*") != std::string::npos)
+                    << key << " in " << Kelvane::TextManager::languageToString(language.first);
+            }
+        PondleTest::PictureCheck picture;
+        Kelvane::FileManager::getInstancePtr()->fileExists(
+            "/Pondle/Textures/" + id + ".png", Kelvane::CreateMemberCallbackPtr(picture, &PondleTest::PictureCheck::answer),
+            Kelvane::PropertyList(), Kelvane::FileManager::PP_ExactName);
+        EXPECT_TRUE(picture.exists) << "its picture";
+        EXPECT_EQ(1u, onShelf.count(id)) << "a button on the shelf";
+        EXPECT_TRUE(achievements->reportAchievement(id, -1, 100.0f, false)) << "earned";
+    }
+    EXPECT_EQ(11u, Kelvane::TextManager::mDictionary.size()) << "every language";
+    Kelvane::TextManager::mDictionary.clear();
 }

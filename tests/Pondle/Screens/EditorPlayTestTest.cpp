@@ -62,6 +62,7 @@ namespace PondleTest
         // Without a level file of its own (one character is none), the one named after the image is played.
         Kelvane::PropertyList plain;
         plain.setValueForKey("MetaFile", Kelvane::Property("x"));
+        plain.setValueForKey("CameFromEditor", Kelvane::Property(true)); // the level on disk has no goal either
         ASSERT_NE(openLevel(plain), nullptr);
         EXPECT_EQ(worldNames(), (std::vector<std::string>{"OnDisk"}));
         Pondle::GameSettings::UserStoreBasePath = savedStore;

@@ -96,13 +96,15 @@ namespace PondleTest
         EXPECT_TRUE(hub.getScroller()->mEnabled) << "three rows scroll";
     }
 
-    // A stored statement that would change the database, or read past the game's tables, is refused and
-    // counts as no value.
+    // A stored statement that would change the database, read past the game's tables or run on and on is
+    // refused and counts as no value.
     TEST_F(FirstHubTest, StoredStatementsRunOnlyReadOnly)
     {
         const int starsBefore = intValue("SELECT TOTAL(Stars) FROM LevelInfo");
+        const std::string runaway = "SELECT COUNT(*) FROM LevelInfo a, LevelInfo b, LevelInfo c, LevelInfo d, "
+                                    "LevelInfo e, LevelInfo f, LevelInfo g, LevelInfo h";
         for (const char* statement : {"UPDATE LevelInfo SET Stars = 3", "SELECT 1; DELETE FROM LevelInfo",
-                                      "SELECT name FROM sqlite_master"})
+                                      "SELECT name FROM sqlite_master", runaway.c_str()})
         {
             SCOPED_TRACE(statement);
             Kelvane::DatabaseManager::queryDatabase(Pondle::PondleGame::SAVE_DATABASE_KEY,
@@ -114,6 +116,28 @@ namespace PondleTest
         }
         EXPECT_EQ(intValue("SELECT TOTAL(Stars) FROM LevelInfo"), starsBefore);
         EXPECT_EQ(intValue("SELECT COUNT(*) FROM LevelInfo") > 0, true);
+    }
+
+    // A star count that is no whole number of a sane size shows as the statement gave it; an item count past
+    // an int shows no item counter.
+    TEST_F(FirstHubTest, CountsPastAnyWholeNumberShowAsTheStatementGaveThem)
+    {
+        const std::pair<const char*, const char*> cases[] = {
+            {"SELECT 1e30", "1.0e+30/"}, {"SELECT 1e999", "Inf/"}, {"SELECT -1e999", "-Inf/"}, {"SELECT 12.0", "12/"}};
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.first);
+            Kelvane::DatabaseManager::queryDatabase(Pondle::PondleGame::SAVE_DATABASE_KEY,
+                                                    "UPDATE HubInfo SET StarSQL1 = ?, ItemSQL1 = ? WHERE ID = 1",
+                                                    {Kelvane::DatabaseValue(std::string(c.first)),
+                                                     Kelvane::DatabaseValue(std::string(c.first))});
+            loggedDuring([&] { enterHub(); });
+            EXPECT_EQ(text(1401).substr(0, std::string(c.second).size()), c.second);
+            if (std::string(c.first) != "SELECT 12.0")
+            {
+                EXPECT_EQ(widget(1601), nullptr);
+            }
+        }
     }
 
     // Taps by the player's stars: a first-time player's main row starts the first level, the locked rows do

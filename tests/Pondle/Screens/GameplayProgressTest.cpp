@@ -34,12 +34,6 @@ namespace PondleTest
         {
             GameplayScreenFixture::SetUp();
             ASSERT_TRUE(Pondle::SaveDatabaseBuilder::buildFromFolder(PONDLE_SAVE_SQL_DIR, mDir.file("save.db")));
-            // The achievements the screen decides, as a content pack would list them.
-            ASSERT_TRUE(PondleTest::runStatements(
-                mDir.file("save.db"),
-                "INSERT INTO Achievements (RowID, ID) VALUES (30, 'ACH_SPEED_DEMON'), (31, 'ACH_VUDAD_WISE'), "
-                "(32, 'ACH_QUICK_FINISH'), (33, 'ACH_NOT_A_QUITTER'), (34, 'ACH_ACID_WASH'), "
-                "(35, 'ACH_VUDAD_U_DOING'), (36, 'ACH_LP_VARORE'), (37, 'ACH_TRISTAR_LP_VARORE')"));
             ASSERT_TRUE(Kelvane::DatabaseManager::openDatabase(mDir.file("save.db"), Pondle::PondleGame::SAVE_DATABASE_KEY));
             Kelvane::AchievementManager::getInstancePtr()->loadAchievements(Pondle::PondleGame::SAVE_DATABASE_KEY,
                                                                             "Achievements");
@@ -190,6 +184,7 @@ TEST_F(GameplayProgressTest, TheLevelLiveBehindTheLevelGridIsNoPlayOfIt)
 TEST_F(GameplayProgressTest, AchievementsComeAtTheirThresholdsAndNotJustBelow)
 {
     ASSERT_NE(nullptr, openVarore());
+    screen->getWorld()->mDirtDrawn = true; // as drawn: the level's dirt is in view
     // The quick finish: level 18 of pack 3 of the main storyline within 25 s.
     GameSettings::currentLevelPackIndex = 3;
     GameSettings::currentLevelIndex = 18;
@@ -206,6 +201,12 @@ TEST_F(GameplayProgressTest, AchievementsComeAtTheirThresholdsAndNotJustBelow)
     screen->_checkOneTimeAchievements(100.0f);
     EXPECT_FLOAT_EQ(100.0f, percentOf("ACH_NOT_A_QUITTER"));
     EXPECT_EQ(0, screen->mConsecutiveRetries);
+
+    // The level's dirt all dug away out of the last frame's view.
+    EXPECT_FLOAT_EQ(0.0f, percentOf("ACH_CLEANLINESS"));
+    screen->getWorld()->mDirtDrawn = false;
+    screen->_checkOneTimeAchievements(100.0f);
+    EXPECT_FLOAT_EQ(100.0f, percentOf("ACH_CLEANLINESS"));
 
     // The acid wash: the twentieth loss to acid, not the nineteenth.
     for (int loss = 1; loss <= 20; ++loss)

@@ -82,16 +82,39 @@ TEST_F(GameplayScreenFixture, TheFinalLoadStepRunsOnceWhateverOrderTheLoadsFinis
     EXPECT_EQ(2, screen->finalSteps);
 }
 
-TEST_F(GameplayScreenFixture, ALevelThatCannotLoadNeverLeavesTheScreenWaiting)
+TEST_F(GameplayScreenFixture, ALevelThatCannotBePlayedTellsThePlayerAndLeaves)
 {
-    // No such image: the world fails the load, the screen is not ready and asks to leave.
-    PondleTest::resetScreenManagerState();
-    Pondle::ScreenLoader::registerWithScreenManager();
-    Kelvane::PropertyList properties;
-    properties.setValueForKey("Level", Kelvane::Property("/Pondle/Levels/missing.png"));
-    EXPECT_EQ(nullptr, openLevel(properties));
-    EXPECT_FALSE(screen->mWorldLoaded);
-    EXPECT_TRUE(Kelvane::ScreenManager::isScreenInQueue(Pondle::ST_MAIN_MENU_V2));
+    // No grid image, a level file that is no level, a level with nothing to win: the screen is never ready, and
+    // the player goes back to the menu with the dialogue of a level that did not load.
+    const struct
+    {
+        const char* name;
+        const char* image;
+        const char* levelFile; // null: the served level's own
+    } cases[] = {
+        {"no grid image", "/Pondle/Levels/missing.png", nullptr},
+        {"a level file that is no level", LEVEL, "<Level><<<"},
+        {"a level file without a goal", LEVEL, "<?xml version=\"1.0\"?>\n<Objects/>\n"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        PondleTest::resetScreenManagerState();
+        Pondle::ScreenLoader::registerWithScreenManager();
+        serveLevel(80, 120, 20);
+        if (c.levelFile)
+            files.add("/Pondle/Levels/unit_level.xml", c.levelFile);
+        Kelvane::PropertyList properties;
+        properties.setValueForKey("Level", Kelvane::Property(c.image));
+        EXPECT_EQ(nullptr, openLevel(properties));
+        EXPECT_FALSE(screen->mWorldLoaded);
+        EXPECT_TRUE(Kelvane::ScreenManager::isScreenInQueue(Pondle::ST_MAIN_MENU_V2));
+        std::string body;
+        for (const auto& queued : Kelvane::ScreenManager::mPrepList)
+            if (queued.screenName == Pondle::ST_DIALOGUE && queued.properties.keyExists("Body"))
+                body = queued.properties.getValueForKey("Body")->asString();
+        EXPECT_EQ("ERROR_LEVEL_LOAD", body);
+    }
     PondleTest::resetScreenManagerState();
 }
 

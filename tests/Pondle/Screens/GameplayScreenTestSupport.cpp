@@ -4,6 +4,7 @@
 #include "NavigationState.h"
 
 #include <Kelvane/Core/Logger.h>
+#include <Kelvane/Core/StringHelper.h>
 #include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Pondle/Core/GameSettings.h>
 
@@ -69,6 +70,12 @@ namespace PondleTest
                 pixels[static_cast<size_t>(y * columns + x)] = PondleConstants::LevelEditorPalette[PondleConstants::PE_Water];
         files.add(path, encodePNG(columns, rows, pixels));
         Kelvane::TextureManager::getManager()->clearTexture(path);
+        // The goal in the top right corner, clear of the pool and the dirt.
+        files.add(Kelvane::StringHelper::changeExtension(path, ".xml"),
+                  "<?xml version=\"1.0\"?>\n<Objects><Object name=\"Goal\"><GridLocation value=\"" +
+                      std::to_string(columns - 6) + ",4\"/><Properties><Property name=\"Type\" value=\"portal\"/>"
+                      "<Property name=\"Filename\" value=\"/Pondle/Objects/portal.hs\"/></Properties></Object>"
+                      "</Objects>\n");
     }
 
     OpenGameScreen* GameplayScreenFixture::openLevel(const Kelvane::PropertyList& extra)

@@ -97,7 +97,7 @@ namespace PondleTest
         void TearDown() override;
 
         /// A level image of `columns` x `rows` cells: empty above, `dirtRows` of dirt at the bottom and a pool of
-        /// water cells above the dirt in the middle.
+        /// water cells above the dirt in the middle; its level file holds a goal portal.
         void serveLevel(int columns, int rows, int dirtRows, const std::string& path = LEVEL);
         /// Builds the screen on the served level and runs the load chain; null when the level did not load.
         OpenGameScreen* openLevel(const Kelvane::PropertyList& extra = Kelvane::PropertyList());

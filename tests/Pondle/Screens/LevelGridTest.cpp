@@ -319,18 +319,27 @@ namespace PondleTest
 
     TEST_F(LevelGridTest, TheOpeningGiftPlaysItsAnimationAndItsButtonGrowsBack)
     {
-        openSandbox();
-        Kelvane::Widget_PushButton* opening = button(305);
-        ASSERT_EQ(opening->mBaseSize.x, 0.0f);
-        // The gift's file and frames load: it is fitted to its button by its longer side.
-        const Kelvane::Sprite* gift = mGrid->gifts().unlockSprites().front();
-        ASSERT_GT(gift->getCurrentSize().x, 0.0f);
-        EXPECT_NEAR(gift->getCurrentSize().x * gift->getLocalScale2D().x, button(300)->mBaseSize.x, 0.5f);
-        mGrid->notifyTransitionPhaseChange(4);
-        frames(150);
-        // The gift opened, faded out over a second and was deleted; the button is back at its size.
-        EXPECT_TRUE(mGrid->gifts().unlockSprites().empty());
-        EXPECT_NEAR(opening->mBaseSize.x, button(300)->mBaseSize.x, 0.05f * button(300)->mBaseSize.x);
+        // Frames of 0.25 s, or two of 0.125 s, bring the opening's countdown to exactly 0.
+        for (const float step : {1.0f / 60.0f, 0.125f, 0.25f})
+        {
+            SCOPED_TRACE(step);
+            // Each visit opens the calendar level anew: the last one wrote it unlocked.
+            mGrid.reset();
+            mSandbox.reset();
+            ASSERT_TRUE(runStatements(mDatabase, "UPDATE LevelInfo SET Unlocked = 0 WHERE Name = 'g6';"));
+            openSandbox();
+            Kelvane::Widget_PushButton* opening = button(305);
+            ASSERT_EQ(opening->mBaseSize.x, 0.0f);
+            // The gift's file and frames load: it is fitted to its button by its longer side.
+            const Kelvane::Sprite* gift = mGrid->gifts().unlockSprites().front();
+            ASSERT_GT(gift->getCurrentSize().x, 0.0f);
+            EXPECT_NEAR(gift->getCurrentSize().x * gift->getLocalScale2D().x, button(300)->mBaseSize.x, 0.5f);
+            mGrid->notifyTransitionPhaseChange(4);
+            frames(static_cast<int>(2.5f / step + 0.5f), step);
+            // The gift opened, faded out over a second and was deleted; the button is back at its size.
+            EXPECT_TRUE(mGrid->gifts().unlockSprites().empty());
+            EXPECT_NEAR(opening->mBaseSize.x, button(300)->mBaseSize.x, 0.05f * button(300)->mBaseSize.x);
+        }
     }
 
     TEST_F(LevelGridTest, ATapStartsALevelAHoldShowsItsNameAndTouchesReachTheLevel)

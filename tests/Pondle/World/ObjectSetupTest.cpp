@@ -148,7 +148,11 @@ TEST_F(ObjectSetupTest, TouchAndEndlessSpoutsTellWhichFluidsCanStillCome)
     EXPECT_TRUE(mWorld.mInfiniteSpoutFluids[FT_Steam]);
     EXPECT_FALSE(mWorld.mInfiniteSpoutFluids[FT_AcidWater]) << "a spout that runs dry is no endless source";
     EXPECT_TRUE(mWorld.canProduce(FT_Water) && mWorld.canProduce(FT_Steam));
+    EXPECT_TRUE(mWorld.canProduce(FT_AcidWater)) << "until it runs dry";
+    for (int i = 0; i < 600; ++i)
+        mWorld.update(PhysicsUpdateRate);
     EXPECT_FALSE(mWorld.canProduce(FT_AcidWater));
+    EXPECT_TRUE(mWorld.canProduce(FT_Water) && mWorld.canProduce(FT_Steam));
 }
 
 TEST_F(ObjectSetupTest, VacuumsGetANumberedAttractionFieldAndFansDoNot)

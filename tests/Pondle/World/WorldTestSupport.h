@@ -74,7 +74,8 @@ namespace WorldTest
         image[static_cast<size_t>(y * width + x)] = PondleConstants::LevelEditorPalette[entry];
     }
 
-    // Grids drawn as text, one string a row: . empty, d dirt, r rock, i ice, a algae, c coal, s invisible solid.
+    // Grids drawn as text, one string a row: . empty, d dirt, r rock, i ice, a algae, c coal, s invisible solid,
+    // and the fluids w water, o cloud, O cloud holding water.
     inline int entryOf(char code)
     {
         switch (code)
@@ -85,8 +86,22 @@ namespace WorldTest
         case 'a': return PondleConstants::PE_Algae;
         case 'c': return PondleConstants::PE_Coal;
         case 's': return PondleConstants::PE_InvisibleSolid;
+        case 'w': return PondleConstants::PE_Water;
+        case 'o': return PondleConstants::PE_Cloud;
+        case 'O': return PondleConstants::PE_CloudWithWater;
         default: return PondleConstants::PE_Empty;
         }
+    }
+
+    /// The grid image of the drawn grid, a pixel a character.
+    inline std::vector<Kelvane::Color> drawnImage(const std::vector<std::string>& rows)
+    {
+        const int width = static_cast<int>(rows[0].size());
+        std::vector<Kelvane::Color> image = paintedImage(width, static_cast<int>(rows.size()), PondleConstants::PE_Empty);
+        for (size_t y = 0; y < rows.size(); ++y)
+            for (int x = 0; x < width; ++x)
+                paint(image, width, x, static_cast<int>(y), entryOf(rows[y][static_cast<size_t>(x)]));
+        return image;
     }
 
     inline char codeOf(PondleConstants::MaterialType material)
@@ -103,10 +118,7 @@ namespace WorldTest
         {
             const int width = static_cast<int>(rows[0].size());
             const int height = static_cast<int>(rows.size());
-            std::vector<Kelvane::Color> image = paintedImage(width, height, PondleConstants::PE_Empty);
-            for (int y = 0; y < height; ++y)
-                for (int x = 0; x < width; ++x)
-                    paint(image, width, x, y, entryOf(rows[static_cast<size_t>(y)][static_cast<size_t>(x)]));
+            const std::vector<Kelvane::Color> image = drawnImage(rows);
             EXPECT_TRUE(world.createGridFromPixels(image.data(), width, height, width));
         }
         Pondle::IndexGrid<Pondle::World::MaterialInfo>& grid() { return *world.getMaterialGrid(); }

@@ -635,7 +635,7 @@ TEST_F(GeneratedContentTest, EveryTextKeyTheSaveDatabaseNamesIsInTheTextTable)
     for (const std::string& key :
          databaseTexts({"SELECT TitleText, SubtitleText, LockedText FROM LevelPackInfo",
                         "SELECT TextLine1, TextLine2, TextButton, AlertText FROM HubInfo",
-                        "SELECT ID, PreEarnedDescription, EarnedDescription FROM Achievements",
+                        "SELECT ID, PreEarnedDescription, EarnedDescription, ID || '_HOWTO' FROM Achievements",
                         "SELECT Desc FROM VexoChallengeInfo", "SELECT GroupTitle FROM CollectibleInfo",
                         "SELECT Name FROM LevelInfo"}))
         EXPECT_EQ(1u, known.count(key)) << key;

@@ -1,7 +1,12 @@
 // The text tables: every caption of the game in its eleven languages (RW.txt) and the voice subtitles (VO.txt).
-// Add a row to kTexts for a new caption; the fonts pick up its characters on their own.
+// Add a row to kTexts for a new caption, or to kAchievementTexts for a new achievement (the pair of a pack's
+// achievements takes its texts from the pack's name); the fonts pick up the characters on their own.
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <Pondle/Core/GameConstants.h>
 
 #include "ContentKind.h"
 #include "ContentTree.h"
@@ -317,57 +322,6 @@ namespace PondleContent
               "获得更多星星来挑战维克索。", "獲得更多星星來挑戰維克索。",
               "Собери больше звёзд, чтобы сразиться с Вексо.", "별을 더 모아 벡소에게 도전하세요.",
               "Ganhe mais estrelas para enfrentar Vexo."}},
-            {"ACH_FIRST_DROP",
-             {"First Drop", "Première goutte", "Prima goccia", "Erster Tropfen", "Primera gota", "最初のひとしずく",
-              "第一滴水", "第一滴水", "Первая капля", "첫 물방울", "Primeira gota"}},
-            {"ACH_FIRST_DROP_PRE",
-             {"Deliver water to a door.", "Amène de l'eau à une porte.", "Porta l'acqua a una porta.",
-              "Bring Wasser zu einer Tür.", "Lleva agua a una puerta.", "扉に水を届けよう。", "把水送到门口。",
-              "把水送到門口。", "Доставь воду к двери.", "문에 물을 전달하세요.", "Leve água até uma porta."}},
-            {"ACH_FIRST_DROP_EARNED",
-             {"You delivered your first water!", "Ta première eau est arrivée !", "Hai portato la tua prima acqua!",
-              "Dein erstes Wasser ist angekommen!", "¡Entregaste tu primera agua!", "初めて水を届けた！",
-              "你送出了第一滴水！", "你送出了第一滴水！", "Первая вода доставлена!", "첫 물을 전달했어요!",
-              "Você entregou sua primeira água!"}},
-            {"ACH_STARTLED",
-             {"Startled", "Surpris", "Sorpreso", "Erschrocken", "Sobresaltado", "びっくり", "吓一跳", "嚇一跳", "Испуг",
-              "깜짝", "Assustado"}},
-            {"ACH_STARTLED_PRE",
-             {"Tap a sleeping star seed.", "Touche une graine étoile endormie.", "Tocca un seme stella addormentato.",
-              "Tippe einen schlafenden Sternsamen an.", "Toca una semilla estelar dormida.",
-              "眠っている星の種をタップしよう。", "轻触沉睡的星星种子。", "輕觸沉睡的星星種子。",
-              "Коснись спящего звёздного семечка.", "잠든 별 씨앗을 탭하세요.", "Toque uma semente estelar dormindo."}},
-            {"ACH_STARTLED_EARNED",
-             {"You woke a star seed!", "Tu as réveillé une graine étoile !", "Hai svegliato un seme stella!",
-              "Du hast einen Sternsamen geweckt!", "¡Despertaste una semilla estelar!", "星の種を起こした！",
-              "你唤醒了星星种子！", "你喚醒了星星種子！", "Ты разбудил звёздное семечко!", "별 씨앗을 깨웠어요!",
-              "Você acordou uma semente estelar!"}},
-            {"ACH_ALL_STARS",
-             {"Star Gatherer", "Cueilleur d'étoiles", "Raccoglitore di stelle", "Sternensammler",
-              "Recolector de estrellas", "星あつめ名人", "星星收集者", "星星收集者", "Собиратель звёзд", "별 수집가",
-              "Coletor de estrelas"}},
-            {"ACH_ALL_STARS_PRE",
-             {"Win every star of a pack.", "Gagne toutes les étoiles d'un monde.", "Vinci tutte le stelle di un mondo.",
-              "Hol alle Sterne einer Welt.", "Gana todas las estrellas de un mundo.", "ワールドの星をすべて集めよう。",
-              "拿下一个世界的全部星星。", "拿下一個世界的全部星星。", "Собери все звёзды мира.",
-              "월드의 별을 모두 얻으세요.", "Ganhe todas as estrelas de um mundo."}},
-            {"ACH_ALL_STARS_EARNED",
-             {"Every star is yours!", "Toutes les étoiles sont à toi !", "Tutte le stelle sono tue!",
-              "Alle Sterne gehören dir!", "¡Todas las estrellas son tuyas!", "星はすべてキミのもの！",
-              "所有星星都是你的！", "所有星星都是你的！", "Все звёзды твои!", "모든 별이 당신 것!",
-              "Todas as estrelas são suas!"}},
-            {"ACH_DAILY_DOSE",
-             {"Daily Dose", "Dose quotidienne", "Dose quotidiana", "Tägliche Dosis", "Dosis diaria", "毎日の一滴",
-              "每日一滴", "每日一滴", "Ежедневная доза", "매일 한 방울", "Dose diária"}},
-            {"ACH_DAILY_DOSE_PRE",
-             {"Visit three days in a row.", "Viens trois jours de suite.", "Torna per tre giorni di fila.",
-              "Komm an drei Tagen hintereinander.", "Visita tres días seguidos.", "3日続けて遊びに来よう。",
-              "连续三天来玩。", "連續三天來玩。", "Заходи три дня подряд.", "3일 연속 방문하세요.",
-              "Visite três dias seguidos."}},
-            {"ACH_DAILY_DOSE_EARNED",
-             {"Three days in a row!", "Trois jours de suite !", "Tre giorni di fila!", "Drei Tage hintereinander!",
-              "¡Tres días seguidos!", "3日連続！", "连续三天！", "連續三天！", "Три дня подряд!", "3일 연속!",
-              "Três dias seguidos!"}},
             {"CHALLENGE_DESC_1",
              {"Win without digging.", "Gagne sans creuser.", "Vinci senza scavare.", "Gewinne ohne zu graben.",
               "Gana sin cavar.", "掘らずにクリアしよう。", "不挖掘就过关。", "不挖掘就過關。", "Победи, не копая.",
@@ -622,29 +576,433 @@ namespace PondleContent
               "A imagem está no seu álbum de fotos."}},
         };
 
+        // An achievement's texts, keyed by its id: its name, what earns it (the locked description, "_PRE", and
+        // the shelf's how-to, "_HOWTO", read the same) and the line for having earned it ("_EARNED").
+        struct AchievementTexts
+        {
+            const char* id;
+            const char* name[11];
+            const char* howTo[11];
+            const char* earned[11];
+        };
+
+        const AchievementTexts kAchievementTexts[] = {
+            {"ACH_FIRST_DROP",
+             {"First Drop", "Première goutte", "Prima goccia", "Erster Tropfen", "Primera gota", "最初のひとしずく",
+              "第一滴水", "第一滴水", "Первая капля", "첫 물방울", "Primeira gota"},
+             {"Deliver water to a door.", "Amène de l'eau à une porte.", "Porta l'acqua a una porta.",
+              "Bring Wasser zu einer Tür.", "Lleva agua a una puerta.", "扉に水を届けよう。", "把水送到门口。",
+              "把水送到門口。", "Доставь воду к двери.", "문에 물을 전달하세요.", "Leve água até uma porta."},
+             {"You delivered your first water!", "Ta première eau est arrivée !", "Hai portato la tua prima acqua!",
+              "Dein erstes Wasser ist angekommen!", "¡Entregaste tu primera agua!", "初めて水を届けた！",
+              "你送出了第一滴水！", "你送出了第一滴水！", "Первая вода доставлена!", "첫 물을 전달했어요!",
+              "Você entregou sua primeira água!"}},
+            {"ACH_STARTLED",
+             {"Startled", "Surpris", "Sorpreso", "Erschrocken", "Sobresaltado", "びっくり", "吓一跳", "嚇一跳", "Испуг",
+              "깜짝", "Assustado"},
+             {"Give 50 star seeds a fluid they cannot drink.",
+              "Donne à 50 graines étoiles un fluide qu'elles ne boivent pas.",
+              "Dai a 50 semi stella un fluido che non bevono.",
+              "Gib 50 Sternsamen eine Flüssigkeit, die sie nicht trinken.",
+              "Da a 50 semillas estelares un fluido que no beben.", "星の種50個に飲めない液体を与えよう。",
+              "让50颗星星种子碰到它们不喝的液体。", "讓50顆星星種子碰到它們不喝的液體。",
+              "Дай 50 звёздным семечкам жидкость, которую они не пьют.", "별 씨앗 50개에게 마시지 못하는 액체를 주세요.",
+              "Dê a 50 sementes estelares um fluido que elas não bebem."},
+             {"50 star seeds got a fright!", "50 graines étoiles ont eu peur !", "50 semi stella si sono spaventati!",
+              "50 Sternsamen haben sich erschreckt!", "¡50 semillas estelares se asustaron!", "星の種50個がびっくりした！",
+              "50颗星星种子吓坏了！", "50顆星星種子嚇壞了！", "50 звёздных семечек испугались!",
+              "별 씨앗 50개가 깜짝 놀랐어요!", "50 sementes estelares levaram um susto!"}},
+            {"ACH_ALL_STARS",
+             {"Star Gatherer", "Cueilleur d'étoiles", "Raccoglitore di stelle", "Sternensammler",
+              "Recolector de estrellas", "星あつめ名人", "星星收集者", "星星收集者", "Собиратель звёзд", "별 수집가",
+              "Coletor de estrelas"},
+             {"Win every star of a pack.", "Gagne toutes les étoiles d'un monde.", "Vinci tutte le stelle di un mondo.",
+              "Hol alle Sterne einer Welt.", "Gana todas las estrellas de un mundo.", "ワールドの星をすべて集めよう。",
+              "拿下一个世界的全部星星。", "拿下一個世界的全部星星。", "Собери все звёзды мира.",
+              "월드의 별을 모두 얻으세요.", "Ganhe todas as estrelas de um mundo."},
+             {"Every star is yours!", "Toutes les étoiles sont à toi !", "Tutte le stelle sono tue!",
+              "Alle Sterne gehören dir!", "¡Todas las estrellas son tuyas!", "星はすべてキミのもの！",
+              "所有星星都是你的！", "所有星星都是你的！", "Все звёзды твои!", "모든 별이 당신 것!",
+              "Todas as estrelas são suas!"}},
+            {"ACH_DAILY_DOSE",
+             {"Daily Dose", "Dose quotidienne", "Dose quotidiana", "Tägliche Dosis", "Dosis diaria", "毎日の一滴",
+              "每日一滴", "每日一滴", "Ежедневная доза", "매일 한 방울", "Dose diária"},
+             {"Visit three days in a row.", "Viens trois jours de suite.", "Torna per tre giorni di fila.",
+              "Komm an drei Tagen hintereinander.", "Visita tres días seguidos.", "3日続けて遊びに来よう。",
+              "连续三天来玩。", "連續三天來玩。", "Заходи три дня подряд.", "3일 연속 방문하세요.",
+              "Visite três dias seguidos."},
+             {"Three days in a row!", "Trois jours de suite !", "Tre giorni di fila!", "Drei Tage hintereinander!",
+              "¡Tres días seguidos!", "3日連続！", "连续三天！", "連續三天！", "Три дня подряд!", "3일 연속!",
+              "Três dias seguidos!"}},
+            {"ACH_ACID_RAIN",
+             {"Acid Rain", "Pluie acide", "Pioggia acida", "Saurer Regen", "Lluvia ácida", "酸性雨", "酸雨", "酸雨",
+              "Кислотный дождь", "산성비", "Chuva ácida"},
+             {"Burn away every cloud of a level with acid.", "Brûle tous les nuages d'un niveau avec de l'acide.",
+              "Brucia con l'acido tutte le nuvole di un livello.", "Verbrenne alle Wolken eines Levels mit Säure.",
+              "Quema con ácido todas las nubes de un nivel.", "レベルの雲をすべて酸で消そう。",
+              "用酸烧掉一个关卡里的所有云。", "用酸燒掉一個關卡裡的所有雲。", "Сожги кислотой все облака уровня.",
+              "산으로 레벨의 구름을 모두 태우세요.", "Queime com ácido todas as nuvens de uma fase."},
+             {"Not a cloud left in the sky!", "Plus un seul nuage dans le ciel !", "Non è rimasta una nuvola in cielo!",
+              "Keine Wolke mehr am Himmel!", "¡No queda ni una nube en el cielo!", "空に雲ひとつない！",
+              "天上一朵云也不剩！", "天上一朵雲也不剩！", "В небе ни облачка!", "하늘에 구름 한 점 없어요!",
+              "Nenhuma nuvem no céu!"}},
+            {"ACH_ACID_WASH",
+             {"Acid Wash", "Bain d'acide", "Bagno d'acido", "Säurebad", "Baño de ácido", "酸の洗礼", "酸洗", "酸洗",
+              "Кислотная ванна", "산성 세척", "Banho de ácido"},
+             {"Break Pondle's goal machine with the wrong fluid 20 times.",
+              "Casse 20 fois la machine d'arrivée de Pondle avec le mauvais fluide.",
+              "Rompi 20 volte la macchina del traguardo di Pondle con il fluido sbagliato.",
+              "Mach 20-mal Pondles Zielmaschine mit der falschen Flüssigkeit kaputt.",
+              "Rompe 20 veces la máquina de meta de Pondle con el fluido equivocado.",
+              "ポンドルのゴールの機械を間違った液体で20回こわそう。", "用错误的液体弄坏庞朵的终点机器20次。",
+              "用錯誤的液體弄壞龐朵的終點機器20次。", "Сломай 20 раз машину у цели Пондла не той жидкостью.",
+              "잘못된 액체로 폰들의 목표 기계를 20번 망가뜨리세요.",
+              "Quebre 20 vezes a máquina de chegada de Pondle com o fluido errado."},
+             {"20 machines broken!", "20 machines cassées !", "20 macchine rotte!", "20 Maschinen kaputt!",
+              "¡20 máquinas rotas!", "機械を20回こわした！", "弄坏了20台机器！", "弄壞了20台機器！", "20 машин сломано!",
+              "기계 20대를 망가뜨렸어요!", "20 máquinas quebradas!"}},
+            {"ACH_BONUS_TIME",
+             {"Bonus Time", "L'heure du bonus", "Tempo di bonus", "Bonuszeit", "Hora del bonus", "ボーナスタイム",
+              "奖励时间", "獎勵時間", "Время бонусов", "보너스 타임", "Hora do bônus"},
+             {"Complete a row of your collection.", "Complète une rangée de ta collection.",
+              "Completa una fila della tua collezione.", "Vervollständige eine Reihe deiner Sammlung.",
+              "Completa una fila de tu colección.", "コレクションを1列そろえよう。", "集齐收藏中的一整行。",
+              "集齊收藏中的一整行。", "Собери целый ряд коллекции.", "컬렉션의 한 줄을 완성하세요.",
+              "Complete uma fileira da sua coleção."},
+             {"A whole row collected!", "Une rangée entière !", "Una fila intera raccolta!",
+              "Eine ganze Reihe gesammelt!", "¡Una fila entera!", "1列そろった！", "集齐一整行！", "集齊一整行！",
+              "Целый ряд собран!", "한 줄을 모두 모았어요!", "Uma fileira inteira!"}},
+            {"ACH_CIRCUIT_BREAKER",
+             {"Circuit Breaker", "Court-circuit", "Cortocircuito", "Kurzschluss", "Cortocircuito", "ショート", "短路",
+              "短路", "Короткое замыкание", "합선", "Curto-circuito"},
+             {"Break 20 switches with acid.", "Casse 20 interrupteurs avec de l'acide.",
+              "Rompi 20 interruttori con l'acido.", "Zerstöre 20 Schalter mit Säure.",
+              "Rompe 20 interruptores con ácido.", "酸でスイッチを20個こわそう。", "用酸弄坏20个开关。",
+              "用酸弄壞20個開關。", "Сломай кислотой 20 переключателей.", "산으로 스위치 20개를 망가뜨리세요.",
+              "Quebre 20 interruptores com ácido."},
+             {"20 switches fried!", "20 interrupteurs grillés !", "20 interruttori bruciati!",
+              "20 Schalter durchgebrannt!", "¡20 interruptores fundidos!", "スイッチ20個がショート！",
+              "烧坏了20个开关！", "燒壞了20個開關！", "20 переключателей сгорело!", "스위치 20개가 타 버렸어요!",
+              "20 interruptores queimados!"}},
+            {"ACH_CLEANLINESS",
+             {"Squeaky Clean", "Tout propre", "Pulito pulito", "Blitzsauber", "Reluciente", "ピカピカ", "一尘不染",
+              "一塵不染", "Чистота", "깨끗해요", "Limpinho"},
+             {"Win a level with all the dirt in view dug away.",
+              "Gagne un niveau après avoir creusé toute la terre visible.",
+              "Vinci un livello dopo aver scavato tutta la terra in vista.",
+              "Gewinne ein Level, nachdem du alle sichtbare Erde weggegraben hast.",
+              "Gana un nivel tras cavar toda la tierra a la vista.", "見えている土を全部掘ってからクリアしよう。",
+              "挖光视野里的所有泥土后过关。", "挖光視野裡的所有泥土後過關。",
+              "Пройди уровень, выкопав всю видимую землю.", "보이는 흙을 모두 파낸 뒤 레벨을 이기세요.",
+              "Vença uma fase depois de cavar toda a terra à vista."},
+             {"Not a speck of dirt left!", "Plus un grain de terre !", "Nemmeno un granello di terra!",
+              "Kein Krümel Erde mehr!", "¡Ni una mota de tierra!", "土ひとつぶ残っていない！", "一点泥土都不剩！",
+              "一點泥土都不剩！", "Ни крупинки земли!", "흙 한 톨 남지 않았어요!", "Nem um grão de terra!"}},
+            {"ACH_CONFIDENCE",
+             {"Confidence", "Confiance", "Sicurezza", "Selbstvertrauen", "Confianza", "自信", "自信", "自信",
+              "Уверенность", "자신감", "Confiança"},
+             {"Win Pondle 1-10 with a single dig.", "Gagne Pondle 1-10 d'un seul coup de doigt.",
+              "Vinci Pondle 1-10 con un solo scavo.", "Gewinne Pondle 1-10 mit einem einzigen Strich.",
+              "Gana Pondle 1-10 de un solo trazo.", "ポンドル 1-10を一筆でクリアしよう。", "一笔挖通过关庞朵 1-10。",
+              "一筆挖通過關龐朵 1-10。", "Пройди Пондл 1-10 одним движением.", "폰들 1-10을 한 번에 파서 이기세요.",
+              "Vença Pondle 1-10 com uma única escavação."},
+             {"One stroke was all it took!", "Un seul trait a suffi !", "È bastato un solo tratto!",
+              "Ein Strich hat gereicht!", "¡Bastó un solo trazo!", "一筆で決めた！", "一笔就搞定！", "一筆就搞定！",
+              "Хватило одного движения!", "한 번이면 충분했어요!", "Bastou um só traço!"}},
+            {"ACH_DEFORESTATION",
+             {"Deforestation", "Déforestation", "Deforestazione", "Abholzung", "Deforestación", "森林伐採", "森林砍伐",
+              "森林砍伐", "Вырубка леса", "산림 파괴", "Desmatamento"},
+             {"Let 20 plants wither.", "Laisse 20 plantes se faner.", "Lascia appassire 20 piante.",
+              "Lass 20 Pflanzen verwelken.", "Deja que se marchiten 20 plantas.", "植物を20本枯らしてしまおう。",
+              "让20株植物枯萎。", "讓20株植物枯萎。", "Дай засохнуть 20 растениям.", "식물 20개를 시들게 하세요.",
+              "Deixe 20 plantas murcharem."},
+             {"20 plants withered away.", "20 plantes fanées.", "20 piante appassite.", "20 Pflanzen verwelkt.",
+              "20 plantas marchitas.", "植物が20本枯れた。", "20株植物枯萎了。", "20株植物枯萎了。",
+              "20 растений засохло.", "식물 20개가 시들었어요.", "20 plantas murcharam."}},
+            {"ACH_EFFICIENT_CUT",
+             {"Efficient Cut", "Coupe efficace", "Taglio efficiente", "Effizienter Schnitt", "Corte eficaz",
+              "効率的な掘削", "高效挖掘", "高效挖掘", "Ловкий разрез", "효율적인 굴착", "Corte eficiente"},
+             {"Dig with two fingers at once.", "Creuse avec deux doigts à la fois.", "Scava con due dita insieme.",
+              "Grabe mit zwei Fingern zugleich.", "Cava con dos dedos a la vez.", "2本の指で同時に掘ろう。",
+              "用两根手指同时挖掘。", "用兩根手指同時挖掘。", "Копай двумя пальцами сразу.",
+              "두 손가락으로 동시에 파세요.", "Cave com dois dedos ao mesmo tempo."},
+             {"Twice the digging!", "Double creusage !", "Doppio scavo!", "Doppelt gegraben!",
+              "¡El doble de excavación!", "2倍の掘削！", "双倍挖掘！", "雙倍挖掘！", "Вдвое больше копания!",
+              "두 배로 팠어요!", "Escavação em dobro!"}},
+            {"ACH_GREEN_THUMBS",
+             {"Green Thumbs", "Main verte", "Pollice verde", "Grüner Daumen", "Mano verde", "緑の指", "园艺高手",
+              "園藝高手", "Зелёные руки", "초록 손", "Dedo verde"},
+             {"Grow 20 plants with water.", "Fais pousser 20 plantes avec de l'eau.",
+              "Fai crescere 20 piante con l'acqua.", "Lass 20 Pflanzen mit Wasser wachsen.",
+              "Haz crecer 20 plantas con agua.", "水で植物を20本育てよう。", "用水让20株植物长大。",
+              "用水讓20株植物長大。", "Вырасти водой 20 растений.", "물로 식물 20개를 키우세요.",
+              "Faça 20 plantas crescerem com água."},
+             {"20 plants are growing!", "20 plantes poussent !", "20 piante crescono!", "20 Pflanzen wachsen!",
+              "¡20 plantas crecen!", "植物が20本育った！", "20株植物长大了！", "20株植物長大了！", "20 растений растут!",
+              "식물 20개가 자라요!", "20 plantas crescendo!"}},
+            {"ACH_HOWD_THAT_GET_THERE",
+             {"How'd That Get There?", "Comment c'est arrivé là ?", "Come ci è finito?", "Wie kam das dahin?",
+              "¿Cómo llegó eso ahí?", "なぜそこに？", "它怎么在这儿？", "它怎麼在這兒？", "Как это сюда попало?",
+              "이게 왜 여기에?", "Como isso veio parar aqui?"},
+             {"Find a treasure hidden in the dirt.", "Trouve un trésor caché dans la terre.",
+              "Trova un tesoro nascosto nella terra.", "Finde einen in der Erde versteckten Schatz.",
+              "Encuentra un tesoro escondido en la tierra.", "土にうまった宝物を見つけよう。", "找到藏在泥土里的宝物。",
+              "找到藏在泥土裡的寶物。", "Найди сокровище, спрятанное в земле.", "흙 속에 숨은 보물을 찾으세요.",
+              "Encontre um tesouro escondido na terra."},
+             {"You found your first treasure!", "Ton premier trésor !", "Hai trovato il tuo primo tesoro!",
+              "Dein erster Schatz!", "¡Encontraste tu primer tesoro!", "はじめての宝物！", "你找到了第一件宝物！",
+              "你找到了第一件寶物！", "Первое сокровище найдено!", "첫 보물을 찾았어요!",
+              "Você achou seu primeiro tesouro!"}},
+            {"ACH_MINING_LASER",
+             {"Mining Laser", "Laser minier", "Laser minerario", "Bergbaulaser", "Láser minero", "採掘レーザー",
+              "采矿激光", "採礦雷射", "Горный лазер", "채굴 레이저", "Laser de mineração"},
+             {"Open the extra level on Vexo's challenge screen.",
+              "Ouvre le niveau en plus de l'écran des défis de Vexo.",
+              "Apri il livello extra nella schermata delle sfide di Vexo.",
+              "Öffne das Extralevel auf Vexos Herausforderungsbildschirm.",
+              "Abre el nivel extra en la pantalla de desafíos de Vexo.", "ヴェクソのチャレンジ画面でおまけのレベルを開こう。",
+              "在维克索的挑战界面打开额外关卡。", "在維克索的挑戰畫面打開額外關卡。",
+              "Открой дополнительный уровень на экране испытаний Вексо.", "벡소의 도전 화면에서 추가 레벨을 여세요.",
+              "Abra a fase extra na tela de desafios de Vexo."},
+             {"An extra level, all yours!", "Un niveau en plus, rien que pour toi !", "Un livello extra tutto per te!",
+              "Ein Extralevel nur für dich!", "¡Un nivel extra para ti!", "おまけのレベルはキミのもの！",
+              "额外关卡归你了！", "額外關卡歸你了！", "Дополнительный уровень твой!", "추가 레벨은 당신 것!",
+              "Uma fase extra só sua!"}},
+            {"ACH_MUSHROOM_SOUP",
+             {"Mushroom Soup", "Soupe aux champignons", "Zuppa di funghi", "Pilzsuppe", "Sopa de setas",
+              "キノコスープ", "蘑菇汤", "蘑菇湯", "Грибной суп", "버섯 수프", "Sopa de cogumelos"},
+             {"Turn water into acid on a toadstool in 50 levels.",
+              "Change l'eau en acide sur un champignon dans 50 niveaux.",
+              "Trasforma l'acqua in acido su un fungo in 50 livelli.",
+              "Verwandle in 50 Levels Wasser an einem Giftpilz in Säure.",
+              "Convierte agua en ácido con una seta en 50 niveles.", "50のレベルでキノコに水を当てて酸にしよう。",
+              "在50个关卡里用毒蘑菇把水变成酸。", "在50個關卡裡用毒蘑菇把水變成酸。",
+              "Преврати воду в кислоту на поганке в 50 уровнях.", "50개 레벨에서 독버섯으로 물을 산으로 바꾸세요.",
+              "Transforme água em ácido num cogumelo em 50 fases."},
+             {"50 bowls of soup!", "50 bols de soupe !", "50 scodelle di zuppa!", "50 Teller Suppe!",
+              "¡50 platos de sopa!", "スープ50杯！", "50碗汤！", "50碗湯！", "50 тарелок супа!", "수프 50그릇!",
+              "50 pratos de sopa!"}},
+            {"ACH_NOT_A_DROP",
+             {"Not a Drop", "Pas une goutte", "Neanche una goccia", "Kein Tropfen", "Ni una gota", "一滴もない",
+              "一滴不剩", "一滴不剩", "Ни капли", "한 방울도 없이", "Nem uma gota"},
+             {"Run out of water in 20 levels.", "Tombe à court d'eau dans 20 niveaux.",
+              "Resta senz'acqua in 20 livelli.",
+              "Lass dir in 20 Levels das Wasser ausgehen.", "Quédate sin agua en 20 niveles.",
+              "20のレベルで水を切らそう。", "在20个关卡里把水用光。", "在20個關卡裡把水用光。",
+              "Останься без воды в 20 уровнях.", "20개 레벨에서 물이 떨어지게 하세요.", "Fique sem água em 20 fases."},
+             {"Bone dry, 20 times!", "À sec, 20 fois !", "All'asciutto 20 volte!", "20-mal staubtrocken!",
+              "¡Seco 20 veces!", "20回からからに！", "干涸了20次！", "乾涸了20次！", "Сухо 20 раз!",
+              "20번이나 바싹 말랐어요!", "Seco 20 vezes!"}},
+            {"ACH_NOT_A_QUITTER",
+             {"Not a Quitter", "Jamais abandonner", "Mai arrendersi", "Kein Aufgeber", "Sin rendirse", "あきらめない",
+              "永不放弃", "永不放棄", "Не сдаюсь", "포기는 없다", "Sem desistir"},
+             {"Play a level 8 times, or retry 8 times in a row.",
+              "Joue un niveau 8 fois, ou recommence 8 fois de suite.",
+              "Gioca un livello 8 volte, o riprova 8 volte di fila.",
+              "Spiele ein Level 8-mal oder versuche es 8-mal hintereinander neu.",
+              "Juega un nivel 8 veces o reinténtalo 8 veces seguidas.", "1つのレベルを8回遊ぶか、8回続けてやり直そう。",
+              "把一个关卡玩8次，或连续重试8次。", "把一個關卡玩8次，或連續重試8次。",
+              "Сыграй уровень 8 раз или начни заново 8 раз подряд.", "한 레벨을 8번 플레이하거나 8번 연속 다시 하세요.",
+              "Jogue uma fase 8 vezes ou tente de novo 8 vezes seguidas."},
+             {"You never give up!", "Tu n'abandonnes jamais !", "Non ti arrendi mai!", "Du gibst nie auf!",
+              "¡Nunca te rindes!", "決してあきらめない！", "你从不放弃！", "你從不放棄！", "Ты никогда не сдаёшься!",
+              "절대 포기하지 않아요!", "Você nunca desiste!"}},
+            {"ACH_QUICK_FINISH",
+             {"Quick Finish", "Arrivée éclair", "Arrivo lampo", "Blitzfinish", "Final rápido", "スピードクリア",
+              "快速过关", "快速過關", "Быстрый финиш", "빠른 마무리", "Final rápido"},
+             {"Win Pondle 4-19 within 25 seconds.", "Gagne Pondle 4-19 en moins de 25 secondes.",
+              "Vinci Pondle 4-19 entro 25 secondi.", "Gewinne Pondle 4-19 in 25 Sekunden.",
+              "Gana Pondle 4-19 en menos de 25 segundos.", "ポンドル 4-19を25秒以内にクリアしよう。",
+              "在25秒内通过庞朵 4-19。", "在25秒內通過龐朵 4-19。", "Пройди Пондл 4-19 за 25 секунд.",
+              "폰들 4-19를 25초 안에 이기세요.", "Vença Pondle 4-19 em até 25 segundos."},
+             {"Fast as a flood!", "Rapide comme un torrent !", "Veloce come un torrente!", "Schnell wie eine Flut!",
+              "¡Rápido como una riada!", "洪水のように速い！", "快如洪水！", "快如洪水！", "Быстро, как потоп!",
+              "홍수처럼 빨라요!", "Rápido como uma enxurrada!"}},
+            {"ACH_SANDBOX",
+             {"Sandbox", "Bac à sable", "Sabbiera", "Sandkasten", "Arenero", "砂場", "沙盒", "沙盒", "Песочница",
+              "모래놀이", "Caixa de areia"},
+             {"Touch an object in the level behind the level list.",
+              "Touche un objet dans le niveau derrière la liste des niveaux.",
+              "Tocca un oggetto nel livello dietro l'elenco dei livelli.",
+              "Berühre ein Objekt im Level hinter der Levelliste.",
+              "Toca un objeto en el nivel detrás de la lista de niveles.", "レベル一覧の後ろのレベルで物にさわろう。",
+              "在关卡列表后面的关卡里触碰一个物体。", "在關卡列表後面的關卡裡觸碰一個物體。",
+              "Коснись предмета на уровне за списком уровней.", "레벨 목록 뒤의 레벨에서 물체를 만져 보세요.",
+              "Toque num objeto na fase atrás da lista de fases."},
+             {"Playing around pays off!", "S'amuser, ça paie !", "Giocare ripaga!", "Herumspielen lohnt sich!",
+              "¡Jugar tiene premio!", "遊んでみるものだね！", "随便玩玩也有收获！", "隨便玩玩也有收穫！",
+              "Игра окупилась!", "놀다 보니 보상이!", "Brincar valeu a pena!"}},
+            {"ACH_SPEED_DEMON",
+             {"Speed Demon", "Bolide", "Fulmine", "Raser", "Rayo veloz", "スピード狂", "速度狂人", "速度狂人",
+              "Гонщик", "스피드광", "Relâmpago"},
+             {"Win 20 different levels of one pack within an hour.",
+              "Gagne 20 niveaux différents d'un même monde en moins d'une heure.",
+              "Vinci 20 livelli diversi di un mondo entro un'ora.",
+              "Gewinne 20 verschiedene Level einer Welt in einer Stunde.",
+              "Gana 20 niveles distintos de un mundo en menos de una hora.",
+              "1つのワールドの20レベルを1時間以内にクリアしよう。", "在一小时内通过一个世界的20个不同关卡。",
+              "在一小時內通過一個世界的20個不同關卡。", "Пройди 20 разных уровней одного мира за час.",
+              "한 월드의 서로 다른 레벨 20개를 1시간 안에 이기세요.",
+              "Vença 20 fases diferentes de um mundo em até uma hora."},
+             {"20 levels in an hour!", "20 niveaux en une heure !", "20 livelli in un'ora!",
+              "20 Level in einer Stunde!",
+              "¡20 niveles en una hora!", "1時間で20レベル！", "一小时20关！", "一小時20關！", "20 уровней за час!",
+              "1시간에 20레벨!", "20 fases em uma hora!"}},
+            {"ACH_TREASURE_HUNTER",
+             {"Treasure Hunter", "Chasseur de trésors", "Cacciatore di tesori", "Schatzsucher", "Cazatesoros",
+              "トレジャーハンター", "寻宝猎人", "尋寶獵人", "Охотник за сокровищами", "보물 사냥꾼", "Caçador de tesouros"},
+             {"Find 10 hidden treasures.", "Trouve 10 trésors cachés.", "Trova 10 tesori nascosti.",
+              "Finde 10 versteckte Schätze.", "Encuentra 10 tesoros escondidos.", "かくれた宝物を10個見つけよう。",
+              "找到10件隐藏的宝物。", "找到10件隱藏的寶物。", "Найди 10 спрятанных сокровищ.",
+              "숨은 보물 10개를 찾으세요.", "Encontre 10 tesouros escondidos."},
+             {"Ten treasures found!", "Dix trésors trouvés !", "Dieci tesori trovati!", "Zehn Schätze gefunden!",
+              "¡Diez tesoros encontrados!", "宝物を10個発見！", "找到了十件宝物！", "找到了十件寶物！",
+              "Найдено десять сокровищ!", "보물 10개를 찾았어요!", "Dez tesouros encontrados!"}},
+            {"ACH_VUDAD_U_DOING",
+             {"What Are You Doing?", "Mais tu fais quoi ?", "Ma che fai?", "Was machst du da?", "¿Qué haces?",
+              "何してるの？", "你在干什么？", "你在幹什麼？", "Что ты делаешь?", "뭐 하는 거야?",
+              "O que você está fazendo?"},
+             {"Break Tarbo's goal machine with the wrong fluid 20 times.",
+              "Casse 20 fois la machine d'arrivée de Tarbo avec le mauvais fluide.",
+              "Rompi 20 volte la macchina del traguardo di Tarbo con il fluido sbagliato.",
+              "Mach 20-mal Tarbos Zielmaschine mit der falschen Flüssigkeit kaputt.",
+              "Rompe 20 veces la máquina de meta de Tarbo con el fluido equivocado.",
+              "タルボのゴールの機械を間違った液体で20回こわそう。", "用错误的液体弄坏塔波的终点机器20次。",
+              "用錯誤的液體弄壞塔波的終點機器20次。", "Сломай 20 раз машину у цели Тарбо не той жидкостью.",
+              "잘못된 액체로 타르보의 목표 기계를 20번 망가뜨리세요.",
+              "Quebre 20 vezes a máquina de chegada de Tarbo com o fluido errado."},
+             {"Tarbo wonders what you're up to!", "Tarbo se demande ce que tu fabriques !",
+              "Tarbo si chiede cosa combini!", "Tarbo fragt sich, was du da treibst!", "¡Tarbo se pregunta qué tramas!",
+              "タルボもびっくり！", "塔波想知道你在搞什么！", "塔波想知道你在搞什麼！", "Тарбо гадает, что ты задумал!",
+              "타르보가 궁금해해요!", "Tarbo quer saber o que você está aprontando!"}},
+            {"ACH_VUDAD_WISE",
+             {"Water Wise", "Économe en eau", "Risparmio d'acqua", "Wassersparer", "Ahorro de agua", "水の達人",
+              "节水达人", "節水達人", "Бережливость", "물 절약왕", "Economia de água"},
+             {"Win a level without sending the goal more water than it needs.",
+              "Gagne un niveau sans envoyer à l'arrivée plus d'eau qu'il n'en faut.",
+              "Vinci un livello senza mandare al traguardo più acqua del necessario.",
+              "Gewinne ein Level, ohne dem Ziel mehr Wasser zu schicken als nötig.",
+              "Gana un nivel sin enviar a la meta más agua de la necesaria.",
+              "ゴールに必要以上の水を送らずにクリアしよう。", "过关时不给终点送多余的水。", "過關時不給終點送多餘的水。",
+              "Пройди уровень, не дав цели лишней воды.", "목표에 필요 이상의 물을 보내지 않고 이기세요.",
+              "Vença uma fase sem mandar à chegada mais água do que precisa."},
+             {"Not a drop wasted!", "Pas une goutte de gâchée !", "Neanche una goccia sprecata!",
+              "Kein Tropfen verschwendet!", "¡Ni una gota desperdiciada!", "一滴もむだにしなかった！", "一滴都没浪费！",
+              "一滴都沒浪費！", "Ни капли впустую!", "한 방울도 낭비하지 않았어요!", "Nem uma gota desperdiçada!"}},
+        };
+
+        // The texts of every pack's two achievements (finished, every star), "%s" standing for the pack's name.
+        const AchievementTexts kPackFinishedTexts = {
+            "",
+            {"%s: Done", "%s : terminé", "%s: completato", "%s: geschafft", "%s: completado", "%sクリア", "%s：完成",
+             "%s：完成", "%s: пройдено", "%s 완료", "%s: concluído"},
+            {"Finish every level of %s.", "Termine tous les niveaux de %s.", "Completa tutti i livelli di %s.",
+             "Schließe alle Level von %s ab.", "Termina todos los niveles de %s.", "%sのレベルをすべてクリアしよう。",
+             "通过%s的所有关卡。", "通過%s的所有關卡。", "Пройди все уровни: %s.", "%s의 모든 레벨을 끝내세요.",
+             "Termine todas as fases de %s."},
+            {"Every level of %s finished!", "Tous les niveaux de %s sont finis !", "Tutti i livelli di %s completati!",
+             "Alle Level von %s geschafft!", "¡Todos los niveles de %s completados!", "%sのレベルをすべてクリア！",
+             "%s的所有关卡都通过了！", "%s的所有關卡都通過了！", "Все уровни пройдены: %s!",
+             "%s의 모든 레벨을 끝냈어요!", "Todas as fases de %s concluídas!"}};
+        const AchievementTexts kPackStarsTexts = {
+            "",
+            {"%s: All Stars", "%s : toutes les étoiles", "%s: tutte le stelle", "%s: alle Sterne",
+             "%s: todas las estrellas", "%sの星コンプリート", "%s：全部星星", "%s：全部星星", "%s: все звёзды",
+             "%s 별 모두", "%s: todas as estrelas"},
+            {"Win every star of %s.", "Gagne toutes les étoiles de %s.", "Vinci tutte le stelle di %s.",
+             "Hol alle Sterne von %s.", "Gana todas las estrellas de %s.", "%sの星をすべて集めよう。",
+             "拿下%s的全部星星。", "拿下%s的全部星星。", "Собери все звёзды: %s.", "%s의 별을 모두 얻으세요.",
+             "Ganhe todas as estrelas de %s."},
+            {"Every star of %s is yours!", "Toutes les étoiles de %s sont à toi !", "Tutte le stelle di %s sono tue!",
+             "Alle Sterne von %s gehören dir!", "¡Todas las estrellas de %s son tuyas!", "%sの星はすべてキミのもの！",
+             "%s的星星全是你的！", "%s的星星全是你的！", "Все звёзды твои: %s!", "%s의 별이 모두 당신 것!",
+             "Todas as estrelas de %s são suas!"}};
+
+        using Texts = std::vector<std::string>;
+
+        // A row short of a language leaves that field empty, which the content test reports.
+        Texts textsOf(const char* const (&texts)[11])
+        {
+            Texts all;
+            for (const char* text : texts)
+                all.push_back(text ? text : "");
+            return all;
+        }
+
+        Texts filledIn(const char* const (&templates)[11], const Texts& name)
+        {
+            Texts all = textsOf(templates);
+            for (size_t i = 0; i < all.size(); ++i)
+            {
+                const size_t at = all[i].find("%s");
+                if (at != std::string::npos)
+                    all[i].replace(at, 2, name[i]);
+            }
+            return all;
+        }
+
         // A tab ends every field, the last of a row included; rows end with a line feed.
-        std::string textTable()
+        void appendRow(std::string& table, const std::string& key, const Texts& texts)
+        {
+            table += key + "\t";
+            for (const std::string& text : texts)
+                table += text + "\t";
+            table += "\n";
+        }
+
+        void appendAchievement(std::string& table, const std::string& id, const Texts& name, const Texts& howTo,
+                               const Texts& earned)
+        {
+            appendRow(table, id, name);
+            appendRow(table, id + "_PRE", howTo);
+            appendRow(table, id + "_HOWTO", howTo);
+            appendRow(table, id + "_EARNED", earned);
+        }
+
+        Texts captionsOf(const std::string& key)
+        {
+            for (const TextRow& row : kTexts)
+                if (key == row.key)
+                    return textsOf(row.texts);
+            return Texts(11);
+        }
+
+        // The pack achievements the save database lists get their texts from the pack's name.
+        void appendPackAchievements(std::string& table, const std::string& database)
+        {
+            std::set<std::string> listed;
+            for (const auto& row : databaseRows(database, "SELECT ID FROM Achievements"))
+                listed.insert(row[0]);
+            for (const auto& pack :
+                 databaseRows(database, "SELECT PackName, SubtitleText FROM LevelPackInfo ORDER BY ID"))
+            {
+                const Texts name = captionsOf(pack[1]);
+                const std::pair<std::string, const AchievementTexts*> both[] = {
+                    {PondleConstants::packFinishedAchievement(pack[0]), &kPackFinishedTexts},
+                    {PondleConstants::packStarsAchievement(pack[0]), &kPackStarsTexts}};
+                for (const auto& achievement : both)
+                    if (listed.count(achievement.first))
+                        appendAchievement(table, achievement.first, filledIn(achievement.second->name, name),
+                                          filledIn(achievement.second->howTo, name),
+                                          filledIn(achievement.second->earned, name));
+            }
+        }
+
+        std::string textTable(const std::string& database)
         {
             std::string table = "TEXT_ID";
             for (const GameLanguage& language : gameLanguages())
                 table += std::string("\t") + language.column;
             table += "\n";
             for (const TextRow& row : kTexts)
-            {
-                table += std::string(row.key) + "\t";
-                // A row short of a language leaves that field empty, which the content test reports.
-                for (const char* text : row.texts)
-                    table += std::string(text ? text : "") + "\t";
-                table += "\n";
-            }
+                appendRow(table, row.key, textsOf(row.texts));
             // A level's title key is its name in the save database; the catalogue holds its titles.
             for (const LevelCatalogue::Entry& level : LevelCatalogue::entries())
-            {
-                table += level.name + "\t";
-                for (const std::string& title : level.titles)
-                    table += title + "\t";
-                table += "\n";
-            }
+                appendRow(table, level.name, level.titles);
+            for (const AchievementTexts& achievement : kAchievementTexts)
+                appendAchievement(table, achievement.id, textsOf(achievement.name), textsOf(achievement.howTo),
+                                  textsOf(achievement.earned));
+            appendPackAchievements(table, database);
             return table;
         }
 
@@ -673,7 +1031,7 @@ namespace PondleContent
 
         bool generateTextTables(GenerationContext& context)
         {
-            return context.tree.write(kTextTablePath, textTable()) &&
+            return context.tree.write(kTextTablePath, textTable(context.tree.fullPath(kSaveDatabasePath))) &&
                    context.tree.write(kSubtitleTablePath, subtitleTable());
         }
     } // namespace

@@ -59,4 +59,24 @@ namespace Kelvane
         return decodeSequence(reinterpret_cast<const unsigned char*>(text.data()) + pos, text.size() - pos,
                               codePoint);
     }
+
+    std::string UTF8Helper::wellFormed(const std::string& text)
+    {
+        std::string mended;
+        mended.reserve(text.size());
+        int codePoint = 0;
+        for (std::size_t pos = 0; pos < text.size();)
+        {
+            const int count = decodeSequence(text, pos, codePoint);
+            if (count == 0)
+            {
+                mended += "\xEF\xBF\xBD";
+                ++pos;
+                continue;
+            }
+            mended.append(text, pos, static_cast<std::size_t>(count));
+            pos += static_cast<std::size_t>(count);
+        }
+        return mended;
+    }
 }

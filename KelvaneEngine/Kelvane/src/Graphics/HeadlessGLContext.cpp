@@ -157,8 +157,13 @@ namespace Kelvane
 
     void HeadlessGLContext::swapBuffers() const
     {
-        if (isValid())
-            eglSwapBuffers(mDisplay, mSurface);
+        if (!isValid())
+            return;
+        // A pbuffer's swap does nothing, so nothing would hand the frame's work to the rasteriser: its queue
+        // would grow without end, and the loading context, which waits on what this context still holds,
+        // would wait as long. A window's swap ends the frame; here the frame is finished instead.
+        gl().Finish();
+        eglSwapBuffers(mDisplay, mSurface);
     }
 
     std::vector<Color> HeadlessGLContext::readPixels() const

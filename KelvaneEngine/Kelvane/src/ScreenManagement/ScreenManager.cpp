@@ -146,6 +146,22 @@ namespace Kelvane
         return !mTransitions.empty();
     }
 
+    void ScreenManager::abandonScreenChanges()
+    {
+        mPrepList.clear();
+        _deleteTransitions();
+        mCurrentTransitionPhase = Transition::PHASE_DONE;
+    }
+
+    void ScreenManager::_deleteTransitions()
+    {
+        while (!mTransitions.empty())
+        {
+            delete mTransitions.back();
+            mTransitions.pop_back();
+        }
+    }
+
     // ---- loaders and the queue ----
 
     GameScreen* ScreenManager::_askLoaders(unsigned int name)
@@ -320,13 +336,7 @@ namespace Kelvane
         if (static_cast<int>(phase) != mCurrentTransitionPhase)
             _notifyPhase(phase);
         if (phase == Transition::PHASE_DONE)
-        {
-            while (!mTransitions.empty())
-            {
-                delete mTransitions.back();
-                mTransitions.pop_back();
-            }
-        }
+            _deleteTransitions();
         else if (phase == Transition::PHASE_MIDPOINT)
         {
             // The screen is covered: the queue runs at the next update.

@@ -105,7 +105,7 @@ namespace Kelvane
         if (result != AudioKit::RESULT_OK)
         {
             mSystem = nullptr;
-            Logger::printf(SOUND_LOG, Logger::ERROR, "ERROR creating FMOD sound system! [%s]\n", AudioKit::resultText(result));
+            Logger::printf(SOUND_LOG, Logger::ERROR, "ERROR creating the audio kit's system! [%s]\n", AudioKit::resultText(result));
             return false;
         }
 
@@ -113,7 +113,7 @@ namespace Kelvane
         mSystem->getVersion(version);
         if (version < MINIMUM_KIT_VERSION)
         {
-            Logger::printf(SOUND_LOG, Logger::ERROR, "ERROR You are using an old version of FMOD %08x.  This program requires %08x\n",
+            Logger::printf(SOUND_LOG, Logger::ERROR, "ERROR You are using an old version of the audio kit %08x.  This program requires %08x\n",
                            version, MINIMUM_KIT_VERSION);
             return false;
         }
@@ -121,7 +121,7 @@ namespace Kelvane
         result = mSystem->start(MAX_CHANNELS, AudioKit::StartOptions::fromEnvironment());
         if (result != AudioKit::RESULT_OK)
         {
-            Logger::printf(SOUND_LOG, Logger::ERROR, "ERROR initializing FMOD sound system! [%s]\n", AudioKit::resultText(result));
+            Logger::printf(SOUND_LOG, Logger::ERROR, "ERROR starting the audio kit! [%s]\n", AudioKit::resultText(result));
             return false;
         }
 

@@ -5,7 +5,7 @@
 
 namespace Kelvane
 {
-    /// Decoding of single UTF-8 sequences for text rendering.
+    /// Decoding of single UTF-8 sequences for text rendering, and mending text that is not UTF-8.
     class UTF8Helper
     {
     public:
@@ -21,5 +21,7 @@ namespace Kelvane
         static int decodeSequence(const unsigned char* bytes, std::size_t available, int& codePoint);
         /// decodeSequence on the bytes of `text` from `pos`; 0 when `pos` is at or past the end.
         static int decodeSequence(const std::string& text, std::size_t pos, int& codePoint);
+        /// `text` with every byte that starts no well-formed sequence replaced by U+FFFD.
+        static std::string wellFormed(const std::string& text);
     };
 }

@@ -29,7 +29,7 @@ namespace Kelvane
         bool makeLoadingContextCurrent() const;
         /// Leaves the calling thread with no current context.
         void releaseCurrent() const;
-        /// Ends the frame; for a pbuffer this only waits until drawing is done.
+        /// Ends the frame of the main context, current on the calling thread: waits until its drawing is done.
         void swapBuffers() const;
 
         /// Pbuffer size in pixels.

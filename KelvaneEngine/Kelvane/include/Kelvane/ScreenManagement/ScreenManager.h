@@ -112,6 +112,9 @@ namespace Kelvane
         static GameScreen* getScreenWithName(unsigned int name);
         /// Whether any transition exists.
         static bool isTransitioning();
+        /// Drops the queued screen changes and the transitions under way, unplayed: for the end of the game,
+        /// when nothing more is shown.
+        static void abandonScreenChanges();
 
         // ---- frame ----
 
@@ -184,6 +187,7 @@ namespace Kelvane
         static void _releaseLoadingOverlay();
         static void _updateOverlay(GameScreen* overlay, float dt);
         static void _updateTransitions(float dt, GameScreen* top);
+        static void _deleteTransitions();
         static void _notifyPhase(unsigned int phase);
         static void _routeTouch(int kind, int id, Vector2 position, Vector2 previousPosition);
     };
