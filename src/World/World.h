@@ -929,6 +929,8 @@ namespace Pondle
         void _initLookupTables();
         void _requestSounds();
         void _releaseLevel();
+        /// Fills the algae and coal dot picture lists that are still empty.
+        void _loadDotTextures();
         void _clearLevelObjects();
         void _readCell(int x, int y, int paletteIndex);
         void _addStartingParticle(int paletteIndex, const Kelvane::Vector2& position);
