@@ -50,6 +50,7 @@ namespace PondleContent
             Attributes defaults;
             float outerSize = 0; // a square of this size around the body is the second shape (a seed's outer
                                  // radius, where it notices fluid); 0 for none
+            float shapeY = 0;    // the collision shape's centre above the origin
         };
 
         std::vector<SpriteDefinition> spriteDefinitions(const std::vector<std::string>& collectibles)
@@ -108,6 +109,10 @@ namespace PondleContent
         {
             auto sprite = [](const std::string& file, float w, float h) {
                 return ObjectSprite{std::string(kSpritesFolder) + file, w, h};
+            };
+            auto raised = [](ObjectSprite picture, float y) {
+                picture.y = y;
+                return picture;
             };
             // A spout's drops are born at least a contact distance apart (speed over rate: 1.33 units), so the
             // stream starts without overlap; the mouth waits while its last drop is still within a kernel of it.
@@ -179,12 +184,15 @@ namespace PondleContent
                 star("star_steam.hs", "star_steam.sprite", "steam", "steam", 5),
                 star("star_platinum.hs", "star_platinum.sprite", "vudad", "water", 12),
                 star("tarbo_star.hs", "tarbo_star.sprite", "tarbo", "acidwater", 5),
-                // The switch's one shape is its mouth: fluid that reaches it throws the switch.
+                // The switch's one shape is its mouth: fluid that reaches it throws the switch. The switch stands
+                // on its origin with the mouth up at the lever's knob, where the world cuts room for the water.
                 {"switch.hs",
                  5,
                  5,
-                 {sprite("obj_switch.sprite", 6, 6)},
-                 {{"Type", "switch"}, {"SpoutCollisionIndex", "0"}, {"MainPieceIndex", "0"}}},
+                 {raised(sprite("obj_switch.sprite", 6, 6), 3)},
+                 {{"Type", "switch"}, {"SpoutCollisionIndex", "0"}, {"MainPieceIndex", "0"}},
+                 0,
+                 4},
                 // A slab of stone that a switch slides out of the way along the path the level gives it.
                 {"gate.hs", 12, 3, {sprite("obj_gate.sprite", 12, 3)}, {}},
                 {"pipe.hs", 12, 3, {sprite("obj_pipe.sprite", 12, 4)}, {{"Type", "pipe"}}},
@@ -243,13 +251,13 @@ namespace PondleContent
             return xml.str();
         }
 
-        // A box shape of `width` by `height` around the object's origin.
-        void boxShape(XmlText& xml, float width, float height)
+        // A box shape of `width` by `height` around the point `y` above the object's origin.
+        void boxShape(XmlText& xml, float width, float height, float y = 0)
         {
             const float w = width / 2, h = height / 2;
             xml.open("Shape");
-            for (const auto& corner :
-                 {std::make_pair(-w, -h), std::make_pair(w, -h), std::make_pair(w, h), std::make_pair(-w, h)})
+            for (const auto& corner : {std::make_pair(-w, y - h), std::make_pair(w, y - h), std::make_pair(w, y + h),
+                                       std::make_pair(-w, y + h)})
                 xml.leaf("Point", {{"pos", pair(corner.first, corner.second)}});
             xml.close();
         }
@@ -262,7 +270,7 @@ namespace PondleContent
             xml.open("Shapes");
             if (definition.shapeWidth > 0 && definition.shapeHeight > 0)
             {
-                boxShape(xml, definition.shapeWidth, definition.shapeHeight);
+                boxShape(xml, definition.shapeWidth, definition.shapeHeight, definition.shapeY);
                 if (definition.outerSize > 0)
                     boxShape(xml, definition.outerSize, definition.outerSize);
             }
