@@ -131,6 +131,17 @@ namespace PondleContent
             return c;
         }
 
+        // A seed that soaks up water faster than it can drink it: a sponge-yellow face dotted with pores.
+        Canvas sponge()
+        {
+            Canvas c = Art::creature(64, Rgba{236, 206, 110, 255}, false);
+            const Rgba pore = Rgba{176, 140, 60, 255};
+            const float pores[][2] = {{18, 40}, {46, 38}, {24, 24}, {42, 22}, {32, 54}};
+            for (const auto& p : pores)
+                c.fill(Shapes::circle(p[0], p[1], 3.0f), pore);
+            return c;
+        }
+
         Canvas leaf()
         {
             Canvas c(64, 32);
@@ -249,6 +260,7 @@ namespace PondleContent
              [] {
                  return Art::creature(64, Palette::kAcid, false);
              }},
+            {"obj_star_sponge.png", sponge},
             {"obj_switch_off.png", [] { return switchLever(false); }},
             {"obj_switch_on.png", [] { return switchLever(true); }},
             {"obj_switch_broken.png", switchBroken},

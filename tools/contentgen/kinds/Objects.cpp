@@ -78,6 +78,7 @@ namespace PondleContent
                 still("star_steam.sprite", "obj_star_steam.png"),
                 still("star_platinum.sprite", "obj_star_platinum.png"),
                 still("tarbo_star.sprite", "obj_tarbo_star.png"),
+                still("star_sponge.sprite", "obj_star_sponge.png"),
                 // The switch plays TURN_ON and TURN_OFF, rests in IDLE_ON or IDLE, and shows BROKEN once acid hits.
                 {"obj_switch.sprite",
                  {{"IDLE", "loop", 1, {"obj_switch_off.png"}},
@@ -138,7 +139,7 @@ namespace PondleContent
             // Shape 0 is the body that takes fluid, shape 1 the outer radius around it: the world offers a seed
             // only the particles inside shape 1, so without it a seed never drinks.
             // Each kind of seed drinks one fluid: water, steam, or (Tarbo's) acid water; a platinum seed drinks
-            // water but needs more of it.
+            // water but needs more of it, a sponge drinks a splash at once.
             auto star = [&](const std::string& file, const std::string& picture, const std::string& gnome,
                             const std::string& fluid, int toHatch) {
                 return ObjectDefinition{file,
@@ -151,6 +152,11 @@ namespace PondleContent
                                          {"AllowedFluid", fluid},
                                          {"NumParticlesToHatch", std::to_string(toHatch)}},
                                         12};
+            };
+            // A sponge soaks up every drop that reaches it while it drinks, and gives them to itself one by one.
+            auto sponge = [](ObjectDefinition seed) {
+                seed.defaults.push_back({"IsSponge", "1"});
+                return seed;
             };
             auto brokenPipe = [&](const std::string& file) {
                 ObjectDefinition definition = spout(file, "obj_pipe_broken.sprite", "openspout", "water");
@@ -184,6 +190,7 @@ namespace PondleContent
                 star("star_steam.hs", "star_steam.sprite", "steam", "steam", 5),
                 star("star_platinum.hs", "star_platinum.sprite", "vudad", "water", 12),
                 star("tarbo_star.hs", "tarbo_star.sprite", "tarbo", "acidwater", 5),
+                sponge(star("star_sponge.hs", "star_sponge.sprite", "vudad", "water", 5)),
                 // The switch's one shape is its mouth: fluid that reaches it throws the switch. The switch stands
                 // on its origin with the mouth up at the lever's knob, where the world cuts room for the water.
                 {"switch.hs",
