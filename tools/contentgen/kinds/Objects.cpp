@@ -214,12 +214,20 @@ namespace PondleContent
                  3,
                  {sprite("plant_flower.sprite", 4, 4), sprite("plant_flower.sprite", 2, 2)},
                  {{"Type", "plant"}, {"MaxLength", "24"}, {"StartLength", "2"}}},
+                // The world draws wind generators over the fluids, on the middle layer; the band before the fan
+                // shows the side it blows from or draws in.
                 {"windgenerator.hs",
                  7,
                  7,
-                 {sprite("obj_fan.sprite", 8, 8), sprite("vacuum_band.sprite", 8, 2)},
+                 {ObjectSprite{std::string(kSpritesFolder) + "obj_fan.sprite", 8, 8, 0, 0, "mid"},
+                  ObjectSprite{std::string(kSpritesFolder) + "vacuum_band.sprite", 2, 8, 4.5f, 0, "mid"}},
                  {{"Type", "windgenerator"}}},
-                {"winddecayzone.hs", 0, 0, {sprite("obj_decay_zone.sprite", 10, 10)}, {{"Type", "winddecayzone"}}},
+                // The wind dies where it meets the zone's box; fluids pass through it.
+                {"winddecayzone.hs",
+                 10,
+                 10,
+                 {sprite("obj_decay_zone.sprite", 10, 10)},
+                 {{"Type", "winddecayzone"}, {"WindCollision", "1"}}},
                 {"obj_tracks.hs", 0, 0, {sprite("obj_track.sprite", 2, 2)}, {}},
                 {"obj_tracks_smooth.hs", 0, 0, {sprite("obj_track.sprite", 2, 2)}, {}},
                 {"cloud_attraction_field.hs", 0, 0, {sprite("obj_attraction_field.sprite", 10, 10)}, {}},
