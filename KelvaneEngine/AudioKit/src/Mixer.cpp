@@ -117,32 +117,30 @@ namespace AudioKit
                 if (result != RESULT_OK)
                     return result;
             }
+            // The device opens paused, so the rate it grants is known before anything is mixed.
+            int rate = format.sampleRate;
+            if (startOptions.output == OutputKind::Device)
+            {
+                const Result result = DeviceOutput::open(*this, rate, device);
+                if (result != RESULT_OK)
+                    return result;
+            }
             {
                 std::lock_guard<std::mutex> lock(mutex);
                 options = startOptions;
+                format.sampleRate = rate;
                 // A restart keeps the slots' use counts, so handles from before a close stay spent.
                 slots.resize(std::size_t(maxChannels));
                 blockBuffer.assign(BLOCK_FRAMES * 2, 0.0f);
+                limiter.start(rate);
                 started = true;
             }
             const long tableBytes = long(slots.size() * sizeof(ChannelSlot) + blockBuffer.size() * sizeof(float));
             countMemory(tableBytes - mCountedTableBytes);
             mCountedBytes += tableBytes - mCountedTableBytes;
             mCountedTableBytes = tableBytes;
-            if (startOptions.output == OutputKind::Device)
+            if (device)
             {
-                int rate = format.sampleRate;
-                const Result result = DeviceOutput::open(*this, rate, device);
-                if (result != RESULT_OK)
-                {
-                    std::lock_guard<std::mutex> lock(mutex);
-                    started = false;
-                    return result;
-                }
-                {
-                    std::lock_guard<std::mutex> lock(mutex);
-                    format.sampleRate = rate;
-                }
                 device->resume();
             }
             else if (startOptions.clock == ClockMode::RealTime)
@@ -250,6 +248,7 @@ namespace AudioKit
                     slot.sound = nullptr;
                 }
             }
+            limiter.process(out, frames);
         }
 
         ChannelSlot* Mixer::slotLocked(const Channel& channel, Result& result)

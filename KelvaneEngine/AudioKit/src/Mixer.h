@@ -4,6 +4,7 @@
 #include "AudioKit/Result.h"
 #include "AudioKit/Types.h"
 #include "Decoders.h"
+#include "MasterLimiter.h"
 
 #include <atomic>
 #include <cstddef>
@@ -83,7 +84,8 @@ namespace AudioKit
             /// Stops the output and every channel; safe to call twice.
             void close();
 
-            /// Mixes `frames` stereo frames into `out` (overwriting it). The caller holds `mutex`.
+            /// Mixes `frames` stereo frames into `out` (overwriting it), through the master limiter. The
+            /// caller holds `mutex`.
             void mixLocked(float* out, std::size_t frames);
             /// Mixes, writes and captures `frames` frames (the real-time thread and the manual clock).
             void renderBlock(std::size_t frames);
@@ -112,6 +114,7 @@ namespace AudioKit
             double manualFrameRemainder = 0.0;
             std::vector<float> captured;   ///< manual clock: everything mixed since the last take
             std::vector<float> blockBuffer;
+            MasterLimiter limiter;
 
         private:
             void runClock();

@@ -1,8 +1,5 @@
 #include "SoundFixture.h"
 
-#include <fstream>
-#include <iterator>
-
 #include <Kelvane/Utilities/PlatformManager.h>
 #include "LogCapture.h"
 
@@ -278,13 +275,9 @@ TEST_F(SoundFixture, WavOutputHoldsAOneSecondToneAtTheGroupsLevel)
     }
     SoundManager::teardown();  // closes the file
 
-    std::ifstream in(path, std::ios::binary);
-    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_EQ(file.size(), 44u + std::size_t(RATE * 3 / 2) * 4u);
-    auto sample = [&file](std::size_t frame) {
-        const std::size_t at = 44 + frame * 4;
-        return int16_t(static_cast<unsigned char>(file[at]) | (static_cast<unsigned char>(file[at + 1]) << 8)) / 32767.0;
-    };
+    const std::vector<int16_t> mix = PondleTest::readMixFile(path);
+    ASSERT_EQ(mix.size(), std::size_t(RATE * 3 / 2) * 2u);
+    auto sample = [&mix](std::size_t frame) { return mix[2 * frame] / 32767.0; };
     double sum = 0.0;
     double peakValue = 0.0;
     for (std::size_t frame = 0; frame < std::size_t(RATE); ++frame)

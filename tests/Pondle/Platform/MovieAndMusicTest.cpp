@@ -275,6 +275,7 @@ TEST_F(MovieAndMusicTest, MusicWaitsForOtherAudioToStopAndTheEpisodeSelectLayers
     ScreenManager::mScreenStack.push_back(new PondleTest::OtherScreen(Pondle::ST_WORLD_SELECT_V2));
     mController->checkResumeMusic(false);
     EXPECT_TRUE(sound->isHubMusicPlaying());
-    // Groups 0, 1 and 7 in turn; the generated content has no group 7, so 1 stays the current one.
-    EXPECT_EQ(sound->mCurrentMusicGroup, 1);
+    // Groups 0, 1 and 7 in turn: the last one started is the current one.
+    EXPECT_EQ(sound->mCurrentMusicGroup, 7);
+    EXPECT_EQ(sound->mHubGroupIDs, (std::vector<int>{0, 1, 7}));
 }

@@ -8,9 +8,13 @@
 
 #include <sqlite3.h>
 
+#include <ContentSave.h>
+#include <NavigationState.h>
 #include <Kelvane/Core/AABB.h>
+#include <Kelvane/Core/Logger.h>
 #include <Kelvane/Graphics/GUI/ScreenCoord.h>
 #include <Kelvane/IO/DatabaseIterator.h>
+#include <Kelvane/IO/DatabaseManager.h>
 #include <Pondle/Core/GameConstants.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Fluids/FluidParticle.h>
@@ -19,7 +23,6 @@
 #include <Pondle/Interactive/Collectible.h>
 #include <Pondle/Interactive/Spout.h>
 #include <Pondle/Screens/GameWorldServices.h>
-#include <Pondle/Screens/Screen_Game_PondleStory.h>
 #include <Pondle/World/GameState.h>
 #include <Pondle/World/World.h>
 
@@ -31,16 +34,7 @@ namespace PondleTest
     namespace
     {
         const int SAVE_DATABASE = 1000;
-        const float FRAME = 1.0f / 60.0f;
         const int FIRST_SECOND = 60;
-
-        /// The storyline gameplay screen with the level's own world services and rules, played without the
-        /// results screen over it, so a win writes its results at once.
-        class PlayedScreen : public Pondle::Screen_Game_PondleStory
-        {
-        public:
-            PlayedScreen() : Screen_Game_PondleStory(new Pondle::GameWorldServices()) { mResultsPortalWanted = false; }
-        };
 
         /// Counts the water the level holds and has been given, from one frame to the next.
         class WaterCount
@@ -101,19 +95,6 @@ namespace PondleTest
             float mSource = -1e9f;
             float mHighest = -1e9f;
         };
-
-        void touch(PlayedScreen& screen, const ScriptedTouch& touch, std::map<int, Vector2>& last)
-        {
-            const Vector2 view = Kelvane::ScreenCoord::sScreenSize;
-            const Vector2 at(touch.fraction.x * view.x, touch.fraction.y * view.y);
-            if (touch.phase == 'd')
-                screen.touchDown(touch.finger, at);
-            else if (touch.phase == 'm')
-                screen.touchMoved(touch.finger, at, last[touch.finger]);
-            else
-                screen.touchUp(touch.finger, at);
-            last[touch.finger] = at;
-        }
 
         std::vector<std::string> collectibleIds(Pondle::World& world)
         {
@@ -205,12 +186,21 @@ namespace PondleTest
         return script;
     }
 
-    LevelOutcome playLevel(const ShippedLevel& level, const std::vector<ScriptedTouch>& script, int delay, int frames,
-                           int checkFrame)
+    PlayedScreen::PlayedScreen() : Screen_Game_PondleStory(new Pondle::GameWorldServices())
+    {
+        mResultsPortalWanted = false;
+    }
+
+    ScriptedLevelPlay::ScriptedLevelPlay(std::vector<ScriptedTouch> script, int delay)
+        : mScript(std::move(script)), mDelay(delay)
+    {
+    }
+
+    bool ScriptedLevelPlay::start(const ShippedLevel& level)
     {
         std::string unused;
         int levelIndex = 0, storyline = 0;
-        bool flags[4];
+        bool flags[3];
         int packIndex = -1;
         GameSettings::packAndLevelInfoFromLevelFilename(level.file, unused, packIndex, unused, unused, levelIndex,
                                                         storyline, flags[0], flags[1], flags[2]);
@@ -219,28 +209,78 @@ namespace PondleTest
         GameSettings::currentLevelPackIndex = packIndex;
         GameSettings::currentLevelIndex = level.indexInPack;
         GameSettings::currentStoryline = level.storyline;
-        LevelOutcome outcome;
-        PlayedScreen screen;
         Kelvane::PropertyList properties;
         properties.setValueForKey("Level", Kelvane::Property(level.file + ".png"));
-        screen.loadPropertyList(properties);
-        screen.enter();
-        if (!screen.finishedLoading())
+        mScreen.loadPropertyList(properties);
+        mScreen.enter();
+        return mScreen.finishedLoading();
+    }
+
+    void ScriptedLevelPlay::frame()
+    {
+        for (; mNext < mScript.size() && mScript[mNext].frame + mDelay == mFrame; ++mNext)
+            _touch(mScript[mNext]);
+        mScreen.update(FRAME, true);
+        ++mFrame;
+    }
+
+    void ScriptedLevelPlay::_touch(const ScriptedTouch& touch)
+    {
+        const Vector2 view = Kelvane::ScreenCoord::sScreenSize;
+        const Vector2 at(touch.fraction.x * view.x, touch.fraction.y * view.y);
+        if (touch.phase == 'd')
+            mScreen.touchDown(touch.finger, at);
+        else if (touch.phase == 'm')
+            mScreen.touchMoved(touch.finger, at, mLast[touch.finger]);
+        else
+            mScreen.touchUp(touch.finger, at);
+        mLast[touch.finger] = at;
+    }
+
+    void ShippedLevelFixture::SetUp()
+    {
+        GLTestFixture::SetUp();
+        mSavedScreen = Kelvane::ScreenCoord::sScreenSize;
+        mSavedSeverity = Kelvane::Logger::mMinimalSeverityToLog;
+        Kelvane::ScreenCoord::sScreenSize = Vector2(320.0f, 480.0f);
+        Kelvane::Logger::mMinimalSeverityToLog = Kelvane::Logger::ERROR;
+        useGameContent();
+        resetNavigationState();
+        ASSERT_TRUE(openContentSaveDatabase(save()));
+        GameSettings::musicOn = false;
+        GameSettings::gamePaused = false;
+        GameSettings::currentLevelIsBonus = false;
+        GameSettings::currentLevelIsChallenge = false;
+    }
+
+    void ShippedLevelFixture::TearDown()
+    {
+        Kelvane::DatabaseManager::closeDatabase(SAVE_DATABASE);
+        resetNavigationState();
+        Kelvane::ScreenCoord::sScreenSize = mSavedScreen;
+        Kelvane::Logger::mMinimalSeverityToLog = mSavedSeverity;
+        GLTestFixture::TearDown();
+    }
+
+    LevelOutcome playLevel(const ShippedLevel& level, const std::vector<ScriptedTouch>& script, int delay, int frames,
+                           int checkFrame)
+    {
+        LevelOutcome outcome;
+        ScriptedLevelPlay play(script, delay);
+        if (!play.start(level))
             return outcome;
         outcome.loaded = true;
+        PlayedScreen& screen = play.screen();
         Pondle::World& world = *screen.getWorld();
         // Counted at the start: a full seed fades out and leaves the world, a found collectible too.
         outcome.seeds = static_cast<int>(world.mStarSeeds.size());
         const std::vector<std::string> collectibles = collectibleIds(world);
         outcome.collectibles = static_cast<int>(collectibles.size());
         WaterCount water(world);
-        std::map<int, Vector2> last;
-        size_t next = 0;
-        for (int frame = 0; frame < frames && outcome.endFrame < 0; ++frame)
+        while (play.frames() < frames && outcome.endFrame < 0)
         {
-            for (; next < script.size() && script[next].frame + delay == frame; ++next)
-                touch(screen, script[next], last);
-            screen.update(FRAME, true);
+            const int frame = play.frames();
+            play.frame();
             water.observe(frame);
             if (frame == checkFrame)
             {

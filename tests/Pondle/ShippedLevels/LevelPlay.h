@@ -4,11 +4,16 @@
 // a recorded touch script given to the screen's finger input frame by frame, and what became of the level and its
 // water.
 
+#include <cstddef>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include <GLTestFixture.h>
+#include <TempDir.h>
 #include <Kelvane/Core/Vector2.h>
+#include <Pondle/Screens/Screen_Game_PondleStory.h>
 
 namespace PondleTest
 {
@@ -56,6 +61,60 @@ namespace PondleTest
         int waterKept = 0;         ///< water particles inside the level's bounds at the check frame
         float waterSource = 0;     ///< the highest point water started from: spout mouths and starting water
         float waterHighest = -1e9f; ///< the highest water particle after the first second
+    };
+
+    /// The storyline gameplay screen with the level's own world services and rules, played without the results
+    /// screen over it, so a win writes its results at once.
+    class PlayedScreen : public Pondle::Screen_Game_PondleStory
+    {
+    public:
+        PlayedScreen();
+    };
+
+    /// A shipped level on its gameplay screen, played frame by frame by a touch script.
+    class ScriptedLevelPlay
+    {
+    public:
+        static constexpr float FRAME = 1.0f / 60.0f;
+
+        /// `script` shifted by `delay` frames; an empty script plays the level untouched.
+        ScriptedLevelPlay(std::vector<ScriptedTouch> script, int delay);
+
+        /// Makes `level` the game's current level and loads it; false when it did not load.
+        bool start(const ShippedLevel& level);
+        /// One frame: the script's touches for it, then the screen's update of FRAME seconds.
+        void frame();
+
+        PlayedScreen& screen() { return mScreen; }
+        /// The frames played so far.
+        int frames() const { return mFrame; }
+
+    private:
+        void _touch(const ScriptedTouch& touch);
+
+        PlayedScreen mScreen;
+        std::vector<ScriptedTouch> mScript;
+        int mDelay;
+        std::size_t mNext = 0;
+        int mFrame = 0;
+        std::map<int, Kelvane::Vector2> mLast;
+    };
+
+    /// The game's own content and a fresh copy of its save database on a 320 x 480 view, music off.
+    class ShippedLevelFixture : public GLTestFixture
+    {
+    protected:
+        void SetUp() override;
+        void TearDown() override;
+
+        /// The copy of the save database.
+        std::string save() const { return mDir.file("brisko.db"); }
+
+        TempDir mDir;
+
+    private:
+        Kelvane::Vector2 mSavedScreen;
+        int mSavedSeverity = 0;
     };
 
     /// Plays `level` for up to `frames` frames of 1/60 s with `script` shifted by `delay` frames (an empty script

@@ -6,15 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include <ContentSave.h>
 #include <DatabaseBuilder.h>
-#include <GLTestFixture.h>
-#include <NavigationState.h>
-#include <TempDir.h>
-#include <Kelvane/Core/Logger.h>
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
-#include <Kelvane/IO/DatabaseManager.h>
-#include <Pondle/Core/GameSettings.h>
 
 #include "LevelPlay.h"
 
@@ -23,7 +15,6 @@ using PondleTest::ShippedLevel;
 
 namespace
 {
-    const int SAVE_DATABASE = 1000;
     const int SECONDS = 60;
     /// No shipped level needs longer than this to be won, even with its script ten seconds late.
     const int MAX_FRAMES = 70 * SECONDS;
@@ -35,34 +26,10 @@ namespace
     /// Water may splash this high over its highest source, a spout's mouth or the starting water.
     const float SPLASH = 2.0f;
 
-    class ShippedLevels : public PondleTest::GLTestFixture, public ::testing::WithParamInterface<ShippedLevel>
+    class ShippedLevels : public PondleTest::ShippedLevelFixture,
+                          public ::testing::WithParamInterface<ShippedLevel>
     {
     protected:
-        void SetUp() override
-        {
-            GLTestFixture::SetUp();
-            mSavedScreen = Kelvane::ScreenCoord::sScreenSize;
-            mSavedSeverity = Kelvane::Logger::mMinimalSeverityToLog;
-            Kelvane::ScreenCoord::sScreenSize = Kelvane::Vector2(320.0f, 480.0f);
-            Kelvane::Logger::mMinimalSeverityToLog = Kelvane::Logger::ERROR;
-            PondleTest::useGameContent();
-            PondleTest::resetNavigationState();
-            ASSERT_TRUE(PondleTest::openContentSaveDatabase(save()));
-            Pondle::GameSettings::musicOn = false;
-            Pondle::GameSettings::gamePaused = false;
-            Pondle::GameSettings::currentLevelIsBonus = false;
-        }
-        void TearDown() override
-        {
-            Kelvane::DatabaseManager::closeDatabase(SAVE_DATABASE);
-            PondleTest::resetNavigationState();
-            Kelvane::ScreenCoord::sScreenSize = mSavedScreen;
-            Kelvane::Logger::mMinimalSeverityToLog = mSavedSeverity;
-            GLTestFixture::TearDown();
-        }
-
-        std::string save() { return mDir.file("brisko.db"); }
-
         /// The level played by its script `delay` frames late; expects a win with every seed and collectible.
         LevelOutcome expectWon(int delay)
         {
@@ -77,9 +44,6 @@ namespace
             return outcome;
         }
 
-        PondleTest::TempDir mDir;
-        Kelvane::Vector2 mSavedScreen;
-        int mSavedSeverity = 0;
     };
 }
 

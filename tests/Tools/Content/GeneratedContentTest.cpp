@@ -469,7 +469,11 @@ TEST_F(GeneratedContentTest, TheSoundListFindsEveryFileAndEverySoundPlays)
             EXPECT_GT(record.sound->getDuration(), 0.0f);
         }
     }
-    EXPECT_FALSE(sound->mMusicGroups.empty());
+    // The music groups the menus, level selects, levels and hub play, with the tracks a level pack rotates through.
+    for (unsigned group = 0; group < 8; ++group)
+        EXPECT_EQ(1u, sound->mMusicGroups.count(group)) << "music " << group;
+    EXPECT_EQ(3u, sound->mMusicGroups[4].tracks.size());
+    EXPECT_EQ(2u, sound->mMusicGroups[5].tracks.size());
     for (const auto& music : sound->mMusicGroups)
         EXPECT_TRUE(music.second.missingTracks.empty()) << "music " << music.first;
     SoundManager::teardown();

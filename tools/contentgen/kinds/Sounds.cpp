@@ -201,16 +201,37 @@ namespace PondleContent
             return groups;
         }
 
-        // A short looping tune of triangle notes over a soft bass, different per track.
-        Synth musicTrack(int track)
+        /// The number of different tunes.
+        constexpr int THEMES = 3;
+
+        struct MusicGroupDefinition
+        {
+            int id;
+            int tracks;     ///< tunes in turn from `firstTheme`
+            int firstTheme;
+        };
+
+        // The game's music groups by id: the menus (0, 1), the level selects and results (2, 3), the levels
+        // of the two storylines with the tracks they rotate through (4, 5), bonus levels (6) and the hub (7).
+        // The hub's three layered groups (0, 1, 7) each have a tune of their own.
+        const std::vector<MusicGroupDefinition>& musicGroupDefinitions()
+        {
+            static const std::vector<MusicGroupDefinition> groups = {
+                {0, 1, 0}, {1, 1, 1}, {2, 1, 2}, {3, 1, 0}, {4, 3, 0}, {5, 2, 1}, {6, 1, 1}, {7, 1, 2},
+            };
+            return groups;
+        }
+
+        // A short looping tune of triangle notes over a soft bass, one of THEMES.
+        Synth musicTrack(int theme)
         {
             const float seconds = 8.0f;
             Synth s(seconds);
             const float scale[] = {262, 294, 330, 392, 440, 523, 587, 659};
-            const int patterns[3][8] = {{0, 2, 4, 5, 4, 2, 3, 1}, {5, 4, 2, 0, 2, 3, 4, 2}, {0, 4, 5, 7, 5, 4, 2, 4}};
+            const int patterns[THEMES][8] = {{0, 2, 4, 5, 4, 2, 3, 1}, {5, 4, 2, 0, 2, 3, 4, 2}, {0, 4, 5, 7, 5, 4, 2, 4}};
             for (int beat = 0; beat < 32; ++beat)
             {
-                const float note = scale[patterns[track % 3][beat % 8]];
+                const float note = scale[patterns[theme][beat % 8]];
                 s.tone(Synth::TRIANGLE, beat * 0.25f, 0.24f, note, note, 0.35f, 0.01f);
                 if (beat % 4 == 0)
                     s.tone(Synth::SINE, beat * 0.25f, 0.9f, note / 2, note / 2, 0.3f, 0.02f);
@@ -249,13 +270,18 @@ namespace PondleContent
             xml.open("Group", {{"id", "900"}, {"isVO", "true"}});
             xml.leaf("Sound", {{"filename", voice}});
             xml.close();
-            xml.open("Music");
-            for (int track = 0; track < 3; ++track)
+            std::vector<std::string> themes;
+            for (int theme = 0; theme < THEMES; ++theme)
             {
-                const std::string path = "/Pondle/Audio/Music/theme_" + std::to_string(track + 1) + ".wav";
-                ok = context.tree.write(path, musicTrack(track).encodeWav()) && ok;
-                xml.open("Group", {{"id", std::to_string(track)}});
-                xml.leaf("Track", {{"filename", path}});
+                themes.push_back("/Pondle/Audio/Music/theme_" + std::to_string(theme + 1) + ".wav");
+                ok = context.tree.write(themes.back(), musicTrack(theme).encodeWav()) && ok;
+            }
+            xml.open("Music");
+            for (const MusicGroupDefinition& group : musicGroupDefinitions())
+            {
+                xml.open("Group", {{"id", std::to_string(group.id)}});
+                for (int track = 0; track < group.tracks; ++track)
+                    xml.leaf("Track", {{"filename", themes[std::size_t((group.firstTheme + track) % THEMES)]}});
                 xml.close();
             }
             xml.close();

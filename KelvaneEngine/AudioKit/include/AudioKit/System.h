@@ -59,7 +59,7 @@ namespace AudioKit
         /// Manual clock only: mixes `seconds` of audio (rounded to whole frames, remainders carried).
         Result advanceClock(double seconds);
         /// Manual clock only: hands over (and forgets) everything mixed so far, as interleaved stereo
-        /// floats in -1..1, before any clipping to 16 bits.
+        /// floats after the master limiter (so inside -1..1), before the conversion to 16 bits.
         Result takeMixedAudio(std::vector<float>& interleavedStereo);
 
         /// What the kit holds, by kind.
