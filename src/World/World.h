@@ -868,6 +868,11 @@ namespace Pondle
 
         /// Whether an object of the level can still put the fluid (0 .. 4) into it (its kind's canStillGive).
         bool _objectsCanGive(int fluid) const;
+        /// Whether a spout, an object or a cloud can still put the fluid (0 .. 4) into the level as it is, without
+        /// one fluid turning into another.
+        bool _canGiveDirectly(int fluid) const;
+        /// Whether any cell of the level is of the material.
+        bool _hasMaterial(int material) const;
         /// Whether a cloud of this step holds water rain can take.
         bool _cloudCanRain() const;
         bool _hasObjectOfType(int type) const;
