@@ -1,0 +1,90 @@
+// Windy Heights, the second pack of Vexo's storyline: fans blow the clouds, vacuums draw them in, and calm
+// zones still the wind.
+#include "LevelCatalogue.h"
+#include "LevelSketch.h"
+
+namespace PondleContent
+{
+    PONDLE_LEVEL(winds_01, "First Breeze", "Première brise", "Prima brezza", "Erste Brise", "Primera brisa",
+                 "はじめてのそよ風", "第一缕微风", "第一縷微風", "Первый ветерок", "첫 산들바람", "Primeira brisa")
+    {
+        // A fan blows the cloud along: dig away the dirt in front of the fan, and the wind carries the cloud over the
+        // ground where its rain can reach the goal.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................", // 5
+                              "........................................",
+                              "........................................",
+                              "########################################",
+                              "########################################",
+                              "######................................##", // 10
+                              "######dd.1............................##",
+                              "######dd..%%%%%%%%%...................##",
+                              "######dd..%%%%%%%%%...................##",
+                              "##....dd..%%%%%%%%%...................##",
+                              "##....dd..%%%%%%%%%...................##", // 15
+                              "##....dd..%%%%%%%%%...................##",
+                              "##.F..dd..%%%%%%%%%...................##",
+                              "##....dd..%%%%%%%%%...................##",
+                              "##....dd..%%%%%%%%%...................##",
+                              "######dd..............................##", // 20
+                              "#####################.................##",
+                              "#####################.................##",
+                              "#####################.................##",
+                              "#####################.................##",
+                              "#####################ddddddddddddddddd##", // 25
+                              "#####################ddddddddddddddRdd##",
+                              "#####################ddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 30
+                              "##ddddddddddddddddddddddddddddddAddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 35
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##ddddddddddddddddddddddBddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 40
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##ddddddddddddddddddCddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 45
+                              "##################dddd##################",
+                              "##################d2dd##################",
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##", // 50
+                              "##....................................##",
+                              "##.............................P......##",
+                              "##......G.............................##",
+                              "##....................................##",
+                              "####................I................###", // 55
+                              "###########...................##########",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "snow");
+        level.object("Fan", "windgenerator", "windgenerator.hs", level.at('F')).properties.push_back({"WindGeneratorType", "fan"});
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('B'));
+        level.star("Star2", level.at('C'));
+        level.stroke(70, {level.at('F', 7, -13), level.at('F', 7, 9)});
+        level.stroke(150, {level.at('R'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2', 0, -8)});
+        level.hold(400, level.at('R', 0, -16), 400);
+        level.stroke(1100, {level.at('2', 0, -8), level.at('2', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "cloud", "cloudwater", "rain", "fan"});
+        return level.design();
+    }
+} // namespace PondleContent
