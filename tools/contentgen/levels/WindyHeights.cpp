@@ -87,4 +87,90 @@ namespace PondleContent
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "cloud", "cloudwater", "rain", "fan"});
         return level.design();
     }
+
+    PONDLE_LEVEL(winds_02, "Updraft", "Courant ascendant", "Corrente ascensionale", "Aufwind", "Corriente ascendente",
+                 "上昇気流", "上升气流", "上升氣流", "Восходящий поток", "상승 기류", "Corrente ascendente")
+    {
+        // The fan in the cave blows up and to the right: dig it a tunnel to the room above the ground, and the cloud
+        // rides the wind up into it.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................", // 5
+                              "........................................",
+                              "........................................",
+                              "########################################",
+                              "########################################",
+                              "####################..................##", // 10
+                              "####################..................##",
+                              "####################..................##",
+                              "####################..................##",
+                              "####################..................##",
+                              "####################..................##", // 15
+                              "####################..................##",
+                              "####################..................##",
+                              "####################..................##",
+                              "####################ddddd.............##",
+                              "###################dd2ddd.............##", // 20
+                              "##################ddddddd.............##",
+                              "#################dddddddd.............##",
+                              "################dddddddddddddddddRdddd##",
+                              "###############ddddddddddddddddddddddd##",
+                              "##############dddddddddddddddddddddddd##", // 25
+                              "#############ddddddddddddddddddddddddd##",
+                              "############dddddddddddddddddddddddddd##",
+                              "############dddddddddddddddddddAdddddd##",
+                              "###.....%%%%ddddddd#dddddddddddddddddd##",
+                              "###.....%%%%d1dddd##dddddddddddddddddd##", // 30
+                              "###.....%%%%ddddd###dddddddddddddddddd##",
+                              "###.....%%%%%%######dddddddddddddddddd##",
+                              "###.....%%%%%%######dddddddddddddddddd##",
+                              "###.....%%%%%%######dddddddddddddddddd##",
+                              "###.....%%%%%%######dddddddBdddddddddd##", // 35
+                              "###..F..%%%%%%######dddddddddddddddddd##",
+                              "###.....%%%%%%######dddddddddddddddddd##",
+                              "###.....%%%%%%######dddddddddddddddddd##",
+                              "####################dddddddddddddddddd##",
+                              "####################dddddddddddddddddd##", // 40
+                              "####################dddCdddddddddddddd##",
+                              "####################dddddddddddddddddd##",
+                              "####################dddddddddddddddddd##",
+                              "####################dddddddddddddddddd##",
+                              "####################dddddddddddddddddd##", // 45
+                              "##################dddd##################",
+                              "##################d3dd##################",
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##", // 50
+                              "##....................................##",
+                              "##.............................P......##",
+                              "##......G.............................##",
+                              "##....................................##",
+                              "####................I................###", // 55
+                              "###########...................##########",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "snow");
+        PlacedObject& fan = level.object("Fan", "windgenerator", "windgenerator.hs", level.at('F'));
+        fan.properties.push_back({"WindGeneratorType", "fan"});
+        fan.properties.push_back({"Angle", "45"});
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('B'));
+        level.star("Star2", level.at('C'));
+        level.stroke(70, {level.at('2', 8, -2), level.at('1', 0, -3)});
+        level.stroke(90, {level.at('2', 8, 3), level.at('1', 0, 3)});
+        level.stroke(150, {level.at('R'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('3', 0, -8)});
+        level.hold(500, level.at('R', 6, -20), 500);
+        level.stroke(1200, {level.at('3', 0, -8), level.at('3', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "cloud", "cloudwater", "rain", "fan"});
+        return level.design();
+    }
 } // namespace PondleContent
