@@ -173,4 +173,91 @@ namespace PondleContent
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "cloud", "cloudwater", "rain", "fan"});
         return level.design();
     }
+
+    PONDLE_LEVEL(winds_03, "Crosswind", "Vent de travers", "Vento di traverso", "Seitenwind", "Viento cruzado", "横風",
+                 "侧风", "側風", "Боковой ветер", "옆바람", "Vento cruzado")
+    {
+        // Two fans face each other across the sky: only the one that blows the cloud over the dirt brings its rain to the
+        // goal.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................", // 5
+                              "........................................",
+                              "........................................",
+                              "########################################",
+                              "########################################",
+                              "######dd........................dd######", // 10
+                              "######dd........%%%%%%%%........dd######",
+                              "######dd........%%%%%%%%........dd######",
+                              "##....dd........%%%%%%%%........dd....##",
+                              "##....dd........%%%%%%%%........dd....##",
+                              "##....dd........%%%%%%%%........dd....##", // 15
+                              "##....dd........%%%%%%%%........dd....##",
+                              "##.F..dd........%%%%%%%%........dd..E.##",
+                              "##....dd........%%%%%%%%........dd....##",
+                              "##....dd........................dd....##",
+                              "######dd........................dd######", // 20
+                              "######dd..........####..........dd######",
+                              "######dd..........####..........dd######",
+                              "######dd.........######.........dd######",
+                              "######dd.........######.........dd######",
+                              "##ddddddddRdddddddd#####################", // 25
+                              "##ddddddddddddddddd#####################",
+                              "##ddddddddddddddddd#####################",
+                              "##ddddddddddddddddd#####################",
+                              "##ddddddddddddddddd#####################",
+                              "##dddddddAddddddddd#####################", // 30
+                              "##ddddddddddddddddd#####################",
+                              "##ddddddddddddddddd#####################",
+                              "##ddddddddddddddddd#####################",
+                              "##ddddddddddddddddd#####################",
+                              "##ddddddddddddddddd#####################", // 35
+                              "##ddddddddddBdddddd#####################",
+                              "##ddddddddddddddddd#####################",
+                              "##ddddddddddddddddd#####################",
+                              "##ddddddddddddddddd#####################",
+                              "##ddddddddddddddddd#####################", // 40
+                              "##ddddddddddddddCdd#####################",
+                              "##ddddddddddddddddd#####################",
+                              "##ddddddddddddddddd#####################",
+                              "##ddddddddddddddddd#####################",
+                              "##ddddddddddddddddd#####################", // 45
+                              "##################dddd##################",
+                              "##################d3dd##################",
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##", // 50
+                              "##....................................##",
+                              "##.............................P......##",
+                              "##......G.............................##",
+                              "##....................................##",
+                              "####................I................###", // 55
+                              "###########...................##########",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "snow");
+        PlacedObject& left = level.object("FanLeft", "windgenerator", "windgenerator.hs", level.at('F'));
+        left.properties.push_back({"WindGeneratorType", "fan"});
+        PlacedObject& right = level.object("FanRight", "windgenerator", "windgenerator.hs", level.at('E'));
+        right.properties.push_back({"WindGeneratorType", "fan"});
+        right.properties.push_back({"Angle", "180"});
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('B'));
+        level.star("Star2", level.at('C'));
+        level.stroke(70, {level.at('E', -7, -13), level.at('E', -7, 13)});
+        level.stroke(150, {level.at('R'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('3', 0, -8)});
+        level.hold(450, level.at('R', 0, -20), 500);
+        level.stroke(1200, {level.at('3', 0, -8), level.at('3', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "cloud", "cloudwater", "rain", "fan"});
+        return level.design();
+    }
 } // namespace PondleContent
