@@ -260,4 +260,93 @@ namespace PondleContent
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "cloud", "cloudwater", "rain", "fan"});
         return level.design();
     }
+
+    PONDLE_LEVEL(winds_04, "Round Trip", "Aller-retour", "Andata e ritorno", "Hin und zurück", "Ida y vuelta",
+                 "行って戻って", "往返", "往返", "Туда и обратно", "왕복", "Ida e volta")
+    {
+        // A vacuum draws the cloud in and the fan it is linked to blows it back out: open the vacuum's pocket, and the cloud
+        // leaves its closed cave through the fan in the sky above the ground.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................", // 5
+                              "........................................",
+                              "........................................",
+                              "########################################",
+                              "########################################",
+                              "##############........................##", // 10
+                              "##############........................##",
+                              "##############........................##",
+                              "##############.....................E..##",
+                              "##############........................##",
+                              "##############........................##", // 15
+                              "##############........................##",
+                              "##############.......................d##",
+                              "##############....................dddd##",
+                              "##############.................ddddddd##",
+                              "##############..............dddddddddd##", // 20
+                              "##############...........ddddddddddddd##",
+                              "##############........dddddddddddddddd##",
+                              "################.....ddddddddddddddddd##",
+                              "################.....ddddddddddddddddd##",
+                              "################.....ddddddddddddddddd##", // 25
+                              "################.....ddddddddddddddddd##",
+                              "########.......#ddRddddddddddddddddddd##",
+                              "########%%%%%%%#dddddddddddddddddddddd##",
+                              "######dd%%%%%%%#dddddddddddddddddddddd##",
+                              "##....dd%%%%%%%#dddddddddddddddddddddd##", // 30
+                              "##....dd%%%%%%%#dddddAdddddddddddddddd##",
+                              "##....dd%%%%%%%#dddddddddddddddddddddd##",
+                              "##....dd%%%%%%%#dddddddddddddddddddddd##",
+                              "##....dd%%%%%%%#dddddddddddddddddddddd##",
+                              "##.V..dd%%%%%%%#ddddddddBddddddddddddd##", // 35
+                              "##....dd%%%%%%%#dddddddddddddddddddddd##",
+                              "##....dd%%%%%%%#dddddddddddddddddddddd##",
+                              "##....dd%%%%%%%#dddddddddddddddddddddd##",
+                              "######dd%%%%%%%#dddddddddddddddddddddd##",
+                              "########%%%%%%%#dddddddddddddddddddddd##", // 40
+                              "########.......#dddddCdddddddddddddddd##",
+                              "################dddddddddddddddddddddd##",
+                              "################dddddddddddddddddddddd##",
+                              "################dddddddddddddddddddddd##",
+                              "################dddddddddddddddddddddd##", // 45
+                              "##################dddd##################",
+                              "##################d3dd##################",
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##", // 50
+                              "##....................................##",
+                              "##.............................P......##",
+                              "##......G.............................##",
+                              "##....................................##",
+                              "####................I................###", // 55
+                              "###########...................##########",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "snow");
+        PlacedObject& fan = level.object("Fan", "windgenerator", "windgenerator.hs", level.at('E'));
+        fan.properties.push_back({"WindGeneratorType", "fan"});
+        fan.properties.push_back({"Angle", "180"});
+        fan.properties.push_back({"WindDistance", "24"});
+        PlacedObject& vacuum = level.object("Vacuum", "windgenerator", "windgenerator.hs", level.at('V'));
+        vacuum.properties.push_back({"WindGeneratorType", "vacuum"});
+        vacuum.properties.push_back({"ConnectedFan", "Fan"});
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('B'));
+        level.star("Star2", level.at('C'));
+        level.stroke(70, {level.at('V', 7, -12), level.at('V', 7, 9)});
+        level.stroke(150, {level.at('R'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('3', 0, -8)});
+        level.hold(700, level.at('R', -5, -20), 500);
+        level.stroke(1400, {level.at('3', 0, -8), level.at('3', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "cloud", "cloudwater", "rain", "fan", "vacuum"});
+        return level.design();
+    }
 } // namespace PondleContent
