@@ -349,4 +349,96 @@ namespace PondleContent
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "cloud", "cloudwater", "rain", "fan", "vacuum"});
         return level.design();
     }
+
+    PONDLE_LEVEL(winds_05, "Thirsty Cloud", "Nuage assoiffé", "Nuvola assetata", "Durstige Wolke", "Nube sedienta",
+                 "のどがかわいた雲", "口渴的云", "口渴的雲", "Жаждущее облако", "목마른 구름", "Nuvem sedenta")
+    {
+        // The cloud in the cave is dry: let the spout's water down onto it first, then open the vacuum's pocket so that the
+        // fan above the ground hands the soaked cloud back.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................", // 5
+                              "........................................",
+                              "........................................",
+                              "########################################",
+                              "########################################",
+                              "################......................##", // 10
+                              "################......................##",
+                              "#######...S...##......................##",
+                              "#######.......##...................E..##",
+                              "#######.......##......................##",
+                              "#######.......##......................##", // 15
+                              "#######.......##......................##",
+                              "#######.......##.....................d##",
+                              "#######.......##..................dddd##",
+                              "#######.......##...............ddddddd##",
+                              "#######.......##............dddddddddd##", // 20
+                              "#######.......##.........ddddddddddddd##",
+                              "#######.......##......dddddddddddddddd##",
+                              "########dddddd##dd...ddddddddddddddddd##",
+                              "########dddddd##dd...ddddddddddddddddd##",
+                              "########dddddd##dd...ddddddddddddddddd##", // 25
+                              "########.......#dd...ddddddddddddddddd##",
+                              "########.......#dddRdddddddddddddddddd##",
+                              "########.......#dddddddddddddddddddddd##",
+                              "######dd.......#dddddddddddddddddddddd##",
+                              "##....dd~~~~~~~#dddddddddddddddddddddd##", // 30
+                              "##....dd~~~~~~~#ddddddAddddddddddddddd##",
+                              "##....dd~~~~~~~#dddddddddddddddddddddd##",
+                              "##....dd~~~~~~~#dddddddddddddddddddddd##",
+                              "##....dd~~~~~~~#dddddddddddddddddddddd##",
+                              "##.V..dd~~~~~~~#dddddddddddddddddddddd##", // 35
+                              "##....dd~~~~~~~#ddddddddddBddddddddddd##",
+                              "##....dd~~~~~~~#dddddddddddddddddddddd##",
+                              "##....dd~~~~~~~#dddddddddddddddddddddd##",
+                              "######dd~~~~~~~#dddddddddddddddddddddd##",
+                              "########~~~~~~~#dddddddddddddddddddddd##", // 40
+                              "########.......#dddddCdddddddddddddddd##",
+                              "################dddddddddddddddddddddd##",
+                              "################dddddddddddddddddddddd##",
+                              "################dddddddddddddddddddddd##",
+                              "################dddddddddddddddddddddd##", // 45
+                              "##################dddd##################",
+                              "##################d3dd##################",
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##", // 50
+                              "##....................................##",
+                              "##.............................P......##",
+                              "##......G.............................##",
+                              "##....................................##",
+                              "####................I................###", // 55
+                              "###########...................##########",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "snow");
+        level.spout("Spout", level.at('S'), "water", 90);
+        PlacedObject& fan = level.object("Fan", "windgenerator", "windgenerator.hs", level.at('E'));
+        fan.properties.push_back({"WindGeneratorType", "fan"});
+        fan.properties.push_back({"Angle", "180"});
+        fan.properties.push_back({"WindDistance", "16"});
+        PlacedObject& vacuum = level.object("Vacuum", "windgenerator", "windgenerator.hs", level.at('V'));
+        vacuum.properties.push_back({"WindGeneratorType", "vacuum"});
+        vacuum.properties.push_back({"ConnectedFan", "Fan"});
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('B'));
+        level.star("Star2", level.at('C'));
+        level.stroke(70, {level.at('S', -6, 24), level.at('S', 8, 24)});
+        level.stroke(1250, {level.at('V', 7, -12), level.at('V', 7, 9)});
+        level.stroke(1300, {level.at('R'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('3', 0, -8)});
+        level.hold(1800, level.at('R', 1, -24), 400);
+        level.hold(2250, level.at('R', -2, -20), 200);
+        level.stroke(2550, {level.at('3', 0, -8), level.at('3', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "cloud", "cloudwater", "rain", "cloud_soaking", "spout", "fan", "vacuum"});
+        return level.design();
+    }
 } // namespace PondleContent
