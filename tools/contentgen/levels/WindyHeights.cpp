@@ -526,4 +526,94 @@ namespace PondleContent
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "cloud", "cloudwater", "rain", "fan", "decay_zone"});
         return level.design();
     }
+
+    PONDLE_LEVEL(winds_07, "Harbour of Calm", "Havre de calme", "Porto di calma", "Hafen der Stille",
+                 "Puerto de calma", "なぎの港", "宁静港湾", "寧靜港灣", "Гавань затишья", "고요의 항구", "Porto da calmaria")
+    {
+        // The vacuum hands the cloud to the fan across the sky, and the calm zones stop it over the only dirt: its rain must
+        // first fill the platinum seed's stone room before it goes on down.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................", // 5
+                              "........................................",
+                              "........................................",
+                              "########################################",
+                              "########################################",
+                              "##....................................##", // 10
+                              "##....................................##",
+                              "##....................................##",
+                              "##..................Z.................##",
+                              "##....................................##",
+                              "##..E.................................##", // 15
+                              "##....................................##",
+                              "##....................................##",
+                              "##..................Y.................##",
+                              "##....................................##",
+                              "##....................................##", // 20
+                              "##....................................##",
+                              "##....................................##",
+                              "##############dddddRdddd################",
+                              "##############dddddddddd################",
+                              "##############dddddddddd################", // 25
+                              "##############dddddddddd#.......########",
+                              "##############dddddddddd#%%%%%%%########",
+                              "##############dddddddddd#%%%%%%%########",
+                              "##############dd......dd#%%%%%%%dd######",
+                              "##############dd......dd#%%%%%%%dd....##", // 30
+                              "##############dd..Q...dd#%%%%%%%dd....##",
+                              "##############dd#########%%%%%%%dd....##",
+                              "##############dd#########%%%%%%%dd....##",
+                              "##############dddddddddd#%%%%%%%dd....##",
+                              "##############dddddddddd#%%%%%%%dd..V.##", // 35
+                              "##############dddddddddd#%%%%%%%dd....##",
+                              "##############dddddddddd#%%%%%%%dd....##",
+                              "##############dBdddddddd#%%%%%%%dd....##",
+                              "##############dddddddddd#%%%%%%%dd######",
+                              "##############dddddddddd#%%%%%%%########", // 40
+                              "##############dddddddddd#%%%%%%%########",
+                              "##############ddddddCddd#.......########",
+                              "##############dddddddddd################",
+                              "##############dddddddddd################",
+                              "##############dddddddddd################", // 45
+                              "##################dddd##################",
+                              "##################d3dd##################",
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##", // 50
+                              "##....................................##",
+                              "##.............................P......##",
+                              "##......G.............................##",
+                              "##....................................##",
+                              "####................I................###", // 55
+                              "###########...................##########",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "snow");
+        level.object("Fan", "windgenerator", "windgenerator.hs", level.at('E')).properties.push_back({"WindGeneratorType", "fan"});
+        PlacedObject& vacuum = level.object("Vacuum", "windgenerator", "windgenerator.hs", level.at('V'));
+        vacuum.properties.push_back({"WindGeneratorType", "vacuum"});
+        vacuum.properties.push_back({"Angle", "180"});
+        vacuum.properties.push_back({"ConnectedFan", "Fan"});
+        level.object("Calm0", "winddecayzone", "winddecayzone.hs", level.at('Z'));
+        level.object("Calm1", "winddecayzone", "winddecayzone.hs", level.at('Y'));
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('Q'), "star_platinum.hs");
+        level.star("Star1", level.at('B'));
+        level.star("Star2", level.at('C'));
+        level.stroke(70, {level.at('V', -7, -12), level.at('V', -7, 9)});
+        level.stroke(150, {level.at('R'), level.at('Q', 0, -3)});
+        level.hold(700, level.at('R', 8, -16), 500);
+        level.stroke(1300, {level.at('Q', -5, -1), level.at('Q', -7, 4), level.at('B', 0, -3), level.at('C', 0, -3), level.at('3', 0, -8)});
+        level.stroke(1500, {level.at('3', 0, -8), level.at('3', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "cloud", "cloudwater", "rain", "fan", "vacuum", "decay_zone", "seed_platinum"});
+        return level.design();
+    }
 } // namespace PondleContent
