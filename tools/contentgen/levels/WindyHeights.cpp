@@ -616,4 +616,97 @@ namespace PondleContent
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "cloud", "cloudwater", "rain", "fan", "vacuum", "decay_zone", "seed_platinum"});
         return level.design();
     }
+
+    PONDLE_LEVEL(winds_08, "Sky Relay", "Relais céleste", "Staffetta nel cielo", "Himmelsstaffel", "Relevo celeste",
+                 "空のリレー", "天空接力", "天空接力", "Небесная эстафета", "하늘 릴레이", "Revezamento no céu")
+    {
+        // Everything the wind does at once: the vacuum hands the cloud to the fan, the calm zones stop it over the intake,
+        // and the intake's water comes out of the spout in the closed ground below, where the seeds and the goal are.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................", // 5
+                              "........................................",
+                              "........................................",
+                              "########################################",
+                              "########################################",
+                              "##....................................##", // 10
+                              "##....................................##",
+                              "##....................................##",
+                              "##..................Z.................##",
+                              "##....................................##",
+                              "##..E.................................##", // 15
+                              "##....................................##",
+                              "##....................................##",
+                              "##..................Y.................##",
+                              "##....................................##",
+                              "##....................................##", // 20
+                              "##....................................##",
+                              "##....................................##",
+                              "##############dddddRdddd################",
+                              "##############dddddddddd################",
+                              "##############dddddddddd################", // 25
+                              "##############dddddddddd#.......########",
+                              "##############dddddddddd#%%%%%%%########",
+                              "##############dddddddddd#%%%%%%%########",
+                              "##############dddddddddd#%%%%%%%dd######",
+                              "##############ddddKddddd#%%%%%%%dd....##", // 30
+                              "##############dddddddddd#%%%%%%%dd....##",
+                              "#########################%%%%%%%dd....##",
+                              "#########################%%%%%%%dd....##",
+                              "##d.S..ddddddddddddddddd#%%%%%%%dd....##",
+                              "##d....ddddddddddddddddd#%%%%%%%dd..V.##", // 35
+                              "##d....ddddddddddddddddd#%%%%%%%dd....##",
+                              "##dddddddddddddddddddddd#%%%%%%%dd....##",
+                              "##dddddddddddddddddddddd#%%%%%%%dd....##",
+                              "##dddddAdddddddddddddddd#%%%%%%%dd######",
+                              "##dddddddddddddddddddddd#%%%%%%%########", // 40
+                              "##ddddddddddBddddddddddd#%%%%%%%########",
+                              "##dddddddddddddddddddddd#.......########",
+                              "##dddddddddddddddCdddddd################",
+                              "##dddddddddddddddddddddd################",
+                              "##dddddddddddddddddddddd################", // 45
+                              "##################dddd##################",
+                              "##################d3dd##################",
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##", // 50
+                              "##....................................##",
+                              "##.............................P......##",
+                              "##......G.............................##",
+                              "##....................................##",
+                              "####................I................###", // 55
+                              "###########...................##########",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "snow");
+        level.object("Fan", "windgenerator", "windgenerator.hs", level.at('E')).properties.push_back({"WindGeneratorType", "fan"});
+        PlacedObject& vacuum = level.object("Vacuum", "windgenerator", "windgenerator.hs", level.at('V'));
+        vacuum.properties.push_back({"WindGeneratorType", "vacuum"});
+        vacuum.properties.push_back({"Angle", "180"});
+        vacuum.properties.push_back({"ConnectedFan", "Fan"});
+        level.object("Calm0", "winddecayzone", "winddecayzone.hs", level.at('Z'));
+        level.object("Calm1", "winddecayzone", "winddecayzone.hs", level.at('Y'));
+        level.spout("Spout", level.at('S'), "water", 0);
+        PlacedObject& intake = level.object("Intake", "spout", "intake.hs", level.at('K'));
+        intake.properties.push_back({"ConnectedSpout0", "Spout"});
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('B'));
+        level.star("Star2", level.at('C'));
+        level.stroke(70, {level.at('V', -7, -12), level.at('V', -7, 9)});
+        level.stroke(150, {level.at('R'), level.at('K', 0, -3)});
+        level.stroke(200, {level.at('S', 0, 4), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('3', 0, -8)});
+        level.hold(700, level.at('R', 8, -16), 500);
+        level.stroke(1500, {level.at('3', 0, -8), level.at('3', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "cloud", "cloudwater", "rain", "fan", "vacuum", "decay_zone", "linked_spout"});
+        return level.design();
+    }
 } // namespace PondleContent
