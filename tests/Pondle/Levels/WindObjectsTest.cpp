@@ -1,6 +1,6 @@
 // The shipped wind objects in a closed rock box with a cloud in it: the fan's wind blows the cloud along the box,
 // a decay zone between the fan and the cloud stills that wind before it arrives, and the fan is drawn over the
-// sky where it stands.
+// sky where it stands, while the calm zone is seen only in the editor.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -116,6 +116,26 @@ namespace
             return cloudCentreX(world) - start;
         }
 
+        /// How brightly the world's objects alone light the pixel of cell (column, 20), drawn over the whole
+        /// framebuffer on plain black.
+        int objectsLitAt(Pondle::World& world, int column)
+        {
+            Vector2 centre = world.getLevelBounds().getCenter();
+            Vector2 size = world.getLevelBounds().max - world.getLevelBounds().min;
+            const Vector2 at = world.getGrid()->getCellPos(Pondle::GridCell(column, 20));
+            Kelvane::SpriteBatch batch;
+            clear(Kelvane::Color(0, 0, 0, 255));
+            Kelvane::gl().Clear(GL_DEPTH_BUFFER_BIT);
+            batch.setCameraProjectionMatrix(centre, size);
+            batch.start(Kelvane::SpriteBatch::BM_OPTIMAL_LAYERED);
+            world.draw(&batch, centre, centre, size, Pondle::World::DM_Objects);
+            batch.flush();
+            const int x = static_cast<int>((at.x - (centre.x - size.x * 0.5f)) / size.x * static_cast<float>(WIDTH));
+            const int y = static_cast<int>((centre.y + size.y * 0.5f - at.y) / size.y * static_cast<float>(HEIGHT));
+            const Kelvane::Color pixel = pixelAt(x, y);
+            return pixel.r + pixel.g + pixel.b;
+        }
+
         PondleTest::MemoryFileHandler mFiles;
         int mSavedSeverity = 0;
     };
@@ -148,21 +168,18 @@ TEST_F(WindObjectsTest, TheFanIsDrawnWhereItStands)
     Loaded loaded;
     world.loadLevel(LEVEL, Kelvane::CreateMemberCallbackPtr(loaded, &Loaded::done));
     ASSERT_EQ(loaded.results, std::vector<int>{Pondle::World::LR_Loaded});
+    EXPECT_GT(objectsLitAt(world, 10), 150) << "nothing drawn at the fan";
+}
 
-    // The box over the whole framebuffer, its background a plain black: the fan's picture is all that is lit at
-    // its cell.
-    Vector2 centre = world.getLevelBounds().getCenter();
-    Vector2 size = world.getLevelBounds().max - world.getLevelBounds().min;
-    const Vector2 fan = world.getGrid()->getCellPos(Pondle::GridCell(10, 20));
-    Kelvane::SpriteBatch batch;
-    clear(Kelvane::Color(0, 0, 0, 255));
-    Kelvane::gl().Clear(GL_DEPTH_BUFFER_BIT);
-    batch.setCameraProjectionMatrix(centre, size);
-    batch.start(Kelvane::SpriteBatch::BM_OPTIMAL_LAYERED);
-    world.draw(&batch, centre, centre, size, Pondle::World::DM_Objects);
-    batch.flush();
-    const int x = static_cast<int>((fan.x - (centre.x - size.x * 0.5f)) / size.x * static_cast<float>(WIDTH));
-    const int y = static_cast<int>((centre.y + size.y * 0.5f - fan.y) / size.y * static_cast<float>(HEIGHT));
-    const Kelvane::Color pixel = pixelAt(x, y);
-    EXPECT_GT(pixel.r + pixel.g + pixel.b, 150) << "nothing drawn at the fan";
+TEST_F(WindObjectsTest, ADecayZoneIsSeenInTheEditorButNotInPlay)
+{
+    mFiles.add(LEVEL, boxImage());
+    mFiles.add("/Pondle/Levels/wind_box.xml", windLevel(true));
+    Pondle::World world(CELL, 90);
+    Loaded loaded;
+    world.loadLevel(LEVEL, Kelvane::CreateMemberCallbackPtr(loaded, &Loaded::done));
+    ASSERT_EQ(loaded.results, std::vector<int>{Pondle::World::LR_Loaded});
+    EXPECT_LT(objectsLitAt(world, 24), 30) << "the calm zone is drawn in play";
+    world.mEditorMode = true;
+    EXPECT_GT(objectsLitAt(world, 24), 30) << "the editor does not show the calm zone";
 }

@@ -115,6 +115,10 @@ namespace PondleContent
                 picture.y = y;
                 return picture;
             };
+            auto behind = [](ObjectSprite picture) {
+                picture.background = true;
+                return picture;
+            };
             // A spout's drops are born at least a contact distance apart (speed over rate: 1.33 units), so the
             // stream starts without overlap; the mouth waits while its last drop is still within a kernel of it.
             auto spout = [&](const std::string& file, const std::string& picture, const std::string& type,
@@ -222,11 +226,12 @@ namespace PondleContent
                  {ObjectSprite{std::string(kSpritesFolder) + "obj_fan.sprite", 8, 8, 0, 0, "mid"},
                   ObjectSprite{std::string(kSpritesFolder) + "vacuum_band.sprite", 2, 8, 4.5f, 0, "mid"}},
                  {{"Type", "windgenerator"}}},
-                // The wind dies where it meets the zone's box; fluids pass through it.
+                // The wind dies where it meets the zone's box; fluids pass through it. Its picture is a background
+                // one, which the world shows only in the editor: in play the calm air is unseen.
                 {"winddecayzone.hs",
                  10,
                  10,
-                 {sprite("obj_decay_zone.sprite", 10, 10)},
+                 {behind(sprite("obj_decay_zone.sprite", 10, 10))},
                  {{"Type", "winddecayzone"}, {"WindCollision", "1"}}},
                 {"obj_tracks.hs", 0, 0, {sprite("obj_track.sprite", 2, 2)}, {}},
                 {"obj_tracks_smooth.hs", 0, 0, {sprite("obj_track.sprite", 2, 2)}, {}},
