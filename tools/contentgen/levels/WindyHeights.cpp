@@ -446,7 +446,7 @@ namespace PondleContent
                  "靜止的空氣", "Тихий воздух", "고요한 공기", "Ar calmo")
     {
         // The wind dies where it meets calm air: the fan's wind carries the cloud only as far as the calm zones, over the
-        // dirt, and no farther.
+        // dirt, and no farther: there its rain fills the platinum seed's stone room before it goes on down.
         LevelSketch level(record,
                           {
                               "........................................", // 0
@@ -460,7 +460,7 @@ namespace PondleContent
                               "########################################",
                               "########################################",
                               "######dd..............................##", // 10
-                              "######dd..............................##",
+                              "######dd.%%%%%%%%.....................##",
                               "######dd.%%%%%%%%.....................##",
                               "##....dd.%%%%%%%%.....Z...............##",
                               "##....dd.%%%%%%%%.....................##",
@@ -469,7 +469,7 @@ namespace PondleContent
                               "##.F..dd.%%%%%%%%.....................##",
                               "##....dd.%%%%%%%%.....Y...............##",
                               "##....dd.%%%%%%%%.....................##",
-                              "######dd..............................##", // 20
+                              "######dd.%%%%%%%%.....................##", // 20
                               "##################..........############",
                               "##################..........############",
                               "##################..........############",
@@ -479,19 +479,19 @@ namespace PondleContent
                               "##################dddddddddd############",
                               "##################dddddddddd############",
                               "##################dddddddddd############",
-                              "##################dddddddddd############", // 30
-                              "##################dddddAdddd############",
-                              "##################dddddddddd############",
-                              "##################dddddddddd############",
-                              "##################dddddddddd############",
+                              "##################dd......dd############", // 30
+                              "##################dd......dd############",
+                              "##################dd..Q...dd############",
+                              "##################dd####################",
+                              "##################dd####################",
                               "##################dddddddddd############", // 35
-                              "##################ddBddddddd############",
                               "##################dddddddddd############",
                               "##################dddddddddd############",
+                              "##################dBdddddddd############",
                               "##################dddddddddd############",
                               "##################dddddddddd############", // 40
-                              "##################ddddddCddd############",
                               "##################dddddddddd############",
+                              "##################ddddddCddd############",
                               "##################dddddddddd############",
                               "##################dddddddddd############",
                               "##################dddddddddd############", // 45
@@ -516,14 +516,15 @@ namespace PondleContent
         level.object("Calm1", "winddecayzone", "winddecayzone.hs", level.at('Y'));
         level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
         level.portal("GoalPortal", level.at('P'));
-        level.star("Star0", level.at('A'));
+        level.star("Star0", level.at('Q'), "star_platinum.hs");
         level.star("Star1", level.at('B'));
         level.star("Star2", level.at('C'));
         level.stroke(70, {level.at('F', 7, -13), level.at('F', 7, 13)});
-        level.stroke(150, {level.at('R'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('3', 0, -8)});
+        level.stroke(150, {level.at('R'), level.at('Q', 0, -3)});
         level.hold(500, level.at('R', 0, -16), 400);
+        level.stroke(1000, {level.at('Q', -5, -1), level.at('Q', -7, 4), level.at('B', 0, -3), level.at('C', 0, -3), level.at('3', 0, -8)});
         level.stroke(1200, {level.at('3', 0, -8), level.at('3', 0, 4)});
-        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "cloud", "cloudwater", "rain", "fan", "decay_zone"});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "cloud", "cloudwater", "rain", "fan", "decay_zone", "seed_platinum"});
         return level.design();
     }
 
