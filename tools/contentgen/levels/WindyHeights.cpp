@@ -74,14 +74,16 @@ namespace PondleContent
                               "########################################",
                           },
                           "snow");
-        level.object("Fan", "windgenerator", "windgenerator.hs", level.at('F')).properties.push_back({"WindGeneratorType", "fan"});
+        PlacedObject& fan = level.object("Fan", "windgenerator", "windgenerator.hs", level.at('F'));
+        fan.properties.push_back({"WindGeneratorType", "fan"});
         level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
         level.portal("GoalPortal", level.at('P'));
         level.star("Star0", level.at('A'));
         level.star("Star1", level.at('B'));
         level.star("Star2", level.at('C'));
         level.stroke(70, {level.at('F', 7, -13), level.at('F', 7, 9)});
-        level.stroke(150, {level.at('R'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2', 0, -8)});
+        level.stroke(150, {level.at('R'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3),
+                           level.at('2', 0, -8)});
         level.hold(400, level.at('R', 0, -16), 400);
         level.stroke(1100, {level.at('2', 0, -8), level.at('2', 0, 4)});
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "cloud", "cloudwater", "rain", "fan"});
@@ -167,7 +169,8 @@ namespace PondleContent
         level.star("Star2", level.at('C'));
         level.stroke(70, {level.at('2', 8, -2), level.at('1', 0, -3)});
         level.stroke(90, {level.at('2', 8, 3), level.at('1', 0, 3)});
-        level.stroke(150, {level.at('R'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('3', 0, -8)});
+        level.stroke(150, {level.at('R'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3),
+                           level.at('3', 0, -8)});
         level.hold(500, level.at('R', 6, -20), 500);
         level.stroke(1200, {level.at('3', 0, -8), level.at('3', 0, 4)});
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "cloud", "cloudwater", "rain", "fan"});
@@ -177,8 +180,8 @@ namespace PondleContent
     PONDLE_LEVEL(winds_03, "Crosswind", "Vent de travers", "Vento di traverso", "Seitenwind", "Viento cruzado", "横風",
                  "侧风", "側風", "Боковой ветер", "옆바람", "Vento cruzado")
     {
-        // Two fans face each other across the sky: only the one that blows the cloud over the dirt brings its rain to the
-        // goal.
+        // Two fans face each other across the sky: only the one that blows the cloud over the dirt brings its rain to
+        // the goal.
         LevelSketch level(record,
                           {
                               "........................................", // 0
@@ -254,7 +257,8 @@ namespace PondleContent
         level.star("Star1", level.at('B'));
         level.star("Star2", level.at('C'));
         level.stroke(70, {level.at('E', -7, -13), level.at('E', -7, 13)});
-        level.stroke(150, {level.at('R'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('3', 0, -8)});
+        level.stroke(150, {level.at('R'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3),
+                           level.at('3', 0, -8)});
         level.hold(450, level.at('R', 0, -20), 500);
         level.stroke(1200, {level.at('3', 0, -8), level.at('3', 0, 4)});
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "cloud", "cloudwater", "rain", "fan"});
@@ -264,8 +268,8 @@ namespace PondleContent
     PONDLE_LEVEL(winds_04, "Round Trip", "Aller-retour", "Andata e ritorno", "Hin und zurück", "Ida y vuelta",
                  "行って戻って", "往返", "往返", "Туда и обратно", "왕복", "Ida e volta")
     {
-        // A vacuum draws the cloud in and the fan it is linked to blows it back out: open the vacuum's pocket, and the cloud
-        // leaves its closed cave through the fan in the sky above the ground.
+        // A vacuum draws the cloud in and the fan it is linked to blows it back out: open the vacuum's pocket, and the
+        // cloud leaves its closed cave through the fan in the sky above the ground.
         LevelSketch level(record,
                           {
                               "........................................", // 0
@@ -343,18 +347,20 @@ namespace PondleContent
         level.star("Star1", level.at('B'));
         level.star("Star2", level.at('C'));
         level.stroke(70, {level.at('V', 7, -12), level.at('V', 7, 9)});
-        level.stroke(150, {level.at('R'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('3', 0, -8)});
+        level.stroke(150, {level.at('R'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3),
+                           level.at('3', 0, -8)});
         level.hold(700, level.at('R', -5, -20), 500);
         level.stroke(1400, {level.at('3', 0, -8), level.at('3', 0, 4)});
-        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "cloud", "cloudwater", "rain", "fan", "vacuum"});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "cloud", "cloudwater", "rain", "fan",
+                    "vacuum"});
         return level.design();
     }
 
     PONDLE_LEVEL(winds_05, "Thirsty Cloud", "Nuage assoiffé", "Nuvola assetata", "Durstige Wolke", "Nube sedienta",
                  "のどがかわいた雲", "口渴的云", "口渴的雲", "Жаждущее облако", "목마른 구름", "Nuvem sedenta")
     {
-        // The cloud in the cave is dry: let the spout's water down onto it first, then open the vacuum's pocket so that the
-        // fan above the ground hands the soaked cloud back.
+        // The cloud in the cave is dry: let the spout's water down onto it first, then open the vacuum's pocket so that
+        // the fan above the ground hands the soaked cloud back.
         LevelSketch level(record,
                           {
                               "........................................", // 0
@@ -434,19 +440,21 @@ namespace PondleContent
         level.star("Star2", level.at('C'));
         level.stroke(70, {level.at('S', -6, 24), level.at('S', 8, 24)});
         level.stroke(1250, {level.at('V', 7, -12), level.at('V', 7, 9)});
-        level.stroke(1300, {level.at('R'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('3', 0, -8)});
+        level.stroke(1300, {level.at('R'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3),
+                            level.at('3', 0, -8)});
         level.hold(1800, level.at('R', 1, -24), 400);
         level.hold(2250, level.at('R', -2, -20), 200);
         level.stroke(2550, {level.at('3', 0, -8), level.at('3', 0, 4)});
-        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "cloud", "cloudwater", "rain", "cloud_soaking", "spout", "fan", "vacuum"});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "cloud", "cloudwater", "rain",
+                    "cloud_soaking", "spout", "fan", "vacuum"});
         return level.design();
     }
 
     PONDLE_LEVEL(winds_06, "Calm Air", "Air calme", "Aria calma", "Stille Luft", "Aire en calma", "なぎの空", "静止的空气",
                  "靜止的空氣", "Тихий воздух", "고요한 공기", "Ar calmo")
     {
-        // The wind dies where it meets calm air: the fan's wind carries the cloud only as far as the calm zones, over the
-        // dirt, and no farther: there its rain fills the platinum seed's stone room before it goes on down.
+        // The wind dies where it meets calm air: the fan's wind carries the cloud only as far as the calm zones, over
+        // the dirt, and no farther: there its rain fills the platinum seed's stone room before it goes on down.
         LevelSketch level(record,
                           {
                               "........................................", // 0
@@ -511,7 +519,8 @@ namespace PondleContent
                               "########################################",
                           },
                           "snow");
-        level.object("Fan", "windgenerator", "windgenerator.hs", level.at('F')).properties.push_back({"WindGeneratorType", "fan"});
+        PlacedObject& fan = level.object("Fan", "windgenerator", "windgenerator.hs", level.at('F'));
+        fan.properties.push_back({"WindGeneratorType", "fan"});
         level.object("Calm0", "winddecayzone", "winddecayzone.hs", level.at('Z'));
         level.object("Calm1", "winddecayzone", "winddecayzone.hs", level.at('Y'));
         level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
@@ -522,17 +531,19 @@ namespace PondleContent
         level.stroke(70, {level.at('F', 7, -13), level.at('F', 7, 13)});
         level.stroke(150, {level.at('R'), level.at('Q', 0, -3)});
         level.hold(500, level.at('R', 0, -16), 400);
-        level.stroke(1000, {level.at('Q', -5, -1), level.at('Q', -7, 4), level.at('B', 0, -3), level.at('C', 0, -3), level.at('3', 0, -8)});
+        level.stroke(1000, {level.at('Q', -5, -1), level.at('Q', -7, 4), level.at('B', 0, -3), level.at('C', 0, -3),
+                            level.at('3', 0, -8)});
         level.stroke(1200, {level.at('3', 0, -8), level.at('3', 0, 4)});
-        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "cloud", "cloudwater", "rain", "fan", "decay_zone", "seed_platinum"});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "cloud", "cloudwater", "rain", "fan",
+                    "decay_zone", "seed_platinum"});
         return level.design();
     }
 
     PONDLE_LEVEL(winds_07, "Harbour of Calm", "Havre de calme", "Porto di calma", "Hafen der Stille",
                  "Puerto de calma", "なぎの港", "宁静港湾", "寧靜港灣", "Гавань затишья", "고요의 항구", "Porto da calmaria")
     {
-        // The vacuum hands the cloud to the fan across the sky, and the calm zones stop it over the only dirt: its rain must
-        // first fill the platinum seed's stone room before it goes on down.
+        // The vacuum hands the cloud to the fan across the sky, and the calm zones stop it over the only dirt: its rain
+        // must first fill the platinum seed's stone room before it goes on down.
         LevelSketch level(record,
                           {
                               "........................................", // 0
@@ -597,7 +608,8 @@ namespace PondleContent
                               "########################################",
                           },
                           "snow");
-        level.object("Fan", "windgenerator", "windgenerator.hs", level.at('E')).properties.push_back({"WindGeneratorType", "fan"});
+        PlacedObject& fan = level.object("Fan", "windgenerator", "windgenerator.hs", level.at('E'));
+        fan.properties.push_back({"WindGeneratorType", "fan"});
         PlacedObject& vacuum = level.object("Vacuum", "windgenerator", "windgenerator.hs", level.at('V'));
         vacuum.properties.push_back({"WindGeneratorType", "vacuum"});
         vacuum.properties.push_back({"Angle", "180"});
@@ -612,17 +624,20 @@ namespace PondleContent
         level.stroke(70, {level.at('V', -7, -12), level.at('V', -7, 9)});
         level.stroke(150, {level.at('R'), level.at('Q', 0, -3)});
         level.hold(700, level.at('R', 8, -16), 500);
-        level.stroke(1300, {level.at('Q', -5, -1), level.at('Q', -7, 4), level.at('B', 0, -3), level.at('C', 0, -3), level.at('3', 0, -8)});
+        level.stroke(1300, {level.at('Q', -5, -1), level.at('Q', -7, 4), level.at('B', 0, -3), level.at('C', 0, -3),
+                            level.at('3', 0, -8)});
         level.stroke(1500, {level.at('3', 0, -8), level.at('3', 0, 4)});
-        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "cloud", "cloudwater", "rain", "fan", "vacuum", "decay_zone", "seed_platinum"});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "cloud", "cloudwater", "rain", "fan",
+                    "vacuum", "decay_zone", "seed_platinum"});
         return level.design();
     }
 
     PONDLE_LEVEL(winds_08, "Sky Relay", "Relais céleste", "Staffetta nel cielo", "Himmelsstaffel", "Relevo celeste",
                  "空のリレー", "天空接力", "天空接力", "Небесная эстафета", "하늘 릴레이", "Revezamento no céu")
     {
-        // Everything the wind does at once: the vacuum hands the cloud to the fan, the calm zones stop it over the intake,
-        // and the intake's water comes out of the spout in the closed ground below, where the seeds and the goal are.
+        // Everything the wind does at once: the vacuum hands the cloud to the fan, the calm zones stop it over the
+        // intake, and the intake's water comes out of the spout in the closed ground below, where the seeds and the
+        // goal are.
         LevelSketch level(record,
                           {
                               "........................................", // 0
@@ -687,7 +702,8 @@ namespace PondleContent
                               "########################################",
                           },
                           "snow");
-        level.object("Fan", "windgenerator", "windgenerator.hs", level.at('E')).properties.push_back({"WindGeneratorType", "fan"});
+        PlacedObject& fan = level.object("Fan", "windgenerator", "windgenerator.hs", level.at('E'));
+        fan.properties.push_back({"WindGeneratorType", "fan"});
         PlacedObject& vacuum = level.object("Vacuum", "windgenerator", "windgenerator.hs", level.at('V'));
         vacuum.properties.push_back({"WindGeneratorType", "vacuum"});
         vacuum.properties.push_back({"Angle", "180"});
@@ -704,10 +720,12 @@ namespace PondleContent
         level.star("Star2", level.at('C'));
         level.stroke(70, {level.at('V', -7, -12), level.at('V', -7, 9)});
         level.stroke(150, {level.at('R'), level.at('K', 0, -3)});
-        level.stroke(200, {level.at('S', 0, 4), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('3', 0, -8)});
+        level.stroke(200, {level.at('S', 0, 4), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3),
+                           level.at('3', 0, -8)});
         level.hold(700, level.at('R', 8, -16), 500);
         level.stroke(1500, {level.at('3', 0, -8), level.at('3', 0, 4)});
-        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "cloud", "cloudwater", "rain", "fan", "vacuum", "decay_zone", "linked_spout"});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "cloud", "cloudwater", "rain", "fan",
+                    "vacuum", "decay_zone", "linked_spout"});
         return level.design();
     }
 } // namespace PondleContent
