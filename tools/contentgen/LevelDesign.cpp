@@ -30,7 +30,8 @@ namespace PondleContent
             {"acid_spreading", {"acidwater"}},
             {"acid_burning", {"acidwater"}},
             {"cloud_soaking", {"cloudwater"}},
-            {"rain", {"cloudwater"}},
+            // rain falls from a cloud holding water, so the first rain shows all three
+            {"rain", {"cloudwater", "cloud"}},
             // the other materials
             {"rock", {}},
             {"ice", {"condensing", "freezing"}},
