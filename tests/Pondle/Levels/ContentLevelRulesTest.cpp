@@ -21,6 +21,7 @@
 #include <Pondle/Interactive/Portal.h>
 #include <Pondle/Interactive/Spout.h>
 #include <Pondle/Interactive/StarSeed.h>
+#include <Pondle/Screens/GameWorldServices.h>
 #include <Pondle/World/GameState.h>
 #include <Pondle/World/World.h>
 
@@ -146,6 +147,7 @@ TEST_F(ContentLevelRulesTest, DugToItsGoalTheLevelIsWonAndItsResultsRowWritten)
     EXPECT_EQ(door->getGenerators(),
               std::vector<Pondle::Generator*>{static_cast<Pondle::Generator*>(named(world, "GoalGenerator"))});
     EXPECT_EQ(world.getBonusTristarTimeReq(), 40) << "the par time of the level's row";
+    EXPECT_EQ(Pondle::GameWorldServices().bonusTristarTime(world), 40.0f) << "the par time the gameplay screen times";
 
     ASSERT_EQ(column("TimesFinished"), 0);
     ASSERT_EQ(play(world, 30.0f), 'W');
