@@ -155,6 +155,8 @@ namespace Pondle
         if (mBonusResultsCountdown > 0.0f)
             return;
         mBonusResultsCountdown = 0.0f;
+        // A merged cloud finishes the bonus level as a goal finishes any other.
+        ++mTimesFinished;
         const int stored = intFromLevelRow("Stars", _levelRowFile(), -1);
         mStars = 3;
         Kelvane::PropertyList results;

@@ -35,6 +35,7 @@ namespace PondleTest
     {
         const int SAVE_DATABASE = 1000;
         const int FIRST_SECOND = 60;
+        const int BONUS_RESULTS_FRAMES = 4 * 60;
 
         /// Counts the water the level holds and has been given, from one frame to the next.
         class WaterCount
@@ -295,6 +296,10 @@ namespace PondleTest
                 outcome.stars = screen.mStars;
             }
         }
+        // A won bonus level shows its merged cloud for a while before its results are written.
+        if (outcome.won && world.mIsBonusLevel)
+            for (int frame = 0; frame < BONUS_RESULTS_FRAMES; ++frame)
+                play.frame();
         if (outcome.endFrame >= 0 && outcome.endFrame < checkFrame)
         {
             outcome.waterKept = water.kept();
