@@ -259,7 +259,8 @@ namespace PondleContent
                  "Pondles kurze Hose", "Los pantalones cortos de Pondle", "ポンドルの半ズボン", "庞朵的短裤", "龐朵的短褲",
                  "Шорты Пондла", "폰들의 반바지", "O calção de Pondle")
     {
-        // Split the water round the boulder: one half past each side seed, both to the seed under it.
+        // Split the water round the block of ice, where it would freeze: one half past each side seed, both to the seed
+        // under it.
         LevelSketch level(record,
                           {
                               "........................................", // 0
@@ -284,17 +285,17 @@ namespace PondleContent
                               "##dddddddddddddddddddddddddddddddddddd##",
                               "##dddddddddddddddddddddddddddddddddddd##", // 20
                               "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddd#####ddddddddddddddd##",
-                              "##ddddddddddddddd#######dddddddddddddd##",
-                              "##ddddddddAddddd#########dddddBddddddd##",
-                              "##ddddddddddddd###########dddddddddddd##", // 25
-                              "##ddddddddddddd###########dddddddddddd##",
-                              "##ddddddddddddd###########dddddddddddd##",
-                              "##ddddddddddddd###########dddddddddddd##",
-                              "##ddddddddddddd###########dddddddddddd##",
-                              "##dddddddddddddd#########ddddddddddddd##", // 30
-                              "##ddddddddddddddd#######dddddddddddddd##",
-                              "##dddddddddddddddd#####ddddddddddddddd##",
+                              "##ddddddddddddddddiiiiiddddddddddddddd##",
+                              "##dddddddddddddddiiiiiiidddddddddddddd##",
+                              "##ddddddddAdddddiiiiiiiiidddddBddddddd##",
+                              "##dddddddddddddiiiiiiiiiiidddddddddddd##", // 25
+                              "##dddddddddddddiiiiiiiiiiidddddddddddd##",
+                              "##dddddddddddddiiiiiiiiiiidddddddddddd##",
+                              "##dddddddddddddiiiiiiiiiiidddddddddddd##",
+                              "##dddddddddddddiiiiiiiiiiidddddddddddd##",
+                              "##ddddddddddddddiiiiiiiiiddddddddddddd##", // 30
+                              "##dddddddddddddddiiiiiiidddddddddddddd##",
+                              "##ddddddddddddddddiiiiiddddddddddddddd##",
                               "##dddddddddd3ddddddddddddddd4ddddddddd##",
                               "##dddddddddddddddddddddddddddddddddddd##",
                               "##dddddddddddddddddddddddddddddddddddd##", // 35
@@ -308,8 +309,8 @@ namespace PondleContent
                               "##dddddddddddddddddddddddddddddddddddd##",
                               "##dddddddddddddddddddddddddddddddddddd##",
                               "##dddddddddddddddddddddddddddddddddddd##", // 45
-                              "##################dddd##################",
-                              "##################d2dd##################",
+                              "##iiiiiiiiiiiiiiiiddddiiiiiiiiiiiiiiii##",
+                              "##iiiiiiiiiiiiiiiid2ddiiiiiiiiiiiiiiii##",
                               "##....................................##",
                               "##....................................##",
                               "##....................................##", // 50
@@ -318,10 +319,10 @@ namespace PondleContent
                               "##......G.............................##",
                               "##....................................##",
                               "####................I................###", // 55
-                              "###########...................##########",
-                              "########################################",
-                              "########################################",
-                              "########################################",
+                              "##iiiiiiiii...................iiiiiiii##",
+                              "##iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii##",
+                              "##iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii##",
+                              "##iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii##",
                           },
                           "beach");
         level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
@@ -332,7 +333,7 @@ namespace PondleContent
         level.stroke(70, {level.at('1', -2, 0), level.at('A', 0, -3), level.at('3'), level.at('C', -2, -3)});
         level.stroke(80, {level.at('1', 2, 0), level.at('B', 0, -3), level.at('4'), level.at('C', 2, -3)});
         level.stroke(600, {level.at('C', 0, 0), level.at('2', 0, -10), level.at('2', 0, 4)});
-        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock"});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "ice", "freezing"});
         return level.design();
     }
 
