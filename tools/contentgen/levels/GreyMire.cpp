@@ -87,4 +87,88 @@ namespace PondleContent
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "switch", "gate"});
         return level.design();
     }
+
+    PONDLE_LEVEL(mire_02, "Sour Circuit", "Circuit acide", "Circuito acido", "Saurer Stromkreis", "Circuito ácido",
+                 "すっぱい回路", "酸性电路", "酸性電路", "Кислая цепь", "시큼한 회로", "Circuito ácido")
+    {
+        // Acid water breaks a switch: throw it with plain water first, and keep the sour pond away from it.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................", // 5
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 10
+                              "dd##xxxxxxxxxxxx##dddddddddddddddddddddd",
+                              "dd##xxxxxxxxxxxx##ddddddddddwwwwwddddddd",
+                              "dd##xxxxxxxxxxxx##ddddddddddwwwwwddddddd",
+                              "dd##xxxxxxxxxxxx##ddddddddddwwwwwddddddd",
+                              "dd##xxxxxxxxxxxx##dddddddddddd1ddddddddd", // 15
+                              "dd##xxxxxxxxxxxx##dddddddddddddddddddddd",
+                              "dd######....######dddddddddddddddddddddd",
+                              "dd######.K..######dddddddddddddddddddddd",
+                              "dd######....######dddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 20
+                              "ddddddddd3dddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddd####dddddddddddddddddd",
+                              "dddddddddddddddddd####dddddddddddddddddd",
+                              "dddddddddddddddddd####dddddddddddddddddd",
+                              "dddddddddddddddddd####dddddddddddddddddd", // 25
+                              "dddddddddddddddddd####dddddddddddddddddd",
+                              "dddddddddddddddddd####dddddddddddddddddd",
+                              "ddddddAddddddddddd####dddddddddddddddddd",
+                              "dddddddddddddddddd####dddddddddddddddddd",
+                              "dddddddddddddddddd####dddddddddddddddddd", // 30
+                              "dddddddddddddddddd####dddddddddddddddddd",
+                              "dddddddddddddddddd####dddddddddddddddddd",
+                              "dddddddddddddddddd####ddddddddSddddddddd",
+                              "dddddddddddddddddd####dddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 35
+                              "ddddddddddddddBddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 40
+                              "ddddddddddddddddddddddddCddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 45
+                              "##################dddd##################",
+                              "##################d2dd##################",
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##", // 50
+                              "##....................................##",
+                              "##.............................P......##",
+                              "##......G.............................##",
+                              "##....................................##",
+                              "##..................I.................##", // 55
+                              "##....................................##",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "tarbo_art");
+        level.goal("Goal", level.at('I'), level.at('G'), "acidwater", 0);
+        level.portal("GoalPortal", level.at('P'));
+        PlacedObject& switchLever = level.object("Switch", "switch", "switch.hs", level.at('S'));
+        switchLever.properties.push_back({"ConnectedObject0", "Gate"});
+        PlacedObject& Gate = level.object("Gate", "", "gate.hs", level.at('K', 1, 1));
+        Gate.properties.insert(Gate.properties.end(), {{"PathPos0", "0 0"}, {"PathPos1", "16 0"}, {"MotorMoveSpeed", "8"}});
+        level.star("Star0", level.at('A'), "tarbo_star.hs");
+        level.star("Star1", level.at('B'), "tarbo_star.hs");
+        level.star("Star2", level.at('C'), "tarbo_star.hs");
+        level.stroke(70, {level.at('1'), level.at('S', 0, -8)});
+        level.stroke(300, {level.at('3'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2', 0, -8)});
+        level.stroke(800, {level.at('2', 0, -8), level.at('2', 0, 4)});
+        level.uses({"water", "dirt", "generator", "door", "rock", "switch", "gate", "acidwater", "seed_tarbo"});
+        return level.design();
+    }
 } // namespace PondleContent
