@@ -171,4 +171,90 @@ namespace PondleContent
         level.uses({"water", "dirt", "generator", "door", "rock", "switch", "gate", "acidwater", "seed_tarbo"});
         return level.design();
     }
+
+    PONDLE_LEVEL(mire_03, "Pipeline", "Pipeline", "Condotta", "Rohrleitung", "Tubería", "パイプライン", "管道", "管道",
+                 "Трубопровод", "파이프라인", "Tubulação")
+    {
+        // The vault's rock cannot be dug: the intake under the pond sends the water through the pipe into it.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................", // 5
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 10
+                              "dddwwwwwwwwwwddddddddddddddddddddddddddd",
+                              "dddwwwwwwwwwwddddddddddddddddddddddddddd",
+                              "dddwwwwwwwwwwddddddddddddddddddddddddddd",
+                              "dddwwwwwwwwwwddddddddddddddddddddddddddd",
+                              "dddddddd1ddddddddddddddddddddddddddddddd", // 15
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddNddddddddddd####################",
+                              "dddddddddddddddddddd####################",
+                              "dddddddddddddddddddd####################", // 20
+                              "dddddddddddddddddddd##....O....ddddddd##",
+                              "dddddddddddddddddddd##.........ddddddd##",
+                              "dddddddddddddddddddd##.........ddddddd##",
+                              "dddddddddddddddddddd##.........ddddddd##",
+                              "dddddddddddddddddddd##dddd3ddddddddddd##", // 25
+                              "dddddddddddddddddddd##dddddddddddddddd##",
+                              "dddddddddddddddddddd##dddddddddddddddd##",
+                              "dddddddddddddddddddd##dddddddddddddddd##",
+                              "dddddddddddddddddddd##dddAdddddddddddd##",
+                              "dddddddddddddddddddd##dddddddddddddddd##", // 30
+                              "dddddddddddddddddddd##dddddddddddddddd##",
+                              "dddddddddddddddddddd##dddddddddddddddd##",
+                              "dddddddddddddddddddd##dddddddddddddddd##",
+                              "dddddddddddddddddddd##dddddddddddddddd##",
+                              "dddddddddddddddddddd##ddddddddddddBddd##", // 35
+                              "dddddddddddddddddddd##dddddddddddddddd##",
+                              "dddddddddddddddddddd##dddddddddddddddd##",
+                              "dddddddddddddddddddd##dddddddddddddddd##",
+                              "dddddddddddddddddddd##dddddddddddddddd##",
+                              "dddddddddddddddddddd##dddddddddddddddd##", // 40
+                              "dddddddddddddddddddd##dddCdddddddddddd##",
+                              "dddddddddddddddddddd##dddddddddddddddd##",
+                              "dddddddddddddddddddd##dddddddddddddddd##",
+                              "dddddddddddddddddddd##dddddddddddddddd##",
+                              "dddddddddddddddddddd##dddddddddddddddd##", // 45
+                              "############################dddd########",
+                              "############################d2dd########",
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##", // 50
+                              "##....................................##",
+                              "##.............................P......##",
+                              "##......G.............................##",
+                              "##....................................##",
+                              "##..................I.................##", // 55
+                              "##....................................##",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "tarbo_art");
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        PlacedObject& in = level.object("In", "spout", "intake.hs", level.at('N'));
+        in.properties.push_back({"ConnectedSpout0", "Out"});
+        PlacedObject& out = level.object("Out", "spout", "spout.hs", level.at('O'));
+        out.properties.push_back({"NumberParticles", "0"});
+        PlacedObject& pipe = level.object("Pipe", "pipe", "pipe.hs", level.at('N'));
+        pipe.properties.push_back({"PathPoints", "0 0,72 0,72 -12"});
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('B'));
+        level.star("Star2", level.at('C'));
+        level.stroke(70, {level.at('1'), level.at('N', 0, -3)});
+        level.stroke(70, {level.at('3', 0, -2), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2', 0, -8)});
+        level.stroke(800, {level.at('2', 0, -8), level.at('2', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "linked_spout", "pipe"});
+        return level.design();
+    }
 } // namespace PondleContent
