@@ -257,4 +257,87 @@ namespace PondleContent
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "linked_spout", "pipe"});
         return level.design();
     }
+
+    PONDLE_LEVEL(mire_04, "Leak", "Fuite", "Perdita", "Das Leck", "La fuga", "水もれ", "漏水", "漏水", "Течь", "누수",
+                 "Vazamento")
+    {
+        // A broken pipe spills its water into a rock cave: open the cave's soft floor and lead the spill on.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................", // 5
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 10
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "########################################",
+                              "########################################",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddOddddddddddddddddddddddddd", // 15
+                              "dddddddd##...........##ddddddddddddddddd",
+                              "dddddddd##...........##ddddddddddddddddd",
+                              "dddddddd##...........##ddddddddddddddddd",
+                              "dddddddd##...........##ddddddddddddddddd",
+                              "dddddddd##...........##ddddddddddddddddd", // 20
+                              "dddddddd##...........##ddddddddddddddddd",
+                              "dddddddd##...........##ddddddddddddddddd",
+                              "dddddddd##...........##ddddddddddddddddd",
+                              "dddddddd##...........##ddddddddddddddddd",
+                              "dddddddd#####dddd######ddddddddddddddddd", // 25
+                              "dddddddd#####dddd######ddddddddddddddddd",
+                              "ddddddddddddddd3dddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 30
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddAdddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 35
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddBdddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddddddddddddddddCddddddddd", // 40
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 45
+                              "##################dddd##################",
+                              "##################d2dd##################",
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##", // 50
+                              "##....................................##",
+                              "##.............................P......##",
+                              "##......G.............................##",
+                              "##....................................##",
+                              "##..................I.................##", // 55
+                              "##....................................##",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "tarbo_art");
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        PlacedObject& leak = level.object("Leak", "spout", "broken_pipe.hs", level.at('O'));
+        leak.properties.push_back({"NumberParticles", "90"});
+        PlacedObject& pipe = level.object("Pipe", "pipe", "pipe.hs", level.at('O', -2, 0));
+        pipe.properties.push_back({"PathPoints", "0 0,0 6,-40 6"});
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('B'));
+        level.star("Star2", level.at('C'));
+        level.stroke(400, {level.at('3', 0, -2), level.at('3', 0, 4), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2', 0, -8)});
+        level.stroke(1000, {level.at('2', 0, -8), level.at('2', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "broken_pipe"});
+        return level.design();
+    }
 } // namespace PondleContent
