@@ -244,10 +244,9 @@ namespace PondleContent
         level.portal("GoalPortal", level.at('P'));
         PlacedObject& in = level.object("In", "spout", "intake.hs", level.at('N'));
         in.properties.push_back({"ConnectedSpout0", "Out"});
-        PlacedObject& out = level.object("Out", "spout", "spout.hs", level.at('O'));
-        out.properties.push_back({"NumberParticles", "0"});
+        level.spout("Out", level.at('O'), "water", 0);
         PlacedObject& pipe = level.object("Pipe", "pipe", "pipe.hs", level.at('N'));
-        pipe.properties.push_back({"PathPoints", "0 0,72 0,72 -12"});
+        pipe.properties.push_back({"PathPoints", "0 0,36 0,36 -6"});
         level.star("Star0", level.at('A'));
         level.star("Star1", level.at('B'));
         level.star("Star2", level.at('C'));
@@ -329,9 +328,9 @@ namespace PondleContent
         level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
         level.portal("GoalPortal", level.at('P'));
         PlacedObject& leak = level.object("Leak", "spout", "broken_pipe.hs", level.at('O'));
-        leak.properties.push_back({"NumberParticles", "90"});
+        leak.properties.insert(leak.properties.end(), {{"FluidType", "water"}, {"NumberParticles", "90"}});
         PlacedObject& pipe = level.object("Pipe", "pipe", "pipe.hs", level.at('O', -2, 0));
-        pipe.properties.push_back({"PathPoints", "0 0,0 6,-40 6"});
+        pipe.properties.push_back({"PathPoints", "0 0,0 6,-27 6"});
         level.star("Star0", level.at('A'));
         level.star("Star1", level.at('B'));
         level.star("Star2", level.at('C'));
