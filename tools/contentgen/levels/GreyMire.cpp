@@ -339,4 +339,92 @@ namespace PondleContent
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "broken_pipe"});
         return level.design();
     }
+
+    PONDLE_LEVEL(mire_05, "Leaky Lever", "Levier qui fuit", "Leva che perde", "Undichter Hebel", "Palanca con fuga",
+                 "水もれレバー", "漏水的杠杆", "漏水的槓桿", "Протекающий рычаг", "새는 레버", "Alavanca vazando")
+    {
+        // The broken pipe's spill throws the switch; the sour pond behind the gate feeds Tarbo's seeds.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................", // 5
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 10
+                              "dd##xxxxxxxxxxxx##dddddddddddddddddddddd",
+                              "dd##xxxxxxxxxxxx##dddd##################",
+                              "dd##xxxxxxxxxxxx##dddd##################",
+                              "dd##xxxxxxxxxxxx##dddddddddddddddddddddd",
+                              "dd##xxxxxxxxxxxx##ddddddddddddOddddddddd", // 15
+                              "dd##xxxxxxxxxxxx##dddddd##.........##ddd",
+                              "dd######....######dddddd##.........##ddd",
+                              "dd######.K..######dddddd##.........##ddd",
+                              "dd######....######dddddd##.........##ddd",
+                              "dddddddddddddddddddddddd##.........##ddd", // 20
+                              "ddddddddd4dddddddddddddd##.........##ddd",
+                              "dddddddddddddddddddddddd##.........##ddd",
+                              "dddddddddddddddddddddddd##.........##ddd",
+                              "dddddddddddddddddddddddd##.........##ddd",
+                              "dddddddddddddddddddddddd#####dddd####ddd", // 25
+                              "dddddddddddddddddddddddd#####dddd####ddd",
+                              "ddddddddddddddddddddddddddddddd3dddddddd",
+                              "dddddddAdddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 30
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddBddddddddddddddddSdddddddd", // 35
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 40
+                              "ddddddddddddddddddddddCddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 45
+                              "##################dddd##################",
+                              "##################d2dd##################",
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##", // 50
+                              "##....................................##",
+                              "##.............................P......##",
+                              "##......G.............................##",
+                              "##....................................##",
+                              "##..................I.................##", // 55
+                              "##....................................##",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "tarbo_art");
+        level.goal("Goal", level.at('I'), level.at('G'), "acidwater", 0);
+        level.portal("GoalPortal", level.at('P'));
+        PlacedObject& leak = level.object("Leak", "spout", "broken_pipe.hs", level.at('O'));
+        leak.properties.insert(leak.properties.end(), {{"FluidType", "water"}, {"NumberParticles", "90"}});
+        PlacedObject& pipe = level.object("Pipe", "pipe", "pipe.hs", level.at('O', 2, 0));
+        pipe.properties.push_back({"PathPoints", "0 0,0 6,17 6"});
+        PlacedObject& switchLever = level.object("Switch", "switch", "switch.hs", level.at('S'));
+        switchLever.properties.push_back({"ConnectedObject0", "Gate"});
+        PlacedObject& Gate = level.object("Gate", "", "gate.hs", level.at('K', 1, 1));
+        Gate.properties.insert(Gate.properties.end(), {{"PathPos0", "0 0"}, {"PathPos1", "16 0"}, {"MotorMoveSpeed", "8"}});
+        level.star("Star0", level.at('A'), "tarbo_star.hs");
+        level.star("Star1", level.at('B'), "tarbo_star.hs");
+        level.star("Star2", level.at('C'), "tarbo_star.hs");
+        level.stroke(300, {level.at('3', 0, -2), level.at('3', 0, 4), level.at('S', 0, -8)});
+        level.stroke(600, {level.at('4'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2', 0, -8)});
+        level.stroke(1100, {level.at('2', 0, -8), level.at('2', 0, 4)});
+        level.uses({"water", "dirt", "generator", "door", "rock", "switch", "gate", "acidwater", "seed_tarbo", "broken_pipe"});
+        return level.design();
+    }
 } // namespace PondleContent
