@@ -518,4 +518,92 @@ namespace PondleContent
         level.uses({"water", "dirt", "generator", "door", "rock", "switch", "gate", "linked_spout", "pipe", "toadstool", "acidwater", "acid_spreading", "seed_tarbo"});
         return level.design();
     }
+
+    PONDLE_LEVEL(mire_07, "Pipe Cleaner", "Débouchoir", "Sturalavandini", "Rohrreiniger", "Desatascador", "パイプ掃除",
+                 "管道疏通", "管道疏通", "Чистка труб", "배관 청소", "Desentupidor")
+    {
+        // The sour pocket sits in rock: the intake sends it down the pipe onto the plant that holds the pond up.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................", // 5
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "dddddddddddddddddddddddddd############dd", // 10
+                              "dddddddddddddddddddddddddd##dddddddd##dd",
+                              "dddwwwwwwwwwdddddddddddddd##dxxxxxxd##dd",
+                              "dddwwwwwwwwwdddddddddddddd##dxxxxxxd##dd",
+                              "dddwwwwwwwwwdddddddddddddd##dxxxxxxd##dd",
+                              "dddwwwwwwwwwdddddddddddddd##dxxxxxxd##dd", // 15
+                              "dddwwwwwwwwwdddddddddddddd##ddd3dddd##dd",
+                              "ddddddd1dddddddddddddddddd##dddddddd##dd",
+                              "dddddddddddddddddddddddddd##dddddddd##dd",
+                              "ddddddddddddddddddddddd.O.##dddddddd##dd",
+                              "ddddddddddddddddddddddd...##dddNdddd##dd", // 20
+                              "ddddddddddddddddddddddd...##dddddddd##dd",
+                              "ddddddddddAddd.............###########dd",
+                              "dddddddddddddd.............ddddddddddddd",
+                              "dddddddddddddd.............ddddddddddddd",
+                              "dddddddddddddd.............ddddddddddddd", // 25
+                              "dddddddddddddd.............ddddddddddddd",
+                              "ddddddddddddddddL.......dddddddddddddddd",
+                              "dddddddddddddddd........dddddddddddddddd",
+                              "dddddddddddddddd........dddddddddddddddd",
+                              "dddddddddddddddd........dddddddddddddddd", // 30
+                              "dddddddddddddddd........dddddddddddddddd",
+                              "dddddddddddddddd........dddddddddddddddd",
+                              "dddddddddddddddd........dddddddddddddddd",
+                              "dddddddddddddddd........dddddddddddddddd",
+                              "dddddddddddddddd........dddddddddddddddd", // 35
+                              "dddddddddddddddd........dddddddddddddddd",
+                              "dddddddddddddddd...B....dddddddddddddddd",
+                              "dddddddddddddddd........dddddddddddddddd",
+                              "ddddddddddddddddddddddd4dddddddddddddddd",
+                              "dddddddddddddddddddddddddddddCdddddddddd", // 40
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 45
+                              "############################dddd########",
+                              "############################d2dd########",
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##", // 50
+                              "##....................................##",
+                              "##.............................P......##",
+                              "##......G.............................##",
+                              "##....................................##",
+                              "##..................I.................##", // 55
+                              "##....................................##",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "tarbo_art");
+        level.goal("Goal", level.at('I'), level.at('G'), "acidwater", 0);
+        level.portal("GoalPortal", level.at('P'));
+        PlacedObject& plant = level.object("Plant", "plant", "plant.hs", level.at('L'));
+        plant.properties.insert(plant.properties.end(), {{"Angle", "-90"}, {"MaxLength", "10"}, {"StartLength", "10"}});
+        PlacedObject& in = level.object("In", "spout", "intake.hs", level.at('N'));
+        in.properties.push_back({"ConnectedSpout0", "Out"});
+        level.spout("Out", level.at('O'), "acidwater", 0);
+        PlacedObject& pipe = level.object("Pipe", "pipe", "pipe.hs", level.at('N'));
+        pipe.properties.push_back({"PathPoints", "0 0,-14 0"});
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('B'), "tarbo_star.hs");
+        level.star("Star2", level.at('C'), "tarbo_star.hs");
+        level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('L', -2, -6)});
+        level.stroke(500, {level.at('3'), level.at('N', 0, -3)});
+        level.stroke(560, {level.at('B', 2, 2), level.at('4'), level.at('C', 0, -3), level.at('2', 0, -8)});
+        level.stroke(1000, {level.at('2', 0, -8), level.at('2', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "acidwater", "seed_tarbo", "acid_spreading", "plant", "acid_burning", "linked_spout", "pipe"});
+        return level.design();
+    }
 } // namespace PondleContent
