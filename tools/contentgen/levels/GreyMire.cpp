@@ -606,4 +606,93 @@ namespace PondleContent
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "acidwater", "seed_tarbo", "acid_spreading", "plant", "acid_burning", "linked_spout", "pipe"});
         return level.design();
     }
+
+    PONDLE_LEVEL(mire_08, "Mire Works", "Usine du marais", "Officina della palude", "Moorwerk", "Taller del pantano",
+                 "沼の工場", "沼泽工坊", "沼澤工坊", "Болотный завод", "늪 공장", "Oficina do pântano")
+    {
+        // The leak throws the switch; the pond behind the gate sours on the toadstool; acid must never reach the switch.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................", // 5
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 10
+                              "dddddddddddddddddddd##wwwwwwwwwwww##dddd",
+                              "#################ddd##wwwwwwwwwwww##dddd",
+                              "#################ddd##wwwwwwwwwwww##dddd",
+                              "dddddddddddddddddddd##wwwwwwwwwwww##dddd",
+                              "ddddddddOddddddddddd##wwwwwwwwwwww##dddd", // 15
+                              "dd##.........##ddddd##wwwwwwwwwwww##dddd",
+                              "dd##.........##ddddd######....######dddd",
+                              "dd##.........##ddddd######.K..######dddd",
+                              "dd##.........##ddddd######....######dddd",
+                              "dd##.........##ddddddddddddddddddddddddd", // 20
+                              "dd##.........##dddddddddddd4dddddddddddd",
+                              "dd##.........##ddddddddddddddddddddddddd",
+                              "dd##.........##ddddddddddddddddddddddddd",
+                              "dd##.........##ddddddddddddTdddddddddddd",
+                              "dd#####dddd####ddddddddddddddddddddddddd", // 25
+                              "dd#####dddd####ddddddddddddddddddddddddd",
+                              "ddddddddd3dddddddddddddddddddddddddddddd",
+                              "ddddddddddddddd###dddddddddddddddddddddd",
+                              "ddddddddddddddd###dddddddddddddddddddddd",
+                              "ddddddddddddddd###dddddddddddddddddddddd", // 30
+                              "ddddddddddddddd###ddddddAddddddddddddddd",
+                              "ddddddddddddddd###dddddddddddddddddddddd",
+                              "ddddddddddddddd###dddddddddddddddddddddd",
+                              "dddddddddSddddd###dddddddddddddddddddddd",
+                              "ddddddddddddddd###dddddddddddddddddddddd", // 35
+                              "ddddddddddddddd###ddddddddddddddBddddddd",
+                              "ddddddddddddddd###dddddddddddddddddddddd",
+                              "ddddddddddddddd###dddddddddddddddddddddd",
+                              "ddddddddddddddd###dddddddddddddddddddddd",
+                              "ddddddddddddddd###dddddddddddddddddddddd", // 40
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddddddddCddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 45
+                              "##################dddd##################",
+                              "##################d2dd##################",
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##", // 50
+                              "##....................................##",
+                              "##.............................P......##",
+                              "##......G.............................##",
+                              "##....................................##",
+                              "##..................I.................##", // 55
+                              "##....................................##",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "tarbo_art");
+        level.goal("Goal", level.at('I'), level.at('G'), "acidwater", 0);
+        level.portal("GoalPortal", level.at('P'));
+        PlacedObject& leak = level.object("Leak", "spout", "broken_pipe.hs", level.at('O'));
+        leak.properties.insert(leak.properties.end(), {{"FluidType", "water"}, {"NumberParticles", "60"}});
+        PlacedObject& pipe = level.object("Pipe", "pipe", "pipe.hs", level.at('O', -2, 0));
+        pipe.properties.push_back({"PathPoints", "0 0,0 6,-15 6"});
+        PlacedObject& switchLever = level.object("Switch", "switch", "switch.hs", level.at('S'));
+        switchLever.properties.push_back({"ConnectedObject0", "Gate"});
+        PlacedObject& Gate = level.object("Gate", "", "gate.hs", level.at('K', 1, 1));
+        Gate.properties.insert(Gate.properties.end(), {{"PathPos0", "0 0"}, {"PathPos1", "16 0"}, {"MotorMoveSpeed", "8"}});
+        level.object("Toadstool", "toadstool", "toadstool.hs", level.at('T'));
+        level.star("Star0", level.at('A'), "tarbo_star.hs");
+        level.star("Star1", level.at('B'), "tarbo_star.hs");
+        level.star("Star2", level.at('C'), "tarbo_star.hs");
+        level.stroke(300, {level.at('3', 0, -2), level.at('3', 0, 4), level.at('S', 0, -8)});
+        level.stroke(600, {level.at('4'), level.at('T', 0, 2), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2', 0, -8)});
+        level.stroke(1100, {level.at('2', 0, -8), level.at('2', 0, 4)});
+        level.uses({"water", "dirt", "generator", "door", "rock", "switch", "gate", "broken_pipe", "toadstool", "acidwater", "acid_spreading", "seed_tarbo"});
+        return level.design();
+    }
 } // namespace PondleContent
