@@ -569,4 +569,88 @@ namespace PondleContent
         level.uses({"water", "dirt", "generator", "door", "rock", "drain", "seed_sponge"});
         return level.design();
     }
+
+    PONDLE_LEVEL(growing_08, "Bitter Harvest", "Récolte amère", "Raccolto amaro", "Bittere Ernte", "Cosecha amarga",
+                 "にがい収穫", "苦涩的收获", "苦澀的收穫", "Горький урожай", "쓰디쓴 수확", "Colheita amarga")
+    {
+        // No sour water this time: the toadstool makes it, round the moss, and it kills the plant under the pond.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................", // 5
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 10
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddwwwwwwwwwddddddddddddddddwwwwwwwwdddd",
+                              "dddwwwwwwwwwddddddddddddddddwwwwwwwwdddd",
+                              "dddwwwwwwwwwddddddddddddddddwwwwwwwwdddd",
+                              "dddwwwwwwwwwddddddddddddddddwwwwwwwwdddd", // 15
+                              "dddwwwwwwwwwddddddddddddddddddd3dddddddd",
+                              "ddddddd1dddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddddddddddddddd.....dddddd",
+                              "ddddddddddddddddddddddddddddd.....dddddd", // 20
+                              "ddddddddddddddddddddddddddddd..T..dddddd",
+                              "ddddddddddAddd.............dd.....dddddd",
+                              "dddddddddddddd.............ddddddddddddd",
+                              "dddddddddddddd.............ddddddddddddd",
+                              "dddddddddddddd.............aaadddddddddd", // 25
+                              "dddddddddddddd.............aaaaddddddddd",
+                              "ddddddddddddddddL.......daaaaaaadddddddd",
+                              "dddddddddddddddd........daaaaaaadddddddd",
+                              "dddddddddddddddd........daaaaaaadddddddd",
+                              "dddddddddddddddd........ddaaaaaddddddddd", // 30
+                              "dddddddddddddddd........dddaaadddddddddd",
+                              "dddddddddddddddd........dddddddddddddddd",
+                              "dddddddddddddddd........dddddddddddddddd",
+                              "dddddddddddddddd........dddddddddddddddd",
+                              "dddddddddddddddd........dddddddddddddddd", // 35
+                              "dddddddddddddddd........dddddddddddddddd",
+                              "dddddddddddddddd...B....dddddddddddddddd",
+                              "dddddddddddddddd........dddddddddddddddd",
+                              "ddddddddddddddddddddddd4dddddddddddddddd",
+                              "dddddddddddddddddddddddddddddCdddddddddd", // 40
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 45
+                              "############################dddd########",
+                              "############################d2dd########",
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##", // 50
+                              "##....................................##",
+                              "##.............................P......##",
+                              "##......G.............................##",
+                              "##....................................##",
+                              "##..................I.................##", // 55
+                              "##....................................##",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "tarbo_beach");
+        level.goal("Goal", level.at('I'), level.at('G'), "acidwater", 0);
+        level.portal("GoalPortal", level.at('P'));
+        PlacedObject& plant = level.object("Plant", "plant", "plant.hs", level.at('L'));
+        plant.properties.insert(plant.properties.end(), {{"Angle", "-90"}, {"MaxLength", "10"}, {"StartLength", "10"}});
+        level.object("Toadstool", "toadstool", "toadstool.hs", level.at('T'));
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('B'), "tarbo_star.hs");
+        level.star("Star2", level.at('C'), "tarbo_star.hs");
+        level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('L', -2, -6)});
+        level.stroke(500, {level.at('3'), level.at('T', 0, -2), level.at('T', 0, 6), level.at('T', -4, 12), level.at('L', 22, -4)});
+        level.stroke(560, {level.at('B', 2, 2), level.at('4'), level.at('C', 0, -3), level.at('2', 0, -8)});
+        level.stroke(1000, {level.at('2', 0, -8), level.at('2', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "algae", "acidwater", "seed_tarbo", "acid_spreading", "toadstool", "plant", "acid_burning"});
+        return level.design();
+    }
 } // namespace PondleContent
