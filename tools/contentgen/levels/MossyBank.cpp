@@ -113,7 +113,7 @@ namespace PondleContent
                               "ddddddddddddddddddddddddd##ddddddddddddd",
                               "ddddddddddddddddddddddddd##ddddddddddddd",
                               "ddddddddddddddddddddddddd##ddddddddddddd",
-                              "ddddddAdddddddddddddddddd##ddddddddddddd",
+                              "ddddddAddXddddddddddddddd##ddddddddddddd",
                               "ddddddddddddddddddddddddd##ddddddddddddd", // 25
                               "ddddddddddddddddddddddddd##ddddddddddddd",
                               "dddddddddddddL.............ddddddddddddd",
@@ -154,6 +154,7 @@ namespace PondleContent
         level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
         level.portal("GoalPortal", level.at('P'));
         level.drain("Drain", level.at('D'));
+        level.collectible(level.at('X'), "leaf_maple");
         PlacedObject& plant = level.object("Plant", "plant", "plant.hs", level.at('L'));
         plant.properties.insert(plant.properties.end(), {{"Angle", "-95"}, {"MaxLength", "16"}});
         level.star("Star0", level.at('A'));
@@ -163,7 +164,7 @@ namespace PondleContent
         level.stroke(300, {level.at('3'), level.at('A', 0, -3), level.at('L', -4, -4), level.at('L', 10, -4)});
         level.stroke(340, {level.at('L', 30, 0), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2', 0, -8)});
         level.stroke(800, {level.at('2', 0, -8), level.at('2', 0, 4)});
-        level.uses({"water", "dirt", "seed_water", "generator", "door", "drain", "plant"});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "drain", "plant", "collectible"});
         return level.design();
     }
 
