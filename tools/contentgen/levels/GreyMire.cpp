@@ -7,7 +7,7 @@ namespace PondleContent
     PONDLE_LEVEL(mire_01, "The Switch", "L'interrupteur", "L'interruttore", "Der Schalter", "El interruptor", "スイッチ",
                  "开关", "開關", "Выключатель", "스위치", "O interruptor")
     {
-        // Water on a switch slides its gate away: the little pocket throws the switch, the pond does the rest.
+        // Water on a switch slides its gate away: the little pocket throws the switch, the pond does the rest, and fills even the platinum seed.
         LevelSketch level(record,
                           {
                               "........................................", // 0
@@ -80,11 +80,11 @@ namespace PondleContent
         Gate.properties.insert(Gate.properties.end(), {{"PathPos0", "0 0"}, {"PathPos1", "16 0"}, {"MotorMoveSpeed", "8"}});
         level.star("Star0", level.at('A'));
         level.star("Star1", level.at('B'));
-        level.star("Star2", level.at('C'));
+        level.star("Star2", level.at('C'), "star_platinum.hs");
         level.stroke(70, {level.at('1'), level.at('S', 0, -8)});
         level.stroke(300, {level.at('3'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2', 0, -8)});
         level.stroke(800, {level.at('2', 0, -8), level.at('2', 0, 4)});
-        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "switch", "gate"});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "switch", "gate", "seed_platinum"});
         return level.design();
     }
 
@@ -331,12 +331,12 @@ namespace PondleContent
         leak.properties.insert(leak.properties.end(), {{"FluidType", "water"}, {"NumberParticles", "90"}});
         PlacedObject& pipe = level.object("Pipe", "pipe", "pipe.hs", level.at('O', -2, 0));
         pipe.properties.push_back({"PathPoints", "0 0,0 6,-27 6"});
-        level.star("Star0", level.at('A'));
+        level.star("Star0", level.at('A'), "star_sponge.hs");
         level.star("Star1", level.at('B'));
         level.star("Star2", level.at('C'));
         level.stroke(400, {level.at('3', 0, -2), level.at('3', 0, 4), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2', 0, -8)});
         level.stroke(1000, {level.at('2', 0, -8), level.at('2', 0, 4)});
-        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "broken_pipe"});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "broken_pipe", "seed_sponge"});
         return level.design();
     }
 
@@ -376,7 +376,7 @@ namespace PondleContent
                               "ddddddddddddddddddddddddddddddd3dddddddd",
                               "dddddddAdddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 30
+                              "dddddddddddXdddddddddddddddddddddddddddd", // 30
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
@@ -421,10 +421,11 @@ namespace PondleContent
         level.star("Star0", level.at('A'), "tarbo_star.hs");
         level.star("Star1", level.at('B'), "tarbo_star.hs");
         level.star("Star2", level.at('C'), "tarbo_star.hs");
+        level.collectible(level.at('X'), "acorn_brown");
         level.stroke(300, {level.at('3', 0, -2), level.at('3', 0, 4), level.at('S', 0, -8)});
         level.stroke(600, {level.at('4'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2', 0, -8)});
         level.stroke(1100, {level.at('2', 0, -8), level.at('2', 0, 4)});
-        level.uses({"water", "dirt", "generator", "door", "rock", "switch", "gate", "acidwater", "seed_tarbo", "broken_pipe"});
+        level.uses({"water", "dirt", "generator", "door", "rock", "switch", "gate", "acidwater", "seed_tarbo", "broken_pipe", "collectible"});
         return level.design();
     }
 
