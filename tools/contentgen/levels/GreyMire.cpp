@@ -612,6 +612,7 @@ namespace PondleContent
                  "沼の工場", "沼泽工坊", "沼澤工坊", "Болотный завод", "늪 공장", "Oficina do pântano")
     {
         // The leak throws the switch; the pond behind the gate sours on the toadstool; acid must never reach the switch.
+        // The portal has two doors: the leak's water fills one, the acid the other.
         LevelSketch level(record,
                           {
                               "........................................", // 0
@@ -655,29 +656,30 @@ namespace PondleContent
                               "ddddddddddddddd###dddddddddddddddddddddd",
                               "ddddddddddddddd###dddddddddddddddddddddd",
                               "ddddddddddddddd###dddddddddddddddddddddd", // 40
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "ddddddddddddddddddddddCddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 45
-                              "##################dddd##################",
-                              "##################d2dd##################",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##", // 50
-                              "##....................................##",
-                              "##.............................P......##",
-                              "##......G.............................##",
-                              "##....................................##",
-                              "##..................I.................##", // 55
-                              "##....................................##",
+                              "ddddddddddddddd###dddddddddddddddddddddd",
+                              "ddddddddddddddd###ddddCddddddddddddddddd",
+                              "ddddddddddddddd###dddddddddddddddddddddd",
+                              "ddddddddddddddd###dddddddddddddddddddddd",
+                              "ddddddddddddddd###dddddddddddddddddddddd", // 45
+                              "######dddd########dddd##################",
+                              "######dWdd########d2dd##################",
+                              "##............##......................##",
+                              "##............##......................##",
+                              "##............##......................##", // 50
+                              "##............##......................##",
+                              "##............##...............P......##",
+                              "##......H.....##..........G...........##",
+                              "##............##......................##",
+                              "##......J.....##....I.................##", // 55
+                              "##............##......................##",
                               "########################################",
                               "########################################",
                               "########################################",
                           },
                           "tarbo_art");
-        level.goal("Goal", level.at('I'), level.at('G'), "acidwater", 0);
-        level.portal("GoalPortal", level.at('P'));
+        level.goal("Acid", level.at('I'), level.at('G'), "acidwater", 0);
+        level.goal("Water", level.at('J'), level.at('H'), "water", 1);
+        level.portal("GoalPortal", level.at('P'), 2);
         PlacedObject& leak = level.object("Leak", "spout", "broken_pipe.hs", level.at('O'));
         leak.properties.insert(leak.properties.end(), {{"FluidType", "water"}, {"NumberParticles", "60"}});
         PlacedObject& pipe = level.object("Pipe", "pipe", "pipe.hs", level.at('O', -2, 0));
@@ -691,9 +693,11 @@ namespace PondleContent
         level.star("Star1", level.at('B'), "tarbo_star.hs");
         level.star("Star2", level.at('C'), "tarbo_star.hs");
         level.stroke(300, {level.at('3', 0, -2), level.at('3', 0, 4), level.at('S', 0, -8)});
+        level.stroke(450, {level.at('S', -6, -6), level.at('S', -6, 6), level.at('W', 0, -8)});
         level.stroke(600, {level.at('4'), level.at('T', 0, 2), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2', 0, -8)});
+        level.stroke(1000, {level.at('W', 0, -8), level.at('W', 0, 4)});
         level.stroke(1100, {level.at('2', 0, -8), level.at('2', 0, 4)});
-        level.uses({"water", "dirt", "generator", "door", "rock", "switch", "gate", "broken_pipe", "toadstool", "acidwater", "acid_spreading", "seed_tarbo"});
+        level.uses({"water", "dirt", "generator", "door", "rock", "switch", "gate", "broken_pipe", "toadstool", "acidwater", "acid_spreading", "seed_tarbo", "portal_doors"});
         return level.design();
     }
 } // namespace PondleContent
