@@ -105,11 +105,11 @@ namespace PondleContent
                               "........................................",
                               "........................................",
                               "dddddddddddddddddddddddddddddddddddddddd", // 10
-                              "dd##xxxxxxxxxxxx##dddddddddddddddddddddd",
-                              "dd##xxxxxxxxxxxx##ddddddddddwwwwwddddddd",
-                              "dd##xxxxxxxxxxxx##ddddddddddwwwwwddddddd",
-                              "dd##xxxxxxxxxxxx##ddddddddddwwwwwddddddd",
-                              "dd##xxxxxxxxxxxx##dddddddddddd1ddddddddd", // 15
+                              "dd##xxxxxxxxxxxx##ddddddddddddYddddddddd",
+                              "dd##xxxxxxxxxxxx##dddddddddd.....ddddddd",
+                              "dd##xxxxxxxxxxxx##dddddddddd.....ddddddd",
+                              "dd##xxxxxxxxxxxx##dddddddddd.....ddddddd",
+                              "dd##xxxxxxxxxxxx##dddddddddd..1..ddddddd", // 15
                               "dd##xxxxxxxxxxxx##dddddddddddddddddddddd",
                               "dd######....######dddddddddddddddddddddd",
                               "dd######.K..######dddddddddddddddddddddd",
@@ -165,10 +165,11 @@ namespace PondleContent
         level.star("Star0", level.at('A'), "tarbo_star.hs");
         level.star("Star1", level.at('B'), "tarbo_star.hs");
         level.star("Star2", level.at('C'), "tarbo_star.hs");
+        level.spout("Spout", level.at('Y'), "water", 20);
         level.stroke(70, {level.at('1'), level.at('S', 0, -8)});
         level.stroke(300, {level.at('3'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2', 0, -8)});
         level.stroke(800, {level.at('2', 0, -8), level.at('2', 0, 4)});
-        level.uses({"water", "dirt", "generator", "door", "rock", "switch", "gate", "acidwater", "seed_tarbo"});
+        level.uses({"water", "dirt", "generator", "door", "rock", "switch", "gate", "acidwater", "seed_tarbo", "spout"});
         return level.design();
     }
 
