@@ -176,7 +176,8 @@ namespace PondleContent
                  "Brellins Kessel", "La tetera de Brellin", "ブレリンのやかん", "布雷林的水壶", "布雷林的水壺", "Чайник Бреллина",
                  "브렐린의 주전자", "A chaleira de Brellin")
     {
-        // Pour the water down to the coal, and let its steam rise past the steam seeds to the goal above.
+        // Pour the water down to the coal, let its steam rise past the steam seeds into the cellar above, and the water
+        // it gives back on the cold corner falls to the goal.
         LevelSketch level(record,
                           {
                               "........................................", // 0
@@ -189,13 +190,13 @@ namespace PondleContent
                               "........................................",
                               "########################################",
                               "########################################",
-                              "##################..I..#################", // 10
-                              "###############...........##############",
-                              "############.................###########",
-                              "#########.......................########",
-                              "##......G......................P......##",
-                              "##....................................##", // 15
-                              "##....................................##",
+                              "############################iiii########", // 10
+                              "########################........########",
+                              "####################............########",
+                              "################................########",
+                              "##......P.............................##",
+                              "##...........G........................##", // 15
+                              "##...............#....#.......I.......##",
                               "##################dddd##################",
                               "##################d2dd##################",
                               "##################dddd##################",
@@ -241,7 +242,7 @@ namespace PondleContent
                               "########################################",
                           },
                           "canyon");
-        level.goal("Goal", level.at('I'), level.at('G'), "steam", 0);
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
         level.portal("GoalPortal", level.at('P'));
         level.star("Star0", level.at('A'));
         level.star("Star1", level.at('B'), "star_steam.hs");
@@ -251,7 +252,8 @@ namespace PondleContent
         level.at('2', 0, 8)});
         level.stroke(300, {level.at('1', 0, -13), level.at('2', 4, 7)});
         level.stroke(600, {level.at('2', 0, 8), level.at('2', 0, -4)});
-        level.uses({"water", "dirt", "seed_water", "generator", "door", "steam", "seed_steam", "coal", "boiling"});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "steam", "seed_steam", "coal", "boiling",
+                    "ice", "condensing"});
         return level.design();
     }
 
