@@ -76,8 +76,8 @@ namespace PondleContent
                 if (!LevelCatalogue::find(level.name))
                 {
                     std::fprintf(stderr, "level %s has no design\n", level.name.c_str());
-                    continue; // LAB: lenient while designing
-
+                    ok = false;
+                    continue;
                 }
                 const LevelDesign design = designLevel(level);
                 countCollectibles(design, collectibles);
@@ -88,7 +88,7 @@ namespace PondleContent
                      context.tree.write(touchScriptPath(level.path), touchScript(design)) && ok;
             }
             ok = context.tree.write(kMechanicsPath, mechanicsFile()) && ok;
-            everyCollectibleOnce(database, collectibles); return ok; // LAB: lenient while designing
+            return everyCollectibleOnce(database, collectibles) && ok;
         }
     } // namespace
 
