@@ -199,9 +199,12 @@ namespace PondleContent
                    {"fillPadding", "0.05"},
                    {"fillMode", "stretch"}},
                   label(3, "0.5 0.82", "0.6 0.05", "LOADING")}},
+                // The loading overlay: its animated character stands on the empty placeholder 100, above the
+                // dimmed screen.
                 {"/Pondle/Data/SN_LoadingOverlay.xml",
                  {image(1, "0.5 0.5", "1 1", "/Pondle/Textures/transparent_black.webp"),
-                  label(2, "0.5 0.5", "0.6 0.06", "LOADING")}},
+                  label(2, "0.5 0.62", "0.6 0.06", "LOADING"),
+                  {{"type", "WT_LABEL"}, {"id", "100"}, {"pos", "0.5 0.45"}, {"size", "0.1 0.1"}, {"layer", "2"}}}},
                 {"/Pondle/Data/SN_GameTransition.xml", {label(1, "0.5 0.5", "0.6 0.06", "LOADING")}},
                 gameHUD(),
                 {"/Pondle/Data/Notifications/Standard_Notification.xml", {banner(1, "")}},
