@@ -42,6 +42,12 @@ namespace PondleContent
         return attributes;
     }
 
+    Attributes with(Attributes attributes, const std::string& key, const std::string& value)
+    {
+        attributes.push_back({key, value});
+        return attributes;
+    }
+
     std::string widgetLayout(const std::vector<Attributes>& widgets)
     {
         XmlText xml;

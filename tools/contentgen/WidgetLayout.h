@@ -22,6 +22,8 @@ namespace PondleContent
                              int layer, const std::string& textKey = "");
     /// `attributes` with the widget starting hidden.
     Attributes hidden(Attributes attributes);
+    /// `attributes` with `key` = `value` added at the end.
+    Attributes with(Attributes attributes, const std::string& key, const std::string& value);
     /// A widget layout file holding `widgets` in order.
     std::string widgetLayout(const std::vector<Attributes>& widgets);
 }

@@ -35,13 +35,6 @@ namespace PondleContent
                           {{"texOnName", kTextures + "toggle_on.png"}, {"texOffName", kTextures + "toggle_off.png"}});
         }
 
-
-        Attributes with(Attributes attributes, const std::string& key, const std::string& value)
-        {
-            attributes.push_back({key, value});
-            return attributes;
-        }
-
         // A modal dialogue: the dimmed screen (10) and the panel's shadow (11), the panel (20), header (100) and
         // body (110), the picture (120) and its frame (121), the answer buttons 300, 310, 320, the share buttons
         // 400, 410 and the hidden-level buttons 998, 999. The dialogue shows the buttons of its type.

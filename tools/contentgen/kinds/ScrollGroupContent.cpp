@@ -25,12 +25,6 @@ namespace PondleContent
                           {{"font", font}, {"halign", "center"}, {"valign", "center"}, {"textColorRGB", colour}});
         }
 
-        Attributes with(Attributes attributes, const std::string& key, const std::string& value)
-        {
-            attributes.push_back({key, value});
-            return attributes;
-        }
-
         Attributes button(int id, const std::string& pos, const std::string& size, const std::string& texture,
                           int layer)
         {
