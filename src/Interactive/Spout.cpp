@@ -525,6 +525,15 @@ namespace Pondle
             for (int dx = -1; dx <= 1 && !mMouthBlocked; ++dx)
                 mMouthBlocked = world->materialAt(mouth + Vector2(dx * cell.x, dy * cell.y)) != 0;
         }
+        // Fluid within a kernel radius of the mouth blocks it too, the spout's own last drop included: a
+        // particle born inside the kernels of particles it presses on is thrown out of the pool by the pressure
+        // of the overlap. (Water pours through steam, which it never presses on.)
+        if (!mMouthBlocked && mFluidSimulation && !mQueue.empty())
+        {
+            const int fluid = mQueue.front().first;
+            const float reach = PondleConstants::FluidDescriptions[fluid].mSize;
+            mMouthBlocked = mFluidSimulation->fluidWithin(mouth, reach, fluid);
+        }
         if (mMouthBlocked == wasBlocked)
             return;
         if (mSpoutType == SPT_TouchSpout)

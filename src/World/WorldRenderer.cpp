@@ -34,8 +34,10 @@ namespace Pondle
     namespace
     {
         // Where the layers sit, as eye-space depths under the camera's projection (near 0.1, far 1): the terrain
-        // at -0.6, the background behind it at -0.8, and every later layer a little nearer than the last.
-        constexpr float TERRAIN_DEPTH = -0.6f;
+        // at -0.75, the background behind it at -0.95, and every later layer a little nearer than the last. The
+        // steps add up to 0.79 from the background to the front objects (the object layers' steps stay on), so
+        // the terrain sits deep enough that the seeds, fans, sprays and smoke stay behind the near plane.
+        constexpr float TERRAIN_DEPTH = -0.75f;
         constexpr float BACKGROUND_STEP = -0.2f;
         constexpr float OBJECT_BACKGROUND_STEP = 0.05f;
         constexpr float MIST_STEP = 0.03f;

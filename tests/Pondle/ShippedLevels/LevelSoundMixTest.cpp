@@ -4,6 +4,7 @@
 // mix stays clear of full scale and holds no run of clipped samples.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -13,7 +14,7 @@
 #include <Pondle/Core/GameConstants.h>
 #include <Pondle/Core/GameSettings.h>
 
-#include "ShippedLevelPlay.h"
+#include "LevelPlay.h"
 
 namespace
 {
@@ -56,12 +57,14 @@ namespace
 TEST_F(LevelSoundMixTest, TheFirstTwentySecondsOfTheFirstLevelWithItsMusicNeverClip)
 {
     const std::vector<PondleTest::ShippedLevel> levels = PondleTest::shippedLevels();
-    ASSERT_FALSE(levels.empty());
+    const auto first = std::find_if(levels.begin(), levels.end(),
+                                    [](const PondleTest::ShippedLevel& level) { return level.inLevelPack; });
+    ASSERT_NE(first, levels.end());
     Kelvane::SoundManager* sound = Kelvane::SoundManager::getInstancePtr();
     int framesWithMusic = 0;
     {
-        PondleTest::ScriptedLevelPlay play;
-        ASSERT_TRUE(play.start(levels.front()));
+        PondleTest::ScriptedLevelPlay play(PondleTest::winningScript(*first), 0);
+        ASSERT_TRUE(play.start(*first));
         const float frame = PondleTest::ScriptedLevelPlay::FRAME;
         std::vector<float> taken;
         while (play.frames() < FRAMES)
