@@ -67,6 +67,7 @@ namespace Pondle
     FluidRenderer::FluidRenderer(FluidSimulation& simulation) : mSimulation(simulation)
     {
         mRefractionVertices.reserve(REFRACTION_VERTICES);
+        mRefractionIndices.reserve(REFRACTION_ROWS * REFRACTION_COLUMNS * 6);
         _setupRenderTextureBuffer();
         _initVertexBuffers();
     }
@@ -321,11 +322,35 @@ namespace Pondle
             }
             mRefractionVertices.push_back(mRefractionVertices.back());
         }
+        _listBrightRefractionCells();
         sRefractionPhase += REFRACTION_PHASE_STEP;
+    }
+
+    void FluidRenderer::_listBrightRefractionCells()
+    {
+        // Added with GL_ONE, GL_ONE, a cell whose four corners are black adds nothing: only the others are drawn.
+        const auto dark = [this](size_t i) {
+            const Color& c = mRefractionVertices[i].color;
+            return c.r == 0 && c.g == 0 && c.b == 0;
+        };
+        mRefractionIndices.clear();
+        const size_t rowLength = 2 * (REFRACTION_COLUMNS + 1) + 2;
+        for (size_t row = 0; row < REFRACTION_ROWS; ++row)
+            for (size_t column = 0; column < REFRACTION_COLUMNS; ++column)
+            {
+                // The cell's corners in the row's strip: top left, bottom left, top right, bottom right.
+                const size_t corner = row * rowLength + 1 + 2 * column;
+                if (dark(corner) && dark(corner + 1) && dark(corner + 2) && dark(corner + 3))
+                    continue;
+                for (size_t k : {corner, corner + 1, corner + 2, corner + 1, corner + 2, corner + 3})
+                    mRefractionIndices.push_back(static_cast<GLushort>(k));
+            }
     }
 
     void FluidRenderer::_drawRefractionGrid()
     {
+        if (mRefractionIndices.empty())
+            return;
         const PositionTextureColorVert2D* first = mRefractionVertices.data();
         GraphicsGL::setActiveTexture(0);
         GraphicsGL::setTextureEnabled(true);
@@ -338,7 +363,9 @@ namespace Pondle
         gl().ColorPointer(4, GL_UNSIGNED_BYTE, STRIDE, &first->color);
         GraphicsGL::enableColorClientState();
         BatchDepth depth;
-        gl().DrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(mRefractionVertices.size()));
+        // The cells as the grid's strips would draw them, the same two triangles each.
+        gl().DrawElements(GL_TRIANGLES, static_cast<GLsizei>(mRefractionIndices.size()), GL_UNSIGNED_SHORT,
+                          mRefractionIndices.data());
     }
 
     // ---------------------------------------------------------------------------------------------------------

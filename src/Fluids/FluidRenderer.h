@@ -103,6 +103,8 @@ namespace Pondle
         /// Uploads and draws each fluid of `types` in turn: the outline pass or the fill pass.
         void _drawPass(const int* types, int typeCount, bool outline, bool teardrop);
         void _buildRefractionGrid(const Kelvane::Vector2& cameraCentre, const Kelvane::Vector2& cameraSize);
+        /// The triangles of the grid's cells that are not black at every corner, for _drawRefractionGrid.
+        void _listBrightRefractionCells();
         void _drawRefractionGrid();
         /// Binds the fluid target and clears it to transparent.
         void _beginFluidTarget();
@@ -119,6 +121,7 @@ namespace Pondle
         Kelvane::SharedPtr<Kelvane::RenderTexture2D> mFluidTarget;
         Kelvane::SharedPtr<Kelvane::RenderTexture2D> mBackgroundTarget;
         std::vector<Kelvane::PositionTextureColorVert2D> mRefractionVertices;
+        std::vector<GLushort> mRefractionIndices;
         static float sRefractionPhase;
     };
 }
