@@ -45,6 +45,8 @@ namespace Pondle
         // How much of the texture rectangle the refraction wobble moves, and how density turns into brightness.
         constexpr float WOBBLE = 0.01f;
         constexpr float BRIGHTNESS_PER_DENSITY_SQUARED = 10.0f;
+        // Texels of the fluid target composited round what its passes drew, for the linear filter's reach.
+        constexpr float COMPOSITE_MARGIN_TEXELS = 2.0f;
 
         const void* offsetPointer(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
@@ -238,6 +240,9 @@ namespace Pondle
             const int type = types[i];
             const float extraRadius = outline ? mSimulation.getDescription(type).mOutlineWidth : 0.0f;
             _updateDrawBufferSubData(type, extraRadius, outline, teardrop);
+            const DrawBuffer& b = mBuffers[type];
+            for (unsigned v = 0; v < b.count; ++v)
+                mTargetBounds.expandToInclude(Vector2(b.vertices[v].x, b.vertices[v].y));
             renderOffscreenTargets(type);
         }
     }
@@ -268,19 +273,55 @@ namespace Pondle
         mFluidTarget->setViewport();
         gl().ClearColor(0.0f, 0.0f, 0.0f, 0.0f);
         gl().Clear(GL_COLOR_BUFFER_BIT);
+        mTargetBounds.clear();
     }
 
     void FluidRenderer::_compositeFluidTarget(const Vector2& cameraCentre, const Vector2& cameraSize)
     {
         mFluidTarget->unbind();
+        Vector2 low;
+        Vector2 high;
+        if (!_drawnPartOfTarget(cameraCentre, cameraSize, low, high))
+            return;
         GraphicsGL::setActiveTexture(0);
         GraphicsGL::setTextureEnabled(true);
         GraphicsGL::setTextureEnvironmentMode(Kelvane::VCBM_MODULATE);
         GraphicsGL::setAlphaBlending(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        // GL's rows run bottom-up in the target: a negative height turns it the right way up.
-        Kelvane::QuadHelper::drawQuad(mFluidTarget->getName(), cameraCentre, 0.0f, Vector2(cameraSize.x, -cameraSize.y),
-                                      pictureRect(*mFluidTarget), GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE, Color::White,
-                                      false);
+        // The target's picture spans the camera rectangle, its rows bottom-up: the part drawn is the same
+        // fraction of the picture, and a negative height turns it the right way up.
+        const Kelvane::Rect picture = pictureRect(*mFluidTarget);
+        const Vector2 bottomLeft = cameraCentre - cameraSize * 0.5f;
+        const Kelvane::Rect part(picture.x + picture.width * (low.x - bottomLeft.x) / cameraSize.x,
+                                 picture.y + picture.height * (low.y - bottomLeft.y) / cameraSize.y,
+                                 picture.width * (high.x - low.x) / cameraSize.x,
+                                 picture.height * (high.y - low.y) / cameraSize.y);
+        Kelvane::QuadHelper::drawQuad(mFluidTarget->getName(), (low + high) * 0.5f, 0.0f,
+                                      Vector2(high.x - low.x, low.y - high.y), part, GL_CLAMP_TO_EDGE,
+                                      GL_CLAMP_TO_EDGE, Color::White, false);
+    }
+
+    bool FluidRenderer::_drawnPartOfTarget(const Vector2& cameraCentre, const Vector2& cameraSize, Vector2& low,
+                                           Vector2& high) const
+    {
+        if (!mTargetBounds.isValid())
+            return false;
+        // Outside what the passes drew the target stays transparent, and compositing it changes nothing. The
+        // part is widened to whole texels plus a margin for the filter, and kept within the camera rectangle.
+        const Vector2 bottomLeft = cameraCentre - cameraSize * 0.5f;
+        const Vector2 texel(cameraSize.x / static_cast<float>(mFluidTarget->getWidth()) /
+                                (mFluidTarget->getMaxUV().x - mFluidTarget->getMinUV().x),
+                            cameraSize.y / static_cast<float>(mFluidTarget->getHeight()) /
+                                (mFluidTarget->getMaxUV().y - mFluidTarget->getMinUV().y));
+        const auto snap = [](float offset, float size, float step, float direction) {
+            const float texels = direction < 0.0f ? std::floor(offset / step) - COMPOSITE_MARGIN_TEXELS
+                                                  : std::ceil(offset / step) + COMPOSITE_MARGIN_TEXELS;
+            return std::min(size, std::max(0.0f, texels * step));
+        };
+        low = bottomLeft + Vector2(snap(mTargetBounds.min.x - bottomLeft.x, cameraSize.x, texel.x, -1.0f),
+                                   snap(mTargetBounds.min.y - bottomLeft.y, cameraSize.y, texel.y, -1.0f));
+        high = bottomLeft + Vector2(snap(mTargetBounds.max.x - bottomLeft.x, cameraSize.x, texel.x, 1.0f),
+                                    snap(mTargetBounds.max.y - bottomLeft.y, cameraSize.y, texel.y, 1.0f));
+        return high.x > low.x && high.y > low.y;
     }
 
     void FluidRenderer::_buildRefractionGrid(const Vector2& cameraCentre, const Vector2& cameraSize)

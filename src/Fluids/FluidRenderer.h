@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <Kelvane/Containers/SharedPtr.h>
+#include <Kelvane/Core/AABB.h>
 #include <Kelvane/Core/Vector2.h>
 #include <Kelvane/Graphics/GLTypes.h>
 #include <Kelvane/Graphics/PositionTextureColorVert2D.h>
@@ -110,6 +111,10 @@ namespace Pondle
         void _beginFluidTarget();
         /// Unbinds the fluid target and draws it over the camera rectangle.
         void _compositeFluidTarget(const Kelvane::Vector2& cameraCentre, const Kelvane::Vector2& cameraSize);
+        /// The world rectangle of the fluid target that the passes since it was cleared drew on; false when they
+        /// drew nothing within the camera rectangle.
+        bool _drawnPartOfTarget(const Kelvane::Vector2& cameraCentre, const Kelvane::Vector2& cameraSize,
+                                Kelvane::Vector2& low, Kelvane::Vector2& high) const;
         void _fillBackgroundTarget(Kelvane::SpriteBatch& batch, const Kelvane::Vector2& cameraCentre,
                                    const Kelvane::Vector2& cameraSize);
         void _drawDecorations(Kelvane::SpriteBatch& batch, Kelvane::ParticleSet* first, Kelvane::ParticleSet* second);
@@ -122,6 +127,8 @@ namespace Pondle
         Kelvane::SharedPtr<Kelvane::RenderTexture2D> mBackgroundTarget;
         std::vector<Kelvane::PositionTextureColorVert2D> mRefractionVertices;
         std::vector<GLushort> mRefractionIndices;
+        /// What the passes drew on the fluid target since it was last cleared, in world units.
+        Kelvane::AABB mTargetBounds;
         static float sRefractionPhase;
     };
 }
