@@ -8,12 +8,12 @@
 //                       own). Fails unless the terrain shows its dirt where the level is dirt and the water shows
 //                       at the particles on screen.
 //   BM_PlainViewFill    the floor: every pixel of the view filled once, by one textured quad of the level's
-//                       background over the view and finished: overdraw 1.
+//                       background over the view and finished: overdraw 1. Fails unless the meter measures
+//                       exactly that and no pixel of the view keeps the colour cleared before.
 // The smaller view is drawn on the same surface, scissored to its lower left corner, so that both sizes share
 // the one GL context and its texture cache.
 
-#include <cstdlib>
-#include <memory>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -24,12 +24,12 @@
 #include <FillMeter.h>
 #include <TempDir.h>
 #include <Kelvane/Core/Logger.h>
+#include <Kelvane/Core/Rect.h>
 #include <Kelvane/Graphics/GLDispatch.h>
 #include <Kelvane/Graphics/GUI/ScreenCoord.h>
 #include <Kelvane/Graphics/GraphicsGL.h>
 #include <Kelvane/Graphics/HeadlessGLContext.h>
 #include <Kelvane/Graphics/QuadHelper.h>
-#include <Kelvane/Core/Rect.h>
 #include <Kelvane/Graphics/Textures/Texture.h>
 #include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Kelvane/Utilities/PlatformManager.h>
@@ -253,6 +253,9 @@ namespace
             PondleTest::FillMeter meter;
             fill();
             reportFill(state, meter, 1, width, height);
+            // The meter's own proof: one quad over the view is one view of pixels.
+            if (std::fabs(meter.drawnPixels() - static_cast<double>(width) * height) > 1.0)
+                state.SkipWithError("the fill meter does not count one quad over the view as the view");
         }
         for (auto _ : state)
             fill();
