@@ -37,7 +37,7 @@
 #include <Pondle/Fluids/FluidSimulation.h>
 #include <Pondle/World/World.h>
 
-#include "ShippedLevelPlay.h"
+#include "LevelPlay.h"
 
 using namespace Kelvane;
 using namespace PondleConstants;
@@ -196,11 +196,12 @@ namespace
             return;
         }
         useView(width, height);
-        PondleTest::ScriptedLevelPlay play;
+        const PondleTest::ShippedLevel first = PondleTest::firstLevel();
+        PondleTest::ScriptedLevelPlay play(PondleTest::winningScript(first), 0);
         {
             // The meter sees the level's terrain buffers filled; it leaves before the timed frames.
             PondleTest::FillMeter meter;
-            if (!play.start(PondleTest::shippedLevels().front()))
+            if (!play.start(first))
             {
                 state.SkipWithError("level 1-1 did not load");
                 return;
