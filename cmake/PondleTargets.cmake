@@ -4,7 +4,8 @@
 # process and one headless GL context for all its tests, which is what keeps the suite fast. A folder listed
 # under ISOLATED (relative to <root>, e.g. "IO" or "Graphics/Textures") has each of its tests registered and
 # run in a process of its own instead, for tests that need a fresh process (first use of a singleton, state
-# that cannot be put back). Death tests re-run the program for just that test, so threads of the program
+# that cannot be put back), labelled with the folder's name (ShippedLevels) so that a run can take or leave them
+# all. Death tests re-run the program for just that test, so threads of the program
 # (the audio kit's mixer, the loading thread) are not forked along.
 # Folders under an EXCLUDE folder (relative to <root>) are left to a tree of their own.
 # Mesa's software rasteriser draws on the test's own thread (LP_NUM_THREADS=0): the test pictures are small, and
@@ -42,7 +43,8 @@ function(pondle_add_test_tree root prefix)
     add_executable(${target} ${dir_sources})
     target_link_libraries(${target} PRIVATE ${TREE_UNPARSED_ARGUMENTS} PondleTestSupport GTest::gmock GTest::gtest GTest::gtest_main)
     if(rel IN_LIST TREE_ISOLATED)
-      gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${environment}")
+      gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                           PROPERTIES LABELS "${name}" ENVIRONMENT "${environment}")
     else()
       add_test(NAME ${target} COMMAND ${target})
       set_tests_properties(${target} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 600)

@@ -355,6 +355,21 @@ namespace Pondle
         return false;
     }
 
+    bool FluidSimulation::fluidWithin(const Vector2& point, float radius, int fluid) const
+    {
+        GridCell low, high;
+        getBoundaryFluidCellsForAABB(Kelvane::AABB(point - Vector2(radius, radius), point + Vector2(radius, radius)),
+                                     low, high);
+        const float reachSquared = radius * radius;
+        for (int y = low.y; y <= high.y; ++y)
+            for (int x = low.x; x <= high.x; ++x)
+                for (const FluidParticle* particle : mCellParticles->at(GridCell(x, y)))
+                    if (particle->mAlive && pressOnEachOther(fluid, particle->mFluidType) &&
+                        (particle->mPosition - point).lengthSquared() < reachSquared)
+                        return true;
+        return false;
+    }
+
     void FluidSimulation::updatePerFrame(float dt)
     {
         for (Fluid& fluid : mFluids)

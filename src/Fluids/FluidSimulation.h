@@ -125,6 +125,11 @@ namespace Pondle
         void getBoundaryFluidCellsForAABB(const Kelvane::AABB& box, GridCell& low, GridCell& high) const;
         /// True when the grid cell holding the point lists a cloud particle.
         bool positionInFluid(const Kelvane::Vector2& point) const;
+        /// True when a live particle that presses on particles of `fluid` lies closer than `radius` world units to
+        /// the point, among the particles the grid listed at the last step.
+        bool fluidWithin(const Kelvane::Vector2& point, float radius, int fluid) const;
+        /// Whether particles of the two fluid types press on each other (add to each other's densities).
+        static bool pressOnEachOther(int a, int b);
 
         /// Pairs found by the last density pass.
         int getPairCount() const { return static_cast<int>(mPairCount); }

@@ -223,6 +223,12 @@ namespace Pondle
         }
     }
 
+    bool FluidSimulation::pressOnEachOther(int a, int b)
+    {
+        const int scanned = std::min(a, b), other = std::max(a, b);
+        return !ignores(scanned, other) && isDensityPair(scanned, other);
+    }
+
     void FluidSimulation::update(float dt)
     {
         _updateGrid();

@@ -76,7 +76,11 @@ namespace Pondle
 
     Kelvane::Vector2 GameWorldServices::cloudPosition(const World& world) const { return world.getCloudPos(0); }
 
-    float GameWorldServices::bonusTristarTime(const World&) const { return 0.0f; }
+    float GameWorldServices::bonusTristarTime(const World& world) const
+    {
+        // The par time of the level's row: a bonus level is timed against it for its stars.
+        return static_cast<float>(const_cast<World&>(world).getBonusTristarTimeReq());
+    }
 
     std::string GameWorldServices::locationTag(const World&) const { return std::string(); }
 

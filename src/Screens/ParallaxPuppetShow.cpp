@@ -96,6 +96,7 @@ namespace Pondle
     {
         mPlaying = true;
         mClock = 0.0f;
+        mAtStart = true;
         if (mMainCamera && mMainCamera->animationManager)
             mMainCamera->animationManager->playAnimation(kCameraAnimation, Kelvane::APM_PlayOnce, 0);
         if (mSoundtrack)
@@ -235,11 +236,13 @@ namespace Pondle
 
     void ParallaxPuppetShow::_fireAnimationCues(float t0, float t1)
     {
-        fireCuesIn(mAnimationCues, t0, t1, true, [this](const AnimationCue& cue) {
+        // Only the first frame takes in its start too, so that an animation cued at 0 plays; every cue fires once.
+        fireCuesIn(mAnimationCues, t0, t1, mAtStart, [this](const AnimationCue& cue) {
             ShowElement* element = findElement(cue.elementName);
             if (element && element->animationManager)
                 element->animationManager->playAnimation(cue.animationName, Kelvane::APM_PlayOnce, 0);
         });
+        mAtStart = false;
     }
 
     void ParallaxPuppetShow::_fireColorCues(float t0, float t1)

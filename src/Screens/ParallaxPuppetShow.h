@@ -223,6 +223,7 @@ namespace Pondle
         bool mStartRequested = false;
         float mClock = 0.0f;
         bool mPlaying = false;
+        bool mAtStart = false; ///< no frame has played since the start: animation cues at 0 are still due
         std::map<std::string, SceneCamera> mCameras;
         SceneCamera* mMainCamera = nullptr;
         Kelvane::SpriteBatch mSpriteBatch;

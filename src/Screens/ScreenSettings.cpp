@@ -11,11 +11,13 @@
 #include <Kelvane/IO/FileManager.h>
 #include <Kelvane/ScreenManagement/GameScreen.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
+#include <Kelvane/ScreenManagement/Transition.h>
 #include <Kelvane/Text/TextManager.h>
 #include <Pondle/Core/GameConstants.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Core/PondleGame.h>
 #include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Screen_MenuBackground.h>
 
 namespace Pondle
 {
@@ -28,6 +30,7 @@ namespace Pondle
         using Kelvane::Property;
         using Kelvane::PropertyList;
         using Kelvane::ScreenManager;
+        using Kelvane::Transition;
 
         PropertyList noInternetDialogue(const std::string& headerKey, const std::string& bodyKey)
         {
@@ -60,14 +63,15 @@ namespace Pondle
 
     void ScreenSettings::_setDefaultTransitionProperties(PropertyList& properties, bool showText)
     {
-        properties.setValueForKey("tk_pauseLength", Property(0));
+        properties.setValueForKey(Transition::tk_pauseLength, Property(0));
         if (!showText)
             return;
-        properties.setValueForKey("tk_fontName", Property("outlined"));
-        properties.setValueForKey("tk_fontColor", Property(Kelvane::Color(255, 255, 255, 255)));
-        properties.setValueForKey("tk_fontText", Property(Kelvane::TextManager::getString("LOADING")));
-        properties.setValueForKey("tk_fontPos", Property(Kelvane::Vector2(0.5f, 0.8f)));
-        properties.setValueForKey("tk_fontScale", Property(transitionTextScale(Kelvane::ScreenCoord::sScreenSize.x)));
+        properties.setValueForKey(Transition::tk_fontName, Property("outlined"));
+        properties.setValueForKey(Transition::tk_fontColor, Property(Kelvane::Color(255, 255, 255, 255)));
+        properties.setValueForKey(Transition::tk_fontText, Property(Kelvane::TextManager::getString("LOADING")));
+        properties.setValueForKey(Transition::tk_fontPosition, Property(Kelvane::Vector2(0.5f, 0.8f)));
+        properties.setValueForKey(Transition::tk_fontScale,
+                                  Property(transitionTextScale(Kelvane::ScreenCoord::sScreenSize.x)));
     }
 
     void ScreenSettings::_fadeCommitScreen(bool showText)
@@ -80,13 +84,13 @@ namespace Pondle
     void ScreenSettings::_slideCommitScreen(PropertyList& properties, int extraTransition)
     {
         _setDefaultTransitionProperties(properties, true);
-        properties.setValueForKey("tk_numScreensInStack", Property(1));
+        properties.setValueForKey(Transition::tk_numScreensInStack, Property(1));
         std::vector<unsigned int> transitions;
         if (extraTransition >= 0)
             transitions.push_back(static_cast<unsigned int>(extraTransition));
         transitions.push_back(TRANSITION_WIDGET_SLIDE);
         if (extraTransition == static_cast<int>(TRANSITION_IRIS))
-            properties.setValueForKey("tk_irisTextureName", Property("/Pondle/Textures/black.webp"));
+            properties.setValueForKey(Transition::tk_irisTextureName, Property("/Pondle/Textures/black.webp"));
         ScreenManager::commitScreenChanges(transitions, PondleConstants::DEFAULT_TRANSITION_FADE_LENGTH, properties);
     }
 
@@ -202,10 +206,14 @@ namespace Pondle
             _fadeCommitScreen(true);
             return;
         }
-        // The screens fade while the menu's widgets slide up and away.
+        // The screens fade while the menu's widgets slide up and away, and the backdrop glides the other way.
         PropertyList properties;
-        properties.setValueForKey("tk_slideDirection", Property(Kelvane::Vector2(0.0f, -1.0f)));
-        properties.setValueForKey("tk_widgetSlideOut", Property(false));
+        properties.setValueForKey(Transition::tk_slideDirection, Property(Kelvane::Vector2(0.0f, -1.0f)));
+        properties.setValueForKey(Transition::tk_widgetSlideOut, Property(0));
+        Kelvane::GameScreen* backdrop = ScreenManager::getScreenWithName(ST_MENU_BACKGROUND);
+        if (auto* background = dynamic_cast<Screen_MenuBackground*>(backdrop))
+            background->animate(Kelvane::Vector2(0.0f, 1.0f), PondleConstants::DEFAULT_TRANSITION_WIDGET_SLIDE_LENGTH,
+                                false);
         _slideCommitScreen(properties, static_cast<int>(TRANSITION_FADE));
     }
 

@@ -141,9 +141,8 @@ namespace Pondle
                 // Only a finger caught in this pass is a new tap.
                 if (entry.second.age != 0)
                     continue;
-                // A tap while a panel transition runs belongs to the panel already on its way out: the comic
-                // goes on. Only a tap with no panel left ends it.
-                if (!mStrip->handleTouch() && !mStrip->getTransition())
+                // A tap skips ahead, through a panel transition too; only a tap with no panel left ends the comic.
+                if (!mStrip->handleTouch())
                     endStrip();
             }
         }

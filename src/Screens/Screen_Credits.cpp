@@ -214,12 +214,14 @@ namespace Pondle
 
     bool Screen_Credits::messageRx(const Kelvane::Message& message)
     {
-        if (message.mID == MID_NotifyConnectionTest)
+        // Only the answer to this screen's own request opens a page or tells of the missing network; answers
+        // other screens asked for pass by.
+        if (message.mID == MID_NotifyConnectionTest && mPendingPage >= 0 && mPendingPage < NO_PAGE)
         {
             const Kelvane::Property* connected = message.mProperties.getValueForKey("IsConnected");
             if (!connected || connected->asInt() == 0)
                 ScreenSettings::goNoInternetDialogue();
-            else if (mPendingPage >= 0 && mPendingPage < NO_PAGE)
+            else
             {
                 Kelvane::Message open(Kelvane::MC_Game, MID_RequestOpenPageInGame);
                 open.setValueForKey("URLName", Kelvane::Property(kPageURLNames[mPendingPage]));

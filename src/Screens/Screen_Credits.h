@@ -46,7 +46,8 @@ namespace Pondle
         void backKeyPressed() override;
         /// Back, or a page button: the page waits for the connection test.
         void handleEvent(int widgetId, const Kelvane::Widget::WidgetActionRet& ret, Kelvane::Widget* widget) override;
-        /// The connection test's answer opens the waiting page; the version fills its label. Consumes nothing.
+        /// The answer to its own connection test opens the waiting page (or the no-network dialogue); the version
+        /// fills its label. Consumes nothing.
         bool messageRx(const Kelvane::Message& message) override;
 
         int getPendingPage() const { return mPendingPage; }

@@ -178,6 +178,7 @@ namespace Pondle
             mWorld->mLevelRequirements = mLevelRequirements;
         mWorld->mIsChallenge = GameSettings::currentLevelIsChallenge;
         mWorld->setTouchCallback(Kelvane::CreateMemberCallbackPtr(*this, &Screen_Game::_touchCallback));
+        mWorld->mCollectibleCallback = Kelvane::CreateMemberCallbackPtr(*this, &Screen_Game::_collectibleCallback);
         _loadLevelHints();
         const auto loaded = Kelvane::CreateMemberCallbackPtr(*this, &Screen_Game::_loadLevelPart2);
         if (mMetaFile.empty())

@@ -36,15 +36,6 @@ namespace Pondle
     class FluidSimulation;
     class World;
 
-    /// What the level hands the gameplay screen when a collectible is picked up; lives for the call only.
-    struct CollectibleFound
-    {
-        std::string id;
-        Kelvane::Vector2 position; ///< world units
-        Kelvane::Vector2 size;     ///< world units
-        Kelvane::Color colour;
-    };
-
     /// The screen on which one level is played (id 518). It owns the level's World and steps it at a fixed
     /// 1/60 s, fits and follows the level with its camera, builds the heads-up display from "SN_Game.xml",
     /// turns the fingers on its full-screen finger catcher into world input, decides when the level is won or
@@ -174,7 +165,7 @@ namespace Pondle
         void checkAchievements();
         void setEnabledPauseAndReset(bool enabled);
         void ensureMusicIsPlaying(bool force);
-        /// The level's collectible report (a CollectibleFound*).
+        /// The level's collectible report (a World::CollectibleNotice*).
         void _collectibleCallback(void* parameters);
         /// The properties the last results carried (the results screen's copy while none is stacked).
         const Kelvane::PropertyList& getLastResults() const { return mLastResults; }

@@ -155,6 +155,8 @@ namespace Pondle
         if (mBonusResultsCountdown > 0.0f)
             return;
         mBonusResultsCountdown = 0.0f;
+        // A merged cloud finishes the bonus level as a goal finishes any other.
+        ++mTimesFinished;
         const int stored = intFromLevelRow("Stars", _levelRowFile(), -1);
         mStars = 3;
         Kelvane::PropertyList results;
@@ -284,14 +286,15 @@ namespace Pondle
 
     void Screen_Game::_collectibleCallback(void* parameters)
     {
-        const auto* found = static_cast<const CollectibleFound*>(parameters);
-        Kelvane::Logger::printf(LOG_CHANNEL, Kelvane::Logger::DEBUG, "GOT COLLECTIBLE '%s' !!\n", found->id.c_str());
-        mCollectibleID = found->id;
+        const auto* found = static_cast<const World::CollectibleNotice*>(parameters);
+        Kelvane::Logger::printf(LOG_CHANNEL, Kelvane::Logger::DEBUG, "GOT COLLECTIBLE '%s' !!\n",
+                                found->collectibleId.c_str());
+        mCollectibleID = found->collectibleId;
         _startCollectibleFlyIn(found->position, found->size, found->colour);
         if (mWorld && mServices->gameState(*mWorld).gameWon)
             _checkCollectibleReceived();
         if (Screen_ResultsPortal* results = _resultsPortal())
-            results->gotCollectibleAfterLevelComplete(found->id);
+            results->gotCollectibleAfterLevelComplete(found->collectibleId);
     }
 
     void Screen_Game::_checkCollectibleReceived()

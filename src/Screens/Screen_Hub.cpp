@@ -17,6 +17,7 @@
 #include <Kelvane/IO/DatabaseIterator.h>
 #include <Kelvane/IO/DatabaseManager.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
+#include <Kelvane/ScreenManagement/Transition.h>
 #include <Kelvane/Sound/SoundManager.h>
 #include <Kelvane/Text/TextManager.h>
 #include <Kelvane/Utilities/Message.h>
@@ -552,7 +553,7 @@ namespace Pondle
             {
                 Kelvane::ScreenManager::pushScreen(ST_VUDAD_DEMO, Kelvane::PropertyList());
                 Kelvane::PropertyList transition;
-                transition.setValueForKey("pauseLength",
+                transition.setValueForKey(Kelvane::Transition::tk_pauseLength,
                                           Kelvane::Property(PondleConstants::DEFAULT_TRANSITION_FADE_PAUSE_LENGTH));
                 Kelvane::ScreenManager::commitScreenChanges(ScreenSettings::TRANSITION_FADE,
                                                             PondleConstants::DEFAULT_TRANSITION_FADE_LENGTH, transition);

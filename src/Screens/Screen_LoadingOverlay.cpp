@@ -3,11 +3,23 @@
 #include <Kelvane/Containers/Callback.h>
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/Graphics/GUI/WidgetHelper.h>
+#include <Kelvane/Graphics/GUI/WidgetManager.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_Animation.h>
+#include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Kelvane/Utilities/Message.h>
 #include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Screen_Game.h>
 
 namespace Pondle
 {
+    namespace
+    {
+        const char* const kCharacterSkeleton = "/Pondle/Skeletons/PNLHome00_pn_model00.skeleton";
+        const char* const kCharacterAnimations = "/Pondle/Animations/PNLHome00_PNLHome00.xml";
+        const char* const kCharacterScene = "Loading";
+        const char* const kCharacterGroup = "Group_Loading";
+    }
+
     Screen_LoadingOverlay::Screen_LoadingOverlay()
         : RWScreen(ST_LOADING_OVERLAY), Kelvane::MessageReceiver(Kelvane::MC_Game)
     {
@@ -26,12 +38,31 @@ namespace Pondle
         if (loaded != Kelvane::WidgetHelper::LR_Built)
             Kelvane::Logger::printf("Screen_LoadingOverlay", Kelvane::Logger::ERROR,
                                     "loading overlay layout not built (%d); the overlay shows nothing\n", loaded);
-        // The animated character needs the toolkit's animation widget; the layout's placeholder shows meanwhile.
+        _makeCharacter();
         mReady = true;
+    }
+
+    void Screen_LoadingOverlay::_makeCharacter()
+    {
+        Kelvane::Widget* placeholder = mWidgetManager->getWidget(CHARACTER_PLACEHOLDER);
+        if (!placeholder)
+            return;
+        auto* character = new Kelvane::Widget_Animation(CHARACTER, placeholder->getLocalPosition2D(),
+                                                        Kelvane::Vector2(1.0f, 1.0f));
+        character->setIdleAnimationOrGroup(kCharacterGroup);
+        character->setTappedAnimationOrGroup("");
+        character->loadSkeletonActor(kCharacterSkeleton, kCharacterAnimations, kCharacterScene, "", kCharacterScene);
+        character->setSkeletonScale(Kelvane::Vector2(0.5f, -0.5f));
+        character->setLayer(placeholder->getLayer());
+        character->setVisible(true);
+        mWidgetManager->addWidget(character, 2);
     }
 
     void Screen_LoadingOverlay::exit()
     {
+        // The level loaded under the overlay starts its music once the overlay goes.
+        if (auto* game = dynamic_cast<Screen_Game*>(Kelvane::ScreenManager::getScreenWithName(ST_GAME)))
+            game->ensureMusicIsPlaying(false);
     }
 
     void Screen_LoadingOverlay::update(float dt, bool)
@@ -43,6 +74,17 @@ namespace Pondle
     {
         if (layer == 0 || !mReady)
             return;
-        _drawWidgets();
+        const Kelvane::Widget* character = mWidgetManager->getWidget(CHARACTER);
+        if (!character || character->getLayer() <= 0)
+        {
+            _drawWidgets();
+            return;
+        }
+        // The character's actor draws the moment its widget's turn comes, ahead of what the batch still holds, so
+        // the layers under it go first.
+        _startScreenPass();
+        mWidgetManager->drawLayerRange(mSpriteBatch, -1, character->getLayer() - 1);
+        mWidgetManager->drawLayerRange(mSpriteBatch, character->getLayer(), -1);
+        mSpriteBatch.flush();
     }
 }

@@ -10,6 +10,7 @@
 #include <Kelvane/IO/DatabaseManager.h>
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
+#include <Kelvane/ScreenManagement/Transition.h>
 #include <Kelvane/Sound/SoundManager.h>
 #include <Kelvane/Text/TextManager.h>
 #include <Kelvane/Utilities/BroadcastManager.h>
@@ -113,7 +114,7 @@ namespace Pondle
             properties.setValueForKey("CameraPos", Kelvane::Property(Kelvane::Vector2(0.0f, 0.0f)));
             Kelvane::ScreenManager::pushScreen(ST_ANIMATION_TEST, properties);
             Kelvane::PropertyList transition;
-            transition.setValueForKey("pauseLength",
+            transition.setValueForKey(Kelvane::Transition::tk_pauseLength,
                                       Kelvane::Property(PondleConstants::DEFAULT_TRANSITION_FADE_PAUSE_LENGTH));
             Kelvane::ScreenManager::commitScreenChanges(ScreenSettings::TRANSITION_FADE,
                                                         PondleConstants::DEFAULT_TRANSITION_FADE_LENGTH, transition);

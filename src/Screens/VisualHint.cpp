@@ -52,13 +52,29 @@ namespace Pondle
             return Kelvane::XMLDocument::Iterator(node).getAttribute(name, value) ? value.asString() : std::string();
         }
 
+        /// Scans "x y" of the attribute into `out`, leaving what is missing or does not parse as it was; the count
+        /// of numbers scanned.
+        int scanPair(xmlNode* node, const char* name, Vector2& out)
+        {
+            return std::sscanf(attribute(node, name).c_str(), "%f %f", &out.x, &out.y);
+        }
+
+        bool isFinite(const Vector2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
         /// "x y" of the attribute into `out` (0 for what is missing or does not parse); false for a value that
         /// parses to something not finite.
         bool readPair(xmlNode* node, const char* name, Vector2& out)
         {
             out = Vector2(0.0f, 0.0f);
-            std::sscanf(attribute(node, name).c_str(), "%f %f", &out.x, &out.y);
-            return std::isfinite(out.x) && std::isfinite(out.y);
+            scanPair(node, name, out);
+            return isFinite(out);
+        }
+
+        /// A touch's end: false unless the attribute holds two finite numbers, as a touch read as the origin would
+        /// draw its stroke there.
+        bool readTouchEnd(xmlNode* node, const char* name, Vector2& out)
+        {
+            return scanPair(node, name, out) == 2 && isFinite(out);
         }
 
         /// Walks the elements below a "HintSteps" root into steps, counting what it has read against the limits.
@@ -125,8 +141,8 @@ namespace Pondle
                     if (!isElement(touch, "Touch"))
                         continue;
                     VisualHint::FingerStamp stamp;
-                    if (!readPair(touch, "PrevPos", stamp.prevPos) || !readPair(touch, "CurPos", stamp.curPos))
-                        return fail("a touch that is not a number", touch);
+                    if (!readTouchEnd(touch, "PrevPos", stamp.prevPos) || !readTouchEnd(touch, "CurPos", stamp.curPos))
+                        return fail("a touch whose PrevPos or CurPos is missing or not a number", touch);
                     if (++mTouches > VisualHint::MAX_TOUCHES)
                         return fail("too many touches", touch);
                     stroke.touches.push_back(stamp);
@@ -136,10 +152,9 @@ namespace Pondle
                     return true;
                 if (++mStrokes > VisualHint::MAX_STROKES)
                     return fail("too many strokes", touches);
+                // Every stroke the game records has a type; one without would be drawn with no icon and no arrow.
                 if (stroke.type == VisualHint::HST_Unknown)
-                    Kelvane::Logger::printf(LOG_CHANNEL, Kelvane::Logger::WARN,
-                                            "hint file '%s': a stroke of unknown type (line %d) gets no icon\n",
-                                            mPath.c_str(), static_cast<int>(touches->line));
+                    return fail("a stroke without a known Type", touches);
                 if (!mEditMode)
                     stroke.touches = VisualHint::_smoothCurve(stroke.touches);
                 step.push_back(stroke);

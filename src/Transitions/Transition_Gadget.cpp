@@ -23,7 +23,6 @@ namespace Pondle
     }
 
     const char* const Transition_Gadget::tk_open = "Open";
-    const char* const Transition_Gadget::tk_pauseLength = "pauseLength";
 
     Transition_Gadget::Transition_Gadget() = default;
 

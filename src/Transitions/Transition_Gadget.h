@@ -40,14 +40,12 @@ namespace Pondle
 
         /// The property that opens the gadget (int, 1 for open).
         static const char* const tk_open;
-        /// The property of the pause held after the full duration (float seconds).
-        static const char* const tk_pauseLength;
 
         Transition_Gadget();
 
         /// Starts over `duration` seconds, closed, along the path from below the screen to above it.
         void setup(float duration) override;
-        /// setup(duration), then "pauseLength" and "Open" when present, then the pieces.
+        /// setup(duration), then the engine's tk_pauseLength and tk_open when present, then the pieces.
         void setup(float duration, const Kelvane::PropertyList& properties) override;
         /// 1 before half the duration, 2 on the one update that reaches it, 3 until duration + pause, then 4.
         unsigned int update(float dt) override;

@@ -32,6 +32,7 @@ namespace Kelvane
 namespace Pondle
 {
     class Cloud;
+    class Collectible;
     class FluidParticle;
     class FluidParticleSet;
     class FluidPool;
@@ -319,6 +320,9 @@ namespace Pondle
                                                                            const Kelvane::Vector2& p1, float radius,
                                                                            std::vector<int> materials, bool unused,
                                                                            bool withEffects);
+        /// Tells a buried collectible how much of it lies open: fully when every cell centre its shapes hold is
+        /// empty, partly when one is.
+        void _collectibleIsRevealedCheck(Collectible& collectible);
         /// Marks the cell's drawing block for rebuilding, and its neighbours when the cell lies near their border.
         void _flagCellForRedraw(GridCell cell);
         /// Empties a cell: out of its material's collection, material empty, open, no edges; marked for redraw.
@@ -864,6 +868,11 @@ namespace Pondle
 
         /// Whether an object of the level can still put the fluid (0 .. 4) into it (its kind's canStillGive).
         bool _objectsCanGive(int fluid) const;
+        /// Whether a spout, an object or a cloud can still put the fluid (0 .. 4) into the level as it is, without
+        /// one fluid turning into another.
+        bool _canGiveDirectly(int fluid) const;
+        /// Whether any cell of the level is of the material.
+        bool _hasMaterial(int material) const;
         /// Whether a cloud of this step holds water rain can take.
         bool _cloudCanRain() const;
         bool _hasObjectOfType(int type) const;
@@ -925,6 +934,8 @@ namespace Pondle
         void _initLookupTables();
         void _requestSounds();
         void _releaseLevel();
+        /// Fills the algae and coal dot picture lists that are still empty.
+        void _loadDotTextures();
         void _clearLevelObjects();
         void _readCell(int x, int y, int paletteIndex);
         void _addStartingParticle(int paletteIndex, const Kelvane::Vector2& position);

@@ -1,5 +1,6 @@
 // Digging: the cells of allowed materials inside a capsule around a finger's stroke are cleared, with crumbs,
-// chips and the dig sound; their drawing blocks are marked for the frame's rebuild.
+// chips and the dig sound; their drawing blocks are marked for the frame's rebuild, and the collectibles under
+// the stroke learn how much of them is uncovered.
 
 #include <Pondle/World/World.h>
 
@@ -11,6 +12,7 @@
 #include <Kelvane/Graphics/Particles/ParticleSet.h>
 #include <Kelvane/Sound/SoundEffectInstance.h>
 #include <Kelvane/Sound/SoundManager.h>
+#include <Pondle/Interactive/Collectible.h>
 
 namespace Pondle
 {
@@ -105,7 +107,33 @@ namespace Pondle
             }
         if (withEffects)
             _digSound(!cleared.empty(), p0 == p1);
+        const Vector2 corner0 = geometry.getCellPos(low), corner1 = geometry.getCellPos(high);
+        const Kelvane::AABB dug(Vector2(std::min(corner0.x, corner1.x), std::min(corner0.y, corner1.y)),
+                                Vector2(std::max(corner0.x, corner1.x), std::max(corner0.y, corner1.y)));
+        for (InteractiveObject* object : mObjects)
+            if (object->mInteractiveType == IT_Collectible && object->mAABB.intersects(dug))
+                _collectibleIsRevealedCheck(*static_cast<Collectible*>(object));
         return cleared;
+    }
+
+    void World::_collectibleIsRevealedCheck(Collectible& collectible)
+    {
+        const Grid& geometry = *mMaterialGeometry;
+        const GridCell a = geometry.getCellForPos(Vector2(collectible.mAABB.min.x, collectible.mAABB.max.y));
+        const GridCell b = geometry.getCellForPos(Vector2(collectible.mAABB.max.x, collectible.mAABB.min.y));
+        int covered = 0, open = 0;
+        for (int y = std::min(a.y, b.y); y <= std::max(a.y, b.y); ++y)
+            for (int x = std::min(a.x, b.x); x <= std::max(a.x, b.x); ++x)
+            {
+                int shape = 0;
+                if (!collectible.contains(geometry.getCellPos(GridCell(x, y)), shape))
+                    continue;
+                ++covered;
+                open += mMaterialGrid->at(x, y).material == MT_Empty;
+            }
+        collectible.setExposed(open == covered  ? Collectible::ES_Exposed
+                               : open > 0       ? Collectible::ES_PartlyExposed
+                                                : Collectible::ES_Buried);
     }
 
     void World::_clearCell(IndexGrid<MaterialInfo>& grid, const GridCell& cell)

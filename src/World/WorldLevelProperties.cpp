@@ -3,6 +3,7 @@
 
 #include <Pondle/World/World.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include <Kelvane/Graphics/Textures/Texture.h>
@@ -72,7 +73,13 @@ namespace Pondle
     {
         const Kelvane::PropertyList& p = mLevelProperties;
         if (const Kelvane::Property* seed = p.getValueForKey("RandomSeed"))
+        {
             mRandomSeed = seed->asInt();
+            // Seeded now as well as when loading ends, the objects the file goes on to make draw the same numbers
+            // in every play: a seed's bobbing decides which drops it catches.
+            if (mRandomSeed > 0)
+                std::srand(static_cast<unsigned>(mRandomSeed));
+        }
         if (const Kelvane::Property* bonus = p.getValueForKey("BonusLevel"))
             mIsBonusLevel = bonus->asInt() == 1;
         readFloat(p, "WindSightMin", mWindSight[0]);

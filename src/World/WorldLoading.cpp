@@ -36,6 +36,8 @@ namespace Pondle
         const unsigned SPRAY_SET_SIZE = 100;
         const unsigned SMOKE_SET_SIZE = 100;
         const unsigned SPARE_SET_SIZE = 60;
+        // Pictures of the algae and coal dots the world draws over those cells, when the screen gives none.
+        const int DOT_TEXTURES = 4;
 
         int randomIndex(int count) { return std::rand() % (count > 0 ? count : 5); }
         float randomRadians360() { return static_cast<float>(std::rand() % 360) * Kelvane::MathConstants::DEG_TO_RAD; }
@@ -108,7 +110,23 @@ namespace Pondle
         mPendingLoads = 0;
         mLevelFileRead = false;
         mLevelFileReadable = false;
+        _loadDotTextures();
         createGridFromFile(gridImagePath);
+    }
+
+    void World::_loadDotTextures()
+    {
+        // The grid image picks every dot's picture among these, so they are there before it is read.
+        Kelvane::TextureManager* textures = Kelvane::TextureManager::getManager();
+        for (auto* list : {&mAlgaeTextures, &mCoalTextures})
+        {
+            if (!list->empty())
+                continue;
+            std::vector<std::string> names;
+            appendNumbered(names, list == &mAlgaeTextures ? "dot_algae_" : "dot_coal_", 1, DOT_TEXTURES, ".png");
+            for (const std::string& name : names)
+                list->push_back(textures->getTexture(TEXTURE_FOLDER + name));
+        }
     }
 
     void World::createGridFromFile(const std::string& path)

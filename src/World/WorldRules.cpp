@@ -77,15 +77,36 @@ namespace Pondle
         }
         if (fluid >= FT_Count)
             return false;
+        if (_canGiveDirectly(fluid))
+            return true;
+        // Water boils into steam on coal, and steam condenses into water on ice: while the level holds both the
+        // one fluid (or can still get it) and the material, the other can still come.
+        if (fluid == FT_Steam)
+            return _hasMaterial(MT_Coal) && (hasFluidInLevel(FT_Water) || _canGiveDirectly(FT_Water));
+        if (fluid == FT_Water)
+            return _hasMaterial(MT_Ice) && (hasFluidInLevel(FT_Steam) || _canGiveDirectly(FT_Steam));
+        // A toadstool turns water into acid water.
+        if (fluid == FT_AcidWater)
+            return _hasObjectOfType(IT_Toadstool) && (hasFluidInLevel(FT_Water) || canProduce(FT_Water));
+        return false;
+    }
+
+    bool World::_canGiveDirectly(int fluid) const
+    {
         if (mTouchSpoutFluids[fluid] || mInfiniteSpoutFluids[fluid] || _objectsCanGive(fluid))
             return true;
         // Held cloud water falls as water when a finger rains from its cloud, and a vacuum's fan hands back the
         // cloud water it swallowed with its clouds.
-        if (fluid == FT_Water)
-            return _cloudCanRain() || _objectsCanGive(FT_CloudWater);
-        // A toadstool turns water into acid water.
-        if (fluid == FT_AcidWater)
-            return _hasObjectOfType(IT_Toadstool) && (hasFluidInLevel(FT_Water) || canProduce(FT_Water));
+        return fluid == FT_Water && (_cloudCanRain() || _objectsCanGive(FT_CloudWater));
+    }
+
+    bool World::_hasMaterial(int material) const
+    {
+        if (!mMaterialGrid)
+            return false;
+        for (int i = 0; i < mMaterialGrid->getCount(); ++i)
+            if ((*mMaterialGrid)[i].material == material)
+                return true;
         return false;
     }
 

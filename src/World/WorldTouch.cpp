@@ -597,7 +597,11 @@ namespace Pondle
             if (_dropFits(point, *cloud))
                 _placeDrop(*taken, *cloud, point);
             else
-                cloud->addVudadToCloud(taken); // keeps its rained mark: no later rain takes it
+            {
+                // No room for the drop here and now: the water stays in the cloud for a later rain.
+                taken->mRained = false;
+                cloud->addVudadToCloud(taken);
+            }
             if (!swipe)
                 return true;
             dropX += towardLast * spacing;

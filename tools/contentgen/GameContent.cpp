@@ -118,9 +118,6 @@ namespace PondleContent
             databaseRows(databasePath, "SELECT l.Name, l.Filename, l.PackName, COALESCE(p.Storyline, 1000) "
                                        "FROM LevelInfo l LEFT JOIN LevelPackInfo p ON p.PackName = l.PackName "
                                        "ORDER BY p.ID IS NULL, p.ID, l.PackName, l.ID");
-        const auto hidden =
-            databaseRows(databasePath, "SELECT c.LevelFile, i.BaseName FROM CollectionInfo c "
-                                       "JOIN CollectibleInfo i ON i.GroupTitle = c.GroupTitle ORDER BY i.ID");
         std::vector<LevelRecord> levels;
         std::map<std::string, int> perPack;
         for (const auto& row : rows)
@@ -131,9 +128,6 @@ namespace PondleContent
             level.pack = row[2];
             level.storyline = std::atoi(row[3].c_str());
             level.indexInPack = perPack[level.pack]++;
-            for (const auto& collectible : hidden)
-                if (levelPath(collectible[0]) == level.path)
-                    level.collectibles.push_back(collectible[1]);
             // Paths are written into the tree: one that climbs out of it is not a level of ours.
             if (level.path.find("..") == std::string::npos && level.path.size() > 15)
                 levels.push_back(level);

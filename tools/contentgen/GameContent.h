@@ -88,7 +88,6 @@ namespace PondleContent
         std::string pack;     ///< its pack
         int indexInPack = 0;  ///< 0-based position in its pack
         int storyline = 1000; ///< the pack's storyline
-        std::vector<std::string> collectibles; ///< base names of the collectibles hidden in it
     };
 
     /// The rows of `query` on the save database at `databasePath`, every column as text (NULL as ""); empty when
@@ -99,6 +98,6 @@ namespace PondleContent
     std::vector<std::string> collectibleNames(const std::string& databasePath);
 
     /// The levels of the save database at `databasePath` (LevelInfo joined with LevelPackInfo, in pack and
-    /// level order), each with the collectibles of the album group that plays it; empty when it has none.
+    /// level order); empty when it has none.
     std::vector<LevelRecord> levelsInDatabase(const std::string& databasePath);
 } // namespace PondleContent

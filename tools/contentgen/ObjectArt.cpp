@@ -91,6 +91,25 @@ namespace PondleContent
             return c;
         }
 
+        Canvas switchBroken()
+        {
+            Canvas c(96, 96);
+            c.fillOutlined(Shapes::polygon({40, 62, 50, 58, 30, 36, 24, 42}), Palette::kMetal, Palette::kInk, 3);
+            c.fillOutlined(Shapes::roundedRect(16, 58, 64, 30, 10), shade(Palette::kButton, -0.45f), Palette::kInk, 4);
+            c.fill(Shapes::polygon({46, 58, 52, 70, 44, 78, 50, 88, 42, 88, 38, 76, 44, 68}), Palette::kInk);
+            return c;
+        }
+
+        Canvas gate()
+        {
+            Canvas c(192, 48);
+            c.fillOutlined(Shapes::roundedRect(2, 2, 188, 44, 8), Palette::kRock, Palette::kInk, 4);
+            for (float x : {24.0f, 96.0f, 168.0f})
+                c.fillOutlined(Shapes::circle(x, 24, 6), Palette::kMetal, Palette::kInk, 2);
+            c.fill(Shapes::roundedRect(10, 8, 172, 6, 3), Rgba{255, 255, 255, 70});
+            return c;
+        }
+
         Canvas pipe(bool broken)
         {
             Canvas c(128, 48);
@@ -109,6 +128,17 @@ namespace PondleContent
                            Rgba{230, 60, 60, 255}, Palette::kInk, 4);
             for (float x : {30.0f, 50.0f, 68.0f})
                 c.fill(Shapes::circle(x, 30 + std::fmod(x, 7.0f), 6), Palette::kWhite);
+            return c;
+        }
+
+        // A seed that soaks up water faster than it can drink it: a sponge-yellow face dotted with pores.
+        Canvas sponge()
+        {
+            Canvas c = Art::creature(64, Rgba{236, 206, 110, 255}, false);
+            const Rgba pore = Rgba{176, 140, 60, 255};
+            const float pores[][2] = {{18, 40}, {46, 38}, {24, 24}, {42, 22}, {32, 54}};
+            for (const auto& p : pores)
+                c.fill(Shapes::circle(p[0], p[1], 3.0f), pore);
             return c;
         }
 
@@ -228,10 +258,13 @@ namespace PondleContent
              }},
             {"obj_tarbo_star.png",
              [] {
-                 return Art::creature(64, Rgba{120, 200, 240, 255}, false);
+                 return Art::creature(64, Palette::kAcid, false);
              }},
+            {"obj_star_sponge.png", sponge},
             {"obj_switch_off.png", [] { return switchLever(false); }},
             {"obj_switch_on.png", [] { return switchLever(true); }},
+            {"obj_switch_broken.png", switchBroken},
+            {"obj_gate.png", gate},
             {"obj_pipe.png", [] { return pipe(false); }},
             {"obj_pipe_broken.png", [] { return pipe(true); }},
             {"obj_toadstool.png", toadstool},

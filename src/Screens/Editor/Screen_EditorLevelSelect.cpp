@@ -14,6 +14,7 @@
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Toggle.h>
 #include <Kelvane/Graphics/Textures/ProgrammaticTexture2D.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
+#include <Kelvane/ScreenManagement/Transition.h>
 #include <Kelvane/ScreenManagement/TransitionLoader.h>
 #include <Kelvane/Sound/SoundManager.h>
 #include <Kelvane/Utilities/BroadcastManager.h>
@@ -297,8 +298,8 @@ namespace Pondle
         Kelvane::ScreenManager::popAllScreens();
         Kelvane::ScreenManager::pushScreen(_playChosen() ? ST_GAME : ST_EDITOR, properties);
         Kelvane::PropertyList transition;
-        transition.setValueForKey("pauseLength", Kelvane::Property(0.1f));
-        transition.setValueForKey("irisTextureName", Kelvane::Property(IRIS_TEXTURE));
+        transition.setValueForKey(Kelvane::Transition::tk_pauseLength, Kelvane::Property(0.1f));
+        transition.setValueForKey(Kelvane::Transition::tk_irisTextureName, Kelvane::Property(IRIS_TEXTURE));
         Kelvane::ScreenManager::commitScreenChanges(Kelvane::TransitionLoader::TT_Iris, LAUNCH_SECONDS, transition);
     }
 

@@ -240,8 +240,6 @@ TEST_F(ComicStripTour, SixPanelsAdvanceOnTouchesShakeOnceAndPlayTheirSoundsInOrd
     EXPECT_TRUE(strip.handleTouch());
     EXPECT_NE(strip.getTransition(), nullptr) << "panel 2 is left through its transition";
     EXPECT_EQ(strip.getCurrent(), 3);
-    EXPECT_FALSE(strip.handleTouch()) << "taps during a transition change nothing";
-    EXPECT_EQ(strip.getCurrent(), 3);
     const float toMidpoint = runUntil(strip, [&] { return strip.getCurrent() == 4; }, 1.0f);
     EXPECT_NEAR(toMidpoint, 0.2f, 0.06f) << "panel 3 starts at the transition's midpoint";
     EXPECT_NE(strip.getTransition(), nullptr) << "and the transition goes on uncovering it";
@@ -273,4 +271,39 @@ TEST_F(ComicStripTour, SixPanelsAdvanceOnTouchesShakeOnceAndPlayTheirSoundsInOrd
     ASSERT_EQ(mHeard.size(), 6u);
     for (size_t i = 0; i < mHeard.size(); ++i)
         EXPECT_NEAR(mHeard[i] / mHeard[0], static_cast<float>(i + 1), 0.05f) << "sound " << i;
+}
+
+TEST_F(ComicStripTour, ATapDuringATransitionSkipsTheRestOfItWithoutSkippingAPanel)
+{
+    // Three panels, the first two left through a transition of 0.4 s whose midpoint comes at 0.2 s.
+    const struct
+    {
+        const char* what;
+        float tapAfter; // seconds into the transition
+        int current;    // panels started after the tap
+    } cases[] = {
+        {"while covering: the next panel starts at once", 0.1f, 2},
+        {"while uncovering: the panel that started shows uncovered", 0.3f, 2},
+    };
+    for (const auto& c : cases)
+    {
+        ComicStrip strip;
+        for (int i = 0; i < 3; ++i)
+            strip.addPanel(SharedPtr<Texture>(),
+                           comicPanel({{"Duration", 2.0f},
+                                       {"Transition", static_cast<int>(ComicTest::TEST_TRANSITION_ID)},
+                                       {"TransitionLength", 0.4f}}));
+        ASSERT_TRUE(strip.handleTouch());
+        runFor(strip, 0.5f);
+        ASSERT_TRUE(strip.handleTouch()) << c.what; // a tap in the glide starts the first panel's transition
+        ASSERT_NE(strip.getTransition(), nullptr) << c.what;
+        runFor(strip, c.tapAfter);
+
+        EXPECT_TRUE(strip.handleTouch()) << c.what;
+        EXPECT_EQ(strip.getTransition(), nullptr) << c.what;
+        EXPECT_EQ(strip.getCurrent(), c.current) << c.what;
+        EXPECT_EQ(strip.getCamera()->getPosition(), Vector2(480.0f, 0.0f)) << c.what << ": on panel 1";
+        runFor(strip, 0.5f);
+        EXPECT_EQ(strip.getCurrent(), c.current) << c.what << ": and it runs its own time";
+    }
 }

@@ -48,8 +48,8 @@ TEST_F(StoredQueryTest, TheShippedHubStatementsRunAndCount)
             results[hub.getIntAtIndex(0)].push_back(value);
         }
     }
-    EXPECT_EQ((std::vector<std::string>{"-", "-", "1", "3"}), results[1000]);
-    EXPECT_EQ((std::vector<std::string>{"2.0", "18", "-", "-"}), results[1001]);
+    EXPECT_EQ((std::vector<std::string>{"-", "-", "1", "6"}), results[1000]);
+    EXPECT_EQ((std::vector<std::string>{"2.0", "48", "-", "-"}), results[1001]);
     EXPECT_EQ((std::vector<std::string>{"-", "-", "0", "6"}), results[1002]);
 }
 
@@ -93,7 +93,7 @@ TEST_F(StoredQueryTest, TheDatabaseGuardStaysInForceAfterAStoredStatement)
     Kelvane::DatabaseManager::setStatementGuard(SaveDatabaseKey, Kelvane::DatabaseManager::SG_NoAttachOrExtensions);
     int count = -1;
     EXPECT_TRUE(StoredQuery::firstInt(SaveDatabaseKey, "SELECT COUNT(*) FROM LevelPackInfo", count));
-    EXPECT_EQ(7, count);
+    EXPECT_EQ(8, count);
     EXPECT_EQ(Kelvane::DatabaseManager::SG_NoAttachOrExtensions,
               Kelvane::DatabaseManager::getStatementGuard(SaveDatabaseKey));
     PondleTest::loggedDuring([&] {

@@ -1,7 +1,7 @@
-// A level of the game's own content, played headless to its end by the rules: dug straight down from its spout
-// to its goal it is won, and the results row goes into a copy of the save database; played as a challenge whose
-// goal may take only steam, of which the level has none, it is lost, and the row stays as it was. Its star seeds
-// drink the water that reaches their bodies.
+// A level of the game's own content whose spout stands over its goal, played headless to its end by the rules:
+// dug straight down from its spout to its goal it is won, and the results row goes into a copy of the save
+// database; played as a challenge whose goal may take only steam, of which the level has none, it is lost, and the
+// row stays as it was. Its star seeds drink the water that reaches their bodies.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +21,7 @@
 #include <Pondle/Interactive/Portal.h>
 #include <Pondle/Interactive/Spout.h>
 #include <Pondle/Interactive/StarSeed.h>
+#include <Pondle/Screens/GameWorldServices.h>
 #include <Pondle/World/GameState.h>
 #include <Pondle/World/World.h>
 
@@ -34,8 +35,8 @@ using namespace PondleConstants;
 namespace
 {
     const int SAVE_DATABASE = 1000;
-    const char* const LEVEL_NAME = "varore_01";
-    const char* const LEVEL_IMAGE = "/Pondle/Levels/Pondle/varore_01.png";
+    const char* const LEVEL_NAME = "varore_03";
+    const char* const LEVEL_IMAGE = "/Pondle/Levels/Pondle/varore_03.png";
 
     struct LoadRecord
     {
@@ -145,7 +146,8 @@ TEST_F(ContentLevelRulesTest, DugToItsGoalTheLevelIsWonAndItsResultsRowWritten)
     ASSERT_NE(door, nullptr);
     EXPECT_EQ(door->getGenerators(),
               std::vector<Pondle::Generator*>{static_cast<Pondle::Generator*>(named(world, "GoalGenerator"))});
-    EXPECT_EQ(world.getBonusTristarTimeReq(), 30) << "the par time of the level's row";
+    EXPECT_EQ(world.getBonusTristarTimeReq(), 40) << "the par time of the level's row";
+    EXPECT_EQ(Pondle::GameWorldServices().bonusTristarTime(world), 40.0f) << "the par time the gameplay screen times";
 
     ASSERT_EQ(column("TimesFinished"), 0);
     ASSERT_EQ(play(world, 30.0f), 'W');

@@ -155,7 +155,7 @@ namespace PondleTest
         EXPECT_EQ(label(9201)->getTexture(0).get(), texture("vexo_badge_challenge_unlocked.png"));
         EXPECT_EQ(mList->getRewardButtons().at(8701), "/Pondle/Levels/Vexo/vexo_02");
         EXPECT_EQ(button(8701)->mNormalTexture.get(), texture("vexo_ui_lev_icon_0_tolvary.png"));
-        EXPECT_FALSE(widget(8702)->isVisible()) << "no third bonus level";
+        EXPECT_EQ(mList->getRewardButtons().at(8702), "/Pondle/Levels/Vexo/vexo_03") << "the third group's level";
         EXPECT_EQ(intValue("SELECT Unlocked FROM LevelInfo WHERE Filename = '" + bonus + "'"), 0);
 
         sql("UPDATE VexoChallengeInfo SET Completed = 1");

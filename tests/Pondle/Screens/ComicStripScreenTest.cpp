@@ -1,4 +1,4 @@
-// The intro comic: panels advance on their own and on taps, a tap in a transition keeps the comic going, and
+// The intro comic: panels advance on their own and on taps, a tap in a transition skips to the next panel, and
 // every way out happens once.
 #include <Pondle/Screens/Screen_ComicStrip.h>
 
@@ -88,6 +88,8 @@ TEST_F(ComicStripScreenTest, ATapDuringATransitionSkipsThatPanelNotTheComic)
     ASSERT_EQ(panel(), 1);
     tap();
     EXPECT_FALSE(screen->hasEnded()) << "the comic goes on";
+    EXPECT_EQ(panel(), 2) << "at once, with the rest of the fade skipped";
+    EXPECT_EQ(screen->getStrip()->getTransition(), nullptr);
     frames(1.0f);
     EXPECT_EQ(panel(), 2);
 }

@@ -112,10 +112,15 @@ TEST_F(CreditsScreenTest, TheLastPressedPageOpensOnceTheNetworkAnswersAndTheVers
     EXPECT_EQ(shell.pages, std::vector<int>{4}) << "the help page, once";
     EXPECT_EQ(screen->getPendingPage(), Pondle::Screen_Credits::NO_PAGE);
 
-    // No network: the no-network dialogue is queued even without a pending page, and nothing opens.
+    // An answer nobody here asked for, with no network, passes by; to a press of the credits' own it tells of the
+    // missing network, and nothing opens.
     const std::size_t queued = Kelvane::ScreenManager::mPrepList.size();
     answer(0);
+    EXPECT_EQ(Kelvane::ScreenManager::mPrepList.size(), queued) << "no dialogue for another screen's answer";
+    press(Pondle::Screen_Credits::W_PRIVACY);
+    answer(0);
     EXPECT_GT(Kelvane::ScreenManager::mPrepList.size(), queued);
+    EXPECT_EQ(screen->getPendingPage(), Pondle::Screen_Credits::NO_PAGE);
     EXPECT_EQ(shell.pages.size(), 1u);
 
     auto* label = dynamic_cast<Kelvane::Widget_Label*>(screen->mWidgetManager->getWidget(Pondle::Screen_Credits::W_VERSION));

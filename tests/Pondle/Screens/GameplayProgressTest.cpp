@@ -18,6 +18,7 @@
 #include <Pondle/Core/SaveDatabaseBuilder.h>
 #include <Pondle/Screens/Screen_Game_PondleStory.h>
 #include <Pondle/Screens/Screen_Game_Sandbox.h>
+#include <Pondle/Screens/Screen_LoadingOverlay.h>
 
 using Kelvane::Property;
 using Pondle::GameSettings;
@@ -297,4 +298,19 @@ TEST_F(GameplayProgressTest, PackMusicMovesToTheNextTrackEveryFourthPlayAndWraps
     screen->_setupMusic();
     EXPECT_EQ(5, screen->mLevelMusicGroup);
     EXPECT_EQ(1, screen->mLevelMusicTrack);
+}
+
+TEST_F(GameplayProgressTest, TheLoadingOverlayGoingAwayStartsTheStackedLevelsMusic)
+{
+    ASSERT_NE(nullptr, openVarore());
+    GameSettings::musicOn = true;
+    GameSettings::currentTrackPlayCount = 0;
+    Pondle::Screen_LoadingOverlay overlay;
+    overlay.exit();
+    EXPECT_EQ(0, GameSettings::currentTrackPlayCount) << "no gameplay screen stacked: nothing to play";
+
+    Kelvane::ScreenManager::mScreenStack.push_back(screen.get());
+    overlay.exit();
+    Kelvane::ScreenManager::mScreenStack.pop_back();
+    EXPECT_EQ(1, GameSettings::currentTrackPlayCount) << "the level's music was asked for once";
 }

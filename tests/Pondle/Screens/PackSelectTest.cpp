@@ -126,10 +126,11 @@ namespace PondleTest
         int mSavedSeverity = 0;
     };
 
-    // The second pack of the first storyline needs six stars; with six collected it unlocks in this visit.
+    // The second pack of the first storyline needs twelve stars; with twelve collected it unlocks in this visit.
     TEST_F(PackSelectTest, APackWhoseStarsAreCollectedScrollsIntoViewAndFadesOpen)
     {
-        ASSERT_TRUE(runStatements(mDatabase, "UPDATE LevelInfo SET Stars = 3 WHERE Name IN ('varore_01', 'varore_02')"));
+        ASSERT_TRUE(runStatements(
+            mDatabase, "UPDATE LevelInfo SET Stars = 3 WHERE Name IN ('varore_01', 'varore_02', 'varore_03', 'varore_04')"));
         Screen_WorldSelect& select = enterSelect();
         ASSERT_NE(select.scrollableSet(), nullptr);
         const int flames = 21;

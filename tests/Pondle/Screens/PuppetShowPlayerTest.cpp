@@ -96,7 +96,7 @@ namespace PondleTest
 
 using PondleTest::PuppetShowPlayback;
 
-TEST_F(PuppetShowPlayback, CuesFireOncePerCrossingAndAnimationCuesOnBothSidesOfABoundary)
+TEST_F(PuppetShowPlayback, CuesFireOncePerCrossingAndAnimationCuesAtTheStartToo)
 {
     ParallaxPuppetShow show;
     load(show, PondleTest::kCueShow);
@@ -119,7 +119,7 @@ TEST_F(PuppetShowPlayback, CuesFireOncePerCrossingAndAnimationCuesOnBothSidesOfA
     const Frame frames[] = {
         {1, false, false, 0, false}, // only the animation cue at 0 fires at 0
         {1, true, true, 1, true},    // every kind at 0.5, the end of this frame
-        {1, false, false, 1, false}, // the animation cue again, at the start of this one
+        {0, false, false, 1, false}, // and not again at the start of the next one
         {0, false, false, 1, false},
     };
     show.start();
@@ -146,6 +146,13 @@ TEST_F(PuppetShowPlayback, CuesFireOncePerCrossingAndAnimationCuesOnBothSidesOfA
             transitionAge = transition->mElapsed;
         }
     }
+
+    // Started again, a first frame that takes no time plays the cue at 0, and a second such frame does not.
+    show.start();
+    starts.count = 0;
+    ASSERT_TRUE(show.update(0.0f));
+    ASSERT_TRUE(show.update(0.0f));
+    EXPECT_EQ(starts.count, 1);
 }
 
 TEST_F(PuppetShowPlayback, TheMainCamerasPictureFollowsItsPanWithParallaxAndAWindowOntoTheSideCamera)

@@ -98,7 +98,7 @@ namespace PondleTest
             if (transitionAt(i).mDuration != 0.5f)
                 return "unexpected duration";
         }
-        const bool text = transitionAt(0).mProperties.keyExists("tk_fontText");
+        const bool text = transitionAt(0).mProperties.keyExists(Kelvane::Transition::tk_fontText);
         if (ids == "1")
             return text ? "fade" : "fade without text";
         if (ids == "1+5" && text)
@@ -273,16 +273,15 @@ TEST_F(NavigationTest, AFadeCarriesTheLoadingCaptionAndASlideItsDirection)
     ScreenSettings::goGame(PropertyList());
     ASSERT_EQ(PondleTest::commitText(), "slide");
     EXPECT_EQ(PondleTest::propertiesText(PondleTest::transitionAt(1).mProperties),
-              " {tk_fontColor=255 255 255 255, tk_fontName=outlined, tk_fontPos=0.5 0.8, tk_fontScale=0.5, "
-              "tk_fontText=LOADING*L*, tk_numScreensInStack=1, tk_pauseLength=0, tk_slideDirection=0 -1, "
-              "tk_widgetSlideOut=0}");
+              " {fontColor=255 255 255 255, fontName=outlined, fontPosition=0.5 0.8, fontScale=0.5, "
+              "fontText=LOADING*L*, numScreensInStack=1, pauseLength=0, slideDirection=0 -1, widgetSlideOut=0}");
 
     PondleTest::resetScreenManagerState();
     Pondle::ScreenLoader::registerWithScreenManager();
     stack({526});
     ScreenSettings::refreshStack(PropertyList(), 0, false);
     ASSERT_EQ(PondleTest::commitText(), "fade without text");
-    EXPECT_EQ(PondleTest::propertiesText(PondleTest::transitionAt(0).mProperties), " {tk_pauseLength=0}");
+    EXPECT_EQ(PondleTest::propertiesText(PondleTest::transitionAt(0).mProperties), " {pauseLength=0}");
 }
 
 TEST_F(NavigationTest, TheCaptionGrowsWithTheScreenWidth)

@@ -118,14 +118,14 @@ TEST(VisualHintShapes, SubdivisionSmoothingAndThinningCounts)
 TEST_F(VisualHintFileTest, BothVersionsReadIntoStepsAndStrokes)
 {
     VisualHint hint;
-    // Version 1: a step of two actions (an arrow moved by its group offset, a stroke of unknown type), a step
-    // whose only action has no touch (no stroke, but still a step).
+    // Version 1: a step of two actions (an arrow moved by its group offset, a rain mark), a step whose only
+    // action has no touch (no stroke, but still a step).
     files.add(HINT_FILE, R"(<HintSteps><Meta Version="1"/>
       <Step>
         <Action Type="arrow" LabelPos="1 2" GroupOffset="10 20">
           <Touch PrevPos="0 0" CurPos="1 1"/><Touch PrevPos="1 1" CurPos="2 0"/><Other/>
         </Action>
-        <Action Type="spiral" LabelPos="5 5"><Touch PrevPos="3 3" CurPos="4 4"/></Action>
+        <Action Type="rain" LabelPos="5 5"><Touch PrevPos="3 3" CurPos="4 4"/></Action>
       </Step>
       <Step><Action Type="circle" LabelPos="0 0"/></Step>
     </HintSteps>)");
@@ -146,7 +146,7 @@ TEST_F(VisualHintFileTest, BothVersionsReadIntoStepsAndStrokes)
     ASSERT_EQ(2u, arrow.touches.size()); // edit mode keeps the recorded touches
     EXPECT_FLOAT_EQ(12.0f, arrow.touches[1].curPos.x);
     EXPECT_FLOAT_EQ(20.0f, arrow.touches[1].curPos.y);
-    EXPECT_EQ(VisualHint::HST_Unknown, steps[0][1].type);
+    EXPECT_EQ(VisualHint::HST_Rain, steps[0][1].type);
 
     // Version 0 (no "Meta"): one stroke per step from its "Info" and its own "Touch" children; outside edit mode
     // the touches are smoothed as they are read (three become nine).
@@ -172,22 +172,36 @@ TEST_F(VisualHintFileTest, BadFilesLoadNoStepsWithOneLineAndStillAnswer)
     manySteps += "</HintSteps>";
     std::string manyTouches = "<HintSteps><Meta Version=\"1\"/><Step><Action Type=\"arrow\">";
     for (size_t i = 0; i <= VisualHint::MAX_TOUCHES; ++i)
-        manyTouches += "<Touch/>";
+        manyTouches += "<Touch PrevPos=\"0 0\" CurPos=\"1 1\"/>";
     manyTouches += "</Action></Step></HintSteps>";
     const struct
     {
         const char* what;
         std::string bytes;
         const char* logged;
+        bool namesFile = true; // the document's own faults are told in the parser's words
     } table[] = {
-        {"another root", "<Objects><Step/></Objects>", "does not match 'HintSteps'"},
-        {"no document", "not xml at all", "no root element"},
-        {"cut short", "<HintSteps><Step><Info Type=\"arrow\"/><Touch PrevPos=\"0 0\"", "no root element"},
-        {"entities", "<!DOCTYPE x [<!ENTITY a \"aaaa\">]><HintSteps><Step/></HintSteps>", "no root element"},
+        {"another root", "<Objects><Step/></Objects>", "does not match 'HintSteps'", false},
+        {"no document", "not xml at all", "no root element", false},
+        {"cut short", "<HintSteps><Step><Info Type=\"arrow\"/><Touch PrevPos=\"0 0\"", "no root element", false},
+        {"entities", "<!DOCTYPE x [<!ENTITY a \"aaaa\">]><HintSteps><Step/></HintSteps>", "no root element", false},
         {"too many steps", manySteps, "too many steps"},
         {"too many touches", manyTouches, "too many touches"},
-        {"not a number", "<HintSteps><Step><Info/><Touch PrevPos=\"nan 0\" CurPos=\"1 1\"/></Step></HintSteps>",
+        {"not a number",
+         "<HintSteps><Step><Info Type=\"arrow\"/><Touch PrevPos=\"nan 0\" CurPos=\"1 1\"/></Step></HintSteps>",
          "not a number"},
+        // A touch read as the origin would draw its stroke there.
+        {"a touch without its end",
+         "<HintSteps><Step><Info Type=\"arrow\"/><Touch PrevPos=\"3 3\"/></Step></HintSteps>", "CurPos is missing"},
+        {"a touch with half its end", "<HintSteps><Step><Info Type=\"arrow\"/><Touch PrevPos=\"3\" CurPos=\"1 1\"/>"
+                                      "</Step></HintSteps>",
+         "PrevPos or CurPos is missing"},
+        {"an unknown type",
+         "<HintSteps><Meta Version=\"1\"/><Step><Action Type=\"spiral\"><Touch PrevPos=\"0 0\" CurPos=\"1 1\"/>"
+         "</Action></Step></HintSteps>",
+         "without a known Type"},
+        {"a first-form step without its type",
+         "<HintSteps><Step><Touch PrevPos=\"0 0\" CurPos=\"1 1\"/></Step></HintSteps>", "without a known Type"},
         {"too large", std::string(VisualHint::MAX_FILE_BYTES + 1, ' '), "more than a hint file holds"},
     };
     for (const auto& row : table)
@@ -197,6 +211,7 @@ TEST_F(VisualHintFileTest, BadFilesLoadNoStepsWithOneLineAndStillAnswer)
         counter.calls = 0;
         const std::string log = PondleTest::loggedDuring([&] { load(hint, false); });
         EXPECT_NE(std::string::npos, log.find(row.logged)) << row.what << ": " << log;
+        EXPECT_TRUE(!row.namesFile || log.find(HINT_FILE) != std::string::npos) << row.what << ": " << log;
         EXPECT_TRUE(hint.hintFileExists()) << row.what;
         EXPECT_FALSE(hint.hintsLoaded()) << row.what;
         EXPECT_EQ(0, hint.getStepCount()) << row.what;
@@ -212,7 +227,8 @@ TEST_F(VisualHintFileTest, AMissingFileAnswersAtOnceWithoutSteps)
     EXPECT_EQ(1, counter.calls);
     EXPECT_EQ(HINT_FILE, hint.getHintFilePath());
     // A known file is not asked for again: a load once the steps are in memory answers from them.
-    files.add(HINT_FILE, "<HintSteps><Step><Info Type=\"arrow\"/><Touch/></Step></HintSteps>");
+    files.add(HINT_FILE,
+              "<HintSteps><Step><Info Type=\"arrow\"/><Touch PrevPos=\"0 0\" CurPos=\"1 1\"/></Step></HintSteps>");
     load(hint, false);
     ASSERT_TRUE(hint.hintsLoaded());
     const size_t requests = files.mRequests.size();

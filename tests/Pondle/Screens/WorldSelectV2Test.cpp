@@ -116,8 +116,8 @@ namespace PondleTest
         int mSavedMinimum = 0;
     };
 
-    // The shipped packs with IDs 20 to 23 make four pages in stored order; the secret and bonus-character packs
-    // (IDs 9999 and 100) have no room in the widget ids and are skipped with a log line each.
+    // The shipped level packs with IDs 20 to 25 make six pages in stored order, the storylines' packs one after the
+    // other; the secret pack (ID 9999) has no room in the widget ids and is skipped with a log line.
     TEST_F(WorldSelectV2Test, BuildsOnePagePerShownPackAtBothSpacings)
     {
         struct Case
@@ -132,12 +132,11 @@ namespace PondleTest
             Kelvane::ScreenCoord::sScreenSize = c.screen;
             const std::string log = loggedDuring([&] { enterSelect(); });
             EXPECT_NE(log.find("LP_SECRET skipped"), std::string::npos) << log;
-            EXPECT_NE(log.find("LP_BONUS_VEXO skipped"), std::string::npos) << log;
             ASSERT_TRUE(mScreen->widgetsLoaded());
-            EXPECT_EQ(mScreen->pageScroller()->mPageCount, 4);
+            EXPECT_EQ(mScreen->pageScroller()->mPageCount, 6);
             const float c0 = c.screen.x * c.halfSpacingFactor;
-            const char* packs[] = {"LP_VARORE", "LP_FLAMES", "LP_GROWING", "LP_MIRE"};
-            for (int page = 0; page < 4; ++page)
+            const char* packs[] = {"LP_VARORE", "LP_FLAMES", "LP_GROWING", "LP_MIRE", "LP_BONUS_VEXO", "LP_VEXO_WINDS"};
+            for (int page = 0; page < 6; ++page)
             {
                 const int id = 20 + page;
                 ASSERT_NE(widget(id + 1892), nullptr);
@@ -214,7 +213,7 @@ namespace PondleTest
 
         mPlatform.mConnected = false;
         Screen_WorldSelect_v2& offline = enterSelect(properties);
-        ASSERT_EQ(offline.currentPage(), 4);
+        ASSERT_EQ(offline.currentPage(), 6);
         mPlatform.mRequests.clear();
         offline.handleEvent(722, ret, widget(722));
         EXPECT_EQ(mPlatform.requestIds(), (std::vector<int>{Pondle::MID_RequestConnectionTest,

@@ -131,9 +131,21 @@ TEST_F(LevelFluidTest, EverySourceOfFluidCountsWhileItCanStillDeliver)
         bool after;
     };
     const std::vector<std::string> open = drawn({}, 0);
+    // A lump of coal (ice) in a bottom corner, away from the fluid it would change.
+    std::vector<std::string> pitAndCoal = pit('r'), steamAndIce = drawn({"......vvvvvv", "......vvvvvv"}, 10),
+                             steamAlone = steamAndIce;
+    pitAndCoal[17].replace(0, 3, "ccc");
+    steamAndIce[18].replace(0, 3, "iii");
+    steamAndIce[19].replace(0, 3, "iii");
+    const auto removeAll = [this](int fluid) {
+        Pondle::FluidParticleSet& set = mWorld->getFluidSimulation()->getParticlesForFluid(fluid);
+        for (int i = 0; i <= set.mHighestIndex; ++i)
+            if (set.at(i).mAlive)
+                mWorld->getFluidSimulation()->removeParticle(set.at(i));
+    };
     const SourceCase cases[] = {
         {"a spout holding water, until it runs dry", open, spout(10, 5, {}), FT_Water, true,
-         [this] { run(1.0f); }, false},
+         [this] { run(3.0f); }, false},
         {"a spout whose mouth is sealed in rock", drawn({"rrrrr", "rrrrr", "rrrrr", "rrrrr", "rrrrr"}, 8),
          spout(2, 10, {}), FT_Water, false, nullptr, false},
         {"a spout under dirt, which a finger digs away", drawn({"ddddd", "ddddd", "ddddd", "ddddd", "ddddd"}, 8),
@@ -159,6 +171,12 @@ TEST_F(LevelFluidTest, EverySourceOfFluidCountsWhileItCanStillDeliver)
          objectXml("shroom", at(16, 4), {{"Type", "toadstool"}, {"Filename", "/Pondle/Objects/toadstool.hs"}}),
          FT_AcidWater, false, nullptr, false},
         {"water without a toadstool", pit('r'), "", FT_AcidWater, false, nullptr, false},
+        {"water that can boil on the level's coal, until it is gone", pitAndCoal, "", FT_Steam, true,
+         [&] { removeAll(FT_Water); }, false},
+        {"water without coal", pit('r'), "", FT_Steam, false, nullptr, false},
+        {"steam that can condense on the level's ice, until it is gone", steamAndIce, "", FT_Water, true,
+         [&] { removeAll(FT_Steam); }, false},
+        {"steam without ice", steamAlone, "", FT_Water, false, nullptr, false},
     };
     for (const SourceCase& c : cases)
     {

@@ -5,8 +5,11 @@
 
 #include <cmath>
 
+#include <ContentFolder.h>
 #include <LogCapture.h>
+#include <Pondle/Fluids/FluidSimulation.h>
 #include <Pondle/Interactive/Spout.h>
+#include <Pondle/Interactive/Switch.h>
 
 #include "LevelTestSupport.h"
 
@@ -106,6 +109,24 @@ TEST_F(ObjectSetupTest, SeedsDrainsAndFlipSwitchesCutRoomInTheDirtOnly)
         EXPECT_EQ(cellsOf(world, MT_Empty), expected);
         EXPECT_EQ(cellsOf(world, MT_Rock).size(), 180u);
     }
+}
+
+TEST_F(ObjectSetupTest, TheGamesFlipSwitchIsThrownByWaterPouredIntoTheRoomItCuts)
+{
+    // The game's own switch, buried in dirt: water let into the room above it reaches its mouth.
+    PondleTest::registerContentFolder(PONDLE_CONTENT_DIR);
+    const std::string lever =
+        objectXml("lever", at(10, 14), {{"Type", "switch"}, {"Filename", "/Pondle/Objects/switch.hs"}});
+    ASSERT_EQ(load(mWorld, levelXml(lever), 20, 24, PE_Dirt), World::LR_Loaded);
+    auto* thrown = static_cast<Pondle::Switch*>(named(mWorld, "lever"));
+    ASSERT_NE(thrown, nullptr);
+    Pondle::FluidSimulation& sim = *mWorld.getFluidSimulation();
+    const Vector2 room = mWorld.getGrid()->getCellPos(GridCell(10, 14)) + Vector2(0.0f, 5.0f * 0.8f * std::sqrt(2.0f));
+    for (int i = 0; i < 3; ++i)
+        sim.addParticle(FT_Water, sim.getDescription(FT_Water).mMass, room + Vector2(0.6f * float(i - 1), 0.0f), 0.0f);
+    for (int step = 0; step < 60 && !thrown->mSwitchOn; ++step)
+        mWorld.update(PhysicsUpdateRate);
+    EXPECT_TRUE(thrown->mSwitchOn);
 }
 
 TEST_F(ObjectSetupTest, ClearMaterialGridFillsTheShapeWithInvisibleSolidExceptForSpoutsSwitchesAndFans)

@@ -10,6 +10,7 @@
 
 #include <GLES/gl.h>
 
+#include <AtlasImages.h>
 #include <ContentFolder.h>
 #include <GLCallCounter.h>
 #include <GLTestFixture.h>
@@ -61,6 +62,11 @@ protected:
         WorldCameraFixture::SetUp();
         PondleTest::registerContentFolder(PONDLE_CONTENT_DIR);
         content(WIND_RIBBON);
+        // The world draws algae and coal cells with dots of its own: pictures of the particles atlas.
+        for (const char* stem : {"dot_algae_", "dot_coal_"})
+            for (int n = 1; n <= 4; ++n)
+                mContentTextures.push_back(std::string("/Pondle/Textures/") + stem + std::to_string(n) + ".png");
+        PondleTest::loadAtlasAfresh("/Pondle/Textures/particles.imagelist", mContentTextures);
         for (int t = 0; t < FT_Count; ++t)
             mSavedFluids[t] = FluidDescriptions[t];
         Pondle::FluidTextures::loadFluidTextures();
@@ -95,8 +101,6 @@ protected:
         mRecorder.results.clear();
         w.mMaterialTextures = {content("materials_dirt.webp"), content("materials_stone_beach.webp"),
                                content("materials_ice.webp")};
-        w.mAlgaeTextures = {content("materials_algae.webp")};
-        w.mCoalTextures = {content("materials_coal.webp")};
         w.mOutlineTextures[MT_Dirt] = content("material_outline_dirt.webp");
         w.mOutlineTextures[MT_Rock] = content("material_outline_rock_beach.webp");
         w.mOutlineTextures[MT_Ice] = content("material_outline_ice.webp");
@@ -168,6 +172,7 @@ TEST_F(WorldContentDrawing, TheShowcaseShowsEveryLayerAtBothMemoryClasses)
     const auto cloudOutline = [](const Color& c) { return brightness(c) < 120; };
     const auto cloudWater = [](const Color& c) { return c.g > c.r + 40 && c.b > c.r + 60; };
     const auto white = [](const Color& c) { return c.r == 255 && c.g == 255 && c.b == 255; };
+    const auto moss = [](const Color& c) { return c.g > c.r + 60 && c.g > c.b + 40; };
 
     for (int memoryClass : {64, 256})
     {
@@ -180,6 +185,8 @@ TEST_F(WorldContentDrawing, TheShowcaseShowsEveryLayerAtBothMemoryClasses)
         EXPECT_EQ(countNear(40, 70, 2, dirt), 25) << "dirt";
         EXPECT_EQ(countNear(58, 50, 2, grey), 25) << "the rock boulder";
         EXPECT_EQ(countNear(16, 71, 2, icy), 25) << "ice";
+        EXPECT_GT(countNear(66, 96, 2, moss), 20) << "algae, drawn with the world's own tufts";
+        EXPECT_EQ(mWorld->mCoalTextures.size(), 4u) << "coal's lumps, under its glow";
         EXPECT_EQ(countNear(40, 3, 2, sky), 25) << "the background's sky";
         // Drops in their fill colour inside a field of their outline colour.
         EXPECT_GT(countNear(38, 52, 5, waterFill), 5) << "water";

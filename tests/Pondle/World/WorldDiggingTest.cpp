@@ -3,6 +3,7 @@
 #include <set>
 
 #include <Kelvane/Graphics/Particles/ParticleSet.h>
+#include <Pondle/Interactive/Collectible.h>
 
 #include "WorldTestSupport.h"
 
@@ -125,6 +126,28 @@ TEST(WorldDiggingTest, StrokesOutsideTheLevelAreClippedToIt)
     EXPECT_EQ(level.emptyCells(), 20);
     EXPECT_EQ(level.world.getMaterialGrid()->at(7, 0).material, MT_Empty);
     EXPECT_EQ(level.world.getMaterialGrid()->at(7, 1).material, MT_Dirt);
+}
+
+// A dig over a buried collectible tells it how much of it lies open: a stroke along its edge uncovers part of it,
+// one across it all of it; a dig elsewhere tells it nothing.
+TEST(WorldDiggingTest, DiggingUncoversTheCollectibleUnderTheStroke)
+{
+    DigLevel level(30, 20);
+    auto* collectible = new Pondle::Collectible(level.centre(15, 8), 0.0f, Vector2(1.0f, 1.0f));
+    collectible->addShape({Vector2(-1.5f, -1.5f), Vector2(1.5f, -1.5f), Vector2(1.5f, 1.5f), Vector2(-1.5f, 1.5f)});
+    level.world.mObjects.push_back(collectible);
+    World& world = level.world;
+    const auto dig = [&](int x0, int y0, int x1, int y1, float radius) {
+        world._clearMaterialInCapsule(world.getMaterialGrid(), level.centre(x0, y0), level.centre(x1, y1), radius,
+                                      {MT_Dirt}, false, false);
+    };
+    dig(3, 8, 5, 8, 1.5f);
+    EXPECT_EQ(collectible->mExposedState, Pondle::Collectible::ES_Buried);
+    dig(12, 5, 18, 5, 2.5f);
+    EXPECT_EQ(collectible->mExposedState, Pondle::Collectible::ES_PartlyExposed);
+    dig(12, 8, 18, 8, 3.0f);
+    EXPECT_EQ(collectible->mExposedState, Pondle::Collectible::ES_Exposed);
+    EXPECT_TRUE(collectible->mJustExposed);
 }
 
 TEST(WorldDiggingTest, ACellNearABlockBorderMarksTheNeighbouringBlocksToo)

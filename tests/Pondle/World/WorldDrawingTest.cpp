@@ -17,6 +17,7 @@
 #include <Pondle/Fluids/FluidDescription.h>
 #include <Pondle/Fluids/FluidParticle.h>
 #include <Pondle/Fluids/FluidSimulation.h>
+#include <Pondle/Interactive/InteractiveObject.h>
 #include <Pondle/World/CloudTracker.h>
 #include <Pondle/World/WorldRenderer.h>
 #include <ValuePrinters.h>
@@ -257,6 +258,57 @@ TEST_F(WorldDrawingFixture, LiquidsAndCloudsDrawOverTheTerrainAtBothMemoryClasse
         EXPECT_TRUE(near(FluidDescriptions[FT_Water].mOutlineColor, pixelAtWorld(water + Vector2(0.0f, 2.25f)), t));
         EXPECT_TRUE(near(FluidDescriptions[FT_Cloud].mColor, pixelAtWorld(cloud), t));
         EXPECT_TRUE(near(DIRT, pixelAtWorld(cell(10, 10)), 0)) << "the fluid target leaves the terrain be";
+        EXPECT_TRUE(near(SKY, pixelAtWorld(cell(60, 60)), 0));
+    }
+}
+
+namespace
+{
+    // An object of the front pass (a star seed or a wind generator by its type) drawn as a solid square on the
+    // layer that pass asks it for.
+    class FrontMarker : public Pondle::InteractiveObject
+    {
+    public:
+        FrontMarker(const Vector2& at, int type, DrawLayer layer, const Color& colour)
+            : InteractiveObject(at, 0.0f, Vector2(1.0f, 1.0f), true, false), mLayer(layer), mColour(colour)
+        {
+            mInteractiveType = type;
+            mTexture = solid("marker-" + std::to_string(type), colour);
+        }
+
+        void draw(Kelvane::SpriteBatch* batch, DrawLayer layer, bool, float) override
+        {
+            if (layer == mLayer)
+                batch->drawQuad(0, mTexture, getWorldPosition2D(), 0.0f, Vector2(4.0f, 4.0f), Color::White);
+        }
+
+    private:
+        DrawLayer mLayer;
+        Color mColour;
+        SharedPtr<Texture> mTexture;
+    };
+}
+
+TEST_F(WorldDrawingFixture, SeedsAndWindGeneratorsDrawInFrontOfTheCloudsAtBothMemoryClasses)
+{
+    const Color seed(250, 200, 60, 255);
+    const Color fan(200, 40, 200, 255);
+    for (int memoryClass : {64, 256})
+    {
+        SCOPED_TRACE(memoryClass);
+        Kelvane::PlatformManager::getInstancePtr()->mGraphicsClass = memoryClass;
+        World& w = loadBlocks();
+        // The seed over a cloud, the fan over open sky: the last passes must lie inside the camera's depth range.
+        const Vector2 cloud = cell(20, 80);
+        w.getFluidSimulation()->addParticle(FT_Cloud, 1.0f, cloud, 0.0f)->scale() = Vector2(4.0f, 4.0f);
+        w.getCloudTracker().detectCloudPools();
+        w.mObjects.push_back(new FrontMarker(cloud, Pondle::IT_Star, Pondle::InteractiveObject::DL_Front, seed));
+        w.mObjects.push_back(
+            new FrontMarker(cell(48, 80), Pondle::IT_WindGenerator, Pondle::InteractiveObject::DL_Mid, fan));
+        draw(Vector2(0.0f, 0.0f), WHOLE_LEVEL);
+
+        EXPECT_TRUE(near(seed, pixelAtWorld(cloud), 0)) << "the seed over its cloud";
+        EXPECT_TRUE(near(fan, pixelAtWorld(cell(48, 80)), 0)) << "the fan";
         EXPECT_TRUE(near(SKY, pixelAtWorld(cell(60, 60)), 0));
     }
 }

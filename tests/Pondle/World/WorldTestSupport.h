@@ -75,7 +75,7 @@ namespace WorldTest
     }
 
     // Grids drawn as text, one string a row: . empty, d dirt, r rock, i ice, a algae, c coal, s invisible solid,
-    // and the fluids w water, o cloud, O cloud holding water.
+    // and the fluids w water, v steam, o cloud, O cloud holding water.
     inline int entryOf(char code)
     {
         switch (code)
@@ -87,6 +87,7 @@ namespace WorldTest
         case 'c': return PondleConstants::PE_Coal;
         case 's': return PondleConstants::PE_InvisibleSolid;
         case 'w': return PondleConstants::PE_Water;
+        case 'v': return PondleConstants::PE_Steam;
         case 'o': return PondleConstants::PE_Cloud;
         case 'O': return PondleConstants::PE_CloudWithWater;
         default: return PondleConstants::PE_Empty;

@@ -228,6 +228,24 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+TEST_F(TouchFixture, AHeldFingerRainsAllTheCloudsWaterInTheEnd)
+{
+    // Drops follow each other faster than they fall away, so some find no room under the cloud at first;
+    // they stay in the cloud and fall later.
+    cloudWithWater(8);
+    const std::vector<Vector2> path = heldAt(Vector2(0.0f, 7.0f), 180);
+    mWorld.handleTouchDown(1, path.front());
+    frame();
+    for (size_t i = 1; i < path.size(); ++i)
+    {
+        mWorld.handleTouchMoved(1, path[i], path[i - 1]);
+        frame();
+    }
+    mWorld.handleTouchUp(1, path.back());
+    frame();
+    EXPECT_EQ(mSim->getParticlesForFluid(FT_CloudWater).mCount, 0) << "water left in the cloud for good";
+}
+
 TEST_F(TouchFixture, ABreezeInRockComesOutOfTheNearestSurfaceOrNowhere)
 {
     mWorld.mIsBonusLevel = true;

@@ -799,6 +799,30 @@ TEST_F(GeneratedContentTest, EveryTextKeyTheSourcesNameIsInTheTextTable)
     EXPECT_GT(names, 0);
 }
 
+// Every caption a layout gives its widgets by key is a row of the text table, as the loading screens' "LOADING".
+TEST_F(GeneratedContentTest, EveryTextKeyTheLayoutsNameIsInTheTextTable)
+{
+    std::vector<std::string> keys;
+    tableColumns("/Pondle/Script/RW.txt", keys);
+    const std::set<std::string> known(keys.begin(), keys.end());
+    int captions = 0;
+    for (const std::string& layout : manifest())
+    {
+        if (expectedRoot(layout) != "Widgets")
+            continue;
+        for (const std::string& key : attributeValues(layout, "Widgets", "Widget", "text"))
+        {
+            if (key.empty())
+                continue;
+            ++captions;
+            EXPECT_EQ(1u, known.count(key)) << layout << " captions a widget " << key;
+        }
+    }
+    EXPECT_GT(captions, 0);
+    EXPECT_EQ(attributeValues("/Pondle/Data/SN_Loading.xml", "Widgets", "Widget", "text"),
+              std::vector<std::string>{"LOADING"});
+}
+
 // Every layout builds with the engine's loader, every widget of a kind the toolkit has is there by its id, and the
 // square pictures stay square.
 TEST_F(GeneratedContentTest, EveryLayoutBuildsItsWidgets)

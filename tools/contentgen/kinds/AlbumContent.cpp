@@ -1,6 +1,6 @@
-// The collectibles album and the reset-game screen: their layouts, the album's pictures (each collectible's
-// thumbnail and full picture, the bands, the reward-level buttons by stars) and the hidden levels the album and
-// its detail dialogue play. Positions are fractions of the screen; captions are text keys of RW.txt.
+// The collectibles album and the reset-game screen: their layouts and the album's pictures (each collectible's
+// thumbnail and full picture, the bands, the reward-level buttons by stars). Positions are fractions of the
+// screen; captions are text keys of RW.txt.
 #include <cctype>
 #include <string>
 #include <vector>
@@ -9,7 +9,6 @@
 #include "ContentKind.h"
 #include "ContentTree.h"
 #include "GameContent.h"
-#include "LevelDesign.h"
 #include "WidgetLayout.h"
 #include "XmlText.h"
 
@@ -18,8 +17,6 @@ namespace PondleContent
     namespace
     {
         const std::string kTextures = "/Pondle/Textures/";
-        const char* const kHiddenLevels[] = {"/Pondle/Levels/brellin", "/Pondle/Levels/pondles_shorts",
-                                             "/Pondle/Levels/fen_brot"};
         // The album's rows: the collectible slots' columns, the rows' heights inside a band, the reward column.
         const float kSlotX[] = {0.2f, 0.4f, 0.6f};
         const float kRowY[] = {0.315f, 0.415f};
@@ -148,31 +145,14 @@ namespace PondleContent
             return ok;
         }
 
-        bool writeHiddenLevels(ContentTree& tree)
-        {
-            bool ok = true;
-            for (const char* path : kHiddenLevels)
-            {
-                LevelRecord record;
-                record.path = path;
-                record.name = std::string(path).substr(std::string(path).rfind('/') + 1);
-                record.indexInPack = 1;
-                const LevelDesign design = designLevel(record);
-                ok = tree.write(record.path + ".png", design.grid.encodePNG()) &&
-                     tree.write(record.path + ".xml", levelFile(design)) && ok;
-            }
-            return ok;
-        }
-
         bool generateAlbumContent(GenerationContext& context)
         {
             const std::vector<std::string> collectibles = collectibleNames(context.tree.fullPath(kSaveDatabasePath));
             bool ok = context.tree.write("/Pondle/Data/SN_Collection.xml", widgetLayout(albumLayout()));
             ok = context.tree.write("/Pondle/Data/SN_SettingsReset.xml", widgetLayout(resetLayout())) && ok;
-            ok = writePictures(context.tree, collectibles) && ok;
-            return writeHiddenLevels(context.tree) && ok;
+            return writePictures(context.tree, collectibles) && ok;
         }
     } // namespace
 
-    PONDLE_CONTENT_KIND("collectibles album and reset screen", ORDER_LEVELS, generateAlbumContent);
+    PONDLE_CONTENT_KIND("collectibles album and reset screen", ORDER_ASSETS, generateAlbumContent);
 } // namespace PondleContent

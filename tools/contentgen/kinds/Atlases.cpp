@@ -129,6 +129,20 @@ namespace PondleContent
             };
             for (const auto& single : singles)
                 atlas.add(single.name, Art::softDot(single.size, single.colour, single.hardness));
+            // The decoration of algae and coal cells, one per cell, overlapping into a mossy bank or a seam of
+            // coal: soft tufts and hard lumps.
+            for (int n = 1; n <= 4; ++n)
+            {
+                Canvas tuft(32, 32), lump(32, 32);
+                const Rgba moss = shade(Palette::kAlgae, 0.05f * float(n % 3) - 0.05f);
+                tuft.fill(Shapes::star(16, 16, 15, 12, 7 + n), moss);
+                tuft.fill(Shapes::circle(13 + n % 2 * 5, 12 + n % 3 * 3, 3), shade(moss, 0.25f));
+                atlas.add("dot_algae_" + std::to_string(n) + ".png", tuft);
+                const float a = 3 * float(n);
+                lump.fill(Shapes::polygon({4 + a, 4, 28, 6 + a, 27 - a, 28, 5, 26 - a}), Palette::kCoal);
+                lump.fill(Shapes::polygon({8 + a, 8, 20, 9 + a, 12, 16}), shade(Palette::kCoal, 0.3f));
+                atlas.add("dot_coal_" + std::to_string(n) + ".png", lump);
+            }
             atlas.add("part_star_dead.png", Art::star(24, false));
             atlas.add("part_tarbo_star_dead.png", Art::star(24, false, Palette::kIce));
             Canvas circle(32, 32), spiral(32, 32);

@@ -153,6 +153,11 @@ namespace PondleContent
             // the first carries its own mirror.
             CharacterFiles pondle = homeCharacter("PNLHome00", "PNLHome00_pn_model00", "hub_pondle");
             pondle.upright = true;
+            // The loading overlay shows the same character rocking and pulsing in a scene of its own, over and
+            // over while a level loads.
+            pondle.scenes.push_back("Loading");
+            pondle.groups.push_back({"Group_Loading", "Group_Loading"});
+            pondle.animationList.push_back({"Loading", "loading", "Group_Loading", "test_curve_1.xml", "pulse.xml"});
             bool ok = writeCharacter(tree, pondle);
             ok = writeCharacter(tree, homeCharacter("TBOHome00", "TBOHome00_HOME_Tarbo_Main-P", "hub_tarbo")) && ok;
             // The collectibles album's dog moves as the home characters do.

@@ -28,6 +28,12 @@ namespace PondleContent
                     {"font", font},       {"text", textKey},          {"halign", "center"}, {"valign", "center"}};
         }
 
+        /// The white "LOADING" of the loading screens, readable on their dark backgrounds.
+        Attributes loadingCaption(int id, const std::string& pos, const std::string& size)
+        {
+            return with(label(id, pos, size, "LOADING"), "textColorRGB", "255 255 255");
+        }
+
         Attributes button(int id, const std::string& pos, const std::string& size, const std::string& texture,
                           const std::string& textKey = "")
         {
@@ -204,11 +210,13 @@ namespace PondleContent
                    {"texName1", "/Pondle/Textures/loading_bar_fill.png"},
                    {"fillPadding", "0.05"},
                    {"fillMode", "stretch"}},
-                  label(3, "0.5 0.82", "0.6 0.05", "LOADING")}},
+                  loadingCaption(3, "0.5 0.82", "0.6 0.05")}},
+                // The loading overlay: its animated character stands on the empty placeholder 100, above the
+                // dimmed screen. It has no caption of its own: the fades into a level show theirs below it.
                 {"/Pondle/Data/SN_LoadingOverlay.xml",
                  {image(1, "0.5 0.5", "1 1", "/Pondle/Textures/transparent_black.webp"),
-                  label(2, "0.5 0.5", "0.6 0.06", "LOADING")}},
-                {"/Pondle/Data/SN_GameTransition.xml", {label(1, "0.5 0.5", "0.6 0.06", "LOADING")}},
+                  {{"type", "WT_LABEL"}, {"id", "100"}, {"pos", "0.5 0.45"}, {"size", "0.1 0.1"}, {"layer", "2"}}}},
+                {"/Pondle/Data/SN_GameTransition.xml", {loadingCaption(1, "0.5 0.5", "0.6 0.06")}},
                 gameHUD(),
                 {"/Pondle/Data/Notifications/Standard_Notification.xml", {banner(1, "")}},
                 {"/Pondle/Data/Notifications/Results_Notification.xml", {banner(1, "SUCCESS")}},

@@ -50,6 +50,7 @@ namespace PondleContent
             Attributes defaults;
             float outerSize = 0; // a square of this size around the body is the second shape (a seed's outer
                                  // radius, where it notices fluid); 0 for none
+            float shapeY = 0;    // the collision shape's centre above the origin
         };
 
         std::vector<SpriteDefinition> spriteDefinitions(const std::vector<std::string>& collectibles)
@@ -77,8 +78,15 @@ namespace PondleContent
                 still("star_steam.sprite", "obj_star_steam.png"),
                 still("star_platinum.sprite", "obj_star_platinum.png"),
                 still("tarbo_star.sprite", "obj_tarbo_star.png"),
+                still("star_sponge.sprite", "obj_star_sponge.png"),
+                // The switch plays TURN_ON and TURN_OFF, rests in IDLE_ON or IDLE, and shows BROKEN once acid hits.
                 {"obj_switch.sprite",
-                 {{"off", "loop", 1, {"obj_switch_off.png"}}, {"on", "loop", 1, {"obj_switch_on.png"}}}},
+                 {{"IDLE", "loop", 1, {"obj_switch_off.png"}},
+                  {"IDLE_ON", "loop", 1, {"obj_switch_on.png"}},
+                  {"TURN_ON", "once", 8, {"obj_switch_off.png", "obj_switch_on.png"}},
+                  {"TURN_OFF", "once", 8, {"obj_switch_on.png", "obj_switch_off.png"}},
+                  {"BROKEN", "loop", 1, {"obj_switch_broken.png"}}}},
+                still("obj_gate.sprite", "obj_gate.png"),
                 still("obj_pipe.sprite", "obj_pipe.png"),
                 still("obj_pipe_broken.sprite", "obj_pipe_broken.png"),
                 still("obj_toadstool.sprite", "obj_toadstool.png"),
@@ -103,6 +111,16 @@ namespace PondleContent
             auto sprite = [](const std::string& file, float w, float h) {
                 return ObjectSprite{std::string(kSpritesFolder) + file, w, h};
             };
+            auto raised = [](ObjectSprite picture, float y) {
+                picture.y = y;
+                return picture;
+            };
+            auto behind = [](ObjectSprite picture) {
+                picture.background = true;
+                return picture;
+            };
+            // A spout's drops are born at least a contact distance apart (speed over rate: 1.33 units), so the
+            // stream starts without overlap; the mouth waits while its last drop is still within a kernel of it.
             auto spout = [&](const std::string& file, const std::string& picture, const std::string& type,
                              const std::string& fluid)
             {
@@ -115,8 +133,8 @@ namespace PondleContent
                                  {"OffsetToMouth", "0 -3"},
                                  {"ExpulsionAngle", "270"},
                                  {"ExpulsionAngleVariation", "10"},
-                                 {"ParticleSpeed", "6"},
-                                 {"ParticlesPerSecond", "20"}}};
+                                 {"ParticleSpeed", "12"},
+                                 {"ParticlesPerSecond", "9"}}};
                 if (!fluid.empty())
                     definition.defaults.push_back({"FluidType", fluid});
                 return definition;
@@ -124,14 +142,32 @@ namespace PondleContent
             // A seed's sprites: 0 and 1 its background, 2 the fill, 3 the overlay, 4 and 5 its faces.
             // Shape 0 is the body that takes fluid, shape 1 the outer radius around it: the world offers a seed
             // only the particles inside shape 1, so without it a seed never drinks.
-            auto star = [&](const std::string& file, const std::string& picture, const std::string& gnome) {
+            // Each kind of seed drinks one fluid: water, steam, or (Tarbo's) acid water; a platinum seed drinks
+            // water but needs more of it, a sponge drinks a splash at once.
+            auto star = [&](const std::string& file, const std::string& picture, const std::string& gnome,
+                            const std::string& fluid, int toHatch) {
                 return ObjectDefinition{file,
                                         4,
                                         4,
                                         {sprite(picture, 5, 5), sprite(picture, 5, 5), sprite(picture, 5, 5),
                                          sprite(picture, 5, 5), sprite(picture, 2, 2), sprite(picture, 2, 2)},
-                                        {{"Type", "star"}, {"GnomeType", gnome}},
+                                        {{"Type", "star"},
+                                         {"GnomeType", gnome},
+                                         {"AllowedFluid", fluid},
+                                         {"NumParticlesToHatch", std::to_string(toHatch)}},
                                         12};
+            };
+            // A sponge soaks up every drop that reaches it while it drinks, and gives them to itself one by one.
+            auto sponge = [](ObjectDefinition seed) {
+                seed.defaults.push_back({"IsSponge", "1"});
+                return seed;
+            };
+            auto brokenPipe = [&](const std::string& file) {
+                ObjectDefinition definition = spout(file, "obj_pipe_broken.sprite", "openspout", "water");
+                definition.sprites = {sprite("obj_pipe_broken.sprite", 12, 4)};
+                definition.shapeWidth = 12;
+                definition.shapeHeight = 3;
+                return definition;
             };
             std::vector<ObjectDefinition> objects = {
                 spout("spout.hs", "obj_spout.sprite", "openspout", "water"),
@@ -154,15 +190,27 @@ namespace PondleContent
                  {{"Type", "portal"}, {"NumberDoors", "1"}, {"DoorGuideSpriteIndex", "1"}}},
                 {"door.hs", 0, 0, {sprite("obj_door.sprite", 6, 8)}, {{"Type", "door"}}},
                 {"door_vexo.hs", 0, 0, {sprite("obj_door_vexo.sprite", 6, 8)}, {{"Type", "door"}}},
-                star("star.hs", "star_seed.sprite", "vudad"),
-                star("star_steam.hs", "star_steam.sprite", "steam"),
-                star("star_platinum.hs", "star_platinum.sprite", "vudad"),
-                star("tarbo_star.hs", "tarbo_star.sprite", "tarbo"),
-                {"switch.hs", 5, 5, {sprite("obj_switch.sprite", 6, 6)}, {{"Type", "switch"}}},
+                star("star.hs", "star_seed.sprite", "vudad", "water", 5),
+                star("star_steam.hs", "star_steam.sprite", "steam", "steam", 5),
+                star("star_platinum.hs", "star_platinum.sprite", "vudad", "water", 12),
+                star("tarbo_star.hs", "tarbo_star.sprite", "tarbo", "acidwater", 5),
+                sponge(star("star_sponge.hs", "star_sponge.sprite", "vudad", "water", 5)),
+                // The switch's one shape is its mouth: fluid that reaches it throws the switch. The switch stands
+                // on its origin with the mouth up at the lever's knob, where the world cuts room for the water.
+                {"switch.hs",
+                 5,
+                 5,
+                 {raised(sprite("obj_switch.sprite", 6, 6), 3)},
+                 {{"Type", "switch"}, {"SpoutCollisionIndex", "0"}, {"MainPieceIndex", "0"}},
+                 0,
+                 4},
+                // A slab of stone that a switch slides out of the way along the path the level gives it.
+                {"gate.hs", 12, 3, {sprite("obj_gate.sprite", 12, 3)}, {}},
                 {"pipe.hs", 12, 3, {sprite("obj_pipe.sprite", 12, 4)}, {{"Type", "pipe"}}},
                 {"tube_new.hs", 12, 3, {sprite("obj_pipe.sprite", 12, 4)}, {{"Type", "pipe"}}},
-                {"broken_pipe.hs", 12, 3, {sprite("obj_pipe_broken.sprite", 12, 4)}, {{"Type", "pipe"}}},
-                {"broken_pipe_brask.hs", 12, 3, {sprite("obj_pipe_broken.sprite", 12, 4)}, {{"Type", "pipe"}}},
+                // A broken pipe is the open end of a pipe: a spout whose water spills from the break.
+                brokenPipe("broken_pipe.hs"),
+                brokenPipe("broken_pipe_brask.hs"),
                 {"toadstool.hs", 7, 6, {sprite("obj_toadstool.sprite", 8, 8)}, {{"Type", "toadstool"}}},
                 // A plant's first sprite stays hidden; the second is the tip of its stem.
                 {"plant.hs",
@@ -170,12 +218,21 @@ namespace PondleContent
                  3,
                  {sprite("plant_flower.sprite", 4, 4), sprite("plant_flower.sprite", 2, 2)},
                  {{"Type", "plant"}, {"MaxLength", "24"}, {"StartLength", "2"}}},
+                // The world draws wind generators over the fluids, on the middle layer; the band before the fan
+                // shows the side it blows from or draws in.
                 {"windgenerator.hs",
                  7,
                  7,
-                 {sprite("obj_fan.sprite", 8, 8), sprite("vacuum_band.sprite", 8, 2)},
+                 {ObjectSprite{std::string(kSpritesFolder) + "obj_fan.sprite", 8, 8, 0, 0, "mid"},
+                  ObjectSprite{std::string(kSpritesFolder) + "vacuum_band.sprite", 2, 8, 4.5f, 0, "mid"}},
                  {{"Type", "windgenerator"}}},
-                {"winddecayzone.hs", 0, 0, {sprite("obj_decay_zone.sprite", 10, 10)}, {{"Type", "winddecayzone"}}},
+                // The wind dies where it meets the zone's box; fluids pass through it. Its picture is a background
+                // one, which the world shows only in the editor: in play the calm air is unseen.
+                {"winddecayzone.hs",
+                 10,
+                 10,
+                 {behind(sprite("obj_decay_zone.sprite", 10, 10))},
+                 {{"Type", "winddecayzone"}, {"WindCollision", "1"}}},
                 {"obj_tracks.hs", 0, 0, {sprite("obj_track.sprite", 2, 2)}, {}},
                 {"obj_tracks_smooth.hs", 0, 0, {sprite("obj_track.sprite", 2, 2)}, {}},
                 {"cloud_attraction_field.hs", 0, 0, {sprite("obj_attraction_field.sprite", 10, 10)}, {}},
@@ -214,13 +271,13 @@ namespace PondleContent
             return xml.str();
         }
 
-        // A box shape of `width` by `height` around the object's origin.
-        void boxShape(XmlText& xml, float width, float height)
+        // A box shape of `width` by `height` around the point `y` above the object's origin.
+        void boxShape(XmlText& xml, float width, float height, float y = 0)
         {
             const float w = width / 2, h = height / 2;
             xml.open("Shape");
-            for (const auto& corner :
-                 {std::make_pair(-w, -h), std::make_pair(w, -h), std::make_pair(w, h), std::make_pair(-w, h)})
+            for (const auto& corner : {std::make_pair(-w, y - h), std::make_pair(w, y - h), std::make_pair(w, y + h),
+                                       std::make_pair(-w, y + h)})
                 xml.leaf("Point", {{"pos", pair(corner.first, corner.second)}});
             xml.close();
         }
@@ -233,7 +290,7 @@ namespace PondleContent
             xml.open("Shapes");
             if (definition.shapeWidth > 0 && definition.shapeHeight > 0)
             {
-                boxShape(xml, definition.shapeWidth, definition.shapeHeight);
+                boxShape(xml, definition.shapeWidth, definition.shapeHeight, definition.shapeY);
                 if (definition.outerSize > 0)
                     boxShape(xml, definition.outerSize, definition.outerSize);
             }

@@ -11,6 +11,7 @@
 #include "ContentKind.h"
 #include "ContentTree.h"
 #include "GameContent.h"
+#include "LevelCatalogue.h"
 
 namespace PondleContent
 {
@@ -241,59 +242,6 @@ namespace PondleContent
              {"Varore Hills", "Collines de Varore", "Colline di Varore", "Varore-Hügel", "Colinas de Varore",
               "ヴァロールの丘", "瓦罗尔丘陵", "瓦羅爾丘陵", "Холмы Варора", "바로르 언덕", "Colinas de Varore"}},
 
-            // Level titles: a level's LevelInfo name is its title key.
-            {"varore_01",
-             {"First Drops", "Premières gouttes", "Prime gocce", "Erste Tropfen", "Primeras gotas", "はじめのしずく",
-              "第一滴水", "第一滴水", "Первые капли", "첫 물방울", "Primeiras gotas"}},
-            {"varore_02",
-             {"Down the Slope", "En bas de la pente", "Giù per il pendio", "Den Hang hinab", "Cuesta abajo",
-              "坂をくだって", "顺坡而下", "順坡而下", "Вниз по склону", "비탈 아래로", "Ladeira abaixo"}},
-            {"varore_03",
-             {"Stone Gate", "Porte de pierre", "Porta di pietra", "Steintor", "Puerta de piedra", "石の門", "石门",
-              "石門", "Каменные ворота", "돌문", "Portão de pedra"}},
-            {"varore_04",
-             {"Cove Run", "Course à la crique", "Corsa alla baia", "Buchtlauf", "Carrera a la cala", "入り江へ走れ",
-              "奔向海湾", "奔向海灣", "Бег к бухте", "만으로 달려라", "Corrida à enseada"}},
-            {"flames_01",
-             {"Hot Steps", "Marches brûlantes", "Gradini roventi", "Heiße Stufen", "Escalones calientes", "熱い階段",
-              "炽热台阶", "熾熱台階", "Горячие ступени", "뜨거운 계단", "Degraus quentes"}},
-            {"flames_02",
-             {"Cinder Path", "Chemin de cendres", "Sentiero di cenere", "Aschepfad", "Senda de ceniza", "灰の小道",
-              "灰烬小径", "灰燼小徑", "Пепельная тропа", "잿빛 길", "Trilha de cinzas"}},
-            {"flames_03",
-             {"Ember Falls", "Chutes de braise", "Cascate di brace", "Glutfälle", "Cascada de brasas", "残り火の滝",
-              "余烬瀑布", "餘燼瀑布", "Угольный водопад", "불씨 폭포", "Cascata de brasas"}},
-            {"bonus_01",
-             {"Bonus Splash", "Éclaboussure bonus", "Spruzzo bonus", "Bonus-Platscher", "Salpicón extra",
-              "ボーナスのしぶき", "奖励水花", "獎勵水花", "Бонусный всплеск", "보너스 물보라", "Respingo bônus"}},
-            {"secret_01",
-             {"Hidden Spring", "Source cachée", "Sorgente nascosta", "Verborgene Quelle", "Manantial oculto",
-              "隠れた泉", "隐秘泉水", "隱秘泉水", "Тайный родник", "숨겨진 샘", "Fonte escondida"}},
-            {"growing_01",
-             {"Moss Trickle", "Filet de mousse", "Rivolo di muschio", "Moosrinnsal", "Hilillo de musgo", "苔のせせらぎ",
-              "青苔细流", "青苔細流", "Мшистый ручеёк", "이끼 물줄기", "Fio de musgo"}},
-            {"growing_02",
-             {"Green Roots", "Racines vertes", "Radici verdi", "Grüne Wurzeln", "Raíces verdes", "緑の根", "绿色根须",
-              "綠色根鬚", "Зелёные корни", "초록 뿌리", "Raízes verdes"}},
-            {"growing_03",
-             {"Bank Burst", "Berge en crue", "Argine in piena", "Uferbruch", "Orilla desbordada", "土手の決壊",
-              "河岸决堤", "河岸決堤", "Прорыв берега", "둑 터짐", "Margem transbordada"}},
-            {"mire_01",
-             {"Grey Puddle", "Flaque grise", "Pozza grigia", "Graue Pfütze", "Charco gris", "灰色の水たまり", "灰色水洼",
-              "灰色水窪", "Серая лужа", "회색 웅덩이", "Poça cinza"}},
-            {"mire_02",
-             {"Mud Lane", "Allée de boue", "Vicolo di fango", "Schlammgasse", "Callejón de barro", "ぬかるみの道",
-              "泥泞小路", "泥濘小路", "Грязная тропа", "진흙 길", "Beco de lama"}},
-            {"mire_03",
-             {"Deep Mire", "Marais profond", "Palude profonda", "Tiefer Sumpf", "Ciénaga profunda", "深い沼",
-              "深深沼泽", "深深沼澤", "Глубокая топь", "깊은 늪", "Pântano fundo"}},
-            {"vexo_01",
-             {"Vexo's Test", "L'épreuve de Vexo", "La prova di Vexo", "Vexos Prüfung", "La prueba de Vexo",
-              "ヴェクソの試験", "维克索的考验", "維克索的考驗", "Испытание Вексо", "벡소의 시험", "O teste de Vexo"}},
-            {"vexo_02",
-             {"Vexo's Race", "La course de Vexo", "La corsa di Vexo", "Vexos Rennen", "La carrera de Vexo",
-              "ヴェクソのレース", "维克索的竞速", "維克索的競速", "Гонка Вексо", "벡소의 경주", "A corrida de Vexo"}},
-
             // Keys the save database's rows name: packs, hub pages, achievements, challenges, album groups.
             {"PACK_TITLE_PONDLE",
              {"Pondle's Adventure", "L'aventure de Pondle", "L'avventura di Pondle", "Pondles Abenteuer",
@@ -327,6 +275,9 @@ namespace PondleContent
             {"PACK_VEXO",
              {"Vexo's Lair", "Le repaire de Vexo", "La tana di Vexo", "Vexos Versteck", "La guarida de Vexo",
               "ヴェクソの隠れ家", "维克索的巢穴", "維克索的巢穴", "Логово Вексо", "벡소의 은신처", "O covil de Vexo"}},
+            {"PACK_WINDS",
+             {"Windy Heights", "Hauteurs venteuses", "Alture ventose", "Windige Höhen", "Alturas ventosas",
+              "風の高台", "多风高地", "多風高地", "Ветреные высоты", "바람 부는 언덕", "Alturas ventosas"}},
             {"PACK_LOCKED",
              {"Collect more stars to open this pack.", "Récolte plus d'étoiles pour ouvrir ce monde.",
               "Raccogli più stelle per aprire questo mondo.", "Sammle mehr Sterne, um diese Welt zu öffnen.",
@@ -1053,6 +1004,9 @@ namespace PondleContent
             table += "\n";
             for (const TextRow& row : kTexts)
                 appendRow(table, row.key, textsOf(row.texts));
+            // A level's title key is its name in the save database; the catalogue holds its titles.
+            for (const LevelCatalogue::Entry& level : LevelCatalogue::entries())
+                appendRow(table, level.name, level.titles);
             for (const AchievementTexts& achievement : kAchievementTexts)
                 appendAchievement(table, achievement.id, textsOf(achievement.name), textsOf(achievement.howTo),
                                   textsOf(achievement.earned));

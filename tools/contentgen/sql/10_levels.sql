@@ -1,17 +1,18 @@
--- Storylines, their packs and levels: the one list of levels the game ships. The content generator makes a
--- level for every LevelInfo row below: a grid image <Filename>.png and a level file <Filename>.xml under the
--- content tree (a Filename is a content path without extension).
+-- Storylines, their packs and levels: the one list of levels the game ships. The content generator draws every
+-- LevelInfo row from its design in tools/contentgen/levels/ (a grid image <Filename>.png, a level file
+-- <Filename>.xml and the touch script that wins it); a Filename is a content path without extension.
 --
 --   storyline 1000 (Pondle)                      folder /Pondle/Levels/Pondle/
---     LP_VARORE   "Varore Cove"     varore_01 varore_02 varore_03 varore_04
---     LP_FLAMES   "Ember Steps"     flames_01 flames_02 flames_03
---     LP_BONUS    bonus pack        bonus_01                       (ID < 0: bonus levels)
---     LP_SECRET   secret levels     secret_01                      (not a level pack)
+--     LP_VARORE     "Varore Cove"     varore_01 … varore_08   digging, rock, spouts, drains
+--     LP_FLAMES     "Ember Steps"     flames_01 … flames_08   steam, coal, ice
+--     LP_BONUS      bonus pack        bonus_01 … bonus_03     (ID < 0: bonus levels, clouds without a goal)
+--     LP_SECRET     secret levels     secret_01, secret_02    (not a level pack; the album's groups open them)
 --   storyline 1001 (Tarbo)                       folder /Pondle/Levels/Tarbo/
---     LP_GROWING  "Mossy Bank"      growing_01 growing_02 growing_03
---     LP_MIRE     "Grey Mire"       mire_01 mire_02 mire_03
---   storyline 1002 (Vexo's challenges)           folder /Pondle/Levels/Vexo/
---     LP_BONUS_VEXO                 vexo_01 vexo_02
+--     LP_GROWING    "Mossy Bank"      growing_01 … growing_08 algae, plants, toadstools, acid
+--     LP_MIRE       "Grey Mire"       mire_01 … mire_08       switches, gates, pipes, acid
+--   storyline 1002 (Vexo)                        folder /Pondle/Levels/Vexo/
+--     LP_BONUS_VEXO "Vexo's Skies"    vexo_01 … vexo_08       clouds, cloud water, rain
+--     LP_VEXO_WINDS "Windy Heights"   winds_01 … winds_08     fans, vacuums, decay zones
 --
 -- The first level of each storyline's first pack starts unlocked, as do the packs the player starts with.
 
@@ -22,7 +23,7 @@ INSERT INTO LevelPackInfo (ID, Storyline, PackName, Unlocked, StarsRequired, Tit
      '/Pondle/Textures/Packs/varore.png', '/Pondle/Textures/Packs/frame.png', '/Pondle/Textures/Packs/locked.png',
      1, 'Varore', '/Pondle/Layouts/LevelSelect_Varore.xml', '/Pondle/Layouts/SandboxSelect_Varore.xml',
      '/Pondle/Levels/Pondle/varore_01', 0),
-    (1, 1000, 'LP_FLAMES', 0, 6, 'PACK_TITLE_PONDLE', 'PACK_FLAMES', 'PACK_LOCKED',
+    (1, 1000, 'LP_FLAMES', 0, 12, 'PACK_TITLE_PONDLE', 'PACK_FLAMES', 'PACK_LOCKED',
      '/Pondle/Textures/Packs/flames.png', '/Pondle/Textures/Packs/frame.png', '/Pondle/Textures/Packs/locked.png',
      1, 'Flames', '/Pondle/Layouts/LevelSelect_Flames.xml', '/Pondle/Layouts/SandboxSelect_Flames.xml',
      '/Pondle/Levels/Pondle/flames_01', 1),
@@ -35,32 +36,73 @@ INSERT INTO LevelPackInfo (ID, Storyline, PackName, Unlocked, StarsRequired, Tit
      '/Pondle/Textures/Packs/growing.png', '/Pondle/Textures/Packs/frame.png', '/Pondle/Textures/Packs/locked.png',
      1, 'Growing', '/Pondle/Layouts/LevelSelect_Growing.xml', '/Pondle/Layouts/SandboxSelect_Growing.xml',
      '/Pondle/Levels/Tarbo/growing_01', 0),
-    (3, 1001, 'LP_MIRE', 0, 6, 'PACK_TITLE_TARBO', 'PACK_MIRE', 'PACK_LOCKED',
+    (3, 1001, 'LP_MIRE', 0, 12, 'PACK_TITLE_TARBO', 'PACK_MIRE', 'PACK_LOCKED',
      '/Pondle/Textures/Packs/mire.png', '/Pondle/Textures/Packs/frame.png', '/Pondle/Textures/Packs/locked.png',
      1, 'Mire', '/Pondle/Layouts/LevelSelect_Mire.xml', '/Pondle/Layouts/SandboxSelect_Mire.xml',
      '/Pondle/Levels/Tarbo/mire_01', 1),
-    (100, 1002, 'LP_BONUS_VEXO', 1, 0, 'PACK_TITLE_VEXO', 'PACK_VEXO', 'PACK_LOCKED',
+    (4, 1002, 'LP_BONUS_VEXO', 1, 0, 'PACK_TITLE_VEXO', 'PACK_VEXO', 'PACK_LOCKED',
      '/Pondle/Textures/Packs/vexo.png', '/Pondle/Textures/Packs/frame.png', '/Pondle/Textures/Packs/locked.png',
-     1, 'Vexo', '/Pondle/Layouts/LevelSelect_Vexo.xml', '', '', 0);
+     1, 'Vexo', '/Pondle/Layouts/LevelSelect_Vexo.xml', '/Pondle/Layouts/SandboxSelect_Vexo.xml',
+     '/Pondle/Levels/Vexo/vexo_01', 0),
+    (5, 1002, 'LP_VEXO_WINDS', 0, 12, 'PACK_TITLE_VEXO', 'PACK_WINDS', 'PACK_LOCKED',
+     '/Pondle/Textures/Packs/winds.png', '/Pondle/Textures/Packs/frame.png', '/Pondle/Textures/Packs/locked.png',
+     1, 'Winds', '/Pondle/Layouts/LevelSelect_Winds.xml', '/Pondle/Layouts/SandboxSelect_Winds.xml',
+     '/Pondle/Levels/Vexo/winds_01', 1);
 
 INSERT INTO LevelInfo (ID, Name, Filename, PackName, Unlocked, ParTime, IsBonus, IgnoreInStarCount) VALUES
     (1, 'varore_01', '/Pondle/Levels/Pondle/varore_01', 'LP_VARORE', 1, 30, 0, 0),
     (2, 'varore_02', '/Pondle/Levels/Pondle/varore_02', 'LP_VARORE', 0, 35, 0, 0),
     (3, 'varore_03', '/Pondle/Levels/Pondle/varore_03', 'LP_VARORE', 0, 40, 0, 0),
     (4, 'varore_04', '/Pondle/Levels/Pondle/varore_04', 'LP_VARORE', 0, 45, 0, 0),
+    (5, 'varore_05', '/Pondle/Levels/Pondle/varore_05', 'LP_VARORE', 0, 50, 0, 0),
+    (6, 'varore_06', '/Pondle/Levels/Pondle/varore_06', 'LP_VARORE', 0, 55, 0, 0),
+    (7, 'varore_07', '/Pondle/Levels/Pondle/varore_07', 'LP_VARORE', 0, 60, 0, 0),
+    (8, 'varore_08', '/Pondle/Levels/Pondle/varore_08', 'LP_VARORE', 0, 65, 0, 0),
     (1, 'flames_01', '/Pondle/Levels/Pondle/flames_01', 'LP_FLAMES', 0, 40, 0, 0),
     (2, 'flames_02', '/Pondle/Levels/Pondle/flames_02', 'LP_FLAMES', 0, 45, 0, 0),
     (3, 'flames_03', '/Pondle/Levels/Pondle/flames_03', 'LP_FLAMES', 0, 50, 0, 0),
-    (1, 'bonus_01', '/Pondle/Levels/Pondle/bonus_01', 'LP_BONUS', 1, 60, 1, 0),
-    (1, 'secret_01', '/Pondle/Levels/Pondle/secret_01', 'LP_SECRET', 1, 60, 0, 1),
+    (4, 'flames_04', '/Pondle/Levels/Pondle/flames_04', 'LP_FLAMES', 0, 55, 0, 0),
+    (5, 'flames_05', '/Pondle/Levels/Pondle/flames_05', 'LP_FLAMES', 0, 60, 0, 0),
+    (6, 'flames_06', '/Pondle/Levels/Pondle/flames_06', 'LP_FLAMES', 0, 65, 0, 0),
+    (7, 'flames_07', '/Pondle/Levels/Pondle/flames_07', 'LP_FLAMES', 0, 70, 0, 0),
+    (8, 'flames_08', '/Pondle/Levels/Pondle/flames_08', 'LP_FLAMES', 0, 75, 0, 0),
+    (1, 'bonus_01', '/Pondle/Levels/Pondle/bonus_01', 'LP_BONUS', 1, 45, 1, 0),
+    (2, 'bonus_02', '/Pondle/Levels/Pondle/bonus_02', 'LP_BONUS', 0, 50, 1, 0),
+    (3, 'bonus_03', '/Pondle/Levels/Pondle/bonus_03', 'LP_BONUS', 0, 55, 1, 0),
+    (1, 'secret_01', '/Pondle/Levels/Pondle/secret_01', 'LP_SECRET', 0, 60, 0, 1),
+    (2, 'secret_02', '/Pondle/Levels/Pondle/secret_02', 'LP_SECRET', 0, 65, 0, 1),
     (1, 'growing_01', '/Pondle/Levels/Tarbo/growing_01', 'LP_GROWING', 1, 30, 0, 0),
     (2, 'growing_02', '/Pondle/Levels/Tarbo/growing_02', 'LP_GROWING', 0, 35, 0, 0),
     (3, 'growing_03', '/Pondle/Levels/Tarbo/growing_03', 'LP_GROWING', 0, 40, 0, 0),
+    (4, 'growing_04', '/Pondle/Levels/Tarbo/growing_04', 'LP_GROWING', 0, 45, 0, 0),
+    (5, 'growing_05', '/Pondle/Levels/Tarbo/growing_05', 'LP_GROWING', 0, 50, 0, 0),
+    (6, 'growing_06', '/Pondle/Levels/Tarbo/growing_06', 'LP_GROWING', 0, 55, 0, 0),
+    (7, 'growing_07', '/Pondle/Levels/Tarbo/growing_07', 'LP_GROWING', 0, 60, 0, 0),
+    (8, 'growing_08', '/Pondle/Levels/Tarbo/growing_08', 'LP_GROWING', 0, 65, 0, 0),
     (1, 'mire_01', '/Pondle/Levels/Tarbo/mire_01', 'LP_MIRE', 0, 40, 0, 0),
     (2, 'mire_02', '/Pondle/Levels/Tarbo/mire_02', 'LP_MIRE', 0, 45, 0, 0),
     (3, 'mire_03', '/Pondle/Levels/Tarbo/mire_03', 'LP_MIRE', 0, 50, 0, 0),
-    (1, 'vexo_01', '/Pondle/Levels/Vexo/vexo_01', 'LP_BONUS_VEXO', 1, 45, 0, 0),
-    (2, 'vexo_02', '/Pondle/Levels/Vexo/vexo_02', 'LP_BONUS_VEXO', 1, 45, 0, 0);
+    (4, 'mire_04', '/Pondle/Levels/Tarbo/mire_04', 'LP_MIRE', 0, 55, 0, 0),
+    (5, 'mire_05', '/Pondle/Levels/Tarbo/mire_05', 'LP_MIRE', 0, 60, 0, 0),
+    (6, 'mire_06', '/Pondle/Levels/Tarbo/mire_06', 'LP_MIRE', 0, 65, 0, 0),
+    (7, 'mire_07', '/Pondle/Levels/Tarbo/mire_07', 'LP_MIRE', 0, 70, 0, 0),
+    (8, 'mire_08', '/Pondle/Levels/Tarbo/mire_08', 'LP_MIRE', 0, 75, 0, 0),
+    (1, 'vexo_01', '/Pondle/Levels/Vexo/vexo_01', 'LP_BONUS_VEXO', 1, 30, 0, 0),
+    (2, 'vexo_02', '/Pondle/Levels/Vexo/vexo_02', 'LP_BONUS_VEXO', 0, 35, 0, 0),
+    (3, 'vexo_03', '/Pondle/Levels/Vexo/vexo_03', 'LP_BONUS_VEXO', 0, 40, 0, 0),
+    (4, 'vexo_04', '/Pondle/Levels/Vexo/vexo_04', 'LP_BONUS_VEXO', 0, 45, 0, 0),
+    (5, 'vexo_05', '/Pondle/Levels/Vexo/vexo_05', 'LP_BONUS_VEXO', 0, 50, 0, 0),
+    (6, 'vexo_06', '/Pondle/Levels/Vexo/vexo_06', 'LP_BONUS_VEXO', 0, 55, 0, 0),
+    (7, 'vexo_07', '/Pondle/Levels/Vexo/vexo_07', 'LP_BONUS_VEXO', 0, 60, 0, 0),
+    (8, 'vexo_08', '/Pondle/Levels/Vexo/vexo_08', 'LP_BONUS_VEXO', 0, 65, 0, 0),
+    (1, 'winds_01', '/Pondle/Levels/Vexo/winds_01', 'LP_VEXO_WINDS', 0, 40, 0, 0),
+    (2, 'winds_02', '/Pondle/Levels/Vexo/winds_02', 'LP_VEXO_WINDS', 0, 45, 0, 0),
+    (3, 'winds_03', '/Pondle/Levels/Vexo/winds_03', 'LP_VEXO_WINDS', 0, 50, 0, 0),
+    (4, 'winds_04', '/Pondle/Levels/Vexo/winds_04', 'LP_VEXO_WINDS', 0, 55, 0, 0),
+    (5, 'winds_05', '/Pondle/Levels/Vexo/winds_05', 'LP_VEXO_WINDS', 0, 60, 0, 0),
+    (6, 'winds_06', '/Pondle/Levels/Vexo/winds_06', 'LP_VEXO_WINDS', 0, 65, 0, 0),
+    (7, 'winds_07', '/Pondle/Levels/Vexo/winds_07', 'LP_VEXO_WINDS', 0, 70, 0, 0),
+    (8, 'winds_08', '/Pondle/Levels/Vexo/winds_08', 'LP_VEXO_WINDS', 0, 75, 0, 0);
 
 -- Vexo's challenges replay two of his levels under extra requirements.
 INSERT INTO VexoChallengeInfo (ID, Available, Completed, LevelName, LevelRequirements, Desc, DisplayOrder) VALUES

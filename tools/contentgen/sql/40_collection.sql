@@ -1,4 +1,6 @@
--- Content packs, collectibles and their album, achievements and dated events.
+-- Content packs, collectibles and their album, achievements and dated events. Every collectible is buried in one
+-- level (the level designs say which); an album group, once complete, opens the level its CollectionInfo row
+-- names.
 
 INSERT INTO IAPInfo (ID, Internal, Downloaded) VALUES
     (0, 'CP_ARTIST_DUNMARROW', 0),
@@ -7,11 +9,14 @@ INSERT INTO IAPInfo (ID, Internal, Downloaded) VALUES
 INSERT INTO CollectibleInfo (ID, Unlocked, HasViewed, BaseName, GroupTitle, RowID, HasFrame) VALUES
     (1, 0, 0, 'shell_spiral', 'COLLECTION_SHORE', 0, 1),
     (2, 0, 0, 'pebble_blue', 'COLLECTION_SHORE', 0, 0),
-    (3, 0, 0, 'leaf_maple', 'COLLECTION_WOODS', 1, 1);
+    (3, 0, 0, 'starfish_red', 'COLLECTION_SHORE', 0, 0),
+    (4, 0, 0, 'leaf_maple', 'COLLECTION_WOODS', 1, 1),
+    (5, 0, 0, 'acorn_brown', 'COLLECTION_WOODS', 1, 0),
+    (6, 0, 0, 'feather_blue', 'COLLECTION_WOODS', 1, 0);
 
 INSERT INTO CollectionInfo (ID, GroupTitle, RowID, LevelFile) VALUES
-    (1, 'COLLECTION_SHORE', 0, '/Pondle/Levels/Pondle/varore_01'),
-    (2, 'COLLECTION_WOODS', 1, '/Pondle/Levels/Tarbo/growing_01');
+    (1, 'COLLECTION_SHORE', 0, '/Pondle/Levels/Pondle/secret_01'),
+    (2, 'COLLECTION_WOODS', 1, '/Pondle/Levels/Pondle/secret_02');
 
 INSERT INTO Achievements (RowID, ID, PreEarnedDescription, EarnedDescription, Image, Points, SortingGroup) VALUES
     (1, 'ACH_FIRST_DROP', 'ACH_FIRST_DROP_PRE', 'ACH_FIRST_DROP_EARNED', 'first_drop.png', 10, 0),

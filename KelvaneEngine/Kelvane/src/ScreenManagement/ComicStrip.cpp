@@ -123,7 +123,17 @@ namespace Kelvane
         }
         mTransition.reset(made);
         mTransition->setup(mTransitionLengths[r]);
+        mNextPanelWaits = true;
         return true;
+    }
+
+    bool ComicStrip::_skipTransition()
+    {
+        mTransition.reset();
+        if (!mNextPanelWaits)
+            return true;
+        mNextPanelWaits = false;
+        return advancePanel();
     }
 
     bool ComicStrip::update(float dt)
@@ -143,7 +153,10 @@ namespace Kelvane
             if (phase == Transition::PHASE_DONE)
                 mTransition.reset();
             else if (phase == Transition::PHASE_MIDPOINT)
+            {
+                mNextPanelWaits = false;
                 advancePanel(); // the next panel starts while the screen is covered
+            }
         }
 
         // The panel that runs now: it may have started above.
@@ -192,7 +205,7 @@ namespace Kelvane
     bool ComicStrip::handleTouch()
     {
         if (mTransition)
-            return false;
+            return _skipTransition();
         if (mController->isIdle())
             return advancePanel();
         if (!_startTransition())

@@ -229,6 +229,11 @@ TEST_F(SkeletonActorTest, GroupPlaysThenItsFollowUpThenStops)
     actor.init(Vector2(10.0f, 20.0f), "park", Vector2(1.0f, 1.0f), false);
     Listener listener;
     actor.mEventCallbacks[&listener] = CreateMemberCallbackPtr(listener, &Listener::heard);
+    // Every group here has one member and one follow-up: the chain has nothing to choose and draws no numbers,
+    // which others (a level loading beside a loading screen's character) may be drawing meanwhile.
+    srand(11);
+    const int untouched = rand();
+    srand(11);
 
     ASSERT_TRUE(actor.playAnimationFromGroup("idle", APM_PlayOnce, 0, false));
     EXPECT_EQ(actor.mAnimationNames[actor.mCurrentAnimationIndex], "Idle1");
@@ -245,6 +250,7 @@ TEST_F(SkeletonActorTest, GroupPlaysThenItsFollowUpThenStops)
     EXPECT_EQ(listener.events, (std::vector<std::string>{"Idle1:16", "Wave:16"}));
     EXPECT_EQ(actor.mAnimationNames[actor.mCurrentAnimationIndex], "Wave");
     EXPECT_FALSE(actor.mSkeleton->mAnimationManager.isCurrentAnimationPlaying());
+    EXPECT_EQ(rand(), untouched);
 }
 
 TEST_F(SkeletonActorTest, LoopedAnimationRestartsLoopsPlusOneTimesThenFinishes)

@@ -45,8 +45,9 @@ namespace Kelvane
         /// Queues the running panel and the two after it into the open `batch` under the camera's projection; a
         /// running transition is drawn over them in screen projection (the batch is flushed and reopened for it).
         void draw(SpriteBatch& batch);
-        /// A tap: ignored (false) during a transition; otherwise skips to the next panel, through the running
-        /// panel's transition when it has one.
+        /// A tap: skips to the next panel, through the running panel's transition when it has one; during a
+        /// transition it ends the transition at once and the next panel shows uncovered. False when every panel
+        /// had started already.
         bool handleTouch();
 
         /// Panels started so far; the running panel is this minus one.
@@ -68,6 +69,8 @@ namespace Kelvane
         /// Starts the transition that leaves the running panel; false when it has none, when it is the last panel
         /// (there is nothing to cover), or when no factory knows its id.
         bool _startTransition();
+        /// A tap during the transition: drops it and starts the next panel unless its midpoint already did.
+        bool _skipTransition();
 
         int mCurrent;
         int mCount;
@@ -92,5 +95,6 @@ namespace Kelvane
         std::unique_ptr<Camera> mCamera;
         std::unique_ptr<CameraController> mController;
         std::unique_ptr<Transition> mTransition;
+        bool mNextPanelWaits = false; ///< the running transition has not reached its midpoint yet
     };
 }

@@ -33,6 +33,14 @@ namespace Kelvane
                     animation->stop();
             }
         }
+
+        /// One of `n` choices, drawn from the process's random numbers; with nothing to choose nothing is drawn, so
+        /// an actor that loops one animation leaves the numbers to whoever else draws them, such as a level loading
+        /// beside a loading screen's character.
+        int drawChoice(int n)
+        {
+            return n > 1 ? rand() % n : 0;
+        }
     }
 
     void SkeletonActor::init(const Vector2& position, const std::string& sceneName, const Vector2& scale,
@@ -230,15 +238,15 @@ namespace Kelvane
             return;
         const std::vector<std::string> names = members->second;
         const int n = static_cast<int>(names.size());
-        int drawn = rand() % n;
+        int drawn = drawChoice(n);
         int redraws = 0;
         bool gaveUp = false;
         while ((static_cast<unsigned>(mAnimationData[names[drawn]].scenesMask) & mCurrentScene) == 0)
         {
             const int previous = drawn;
-            drawn = rand() % n;
+            drawn = drawChoice(n);
             for (int retry = 0; retry < 10 && n >= 2 && drawn == previous; ++retry)
-                drawn = rand() % n;
+                drawn = drawChoice(n);
             if (++redraws > 10)
             {
                 gaveUp = true;
@@ -351,7 +359,7 @@ namespace Kelvane
                     sum += followUp.probability;
                 if (sum > 0)
                 {
-                    const int pick = rand() % sum;
+                    const int pick = followUps->second.size() > 1 ? drawChoice(sum) : 0;
                     int total = 0;
                     for (const AnimationGroupData& followUp : followUps->second)
                     {

@@ -13,7 +13,7 @@
 #include <Pondle/Core/GameConstants.h>
 #include <Pondle/Core/GameSettings.h>
 
-#include "ShippedLevelPlay.h"
+#include "LevelPlay.h"
 
 namespace
 {
@@ -55,13 +55,12 @@ namespace
 
 TEST_F(LevelSoundMixTest, TheFirstTwentySecondsOfTheFirstLevelWithItsMusicNeverClip)
 {
-    const std::vector<PondleTest::ShippedLevel> levels = PondleTest::shippedLevels();
-    ASSERT_FALSE(levels.empty());
+    const PondleTest::ShippedLevel first = PondleTest::firstLevel();
     Kelvane::SoundManager* sound = Kelvane::SoundManager::getInstancePtr();
     int framesWithMusic = 0;
     {
-        PondleTest::ScriptedLevelPlay play;
-        ASSERT_TRUE(play.start(levels.front()));
+        PondleTest::ScriptedLevelPlay play(PondleTest::winningScript(first), 0);
+        ASSERT_TRUE(play.start(first));
         const float frame = PondleTest::ScriptedLevelPlay::FRAME;
         std::vector<float> taken;
         while (play.frames() < FRAMES)

@@ -1,0 +1,321 @@
+#include "LevelPlay.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include <sqlite3.h>
+
+#include <ContentSave.h>
+#include <NavigationState.h>
+#include <Kelvane/Core/AABB.h>
+#include <Kelvane/Core/Logger.h>
+#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/IO/DatabaseIterator.h>
+#include <Kelvane/IO/DatabaseManager.h>
+#include <Pondle/Core/GameConstants.h>
+#include <Pondle/Core/GameSettings.h>
+#include <Pondle/Fluids/FluidParticle.h>
+#include <Pondle/Fluids/FluidParticleSet.h>
+#include <Pondle/Fluids/FluidSimulation.h>
+#include <Pondle/Interactive/Collectible.h>
+#include <Pondle/Interactive/Spout.h>
+#include <Pondle/Screens/GameWorldServices.h>
+#include <Pondle/World/GameState.h>
+#include <Pondle/World/World.h>
+
+using Kelvane::Vector2;
+using Pondle::GameSettings;
+
+namespace PondleTest
+{
+    namespace
+    {
+        const int SAVE_DATABASE = 1000;
+        const int FIRST_SECOND = 60;
+        const int BONUS_RESULTS_FRAMES = 4 * 60;
+
+        /// Counts the water the level holds and has been given, from one frame to the next.
+        class WaterCount
+        {
+        public:
+            explicit WaterCount(Pondle::World& world) : mWorld(world), mBounds(world.getLevelBounds())
+            {
+                Pondle::FluidParticleSet& water = _water();
+                mAlive.assign(water.mParticles.size(), false);
+                observe(0);
+                for (const Pondle::FluidParticle& particle : water.mParticles)
+                    if (particle.mAlive)
+                        mSource = std::max(mSource, particle.mPosition.y);
+                for (Pondle::InteractiveObject* object : world.mSpouts)
+                {
+                    auto* spout = static_cast<Pondle::Spout*>(object);
+                    if (spout->mSpoutType <= Pondle::Spout::SPT_TouchSpout &&
+                        spout->mFluidType == PondleConstants::FT_Water)
+                        mSource = std::max(mSource, spout->getWorldMouthPosition(0.0f).y);
+                }
+            }
+
+            /// Takes in the frame's water: every particle that was not alive at the last look is newly given.
+            void observe(int frame)
+            {
+                mKept = 0;
+                Pondle::FluidParticleSet& water = _water();
+                for (size_t i = 0; i < water.mParticles.size(); ++i)
+                {
+                    const Pondle::FluidParticle& particle = water.mParticles[i];
+                    if (particle.mAlive && !mAlive[i])
+                        ++mSupply;
+                    mAlive[i] = particle.mAlive;
+                    if (!particle.mAlive)
+                        continue;
+                    mKept += mBounds.contains(particle.mPosition);
+                    if (frame >= FIRST_SECOND)
+                        mHighest = std::max(mHighest, particle.mPosition.y);
+                }
+            }
+
+            int supply() const { return mSupply; }
+            int kept() const { return mKept; }
+            float source() const { return mSource; }
+            float highest() const { return mHighest; }
+
+        private:
+            Pondle::FluidParticleSet& _water()
+            {
+                return mWorld.getFluidSimulation()->getParticlesForFluid(PondleConstants::FT_Water);
+            }
+
+            Pondle::World& mWorld;
+            Kelvane::AABB mBounds;
+            std::vector<bool> mAlive;
+            int mSupply = 0;
+            int mKept = 0;
+            float mSource = -1e9f;
+            float mHighest = -1e9f;
+        };
+
+        std::vector<std::string> collectibleIds(Pondle::World& world)
+        {
+            std::vector<std::string> ids;
+            for (Pondle::InteractiveObject* object : world.mObjects)
+                if (object->mInteractiveType == Pondle::IT_Collectible)
+                    ids.push_back(static_cast<Pondle::Collectible*>(object)->mCollectibleID);
+            return ids;
+        }
+
+        int foundInSave(const std::vector<std::string>& ids)
+        {
+            int found = 0;
+            for (const std::string& id : ids)
+            {
+                Kelvane::DatabaseIterator row(SAVE_DATABASE, "SELECT Unlocked FROM CollectibleInfo WHERE BaseName = ?",
+                                              {Kelvane::DatabaseValue(id)});
+                found += row.next() && row.getIntAtIndex(0) != 0;
+            }
+            return found;
+        }
+    } // namespace
+
+    std::vector<ShippedLevel> shippedLevels()
+    {
+        // Read straight from the content's database: the list is wanted before any test has opened a save.
+        std::vector<ShippedLevel> levels;
+        sqlite3* database = nullptr;
+        const std::string path = std::string(PONDLE_CONTENT_DIR) + "/Pondle/Data/brisko.db";
+        if (sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+        {
+            sqlite3_stmt* rows = nullptr;
+            sqlite3_prepare_v2(database,
+                               "SELECT l.Name, l.Filename, l.PackName, p.Storyline, p.IsLevelPack = 1 AND p.ID >= 0 "
+                               "FROM LevelInfo l JOIN LevelPackInfo p ON p.PackName = l.PackName "
+                               "ORDER BY p.Storyline, p.ID, l.ID",
+                               -1, &rows, nullptr);
+            std::map<std::string, int> positions;
+            while (rows && sqlite3_step(rows) == SQLITE_ROW)
+            {
+                ShippedLevel level;
+                level.name = reinterpret_cast<const char*>(sqlite3_column_text(rows, 0));
+                level.file = reinterpret_cast<const char*>(sqlite3_column_text(rows, 1));
+                level.pack = reinterpret_cast<const char*>(sqlite3_column_text(rows, 2));
+                level.storyline = sqlite3_column_int(rows, 3);
+                level.inLevelPack = sqlite3_column_int(rows, 4) != 0;
+                level.indexInPack = positions[level.pack]++;
+                levels.push_back(level);
+            }
+            sqlite3_finalize(rows);
+        }
+        sqlite3_close(database);
+        // Then the hidden levels, which no pack holds and the menus open by their paths.
+        const std::string folder = std::string(PONDLE_CONTENT_DIR) + "/Pondle/Levels";
+        const std::string suffix = "_win.touches";
+        std::vector<std::string> hidden;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+        {
+            const std::string file = entry.path().filename().string();
+            if (file.size() > suffix.size() && file.compare(file.size() - suffix.size(), suffix.size(), suffix) == 0)
+                hidden.push_back(file.substr(0, file.size() - suffix.size()));
+        }
+        std::sort(hidden.begin(), hidden.end());
+        for (const std::string& name : hidden)
+        {
+            ShippedLevel level;
+            level.name = name;
+            level.file = "/Pondle/Levels/" + name;
+            levels.push_back(level);
+        }
+        return levels;
+    }
+
+    ShippedLevel firstLevel()
+    {
+        const std::vector<ShippedLevel> levels = shippedLevels();
+        const auto first = std::find_if(levels.begin(), levels.end(),
+                                        [](const ShippedLevel& level) { return level.inLevelPack; });
+        return first != levels.end() ? *first : ShippedLevel();
+    }
+
+    std::vector<ScriptedTouch> winningScript(const ShippedLevel& level)
+    {
+        std::ifstream file(std::string(PONDLE_CONTENT_DIR) + level.file + "_win.touches");
+        std::vector<ScriptedTouch> script;
+        std::string line;
+        while (std::getline(file, line))
+        {
+            if (line.empty() || line[0] == '#')
+                continue;
+            std::istringstream fields(line);
+            ScriptedTouch touch{};
+            fields >> touch.frame >> touch.finger >> touch.phase >> touch.fraction.x >> touch.fraction.y;
+            if (fields)
+                script.push_back(touch);
+        }
+        return script;
+    }
+
+    PlayedScreen::PlayedScreen() : Screen_Game_PondleStory(new Pondle::GameWorldServices())
+    {
+        mResultsPortalWanted = false;
+    }
+
+    ScriptedLevelPlay::ScriptedLevelPlay(std::vector<ScriptedTouch> script, int delay)
+        : mScript(std::move(script)), mDelay(delay)
+    {
+    }
+
+    bool ScriptedLevelPlay::start(const ShippedLevel& level)
+    {
+        std::string unused;
+        int levelIndex = 0, storyline = 0;
+        bool flags[3];
+        int packIndex = -1;
+        GameSettings::packAndLevelInfoFromLevelFilename(level.file, unused, packIndex, unused, unused, levelIndex,
+                                                        storyline, flags[0], flags[1], flags[2]);
+        GameSettings::currentLevelName = level.name;
+        GameSettings::currentLevelPackName = level.pack;
+        GameSettings::currentLevelPackIndex = packIndex;
+        GameSettings::currentLevelIndex = level.indexInPack;
+        GameSettings::currentStoryline = level.storyline;
+        Kelvane::PropertyList properties;
+        properties.setValueForKey("Level", Kelvane::Property(level.file + ".png"));
+        mScreen.loadPropertyList(properties);
+        mScreen.enter();
+        return mScreen.finishedLoading();
+    }
+
+    void ScriptedLevelPlay::frame()
+    {
+        for (; mNext < mScript.size() && mScript[mNext].frame + mDelay == mFrame; ++mNext)
+            _touch(mScript[mNext]);
+        mScreen.update(FRAME, true);
+        ++mFrame;
+    }
+
+    void ScriptedLevelPlay::_touch(const ScriptedTouch& touch)
+    {
+        const Vector2 view = Kelvane::ScreenCoord::sScreenSize;
+        const Vector2 at(touch.fraction.x * view.x, touch.fraction.y * view.y);
+        if (touch.phase == 'd')
+            mScreen.touchDown(touch.finger, at);
+        else if (touch.phase == 'm')
+            mScreen.touchMoved(touch.finger, at, mLast[touch.finger]);
+        else
+            mScreen.touchUp(touch.finger, at);
+        mLast[touch.finger] = at;
+    }
+
+    void ShippedLevelFixture::SetUp()
+    {
+        GLTestFixture::SetUp();
+        mSavedScreen = Kelvane::ScreenCoord::sScreenSize;
+        mSavedSeverity = Kelvane::Logger::mMinimalSeverityToLog;
+        Kelvane::ScreenCoord::sScreenSize = Vector2(320.0f, 480.0f);
+        Kelvane::Logger::mMinimalSeverityToLog = Kelvane::Logger::ERROR;
+        useGameContent();
+        resetNavigationState();
+        ASSERT_TRUE(openContentSaveDatabase(save()));
+        GameSettings::musicOn = false;
+        GameSettings::gamePaused = false;
+        GameSettings::currentLevelIsBonus = false;
+        GameSettings::currentLevelIsChallenge = false;
+    }
+
+    void ShippedLevelFixture::TearDown()
+    {
+        Kelvane::DatabaseManager::closeDatabase(SAVE_DATABASE);
+        resetNavigationState();
+        Kelvane::ScreenCoord::sScreenSize = mSavedScreen;
+        Kelvane::Logger::mMinimalSeverityToLog = mSavedSeverity;
+        GLTestFixture::TearDown();
+    }
+
+    LevelOutcome playLevel(const ShippedLevel& level, const std::vector<ScriptedTouch>& script, int delay, int frames,
+                           int checkFrame)
+    {
+        LevelOutcome outcome;
+        ScriptedLevelPlay play(script, delay);
+        if (!play.start(level))
+            return outcome;
+        outcome.loaded = true;
+        PlayedScreen& screen = play.screen();
+        Pondle::World& world = *screen.getWorld();
+        // Counted at the start: a full seed fades out and leaves the world, a found collectible too.
+        outcome.seeds = static_cast<int>(world.mStarSeeds.size());
+        const std::vector<std::string> collectibles = collectibleIds(world);
+        outcome.collectibles = static_cast<int>(collectibles.size());
+        WaterCount water(world);
+        while (play.frames() < frames && outcome.endFrame < 0)
+        {
+            const int frame = play.frames();
+            play.frame();
+            water.observe(frame);
+            if (frame == checkFrame)
+            {
+                outcome.waterKept = water.kept();
+                outcome.waterSupply = water.supply();
+            }
+            if (screen.mGameEnded)
+            {
+                Pondle::GameState* rules = world.getGameState();
+                outcome.won = rules && rules->isGameWon() && !rules->isGameOver();
+                outcome.endFrame = frame;
+                outcome.stars = screen.mStars;
+            }
+        }
+        // A won bonus level shows its merged cloud for a while before its results are written.
+        if (outcome.won && world.mIsBonusLevel)
+            for (int frame = 0; frame < BONUS_RESULTS_FRAMES; ++frame)
+                play.frame();
+        if (outcome.endFrame >= 0 && outcome.endFrame < checkFrame)
+        {
+            outcome.waterKept = water.kept();
+            outcome.waterSupply = water.supply();
+        }
+        outcome.waterSource = water.source();
+        outcome.waterHighest = water.highest();
+        outcome.found = foundInSave(collectibles);
+        return outcome;
+    }
+} // namespace PondleTest

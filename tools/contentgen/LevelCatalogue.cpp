@@ -1,0 +1,32 @@
+#include "LevelCatalogue.h"
+
+namespace PondleContent
+{
+    namespace LevelCatalogue
+    {
+        namespace
+        {
+            std::vector<Entry>& all()
+            {
+                static std::vector<Entry> levels;
+                return levels;
+            }
+        } // namespace
+
+        Registration::Registration(const char* name, std::vector<std::string> titles,
+                                   LevelDesign (*design)(const LevelRecord&))
+        {
+            all().push_back(Entry{name, std::move(titles), design});
+        }
+
+        const Entry* find(const std::string& name)
+        {
+            for (const Entry& entry : all())
+                if (entry.name == name)
+                    return &entry;
+            return nullptr;
+        }
+
+        const std::vector<Entry>& entries() { return all(); }
+    } // namespace LevelCatalogue
+} // namespace PondleContent

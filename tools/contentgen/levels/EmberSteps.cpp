@@ -1,0 +1,660 @@
+// Ember Steps, the second pack of Pondle's storyline: steam, coal and ice turn the water into one another.
+#include "LevelCatalogue.h"
+#include "LevelSketch.h"
+
+namespace PondleContent
+{
+    PONDLE_LEVEL(flames_01, "Steam Rising", "La vapeur monte", "Vapore che sale", "Dampf steigt auf", "El vapor sube",
+                 "立ちのぼる湯気", "蒸汽升腾", "蒸汽升騰", "Пар поднимается", "피어오르는 증기", "Vapor subindo")
+    {
+        // Steam rises where water falls: dig up from the steam spout to the goal above.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................", // 5
+                              "........................................",
+                              "........................................",
+                              "########################################",
+                              "########################################",
+                              "##################..I..#################", // 10
+                              "###############...........##############",
+                              "############.................###########",
+                              "#########.......................########",
+                              "##......G......................P......##",
+                              "##....................................##", // 15
+                              "##....................................##",
+                              "##################dddd##################",
+                              "##################d2dd##################",
+                              "##################dddd##################",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 20
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 25
+                              "##ddddddddddddddddCddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 30
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddBdddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 35
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 40
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddAdddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 45
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##ddddddddddddd.....1.....dddddddddddd##",
+                              "##ddddddddddddd...........dddddddddddd##",
+                              "##ddddddddddddd...........dddddddddddd##", // 50
+                              "##ddddddddddddd...........dddddddddddd##",
+                              "##ddddddddddddd...........dddddddddddd##",
+                              "##ddddddddddddd.....S.....dddddddddddd##",
+                              "##ddddddddddddd...........dddddddddddd##",
+                              "##ddddddddddddd...........dddddddddddd##", // 55
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "########################################",
+                              "########################################",
+                          },
+                          "canyon");
+        level.spout("Spout", level.at('S'), "steam", 60).properties.push_back({"Angle", "180"});
+        level.goal("Goal", level.at('I'), level.at('G'), "steam", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A'), "star_steam.hs");
+        level.star("Star1", level.at('B'), "star_steam.hs");
+        level.star("Star2", level.at('C'), "star_steam.hs");
+        level.stroke(70, {level.at('1'), level.at('A', 0, 10), level.at('A', 0, 4), level.at('B', 0, 8), level.at('B', 0, 4),
+        level.at('C', 0, 8), level.at('C', 0, 4), level.at('2', 0, 8)});
+        level.stroke(400, {level.at('2', 0, 8), level.at('2', 0, -4)});
+        level.uses({"steam", "seed_steam"});
+        return level.design();
+    }
+
+    PONDLE_LEVEL(flames_02, "Hot Coals", "Braises", "Carboni ardenti", "Heiße Kohlen", "Brasas", "熱い炭", "炽热煤块",
+                 "熾熱煤塊", "Горячие угли", "뜨거운 석탄", "Brasas quentes")
+    {
+        // Coal boils the water that reaches it: the steam goes up to the goal.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................", // 5
+                              "........................................",
+                              "........................................",
+                              "########################################",
+                              "########################################",
+                              "###########################..I..########", // 10
+                              "########################...........#####",
+                              "#####################.................##",
+                              "##################....................##",
+                              "##......G..........P..................##",
+                              "##....................................##", // 15
+                              "##....................................##",
+                              "###########################dddd#########",
+                              "###########################d2dd#########",
+                              "###########################dddd#########",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 20
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##ddwwwwwwwwwddddddddddddddddddddddddd##",
+                              "##ddwwwwwwwwwddddddddddddddddddddddddd##",
+                              "##ddwwwwwwwwwddddddddddddddddddddddddd##",
+                              "##ddwwwwwwwwwddddddddddddddddddddddddd##", // 25
+                              "##ddwwwwwwwwwddddddddddddddddddddddddd##",
+                              "##ddwwwwwwwwwddddddddddddddddddddddddd##",
+                              "##dddddd1ddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##ddddddddddddddddddddddddCddddddddddd##", // 30
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 35
+                              "##dddddddAdddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 40
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##ddddddddddddddddddddddddddddBddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 45
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddd4ddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##ddddddddddddddddd3dddddddddddddddddd##",
+                              "##ddddddddddddcccccccccccddddddddddddd##", // 50
+                              "##ddddddddddddcccccccccccddddddddddddd##",
+                              "##ddddddddddddcccccccccccddddddddddddd##",
+                              "##ddddddddddddcccccccccccddddddddddddd##",
+                              "##ddddddddddd#############dddddddddddd##",
+                              "##ddddddddddd#############dddddddddddd##", // 55
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "########################################",
+                              "########################################",
+                          },
+                          "canyon");
+        level.goal("Goal", level.at('I'), level.at('G'), "steam", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('B'), "star_steam.hs");
+        level.star("Star2", level.at('C'), "star_steam.hs");
+        level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('3')});
+        level.stroke(100, {level.at('3', 2, 0), level.at('4'), level.at('B', 0, 3), level.at('C', 0, 3), level.at('2', 0, 8)});
+        level.stroke(300, {level.at('1', 6, -13), level.at('2', -2, 7)});
+        level.stroke(500, {level.at('2', 0, 8), level.at('2', 0, -4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "steam", "seed_steam", "coal", "boiling"});
+        return level.design();
+    }
+
+    PONDLE_LEVEL(flames_03, "Cold Snap", "Coup de froid", "Colpo di freddo", "Kälteeinbruch", "Ola de frío",
+                 "ひやりと冷えて", "骤然变冷", "驟然變冷", "Резкий холод", "갑작스런 추위", "Frio repentino")
+    {
+        // Ice turns the steam that touches it back into water, which falls to the goal.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................", // 5
+                              "........................................",
+                              "........................................",
+                              "########################################",
+                              "########################################",
+                              "##dddddd####################iiiiii##dd##", // 10
+                              "##dddddd####################......##dd##",
+                              "##dddddd############..............##dd##",
+                              "##dddddd######....................##dd##",
+                              "##dddddd..........................##dd##",
+                              "##dddddd..........................##dd##", // 15
+                              "##dddddd..........................##dd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddd3ddddddddddddddddd5ddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 20
+                              "##ddddddddddBddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 25
+                              "##ddddddddddddddddddddddddddddCddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##ddddddddAddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 30
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 35
+                              "##d....1....ddddddddddddddddd4dddddddd##",
+                              "##d.........dddddddddddddddddddddddddd##",
+                              "##d.........dddddddddddddddddddddddddd##",
+                              "##d.........dddddddddddddddddddddddddd##",
+                              "##d.........dddddddddddddddddddddddddd##", // 40
+                              "##d....S....dddddddddddddddddddddddddd##",
+                              "##d.........dddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 45
+                              "############################dddd########",
+                              "############################d2dd########",
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##", // 50
+                              "##....................................##",
+                              "##......P.............................##",
+                              "##..................G.................##",
+                              "##....................................##",
+                              "##############................I.......##", // 55
+                              "#####################.................##",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "snow");
+        level.spout("Spout", level.at('S'), "steam", 80).properties.push_back({"Angle", "180"});
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A'), "star_steam.hs");
+        level.star("Star1", level.at('B'), "star_steam.hs");
+        level.star("Star2", level.at('C'));
+        level.stroke(70, {level.at('1'), level.at('A', 0, 8), level.at('A', 0, 4), level.at('B', 0, 8), level.at('B', 0, 4),
+        level.at('3'), level.at('5')});
+        level.stroke(120, {level.at('5'), level.at('C', 0, -3), level.at('4'), level.at('2', 0, -8)});
+        level.stroke(900, {level.at('2', 0, -8), level.at('2', 0, 4)});
+        level.uses({"steam", "seed_steam", "ice", "condensing", "water", "seed_water", "dirt", "generator", "door"});
+        return level.design();
+    }
+
+    PONDLE_LEVEL(flames_04, "Frozen Pond", "Étang gelé", "Stagno gelato", "Gefrorener Teich", "Estanque helado",
+                 "凍った池", "冰冻池塘", "冰凍池塘", "Замёрзший пруд", "얼어붙은 연못", "Lagoa congelada")
+    {
+        // Water that comes to rest on ice freezes, and all the water joined to it: lead it round the frozen pond.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................", // 5
+                              "........................................",
+                              "........................................",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 10
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddwwwwwwwwwwwdddddddddddd##",
+                              "##dddddddddddddwwwwwwwwwwwdddddddddddd##",
+                              "##dddddddddddddwwwwwwwwwwwdddddddddddd##",
+                              "##dddddddddddddwwwwwwwwwwwdddddddddddd##", // 15
+                              "##dddddddddddddwwwwwwwwwwwdddddddddddd##",
+                              "##dddddddddddddwwwwwwwwwwwdddddddddddd##",
+                              "##dddddddddddddddddd1ddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddd3ddddddddddddddddddddddddd##", // 20
+                              "##dddddddddddddddddddddddddd4ddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##ddddddAddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 25
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##ddddddddddddii.........iiddddddddddd##",
+                              "##ddddddddddddii.........iiddddddddddd##",
+                              "##ddddddddddddii.........iiddddddddddd##",
+                              "##ddddddddddddiiiiiiiiiiiiiddddBdddddd##", // 30
+                              "##ddddddddddddiiiiiiiiiiiiiddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 35
+                              "##ddddddddddddddddddddddddd5dddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##ddddddddddddCddddddddddddddddddddddd##", // 40
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 45
+                              "##################dddd##################",
+                              "##################d2dd##################",
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##", // 50
+                              "##....................................##",
+                              "##.............................P......##",
+                              "##......G.............................##",
+                              "##....................................##",
+                              "####................I................###", // 55
+                              "###########...................##########",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "snow");
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('B'));
+        level.star("Star2", level.at('C'));
+        level.stroke(70, {level.at('1', -2, 0), level.at('3'), level.at('A', 0, -3), level.at('C', 0, -3), level.at('2', -2, -8)});
+        level.stroke(100, {level.at('1', 2, 0), level.at('4'), level.at('B', 0, -3), level.at('5'), level.at('2', 2, -8)});
+        level.stroke(600, {level.at('2', 0, -8), level.at('2', 0, 4)});
+        level.uses({"ice", "freezing", "water", "seed_water", "dirt", "generator", "door"});
+        return level.design();
+    }
+
+    PONDLE_LEVEL(flames_05, "Two Doors", "Deux portes", "Due porte", "Zwei Türen", "Dos puertas", "ふたつの扉", "两扇门",
+                 "兩扇門", "Две двери", "두 개의 문", "Duas portas")
+    {
+        // The portal has two doors, one for water and one for steam: both must be filled.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................", // 5
+                              "........................................",
+                              "........................................",
+                              "########################################",
+                              "########################################",
+                              "##dddddddddddddddddddddddddd##...J...###", // 10
+                              "##dddddddddddddddddddddddddddd.......###",
+                              "##ddwwwwwwwwwdddwwwwwwwwddBddd.......###",
+                              "##ddwwwwwwwwwdddwwwwwwwwdddddd...H...###",
+                              "##ddwwwwwwwwwdddwwwwwwwwdddd##.......###",
+                              "##ddwwwwwwwwwdddwwwwwwwwdddd############", // 15
+                              "##ddwwwwwwwwwdddwwwwwwwwdddd############",
+                              "##ddwwwwwwwwwddddddd6ddddddddddddddddd##",
+                              "##dddddd1ddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 20
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 25
+                              "##dddddddddddddddddddCdddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##ddddddAddddddddddddddddddddddddddddd##", // 30
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddd3ddddddddddddddddd##", // 35
+                              "##ddddddddddddddccccccccccdddddddddddd##",
+                              "##ddddddddddddddccccccccccdddddddddddd##",
+                              "##ddddddddddddddccccccccccdddddddddddd##",
+                              "##ddddddddddddd############ddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 40
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 45
+                              "#######dddd#############################",
+                              "#######d2dd#############################",
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##", // 50
+                              "##....................................##",
+                              "##..................P.................##",
+                              "##............................G.......##",
+                              "##....................................##",
+                              "##.......I................##############", // 55
+                              "##.................#####################",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "canyon");
+        level.goal("Water", level.at('I'), level.at('G'), "water", 0);
+        level.goal("Steam", level.at('J'), level.at('H'), "steam", 1);
+        level.portal("GoalPortal", level.at('P'), 2);
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('B'), "star_steam.hs");
+        level.star("Star2", level.at('C'));
+        level.stroke(70, {level.at('6'), level.at('C', 0, -3), level.at('3')});
+        level.stroke(100, {level.at('1'), level.at('A', 0, -3), level.at('2', 0, -10)});
+        level.stroke(400, {level.at('6', 3, -8), level.at('B', 0, 3), level.at('J', -6, 4)});
+        level.stroke(800, {level.at('2', 0, -10), level.at('2', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "steam", "seed_steam", "coal", "boiling",
+        "portal_doors"});
+        return level.design();
+    }
+
+    PONDLE_LEVEL(flames_06, "Platinum Seed", "Graine de platine", "Seme di platino", "Platinsamen",
+                 "Semilla de platino", "プラチナの種", "白金种子", "白金種子", "Платиновое семечко", "백금 씨앗", "Semente de platina")
+    {
+        // The platinum seed drinks twelve drops: let the water stand round it in its stone bowl.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................", // 5
+                              "........................................",
+                              "........................................",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 10
+                              "##ddddddddddddddddddddwwwwwwwwwwwwwwdd##",
+                              "##ddddddddddddddddddddwwwwwwwwwwwwwwdd##",
+                              "##ddddddddddddddddddddwwwwwwwwwwwwwwdd##",
+                              "##ddddddddddddddddddddwwwwwwwwwwwwwwdd##",
+                              "##ddddddddddddddddddddwwwwwwwwwwwwwwdd##", // 15
+                              "##ddddddddddddddddddddwwwwwwwwwwwwwwdd##",
+                              "##ddddddddd###ddddddddwwwwwwwwwwwwwwdd##",
+                              "##dddddddd#####ddddddddddddd1ddddddddd##",
+                              "##ddddddd#######dddddddddddddddddddddd##",
+                              "##ddddddd#######dddddddddddddddddddddd##", // 20
+                              "##ddddddd#######dddddddddddddddddddddd##",
+                              "##dddddddd#####ddddddddddddddddddddddd##",
+                              "##ddddddddd###dddddddddddddddddAdddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 25
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##ddddddddddddddddddddddddddd###dddddd##",
+                              "##dddddddddddddddddddddddddd#####ddddd##",
+                              "##ddddddddddddddddddddddddd#######dddd##",
+                              "##dddddddddddddd.......dddd#######dddd##", // 30
+                              "##dddddddddd3ddd.......dddd#######dddd##",
+                              "##dddddddddddddd...Q...ddddd#####ddddd##",
+                              "##dddddddddddd##.......##dddd###dddddd##",
+                              "##dddddddddddd###########ddddddddddddd##",
+                              "##dddddddddddd###########ddddddddddddd##", // 35
+                              "##dddddddddddd###########ddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##ddddddddddddddddddddddddddddddddXddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##ddddddBddddddddddddddddddddddddddddd##", // 40
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##ddddddddddddddddddddddddddCddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 45
+                              "##################dddd##################",
+                              "##################d2dd##################",
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##", // 50
+                              "##....................................##",
+                              "##......P.............................##",
+                              "##.............................G......##",
+                              "##....................................##",
+                              "####................I................###", // 55
+                              "###########...................##########",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "paris");
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('Q'), "star_platinum.hs");
+        level.star("Star2", level.at('B'));
+        level.collectible(level.at('X'), "starfish_red");
+        level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('Q', 0, -4)});
+        level.stroke(120, {level.at('X', -8, 0), level.at('X'), level.at('X', 3, 2)});
+        level.stroke(500, {level.at('Q', -7, -4), level.at('3'), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2', 0, -10)});
+        level.stroke(800, {level.at('2', 0, -10), level.at('2', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "seed_platinum", "collectible"});
+        return level.design();
+    }
+
+    PONDLE_LEVEL(flames_07, "Quick Sponge", "Éponge rapide", "Spugna veloce", "Schneller Schwamm", "Esponja rápida",
+                 "すばやいスポンジ", "快吸海绵", "快吸海綿", "Быстрая губка", "재빠른 스펀지", "Esponja rápida")
+    {
+        // Sponge seeds soak up a whole splash as it rushes by; a plain seed would drink only a drop of it.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................", // 5
+                              "........................................",
+                              "........................................",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 10
+                              "##ddddwwwdddddddddwwwdddddddddwwwddddd##",
+                              "##ddddwwwdddddddddwwwdddddddddwwwddddd##",
+                              "##ddddwwwdddddddddwwwdddddddddwwwddddd##",
+                              "##ddddd4ddddddddddd5ddddddddddd6dddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 15
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 20
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddAdddddddddddBdddddddddddCdddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 25
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##ddddddddddwwwwwwwwwwwwwwwddddddddddd##", // 30
+                              "##ddddddddddwwwwwwwwwwwwwwwddddddddddd##",
+                              "##ddddddddddwwwwwwwwwwwwwwwddddddddddd##",
+                              "##ddddddddddwwwwwwwwwwwwwwwddddddddddd##",
+                              "##ddddddddddwwwwwwwwwwwwwwwddddddddddd##",
+                              "##ddddddddddwwwwwwwwwwwwwwwddddddddddd##", // 35
+                              "##ddddddddddddddddd1dddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 40
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 45
+                              "##################dddd##################",
+                              "##################d2dd##################",
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##", // 50
+                              "##....................................##",
+                              "##.............................P......##",
+                              "##......G.............................##",
+                              "##....................................##",
+                              "####................I................###", // 55
+                              "###########...................##########",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "paris");
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A')).properties.push_back({"IsSponge", "1"});
+        level.star("Star1", level.at('B')).properties.push_back({"IsSponge", "1"});
+        level.star("Star2", level.at('C')).properties.push_back({"IsSponge", "1"});
+        level.stroke(70, {level.at('4'), level.at('A', 0, 10)});
+        level.stroke(80, {level.at('5'), level.at('B', 0, 10)});
+        level.stroke(90, {level.at('6'), level.at('C', 0, 10)});
+        level.stroke(300, {level.at('1'), level.at('2', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "seed_sponge"});
+        return level.design();
+    }
+
+    PONDLE_LEVEL(flames_08, "Ember Falls", "Chutes de braise", "Cascate di brace", "Glutfälle", "Cascada de brasas",
+                 "残り火の滝", "余烬瀑布", "餘燼瀑布", "Угольный водопад", "불씨 폭포", "Cascata de brasas")
+    {
+        // Steam for one door from the coal, water for the other round the frozen pond, and the platinum seed between.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................", // 5
+                              "........................................",
+                              "........................................",
+                              "########################################",
+                              "########################################",
+                              "##dddddddddddddddddddddddddd##...J...###", // 10
+                              "##dddddddddddddddddddddddddddd.......###",
+                              "##dwwwwwwwwwwdddwwwwwwwwddBddd.......###",
+                              "##dwwwwwwwwwwdddwwwwwwwwdddddd...H...###",
+                              "##dwwwwwwwwwwdddwwwwwwwwdddd##.......###",
+                              "##dwwwwwwwwwwdddwwwwwwwwdddd############", // 15
+                              "##dwwwwwwwwwwdddwwwwwwwwdddd############",
+                              "##dwwwwwwwwwwddddddd6ddddddddddddddddd##",
+                              "##dddd1ddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddd##dddddddddddddddddddddd##", // 20
+                              "##dddddddddddd##dddddddddddddddddddddd##",
+                              "##dddddddddddd##dddddddddddddddddddddd##",
+                              "##dddddddddddd##dddddddddddddddddddddd##",
+                              "##dddddddddddd##dddddddddddddddddddddd##",
+                              "##ddddddddQddd##dddddddddddddddddddddd##", // 25
+                              "##dddddddddddd##dddddCdddddddddddddddd##",
+                              "##dddddddddddd##dddddddddddddddddddddd##",
+                              "##dddddddddddd##dddddddddddddddddddddd##",
+                              "##dddddddddddd##dddddddddddddddddddddd##",
+                              "##i....idddddd##dddddddddddddddddddddd##", // 30
+                              "##i....idddddd##dddddddddddddddddddddd##",
+                              "##iiiiiidddddd##dddddddddddddddddddddd##",
+                              "##iiiiiidddddd##dddddddddddddddddddddd##",
+                              "##dddddddddddd##dddddddddddddddddddddd##",
+                              "##dddddddddddd##dddd3ddddddddddddddddd##", // 35
+                              "##dddddddddddd##ccccccccccdddddddddddd##",
+                              "##dddddddddddd##ccccccccccdddddddddddd##",
+                              "##dddddddddAdd##ccccccccccdddddddddddd##",
+                              "##dddddddddddd#############ddddddddddd##",
+                              "##dddddddddddd##dddddddddddddddddddddd##", // 40
+                              "##dddddddddddd##dddddddddddddddddddddd##",
+                              "##dddddddddddd##dddddddddddddddddddddd##",
+                              "##dddddddddddd##dddddddddddddddddddddd##",
+                              "##dddddddddddd##dddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 45
+                              "#######dddd#############################",
+                              "#######d2dd#############################",
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##", // 50
+                              "##....................................##",
+                              "##..................P.................##",
+                              "##............................G.......##",
+                              "##....................................##",
+                              "##.......I................##############", // 55
+                              "##.................#####################",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "canyon");
+        level.goal("Water", level.at('I'), level.at('G'), "water", 0);
+        level.goal("Steam", level.at('J'), level.at('H'), "steam", 1);
+        level.portal("GoalPortal", level.at('P'), 2);
+        level.star("Star0", level.at('Q'), "star_platinum.hs");
+        level.star("Star1", level.at('B'), "star_steam.hs");
+        level.star("Star2", level.at('C'));
+        level.stroke(70, {level.at('6'), level.at('C', 0, -3), level.at('3')});
+        level.stroke(100, {level.at('1'), level.at('Q', 0, -3)});
+        level.stroke(400, {level.at('6', 3, -8), level.at('B', 0, 3), level.at('J', -6, 4)});
+        level.stroke(500, {level.at('Q', 1, 0), level.at('A', 0, -3), level.at('2', 0, -10)});
+        level.stroke(900, {level.at('2', 0, -10), level.at('2', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "steam", "seed_steam", "coal", "boiling", "ice",
+        "freezing", "portal_doors", "seed_platinum"});
+        return level.design();
+    }
+} // namespace PondleContent

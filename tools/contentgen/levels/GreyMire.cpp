@@ -1,0 +1,704 @@
+// Grey Mire, the second pack of Tarbo's storyline: switches, gates, pipes and acid among the rocks of the mire.
+#include "LevelCatalogue.h"
+#include "LevelSketch.h"
+
+namespace PondleContent
+{
+    PONDLE_LEVEL(mire_01, "The Switch", "L'interrupteur", "L'interruttore", "Der Schalter", "El interruptor", "スイッチ",
+                 "开关", "開關", "Выключатель", "스위치", "O interruptor")
+    {
+        // Water on a switch slides its gate away: the little pocket throws the switch, the pond does the rest, and fills even the platinum seed.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................", // 5
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 10
+                              "dddddddddddddddddddd##wwwwwwwwwwww##dddd",
+                              "ddddwwwwwddddddddddd##wwwwwwwwwwww##dddd",
+                              "ddddwwwwwddddddddddd##wwwwwwwwwwww##dddd",
+                              "ddddwwwwwddddddddddd##wwwwwwwwwwww##dddd",
+                              "dddddd1ddddddddddddd##wwwwwwwwwwww##dddd", // 15
+                              "dddddddddddddddddddd##wwwwwwwwwwww##dddd",
+                              "dddddddddddddddddddd######....######dddd",
+                              "dddddddddddddddddddd######.K..######dddd",
+                              "dddddddddddddddddddd######....######dddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 20
+                              "ddddddddddddddddddddddddddd3dddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddSdddddddddddddddddddddddddddddddd", // 25
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddddddddddAddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 30
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddddddddddddddddddBddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 35
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddddddddCddddddddddddddddd", // 40
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 45
+                              "##################dddd##################",
+                              "##################d2dd##################",
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##", // 50
+                              "##....................................##",
+                              "##.............................P......##",
+                              "##......G.............................##",
+                              "##....................................##",
+                              "##..................I.................##", // 55
+                              "##....................................##",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "tarbo_art");
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        PlacedObject& switchLever = level.object("Switch", "switch", "switch.hs", level.at('S'));
+        switchLever.properties.push_back({"ConnectedObject0", "Gate"});
+        PlacedObject& Gate = level.object("Gate", "", "gate.hs", level.at('K', 1, 1));
+        Gate.properties.insert(Gate.properties.end(), {{"PathPos0", "0 0"}, {"PathPos1", "16 0"}, {"MotorMoveSpeed", "8"}});
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('B'));
+        level.star("Star2", level.at('C'), "star_platinum.hs");
+        level.stroke(70, {level.at('1'), level.at('S', 0, -8)});
+        level.stroke(300, {level.at('3'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2', 0, -8)});
+        level.stroke(800, {level.at('2', 0, -8), level.at('2', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "switch", "gate", "seed_platinum"});
+        return level.design();
+    }
+
+    PONDLE_LEVEL(mire_02, "Sour Circuit", "Circuit acide", "Circuito acido", "Saurer Stromkreis", "Circuito ácido",
+                 "すっぱい回路", "酸性电路", "酸性電路", "Кислая цепь", "시큼한 회로", "Circuito ácido")
+    {
+        // Acid water breaks a switch: throw it with plain water first, and keep the sour pond away from it.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................", // 5
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 10
+                              "dd##xxxxxxxxxxxx##ddddddddddddYddddddddd",
+                              "dd##xxxxxxxxxxxx##dddddddddd.....ddddddd",
+                              "dd##xxxxxxxxxxxx##dddddddddd.....ddddddd",
+                              "dd##xxxxxxxxxxxx##dddddddddd.....ddddddd",
+                              "dd##xxxxxxxxxxxx##dddddddddd..1..ddddddd", // 15
+                              "dd##xxxxxxxxxxxx##dddddddddddddddddddddd",
+                              "dd######....######dddddddddddddddddddddd",
+                              "dd######.K..######dddddddddddddddddddddd",
+                              "dd######....######dddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 20
+                              "ddddddddd3dddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddd####dddddddddddddddddd",
+                              "dddddddddddddddddd####dddddddddddddddddd",
+                              "dddddddddddddddddd####dddddddddddddddddd",
+                              "dddddddddddddddddd####dddddddddddddddddd", // 25
+                              "dddddddddddddddddd####dddddddddddddddddd",
+                              "dddddddddddddddddd####dddddddddddddddddd",
+                              "ddddddAddddddddddd####dddddddddddddddddd",
+                              "dddddddddddddddddd####dddddddddddddddddd",
+                              "dddddddddddddddddd####dddddddddddddddddd", // 30
+                              "dddddddddddddddddd####dddddddddddddddddd",
+                              "dddddddddddddddddd####dddddddddddddddddd",
+                              "dddddddddddddddddd####ddddddddSddddddddd",
+                              "dddddddddddddddddd####dddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 35
+                              "ddddddddddddddBddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 40
+                              "ddddddddddddddddddddddddCddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 45
+                              "##################dddd##################",
+                              "##################d2dd##################",
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##", // 50
+                              "##....................................##",
+                              "##.............................P......##",
+                              "##......G.............................##",
+                              "##....................................##",
+                              "##..................I.................##", // 55
+                              "##....................................##",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "tarbo_art");
+        level.goal("Goal", level.at('I'), level.at('G'), "acidwater", 0);
+        level.portal("GoalPortal", level.at('P'));
+        PlacedObject& switchLever = level.object("Switch", "switch", "switch.hs", level.at('S'));
+        switchLever.properties.push_back({"ConnectedObject0", "Gate"});
+        PlacedObject& Gate = level.object("Gate", "", "gate.hs", level.at('K', 1, 1));
+        Gate.properties.insert(Gate.properties.end(), {{"PathPos0", "0 0"}, {"PathPos1", "16 0"}, {"MotorMoveSpeed", "8"}});
+        level.star("Star0", level.at('A'), "tarbo_star.hs");
+        level.star("Star1", level.at('B'), "tarbo_star.hs");
+        level.star("Star2", level.at('C'), "tarbo_star.hs");
+        level.spout("Spout", level.at('Y'), "water", 20);
+        level.stroke(70, {level.at('1'), level.at('S', 0, -8)});
+        level.stroke(300, {level.at('3'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2', 0, -8)});
+        level.stroke(800, {level.at('2', 0, -8), level.at('2', 0, 4)});
+        level.uses({"water", "dirt", "generator", "door", "rock", "switch", "gate", "acidwater", "seed_tarbo", "spout"});
+        return level.design();
+    }
+
+    PONDLE_LEVEL(mire_03, "Pipeline", "Pipeline", "Condotta", "Rohrleitung", "Tubería", "パイプライン", "管道", "管道",
+                 "Трубопровод", "파이프라인", "Tubulação")
+    {
+        // The vault's rock cannot be dug: the intake under the pond sends the water through the pipe into it.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................", // 5
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 10
+                              "dddwwwwwwwwwwddddddddddddddddddddddddddd",
+                              "dddwwwwwwwwwwddddddddddddddddddddddddddd",
+                              "dddwwwwwwwwwwddddddddddddddddddddddddddd",
+                              "dddwwwwwwwwwwddddddddddddddddddddddddddd",
+                              "dddddddd1ddddddddddddddddddddddddddddddd", // 15
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddNddddddddddd####################",
+                              "dddddddddddddddddddd####################",
+                              "dddddddddddddddddddd####################", // 20
+                              "dddddddddddddddddddd##....O....ddddddd##",
+                              "dddddddddddddddddddd##.........ddddddd##",
+                              "dddddddddddddddddddd##.........ddddddd##",
+                              "dddddddddddddddddddd##.........ddddddd##",
+                              "dddddddddddddddddddd##dddd3ddddddddddd##", // 25
+                              "dddddddddddddddddddd##dddddddddddddddd##",
+                              "dddddddddddddddddddd##dddddddddddddddd##",
+                              "dddddddddddddddddddd##dddddddddddddddd##",
+                              "dddddddddddddddddddd##dddAdddddddddddd##",
+                              "dddddddddddddddddddd##dddddddddddddddd##", // 30
+                              "dddddddddddddddddddd##dddddddddddddddd##",
+                              "dddddddddddddddddddd##dddddddddddddddd##",
+                              "dddddddddddddddddddd##dddddddddddddddd##",
+                              "dddddddddddddddddddd##dddddddddddddddd##",
+                              "dddddddddddddddddddd##ddddddddddddBddd##", // 35
+                              "dddddddddddddddddddd##dddddddddddddddd##",
+                              "dddddddddddddddddddd##dddddddddddddddd##",
+                              "dddddddddddddddddddd##dddddddddddddddd##",
+                              "dddddddddddddddddddd##dddddddddddddddd##",
+                              "dddddddddddddddddddd##dddddddddddddddd##", // 40
+                              "dddddddddddddddddddd##dddCdddddddddddd##",
+                              "dddddddddddddddddddd##dddddddddddddddd##",
+                              "dddddddddddddddddddd##dddddddddddddddd##",
+                              "dddddddddddddddddddd##dddddddddddddddd##",
+                              "dddddddddddddddddddd##dddddddddddddddd##", // 45
+                              "############################dddd########",
+                              "############################d2dd########",
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##", // 50
+                              "##....................................##",
+                              "##.............................P......##",
+                              "##......G.............................##",
+                              "##....................................##",
+                              "##..................I.................##", // 55
+                              "##....................................##",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "tarbo_art");
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        PlacedObject& in = level.object("In", "spout", "intake.hs", level.at('N'));
+        in.properties.push_back({"ConnectedSpout0", "Out"});
+        level.spout("Out", level.at('O'), "water", 0);
+        PlacedObject& pipe = level.object("Pipe", "pipe", "pipe.hs", level.at('N'));
+        pipe.properties.push_back({"PathPoints", "0 0,36 0,36 -6"});
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('B'));
+        level.star("Star2", level.at('C'));
+        level.stroke(70, {level.at('1'), level.at('N', 0, -3)});
+        level.stroke(70, {level.at('3', 0, -2), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2', 0, -8)});
+        level.stroke(800, {level.at('2', 0, -8), level.at('2', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "linked_spout", "pipe"});
+        return level.design();
+    }
+
+    PONDLE_LEVEL(mire_04, "Leak", "Fuite", "Perdita", "Das Leck", "La fuga", "水もれ", "漏水", "漏水", "Течь", "누수",
+                 "Vazamento")
+    {
+        // A broken pipe spills its water into a rock cave: open the cave's soft floor and lead the spill on.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................", // 5
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 10
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "########################################",
+                              "########################################",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddOddddddddddddddddddddddddd", // 15
+                              "dddddddd##...........##ddddddddddddddddd",
+                              "dddddddd##...........##ddddddddddddddddd",
+                              "dddddddd##...........##ddddddddddddddddd",
+                              "dddddddd##...........##ddddddddddddddddd",
+                              "dddddddd##...........##ddddddddddddddddd", // 20
+                              "dddddddd##...........##ddddddddddddddddd",
+                              "dddddddd##...........##ddddddddddddddddd",
+                              "dddddddd##...........##ddddddddddddddddd",
+                              "dddddddd##...........##ddddddddddddddddd",
+                              "dddddddd#####dddd######ddddddddddddddddd", // 25
+                              "dddddddd#####dddd######ddddddddddddddddd",
+                              "ddddddddddddddd3dddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 30
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddAdddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 35
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddBdddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddddddddddddddddCddddddddd", // 40
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 45
+                              "##################dddd##################",
+                              "##################d2dd##################",
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##", // 50
+                              "##....................................##",
+                              "##.............................P......##",
+                              "##......G.............................##",
+                              "##....................................##",
+                              "##..................I.................##", // 55
+                              "##....................................##",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "tarbo_art");
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        PlacedObject& leak = level.object("Leak", "spout", "broken_pipe.hs", level.at('O'));
+        leak.properties.insert(leak.properties.end(), {{"FluidType", "water"}, {"NumberParticles", "90"}});
+        PlacedObject& pipe = level.object("Pipe", "pipe", "pipe.hs", level.at('O', -2, 0));
+        pipe.properties.push_back({"PathPoints", "0 0,0 6,-27 6"});
+        level.star("Star0", level.at('A'), "star_sponge.hs");
+        level.star("Star1", level.at('B'));
+        level.star("Star2", level.at('C'));
+        level.stroke(400, {level.at('3', 0, -2), level.at('3', 0, 4), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2', 0, -8)});
+        level.stroke(1000, {level.at('2', 0, -8), level.at('2', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "broken_pipe", "seed_sponge"});
+        return level.design();
+    }
+
+    PONDLE_LEVEL(mire_05, "Leaky Lever", "Levier qui fuit", "Leva che perde", "Undichter Hebel", "Palanca con fuga",
+                 "水もれレバー", "漏水的杠杆", "漏水的槓桿", "Протекающий рычаг", "새는 레버", "Alavanca vazando")
+    {
+        // The broken pipe's spill throws the switch; the sour pond behind the gate feeds Tarbo's seeds.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................", // 5
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 10
+                              "dd##xxxxxxxxxxxx##dddddddddddddddddddddd",
+                              "dd##xxxxxxxxxxxx##dddd##################",
+                              "dd##xxxxxxxxxxxx##dddd##################",
+                              "dd##xxxxxxxxxxxx##dddddddddddddddddddddd",
+                              "dd##xxxxxxxxxxxx##ddddddddddddOddddddddd", // 15
+                              "dd##xxxxxxxxxxxx##dddddd##.........##ddd",
+                              "dd######....######dddddd##.........##ddd",
+                              "dd######.K..######dddddd##.........##ddd",
+                              "dd######....######dddddd##.........##ddd",
+                              "dddddddddddddddddddddddd##.........##ddd", // 20
+                              "ddddddddd4dddddddddddddd##.........##ddd",
+                              "dddddddddddddddddddddddd##.........##ddd",
+                              "dddddddddddddddddddddddd##.........##ddd",
+                              "dddddddddddddddddddddddd##.........##ddd",
+                              "dddddddddddddddddddddddd#####dddd####ddd", // 25
+                              "dddddddddddddddddddddddd#####dddd####ddd",
+                              "ddddddddddddddddddddddddddddddd3dddddddd",
+                              "dddddddAdddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddXdddddddddddddddddddddddddddd", // 30
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddBddddddddddddddddSdddddddd", // 35
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 40
+                              "ddddddddddddddddddddddCddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 45
+                              "##################dddd##################",
+                              "##################d2dd##################",
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##", // 50
+                              "##....................................##",
+                              "##.............................P......##",
+                              "##......G.............................##",
+                              "##....................................##",
+                              "##..................I.................##", // 55
+                              "##....................................##",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "tarbo_art");
+        level.goal("Goal", level.at('I'), level.at('G'), "acidwater", 0);
+        level.portal("GoalPortal", level.at('P'));
+        PlacedObject& leak = level.object("Leak", "spout", "broken_pipe.hs", level.at('O'));
+        leak.properties.insert(leak.properties.end(), {{"FluidType", "water"}, {"NumberParticles", "90"}});
+        PlacedObject& pipe = level.object("Pipe", "pipe", "pipe.hs", level.at('O', 2, 0));
+        pipe.properties.push_back({"PathPoints", "0 0,0 6,17 6"});
+        PlacedObject& switchLever = level.object("Switch", "switch", "switch.hs", level.at('S'));
+        switchLever.properties.push_back({"ConnectedObject0", "Gate"});
+        PlacedObject& Gate = level.object("Gate", "", "gate.hs", level.at('K', 1, 1));
+        Gate.properties.insert(Gate.properties.end(), {{"PathPos0", "0 0"}, {"PathPos1", "16 0"}, {"MotorMoveSpeed", "8"}});
+        level.star("Star0", level.at('A'), "tarbo_star.hs");
+        level.star("Star1", level.at('B'), "tarbo_star.hs");
+        level.star("Star2", level.at('C'), "tarbo_star.hs");
+        level.collectible(level.at('X'), "acorn_brown");
+        level.stroke(300, {level.at('3', 0, -2), level.at('3', 0, 4), level.at('S', 0, -8)});
+        level.stroke(600, {level.at('4'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2', 0, -8)});
+        level.stroke(1100, {level.at('2', 0, -8), level.at('2', 0, 4)});
+        level.uses({"water", "dirt", "generator", "door", "rock", "switch", "gate", "acidwater", "seed_tarbo", "broken_pipe", "collectible"});
+        return level.design();
+    }
+
+    PONDLE_LEVEL(mire_06, "Toadstool Cellar", "Cave aux champignons", "Cantina dei funghi", "Pilzkeller",
+                 "Sótano de setas", "キノコの地下室", "蘑菇地窖", "蘑菇地窖", "Грибной погреб", "버섯 지하실", "Porão dos cogumelos")
+    {
+        // Plain water throws the switch; the pond goes down the pipe, under the rock, and sours on the toadstool.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................", // 5
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 10
+                              "dddddddddddddddddddd##wwwwwwwwwwww##dddd",
+                              "ddddwwwwwddddddddddd##wwwwwwwwwwww##dddd",
+                              "ddddwwwwwddddddddddd##wwwwwwwwwwww##dddd",
+                              "ddddwwwwwddddddddddd##wwwwwwwwwwww##dddd",
+                              "dddddd1ddddddddddddd##wwwwwwwwwwww##dddd", // 15
+                              "dddddddddddddddddddd##wwwwwwwwwwww##dddd",
+                              "dddddddddddddddddddd######....######dddd",
+                              "dddddddddddddddddddd######.K..######dddd",
+                              "dddddddddddddddddddd######....######dddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 20
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddSdddddddddddddddddddNdddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "########################################", // 25
+                              "########################################",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddOddddddddddddddddddddddddd",
+                              "dddddddddd.........ddddddddddddddddddddd",
+                              "dddddddddd.........ddddddddddddddddddddd", // 30
+                              "dddddddddd....T....ddddddddddddddddddddd",
+                              "dddddddddd.........ddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddd3ddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 35
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddAddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddddddBddddddddddddddddddd", // 40
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddCdddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 45
+                              "##########################dddd##########",
+                              "##########################d2dd##########",
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##", // 50
+                              "##....................................##",
+                              "##.............................P......##",
+                              "##......G.............................##",
+                              "##....................................##",
+                              "##..................I.................##", // 55
+                              "##....................................##",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "tarbo_art");
+        level.goal("Goal", level.at('I'), level.at('G'), "acidwater", 0);
+        level.portal("GoalPortal", level.at('P'));
+        PlacedObject& switchLever = level.object("Switch", "switch", "switch.hs", level.at('S'));
+        switchLever.properties.push_back({"ConnectedObject0", "Gate"});
+        PlacedObject& Gate = level.object("Gate", "", "gate.hs", level.at('K', 1, 1));
+        Gate.properties.insert(Gate.properties.end(), {{"PathPos0", "0 0"}, {"PathPos1", "16 0"}, {"MotorMoveSpeed", "8"}});
+        PlacedObject& in = level.object("In", "spout", "intake.hs", level.at('N'));
+        in.properties.push_back({"ConnectedSpout0", "Out"});
+        level.spout("Out", level.at('O'), "water", 0);
+        PlacedObject& pipe = level.object("Pipe", "pipe", "pipe.hs", level.at('N'));
+        pipe.properties.push_back({"PathPoints", "0 0,-26 0,-26 -12"});
+        level.object("Toadstool", "toadstool", "toadstool.hs", level.at('T'));
+        level.star("Star0", level.at('A'), "tarbo_star.hs");
+        level.star("Star1", level.at('B'), "tarbo_star.hs");
+        level.star("Star2", level.at('C'), "tarbo_star.hs");
+        level.stroke(70, {level.at('1'), level.at('S', 0, -8)});
+        level.stroke(300, {level.at('K', 0, 4), level.at('N', 0, -3)});
+        level.stroke(300, {level.at('3', 0, -2), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2', 0, -8)});
+        level.stroke(1000, {level.at('2', 0, -8), level.at('2', 0, 4)});
+        level.uses({"water", "dirt", "generator", "door", "rock", "switch", "gate", "linked_spout", "pipe", "toadstool", "acidwater", "acid_spreading", "seed_tarbo"});
+        return level.design();
+    }
+
+    PONDLE_LEVEL(mire_07, "Pipe Cleaner", "Débouchoir", "Sturalavandini", "Rohrreiniger", "Desatascador", "パイプ掃除",
+                 "管道疏通", "管道疏通", "Чистка труб", "배관 청소", "Desentupidor")
+    {
+        // The sour pocket sits in rock: the intake sends it down the pipe onto the plant that holds the pond up.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................", // 5
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "dddddddddddddddddddddddddd############dd", // 10
+                              "dddddddddddddddddddddddddd##dddddddd##dd",
+                              "dddwwwwwwwwwdddddddddddddd##dxxxxxxd##dd",
+                              "dddwwwwwwwwwdddddddddddddd##dxxxxxxd##dd",
+                              "dddwwwwwwwwwdddddddddddddd##dxxxxxxd##dd",
+                              "dddwwwwwwwwwdddddddddddddd##dxxxxxxd##dd", // 15
+                              "dddwwwwwwwwwdddddddddddddd##ddd3dddd##dd",
+                              "ddddddd1dddddddddddddddddd##dddddddd##dd",
+                              "dddddddddddddddddddddddddd##dddddddd##dd",
+                              "ddddddddddddddddddddddd.O.##dddddddd##dd",
+                              "ddddddddddddddddddddddd...##dddNdddd##dd", // 20
+                              "ddddddddddddddddddddddd...##dddddddd##dd",
+                              "ddddddddddAddd.............###########dd",
+                              "dddddddddddddd.............ddddddddddddd",
+                              "dddddddddddddd.............ddddddddddddd",
+                              "dddddddddddddd.............ddddddddddddd", // 25
+                              "dddddddddddddd.............ddddddddddddd",
+                              "ddddddddddddddddL.......dddddddddddddddd",
+                              "dddddddddddddddd........dddddddddddddddd",
+                              "dddddddddddddddd........dddddddddddddddd",
+                              "dddddddddddddddd........dddddddddddddddd", // 30
+                              "dddddddddddddddd........dddddddddddddddd",
+                              "dddddddddddddddd........dddddddddddddddd",
+                              "dddddddddddddddd........dddddddddddddddd",
+                              "dddddddddddddddd........dddddddddddddddd",
+                              "dddddddddddddddd........dddddddddddddddd", // 35
+                              "dddddddddddddddd........dddddddddddddddd",
+                              "dddddddddddddddd...B....dddddddddddddddd",
+                              "dddddddddddddddd........dddddddddddddddd",
+                              "ddddddddddddddddddddddd4dddddddddddddddd",
+                              "dddddddddddddddddddddddddddddCdddddddddd", // 40
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 45
+                              "############################dddd########",
+                              "############################d2dd########",
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##", // 50
+                              "##....................................##",
+                              "##.............................P......##",
+                              "##......G.............................##",
+                              "##....................................##",
+                              "##..................I.................##", // 55
+                              "##....................................##",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "tarbo_art");
+        level.goal("Goal", level.at('I'), level.at('G'), "acidwater", 0);
+        level.portal("GoalPortal", level.at('P'));
+        PlacedObject& plant = level.object("Plant", "plant", "plant.hs", level.at('L'));
+        plant.properties.insert(plant.properties.end(), {{"Angle", "-90"}, {"MaxLength", "10"}, {"StartLength", "10"}});
+        PlacedObject& in = level.object("In", "spout", "intake.hs", level.at('N'));
+        in.properties.push_back({"ConnectedSpout0", "Out"});
+        level.spout("Out", level.at('O'), "acidwater", 0);
+        PlacedObject& pipe = level.object("Pipe", "pipe", "pipe.hs", level.at('N'));
+        pipe.properties.push_back({"PathPoints", "0 0,-14 0"});
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('B'), "tarbo_star.hs");
+        level.star("Star2", level.at('C'), "tarbo_star.hs");
+        level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('L', -2, -6)});
+        level.stroke(500, {level.at('3'), level.at('N', 0, -3)});
+        level.stroke(560, {level.at('B', 2, 2), level.at('4'), level.at('C', 0, -3), level.at('2', 0, -8)});
+        level.stroke(1000, {level.at('2', 0, -8), level.at('2', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "acidwater", "seed_tarbo", "acid_spreading", "plant", "acid_burning", "linked_spout", "pipe"});
+        return level.design();
+    }
+
+    PONDLE_LEVEL(mire_08, "Mire Works", "Usine du marais", "Officina della palude", "Moorwerk", "Taller del pantano",
+                 "沼の工場", "沼泽工坊", "沼澤工坊", "Болотный завод", "늪 공장", "Oficina do pântano")
+    {
+        // The leak throws the switch; the pond behind the gate sours on the toadstool; acid must never reach the switch.
+        // The portal has two doors: the leak's water fills one, the acid the other.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................", // 5
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 10
+                              "dddddddddddddddddddd##wwwwwwwwwwww##dddd",
+                              "#################ddd##wwwwwwwwwwww##dddd",
+                              "#################ddd##wwwwwwwwwwww##dddd",
+                              "dddddddddddddddddddd##wwwwwwwwwwww##dddd",
+                              "ddddddddOddddddddddd##wwwwwwwwwwww##dddd", // 15
+                              "dd##.........##ddddd##wwwwwwwwwwww##dddd",
+                              "dd##.........##ddddd######....######dddd",
+                              "dd##.........##ddddd######.K..######dddd",
+                              "dd##.........##ddddd######....######dddd",
+                              "dd##.........##ddddddddddddddddddddddddd", // 20
+                              "dd##.........##dddddddddddd4dddddddddddd",
+                              "dd##.........##ddddddddddddddddddddddddd",
+                              "dd##.........##ddddddddddddddddddddddddd",
+                              "dd##.........##ddddddddddddTdddddddddddd",
+                              "dd#####dddd####ddddddddddddddddddddddddd", // 25
+                              "dd#####dddd####ddddddddddddddddddddddddd",
+                              "ddddddddd3dddddddddddddddddddddddddddddd",
+                              "ddddddddddddddd###dddddddddddddddddddddd",
+                              "ddddddddddddddd###dddddddddddddddddddddd",
+                              "ddddddddddddddd###dddddddddddddddddddddd", // 30
+                              "ddddddddddddddd###ddddddAddddddddddddddd",
+                              "ddddddddddddddd###dddddddddddddddddddddd",
+                              "ddddddddddddddd###dddddddddddddddddddddd",
+                              "dddddddddSddddd###dddddddddddddddddddddd",
+                              "ddddddddddddddd###dddddddddddddddddddddd", // 35
+                              "ddddddddddddddd###ddddddddddddddBddddddd",
+                              "ddddddddddddddd###dddddddddddddddddddddd",
+                              "ddddddddddddddd###dddddddddddddddddddddd",
+                              "ddddddddddddddd###dddddddddddddddddddddd",
+                              "ddddddddddddddd###dddddddddddddddddddddd", // 40
+                              "ddddddddddddddd###dddddddddddddddddddddd",
+                              "ddddddddddddddd###ddddCddddddddddddddddd",
+                              "ddddddddddddddd###dddddddddddddddddddddd",
+                              "ddddddddddddddd###dddddddddddddddddddddd",
+                              "ddddddddddddddd###dddddddddddddddddddddd", // 45
+                              "######dddd########dddd##################",
+                              "######dWdd########d2dd##################",
+                              "##............##......................##",
+                              "##............##......................##",
+                              "##............##......................##", // 50
+                              "##............##......................##",
+                              "##............##...............P......##",
+                              "##......H.....##..........G...........##",
+                              "##............##......................##",
+                              "##......J.....##....I.................##", // 55
+                              "##............##......................##",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "tarbo_art");
+        level.goal("Acid", level.at('I'), level.at('G'), "acidwater", 0);
+        level.goal("Water", level.at('J'), level.at('H'), "water", 1);
+        level.portal("GoalPortal", level.at('P'), 2);
+        PlacedObject& leak = level.object("Leak", "spout", "broken_pipe.hs", level.at('O'));
+        leak.properties.insert(leak.properties.end(), {{"FluidType", "water"}, {"NumberParticles", "60"}});
+        PlacedObject& pipe = level.object("Pipe", "pipe", "pipe.hs", level.at('O', -2, 0));
+        pipe.properties.push_back({"PathPoints", "0 0,0 6,-15 6"});
+        PlacedObject& switchLever = level.object("Switch", "switch", "switch.hs", level.at('S'));
+        switchLever.properties.push_back({"ConnectedObject0", "Gate"});
+        PlacedObject& Gate = level.object("Gate", "", "gate.hs", level.at('K', 1, 1));
+        Gate.properties.insert(Gate.properties.end(), {{"PathPos0", "0 0"}, {"PathPos1", "16 0"}, {"MotorMoveSpeed", "8"}});
+        level.object("Toadstool", "toadstool", "toadstool.hs", level.at('T'));
+        level.star("Star0", level.at('A'), "tarbo_star.hs");
+        level.star("Star1", level.at('B'), "tarbo_star.hs");
+        level.star("Star2", level.at('C'), "tarbo_star.hs");
+        level.stroke(300, {level.at('3', 0, -2), level.at('3', 0, 4), level.at('S', 0, -8)});
+        level.stroke(450, {level.at('S', -6, -6), level.at('S', -6, 6), level.at('W', 0, -8)});
+        level.stroke(600, {level.at('4'), level.at('T', 0, 2), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2', 0, -8)});
+        level.stroke(1000, {level.at('W', 0, -8), level.at('W', 0, 4)});
+        level.stroke(1100, {level.at('2', 0, -8), level.at('2', 0, 4)});
+        level.uses({"water", "dirt", "generator", "door", "rock", "switch", "gate", "broken_pipe", "toadstool", "acidwater", "acid_spreading", "seed_tarbo", "portal_doors"});
+        return level.design();
+    }
+} // namespace PondleContent

@@ -1,0 +1,424 @@
+// The hidden levels that the main menu, the achievements shelf and the album open by their paths.
+#include "LevelCatalogue.h"
+#include "LevelSketch.h"
+
+namespace PondleContent
+{
+    PONDLE_LEVEL(tal_vossen, "Tal Vossen's Slide", "Le toboggan de Tal Vossen", "Lo scivolo di Tal Vossen",
+                 "Tal Vossens Rutsche", "El tobogán de Tal Vossen", "タル・ヴォッセンのすべり台", "塔尔·沃森的滑梯", "塔爾·沃森的滑梯",
+                 "Горка Тал Воссена", "탈 보센의 미끄럼틀", "O escorregador de Tal Vossen")
+    {
+        // An endless spring and a slide of rock shelves: dig each turn to lead the water down past the seeds.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "##....................................##",
+                              "##....................................##", // 5
+                              "##....................................##",
+                              "##.....S..............................##",
+                              "##....................................##",
+                              "##....................................##",
+                              "##d.........dddddddddddddddddddddddddd##", // 10
+                              "##d.........dddddddddddddddddddddddddd##",
+                              "##d.........dddddddddddddddddddddddddd##",
+                              "##d.........dddddddddddddddddddddddddd##",
+                              "##d.........dddddddddddddddddddddddddd##",
+                              "##d.........dddddddddddddddddddddddddd##", // 15
+                              "##ddddd1dddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##ddddddddddddddddddddddddddddddd3dddd##", // 20
+                              "##ddddddd###################dddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##ddddddddddddddddddddddddddAddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 25
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##ddd4dddddddddddddddddddddddddddddddd##",
+                              "##ddddddddddd##################ddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 30
+                              "##ddddddddBddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddd5ddd##",
+                              "##ddddddddd#################dddddddddd##", // 35
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##ddddddddddddddddddddddddddCddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 40
+                              "##ddd6dddddddddddddddddddddddddddddddd##",
+                              "##ddddddddddddd#############dddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 45
+                              "##################dddd##################",
+                              "##################d2dd##################",
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##", // 50
+                              "##....................................##",
+                              "##.............................P......##",
+                              "##......G.............................##",
+                              "##....................................##",
+                              "####................I................###", // 55
+                              "###########...................##########",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "orsolo");
+        level.spout("Spring", level.at('S'), "water", -1);
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('B'));
+        level.star("Star2", level.at('C'));
+        level.stroke(70, {level.at('1'), level.at('3'), level.at('A', 0, -3), level.at('4'), level.at('B', 0, -3), level.at('5'),
+        level.at('C', 0, -3), level.at('6')});
+        level.stroke(900, {level.at('6'), level.at('2', 0, -10), level.at('2', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "endless_spout"});
+        return level.design();
+    }
+
+    PONDLE_LEVEL(nib_nib, "Nib-Nib's Taps", "Les robinets de Nib-Nib", "I rubinetti di Nib-Nib", "Nib-Nibs Hähne",
+                 "Los grifos de Nib-Nib", "ニブニブの蛇口", "尼布尼布的水龙头", "尼布尼布的水龍頭", "Краны Ниб-Ниба", "닙닙의 수도꼭지",
+                 "As torneiras de Nib-Nib")
+    {
+        // Two taps on either side of a wall: hold each one while its water finds its seed, then bring both to the goal.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "##....................................##",
+                              "##....................................##", // 5
+                              "##....................................##",
+                              "##......S......................T......##",
+                              "##....................................##",
+                              "##....................................##",
+                              "##d...........dddd####dddd...........d##", // 10
+                              "##d...........dddd####dddd...........d##",
+                              "##d...........dddd####dddd...........d##",
+                              "##d...........dddd####dddd...........d##",
+                              "##d...........dddd####dddd...........d##",
+                              "##d...........dddd####dddd...........d##", // 15
+                              "##dddddd1ddddddddd####ddddddddd5dddddd##",
+                              "##dddddddddddddddd####dddddddddddddddd##",
+                              "##dddddddddddddddd####dddddddddddddddd##",
+                              "##dddddddddddddddd####dddddddddddddddd##",
+                              "##dddddddddddddddd####dddddddddddddddd##", // 20
+                              "##dddddddddddddddd####dddddddddddddddd##",
+                              "##dddddddddddddddd####dddddddddddddddd##",
+                              "##dddddddddddddddd####dddddddddddddddd##",
+                              "##dddddddddddddddd####dddddddddddddddd##",
+                              "##dddddddddddddddd####dddddddddddddddd##", // 25
+                              "##dddddddddddddddd####dddddddddddddddd##",
+                              "##dddddddddddddddd####dddddddddBdddddd##",
+                              "##ddddddAddddddddd####dddddddddddddddd##",
+                              "##dddddddddddddddd####dddddddddddddddd##",
+                              "##dddddddddddddddd####dddddddddddddddd##", // 30
+                              "##dddddddddddddddd####dddddddddddddddd##",
+                              "##dddddddddddddddd####dddddddddddddddd##",
+                              "##dddddddddddddddd####dddddddddddddddd##",
+                              "##dddddddddddddddd####dddddddddddddddd##",
+                              "##dddddddddddddddd####dddddddddddddddd##", // 35
+                              "##dddddddddddddddd####dddddddddddddddd##",
+                              "##dddddddddddddddd####dddddddddddddddd##",
+                              "##dddddddddddddddd####dddddddddddddddd##",
+                              "##dddddddddddddddd####dddddddddddddddd##",
+                              "##dddddddddddddddd####dddddddddddddddd##", // 40
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##ddddddddddddddddddCddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 45
+                              "##################dddd##################",
+                              "##################d2dd##################",
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##", // 50
+                              "##....................................##",
+                              "##.............................P......##",
+                              "##......G.............................##",
+                              "##....................................##",
+                              "####................I................###", // 55
+                              "###########...................##########",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "paris");
+        level.touchSpout("Left", level.at('S'), "water", -1);
+        level.touchSpout("Right", level.at('T'), "water", -1);
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('B'));
+        level.star("Star2", level.at('C'));
+        level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('C', -4, -3)});
+        level.stroke(90, {level.at('5'), level.at('B', 0, -3), level.at('C', 4, -3)});
+        level.hold(120, level.at('S'), 600);
+        level.hold(740, level.at('T'), 600);
+        level.stroke(1300, {level.at('C', 0, 0), level.at('2', 0, -10), level.at('2', 0, 4)});
+        level.hold(1310, level.at('S'), 400);
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "touch_spout"});
+        return level.design();
+    }
+
+    PONDLE_LEVEL(brellin, "Brellin's Kettle", "La bouilloire de Brellin", "Il bollitore di Brellin",
+                 "Brellins Kessel", "La tetera de Brellin", "ブレリンのやかん", "布雷林的水壶", "布雷林的水壺", "Чайник Бреллина",
+                 "브렐린의 주전자", "A chaleira de Brellin")
+    {
+        // Pour the water down to the coal, let its steam rise past the steam seeds into the cellar above, and the water
+        // it gives back on the cold corner falls to the goal.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................", // 5
+                              "........................................",
+                              "........................................",
+                              "########################################",
+                              "########################################",
+                              "############################iiii########", // 10
+                              "########################........########",
+                              "####################............########",
+                              "################................########",
+                              "##......P.............................##",
+                              "##...........G........................##", // 15
+                              "##...............#....#.......I.......##",
+                              "##################dddd##################",
+                              "##################d2dd##################",
+                              "##################dddd##################",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 20
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##ddddddddddddddddddddddddwwwwwwwwwwdd##",
+                              "##ddddddddddddddddddddddddwwwwwwwwwwdd##", // 25
+                              "##ddddddddddddddddddddddddwwwwwwwwwwdd##",
+                              "##ddddddddddddddddCdddddddwwwwwwwwwwdd##",
+                              "##ddddddddddddddddddddddddwwwwwwwwwwdd##",
+                              "##ddddddddddddddddddddddddwwwwwwwwwwdd##",
+                              "##dddddddddddddddddddddddddddd1ddddddd##", // 30
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 35
+                              "##ddddddddBddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##ddddddddddddddddddddddddddddAddddddd##", // 40
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 45
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddd3ddddddddddddddddddddd##",
+                              "##ddddddddcccccccccccccddddddddddddddd##", // 50
+                              "##ddddddddcccccccccccccddddddddddddddd##",
+                              "##ddddddddcccccccccccccddddddddddddddd##",
+                              "##ddddddddcccccccccccccddddddddddddddd##",
+                              "##ddddddd###############dddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 55
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "########################################",
+                              "########################################",
+                          },
+                          "canyon");
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('B'), "star_steam.hs");
+        level.star("Star2", level.at('C'), "star_steam.hs");
+        level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('3', 6, 0), level.at('3')});
+        level.stroke(100, {level.at('3', -6, 0), level.at('B', 0, 8), level.at('B', 0, 4), level.at('C', 0, 8), level.at('C', 0, 4),
+        level.at('2', 0, 8)});
+        level.stroke(300, {level.at('1', 0, -13), level.at('2', 4, 7)});
+        level.stroke(600, {level.at('2', 0, 8), level.at('2', 0, -4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "steam", "seed_steam", "coal", "boiling",
+                    "ice", "condensing"});
+        return level.design();
+    }
+
+    PONDLE_LEVEL(pondles_shorts, "Pondle's Shorts", "Le short de Pondle", "I pantaloncini di Pondle",
+                 "Pondles kurze Hose", "Los pantalones cortos de Pondle", "ポンドルの半ズボン", "庞朵的短裤", "龐朵的短褲",
+                 "Шорты Пондла", "폰들의 반바지", "O calção de Pondle")
+    {
+        // Split the water round the block of ice, where it would freeze: one half past each side seed, both to the seed
+        // under it.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "##....................................##",
+                              "##....................................##", // 5
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 10
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##ddddddddddddddwwwwwwwwwddddddddddddd##",
+                              "##ddddddddddddddwwwwwwwwwddddddddddddd##",
+                              "##ddddddddddddddwwwwwwwwwddddddddddddd##",
+                              "##ddddddddddddddwwwwwwwwwddddddddddddd##", // 15
+                              "##ddddddddddddddwwwwwwwwwddddddddddddd##",
+                              "##dddddddddddddddddd1ddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 20
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##ddddddddddddddddiiiiiddddddddddddddd##",
+                              "##dddddddddddddddiiiiiiidddddddddddddd##",
+                              "##ddddddddAdddddiiiiiiiiidddddBddddddd##",
+                              "##dddddddddddddiiiiiiiiiiidddddddddddd##", // 25
+                              "##dddddddddddddiiiiiiiiiiidddddddddddd##",
+                              "##dddddddddddddiiiiiiiiiiidddddddddddd##",
+                              "##dddddddddddddiiiiiiiiiiidddddddddddd##",
+                              "##dddddddddddddiiiiiiiiiiidddddddddddd##",
+                              "##ddddddddddddddiiiiiiiiiddddddddddddd##", // 30
+                              "##dddddddddddddddiiiiiiidddddddddddddd##",
+                              "##ddddddddddddddddiiiiiddddddddddddddd##",
+                              "##dddddddddd3ddddddddddddddd4ddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 35
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##ddddddddddddddddddCddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 40
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 45
+                              "##iiiiiiiiiiiiiiiiddddiiiiiiiiiiiiiiii##",
+                              "##iiiiiiiiiiiiiiiid2ddiiiiiiiiiiiiiiii##",
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##", // 50
+                              "##....................................##",
+                              "##.............................P......##",
+                              "##......G.............................##",
+                              "##....................................##",
+                              "####................I................###", // 55
+                              "##iiiiiiiii...................iiiiiiii##",
+                              "##iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii##",
+                              "##iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii##",
+                              "##iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii##",
+                          },
+                          "beach");
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('B'));
+        level.star("Star2", level.at('C'));
+        level.stroke(70, {level.at('1', -2, 0), level.at('A', 0, -3), level.at('3'), level.at('C', -2, -3)});
+        level.stroke(80, {level.at('1', 2, 0), level.at('B', 0, -3), level.at('4'), level.at('C', 2, -3)});
+        level.stroke(600, {level.at('C', 0, 0), level.at('2', 0, -10), level.at('2', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "ice", "freezing"});
+        return level.design();
+    }
+
+    PONDLE_LEVEL(fen_brot, "Fen Brot's Cellar", "La cave de Fen Brot", "La cantina di Fen Brot", "Fen Brots Keller",
+                 "La bodega de Fen Brot", "フェン・ブロットの地下室", "芬·布罗特的地窖", "芬·布羅特的地窖", "Погреб Фен Брота", "펜 브로트의 지하실",
+                 "A adega de Fen Brot")
+    {
+        // Lead the steam up to the cold corner of the cellar, and the water it gives back down to the goal.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................", // 5
+                              "........................................",
+                              "........................................",
+                              "########################################",
+                              "########################################",
+                              "##dddddd####################iiiiii##dd##", // 10
+                              "##dddddd####################......##dd##",
+                              "##dddddd############..............##dd##",
+                              "##dddddd######....................##dd##",
+                              "##dddddd..........................##dd##",
+                              "##dddddd..........................##dd##", // 15
+                              "##dddddd..........................##dd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddd3ddddddddddddddddd5ddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 20
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddBdddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 25
+                              "##ddddddddddddddddddddddddddddCddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddAdddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 30
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 35
+                              "##d....1....ddddddddddddddddd4dddddddd##",
+                              "##d.........dddddddddddddddddddddddddd##",
+                              "##d.........dddddddddddddddddddddddddd##",
+                              "##d.........dddddddddddddddddddddddddd##",
+                              "##d.........dddddddddddddddddddddddddd##", // 40
+                              "##d....S....dddddddddddddddddddddddddd##",
+                              "##d.........dddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 45
+                              "############################dddd########",
+                              "############################d2dd########",
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##", // 50
+                              "##....................................##",
+                              "##......P.............................##",
+                              "##..................G.................##",
+                              "##....................................##",
+                              "##############................I.......##", // 55
+                              "#####################.................##",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "orsolo");
+        level.spout("Spout", level.at('S'), "steam", 80).properties.push_back({"Angle", "180"});
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A'), "star_steam.hs");
+        level.star("Star1", level.at('B'), "star_steam.hs");
+        level.star("Star2", level.at('C'));
+        level.stroke(70, {level.at('1'), level.at('A', 0, 8), level.at('A', 0, 4), level.at('B', 0, 8), level.at('B', 0, 4),
+        level.at('3'), level.at('5')});
+        level.stroke(120, {level.at('5'), level.at('C', 0, -3), level.at('4'), level.at('2', 0, -10)});
+        level.stroke(900, {level.at('2', 0, -10), level.at('2', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "steam", "seed_steam", "ice", "condensing"});
+        return level.design();
+    }
+} // namespace PondleContent

@@ -1,0 +1,657 @@
+// Mossy Bank, the first pack of Tarbo's storyline: moss, plants, acid water and toadstools, one new thing a level.
+#include "LevelCatalogue.h"
+#include "LevelSketch.h"
+
+namespace PondleContent
+{
+    PONDLE_LEVEL(growing_01, "Soft Moss", "Mousse tendre", "Muschio morbido", "Weiches Moos", "Musgo suave", "やわらかい苔",
+                 "柔软的苔藓", "柔軟的苔蘚", "Мягкий мох", "부드러운 이끼", "Musgo macio")
+    {
+        // Moss does not dig, and water clings to it: lead the water round the mossy bank.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................", // 5
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 10
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddwwwwwwwwwwdddddddddddddd",
+                              "ddddddddddddddddwwwwwwwwwwdddddddddddddd",
+                              "ddddddddddddddddwwwwwwwwwwdddddddddddddd",
+                              "ddddddddddddddddwwwwwwwwwwdddddddddddddd", // 15
+                              "ddddddddddddddddwwwwwwwwwwdddddddddddddd",
+                              "dddddddddddddddddddd1ddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddd3dddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 20
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddaaaaaaaaaaaaaaaaaaaaaaaaaa",
+                              "dddddddddddddadaaaaaaaaaaaaaaaaaaaaaaaaa",
+                              "ddddddddddddddddaaaaaaaaaaaaaaaaaaaaaaaa", // 25
+                              "ddddddAddddddddddaaaaaaaaaaaaaaaaaaaaaaa",
+                              "ddddddddddddddddddaaaaaaaaaaaaaaaaaaaaaa",
+                              "dddddddddddddddddddaaaaaaaaaaaaaaaaaaaaa",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 30
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddBdddddddddddddddddddddddddddd", // 35
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddCdddddddddddddd",
+                              "ddddddddddddddddddddddddddddddaaaddddddd",
+                              "dddddddddddddddddddddddddddddaaaaadddddd",
+                              "ddddddddddddddddddddddddddddaaaaaaaddddd", // 40
+                              "ddddddddddddddddddddddddddddaaaaaaaddddd",
+                              "ddddddddddddddddddddddddddddaaaaaaaddddd",
+                              "dddddddddddddddddddddddddddddaaaaadddddd",
+                              "ddddddddddddddddddddddddddddddaaaddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 45
+                              "##################dddd##################",
+                              "##################d2dd##################",
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##", // 50
+                              "##....................................##",
+                              "##.............................P......##",
+                              "##......G.............................##",
+                              "##....................................##",
+                              "##..................I.................##", // 55
+                              "##....................................##",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "tarbo_beach");
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('B'));
+        level.star("Star2", level.at('C'));
+        level.stroke(70, {level.at('1'), level.at('3'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2', 0, -8)});
+        level.stroke(500, {level.at('2', 0, -8), level.at('2', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "algae"});
+        return level.design();
+    }
+
+    PONDLE_LEVEL(growing_02, "Green Bridge", "Pont vert", "Ponte verde", "Grüne Brücke", "Puente verde", "みどりの橋",
+                 "绿色的桥", "綠色的橋", "Зелёный мост", "초록 다리", "Ponte verde")
+    {
+        // A plant grows with every drop it drinks: let it grow across the pit, then send the water over it.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................", // 5
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "ddddddddddddddddddddddddd##ddddddddddddd", // 10
+                              "ddddddddddddddddddddddddd##ddddddddddddd",
+                              "dddwwwwwwwwddddwwwwwddddd##ddddddddddddd",
+                              "dddwwwwwwwwddddwwwwwddddd##ddddddddddddd",
+                              "dddwwwwwwwwddddwwwwwddddd##ddddddddddddd",
+                              "dddwwwwwwwwddddwwwwwddddd##ddddddddddddd", // 15
+                              "dddwwwwwwwwdddddd1ddddddd##ddddddddddddd",
+                              "dddwwwwwwwwdddddddddddddd##ddddddddddddd",
+                              "dddddd3dddddddddddddddddd##ddddddddddddd",
+                              "ddddddddddddddddddddddddd##ddddddddddddd",
+                              "ddddddddddddddddddddddddd##ddddddddddddd", // 20
+                              "ddddddddddddddddddddddddd##ddddddddddddd",
+                              "ddddddddddddddddddddddddd##ddddddddddddd",
+                              "ddddddddddddddddddddddddd##ddddddddddddd",
+                              "ddddddAddXddddddddddddddd##ddddddddddddd",
+                              "ddddddddddddddddddddddddd##ddddddddddddd", // 25
+                              "ddddddddddddddddddddddddd##ddddddddddddd",
+                              "dddddddddddddL.............ddddddddddddd",
+                              "ddddddddddddd..............ddddddddddddd",
+                              "ddddddddddddd..............ddddddddddddd",
+                              "ddddddddddddd..............ddddddddddddd", // 30
+                              "ddddddddddddd..............dddddBddddddd",
+                              "ddddddddddddd..............ddddddddddddd",
+                              "ddddddddddddd..............ddddddddddddd",
+                              "ddddddddddddd..............ddddddddddddd",
+                              "ddddddddddddd..............ddddddddddddd", // 35
+                              "ddddddddddddd..............ddddddddddddd",
+                              "ddddddddddddd..............ddddddddddddd",
+                              "ddddddddddddd..............ddddddddddddd",
+                              "ddddddddddddd..............ddddddddddddd",
+                              "ddddddddddddd..............dddCddddddddd", // 40
+                              "ddddddddddddd.......D......ddddddddddddd",
+                              "ddddddddddddd..............ddddddddddddd",
+                              "############################dddddddddddd",
+                              "############################dddddddddddd",
+                              "############################dddddddddddd", // 45
+                              "############################dddd########",
+                              "############################d2dd########",
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##", // 50
+                              "##....................................##",
+                              "##.............................P......##",
+                              "##......G.............................##",
+                              "##....................................##",
+                              "##..................I.................##", // 55
+                              "##....................................##",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "tarbo_beach");
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.drain("Drain", level.at('D'));
+        level.collectible(level.at('X'), "leaf_maple");
+        PlacedObject& plant = level.object("Plant", "plant", "plant.hs", level.at('L'));
+        plant.properties.insert(plant.properties.end(), {{"Angle", "-95"}, {"MaxLength", "16"}});
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('B'));
+        level.star("Star2", level.at('C'));
+        level.stroke(70, {level.at('1'), level.at('1', 0, 6), level.at('L', -6, -4)});
+        level.stroke(300, {level.at('3'), level.at('A', 0, -3), level.at('L', -4, -4), level.at('L', 10, -4)});
+        level.stroke(340, {level.at('L', 30, 0), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2', 0, -8)});
+        level.stroke(800, {level.at('2', 0, -8), level.at('2', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "drain", "plant", "collectible"});
+        return level.design();
+    }
+
+    PONDLE_LEVEL(growing_03, "Sour Spring", "Source acide", "Sorgente acida", "Saure Quelle", "Manantial ácido",
+                 "すっぱい泉", "酸泉", "酸泉", "Кислый родник", "시큼한 샘", "Nascente ácida")
+    {
+        // Tarbo's seeds drink acid water: lead the sour water through them to the goal.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................", // 5
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 10
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddxxxxxxxxxdddddd",
+                              "dddddddddddddddddddddddddxxxxxxxxxdddddd",
+                              "dddddddddddddddddddddddddxxxxxxxxxdddddd",
+                              "dddddddddddddddddddddddddxxxxxxxxxdddddd", // 15
+                              "dddddddddddddddddddddddddxxxxxxxxxdddddd",
+                              "ddddddddddddd#####dddddddxxxxxxxxxdddddd",
+                              "dddddddddddd#######dddddddddd1dddddddddd",
+                              "ddddddddddd#########dddddddddddddddddddd",
+                              "ddddddddddd#########dddddddddddddddddddd", // 20
+                              "ddddddddddd#########dddddddddddddddddddd",
+                              "ddddddddddd#########dddddddddddddddddddd",
+                              "ddddddddddd#########dddddddddddddddddddd",
+                              "dddddddddddd#######ddddddddddddddddddddd",
+                              "ddddddddddddd#####dddddddddddddddddddddd", // 25
+                              "ddddddddddaaaaaaaaaaaaaaaaadddddAddddddd",
+                              "dddddddddddaaaaaaaaaaaaaaadddddddddddddd",
+                              "ddddddddddddaaaaaaaaaaaaaddddddddddddddd",
+                              "dddddddddddddaaaaaaaaaaadddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 30
+                              "ddddddddddddddddddddddddddddddd3dddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddddddddBddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 35
+                              "ddddddddCddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddaaadddddddd",
+                              "ddddddddddddddddddddddddddddaaaaaddddddd",
+                              "dddddddddddddddddddddddddddaaaaaaadddddd",
+                              "dddddddddddddddddddddddddddaaaaaaadddddd", // 40
+                              "dddddddddddddddddddddddddddaaaaaaadddddd",
+                              "dddddddddddd4dddddddddddddddaaaaaddddddd",
+                              "dddddddddddddddddddddddddddddaaadddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 45
+                              "##################dddd##################",
+                              "##################d2dd##################",
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##", // 50
+                              "##....................................##",
+                              "##.............................P......##",
+                              "##......G.............................##",
+                              "##....................................##",
+                              "##..................I.................##", // 55
+                              "##....................................##",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "tarbo_beach");
+        level.goal("Goal", level.at('I'), level.at('G'), "acidwater", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A'), "tarbo_star.hs");
+        level.star("Star1", level.at('B'), "tarbo_star.hs");
+        level.star("Star2", level.at('C'), "tarbo_star.hs");
+        level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('3'), level.at('B', 0, -3), level.at('C', 0, -3), level.at('4'), level.at('2', 0, -8)});
+        level.stroke(600, {level.at('2', 0, -8), level.at('2', 0, 4)});
+        level.uses({"dirt", "generator", "door", "algae", "rock", "acidwater", "seed_tarbo"});
+        return level.design();
+    }
+
+    PONDLE_LEVEL(growing_04, "Turning Sour", "Tourner à l'aigre", "Inacidire", "Sauer werden", "Agriarse", "すっぱくなる",
+                 "变酸", "變酸", "Скисание", "시큼해지다", "Azedando")
+    {
+        // Acid water turns the water it touches into acid: too little of it for the seeds, until it meets the pond.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................", // 5
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 10
+                              "ddddxxxxdddddddddddddddddddddddddddddddd",
+                              "ddddxxxxdddddddddddddddddddddddddddddddd",
+                              "ddddxxxxdddddddddddddddddddddddddddddddd",
+                              "dddddd1ddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddd3wwwwwwwwwwwdddddddddddd", // 15
+                              "ddddddddddddddddwwwwwwwwwwwwdddddddddddd",
+                              "ddddddddddddddddwwwwwwwwwwwwdddddddddddd",
+                              "ddddddddddddddddwwwwwwwwwwwwdddddddddddd",
+                              "ddddddddddddddddwwwwwwwwwwwwdddddddddddd",
+                              "ddddddddddddddddwwwwwwwwwwwwdddddddddddd", // 20
+                              "dddddddddddddddddddddddddd5ddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddaaaaaaaaadddddddddddddddddddddddd",
+                              "dddddddaaaaaaaaadddddddddddddddddddddddd", // 25
+                              "dddddddaaaaaaaaadddddddddddddddddddddddd",
+                              "ddddddddaaaaaaaddddd###dddddddddAddddddd",
+                              "ddddddddddddddddddd#####dddddddddddddddd",
+                              "dddddddddddddddddd#######ddddddddddddddd",
+                              "dddddddddddddddddd#######ddddddddddddddd", // 30
+                              "dddddddddddddddddd#######ddddddddddddddd",
+                              "ddddddddddddddddddd#####dddddddddddddddd",
+                              "dddddddddddddddddddd###ddddddddd4ddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 35
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddddddddddBddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddCdddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 40
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 45
+                              "##################dddd##################",
+                              "##################d2dd##################",
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##", // 50
+                              "##....................................##",
+                              "##.............................P......##",
+                              "##......G.............................##",
+                              "##....................................##",
+                              "##..................I.................##", // 55
+                              "##....................................##",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "tarbo_beach");
+        level.goal("Goal", level.at('I'), level.at('G'), "acidwater", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A'), "tarbo_star.hs");
+        level.star("Star1", level.at('B'), "tarbo_star.hs");
+        level.star("Star2", level.at('C'), "tarbo_star.hs");
+        level.stroke(70, {level.at('1'), level.at('1', 6, 2), level.at('3', -2, 0)});
+        level.stroke(400, {level.at('5'), level.at('A', 0, -3), level.at('4'), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2', 0, -8)});
+        level.stroke(900, {level.at('2', 0, -8), level.at('2', 0, 4)});
+        level.uses({"water", "dirt", "generator", "door", "acidwater", "seed_tarbo", "acid_spreading"});
+        return level.design();
+    }
+
+    PONDLE_LEVEL(growing_05, "Toadstool", "Champignon", "Fungo", "Fliegenpilz", "Seta", "キノコ", "毒蘑菇", "毒蘑菇", "Мухомор",
+                 "독버섯", "Cogumelo")
+    {
+        // Water that passes a toadstool turns to acid, and sours all the water behind it.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................", // 5
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 10
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddwwwwwwwwwwwddddddddddddd",
+                              "ddddddddddddddddwwwwwwwwwwwddddddddddddd",
+                              "ddddddddddddddddwwwwwwwwwwwddddddddddddd",
+                              "ddddddddddddddddwwwwwwwwwwwddddddddddddd", // 15
+                              "ddddddddddddddddwwwwwwwwwwwddddddddddddd",
+                              "ddddddddddddddddd1dddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddd........dddddddddddddddddddddddddddd", // 20
+                              "dddd........ddddddddaaaaaaaaaaaaaaaaaddd",
+                              "dddd........ddddddddaaaaaaaaaaaaaaaaaddd",
+                              "dddd........ddddddddaaaaaaaaaaaaaaaaaddd",
+                              "dddd........ddddddddaaaaaaaaaaaaaaaaaddd",
+                              "dddd...T....ddddddddddaaaaaaaaaaaddddddd", // 25
+                              "dddd........dddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddd3ddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddAddddddddddddddddddddddddd", // 30
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddBdddddddddddd", // 35
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddCddddddddddddddddddddddddddd", // 40
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 45
+                              "##################dddd##################",
+                              "##################d2dd##################",
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##", // 50
+                              "##....................................##",
+                              "##.............................P......##",
+                              "##......G.............................##",
+                              "##....................................##",
+                              "##..................I.................##", // 55
+                              "##....................................##",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "tarbo_beach");
+        level.goal("Goal", level.at('I'), level.at('G'), "acidwater", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.object("Toadstool", "toadstool", "toadstool.hs", level.at('T'));
+        level.star("Star0", level.at('A'), "tarbo_star.hs");
+        level.star("Star1", level.at('B'), "tarbo_star.hs");
+        level.star("Star2", level.at('C'), "tarbo_star.hs");
+        level.stroke(70, {level.at('1'), level.at('T', 2, -8), level.at('T', 0, 2), level.at('3'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2', 0, -8)});
+        level.stroke(700, {level.at('2', 0, -8), level.at('2', 0, 4)});
+        level.uses({"water", "dirt", "generator", "door", "acidwater", "seed_tarbo", "acid_spreading", "toadstool"});
+        return level.design();
+    }
+
+    PONDLE_LEVEL(growing_06, "Weed Killer", "Désherbant", "Diserbante", "Unkrautvernichter", "Herbicida", "草枯らし", "除草剂",
+                 "除草劑", "Гроза сорняков", "제초제", "Mata-mato")
+    {
+        // A plant holds the pond up; acid water kills plants, and whatever else it eats away.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................", // 5
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 10
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddwwwwwwwwwdddddddddddddddddddddddddddd",
+                              "dddwwwwwwwwwdddddddddddddddddxxxxxxddddd",
+                              "dddwwwwwwwwwdddddddddddddddddxxxxxxddddd",
+                              "dddwwwwwwwwwdddddddddddddddddxxxxxxddddd", // 15
+                              "dddwwwwwwwwwdddddddddddddddddxxxxxxddddd",
+                              "ddddddd1ddddddddddddddddddddddd3dddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 20
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddAddd.............ddddddddddddd",
+                              "dddddddddddddd.............ddddddddddddd",
+                              "dddddddddddddd.............ddddddddddddd",
+                              "dddddddddddddd.............ddddddddddddd", // 25
+                              "dddddddddddddd.............ddddddddddddd",
+                              "ddddddddddddddddL.......dddddddddddddddd",
+                              "dddddddddddddddd........dddddddddddddddd",
+                              "dddddddddddddddd........dddddddddddddddd",
+                              "dddaaaaaaaaddddd........dddddddddddddddd", // 30
+                              "dddaaaaaaaaddddd........ddddddddaaaddddd",
+                              "dddaaaaaaaaddddd........dddddddaaaaadddd",
+                              "dddaaaaaaaaddddd........ddddddaaaaaaaddd",
+                              "dddddddddddddddd........ddddddaaaaaaaddd",
+                              "dddddddddddddddd........ddddddaaaaaaaddd", // 35
+                              "dddddddddddddddd........dddddddaaaaadddd",
+                              "dddddddddddddddd...B....ddddddddaaaddddd",
+                              "dddddddddddddddd........dddddddddddddddd",
+                              "ddddddddddddddddddddddd4dddddddddddddddd",
+                              "dddddddddddddddddddddddddddddCdddddddddd", // 40
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 45
+                              "############################dddd########",
+                              "############################d2dd########",
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##", // 50
+                              "##....................................##",
+                              "##.............................P......##",
+                              "##......G.............................##",
+                              "##....................................##",
+                              "##..................I.................##", // 55
+                              "##....................................##",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "tarbo_beach");
+        level.goal("Goal", level.at('I'), level.at('G'), "acidwater", 0);
+        level.portal("GoalPortal", level.at('P'));
+        PlacedObject& plant = level.object("Plant", "plant", "plant.hs", level.at('L'));
+        plant.properties.insert(plant.properties.end(), {{"Angle", "-90"}, {"MaxLength", "10"}, {"StartLength", "10"}});
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('B'), "tarbo_star.hs");
+        level.star("Star2", level.at('C'), "tarbo_star.hs");
+        level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('L', -2, -6)});
+        level.stroke(500, {level.at('3'), level.at('L', 24, -6)});
+        level.stroke(560, {level.at('B', 2, 2), level.at('4'), level.at('C', 0, -3), level.at('2', 0, -8)});
+        level.stroke(1000, {level.at('2', 0, -8), level.at('2', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "acidwater", "seed_tarbo", "acid_spreading", "plant", "acid_burning"});
+        return level.design();
+    }
+
+    PONDLE_LEVEL(growing_07, "Sponges", "Éponges", "Spugne", "Schwämme", "Esponjas", "スポンジ", "海绵", "海綿", "Губки", "스펀지",
+                 "Esponjas")
+    {
+        // A sponge seed soaks up a passing splash at once: aim the little pocket at the sponges in the hollow.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................", // 5
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 10
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddwwwwwdddddddddwwwwwwwwwwwddddd",
+                              "ddddddddddwwwwwdddddddddwwwwwwwwwwwddddd",
+                              "ddddddddddwwwwwdddddddddwwwwwwwwwwwddddd",
+                              "ddddddddddwwwwwdddddddddwwwwwwwwwwwddddd", // 15
+                              "dddddddddddd1dddddddddddwwwwwwwwwwwddddd",
+                              "ddddddddddddddddddddddddwwwwwwwwwwwddddd",
+                              "ddddddddddddddddddd##ddddd3ddddddddddddd",
+                              "dddddd.............##ddddddddddddddddddd",
+                              "dddddd.............##ddddddddddddddddddd", // 20
+                              "dddddd.............##ddddddddddddddddddd",
+                              "dddddd.............##ddddddddddddddddddd",
+                              "dddddd......A......##ddddddddddddddddddd",
+                              "dddddd.............##ddddddddddddddddddd",
+                              "dddddd.............##ddddddddddddddddddd", // 25
+                              "dddddd.............##ddddddddddddddddddd",
+                              "dddddd.............##ddddddddaaadddddddd",
+                              "ddddddaaa...B......##dddddddaaaaaddddddd",
+                              "ddddddaaa..........##ddddddaaaaaaadddddd",
+                              "ddddddaaa..........##ddddddaaaaaaadddddd", // 30
+                              "dddddd.............##dddd4daaaaaaadddddd",
+                              "dddddd.............##dddddddaaaaaddddddd",
+                              "dddddd......C......##ddddddddaaadddddddd",
+                              "dddddd..........aaa##ddddddddddddddddddd",
+                              "dddddd..........aaa##ddddddddddddddddddd", // 35
+                              "dddddd..........aaa##ddddddddddddddddddd",
+                              "dddddd.............##ddddddddddddddddddd",
+                              "dddddd.............##ddddddddddddddddddd",
+                              "dddddd.............##ddddddddddddddddddd",
+                              "ddddddaaaa.........##ddddddddddddddddddd", // 40
+                              "ddddddaaaa.........##ddddddddddddddddddd",
+                              "ddddddaaaa..D......##ddddddddddddddddddd",
+                              "ddddddaaaa.........##ddddddddddddddddddd",
+                              "dd###################ddddddddddddddddddd",
+                              "dd###################ddddddddddddddddddd", // 45
+                              "############################dddd########",
+                              "############################d2dd########",
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##", // 50
+                              "##....................................##",
+                              "##.............................P......##",
+                              "##......G.............................##",
+                              "##....................................##",
+                              "##..................I.................##", // 55
+                              "##....................................##",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "tarbo_beach");
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A'), "star_sponge.hs");
+        level.star("Star1", level.at('B'), "star_sponge.hs");
+        level.star("Star2", level.at('C'), "star_sponge.hs");
+        level.drain("Drain", level.at('D'));
+        level.stroke(70, {level.at('1'), level.at('1', 0, 5)});
+        level.stroke(300, {level.at('3'), level.at('4'), level.at('2', 0, -8)});
+        level.stroke(600, {level.at('2', 0, -8), level.at('2', 0, 4)});
+        level.uses({"water", "dirt", "generator", "door", "rock", "drain", "seed_sponge"});
+        return level.design();
+    }
+
+    PONDLE_LEVEL(growing_08, "Bitter Harvest", "Récolte amère", "Raccolto amaro", "Bittere Ernte", "Cosecha amarga",
+                 "にがい収穫", "苦涩的收获", "苦澀的收穫", "Горький урожай", "쓰디쓴 수확", "Colheita amarga")
+    {
+        // No sour water this time: the toadstool makes it, round the moss, and it kills the plant under the pond.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................", // 5
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 10
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddwwwwwwwwwddddddddddddddddwwwwwwwwdddd",
+                              "dddwwwwwwwwwddddddddddddddddwwwwwwwwdddd",
+                              "dddwwwwwwwwwddddddddddddddddwwwwwwwwdddd",
+                              "dddwwwwwwwwwddddddddddddddddwwwwwwwwdddd", // 15
+                              "dddwwwwwwwwwddddddddddddddddddd3dddddddd",
+                              "ddddddd1dddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddddddddddddddd.....dddddd",
+                              "ddddddddddddddddddddddddddddd.....dddddd", // 20
+                              "ddddddddddddddddddddddddddddd..T..dddddd",
+                              "ddddddddddAddd.............dd.....dddddd",
+                              "dddddddddddddd.............ddddddddddddd",
+                              "dddddddddddddd.............ddddddddddddd",
+                              "dddddddddddddd.............aaadddddddddd", // 25
+                              "dddddddddddddd.............aaaaddddddddd",
+                              "ddddddddddddddddL.......daaaaaaadddddddd",
+                              "dddddddddddddddd........daaaaaaadddddddd",
+                              "dddddddddddddddd........daaaaaaadddddddd",
+                              "dddddddddddddddd........ddaaaaaddddddddd", // 30
+                              "dddddddddddddddd........dddaaadddddddddd",
+                              "dddddddddddddddd........dddddddddddddddd",
+                              "dddddddddddddddd........dddddddddddddddd",
+                              "dddddddddddddddd........dddddddddddddddd",
+                              "dddddddddddddddd........dddddddddddddddd", // 35
+                              "dddddddddddddddd........dddddddddddddddd",
+                              "dddddddddddddddd...B....dddddddddddddddd",
+                              "dddddddddddddddd........dddddddddddddddd",
+                              "ddddddddddddddddddddddd4dddddddddddddddd",
+                              "dddddddddddddddddddddddddddddCdddddddddd", // 40
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 45
+                              "############################dddd########",
+                              "############################d2dd########",
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##", // 50
+                              "##....................................##",
+                              "##.............................P......##",
+                              "##......G.............................##",
+                              "##....................................##",
+                              "##..................I.................##", // 55
+                              "##....................................##",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "tarbo_beach");
+        level.goal("Goal", level.at('I'), level.at('G'), "acidwater", 0);
+        level.portal("GoalPortal", level.at('P'));
+        PlacedObject& plant = level.object("Plant", "plant", "plant.hs", level.at('L'));
+        plant.properties.insert(plant.properties.end(), {{"Angle", "-90"}, {"MaxLength", "10"}, {"StartLength", "10"}});
+        level.object("Toadstool", "toadstool", "toadstool.hs", level.at('T'));
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('B'), "tarbo_star.hs");
+        level.star("Star2", level.at('C'), "tarbo_star.hs");
+        level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('L', -2, -6)});
+        level.stroke(500, {level.at('3'), level.at('T', 0, -2), level.at('T', 0, 6), level.at('T', -4, 12), level.at('L', 22, -4)});
+        level.stroke(560, {level.at('B', 2, 2), level.at('4'), level.at('C', 0, -3), level.at('2', 0, -8)});
+        level.stroke(1000, {level.at('2', 0, -8), level.at('2', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "algae", "acidwater", "seed_tarbo", "acid_spreading", "toadstool", "plant", "acid_burning"});
+        return level.design();
+    }
+} // namespace PondleContent

@@ -1,0 +1,176 @@
+// Pondle's secret levels, which the album's groups open: everything of the storyline's packs together.
+#include "LevelCatalogue.h"
+#include "LevelSketch.h"
+
+namespace PondleContent
+{
+    PONDLE_LEVEL(secret_01, "Hidden Spring", "Source cachée", "Sorgente nascosta", "Verborgene Quelle",
+                 "Manantial oculto", "隠れた泉", "隐秘泉水", "隱秘泉水", "Тайный родник", "숨겨진 샘", "Fonte escondida")
+    {
+        // Two spouts, one that never stops and one that needs a finger, a boulder and a drain between them and the goal.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "##....................................##",
+                              "##....................................##", // 5
+                              "##....................................##",
+                              "##.....S.......................T......##",
+                              "##....................................##",
+                              "##....................................##",
+                              "##d.........ddddddddddddddd.........dd##", // 10
+                              "##d.........ddddddddddddddd.........dd##",
+                              "##d.........ddddddddddddddd.........dd##",
+                              "##d.........ddddddddddddddd.........dd##",
+                              "##d.........ddddddddddddddd.........dd##",
+                              "##d.........ddddddddddddddd.........dd##", // 15
+                              "##d.........ddddddddddddddddddd5dddddd##",
+                              "##ddddd1dddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 20
+                              "##dddddddddddddddd#####ddddddddddddddd##",
+                              "##ddddddddddddddd#######dddddddddddddd##",
+                              "##dddddddddddddd#########ddddddddddddd##",
+                              "##dddddddddddddd#########ddddddddddddd##",
+                              "##dddddddddddddd#########ddddddddddddd##", // 25
+                              "##dddddddddddddd#########ddddddddddddd##",
+                              "##dddddddddddddd#########ddddddddddddd##",
+                              "##ddddddddddddddd#######dddddddddddddd##",
+                              "##dddddddAdddddddd#####ddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddBdddddd##", // 30
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddd.........ddddddddddddddd##",
+                              "##dddddddddddd.........ddddddddddddddd##",
+                              "##dddddddddddd....D....ddddddddddddddd##", // 35
+                              "##dddddddddddd.........ddddddddddddddd##",
+                              "##ddddddddddd###########dddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 40
+                              "##ddddddddddddddddddddddCddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 45
+                              "##########################dddd##########",
+                              "##########################d2dd##########",
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##", // 50
+                              "##....................................##",
+                              "##...............P....................##",
+                              "##......G.............................##",
+                              "##....................................##",
+                              "############................I.........##", // 55
+                              "###################...................##",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "beach");
+        level.spout("Spring", level.at('S'), "water", -1);
+        level.touchSpout("Tap", level.at('T'), "water", -1);
+        level.drain("Drain", level.at('D'));
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('B'));
+        level.star("Star2", level.at('C'));
+        level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('C', -6, -6), level.at('C', 0, -3)});
+        level.stroke(90, {level.at('5'), level.at('B', 0, -3), level.at('C', 4, -5)});
+        level.hold(120, level.at('T'), 1200);
+        level.stroke(1000, {level.at('C', 2, 0), level.at('2', 0, -10), level.at('2', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "endless_spout", "touch_spout", "drain"});
+        return level.design();
+    }
+
+    PONDLE_LEVEL(secret_02, "Old Boiler", "Vieille chaudière", "Vecchia caldaia", "Alter Kessel", "Vieja caldera",
+                 "古いボイラー", "旧锅炉", "舊鍋爐", "Старый котёл", "낡은 보일러", "Velha caldeira")
+    {
+        // The water cannot cross the wall, but the intake at its foot sends it to a spout over the coal on the other side.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................", // 5
+                              "........................................",
+                              "........................................",
+                              "########################################",
+                              "########################################",
+                              "############################..I..#######", // 10
+                              "#########################...........####",
+                              "######################................##",
+                              "###################...................##",
+                              "##........G.........P.................##",
+                              "##....................................##", // 15
+                              "##....................................##",
+                              "############################dddd########",
+                              "############################d2dd########",
+                              "############################dddd########",
+                              "##ddddddddddddddddd##ddddddddddddddddd##", // 20
+                              "##ddddddddddddddddd##ddddddddddddddddd##",
+                              "##dwwwwwwwwwwdddddd##ddddddddddddddddd##",
+                              "##dwwwwwwwwwwdddddd##ddddddddddddddddd##",
+                              "##dwwwwwwwwwwdddddd##ddddddddddddddddd##",
+                              "##dwwwwwwwwwwdddddd##ddddddddddddddddd##", // 25
+                              "##dwwwwwwwwwwdddddd##ddddddCdddddddddd##",
+                              "##dwwwwwwwwwwdddddd##ddddddddddddddddd##",
+                              "##ddddd1ddddddddddd##ddddddddddddddddd##",
+                              "##ddddddddddddddddd##ddddddddddddddddd##",
+                              "##ddddddddddddddddd##ddddddddddddddddd##", // 30
+                              "##ddddddddddddddddd##ddddddddddddddddd##",
+                              "##ddddddddddddddddd##dddddddddddddBddd##",
+                              "##ddddddddddddddddd##ddddddddddddddddd##",
+                              "##ddddddddddddddddd##ddddddddddddddddd##",
+                              "##ddddddddddddddddd##ddddddddddddddddd##", // 35
+                              "##ddddddddddddddddd##ddddddddddddddddd##",
+                              "##ddddddddddddddddd##ddddddddddddddddd##",
+                              "##dddddddAddddddddd##ddddddddddddddddd##",
+                              "##ddddddddddddddddd##ddddddddddddddddd##",
+                              "##ddddddddddddddddd##dddddd.......dddd##", // 40
+                              "##ddddddddddddddddd##dddddd...S...dddd##",
+                              "##ddddddddddddddddd##dddddd.......dddd##",
+                              "##ddddddddddddddddd##dddddd.......dddd##",
+                              "##ddddddddddddddddd##ddddddddddddddddd##",
+                              "##ddddddddddddddddd##ddddddddddddddddd##", // 45
+                              "##ddddddddddddddddd##ddddddddddddddddd##",
+                              "##ddddddddddddddddd##ddddddddddddddddd##",
+                              "##ddddddddddddddddd##ddddddddddddddddd##",
+                              "##ddddddddddddddddd##ddddddddd3ddddddd##",
+                              "##dddddddd.......dd##ddddcccccccccccdd##", // 50
+                              "##dddddddd.......dd##ddddcccccccccccdd##",
+                              "##dddddddd.......dd##ddddcccccccccccdd##",
+                              "##dddddddd...K...dd##ddd#############d##",
+                              "##dddddddd.......dd##ddddddddddddddddd##",
+                              "##ddddddddddddddddd##ddddddddddddddddd##", // 55
+                              "##ddddddddddddddddd##ddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "########################################",
+                              "########################################",
+                          },
+                          "canyon");
+        PlacedObject& intake = level.object("Intake", "spout", "intake.hs", level.at('K'));
+        intake.properties.push_back({"ConnectedSpout0", "Boiler"});
+        level.spout("Boiler", level.at('S'), "water", 0);
+        level.goal("Goal", level.at('I'), level.at('G'), "steam", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('B'), "star_steam.hs");
+        level.star("Star2", level.at('C'), "star_steam.hs");
+        level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('K', 0, -5)});
+        level.stroke(100, {level.at('S', 0, 4), level.at('3')});
+        level.stroke(130, {level.at('3', 3, 0), level.at('B', 0, 8), level.at('B', 0, 4), level.at('C', 0, 8), level.at('C', 0, 4),
+        level.at('2', 0, 8)});
+        level.stroke(700, {level.at('2', 0, 8), level.at('2', 0, -4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "steam", "seed_steam", "coal", "boiling",
+        "linked_spout"});
+        return level.design();
+    }
+} // namespace PondleContent

@@ -1,0 +1,646 @@
+// Varore Cove, the first pack of Pondle's storyline: digging, rock, spouts and drains, one new thing a level.
+#include "LevelCatalogue.h"
+#include "LevelSketch.h"
+
+namespace PondleContent
+{
+    PONDLE_LEVEL(varore_01, "First Drops", "Premières gouttes", "Prime gocce", "Erste Tropfen", "Primeras gotas",
+                 "はじめのしずく", "第一滴水", "第一滴水", "Первые капли", "첫 물방울", "Primeiras gotas")
+    {
+        // A pocket of water under the grass: dig it down through the three seeds to the goal.
+        LevelSketch level(record,
+                          {
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddwwwwwwwwwwddddddddddddddd",
+                              "ddddddddddddddwwwwwwwwwwwwdddddddddddddd",
+                              "ddddddddddddddwwwwwwwwwwwwdddddddddddddd",
+                              "ddddddddddddddwwwwwwwwwwwwdddddddddddddd",
+                              "ddddddddddddddwwwwwwwwwwwwdddddddddddddd",
+                              "dddddddddddddddwwwwwwwwwwddddddddddddddd",
+                              "dddddddddddddddddddd1ddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddddddAddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddBddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddCdddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "##################dddd##################",
+                              "##################dd2d##################",
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##",
+                              "##...........................P........##",
+                              "##......G.............................##",
+                              "##....................................##",
+                              "##..................I.................##",
+                              "##....................................##",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "beach");
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('B'));
+        level.star("Star2", level.at('C'));
+        level.stroke(70, {level.at('1'), level.at('A'), level.at('B'), level.at('C'), level.at('2'), level.at('2', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door"});
+        return level.design();
+    }
+
+    PONDLE_LEVEL(varore_02, "Stone Gate", "Porte de pierre", "Porta di pietra", "Steintor", "Puerta de piedra", "石の門",
+                 "石门", "石門", "Каменные ворота", "돌문", "Portão de pedra")
+    {
+        // Rock does not dig: the way to the seeds winds round the boulders.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................", // 5
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 10
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddwwwwwwwwwwddddddddddddddddddddddddddd",
+                              "dddwwwwwwwwwwddddddddddddddddddddddddddd",
+                              "dddwwwwwwwwwwddddddddddddddddddddddddddd",
+                              "dddwwwwwwwwwwddddddddddddddddddddddddddd", // 15
+                              "dddwwwwwwwwwwddddddddddddddddddddddddddd",
+                              "dddwwwwwwwwwwdddddddddddddddd###dddddddd",
+                              "dddddddd1ddddddddddddddddddd#####ddddddd",
+                              "ddddddddddddddddddddddddddd#######dddddd",
+                              "ddddddddddddddddddd#####ddd#######dddddd", // 20
+                              "ddddddddddddddddd#########d#######dddddd",
+                              "dddddddddddddddd###########d#####ddddddd",
+                              "ddddddddddddddd#############d###dddddddd",
+                              "ddddddddddddddd#############dddddddddddd",
+                              "dddddddddddddd###############ddddddddddd", // 25
+                              "dddddddddddddd###############ddddddddddd",
+                              "ddddddAddddddd###############ddddddddddd",
+                              "dddddddddddddd###############ddddddddddd",
+                              "dddddddddddddd###############ddddddddddd",
+                              "ddddddddddddddd#############dddd###ddddd", // 30
+                              "ddddddddddddddd#############ddd#####dddd",
+                              "dddddddddddddddd###########ddd#######ddd",
+                              "dddddddddd3dddddd#########dddd#######ddd",
+                              "ddddddddddddddddddd#####dddddd#######ddd",
+                              "ddddddddddddddddddddddddddddddd#####dddd", // 35
+                              "dddddddddddddddddddddddddddddddd###ddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddCdddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 40
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddBdddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 45
+                              "########################dddd############",
+                              "########################d2dd############",
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##", // 50
+                              "##....................................##",
+                              "##...............................P....##",
+                              "##......G.............................##",
+                              "##....................................##",
+                              "##########................I...........##", // 55
+                              "#################...................####",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "beach");
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('B'));
+        level.star("Star2", level.at('C'));
+        level.stroke(70, {level.at('1'), level.at('A'), level.at('3'), level.at('C'), level.at('B'), level.at('2'), level.at('2', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock"});
+        return level.design();
+    }
+
+    PONDLE_LEVEL(varore_03, "Spring", "Source", "Sorgente", "Quelle", "Manantial", "泉", "泉水", "泉水", "Родник", "샘",
+                 "Nascente")
+    {
+        // A spout fills the bowl under it; open the bowl's floor and lead the water down.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "##....................................##",
+                              "##....................................##", // 5
+                              "##....................................##",
+                              "##..................S.................##",
+                              "##....................................##",
+                              "##....................................##",
+                              "##ddddddddddd...............dddddddddd##", // 10
+                              "##ddddddddddd...............dddddddddd##",
+                              "##ddddddddddd...............dddddddddd##",
+                              "##ddddddddddd...............dddddddddd##",
+                              "##ddddddddddd...............dddddddddd##",
+                              "##ddddddddddd...............dddddddddd##", // 15
+                              "##ddddddddddd...............dddddddddd##",
+                              "##ddddddddddd...............dddddddddd##",
+                              "##dddddddddddddddddd1ddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 20
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 25
+                              "##ddddddddddddddddddddddddAddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 30
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##ddddddddddBddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 35
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##ddddddddddddddddddddddCddddddddddddd##", // 40
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 45
+                              "##################dddd##################",
+                              "##################d2dd##################",
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##", // 50
+                              "##....................................##",
+                              "##.............................P......##",
+                              "##......G.............................##",
+                              "##....................................##",
+                              "####................I................###", // 55
+                              "###########...................##########",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "beach");
+        level.spout("Spout", level.at('S'), "water", 120);
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('B'));
+        level.star("Star2", level.at('C'));
+        level.stroke(300, {level.at('1'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2', 0, -10)});
+        level.stroke(1300, {level.at('2', 0, -10), level.at('2', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "spout"});
+        return level.design();
+    }
+
+    PONDLE_LEVEL(varore_04, "Shell Hunt", "Chasse aux coquillages", "Caccia alle conchiglie", "Muschelsuche",
+                 "Caza de conchas", "貝がらさがし", "寻找贝壳", "尋找貝殼", "Охота за ракушками", "조개 찾기", "Caça às conchas")
+    {
+        // A shell lies buried off the water's way: dig it free as well.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................", // 5
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 10
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddddddddddwwwwwwwwwwwddddd",
+                              "ddddddddddddddddddddddddwwwwwwwwwwwddddd",
+                              "ddddddddddddddddddddddddwwwwwwwwwwwddddd",
+                              "ddddddddddddddddddddddddwwwwwwwwwwwddddd", // 15
+                              "ddddddddddddddddddddddddwwwwwwwwwwwddddd",
+                              "ddddddddddddddddddddddddwwwwwwwwwwwddddd",
+                              "dddddddddddddddddddddddddddd1ddddddddddd",
+                              "ddddddddddd###dddddddddddddddddddddddddd",
+                              "dddddddddd#####ddddddddddddddddddddddddd", // 20
+                              "ddddddddd#######dddddddddddddddddddddddd",
+                              "ddddddddd#######dddddddddddddddddddddddd",
+                              "ddddddddd#######dddddddddddddddddddddddd",
+                              "dddddddddd#####ddddddddddddddddddddddddd",
+                              "ddddddddddd###dddddddddddddddddddddddddd", // 25
+                              "dddddddddddddddddddddddddddAdddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddXddddddddddddddddddddddddddddddddd", // 30
+                              "ddddddddddddddddddddddddddddd###dddddddd",
+                              "dddddddddddddddddddddddddddd#####ddddddd",
+                              "ddddddddddddddddddBdddddddd#######dddddd",
+                              "ddddddddddddddddddddddddddd#######dddddd",
+                              "ddddddddddddddddddddddddddd#######dddddd", // 35
+                              "dddddddddddddddddddddddddddd#####ddddddd",
+                              "ddddddddddddddddddddddddddddd###dddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 40
+                              "ddddddddddddddddddddddCddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 45
+                              "###################dddd#################",
+                              "###################d2dd#################",
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##", // 50
+                              "##....................................##",
+                              "##......P.............................##",
+                              "##.............................G......##",
+                              "##....................................##",
+                              "####................I................###", // 55
+                              "###########...................##########",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "beach");
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('B'));
+        level.star("Star2", level.at('C'));
+        level.collectible(level.at('X'), "shell_spiral");
+        level.stroke(70, {level.at('X', 0, -8), level.at('X', 0, 0), level.at('X', 0, 3)});
+        level.stroke(110, {level.at('1'), level.at('A'), level.at('B'), level.at('C'), level.at('2'), level.at('2', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "collectible"});
+        return level.design();
+    }
+
+    PONDLE_LEVEL(varore_05, "Sinkhole", "Doline", "Dolina", "Erdfall", "Sumidero", "落とし穴", "落水洞", "落水洞", "Воронка",
+                 "싱크홀", "Sumidouro")
+    {
+        // A drain waits right under the water: dig round it, never into it.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................", // 5
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 10
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddwwwwwwwwwwwdddddddddddddd",
+                              "dddddddddddddddwwwwwwwwwwwdddddddddddddd",
+                              "dddddddddddddddwwwwwwwwwwwdddddddddddddd",
+                              "dddddddddddddddwwwwwwwwwwwdddddddddddddd", // 15
+                              "dddddddddddddddwwwwwwwwwwwdddddddddddddd",
+                              "dddddddddddddddwwwwwwwwwwwdddddddddddddd",
+                              "dddddddddddddddddddd1ddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddd3ddddddddddddddddddddddddd", // 20
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddAdddddddddddddddd4ddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 25
+                              "ddddddddddddddddd.......dddddddddddddddd",
+                              "ddddddddddddddddd.......dddddddddddddddd",
+                              "ddddddddddddddddd.......dddddddddddddddd",
+                              "ddddddddddddddddd...D...dddddddddddddddd",
+                              "ddddddddddddddddd.......dddddddddddddddd", // 30
+                              "dddddddddddddddd#########dddddBddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 35
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddCddddddddddddddddddddddddddd", // 40
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 45
+                              "############dddd########################",
+                              "############d2dd########################",
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##", // 50
+                              "##....................................##",
+                              "##...P................................##",
+                              "##............................G.......##",
+                              "##....................................##",
+                              "##............I................#########", // 55
+                              "#####...................################",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "beach");
+        level.drain("Drain", level.at('D'));
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('B'));
+        level.star("Star2", level.at('C'));
+        level.stroke(70, {level.at('1'), level.at('3'), level.at('A', 0, -3), level.at('C', 0, -3), level.at('2', 0, -8)});
+        level.stroke(140, {level.at('1', 2, 0), level.at('4'), level.at('B', 0, -3), level.at('C', 4, 0)});
+        level.stroke(400, {level.at('2', 0, -8), level.at('2', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "drain"});
+        return level.design();
+    }
+
+    PONDLE_LEVEL(varore_06, "Endless Spring", "Source sans fin", "Sorgente infinita", "Endlose Quelle",
+                 "Manantial sin fin", "つきない泉", "无尽之泉", "無盡之泉", "Бесконечный родник", "끝없는 샘", "Fonte sem fim")
+    {
+        // This spout never runs dry, but it only pours while its bowl has room.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "##....................................##",
+                              "##....................................##", // 5
+                              "##....................................##",
+                              "##.......S............................##",
+                              "##....................................##",
+                              "##....................................##",
+                              "##dd...........ddddddddddddddddddddddd##", // 10
+                              "##dd...........ddddddddddddddddddddddd##",
+                              "##dd...........ddddddddddddddddddddddd##",
+                              "##dd...........ddddddddddddddddddddddd##",
+                              "##dd...........ddddddddddddddddddddddd##",
+                              "##dd...........ddddddddddddddddddddddd##", // 15
+                              "##dd...........ddddddddddddddddddddddd##",
+                              "##ddddddd1dddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddd#####ddddddddddddd##", // 20
+                              "##ddddddddddddddddd#######dddddddddddd##",
+                              "##dddddddddddddddd#########ddddddddddd##",
+                              "##dddddddddddddddd#########ddddddddddd##",
+                              "##dddddddddddddddd#########ddddddddddd##",
+                              "##dddddddddddddddd#########ddddddddddd##", // 25
+                              "##dddddddddddddddd#########ddddddddddd##",
+                              "##ddddddddAdddddddd#######dddddddddddd##",
+                              "##dddddddddddddddddd#####ddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 30
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##ddddddddddddddddddddddddddddBddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 35
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddCdddddddddddddddddddd##", // 40
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 45
+                              "#########################dddd###########",
+                              "#########################d2dd###########",
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##", // 50
+                              "##....................................##",
+                              "##...............P....................##",
+                              "##......G.............................##",
+                              "##....................................##",
+                              "###########................I..........##", // 55
+                              "##################...................###",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "beach");
+        level.spout("Spout", level.at('S'), "water", -1);
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('B'));
+        level.star("Star2", level.at('C'));
+        level.stroke(240, {level.at('1'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2'), level.at('2', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "endless_spout"});
+        return level.design();
+    }
+
+    PONDLE_LEVEL(varore_07, "Press to Pour", "Appuie pour verser", "Premi per versare", "Drücken zum Gießen",
+                 "Pulsa para verter", "おして注ごう", "按住倒水", "按住倒水", "Нажми и лей", "눌러서 붓기", "Aperte para despejar")
+    {
+        // The spout pours only while a finger holds it.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "##....................................##",
+                              "##....................................##", // 5
+                              "##....................................##",
+                              "##...........................S........##",
+                              "##....................................##",
+                              "##....................................##",
+                              "##ddddddddddddddddddddd.............dd##", // 10
+                              "##ddddddddddddddddddddd.............dd##",
+                              "##ddddddddddddddddddddd.............dd##",
+                              "##ddddddddddddddddddddd.............dd##",
+                              "##ddddddddddddddddddddd.............dd##",
+                              "##ddddddddddddddddddddd.............dd##", // 15
+                              "##ddddddddddddddddddddd.............dd##",
+                              "##ddddddddddddddddddddddddddd1dddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 20
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##ddddddddddddddddddddddddAddddddddddd##", // 25
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 30
+                              "##ddddddddddddBddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 35
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##ddddddddddddddddddddddCddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 40
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 45
+                              "##################dddd##################",
+                              "##################d2dd##################",
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##", // 50
+                              "##....................................##",
+                              "##.............................P......##",
+                              "##......G.............................##",
+                              "##....................................##",
+                              "####................I................###", // 55
+                              "###########...................##########",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "beach");
+        level.touchSpout("Spout", level.at('S'), "water", -1);
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('B'));
+        level.star("Star2", level.at('C'));
+        level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2'), level.at('2', 0, 4)});
+        level.hold(110, level.at('S'), 1200);
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "touch_spout"});
+        return level.design();
+    }
+
+    PONDLE_LEVEL(varore_08, "Across the Wall", "De l'autre côté du mur", "Oltre il muro", "Über die Mauer",
+                 "Al otro lado del muro", "壁のむこうへ", "越过石墙", "越過石牆", "Через стену", "벽 너머로", "Do outro lado do muro")
+    {
+        // An intake sends the water it takes to a spout on the other side of the wall.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "##....................................##",
+                              "##....................................##", // 5
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##",
+                              "##ddddddddddddddddd###dddddddddddddddd##", // 10
+                              "##ddddddddddddddddd###dddddddddddddddd##",
+                              "##ddwwwwwwwwwwwdddd###ddd...........dd##",
+                              "##ddwwwwwwwwwwwdddd###ddd.....S.....dd##",
+                              "##ddwwwwwwwwwwwdddd###ddd...........dd##",
+                              "##ddwwwwwwwwwwwdddd###ddd...........dd##", // 15
+                              "##ddwwwwwwwwwwwdddd###dddddddd5ddddddd##",
+                              "##ddwwwwwwwwwwwdddd###dddddddddddddddd##",
+                              "##ddddddd1ddddddddd###dddddddddddddddd##",
+                              "##ddddddddddddddddd###dddddddddddddddd##",
+                              "##ddddddddddddddddd###dddddddddddddddd##", // 20
+                              "##ddddddddddddddddd###dddddddddddddddd##",
+                              "##ddddddddddddddddd###dddddddddddddddd##",
+                              "##ddddddddddddddddd###dddddddddddddddd##",
+                              "##ddddddddddddddddd###dddddddddddAdddd##",
+                              "##ddddddddddddddddd###dddddddddddddddd##", // 25
+                              "##ddddddddddddddddd###dddddddddddddddd##",
+                              "##ddddddddddddddddd###dddddddddddddddd##",
+                              "##ddddXdddddddddddd###dddddddddddddddd##",
+                              "##ddddddddddddddddd###dddddddddddddddd##",
+                              "##ddddddddddddddddd###dddddddddddddddd##", // 30
+                              "##ddddddddddddddddd###dddddddddddddddd##",
+                              "##ddddddddddddddddd###ddddBddddddddddd##",
+                              "##ddddddddddddddddd###dddddddddddddddd##",
+                              "##ddddddddddddddddd###dddddddddddddddd##",
+                              "##ddddddddddddddddd###dddddddddddddddd##", // 35
+                              "##ddddddddddddddddd###dddddddddddddddd##",
+                              "##ddddddddddddddddd###dddddddddddddddd##",
+                              "##ddddd.......ddddd###dddddddddddddddd##",
+                              "##ddddd.......ddddd###dddddddddddddddd##",
+                              "##ddddd.......ddddd###dddddddddddddddd##", // 40
+                              "##ddddd...K...ddddd###dddddddddddCdddd##",
+                              "##ddddd.......ddddd###dddddddddddddddd##",
+                              "##ddddddddddddddddd###dddddddddddddddd##",
+                              "##ddddddddddddddddd###dddddddddddddddd##",
+                              "##ddddddddddddddddd###dddddddddddddddd##", // 45
+                              "############################dddd########",
+                              "############################d2dd########",
+                              "##.................###................##",
+                              "##.................###................##",
+                              "##.................###................##", // 50
+                              "##.................###................##",
+                              "##......P..........###................##",
+                              "##.................###..G.............##",
+                              "##.................###................##",
+                              "##############.....###........I.......##", // 55
+                              "######################................##",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "beach");
+        level.spout("Spout", level.at('S'), "water", 0);
+        PlacedObject& intake = level.object("Intake", "spout", "intake.hs", level.at('K'));
+        intake.properties.push_back({"ConnectedSpout0", "Spout"});
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('B'));
+        level.star("Star2", level.at('C'));
+        level.collectible(level.at('X'), "pebble_blue");
+        level.stroke(70, {level.at('1'), level.at('X', -2, -6), level.at('X'), level.at('K', 0, -4)});
+        level.stroke(130, {level.at('5'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2', 0, -8)});
+        level.stroke(900, {level.at('2', 0, -8), level.at('2', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "spout", "collectible", "linked_spout"});
+        return level.design();
+    }
+} // namespace PondleContent

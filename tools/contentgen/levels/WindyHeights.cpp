@@ -1,0 +1,731 @@
+// Windy Heights, the second pack of Vexo's storyline: fans blow the clouds, vacuums draw them in, and calm
+// zones still the wind.
+#include "LevelCatalogue.h"
+#include "LevelSketch.h"
+
+namespace PondleContent
+{
+    PONDLE_LEVEL(winds_01, "First Breeze", "Première brise", "Prima brezza", "Erste Brise", "Primera brisa",
+                 "はじめてのそよ風", "第一缕微风", "第一縷微風", "Первый ветерок", "첫 산들바람", "Primeira brisa")
+    {
+        // A fan blows the cloud along: dig away the dirt in front of the fan, and the wind carries the cloud over the
+        // ground where its rain can reach the goal.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................", // 5
+                              "........................................",
+                              "........................................",
+                              "########################################",
+                              "########################################",
+                              "######................................##", // 10
+                              "######dd.1............................##",
+                              "######dd..%%%%%%%%%...................##",
+                              "######dd..%%%%%%%%%...................##",
+                              "##....dd..%%%%%%%%%...................##",
+                              "##....dd..%%%%%%%%%...................##", // 15
+                              "##....dd..%%%%%%%%%...................##",
+                              "##.F..dd..%%%%%%%%%...................##",
+                              "##....dd..%%%%%%%%%...................##",
+                              "##....dd..%%%%%%%%%...................##",
+                              "######dd..............................##", // 20
+                              "#####################.................##",
+                              "#####################.................##",
+                              "#####################.................##",
+                              "#####################.................##",
+                              "#####################ddddddddddddddddd##", // 25
+                              "#####################ddddddddddddddRdd##",
+                              "#####################ddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 30
+                              "##ddddddddddddddddddddddddddddddAddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 35
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##ddddddddddddddddddddddBddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 40
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##ddddddddddddddddddCddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 45
+                              "##################dddd##################",
+                              "##################d2dd##################",
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##", // 50
+                              "##....................................##",
+                              "##.............................P......##",
+                              "##......G.............................##",
+                              "##....................................##",
+                              "####................I................###", // 55
+                              "###########...................##########",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "snow");
+        PlacedObject& fan = level.object("Fan", "windgenerator", "windgenerator.hs", level.at('F'));
+        fan.properties.push_back({"WindGeneratorType", "fan"});
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('B'));
+        level.star("Star2", level.at('C'));
+        level.stroke(70, {level.at('F', 7, -13), level.at('F', 7, 9)});
+        level.stroke(150, {level.at('R'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3),
+                           level.at('2', 0, -8)});
+        level.hold(400, level.at('R', 0, -16), 400);
+        level.stroke(1100, {level.at('2', 0, -8), level.at('2', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "cloud", "cloudwater", "rain", "fan"});
+        return level.design();
+    }
+
+    PONDLE_LEVEL(winds_02, "Updraft", "Courant ascendant", "Corrente ascensionale", "Aufwind", "Corriente ascendente",
+                 "上昇気流", "上升气流", "上升氣流", "Восходящий поток", "상승 기류", "Corrente ascendente")
+    {
+        // The fan in the cave blows up and to the right: dig it a tunnel to the room above the ground, and the cloud
+        // rides the wind up into it.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................", // 5
+                              "........................................",
+                              "........................................",
+                              "########################################",
+                              "########################################",
+                              "####################..................##", // 10
+                              "####################..................##",
+                              "####################..................##",
+                              "####################..................##",
+                              "####################..................##",
+                              "####################..................##", // 15
+                              "####################..................##",
+                              "####################..................##",
+                              "####################..................##",
+                              "####################ddddd.............##",
+                              "###################dd2ddd.............##", // 20
+                              "##################ddddddd.............##",
+                              "#################dddddddd.............##",
+                              "################dddddddddddddddddRdddd##",
+                              "###############ddddddddddddddddddddddd##",
+                              "##############dddddddddddddddddddddddd##", // 25
+                              "#############ddddddddddddddddddddddddd##",
+                              "############dddddddddddddddddddddddddd##",
+                              "############dddddddddddddddddddAdddddd##",
+                              "###.....%%%%ddddddd#dddddddddddddddddd##",
+                              "###.....%%%%d1dddd##dddddddddddddddddd##", // 30
+                              "###.....%%%%ddddd###dddddddddddddddddd##",
+                              "###.....%%%%%%######dddddddddddddddddd##",
+                              "###.....%%%%%%######dddddddddddddddddd##",
+                              "###.....%%%%%%######dddddddddddddddddd##",
+                              "###.....%%%%%%######dddddddBdddddddddd##", // 35
+                              "###..F..%%%%%%######dddddddddddddddddd##",
+                              "###.....%%%%%%######dddddddddddddddddd##",
+                              "###.....%%%%%%######dddddddddddddddddd##",
+                              "####################dddddddddddddddddd##",
+                              "####################dddddddddddddddddd##", // 40
+                              "####################dddCdddddddddddddd##",
+                              "####################dddddddddddddddddd##",
+                              "####################dddddddddddddddddd##",
+                              "####################dddddddddddddddddd##",
+                              "####################dddddddddddddddddd##", // 45
+                              "##################dddd##################",
+                              "##################d3dd##################",
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##", // 50
+                              "##....................................##",
+                              "##.............................P......##",
+                              "##......G.............................##",
+                              "##....................................##",
+                              "####................I................###", // 55
+                              "###########...................##########",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "snow");
+        PlacedObject& fan = level.object("Fan", "windgenerator", "windgenerator.hs", level.at('F'));
+        fan.properties.push_back({"WindGeneratorType", "fan"});
+        fan.properties.push_back({"Angle", "45"});
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('B'));
+        level.star("Star2", level.at('C'));
+        level.stroke(70, {level.at('2', 8, -2), level.at('1', 0, -3)});
+        level.stroke(90, {level.at('2', 8, 3), level.at('1', 0, 3)});
+        level.stroke(150, {level.at('R'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3),
+                           level.at('3', 0, -8)});
+        level.hold(500, level.at('R', 6, -20), 500);
+        level.stroke(1200, {level.at('3', 0, -8), level.at('3', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "cloud", "cloudwater", "rain", "fan"});
+        return level.design();
+    }
+
+    PONDLE_LEVEL(winds_03, "Crosswind", "Vent de travers", "Vento di traverso", "Seitenwind", "Viento cruzado", "横風",
+                 "侧风", "側風", "Боковой ветер", "옆바람", "Vento cruzado")
+    {
+        // Two fans face each other across the sky: only the one that blows the cloud over the dirt brings its rain to
+        // the goal.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................", // 5
+                              "........................................",
+                              "........................................",
+                              "########################################",
+                              "########################################",
+                              "######dd........................dd######", // 10
+                              "######dd........%%%%%%%%........dd######",
+                              "######dd........%%%%%%%%........dd######",
+                              "##....dd........%%%%%%%%........dd....##",
+                              "##....dd........%%%%%%%%........dd....##",
+                              "##....dd........%%%%%%%%........dd....##", // 15
+                              "##....dd........%%%%%%%%........dd....##",
+                              "##.F..dd........%%%%%%%%........dd..E.##",
+                              "##....dd........%%%%%%%%........dd....##",
+                              "##....dd........................dd....##",
+                              "######dd........................dd######", // 20
+                              "######dd..........####..........dd######",
+                              "######dd..........####..........dd######",
+                              "######dd.........######.........dd######",
+                              "######dd.........######.........dd######",
+                              "##ddddddddRdddddddd#####################", // 25
+                              "##ddddddddddddddddd#####################",
+                              "##ddddddddddddddddd#####################",
+                              "##ddddddddddddddddd#####################",
+                              "##ddddddddddddddddd#####################",
+                              "##dddddddAddddddddd#####################", // 30
+                              "##ddddddddddddddddd#####################",
+                              "##ddddddddddddddddd#####################",
+                              "##ddddddddddddddddd#####################",
+                              "##ddddddddddddddddd#####################",
+                              "##ddddddddddddddddd#####################", // 35
+                              "##ddddddddddBdddddd#####################",
+                              "##ddddddddddddddddd#####################",
+                              "##ddddddddddddddddd#####################",
+                              "##ddddddddddddddddd#####################",
+                              "##ddddddddddddddddd#####################", // 40
+                              "##ddddddddddddddCdd#####################",
+                              "##ddddddddddddddddd#####################",
+                              "##ddddddddddddddddd#####################",
+                              "##ddddddddddddddddd#####################",
+                              "##ddddddddddddddddd#####################", // 45
+                              "##################dddd##################",
+                              "##################d3dd##################",
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##", // 50
+                              "##....................................##",
+                              "##.............................P......##",
+                              "##......G.............................##",
+                              "##....................................##",
+                              "####................I................###", // 55
+                              "###########...................##########",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "snow");
+        PlacedObject& left = level.object("FanLeft", "windgenerator", "windgenerator.hs", level.at('F'));
+        left.properties.push_back({"WindGeneratorType", "fan"});
+        PlacedObject& right = level.object("FanRight", "windgenerator", "windgenerator.hs", level.at('E'));
+        right.properties.push_back({"WindGeneratorType", "fan"});
+        right.properties.push_back({"Angle", "180"});
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('B'));
+        level.star("Star2", level.at('C'));
+        level.stroke(70, {level.at('E', -7, -13), level.at('E', -7, 13)});
+        level.stroke(150, {level.at('R'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3),
+                           level.at('3', 0, -8)});
+        level.hold(450, level.at('R', 0, -20), 500);
+        level.stroke(1200, {level.at('3', 0, -8), level.at('3', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "cloud", "cloudwater", "rain", "fan"});
+        return level.design();
+    }
+
+    PONDLE_LEVEL(winds_04, "Round Trip", "Aller-retour", "Andata e ritorno", "Hin und zurück", "Ida y vuelta",
+                 "行って戻って", "往返", "往返", "Туда и обратно", "왕복", "Ida e volta")
+    {
+        // A vacuum draws the cloud in and the fan it is linked to blows it back out: open the vacuum's pocket, and the
+        // cloud leaves its closed cave through the fan in the sky above the ground.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................", // 5
+                              "........................................",
+                              "........................................",
+                              "########################################",
+                              "########################################",
+                              "##############........................##", // 10
+                              "##############........................##",
+                              "##############........................##",
+                              "##############.....................E..##",
+                              "##############........................##",
+                              "##############........................##", // 15
+                              "##############........................##",
+                              "##############.......................d##",
+                              "##############....................dddd##",
+                              "##############.................ddddddd##",
+                              "##############..............dddddddddd##", // 20
+                              "##############...........ddddddddddddd##",
+                              "##############........dddddddddddddddd##",
+                              "################.....ddddddddddddddddd##",
+                              "################.....ddddddddddddddddd##",
+                              "################.....ddddddddddddddddd##", // 25
+                              "################.....ddddddddddddddddd##",
+                              "########.......#ddRddddddddddddddddddd##",
+                              "########%%%%%%%#dddddddddddddddddddddd##",
+                              "######dd%%%%%%%#dddddddddddddddddddddd##",
+                              "##....dd%%%%%%%#dddddddddddddddddddddd##", // 30
+                              "##....dd%%%%%%%#dddddAdddddddddddddddd##",
+                              "##....dd%%%%%%%#dddddddddddddddddddddd##",
+                              "##....dd%%%%%%%#dddddddddddddddddddddd##",
+                              "##....dd%%%%%%%#dddddddddddddddddddddd##",
+                              "##.V..dd%%%%%%%#ddddddddBddddddddddddd##", // 35
+                              "##....dd%%%%%%%#dddddddddddddddddddddd##",
+                              "##....dd%%%%%%%#dddddddddddddddddddddd##",
+                              "##....dd%%%%%%%#dddddddddddddddddddddd##",
+                              "######dd%%%%%%%#dddddddddddddddddddddd##",
+                              "########%%%%%%%#dddddddddddddddddddddd##", // 40
+                              "########.......#dddddCdddddddddddddddd##",
+                              "################dddddddddddddddddddddd##",
+                              "################dddddddddddddddddddddd##",
+                              "################dddddddddddddddddddddd##",
+                              "################dddddddddddddddddddddd##", // 45
+                              "##################dddd##################",
+                              "##################d3dd##################",
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##", // 50
+                              "##....................................##",
+                              "##.............................P......##",
+                              "##......G.............................##",
+                              "##....................................##",
+                              "####................I................###", // 55
+                              "###########...................##########",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "snow");
+        PlacedObject& fan = level.object("Fan", "windgenerator", "windgenerator.hs", level.at('E'));
+        fan.properties.push_back({"WindGeneratorType", "fan"});
+        fan.properties.push_back({"Angle", "180"});
+        fan.properties.push_back({"WindDistance", "24"});
+        PlacedObject& vacuum = level.object("Vacuum", "windgenerator", "windgenerator.hs", level.at('V'));
+        vacuum.properties.push_back({"WindGeneratorType", "vacuum"});
+        vacuum.properties.push_back({"ConnectedFan", "Fan"});
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('B'));
+        level.star("Star2", level.at('C'));
+        level.stroke(70, {level.at('V', 7, -12), level.at('V', 7, 9)});
+        level.stroke(150, {level.at('R'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3),
+                           level.at('3', 0, -8)});
+        level.hold(700, level.at('R', -5, -20), 500);
+        level.stroke(1400, {level.at('3', 0, -8), level.at('3', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "cloud", "cloudwater", "rain", "fan",
+                    "vacuum"});
+        return level.design();
+    }
+
+    PONDLE_LEVEL(winds_05, "Thirsty Cloud", "Nuage assoiffé", "Nuvola assetata", "Durstige Wolke", "Nube sedienta",
+                 "のどがかわいた雲", "口渴的云", "口渴的雲", "Жаждущее облако", "목마른 구름", "Nuvem sedenta")
+    {
+        // The cloud in the cave is dry: let the spout's water down onto it first, then open the vacuum's pocket so that
+        // the fan above the ground hands the soaked cloud back.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................", // 5
+                              "........................................",
+                              "........................................",
+                              "########################################",
+                              "########################################",
+                              "################......................##", // 10
+                              "################......................##",
+                              "#######...S...##......................##",
+                              "#######.......##...................E..##",
+                              "#######.......##......................##",
+                              "#######.......##......................##", // 15
+                              "#######.......##......................##",
+                              "#######.......##.....................d##",
+                              "#######.......##..................dddd##",
+                              "#######.......##...............ddddddd##",
+                              "#######.......##............dddddddddd##", // 20
+                              "#######.......##.........ddddddddddddd##",
+                              "#######.......##......dddddddddddddddd##",
+                              "########dddddd##dd...ddddddddddddddddd##",
+                              "########dddddd##dd...ddddddddddddddddd##",
+                              "########dddddd##dd...ddddddddddddddddd##", // 25
+                              "########.......#dd...ddddddddddddddddd##",
+                              "########.......#dddRdddddddddddddddddd##",
+                              "########.......#dddddddddddddddddddddd##",
+                              "######dd.......#dddddddddddddddddddddd##",
+                              "##....dd~~~~~~~#dddddddddddddddddddddd##", // 30
+                              "##....dd~~~~~~~#ddddddAddddddddddddddd##",
+                              "##....dd~~~~~~~#dddddddddddddddddddddd##",
+                              "##....dd~~~~~~~#dddddddddddddddddddddd##",
+                              "##....dd~~~~~~~#dddddddddddddddddddddd##",
+                              "##.V..dd~~~~~~~#dddddddddddddddddddddd##", // 35
+                              "##....dd~~~~~~~#ddddddddddBddddddddddd##",
+                              "##....dd~~~~~~~#dddddddddddddddddddddd##",
+                              "##....dd~~~~~~~#dddddddddddddddddddddd##",
+                              "######dd~~~~~~~#dddddddddddddddddddddd##",
+                              "########~~~~~~~#dddddddddddddddddddddd##", // 40
+                              "########.......#dddddCdddddddddddddddd##",
+                              "################dddddddddddddddddddddd##",
+                              "################dddddddddddddddddddddd##",
+                              "################dddddddddddddddddddddd##",
+                              "################dddddddddddddddddddddd##", // 45
+                              "##################dddd##################",
+                              "##################d3dd##################",
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##", // 50
+                              "##....................................##",
+                              "##.............................P......##",
+                              "##......G.............................##",
+                              "##....................................##",
+                              "####................I................###", // 55
+                              "###########...................##########",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "snow");
+        level.spout("Spout", level.at('S'), "water", 90);
+        PlacedObject& fan = level.object("Fan", "windgenerator", "windgenerator.hs", level.at('E'));
+        fan.properties.push_back({"WindGeneratorType", "fan"});
+        fan.properties.push_back({"Angle", "180"});
+        fan.properties.push_back({"WindDistance", "16"});
+        PlacedObject& vacuum = level.object("Vacuum", "windgenerator", "windgenerator.hs", level.at('V'));
+        vacuum.properties.push_back({"WindGeneratorType", "vacuum"});
+        vacuum.properties.push_back({"ConnectedFan", "Fan"});
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('B'));
+        level.star("Star2", level.at('C'));
+        level.stroke(70, {level.at('S', -6, 24), level.at('S', 8, 24)});
+        level.stroke(1250, {level.at('V', 7, -12), level.at('V', 7, 9)});
+        level.stroke(1300, {level.at('R'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3),
+                            level.at('3', 0, -8)});
+        level.hold(1800, level.at('R', 1, -24), 400);
+        level.hold(2250, level.at('R', -2, -20), 200);
+        level.stroke(2550, {level.at('3', 0, -8), level.at('3', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "cloud", "cloudwater", "rain",
+                    "cloud_soaking", "spout", "fan", "vacuum"});
+        return level.design();
+    }
+
+    PONDLE_LEVEL(winds_06, "Calm Air", "Air calme", "Aria calma", "Stille Luft", "Aire en calma", "なぎの空", "静止的空气",
+                 "靜止的空氣", "Тихий воздух", "고요한 공기", "Ar calmo")
+    {
+        // The wind dies where it meets calm air: the fan's wind carries the cloud only as far as the calm zones, over
+        // the dirt, and no farther: there its rain fills the platinum seed's stone room before it goes on down.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................", // 5
+                              "........................................",
+                              "........................................",
+                              "########################################",
+                              "########################################",
+                              "######dd..............................##", // 10
+                              "######dd.%%%%%%%%.....................##",
+                              "######dd.%%%%%%%%.....................##",
+                              "##....dd.%%%%%%%%.....Z...............##",
+                              "##....dd.%%%%%%%%.....................##",
+                              "##....dd.%%%%%%%%.....................##", // 15
+                              "##....dd.%%%%%%%%.....................##",
+                              "##.F..dd.%%%%%%%%.....................##",
+                              "##....dd.%%%%%%%%.....Y...............##",
+                              "##....dd.%%%%%%%%.....................##",
+                              "######dd.%%%%%%%%.....................##", // 20
+                              "##################..........############",
+                              "##################..........############",
+                              "##################..........############",
+                              "##################..........############",
+                              "##################ddddRddddd############", // 25
+                              "##################dddddddddd############",
+                              "##################dddddddddd############",
+                              "##################dddddddddd############",
+                              "##################dddddddddd############",
+                              "##################dd......dd############", // 30
+                              "##################dd......dd############",
+                              "##################dd..Q...dd############",
+                              "##################dd####################",
+                              "##################dd####################",
+                              "##################dddddddddd############", // 35
+                              "##################dddddddddd############",
+                              "##################dddddddddd############",
+                              "##################dBdddddddd############",
+                              "##################dddddddddd############",
+                              "##################dddddddddd############", // 40
+                              "##################dddddddddd############",
+                              "##################ddddddCddd############",
+                              "##################dddddddddd############",
+                              "##################dddddddddd############",
+                              "##################dddddddddd############", // 45
+                              "##################dddd##################",
+                              "##################d3dd##################",
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##", // 50
+                              "##....................................##",
+                              "##.............................P......##",
+                              "##......G.............................##",
+                              "##....................................##",
+                              "####................I................###", // 55
+                              "###########...................##########",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "snow");
+        PlacedObject& fan = level.object("Fan", "windgenerator", "windgenerator.hs", level.at('F'));
+        fan.properties.push_back({"WindGeneratorType", "fan"});
+        level.object("Calm0", "winddecayzone", "winddecayzone.hs", level.at('Z'));
+        level.object("Calm1", "winddecayzone", "winddecayzone.hs", level.at('Y'));
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('Q'), "star_platinum.hs");
+        level.star("Star1", level.at('B'));
+        level.star("Star2", level.at('C'));
+        level.stroke(70, {level.at('F', 7, -13), level.at('F', 7, 13)});
+        level.stroke(150, {level.at('R'), level.at('Q', 0, -3)});
+        level.hold(500, level.at('R', 0, -16), 400);
+        level.stroke(1000, {level.at('Q', -5, -1), level.at('Q', -7, 4), level.at('B', 0, -3), level.at('C', 0, -3),
+                            level.at('3', 0, -8)});
+        level.stroke(1200, {level.at('3', 0, -8), level.at('3', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "cloud", "cloudwater", "rain", "fan",
+                    "decay_zone", "seed_platinum"});
+        return level.design();
+    }
+
+    PONDLE_LEVEL(winds_07, "Harbour of Calm", "Havre de calme", "Porto di calma", "Hafen der Stille",
+                 "Puerto de calma", "なぎの港", "宁静港湾", "寧靜港灣", "Гавань затишья", "고요의 항구", "Porto da calmaria")
+    {
+        // The vacuum hands the cloud to the fan across the sky, and the calm zones stop it over the only dirt: its rain
+        // must first fill the platinum seed's stone room before it goes on down.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................", // 5
+                              "........................................",
+                              "........................................",
+                              "########################################",
+                              "########################################",
+                              "##....................................##", // 10
+                              "##....................................##",
+                              "##....................................##",
+                              "##..................Z.................##",
+                              "##....................................##",
+                              "##..E.................................##", // 15
+                              "##....................................##",
+                              "##....................................##",
+                              "##..................Y.................##",
+                              "##....................................##",
+                              "##....................................##", // 20
+                              "##....................................##",
+                              "##....................................##",
+                              "##############dddddRdddd################",
+                              "##############dddddddddd################",
+                              "##############dddddddddd################", // 25
+                              "##############dddddddddd#.......########",
+                              "##############dddddddddd#%%%%%%%########",
+                              "##############dddddddddd#%%%%%%%########",
+                              "##############dd......dd#%%%%%%%dd######",
+                              "##############dd......dd#%%%%%%%dd....##", // 30
+                              "##############dd..Q...dd#%%%%%%%dd....##",
+                              "##############dd#########%%%%%%%dd....##",
+                              "##############dd#########%%%%%%%dd....##",
+                              "##############dddddddddd#%%%%%%%dd....##",
+                              "##############dddddddddd#%%%%%%%dd..V.##", // 35
+                              "##############dddddddddd#%%%%%%%dd....##",
+                              "##############dddddddddd#%%%%%%%dd....##",
+                              "##############dBdddddddd#%%%%%%%dd....##",
+                              "##############dddddddddd#%%%%%%%dd######",
+                              "##############dddddddddd#%%%%%%%########", // 40
+                              "##############dddddddddd#%%%%%%%########",
+                              "##############ddddddCddd#.......########",
+                              "##############dddddddddd################",
+                              "##############dddddddddd################",
+                              "##############dddddddddd################", // 45
+                              "##################dddd##################",
+                              "##################d3dd##################",
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##", // 50
+                              "##....................................##",
+                              "##.............................P......##",
+                              "##......G.............................##",
+                              "##....................................##",
+                              "####................I................###", // 55
+                              "###########...................##########",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "snow");
+        PlacedObject& fan = level.object("Fan", "windgenerator", "windgenerator.hs", level.at('E'));
+        fan.properties.push_back({"WindGeneratorType", "fan"});
+        PlacedObject& vacuum = level.object("Vacuum", "windgenerator", "windgenerator.hs", level.at('V'));
+        vacuum.properties.push_back({"WindGeneratorType", "vacuum"});
+        vacuum.properties.push_back({"Angle", "180"});
+        vacuum.properties.push_back({"ConnectedFan", "Fan"});
+        level.object("Calm0", "winddecayzone", "winddecayzone.hs", level.at('Z'));
+        level.object("Calm1", "winddecayzone", "winddecayzone.hs", level.at('Y'));
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('Q'), "star_platinum.hs");
+        level.star("Star1", level.at('B'));
+        level.star("Star2", level.at('C'));
+        level.stroke(70, {level.at('V', -7, -12), level.at('V', -7, 9)});
+        level.stroke(150, {level.at('R'), level.at('Q', 0, -3)});
+        level.hold(700, level.at('R', 8, -16), 500);
+        level.stroke(1300, {level.at('Q', -5, -1), level.at('Q', -7, 4), level.at('B', 0, -3), level.at('C', 0, -3),
+                            level.at('3', 0, -8)});
+        level.stroke(1500, {level.at('3', 0, -8), level.at('3', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "cloud", "cloudwater", "rain", "fan",
+                    "vacuum", "decay_zone", "seed_platinum"});
+        return level.design();
+    }
+
+    PONDLE_LEVEL(winds_08, "Sky Relay", "Relais céleste", "Staffetta nel cielo", "Himmelsstaffel", "Relevo celeste",
+                 "空のリレー", "天空接力", "天空接力", "Небесная эстафета", "하늘 릴레이", "Revezamento no céu")
+    {
+        // Everything the wind does at once: the vacuum hands the cloud to the fan, the calm zones stop it over the
+        // intake, and the intake's water comes out of the spout in the closed ground below, where the seeds and the
+        // goal are.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................", // 5
+                              "........................................",
+                              "........................................",
+                              "########################################",
+                              "########################################",
+                              "##....................................##", // 10
+                              "##....................................##",
+                              "##....................................##",
+                              "##..................Z.................##",
+                              "##....................................##",
+                              "##..E.................................##", // 15
+                              "##....................................##",
+                              "##....................................##",
+                              "##..................Y.................##",
+                              "##....................................##",
+                              "##....................................##", // 20
+                              "##....................................##",
+                              "##....................................##",
+                              "##############dddddRdddd################",
+                              "##############dddddddddd################",
+                              "##############dddddddddd################", // 25
+                              "##############dddddddddd#.......########",
+                              "##############dddddddddd#%%%%%%%########",
+                              "##############dddddddddd#%%%%%%%########",
+                              "##############dddddddddd#%%%%%%%dd######",
+                              "##############ddddKddddd#%%%%%%%dd....##", // 30
+                              "##############dddddddddd#%%%%%%%dd....##",
+                              "#########################%%%%%%%dd....##",
+                              "#########################%%%%%%%dd....##",
+                              "##d.S..ddddddddddddddddd#%%%%%%%dd....##",
+                              "##d....ddddddddddddddddd#%%%%%%%dd..V.##", // 35
+                              "##d....ddddddddddddddddd#%%%%%%%dd....##",
+                              "##dddddddddddddddddddddd#%%%%%%%dd....##",
+                              "##dddddddddddddddddddddd#%%%%%%%dd....##",
+                              "##dddddAdddddddddddddddd#%%%%%%%dd######",
+                              "##dddddddddddddddddddddd#%%%%%%%########", // 40
+                              "##ddddddddddBddddddddddd#%%%%%%%########",
+                              "##dddddddddddddddddddddd#.......########",
+                              "##dddddddddddddddCdddddd################",
+                              "##dddddddddddddddddddddd################",
+                              "##dddddddddddddddddddddd################", // 45
+                              "##################dddd##################",
+                              "##################d3dd##################",
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##", // 50
+                              "##....................................##",
+                              "##.............................P......##",
+                              "##......G.............................##",
+                              "##....................................##",
+                              "####................I................###", // 55
+                              "###########...................##########",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "snow");
+        PlacedObject& fan = level.object("Fan", "windgenerator", "windgenerator.hs", level.at('E'));
+        fan.properties.push_back({"WindGeneratorType", "fan"});
+        PlacedObject& vacuum = level.object("Vacuum", "windgenerator", "windgenerator.hs", level.at('V'));
+        vacuum.properties.push_back({"WindGeneratorType", "vacuum"});
+        vacuum.properties.push_back({"Angle", "180"});
+        vacuum.properties.push_back({"ConnectedFan", "Fan"});
+        level.object("Calm0", "winddecayzone", "winddecayzone.hs", level.at('Z'));
+        level.object("Calm1", "winddecayzone", "winddecayzone.hs", level.at('Y'));
+        level.spout("Spout", level.at('S'), "water", 0);
+        PlacedObject& intake = level.object("Intake", "spout", "intake.hs", level.at('K'));
+        intake.properties.push_back({"ConnectedSpout0", "Spout"});
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('B'));
+        level.star("Star2", level.at('C'));
+        level.stroke(70, {level.at('V', -7, -12), level.at('V', -7, 9)});
+        level.stroke(150, {level.at('R'), level.at('K', 0, -3)});
+        level.stroke(200, {level.at('S', 0, 4), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3),
+                           level.at('3', 0, -8)});
+        level.hold(700, level.at('R', 8, -16), 500);
+        level.stroke(1500, {level.at('3', 0, -8), level.at('3', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "cloud", "cloudwater", "rain", "fan",
+                    "vacuum", "decay_zone", "linked_spout"});
+        return level.design();
+    }
+} // namespace PondleContent
