@@ -105,8 +105,8 @@ namespace Pondle
         mHintViewSize = mCameraSize;
         mCameraPos = properties.keyExists("CameraPos") ? properties["CameraPos"].asVector2() : Vector2(0.0f, 0.0f);
         const std::string metaFile = properties.keyExists("MetaFile") ? properties["MetaFile"].asString() : "";
-        mLevelPath = properties.keyExists("Level") ? properties["Level"].asString()
-                                                   : GameSettings::ContentBasePath + DEFAULT_LEVEL;
+        // The default is a game path, not a folder of the disk, so that a saved edit of it is read in its place.
+        mLevelPath = properties.keyExists("Level") ? properties["Level"].asString() : DEFAULT_LEVEL;
         loadLevel(mLevelPath, metaFile);
     }
 
