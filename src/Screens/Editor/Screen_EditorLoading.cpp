@@ -159,6 +159,8 @@ namespace Pondle
                 mMenuPageHeight = first->getWorldPosition2D().y - second->getWorldPosition2D().y;
             for (int id : {W_DELETE, W_FRONT, W_BACKWARD, W_GHOST})
                 _setEnabled(id, false);
+            // The toolbar opens on its first page: there is none before it.
+            _setVisible(W_PAGE_PREVIOUS, false);
         }
         mWidgetsLoaded = true;
         _tryFinalLoadStep();
