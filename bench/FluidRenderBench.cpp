@@ -201,9 +201,10 @@ namespace
         scene().context.makeCurrent();
         GraphicsGL::setViewport(0, 0, WIDTH, HEIGHT);
 
-        // Two passes of ten vertices per particle, plus per frame the refraction grid and two composites.
+        // Two passes of ten vertices per particle, plus per frame two composites (the refraction grid's cells
+        // are indexed, and only the arrays are counted).
         const std::uint64_t perFrame = 2ull * PER_FLUID * FT_Count * FluidParticleSet::VERTICES_PER_PARTICLE +
-                                       (targets ? FluidRenderer::REFRACTION_VERTICES + 2 * 4 : 0);
+                                       (targets ? 2 * 4 : 0);
         if (CountingGL::drawnVertices != perFrame * state.iterations())
             state.SkipWithError("the frames did not draw every particle");
         reportPerParticle(state);

@@ -45,6 +45,8 @@ namespace Pondle
         // How much of the texture rectangle the refraction wobble moves, and how density turns into brightness.
         constexpr float WOBBLE = 0.01f;
         constexpr float BRIGHTNESS_PER_DENSITY_SQUARED = 10.0f;
+        // Texels of the fluid target composited round what its passes drew, for the linear filter's reach.
+        constexpr float COMPOSITE_MARGIN_TEXELS = 2.0f;
 
         const void* offsetPointer(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
@@ -67,6 +69,7 @@ namespace Pondle
     FluidRenderer::FluidRenderer(FluidSimulation& simulation) : mSimulation(simulation)
     {
         mRefractionVertices.reserve(REFRACTION_VERTICES);
+        mRefractionIndices.reserve(REFRACTION_ROWS * REFRACTION_COLUMNS * 6);
         _setupRenderTextureBuffer();
         _initVertexBuffers();
     }
@@ -237,6 +240,9 @@ namespace Pondle
             const int type = types[i];
             const float extraRadius = outline ? mSimulation.getDescription(type).mOutlineWidth : 0.0f;
             _updateDrawBufferSubData(type, extraRadius, outline, teardrop);
+            const DrawBuffer& b = mBuffers[type];
+            for (unsigned v = 0; v < b.count; ++v)
+                mTargetBounds.expandToInclude(Vector2(b.vertices[v].x, b.vertices[v].y));
             renderOffscreenTargets(type);
         }
     }
@@ -267,19 +273,55 @@ namespace Pondle
         mFluidTarget->setViewport();
         gl().ClearColor(0.0f, 0.0f, 0.0f, 0.0f);
         gl().Clear(GL_COLOR_BUFFER_BIT);
+        mTargetBounds.clear();
     }
 
     void FluidRenderer::_compositeFluidTarget(const Vector2& cameraCentre, const Vector2& cameraSize)
     {
         mFluidTarget->unbind();
+        Vector2 low;
+        Vector2 high;
+        if (!_drawnPartOfTarget(cameraCentre, cameraSize, low, high))
+            return;
         GraphicsGL::setActiveTexture(0);
         GraphicsGL::setTextureEnabled(true);
         GraphicsGL::setTextureEnvironmentMode(Kelvane::VCBM_MODULATE);
         GraphicsGL::setAlphaBlending(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        // GL's rows run bottom-up in the target: a negative height turns it the right way up.
-        Kelvane::QuadHelper::drawQuad(mFluidTarget->getName(), cameraCentre, 0.0f, Vector2(cameraSize.x, -cameraSize.y),
-                                      pictureRect(*mFluidTarget), GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE, Color::White,
-                                      false);
+        // The target's picture spans the camera rectangle, its rows bottom-up: the part drawn is the same
+        // fraction of the picture, and a negative height turns it the right way up.
+        const Kelvane::Rect picture = pictureRect(*mFluidTarget);
+        const Vector2 bottomLeft = cameraCentre - cameraSize * 0.5f;
+        const Kelvane::Rect part(picture.x + picture.width * (low.x - bottomLeft.x) / cameraSize.x,
+                                 picture.y + picture.height * (low.y - bottomLeft.y) / cameraSize.y,
+                                 picture.width * (high.x - low.x) / cameraSize.x,
+                                 picture.height * (high.y - low.y) / cameraSize.y);
+        Kelvane::QuadHelper::drawQuad(mFluidTarget->getName(), (low + high) * 0.5f, 0.0f,
+                                      Vector2(high.x - low.x, low.y - high.y), part, GL_CLAMP_TO_EDGE,
+                                      GL_CLAMP_TO_EDGE, Color::White, false);
+    }
+
+    bool FluidRenderer::_drawnPartOfTarget(const Vector2& cameraCentre, const Vector2& cameraSize, Vector2& low,
+                                           Vector2& high) const
+    {
+        if (!mTargetBounds.isValid())
+            return false;
+        // Outside what the passes drew the target stays transparent, and compositing it changes nothing. The
+        // part is widened to whole texels plus a margin for the filter, and kept within the camera rectangle.
+        const Vector2 bottomLeft = cameraCentre - cameraSize * 0.5f;
+        const Vector2 texel(cameraSize.x / static_cast<float>(mFluidTarget->getWidth()) /
+                                (mFluidTarget->getMaxUV().x - mFluidTarget->getMinUV().x),
+                            cameraSize.y / static_cast<float>(mFluidTarget->getHeight()) /
+                                (mFluidTarget->getMaxUV().y - mFluidTarget->getMinUV().y));
+        const auto snap = [](float offset, float size, float step, float direction) {
+            const float texels = direction < 0.0f ? std::floor(offset / step) - COMPOSITE_MARGIN_TEXELS
+                                                  : std::ceil(offset / step) + COMPOSITE_MARGIN_TEXELS;
+            return std::min(size, std::max(0.0f, texels * step));
+        };
+        low = bottomLeft + Vector2(snap(mTargetBounds.min.x - bottomLeft.x, cameraSize.x, texel.x, -1.0f),
+                                   snap(mTargetBounds.min.y - bottomLeft.y, cameraSize.y, texel.y, -1.0f));
+        high = bottomLeft + Vector2(snap(mTargetBounds.max.x - bottomLeft.x, cameraSize.x, texel.x, 1.0f),
+                                    snap(mTargetBounds.max.y - bottomLeft.y, cameraSize.y, texel.y, 1.0f));
+        return high.x > low.x && high.y > low.y;
     }
 
     void FluidRenderer::_buildRefractionGrid(const Vector2& cameraCentre, const Vector2& cameraSize)
@@ -321,11 +363,35 @@ namespace Pondle
             }
             mRefractionVertices.push_back(mRefractionVertices.back());
         }
+        _listBrightRefractionCells();
         sRefractionPhase += REFRACTION_PHASE_STEP;
+    }
+
+    void FluidRenderer::_listBrightRefractionCells()
+    {
+        // Added with GL_ONE, GL_ONE, a cell whose four corners are black adds nothing: only the others are drawn.
+        const auto dark = [this](size_t i) {
+            const Color& c = mRefractionVertices[i].color;
+            return c.r == 0 && c.g == 0 && c.b == 0;
+        };
+        mRefractionIndices.clear();
+        const size_t rowLength = 2 * (REFRACTION_COLUMNS + 1) + 2;
+        for (size_t row = 0; row < REFRACTION_ROWS; ++row)
+            for (size_t column = 0; column < REFRACTION_COLUMNS; ++column)
+            {
+                // The cell's corners in the row's strip: top left, bottom left, top right, bottom right.
+                const size_t corner = row * rowLength + 1 + 2 * column;
+                if (dark(corner) && dark(corner + 1) && dark(corner + 2) && dark(corner + 3))
+                    continue;
+                for (size_t k : {corner, corner + 1, corner + 2, corner + 1, corner + 2, corner + 3})
+                    mRefractionIndices.push_back(static_cast<GLushort>(k));
+            }
     }
 
     void FluidRenderer::_drawRefractionGrid()
     {
+        if (mRefractionIndices.empty())
+            return;
         const PositionTextureColorVert2D* first = mRefractionVertices.data();
         GraphicsGL::setActiveTexture(0);
         GraphicsGL::setTextureEnabled(true);
@@ -338,7 +404,9 @@ namespace Pondle
         gl().ColorPointer(4, GL_UNSIGNED_BYTE, STRIDE, &first->color);
         GraphicsGL::enableColorClientState();
         BatchDepth depth;
-        gl().DrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(mRefractionVertices.size()));
+        // The cells as the grid's strips would draw them, the same two triangles each.
+        gl().DrawElements(GL_TRIANGLES, static_cast<GLsizei>(mRefractionIndices.size()), GL_UNSIGNED_SHORT,
+                          mRefractionIndices.data());
     }
 
     // ---------------------------------------------------------------------------------------------------------

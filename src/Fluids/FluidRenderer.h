@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <Kelvane/Containers/SharedPtr.h>
+#include <Kelvane/Core/AABB.h>
 #include <Kelvane/Core/Vector2.h>
 #include <Kelvane/Graphics/GLTypes.h>
 #include <Kelvane/Graphics/PositionTextureColorVert2D.h>
@@ -103,11 +104,17 @@ namespace Pondle
         /// Uploads and draws each fluid of `types` in turn: the outline pass or the fill pass.
         void _drawPass(const int* types, int typeCount, bool outline, bool teardrop);
         void _buildRefractionGrid(const Kelvane::Vector2& cameraCentre, const Kelvane::Vector2& cameraSize);
+        /// The triangles of the grid's cells that are not black at every corner, for _drawRefractionGrid.
+        void _listBrightRefractionCells();
         void _drawRefractionGrid();
         /// Binds the fluid target and clears it to transparent.
         void _beginFluidTarget();
         /// Unbinds the fluid target and draws it over the camera rectangle.
         void _compositeFluidTarget(const Kelvane::Vector2& cameraCentre, const Kelvane::Vector2& cameraSize);
+        /// The world rectangle of the fluid target that the passes since it was cleared drew on; false when they
+        /// drew nothing within the camera rectangle.
+        bool _drawnPartOfTarget(const Kelvane::Vector2& cameraCentre, const Kelvane::Vector2& cameraSize,
+                                Kelvane::Vector2& low, Kelvane::Vector2& high) const;
         void _fillBackgroundTarget(Kelvane::SpriteBatch& batch, const Kelvane::Vector2& cameraCentre,
                                    const Kelvane::Vector2& cameraSize);
         void _drawDecorations(Kelvane::SpriteBatch& batch, Kelvane::ParticleSet* first, Kelvane::ParticleSet* second);
@@ -119,6 +126,9 @@ namespace Pondle
         Kelvane::SharedPtr<Kelvane::RenderTexture2D> mFluidTarget;
         Kelvane::SharedPtr<Kelvane::RenderTexture2D> mBackgroundTarget;
         std::vector<Kelvane::PositionTextureColorVert2D> mRefractionVertices;
+        std::vector<GLushort> mRefractionIndices;
+        /// What the passes drew on the fluid target since it was last cleared, in world units.
+        Kelvane::AABB mTargetBounds;
         static float sRefractionPhase;
     };
 }

@@ -70,7 +70,7 @@ namespace Pondle
           mRecentHead(0), mRecentCount(0), mOffsetVariation(0.0f), mSpoutType(SPT_OpenSpout),
           mFluidSimulation(simulation), mExpulsionAngle(0.0f), mExpulsionAngleVariation(0.0f), mParticleSpeed(1.0f),
           mSprinklerWidth(0.0f), mSprinklerSteps(5), mSprinklerStep(0), mLegacySprinkler(false), mMouthBlocked(false),
-          mTemperatureMode(0), mFluidType(-1), mParticleQueueThreshold(1000000), mParticlesPerSecond(1),
+          mMouthFlooded(false), mTemperatureMode(0), mFluidType(-1), mParticleQueueThreshold(1000000), mParticlesPerSecond(1),
           mEmitAccumulator(0.0f), mValveIndex(-1), mInfinite(false), mCutHole(true), mIsGoal(false),
           mDrainSpriteIndex(-1), mParticleEmitter(nullptr), mParticlinatorSoundPlayed(false), mShootTimer(0.0f)
     {
@@ -490,7 +490,7 @@ namespace Pondle
         if (mSpoutType == SPT_OpenSpout || mSpoutType == SPT_TouchSpout)
             _updateMouthBlocked();
 
-        if (mIsOn && !mMouthBlocked)
+        if (mIsOn && !mMouthBlocked && !mMouthFlooded)
         {
             mEmitAccumulator += dt * static_cast<float>(mParticlesPerSecond);
             const int due = static_cast<int>(mEmitAccumulator);
@@ -525,14 +525,16 @@ namespace Pondle
             for (int dx = -1; dx <= 1 && !mMouthBlocked; ++dx)
                 mMouthBlocked = world->materialAt(mouth + Vector2(dx * cell.x, dy * cell.y)) != 0;
         }
-        // Fluid within a kernel radius of the mouth blocks it too, the spout's own last drop included: a
-        // particle born inside the kernels of particles it presses on is thrown out of the pool by the pressure
-        // of the overlap. (Water pours through steam, which it never presses on.)
+        // Fluid within a kernel radius of the mouth holds the next drop back, the spout's own last drop included:
+        // a particle born inside the kernels of particles it presses on is thrown out of the pool by the pressure
+        // of the overlap. (Water pours through steam, which it never presses on.) Unlike material, fluid moves on,
+        // so a flooded mouth only waits and the spout still counts as a source.
+        mMouthFlooded = false;
         if (!mMouthBlocked && mFluidSimulation && !mQueue.empty())
         {
             const int fluid = mQueue.front().first;
             const float reach = PondleConstants::FluidDescriptions[fluid].mSize;
-            mMouthBlocked = mFluidSimulation->fluidWithin(mouth, reach, fluid);
+            mMouthFlooded = mFluidSimulation->fluidWithin(mouth, reach, fluid);
         }
         if (mMouthBlocked == wasBlocked)
             return;

@@ -134,7 +134,8 @@ namespace Pondle
         int mSprinklerSteps;
         int mSprinklerStep;
         bool mLegacySprinkler;
-        bool mMouthBlocked;
+        bool mMouthBlocked; ///< material covers the mouth
+        bool mMouthFlooded; ///< fluid the next drop would press on stands at the mouth
         int mTemperatureMode;
         int mFluidType;
         std::deque<Unit> mQueue;

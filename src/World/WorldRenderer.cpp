@@ -1,6 +1,7 @@
 #include <Pondle/World/WorldRenderer.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include <GLES/gl.h>
 
@@ -46,6 +47,11 @@ namespace Pondle
         constexpr float EFFECT_STEP = 0.01f;
         constexpr float OBJECT_LAYER_STEP = 0.1f;
         constexpr float OBJECT_STEP = 0.00001f;
+
+        // The background is left out behind squares of this many cells that the terrain hides, judged with a
+        // margin of cells round them.
+        constexpr int BACKGROUND_TILE_CELLS = 8;
+        constexpr int BACKGROUND_TILE_MARGIN = 2;
 
         constexpr float OBJECT_LINE_WIDTH = 0.2f;
         constexpr float BACKGROUND_PARALLAX = 0.7f;
@@ -217,7 +223,7 @@ namespace Pondle
         }
 
         translateDepth(BACKGROUND_STEP);
-        _drawBackground(batch, cameraPosition, parallaxOrigin, cameraSize);
+        _drawBackground(batch, cameraPosition, parallaxOrigin, cameraSize, terrain);
 
         translateDepth(OBJECT_BACKGROUND_STEP);
         if (objects)
@@ -295,7 +301,7 @@ namespace Pondle
     }
 
     void WorldRenderer::_drawBackground(SpriteBatch& batch, const Vector2& cameraPosition,
-                                        const Vector2& parallaxOrigin, const Vector2& cameraSize)
+                                        const Vector2& parallaxOrigin, const Vector2& cameraSize, bool behindTerrain)
     {
         batch.start(SpriteBatch::BM_OPTIMAL_LAYERED);
         if (const SharedPtr<Texture>& texture = mWorld.mBackgroundTexture)
@@ -303,9 +309,83 @@ namespace Pondle
             const float k = texture->getMaxUV().y - texture->getMinUV().y;
             const Rect window = backgroundWindow(*texture, k, mWorld.mWaterBackgroundScale,
                                                  cameraPosition - parallaxOrigin, cameraSize);
-            batch.drawQuad(0, texture, cameraPosition, 0.0f, cameraSize, window, Color::White);
+            const Vector2 low = cameraPosition - cameraSize * 0.5f;
+            // A part of the camera rectangle shows the same part of the window, so the pieces join seamlessly.
+            const auto drawPart = [&](const Vector2& from, const Vector2& to) {
+                const Rect part(window.x + window.width * (from.x - low.x) / cameraSize.x,
+                                window.y + window.height * (from.y - low.y) / cameraSize.y,
+                                window.width * (to.x - from.x) / cameraSize.x,
+                                window.height * (to.y - from.y) / cameraSize.y);
+                batch.drawQuad(0, texture, (from + to) * 0.5f, 0.0f, to - from, part, Color::White);
+            };
+            if (behindTerrain && mWorld.getGrid() && mWorld.getMaterialGrid())
+                _forEachUncoveredRun(cameraPosition, cameraSize, drawPart);
+            else
+                drawPart(low, low + cameraSize);
         }
         batch.flush();
+    }
+
+    bool WorldRenderer::_drawsFill(int material) const
+    {
+        return (material == MT_Dirt || material == MT_Rock || material == MT_Ice) &&
+               mWorld.mMaterialTextures.size() >= static_cast<size_t>(material);
+    }
+
+    bool WorldRenderer::_tileIsCovered(int column, int row) const
+    {
+        // The fill is opaque, and a cell's fill reaches its edges wherever its neighbours are filled too: only
+        // smoothing and erosion at the material's edges leave gaps, and they stay within the margin.
+        const IndexGrid<World::MaterialInfo>& cells = *mWorld.getMaterialGrid();
+        for (int y = row - BACKGROUND_TILE_MARGIN; y < row + BACKGROUND_TILE_CELLS + BACKGROUND_TILE_MARGIN; ++y)
+            for (int x = column - BACKGROUND_TILE_MARGIN; x < column + BACKGROUND_TILE_CELLS + BACKGROUND_TILE_MARGIN;
+                 ++x)
+            {
+                if (x < 0 || y < 0 || x >= cells.getColumns() || y >= cells.getRows() ||
+                    !_drawsFill(cells.at(x, y).material))
+                    return false;
+            }
+        return true;
+    }
+
+    template <typename DrawPart>
+    void WorldRenderer::_forEachUncoveredRun(const Vector2& cameraPosition, const Vector2& cameraSize,
+                                             const DrawPart& drawPart) const
+    {
+        const Grid& grid = *mWorld.getGrid();
+        const float cellWidth = grid.getAbsCellWidth();
+        const float cellHeight = grid.getAbsCellHeight();
+        // Cell (0, 0) has its top left corner at the grid's origin; rows run down.
+        const Vector2 origin = grid.getOrigin();
+        const Vector2 low = cameraPosition - cameraSize * 0.5f;
+        const Vector2 high = cameraPosition + cameraSize * 0.5f;
+        const int tile = BACKGROUND_TILE_CELLS;
+        const auto tileOf = [tile](float cells) { return static_cast<int>(std::floor(cells / static_cast<float>(tile))); };
+        const int firstColumn = tileOf((low.x - origin.x) / cellWidth);
+        const int lastColumn = tileOf((high.x - origin.x) / cellWidth);
+        const int firstRow = tileOf((origin.y - high.y) / cellHeight);
+        const int lastRow = tileOf((origin.y - low.y) / cellHeight);
+        for (int row = firstRow; row <= lastRow; ++row)
+        {
+            const float top = std::min(high.y, origin.y - static_cast<float>(row * tile) * cellHeight);
+            const float bottom = std::max(low.y, origin.y - static_cast<float>((row + 1) * tile) * cellHeight);
+            int column = firstColumn;
+            while (column <= lastColumn)
+            {
+                const int start = column;
+                while (column <= lastColumn && !_tileIsCovered(column * tile, row * tile))
+                    ++column;
+                if (column == start)
+                {
+                    ++column;
+                    continue;
+                }
+                const float left = std::max(low.x, origin.x + static_cast<float>(start * tile) * cellWidth);
+                const float right = std::min(high.x, origin.x + static_cast<float>(column * tile) * cellWidth);
+                if (right > left && top > bottom)
+                    drawPart(Vector2(left, bottom), Vector2(right, top));
+            }
+        }
     }
 
     void WorldRenderer::_drawVudadBG(void* parameters)
@@ -440,7 +520,7 @@ namespace Pondle
         visibleBlocks(cameraPosition, cameraSize, first, last);
         for (int material : {MT_Dirt, MT_Rock, MT_Ice})
         {
-            if (mWorld.mMaterialTextures.size() < static_cast<size_t>(material))
+            if (!_drawsFill(material))
                 continue;
             GraphicsGL::setTextureEnabled(true);
             _drawGridMaterialOutline(material, first, last, true);

@@ -63,8 +63,20 @@ namespace Pondle
         void _drawObjectBackgrounds(Kelvane::SpriteBatch& batch, bool withDecayZones, int onlyType);
         void _drawObjects(Kelvane::SpriteBatch& batch);
         void _drawFrontObjects(Kelvane::SpriteBatch& batch);
+        /// The parallax background over the camera rectangle; with `behindTerrain`, not where the terrain
+        /// drawn before it hides it.
         void _drawBackground(Kelvane::SpriteBatch& batch, const Kelvane::Vector2& cameraPosition,
-                             const Kelvane::Vector2& parallaxOrigin, const Kelvane::Vector2& cameraSize);
+                             const Kelvane::Vector2& parallaxOrigin, const Kelvane::Vector2& cameraSize,
+                             bool behindTerrain);
+        /// Whether the terrain draws an opaque fill for cells of `material`.
+        bool _drawsFill(int material) const;
+        /// Whether the terrain's fill hides the square of tile cells whose top left cell is (column, row).
+        bool _tileIsCovered(int column, int row) const;
+        /// Calls drawPart(bottomLeft, topRight) for each run of tiles along a row, within the camera rectangle,
+        /// that the terrain does not hide.
+        template <typename DrawPart>
+        void _forEachUncoveredRun(const Kelvane::Vector2& cameraPosition, const Kelvane::Vector2& cameraSize,
+                                  const DrawPart& drawPart) const;
         void _drawRockCeiling(Kelvane::SpriteBatch& batch);
         void _drawEffects(Kelvane::SpriteBatch& batch, Kelvane::ParticleSet* set, int layer);
         /// Hands the background handler to the world's current fluid simulation.

@@ -54,7 +54,7 @@ namespace
                "<Property name=\"Filename\" value=\"/Pondle/Objects/spout.hs\"/>"
                "<Property name=\"FluidType\" value=\"water\"/>"
                "<Property name=\"NumberParticles\" value=\"" +
-               std::to_string(particles) + "\"/>" + (getenv("SPEED") ? std::string("<Property name=\"ParticleSpeed\" value=\"") + getenv("SPEED") + "\"/><Property name=\"ParticlesPerSecond\" value=\"" + getenv("PPS") + "\"/>" : std::string()) + "</Properties></Object></Objects>";
+               std::to_string(particles) + "\"/>" + "</Properties></Object></Objects>";
     }
 
     class SpoutPourTest : public PondleTest::GLTestFixture
@@ -135,6 +135,10 @@ TEST_F(SpoutPourTest, ASpoutsWaterSettlesInAClosedBoxBelowItsMouth)
         const WaterFigures settled = water(world);
         const float mouth = spout->getWorldMouthPosition(0.0f).y;
         EXPECT_EQ(box.pourAll, spout->mQueue.empty()) << spout->mQueue.size() << " units left in the spout";
+        // A mouth standing in its own pool waits for room; it is not covered, and the spout is still a source.
+        EXPECT_EQ(!box.pourAll, spout->mMouthFlooded);
+        EXPECT_FALSE(spout->mMouthBlocked);
+        EXPECT_EQ(!box.pourAll, world.canProduce(FT_Water));
         EXPECT_EQ(settled.count + static_cast<int>(spout->mQueue.size()), 180);
         EXPECT_LE(highest, mouth + 2.0f) << "the water rose " << highest - mouth << " units above the mouth";
         // A settled pool shimmers at under a unit a second; falling water moves at ten.

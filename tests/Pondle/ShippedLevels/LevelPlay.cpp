@@ -169,6 +169,14 @@ namespace PondleTest
         return levels;
     }
 
+    ShippedLevel firstLevel()
+    {
+        const std::vector<ShippedLevel> levels = shippedLevels();
+        const auto first = std::find_if(levels.begin(), levels.end(),
+                                        [](const ShippedLevel& level) { return level.inLevelPack; });
+        return first != levels.end() ? *first : ShippedLevel();
+    }
+
     std::vector<ScriptedTouch> winningScript(const ShippedLevel& level)
     {
         std::ifstream file(std::string(PONDLE_CONTENT_DIR) + level.file + "_win.touches");

@@ -44,6 +44,9 @@ namespace PondleTest
     /// levels beside them (those with a winning script directly under /Pondle/Levels).
     std::vector<ShippedLevel> shippedLevels();
 
+    /// The level a player meets first: the first of the first storyline's first level pack.
+    ShippedLevel firstLevel();
+
     /// The level's winning script (its "_win.touches" file in the content tree).
     std::vector<ScriptedTouch> winningScript(const ShippedLevel& level);
 

@@ -4,7 +4,6 @@
 // mix stays clear of full scale and holds no run of clipped samples.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -56,15 +55,12 @@ namespace
 
 TEST_F(LevelSoundMixTest, TheFirstTwentySecondsOfTheFirstLevelWithItsMusicNeverClip)
 {
-    const std::vector<PondleTest::ShippedLevel> levels = PondleTest::shippedLevels();
-    const auto first = std::find_if(levels.begin(), levels.end(),
-                                    [](const PondleTest::ShippedLevel& level) { return level.inLevelPack; });
-    ASSERT_NE(first, levels.end());
+    const PondleTest::ShippedLevel first = PondleTest::firstLevel();
     Kelvane::SoundManager* sound = Kelvane::SoundManager::getInstancePtr();
     int framesWithMusic = 0;
     {
-        PondleTest::ScriptedLevelPlay play(PondleTest::winningScript(*first), 0);
-        ASSERT_TRUE(play.start(*first));
+        PondleTest::ScriptedLevelPlay play(PondleTest::winningScript(first), 0);
+        ASSERT_TRUE(play.start(first));
         const float frame = PondleTest::ScriptedLevelPlay::FRAME;
         std::vector<float> taken;
         while (play.frames() < FRAMES)

@@ -1,0 +1,277 @@
+// One busy frame of level 1-1 drawn as the game draws it, headless through Mesa's software GLES: the level played
+// by its own winning script until its water pours down the dug channel, then the frame loop's clear and the
+// gameplay screen's two draw layers (the world, then the HUD) at the game's own memory class, repeated on the
+// same state. Per view size (320 x 480 and 640 x 960 pixels):
+//   BM_LevelFrame       the frame drawn and finished; reports `overdraw` (the pixels of every draw, clipped to the
+//                       view, summed, over the view's pixels), `cleared` (colour clears, in views), the draws and
+//                       clears. Time is wall clock and the process's CPU time (Mesa rasterises on threads of its
+//                       own). Fails unless the terrain shows its dirt where the level is dirt and the water shows
+//                       at the particles on screen.
+//   BM_PlainViewFill    the floor: every pixel of the view filled once, by one textured quad of the level's
+//                       background over the view and finished: overdraw 1. Fails unless the meter measures
+//                       exactly that and no pixel of the view keeps the colour cleared before.
+// The smaller view is drawn on the same surface, scissored to its lower left corner, so that both sizes share
+// the one GL context and its texture cache.
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <GLES/gl.h>
+#include <benchmark/benchmark.h>
+
+#include <ContentSave.h>
+#include <FillMeter.h>
+#include <TempDir.h>
+#include <Kelvane/Core/Logger.h>
+#include <Kelvane/Core/Rect.h>
+#include <Kelvane/Graphics/GLDispatch.h>
+#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/GraphicsGL.h>
+#include <Kelvane/Graphics/HeadlessGLContext.h>
+#include <Kelvane/Graphics/QuadHelper.h>
+#include <Kelvane/Graphics/Textures/Texture.h>
+#include <Kelvane/Graphics/Textures/TextureManager.h>
+#include <Kelvane/Utilities/PlatformManager.h>
+#include <Pondle/Core/GameSettings.h>
+#include <Pondle/Fluids/FluidSimulation.h>
+#include <Pondle/World/World.h>
+
+#include "LevelPlay.h"
+
+using namespace Kelvane;
+using namespace PondleConstants;
+using Pondle::GameSettings;
+
+namespace
+{
+    const int LARGEST_WIDTH = 640;
+    const int LARGEST_HEIGHT = 960;
+    // The memory class the game gives this machine: fluids through full-size render targets.
+    const int GAME_MEMORY_CLASS = 1024;
+    // Frames of the winning script played before the frame is drawn: the channel is dug and the water runs.
+    const int PLAYED_FRAMES = 240;
+    const char* const BACKGROUND = "/Pondle/Textures/materials_bg_beach_pondle.webp";
+
+    struct Surface
+    {
+        HeadlessGLContext context;
+        PondleTest::TempDir folder;
+        bool valid = false;
+
+        Surface()
+        {
+            if (!context.create(LARGEST_WIDTH, LARGEST_HEIGHT) || !context.makeCurrent())
+                return;
+            Logger::mMinimalSeverityToLog = Logger::FATAL;
+            PondleTest::useGameContent();
+            valid = PondleTest::openContentSaveDatabase(folder.file("brisko.db"));
+            GameSettings::musicOn = false;
+            GameSettings::gamePaused = false;
+            GameSettings::currentLevelIsBonus = false;
+            GameSettings::currentLevelIsChallenge = false;
+            PlatformManager::getInstancePtr()->mGraphicsClass = GAME_MEMORY_CLASS;
+        }
+    };
+
+    Surface& surface()
+    {
+        static Surface* made = new Surface();
+        return *made;
+    }
+
+    // The view of `width` x `height` pixels as the shell sets it up, scissored to the surface's lower left corner.
+    void useView(int width, int height)
+    {
+        const Vector2 size(static_cast<float>(width), static_cast<float>(height));
+        ScreenCoord::sScreenSize = size;
+        ScreenCoord::sDesignRes = Vector2(320.0f, 480.0f);
+        ScreenCoord::sResConvert = Vector2(size.x / 320.0f, size.y / 480.0f);
+        GraphicsGL::bindFramebuffer(0);
+        GraphicsGL::setViewport(0, 0, width, height);
+        gl().Enable(GL_SCISSOR_TEST);
+        gl().Scissor(0, 0, width, height);
+    }
+
+    // What the frame loop does each refresh once the level plays: clear, then every draw layer of the screen.
+    void drawFrame(PondleTest::PlayedScreen& screen)
+    {
+        gl().ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        gl().Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        screen.draw(0);
+        screen.draw(1);
+        gl().Finish();
+    }
+
+    // The view's pixels, top row first, cut from the surface's lower left corner.
+    std::vector<Color> viewPixels(int width, int height)
+    {
+        const std::vector<Color> all = surface().context.readPixels();
+        std::vector<Color> view;
+        view.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
+        for (int y = LARGEST_HEIGHT - height; y < LARGEST_HEIGHT; ++y)
+            for (int x = 0; x < width; ++x)
+                view.push_back(all[static_cast<size_t>(y) * LARGEST_WIDTH + static_cast<size_t>(x)]);
+        return view;
+    }
+
+    bool dirtColour(const Color& c) { return c.r > c.b + 60 && c.r > c.g + 20; }
+    // Water's fill (cyan, brightened by refraction) or its green outline.
+    bool waterColour(const Color& c)
+    {
+        return (c.g > c.r + 60 && c.b > c.r + 60) || (c.g > c.r + 60 && c.g > c.b + 60);
+    }
+
+    // Why the frame is wrong, or "" when the dirt and the water show where they are.
+    std::string pictureFault(PondleTest::PlayedScreen& screen, int width, int height)
+    {
+        const std::vector<Color> pixels = viewPixels(width, height);
+        Pondle::World& world = *screen.getWorld();
+        const Vector2 topLeft = screen.screenToWorld(Vector2(0.0f, 0.0f));
+        const Vector2 bottomRight = screen.screenToWorld(ScreenCoord::sScreenSize);
+        const auto pixelAt = [&](const Vector2& p) {
+            const int x = static_cast<int>((p.x - topLeft.x) / (bottomRight.x - topLeft.x) * static_cast<float>(width));
+            const int y = static_cast<int>((p.y - topLeft.y) / (bottomRight.y - topLeft.y) * static_cast<float>(height));
+            const bool inside = x >= 0 && y >= 0 && x < width && y < height;
+            return inside ? &pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]
+                          : nullptr;
+        };
+
+        // Dirt well inside the dirt (a cell's width from any other material) in the middle of the view, clear
+        // of the HUD along its edges.
+        const float cell = world.getGrid()->getCellWidth();
+        int dirt = 0;
+        int dirtShown = 0;
+        for (int y = height / 8; y < height * 7 / 8; y += height / 48)
+            for (int x = width / 8; x < width * 7 / 8; x += width / 32)
+            {
+                const Vector2 p = screen.screenToWorld(Vector2(static_cast<float>(x), static_cast<float>(y)));
+                bool inside = true;
+                for (const Vector2& d : {Vector2(0, 0), Vector2(cell, 0), Vector2(-cell, 0), Vector2(0, cell),
+                                         Vector2(0, -cell), Vector2(cell, cell), Vector2(-cell, -cell)})
+                    inside = inside && world.getMaterialForPosition(*world.getMaterialGrid(), p + d * 1.5f) == MT_Dirt;
+                if (!inside)
+                    continue;
+                ++dirt;
+                const Color* c = pixelAt(p);
+                dirtShown += c && dirtColour(*c) ? 1 : 0;
+            }
+        if (dirt < 50 || dirtShown * 10 < dirt * 9)
+            return "the dirt does not show where the level is dirt (" + std::to_string(dirtShown) + " of " +
+                   std::to_string(dirt) + ")";
+
+        const Pondle::FluidParticleSet& water = world.getFluidSimulation()->getParticlesForFluid(FT_Water);
+        int drops = 0;
+        int dropsShown = 0;
+        for (int i = 0; i <= water.mHighestIndex; ++i)
+        {
+            const Color* c = pixelAt(water.at(i).mPosition);
+            if (!water.at(i).mAlive || !c)
+                continue;
+            ++drops;
+            dropsShown += waterColour(*c) ? 1 : 0;
+        }
+        if (drops < 50 || dropsShown * 10 < drops * 8)
+            return "the water does not show at its drops (" + std::to_string(dropsShown) + " of " +
+                   std::to_string(drops) + ")";
+        return "";
+    }
+
+    void reportFill(benchmark::State& state, const PondleTest::FillMeter& meter, int frames, int width, int height)
+    {
+        const double view = static_cast<double>(width) * height * frames;
+        state.counters["overdraw"] = meter.drawnPixels() / view;
+        state.counters["cleared"] = meter.clearedPixels() / view;
+        state.counters["draws"] = static_cast<double>(meter.draws()) / frames;
+        state.counters["clears"] = static_cast<double>(meter.clears()) / frames;
+    }
+
+    void BM_LevelFrame(benchmark::State& state)
+    {
+        const int width = static_cast<int>(state.range(0));
+        const int height = width * 3 / 2;
+        if (!surface().valid)
+        {
+            state.SkipWithError("no headless GL context or no save database");
+            return;
+        }
+        useView(width, height);
+        const PondleTest::ShippedLevel first = PondleTest::firstLevel();
+        PondleTest::ScriptedLevelPlay play(PondleTest::winningScript(first), 0);
+        {
+            // The meter sees the level's terrain buffers filled; it leaves before the timed frames.
+            PondleTest::FillMeter meter;
+            if (!play.start(first))
+            {
+                state.SkipWithError("level 1-1 did not load");
+                return;
+            }
+            while (play.frames() < PLAYED_FRAMES)
+                play.frame();
+            drawFrame(play.screen()); // the first draw renders the rock silhouette once
+            meter.reset();
+            drawFrame(play.screen());
+            reportFill(state, meter, 1, width, height);
+        }
+        for (auto _ : state)
+            drawFrame(play.screen());
+
+        const std::string fault = pictureFault(play.screen(), width, height);
+        if (!fault.empty())
+            state.SkipWithError(fault.c_str());
+        gl().Disable(GL_SCISSOR_TEST);
+    }
+
+    void BM_PlainViewFill(benchmark::State& state)
+    {
+        const int width = static_cast<int>(state.range(0));
+        const int height = width * 3 / 2;
+        if (!surface().valid)
+        {
+            state.SkipWithError("no headless GL context or no save database");
+            return;
+        }
+        useView(width, height);
+        const SharedPtr<Texture> texture = TextureManager::getManager()->getTexture(BACKGROUND);
+        gl().MatrixMode(GL_PROJECTION);
+        gl().LoadIdentity();
+        gl().Orthof(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
+        gl().MatrixMode(GL_MODELVIEW);
+        gl().LoadIdentity();
+        GraphicsGL::setBlending(false);
+        const Vector2 centre(static_cast<float>(width) * 0.5f, static_cast<float>(height) * 0.5f);
+        const Vector2 size(static_cast<float>(width), static_cast<float>(height));
+        const Rect picture(texture->getMinUV().x, texture->getMinUV().y, texture->getMaxUV().x - texture->getMinUV().x,
+                           texture->getMaxUV().y - texture->getMinUV().y);
+        const auto fill = [&] {
+            QuadHelper::drawQuad(texture->getName(), centre, 0.0f, size, picture, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE,
+                                 Color::White, false);
+            gl().Finish();
+        };
+        gl().ClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+        gl().Clear(GL_COLOR_BUFFER_BIT);
+        {
+            PondleTest::FillMeter meter;
+            fill();
+            reportFill(state, meter, 1, width, height);
+            // The meter's own proof: one quad over the view is one view of pixels.
+            if (std::fabs(meter.drawnPixels() - static_cast<double>(width) * height) > 1.0)
+                state.SkipWithError("the fill meter does not count one quad over the view as the view");
+        }
+        for (auto _ : state)
+            fill();
+        for (const Color& c : viewPixels(width, height))
+            if (c.r == 255 && c.g == 0 && c.b == 255)
+            {
+                state.SkipWithError("the quad left pixels of the view unfilled");
+                break;
+            }
+        GraphicsGL::setBlending(true);
+        gl().Disable(GL_SCISSOR_TEST);
+    }
+}
+
+BENCHMARK(BM_LevelFrame)->Arg(320)->Arg(640)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainViewFill)->Arg(320)->Arg(640)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
