@@ -277,6 +277,9 @@ namespace Pondle
         /// The game object; null before the boot.
         PondleGame_Linux* getGame() const { return mGame; }
         bool hasGameLoaded() const { return mGameHasLoaded; }
+        /// The game has loaded and come to its menus: no loading thread runs and the age gate of a first start
+        /// is neither on show nor on its way.
+        bool hasReachedMenus() const;
         /// The social manager; null before the boot.
         FacebookManager* getFacebookManager() const { return mFacebookManager.get(); }
         /// Where the social network's and the micro-blog's posts land; null before the boot.

@@ -32,8 +32,9 @@ namespace Pondle
     namespace
     {
         const char* const kLog = "Shell";
-        // Requests the game sends that need nothing of this platform: the editor's file listing and copying,
-        // the account calls, the hub's and a level's load notices and two retired ids.
+        // Requests the game sends that need nothing of this platform: the editors' file listing and copying (a
+        // developer build's file service answers them before they come here), the account calls, the hub's and a
+        // level's load notices and two retired ids.
         const int kConsumedWithoutAction[] = {MID_RequestFileList, MID_RequestCopyFile, MID_RequestAccountLoginState,
                                               MID_RequestAccountLogin, 1029, 1030, MID_NotifyHubPageLoaded,
                                               MID_NotifyLevelLoaded, 1118, 1119};

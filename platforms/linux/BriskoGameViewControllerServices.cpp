@@ -184,6 +184,11 @@ namespace Pondle
         ScreenSettings::goChapterSelect_v2(properties);
     }
 
+    bool BriskoGameViewController::hasReachedMenus() const
+    {
+        return mGameHasLoaded && !Kelvane::KelvaneGame::mLoadingThreadIsRunning && !ageGateIsUp();
+    }
+
     void BriskoGameViewController::_episodeSelectAfterAgeGate()
     {
         // The gate's answer replaces the stack first; the held command then acts on the screens that follow.

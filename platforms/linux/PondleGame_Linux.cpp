@@ -84,7 +84,8 @@ namespace Pondle
             return true;
         }
 #if PONDLE_DEVELOPER_BUILD
-        // The game's own file service answers the editor's folder listings, which the bridge takes unanswered.
+        // The game's own file service answers the editors' folder listings and copy requests, which the bridge
+        // takes unanswered.
         if (EditorFileService* files = EditorFileService::instance())
             if (files->messageRx(message))
                 return true;

@@ -25,6 +25,7 @@
 #include <Pondle/Platform/HeadlessGLContexts.h>
 #include <Pondle/Platform/HostClock.h>
 #include <Pondle/Platform/WindowGLContexts.h>
+#include <Pondle/Screens/DeveloperScreenLoader.h>
 
 namespace Pondle
 {
@@ -248,10 +249,15 @@ namespace Pondle
 
     void ShellApplication::_openDeveloperScreen()
     {
-        // Over the first screen once the boot has put it up and nothing else is on its way.
-        if (mOptions.developerScreen == 0 || !mViewController->hasGameLoaded() ||
+        // Once the game has come to its first menu (a first start's age gate answered) and nothing else is on
+        // its way. Screens draw pass by pass across the stack, so a whole screen such as the editor, whose level
+        // is drawn in the first pass, comes in place of the menu, as the game itself opens it; the debug menu
+        // and overlays come over it.
+        if (mOptions.developerScreen == 0 || !mViewController->hasReachedMenus() ||
             Kelvane::ScreenManager::isTransitioning() || !Kelvane::ScreenManager::mPrepList.empty())
             return;
+        if (DeveloperScreenLoader::replacesTheScreens(mOptions.developerScreen))
+            Kelvane::ScreenManager::popAllScreens();
         Kelvane::ScreenManager::pushScreen(mOptions.developerScreen);
         Kelvane::ScreenManager::commitScreenChanges();
         mOptions.developerScreen = 0;

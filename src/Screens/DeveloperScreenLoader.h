@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Pondle/Screens/ScreenTypes.h>
+
 namespace Kelvane
 {
     class GameScreen;
@@ -24,5 +26,25 @@ namespace Pondle
         static void screenFromName(void* parameters);
         /// A new developer screen for `screenId` (the caller owns it); null for any other id.
         static Kelvane::GameScreen* createScreen(unsigned int screenId);
+        /// Whether `screenId` is a developer screen the game shows in place of every other one (the editor's
+        /// screens, the developer menu, the test screens), not over the screen on show as the debug menu and
+        /// the debug-info overlay come. Defined here, so that asking links none of the screens.
+        static bool replacesTheScreens(unsigned int screenId)
+        {
+            switch (screenId)
+            {
+            case ST_ACHIEVEMENTS_TEST:
+            case ST_ANIMATION_TEST:
+            case ST_EDITOR:
+            case ST_EDITOR_LEVEL_SELECT:
+            case ST_EDITOR_OBJECT_EDITOR:
+            case ST_EDITOR_OBJECT_SELECT:
+            case ST_DROPBOX_MAIN_MENU:
+            case ST_PERFORMANCE_TEST:
+                return true;
+            default:
+                return false;
+            }
+        }
     };
 }

@@ -7,6 +7,7 @@
 #include <Kelvane/Utilities/Message.h>
 #include <Kelvane/Utilities/MessageReceiver.h>
 #include <Pondle/Core/MessageIds.h>
+#include <Pondle/Screens/Editor/EditorFileService.h>
 
 namespace PondleTest
 {
@@ -15,7 +16,9 @@ namespace PondleTest
     class CopyRequests : public Kelvane::MessageReceiver
     {
     public:
-        CopyRequests() : Kelvane::MessageReceiver(Kelvane::MC_Game) {}
+        /// Puts down the file service a developer build installs with its screen loaders, which would carry the
+        /// requests out and consume them first.
+        CopyRequests() : Kelvane::MessageReceiver(Kelvane::MC_Game) { Pondle::EditorFileService::uninstall(); }
         bool messageRx(const Kelvane::Message& message) override
         {
             if (message.mID == Pondle::MID_RequestCopyFile)

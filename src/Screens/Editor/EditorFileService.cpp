@@ -5,6 +5,9 @@
 #include <system_error>
 
 #include <Kelvane/Core/Logger.h>
+#include <Kelvane/Core/StringHelper.h>
+#include <Kelvane/IO/FileHelper.h>
+#include <Kelvane/IO/FileManager.h>
 #include <Kelvane/Utilities/BroadcastManager.h>
 #include <Kelvane/Utilities/Message.h>
 #include <Pondle/Core/GameSettings.h>
@@ -19,6 +22,14 @@ namespace Pondle
         const char* const LOG_CHANNEL = "FileService";
         // The game's name for the root of the stores.
         const std::string STORE_PREFIX = "/Content";
+        // How a copy request names the content tree.
+        const std::string COPY_PREFIX = "Content/";
+        // The folder of the user store that holds the user's content tree.
+        const char* const USER_CONTENT_FOLDER = "/Content";
+        // The folder of the user store the editors write into.
+        const char* const EDITED_FOLDER = "/Pondle";
+        // The user's content tree is asked before every other source of the file manager's.
+        const int USER_CONTENT_PRIORITY = 0;
 
         std::unique_ptr<EditorFileService>& installed()
         {
@@ -39,11 +50,41 @@ namespace Pondle
             const auto mismatch = std::mismatch(base.begin(), base.end(), resolved.begin(), resolved.end());
             return mismatch.first == base.end();
         }
+
+        // The path below the content tree that a copy request's destination names: what follows "Content/",
+        // without a step up, not empty. Empty for anything else.
+        std::string copyTarget(const std::string& destination)
+        {
+            if (destination.compare(0, COPY_PREFIX.size(), COPY_PREFIX) != 0)
+                return std::string();
+            const std::string relative = destination.substr(COPY_PREFIX.size());
+            if (relative.empty() || relative[0] == '/' || Kelvane::StringHelper::hasParentStep(relative))
+                return std::string();
+            return fs::path(relative).lexically_normal().generic_string();
+        }
     }
 
-    EditorFileService::EditorFileService(const std::string& contentRoot, const std::string& userRoot)
-        : Kelvane::MessageReceiver(16), mContentRoot(contentRoot), mUserRoot(userRoot)
+    class EditorFileService::UserContentReader : public Kelvane::FileManager::FH_StandardFileSystem
     {
+    };
+
+    EditorFileService::EditorFileService(const std::string& contentRoot, const std::string& userStore)
+        : Kelvane::MessageReceiver(16), mContentRoot(contentRoot), mUserStore(userStore),
+          mUserContentRoot(userStore.empty() ? std::string() : userStore + USER_CONTENT_FOLDER)
+    {
+        if (mUserContentRoot.empty())
+            return;
+        Kelvane::FileManager* files = Kelvane::FileManager::getInstancePtr();
+        files->mFileMapper.discoverFilesOnDisk(mUserContentRoot);
+        mReader.reset(new UserContentReader());
+        mReader->addBasePath(mUserContentRoot, 0);
+        files->addFileHandler(USER_CONTENT_PRIORITY, mReader.get());
+    }
+
+    EditorFileService::~EditorFileService()
+    {
+        if (mReader)
+            Kelvane::FileManager::getInstancePtr()->removeFileHandler(mReader.get());
     }
 
     void EditorFileService::install()
@@ -58,6 +99,13 @@ namespace Pondle
 
     bool EditorFileService::messageRx(const Kelvane::Message& message)
     {
+        if (message.mID == MID_RequestCopyFile)
+        {
+            const Kelvane::Property* source = message.mProperties.getValueForKey("src");
+            const Kelvane::Property* destination = message.mProperties.getValueForKey("dest");
+            copyIn(source ? source->asString() : std::string(), destination ? destination->asString() : std::string());
+            return true;
+        }
         if (message.mID != MID_RequestFileList)
             return false;
         const Kelvane::Property* dir = message.mProperties.getValueForKey("dir");
@@ -73,6 +121,40 @@ namespace Pondle
         return true;
     }
 
+    bool EditorFileService::copyIn(const std::string& source, const std::string& destination)
+    {
+        using Kelvane::Logger;
+        const std::string relative = copyTarget(destination);
+        std::error_code error;
+        if (mUserContentRoot.empty() || relative.empty() || !fs::is_regular_file(source, error) ||
+            !inside(mUserStore + EDITED_FOLDER, source) || !inside(mUserContentRoot, mUserContentRoot + "/" + relative))
+        {
+            Logger::printf(LOG_CHANNEL, Logger::WARN, "the copy of '%s' to '%s' is refused\n", source.c_str(),
+                           destination.c_str());
+            return false;
+        }
+        const std::string target = mUserContentRoot + "/" + relative;
+        const std::string folder = fs::path(target).parent_path().string();
+        fs::create_directories(folder, error);
+        if (!Kelvane::FileHelper::copyFile(source, target))
+        {
+            Logger::printf(LOG_CHANNEL, Logger::ERROR, "'%s' could not be copied to '%s'\n", source.c_str(),
+                           target.c_str());
+            return false;
+        }
+        // The file manager finds files through its index: the copy joins it under the name it will be asked by.
+        Kelvane::FileManager::getInstancePtr()->mFileMapper.discoverFilesOnDisk(folder);
+        Logger::printf(LOG_CHANNEL, Logger::INFO, "copied '%s' to '%s'\n", source.c_str(), target.c_str());
+        return true;
+    }
+
+    bool EditorFileService::holdsCopyOf(const std::string& path) const
+    {
+        std::error_code error;
+        return !mUserContentRoot.empty() && !Kelvane::StringHelper::hasParentStep(path) &&
+               fs::is_regular_file(mUserContentRoot + "/" + fs::path(path).relative_path().string(), error);
+    }
+
     bool EditorFileService::list(const std::string& dir, const std::string& extension,
                                  std::vector<std::string>& entries) const
     {
@@ -85,7 +167,7 @@ namespace Pondle
         }
         const std::string relative = dir.substr(STORE_PREFIX.size());
         std::vector<std::string> names;
-        for (const std::string* root : {&mContentRoot, &mUserRoot})
+        for (const std::string* root : {&mContentRoot, &mUserContentRoot})
             if (!root->empty() && !_listStore(*root, relative, extension, names))
                 return false;
         std::sort(names.begin(), names.end());

@@ -99,7 +99,7 @@ namespace Pondle
         };
 
         static const char* const LAYOUT_PATH;
-        /// The level opened without a "Level" property, below the content base path.
+        /// The level opened without a "Level" property (a game path: the content, or the user's saved copy).
         static const char* const DEFAULT_LEVEL;
         /// Longest object name; a longer one is cut.
         static const size_t MAX_NAME_LENGTH = 47;
@@ -155,8 +155,8 @@ namespace Pondle
         bool saveLevel(const std::string& path, bool& groupsWritten);
         /// Writes the groups to `path`; false, and nothing written, without groups.
         bool saveEditorMetafile(const std::string& path);
-        /// Where the save button writes the level: the user store's level folder and the grid image's name with
-        /// ".xml"; empty when the user store or the name cannot hold a file.
+        /// Where the save button writes the level: the user store's level folder, the level's folders and the
+        /// grid image's name with ".xml"; empty when the user store or the name cannot hold a file.
         std::string savePath() const;
         /// Where the play test saves the level it plays: "metaTemp.xml" in the user store; empty without one.
         static std::string playTestPath();

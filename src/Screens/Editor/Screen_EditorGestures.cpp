@@ -25,6 +25,8 @@ namespace Pondle
         const char* const SNAP_ON_TEXTURE = "/Pondle/Textures/editor_snap_on.webp";
         const char* const SNAP_OFF_TEXTURE = "/Pondle/Textures/editor_snap_off.webp";
         const float MENU_SLIDE_TIME = 0.15f;
+        // The toolbar's pages of tools, the first one shown at the start (mMenuPage starts on it).
+        const int FIRST_MENU_PAGE = 1;
         const int LAST_MENU_PAGE = 3;
         const float FIVE_DEGREES = 0.08726646f;
 
@@ -295,15 +297,15 @@ namespace Pondle
     {
         if (mMenuTimer > 0.0f)
             return;
-        if ((direction > 0 && mMenuPage + 1 > LAST_MENU_PAGE) || (direction < 0 && mMenuPage < 1))
+        if ((direction > 0 && mMenuPage + 1 > LAST_MENU_PAGE) || (direction < 0 && mMenuPage - 1 < FIRST_MENU_PAGE))
             return;
         mMenuPreviousPage = mMenuPage;
         mMenuPage += direction;
         mMenuTimer = MENU_SLIDE_TIME;
         mMenuDirection = static_cast<float>(direction);
-        if (mMenuPage == 1 && mMenuPreviousPage == 0)
+        if (mMenuPreviousPage == FIRST_MENU_PAGE)
             _setVisible(W_PAGE_PREVIOUS, true);
-        if (mMenuPage == 2 && mMenuPreviousPage == 3)
+        if (mMenuPreviousPage == LAST_MENU_PAGE)
             _setVisible(W_PAGE_NEXT, true);
     }
 
@@ -318,18 +320,19 @@ namespace Pondle
         for (int id = W_ADD; id <= W_TOOLBAR_LAST; ++id)
             if (Kelvane::Widget* widget = _widget(id))
                 widget->setLocalPosition2D(widget->getLocalPosition2D() + Vector2(0.0f, shift));
-        // The arrow that leads off the last page fades out; the one that comes back fades in.
+        // Each arrow is shown only where there is a page to go to: it fades out on arriving at the last page
+        // its way and fades back in on leaving it.
         const int fadeIn = static_cast<int>(255.0f * (1.0f - b));
         const int fadeOut = static_cast<int>(255.0f * b);
-        if (mMenuPage == 0)
+        if (mMenuPage == FIRST_MENU_PAGE)
             _setArrowGrey(W_PAGE_PREVIOUS, fadeOut);
-        else if (mMenuPage == 1 && mMenuPreviousPage == 0)
+        else if (mMenuPreviousPage == FIRST_MENU_PAGE)
             _setArrowGrey(W_PAGE_PREVIOUS, fadeIn);
-        else if (mMenuPage == LAST_MENU_PAGE)
+        if (mMenuPage == LAST_MENU_PAGE)
             _setArrowGrey(W_PAGE_NEXT, fadeOut);
-        else if (mMenuPage == 2 && mMenuPreviousPage == LAST_MENU_PAGE)
+        else if (mMenuPreviousPage == LAST_MENU_PAGE)
             _setArrowGrey(W_PAGE_NEXT, fadeIn);
-        if (mMenuTimer <= 0.0f && mMenuPage == 0)
+        if (mMenuTimer <= 0.0f && mMenuPage == FIRST_MENU_PAGE)
             _setVisible(W_PAGE_PREVIOUS, false);
         if (mMenuTimer <= 0.0f && mMenuPage == LAST_MENU_PAGE)
             _setVisible(W_PAGE_NEXT, false);

@@ -22,6 +22,7 @@
 #include <Pondle/Core/AnalyticsEvents.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Core/MessageIds.h>
+#include <Pondle/Screens/Editor/EditorFileService.h>
 #include <Pondle/Screens/Editor/EditorLayout.h>
 #include <Pondle/Screens/ScreenSettings.h>
 #include <Pondle/Screens/ScreenTypes.h>
@@ -45,6 +46,9 @@ namespace Pondle
         const float LAUNCH_SECONDS = 0.5f;
         const Color FOLDER_TINT(173, 212, 243, 255);
         const Color CHOSEN_TINT(255, 220, 85, 255);
+        const Color EDITED_TINT(170, 230, 160, 255);
+        const Color NO_TINT(255, 255, 255, 255);
+        const char* const EDITED_MARK = " (edited)";
     }
 
     Screen_EditorLevelSelect::Screen_EditorLevelSelect()
@@ -155,13 +159,19 @@ namespace Pondle
         group->setLocalPosition2D(Vector2(screen.x / 2.0f, (-0.15f * screen.y + (ROW_STEP * entries + 0.05f) * screen.y) / 2.0f));
         group->setBaseSize(Vector2(group->mBaseSize.x, screen.y * (ROW_STEP * entries + 0.3f)));
         for (int i = 0; i < folders; ++i)
-            _addEntryButton(i, mFolderButtons[i], mFolderTexture, false);
+            _addEntryButton(i, mFolderButtons[i], mFolderTexture, FOLDER_TINT);
+        const EditorFileService* files = EditorFileService::instance();
         for (int j = 0; j < static_cast<int>(GameSettings::mLevelList.size()); ++j)
         {
             const std::string& level = GameSettings::mLevelList[j];
             icons->addIcon(level, j);
-            const std::string text = Kelvane::StringHelper::removeExtension(Kelvane::StringHelper::removePath(level));
-            _addEntryButton(folders + j, text, mFileTexture, j == GameSettings::currentLevelIndex);
+            // A level saved in the editor is read from the user's content tree: the list says so.
+            const bool edited = files && files->holdsCopyOf(Kelvane::StringHelper::changeExtension(level, ".xml"));
+            std::string text = Kelvane::StringHelper::removeExtension(Kelvane::StringHelper::removePath(level));
+            if (edited)
+                text += EDITED_MARK;
+            _addEntryButton(folders + j, text, mFileTexture,
+                            j == GameSettings::currentLevelIndex ? CHOSEN_TINT : edited ? EDITED_TINT : NO_TINT);
         }
         auto* scroller = new Kelvane::Widget_ScrollableGroup(W_SCROLLER, screen * 0.5f, screen);
         scroller->setGroup(group);
@@ -185,7 +195,7 @@ namespace Pondle
 
     void Screen_EditorLevelSelect::_addEntryButton(int index, const std::string& text,
                                                    const Kelvane::SharedPtr<Kelvane::Texture>& texture,
-                                                   bool highlighted)
+                                                   const Color& tint)
     {
         const int id = W_FIRST_ENTRY + index;
         if (id > W_LAST_ENTRY)
@@ -195,10 +205,7 @@ namespace Pondle
         auto* button = new Kelvane::Widget_PushButton(id, Vector2(screen.x / 2.0f, ROW_STEP * index * screen.y),
                                                       Vector2(0.8f * screen.x, 0.05f * screen.y), texture, false, text,
                                                       BUTTON_FONT);
-        if (texture == mFolderTexture)
-            button->mNormalColor = FOLDER_TINT;
-        else if (highlighted)
-            button->mNormalColor = CHOSEN_TINT;
+        button->mNormalColor = tint;
         button->setLayer(group->getLayer());
         button->setVisible(false);
         mWidgetManager->addWidget(button, 2);

@@ -9,6 +9,7 @@
 
 namespace Kelvane
 {
+    struct Color;
     class Texture;
 }
 
@@ -16,8 +17,8 @@ namespace Pondle
 {
     /// The editor's level browser (screen 514): the sub-folders and level grid images of one folder below the
     /// content's level folder, as a text list of buttons or an icon list; a folder opens a fresh browser on it,
-    /// a level opens in the level editor (513) or in play (518) as toggle 300 says. The chosen level is
-    /// GameSettings::currentLevelIndex in GameSettings::mLevelList. Main thread only.
+    /// a level opens in the level editor (513) or in play (518) as toggle 300 says; a level saved in the editor
+    /// is marked. The chosen level is GameSettings::currentLevelIndex in GameSettings::mLevelList. Main thread only.
     class Screen_EditorLevelSelect : public RWScreen, public Kelvane::MessageReceiver
     {
     public:
@@ -65,7 +66,7 @@ namespace Pondle
         void _requestListing();
         void _buildLists();
         void _addEntryButton(int index, const std::string& text, const Kelvane::SharedPtr<Kelvane::Texture>& texture,
-                             bool highlighted);
+                             const Kelvane::Color& tint);
         void _showTextList(bool show);
         void _choose(int levelIndex);
         void _launch();

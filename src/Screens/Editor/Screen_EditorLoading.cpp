@@ -105,8 +105,8 @@ namespace Pondle
         mHintViewSize = mCameraSize;
         mCameraPos = properties.keyExists("CameraPos") ? properties["CameraPos"].asVector2() : Vector2(0.0f, 0.0f);
         const std::string metaFile = properties.keyExists("MetaFile") ? properties["MetaFile"].asString() : "";
-        mLevelPath = properties.keyExists("Level") ? properties["Level"].asString()
-                                                   : GameSettings::ContentBasePath + DEFAULT_LEVEL;
+        // The default is a game path, not a folder of the disk, so that a saved edit of it is read in its place.
+        mLevelPath = properties.keyExists("Level") ? properties["Level"].asString() : DEFAULT_LEVEL;
         loadLevel(mLevelPath, metaFile);
     }
 
@@ -159,6 +159,8 @@ namespace Pondle
                 mMenuPageHeight = first->getWorldPosition2D().y - second->getWorldPosition2D().y;
             for (int id : {W_DELETE, W_FRONT, W_BACKWARD, W_GHOST})
                 _setEnabled(id, false);
+            // The toolbar opens on its first page: there is none before it.
+            _setVisible(W_PAGE_PREVIOUS, false);
         }
         mWidgetsLoaded = true;
         _tryFinalLoadStep();

@@ -31,7 +31,6 @@ namespace Pondle
     namespace
     {
         const char* const LOG_CHANNEL = "EDT";
-        const char* const LEVEL_FOLDER = "/Pondle/Levels/";
 
         const xmlChar* xml(const char* text) { return reinterpret_cast<const xmlChar*>(text); }
         const xmlChar* xml(const std::string& text) { return xml(text.c_str()); }
@@ -194,9 +193,10 @@ namespace Pondle
     std::string Screen_Editor::savePath() const
     {
         const std::string name = StringHelper::changeExtension(StringHelper::removePath(mLevelPath), ".xml");
-        if (GameSettings::UserStoreBasePath.empty() || !LevelFileCopy::isPlainName(StringHelper::removeExtension(name)))
+        if (!LevelFileCopy::isPlainName(StringHelper::removeExtension(name)))
             return std::string();
-        return GameSettings::UserStoreBasePath + LEVEL_FOLDER + name;
+        // The level's folders keep levels of one name in different packs apart.
+        return LevelFileCopy::storePath(mFolders, name);
     }
 
     void Screen_Editor::_save()

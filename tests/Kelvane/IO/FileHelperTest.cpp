@@ -32,17 +32,17 @@ TEST(FileHelper, CopiesWholeFilesAndLeavesNoTraceWhenItCannot)
     const std::string source = dir.write("src.bin", payload);
     const std::string destination = dir.write("dst/dst.bin", "old");
 
-    FileHelper::copyFile(source, destination);
+    EXPECT_TRUE(FileHelper::copyFile(source, destination));
     EXPECT_EQ(PondleTest::readFileBytes(destination), payload);
 
-    FileHelper::copyFile(dir.path() + "/missing", dir.path() + "/dst/never.bin");
+    EXPECT_FALSE(FileHelper::copyFile(dir.path() + "/missing", dir.path() + "/dst/never.bin"));
     EXPECT_FALSE(FileHelper::fileExists(dir.path() + "/dst/never.bin"));
 
-    FileHelper::copyFile(source, dir.path() + "/no/folder/x.bin");
+    EXPECT_FALSE(FileHelper::copyFile(source, dir.path() + "/no/folder/x.bin"));
     EXPECT_FALSE(FileHelper::fileExists(dir.path() + "/no"));
 
     // Reading a folder fails part-way: the destination keeps what it had.
-    FileHelper::copyFile(dir.path(), destination);
+    EXPECT_FALSE(FileHelper::copyFile(dir.path(), destination));
     EXPECT_EQ(PondleTest::readFileBytes(destination), payload);
 
     int entries = 0;

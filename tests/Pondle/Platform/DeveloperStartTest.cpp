@@ -1,12 +1,14 @@
 // The shell's developer options: refused by a build without the developer screens, and in a run they open the
-// screen asked for over the first screen, once the game has loaded.
+// screen asked for once the game has come to its first menu.
 #include <Pondle/Platform/ShellApplication.h>
 #include <Pondle/Platform/ShellOptions.h>
+#include <Pondle/Screens/DeveloperScreenLoader.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include <ScreenManagerState.h>
 #include <Kelvane/Containers/Callback.h>
 
 #include "ShellFixture.h"
@@ -66,34 +68,57 @@ TEST(DeveloperOptionsTest, TheDeveloperOptionsNeedADeveloperBuildAndAScreenId)
     EXPECT_EQ(plain.developerScreen, 0u);
 }
 
-// A headless run asks for the developer screen once, and only after the boot has asked for its first screen.
-TEST_F(DeveloperStartTest, ARunOpensTheDeveloperScreenOverTheFirstScreen)
+// A first start's run waits for the age gate's answer (the README's touches: the wheel turned to 3, then OK);
+// then a whole developer screen such as the developer menu comes in place of the hub, alone on the stack, while
+// the debug menu comes over the hub. Each is opened once.
+TEST_F(DeveloperStartTest, ADeveloperScreenWaitsForTheAgeGatesAnswerThenReplacesTheHubOrComesOverIt)
 {
-    PondleTest::sAskedScreens.clear();
-    Kelvane::ScreenManager::addScreenLoader(Kelvane::CreateCallbackPtr(&PondleTest::noteAskedScreen), 0);
-    Pondle::ShellOptions options;
-    options.mode = Pondle::ShellOptions::MODE_HEADLESS;
-    options.bundleDir = std::filesystem::path(PONDLE_CONTENT_DIR).parent_path().string();
-    options.dataDir = mLibrary.file("data");
-    options.frames = 100;
-    options.developerScreen = Pondle::ST_DROPBOX_MAIN_MENU;
+    const std::string script = mLibrary.write("answer.txt", "30 down 1 160 240\n32 move 1 160 225\n34 move 1 160 210\n"
+                                                            "36 move 1 160 195\n38 up 1 160 195\n120 down 1 160 345\n"
+                                                            "122 up 1 160 345\n");
+    const struct
     {
+        unsigned int screen;
+        bool alone;
+    } cases[] = {{Pondle::ST_DROPBOX_MAIN_MENU, true}, {Pondle::ST_DEBUG_MENU, false}};
+    for (const auto& c : cases)
+    {
+        PondleTest::sAskedScreens.clear();
+        Kelvane::ScreenManager::addScreenLoader(Kelvane::CreateCallbackPtr(&PondleTest::noteAskedScreen), 0);
+        // A build without the developer screens does not register their loader: the test does.
+        if (!Pondle::ShellOptions::developerScreensBuilt())
+            Kelvane::ScreenManager::addScreenLoader(
+                Kelvane::CreateCallbackPtr(&Pondle::DeveloperScreenLoader::screenFromName),
+                Pondle::DeveloperScreenLoader::PRIORITY);
+        Pondle::ShellOptions options;
+        options.mode = Pondle::ShellOptions::MODE_HEADLESS;
+        options.bundleDir = std::filesystem::path(PONDLE_CONTENT_DIR).parent_path().string();
+        options.dataDir = mLibrary.file("data" + std::to_string(c.screen));
+        options.scriptPath = script;
+        options.frames = 400;
+        options.developerScreen = c.screen;
+        bool openedOverTheGate = false;
+        size_t stackUnder = 0;
         Pondle::ShellApplication application(options);
+        application.setRefreshObserver([&](long long, Pondle::BriskoGameViewController&) {
+            Kelvane::GameScreen* top = Kelvane::ScreenManager::peekTop();
+            if (!top || top->mName != c.screen)
+                return;
+            openedOverTheGate = openedOverTheGate || Kelvane::ScreenManager::getScreenWithName(Pondle::ST_AGE_GATE);
+            stackUnder = Kelvane::ScreenManager::mScreenStack.size() - 1;
+        });
         EXPECT_EQ(application.run(), Pondle::ShellApplication::EXIT_OK);
+        const std::vector<unsigned int>& asked = PondleTest::sAskedScreens;
+        EXPECT_EQ(std::count(asked.begin(), asked.end(), c.screen), 1) << c.screen;
+        EXPECT_FALSE(openedOverTheGate) << c.screen;
+        if (c.alone)
+            EXPECT_EQ(stackUnder, 0u) << c.screen;
+        else
+            EXPECT_GT(stackUnder, 0u) << c.screen;
+        // The hub came after the gate, and the developer screen after the hub.
+        const auto gate = std::find(asked.begin(), asked.end(), static_cast<unsigned int>(Pondle::ST_AGE_GATE));
+        const auto hub = std::find(gate, asked.end(), static_cast<unsigned int>(Pondle::ST_MAIN_MENU_V2));
+        EXPECT_LT(hub, std::find(hub, asked.end(), c.screen)) << c.screen;
+        PondleTest::resetScreenManagerState();
     }
-    const std::vector<unsigned int>& asked = PondleTest::sAskedScreens;
-    ASSERT_FALSE(asked.empty());
-    EXPECT_EQ(asked.front(), static_cast<unsigned int>(Pondle::ST_LOADING));
-    size_t developer = 0;
-    size_t firstScreen = 0;
-    for (size_t i = 0; i < asked.size(); ++i)
-    {
-        if (asked[i] == Pondle::ST_DROPBOX_MAIN_MENU)
-            developer = developer ? developer : i;
-        else if (asked[i] == Pondle::ST_AGE_GATE && !firstScreen)
-            firstScreen = i;
-    }
-    EXPECT_EQ(std::count(asked.begin(), asked.end(), static_cast<unsigned int>(Pondle::ST_DROPBOX_MAIN_MENU)), 1);
-    ASSERT_GT(firstScreen, 0u);
-    EXPECT_GT(developer, firstScreen);
 }

@@ -1,11 +1,13 @@
-// Widget layouts of the developer screens: the debug menu (plain and with the build text) and the debug-info
-// overlay. Positions are fractions of the screen. The debug menu's panel starts below the bottom-left corner and
-// slides up to the bottom right, so the panel and its members are laid out below the screen.
+// Widget layouts of the developer screens: the debug menu (plain and with the build text) with its panel's tile,
+// and the debug-info overlay. Positions are fractions of the screen. The debug menu's panel starts below the
+// bottom-left corner and slides up to the bottom right, so the panel and its members are laid out below the screen.
 #include <string>
 #include <vector>
 
+#include "Canvas.h"
 #include "ContentKind.h"
 #include "ContentTree.h"
+#include "GameContent.h"
 #include "WidgetLayout.h"
 #include "XmlText.h"
 
@@ -16,6 +18,18 @@ namespace PondleContent
         const std::string kTextures = "/Pondle/Textures/";
         // The panel: 0.9 x 0.8 of the screen, centred at (0.45, 1.4) before it slides in.
         const float kPanelTop = 1.0f;
+        // The panel's own tile, which repeats across the panel.
+        const char* const kPanelTile = "debug_menu_paper.webp";
+        // Not a member of the panel (401 to 500): it stays over the whole screen.
+        const int kBackdrop = 390;
+
+        // Plain pale paper under the menu's dark texts.
+        Canvas panelTile()
+        {
+            Canvas tile(16, 16);
+            tile.clear(Palette::kPanel);
+            return tile;
+        }
 
         std::string pair(float x, float y)
         {
@@ -41,9 +55,11 @@ namespace PondleContent
         std::vector<Attributes> debugMenu(bool withVersion)
         {
             std::vector<Attributes> widgets = {
+                // The screen below dimmed behind the panel, which slides in over it.
+                widget("WT_LABEL", kBackdrop, "0.5 0.5", "1 1", 0, {{"texBGName", kTextures + "transparent_black.webp"}}),
                 widget("WT_GROUP", 400, "0.45 1.4", "0.9 0.8", 0),
                 widget("WT_LABEL", 410, "0.45 1.4", "0.9 0.8", 1,
-                       {{"texBGName", kTextures + "panel.png"}, {"numTiles", "4 4"}}),
+                       {{"texBGName", kTextures + kPanelTile}, {"numTiles", "4 4"}}),
             };
             // Toggles 420..428 in a column, each with its text (j + 20) to the right; the layout's texts are
             // placeholders the menu replaces.
@@ -80,6 +96,7 @@ namespace PondleContent
             bool ok = context.tree.write("/Pondle/Data/SN_DebugMenu.xml", widgetLayout(debugMenu(false)));
             ok = context.tree.write("/Pondle/Data/SN_DebugMenu_Version.xml", widgetLayout(debugMenu(true))) && ok;
             ok = context.tree.write("/Pondle/Data/SN_DebugInfoOverlay.xml", widgetLayout(debugInfoOverlay())) && ok;
+            ok = context.tree.write(kTextures + kPanelTile, panelTile().encodeWebP()) && ok;
             return ok;
         }
     } // namespace

@@ -41,7 +41,8 @@ namespace PondleContent
                 widget("WT_LABEL", 1000, "0.5 0.96", "0.6 0.04", 3,
                        {{"font", "normal"}, {"textNT", "No Selection"}, {"halign", "center"}, {"valign", "center"}}),
             };
-            // One page a row of ten ids: row 1 (10..15), row 2 (20..24), row 3 (30..33), stacked downwards.
+            // One page a row of ten ids: row 1 (10..15), row 2 (20..24), row 3 (30..33), stacked downwards a
+            // whole screen apart, so that only the page on show is on the screen, clear of the arrows.
             const std::vector<std::vector<std::pair<int, std::string>>> pages = {
                 {{10, "Add"}, {11, "Delete"}, {12, "Front"}, {13, "Back"}, {14, "Save"}, {15, "Reload"}},
                 {{20, "Link"}, {21, "Paste"}, {22, "Snap"}, {23, "Ghost"}, {24, "Group"}},
@@ -51,7 +52,7 @@ namespace PondleContent
                 for (size_t slot = 0; slot < pages[page].size(); ++slot)
                 {
                     const auto& entry = pages[page][slot];
-                    const float y = 0.12f + 0.06f * static_cast<float>(slot) + 0.8f * static_cast<float>(page);
+                    const float y = 0.12f + 0.06f * static_cast<float>(slot) + static_cast<float>(page);
                     widgets.push_back(entry.first == 22 ? button(22, 0.9f, y, "Snap", "editor_snap_off.webp")
                                                         : button(entry.first, 0.9f, y, entry.second));
                 }

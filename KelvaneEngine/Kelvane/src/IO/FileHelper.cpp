@@ -41,34 +41,26 @@ namespace Kelvane
         return out.isOpen() && out.write(bytes, size) && out.commit();
     }
 
-    void FileHelper::copyFile(const std::string& source, const std::string& destination)
+    bool FileHelper::copyFile(const std::string& source, const std::string& destination)
     {
         FILE* in = std::fopen(source.c_str(), "rb");
         if (in == nullptr)
-            return;
+            return false;
         AtomicFileWriter out(destination);
-        if (out.isOpen())
+        bool complete = out.isOpen();
+        char chunk[1024];
+        while (complete)
         {
-            char chunk[1024];
-            bool complete = true;
-            for (;;)
+            const size_t count = std::fread(chunk, 1, sizeof(chunk), in);
+            if (count == 0)
             {
-                const size_t count = std::fread(chunk, 1, sizeof(chunk), in);
-                if (count == 0)
-                {
-                    complete = std::ferror(in) == 0;
-                    break;
-                }
-                if (!out.write(chunk, count))
-                {
-                    complete = false;
-                    break;
-                }
+                complete = std::ferror(in) == 0;
+                break;
             }
-            if (complete)
-                out.commit();
+            complete = out.write(chunk, count);
         }
         std::fclose(in);
+        return complete && out.commit();
     }
 
     void FileHelper::syncFolderOf(const std::string& path)

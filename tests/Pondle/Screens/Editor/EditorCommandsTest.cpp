@@ -1,13 +1,22 @@
 // The toolbar's commands on small levels: links with their shares, groups, ghosts, deleting and reordering,
-// pasting copies and laying tracks through the creation queue.
+// pasting copies and laying tracks through the creation queue; the screens the editor opens, and a saved edit
+// reopened through the level browser and Reload.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include <ContentFolder.h>
 #include <ImageFiles.h>
 #include <ScreenManagerState.h>
+#include <TempDir.h>
 #include <Kelvane/Containers/Callback.h>
+#include <Kelvane/Core/MathConstants.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_PushButton.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
+#include <Pondle/Core/GameSettings.h>
+#include <Pondle/Screens/Editor/EditorFileService.h>
+#include <Pondle/Screens/Editor/EditorLayout.h>
+#include <Pondle/Screens/Editor/Screen_EditorLevelSelect.h>
 #include <Pondle/Screens/RWScreen.h>
 #include <Pondle/Screens/ScreenTypes.h>
 #include <Pondle/Interactive/Door.h>
@@ -379,5 +388,103 @@ namespace EditorTest
         EXPECT_EQ(again["Folder0"].asString(), "Pack1");
         EXPECT_EQ(again["CameraPos"].asVector2(), Vector2(2, 3));
         EXPECT_EQ(again["CameraSize"].asVector2(), editor->getCameraSize());
+    }
+
+    namespace
+    {
+        class OpenBrowser : public Pondle::Screen_EditorLevelSelect
+        {
+        public:
+            using Screen_EditorLevelSelect::mWidgetManager;
+        };
+
+        // The game's file service over `content` and the user store, installed as a developer build installs it;
+        // put down again with the content path it found.
+        class InstalledFileService
+        {
+        public:
+            explicit InstalledFileService(const std::string& content) : mShipped(Pondle::GameSettings::ContentBasePath)
+            {
+                Pondle::GameSettings::ContentBasePath = content;
+                Pondle::EditorFileService::install();
+            }
+            ~InstalledFileService()
+            {
+                Pondle::EditorFileService::uninstall();
+                Pondle::GameSettings::ContentBasePath = mShipped;
+            }
+
+        private:
+            std::string mShipped;
+        };
+
+        // The properties of the last editor queued to be pushed; fails without one.
+        Kelvane::PropertyList queuedEditor()
+        {
+            const auto& queue = Kelvane::ScreenManager::mPrepList;
+            for (auto it = queue.rbegin(); it != queue.rend(); ++it)
+                if (it->operation == Kelvane::ScreenManager::SO_Push && it->screenName == Pondle::ST_EDITOR)
+                    return it->properties;
+            ADD_FAILURE() << "no editor was queued";
+            return Kelvane::PropertyList();
+        }
+    }
+
+    // A designer's round on a level of a pack: opened from the browser, edited and saved, it is marked in the
+    // browser, and opening it from there again, or Reload after further unsaved changes, shows the saved edit.
+    TEST_F(EditorScreensTest, ASavedEditIsWhatTheBrowserAndReloadOpenFromThenOn)
+    {
+        PondleTest::registerContentFolder(PONDLE_CONTENT_DIR); // the browser's own layout
+        const std::string level = levelXml({{"A", {0, 0}, {{"Filename", BOX}}}, {"B", {10, 0}, {{"Filename", BOX}}}});
+        open(level, std::string(), "Pack1/Reopened");
+        PondleTest::TempDir content;
+        content.write("Pondle/Levels/Pack1/Reopened.png", "listed");
+        const InstalledFileService installed(content.path());
+
+        // The pack's only level opened as its button in a fresh browser opens it; the button's text.
+        const auto openFromTheBrowser = [&] {
+            OpenBrowser browser;
+            Kelvane::PropertyList properties = Pondle::EditorLayout::folderProperties({"Pack1"});
+            properties.setValueForKey("EditMode", Kelvane::Property(true));
+            browser.loadPropertyList(properties);
+            browser.enter();
+            const int entry = Pondle::Screen_EditorLevelSelect::W_FIRST_ENTRY;
+            auto* button = dynamic_cast<Kelvane::Widget_PushButton*>(browser.mWidgetManager->getWidget(entry));
+            if (!button)
+            {
+                ADD_FAILURE() << "the browser lists no level";
+                return std::string();
+            }
+            Kelvane::Widget::WidgetActionRet ret;
+            ret.valBool = true;
+            browser.handleEvent(entry, ret, button);
+            browser.update(0.0f, true);
+            editor.reset(new OpenEditor());
+            editor->loadPropertyList(queuedEditor());
+            editor->enter();
+            EXPECT_TRUE(editor->isReady());
+            return button->mText;
+        };
+
+        EXPECT_EQ(openFromTheBrowser(), "Reopened");
+        EXPECT_EQ(objectNames(), (std::vector<std::string>{"A", "B"}));
+        object("A")->setLocalAngleZ(Kelvane::MathConstants::HALF_PI);
+        editor->removeObject(object("B"));
+        press(Screen_Editor::W_SAVE);
+        EXPECT_TRUE(Pondle::EditorFileService::instance()->holdsCopyOf("/Pondle/Levels/Pack1/Reopened.xml"));
+
+        EXPECT_EQ(openFromTheBrowser(), "Reopened (edited)");
+        EXPECT_EQ(objectNames(), std::vector<std::string>{"A"});
+        EXPECT_NEAR(object("A")->getLocalAngleZ(), Kelvane::MathConstants::HALF_PI, 1e-4f);
+
+        object("A")->setLocalAngleZ(0.0f);
+        press(Screen_Editor::W_RELOAD);
+        Kelvane::ScreenManager::update(0.0f);
+        editor.reset(new OpenEditor());
+        editor->loadPropertyList(pushed(Pondle::ST_EDITOR));
+        editor->enter();
+        ASSERT_TRUE(editor->isReady());
+        EXPECT_EQ(objectNames(), std::vector<std::string>{"A"});
+        EXPECT_NEAR(object("A")->getLocalAngleZ(), Kelvane::MathConstants::HALF_PI, 1e-4f);
     }
 }

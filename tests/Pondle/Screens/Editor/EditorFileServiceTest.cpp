@@ -1,5 +1,5 @@
-// The developer file service: listings of the content and user stores for the editor's screens, and nothing
-// outside them.
+// The developer file service: listings of the content and the user's content tree for the editor's screens, the
+// copies of what the editors saved into that tree, and nothing outside the stores.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +8,7 @@
 
 #include <LogCapture.h>
 #include <TempDir.h>
+#include <ZipBuilder.h>
 #include <Kelvane/Utilities/BroadcastManager.h>
 #include <Kelvane/Utilities/Message.h>
 #include <Kelvane/Utilities/MessageReceiver.h>
@@ -46,9 +47,11 @@ namespace EditorTest
             content.write("Pondle/Levels/a.xml", "x");
             content.write("Pondle/Levels/.hidden.png", "h");
             content.write("Pondle/Levels/Pack1/c.png", "c");
-            user.write("Pondle/Levels/a.png", "again");
-            user.write("Pondle/Levels/mine.png", "m");
-            user.write("Pondle/Levels/Mine/d.png", "d");
+            user.write("Content/Pondle/Levels/a.png", "again");
+            user.write("Content/Pondle/Levels/mine.png", "m");
+            user.write("Content/Pondle/Levels/Mine/d.png", "d");
+            // What the editors write lies beside the content tree, not in it.
+            user.write("Pondle/Levels/saved.png", "s");
             outside.write("Pondle/Levels/secret.png", "s");
         }
 
@@ -108,5 +111,55 @@ namespace EditorTest
         PondleTest::loggedDuring([&] { EXPECT_TRUE(service.messageRx(request)); });
         EXPECT_FALSE(service.messageRx(Kelvane::Message(16, Pondle::MID_NotifyFileList)));
         EXPECT_EQ(recorder.listings.size(), 1u);
+    }
+
+    TEST_F(EditorFileServiceTest, ACopyRequestPutsTheSavedFileInTheUsersContentTreeAndRefusesEveryOtherPlace)
+    {
+        const std::string saved = user.write("Pondle/Levels/Pack1/a.xml", "edited");
+        EXPECT_FALSE(service.holdsCopyOf("/Pondle/Levels/Pack1/a.xml"));
+        Kelvane::Message request(16, Pondle::MID_RequestCopyFile);
+        request.setValueForKey("src", Kelvane::Property(saved));
+        request.setValueForKey("dest", Kelvane::Property("Content/Pondle/Levels/Pack1/a.xml"));
+        EXPECT_TRUE(service.messageRx(request));
+        EXPECT_EQ(PondleTest::readFileBytes(user.file("Content/Pondle/Levels/Pack1/a.xml")), "edited");
+        EXPECT_TRUE(service.holdsCopyOf("/Pondle/Levels/Pack1/a.xml"));
+        EXPECT_FALSE(service.holdsCopyOf("/Pondle/Levels/a.xml"));
+        EXPECT_FALSE(service.holdsCopyOf("/Pondle/Levels/Pack1/../Pack1/a.xml"));
+        EXPECT_EQ(list("/Content/Pondle/Levels/Pack1", "xml"),
+                  std::vector<std::string>{"/Content/Pondle/Levels/Pack1/a.xml"});
+
+        std::filesystem::create_directory_symlink(outside.path(), user.file("Pondle/out"));
+        const struct
+        {
+            std::string source;
+            std::string destination;
+        } refused[] = {
+            {outside.file("Pondle/Levels/secret.png"), "Content/Pondle/Levels/secret.png"}, // not the editors' file
+            {user.file("Pondle/out/Pondle/Levels/secret.png"), "Content/Pondle/Levels/secret.png"}, // linked out
+            {user.file("Pondle/Levels/Pack1/../../../" + std::filesystem::path(outside.path()).filename().string() +
+                       "/Pondle/Levels/secret.png"),
+             "Content/Pondle/Levels/secret.png"},
+            {user.file("Pondle/Levels/missing.xml"), "Content/Pondle/Levels/missing.xml"},
+            {user.file("Pondle/Levels"), "Content/Pondle/Levels/folder.xml"},
+            {saved, "Pondle/Levels/a.xml"},       // no content tree named
+            {saved, "Content/"},                  // no file named
+            {saved, "Content//b.xml"},            // from the root
+            {saved, "Content/Pondle/../../b.xml"}, // climbs out
+            {saved, "Content/../b.xml"},
+        };
+        for (const auto& r : refused)
+        {
+            const std::string log = PondleTest::loggedDuring(
+                [&] { EXPECT_FALSE(service.copyIn(r.source, r.destination)) << r.destination; });
+            EXPECT_FALSE(log.empty()) << r.source << " to " << r.destination;
+        }
+        EXPECT_FALSE(std::filesystem::exists(user.file("Content/Pondle/Levels/secret.png")));
+        EXPECT_FALSE(std::filesystem::exists(user.file("b.xml")));
+        EXPECT_FALSE(std::filesystem::exists(user.file("Content/b.xml")));
+
+        // Without a user store there is nowhere to copy to.
+        Pondle::EditorFileService storeless(content.path(), std::string());
+        PondleTest::loggedDuring([&] { EXPECT_FALSE(storeless.copyIn(saved, "Content/Pondle/Levels/Pack1/a.xml")); });
+        EXPECT_FALSE(storeless.holdsCopyOf("/Pondle/Levels/Pack1/a.xml"));
     }
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include <Kelvane/Core/MathConstants.h>
+#include <Kelvane/Graphics/GUI/ScreenCoord.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
 #include <Kelvane/Utilities/BroadcastManager.h>
 #include <Kelvane/Utilities/Message.h>
@@ -207,7 +208,12 @@ namespace EditorTest
             for (int i = 0; i < 20; ++i)
                 frame();
         };
+        Kelvane::Widget* previous = editor->mWidgetManager->getWidget(Screen_Editor::W_PAGE_PREVIOUS);
+        EXPECT_FALSE(previous->isVisible()); // no page before the first
+        press(Screen_Editor::W_PAGE_PREVIOUS);
+        EXPECT_EQ(editor->getMenuPage(), 1);
         press(Screen_Editor::W_PAGE_NEXT);
+        EXPECT_TRUE(previous->isVisible());
         press(Screen_Editor::W_PAGE_NEXT); // ignored: the slide still runs
         EXPECT_EQ(editor->getMenuPage(), 2);
         settle();
@@ -227,9 +233,68 @@ namespace EditorTest
             press(Screen_Editor::W_PAGE_PREVIOUS);
             settle();
         }
-        EXPECT_EQ(editor->getMenuPage(), 0);
-        EXPECT_NEAR(add->getLocalPosition2D().y, y0 - page, 1e-2f);
-        EXPECT_FALSE(editor->mWidgetManager->getWidget(Screen_Editor::W_PAGE_PREVIOUS)->isVisible());
+        EXPECT_EQ(editor->getMenuPage(), 1); // the first page is as far as it goes
+        EXPECT_NEAR(add->getLocalPosition2D().y, y0, 1e-2f);
+        EXPECT_FALSE(previous->isVisible());
+    }
+
+    // The shipped layout, at a phone's and a tablet's size: on every page of the toolbar each of its buttons and
+    // each button around it lies whole on the screen and answers a tap on its centre, and the arrows lead from
+    // the first page to the last and back.
+    TEST_F(EditorGesturesTest, EveryToolbarButtonAnswersATapOnItsCentreOnEveryPage)
+    {
+        files.add(Screen_Editor::LAYOUT_PATH, readFile(std::string(PONDLE_CONTENT_DIR) + Screen_Editor::LAYOUT_PATH));
+        const std::vector<std::vector<int>> pages = {{10, 11, 12, 13, 14, 15}, {20, 21, 22, 23, 24}, {30, 31, 32, 33}};
+        for (const Vector2 screen : {Vector2(320, 480), Vector2(768, 1024)})
+        {
+            Kelvane::ScreenCoord::sScreenSize = screen;
+            OpenEditor& edited = open(levelXml({}));
+            edited.recordOnly = true;
+            // Buttons that wait for a selection still take their taps.
+            for (int id = Screen_Editor::W_ADD; id <= Screen_Editor::W_TOOLBAR_LAST; ++id)
+                if (Kelvane::Widget* button = edited.mWidgetManager->getWidget(id))
+                    button->setEnabled(true);
+            const auto answers = [&](int id) {
+                Kelvane::Widget* button = edited.mWidgetManager->getWidget(id);
+                if (!button || !button->isVisible())
+                    return ::testing::AssertionFailure() << id << " is not shown";
+                const Vector2 centre = button->getWorldPosition2D();
+                const Vector2 half = button->getSize() * 0.5f;
+                if (centre.x - half.x < 0 || centre.y - half.y < 0 || centre.x + half.x > screen.x ||
+                    centre.y + half.y > screen.y)
+                    return ::testing::AssertionFailure() << id << " is not whole on the screen";
+                edited.answered.clear();
+                tap(centre);
+                if (edited.answered != std::vector<int>{id})
+                    return ::testing::AssertionFailure()
+                           << "a tap on " << id << " was answered by " << ::testing::PrintToString(edited.answered);
+                return ::testing::AssertionSuccess();
+            };
+            const auto settle = [&] {
+                for (int i = 0; i < 20; ++i)
+                    frame();
+            };
+            for (size_t page = 0; page < pages.size(); ++page)
+            {
+                for (int id : pages[page])
+                    EXPECT_TRUE(answers(id)) << "page " << page + 1 << ", " << screen.x << " wide";
+                for (int id : {Screen_Editor::W_BACK, Screen_Editor::W_PLAY})
+                    EXPECT_TRUE(answers(id)) << "page " << page + 1 << ", " << screen.x << " wide";
+                if (page + 1 < pages.size())
+                {
+                    EXPECT_TRUE(answers(Screen_Editor::W_PAGE_NEXT)) << "page " << page + 1;
+                    settle();
+                }
+            }
+            EXPECT_EQ(edited.getMenuPage(), 3);
+            for (int page = 3; page > 1; --page)
+            {
+                EXPECT_TRUE(answers(Screen_Editor::W_PAGE_PREVIOUS)) << "page " << page;
+                settle();
+            }
+            EXPECT_EQ(edited.getMenuPage(), 1);
+            EXPECT_TRUE(answers(Screen_Editor::W_ADD));
+        }
     }
 
     TEST_F(EditorGesturesTest, ZoomAndTopBarMessagesChangeTheCameraAndTheCoveredDrawing)

@@ -135,10 +135,11 @@ namespace EditorTest
         object("Pipeline")->setLocalAngleZ(Kelvane::MathConstants::HALF_PI);
 
         press(Screen_Editor::W_SAVE);
-        const std::string saved = store.file("Pondle/Levels/Lake.xml");
+        // Under the level's folders, so that levels of one name in two packs keep their own edits.
+        const std::string saved = store.file("Pondle/Levels/Pack1/Sub/Lake.xml");
         EXPECT_EQ(readFile(saved), GOLDEN_LEVEL);
         // No groups: no group file, one copy request.
-        EXPECT_TRUE(readFile(store.file("Pondle/Levels/Lake.editordata")).empty());
+        EXPECT_TRUE(readFile(store.file("Pondle/Levels/Pack1/Sub/Lake.editordata")).empty());
         ASSERT_EQ(copies.requests.size(), 1u);
         EXPECT_EQ(copies.requests[0].first, saved);
         EXPECT_EQ(copies.requests[0].second, "Content/Pondle/Levels/Pack1/Sub/Lake.xml");

@@ -28,6 +28,20 @@ namespace EditorTest
         using Screen_Editor::mSnap;
         using Screen_Editor::mWidgetManager;
         using Screen_Editor::removeObject;
+
+        /// While set, the toolbar's events other than the page arrows are only written down in `answered`.
+        bool recordOnly = false;
+        std::vector<int> answered;
+        void handleEvent(int widgetId, const Kelvane::Widget::WidgetActionRet& ret, Kelvane::Widget* widget) override
+        {
+            if (recordOnly && widgetId != W_CANVAS)
+            {
+                answered.push_back(widgetId);
+                if (widgetId != W_PAGE_NEXT && widgetId != W_PAGE_PREVIOUS)
+                    return;
+            }
+            Screen_Editor::handleEvent(widgetId, ret, widget);
+        }
     };
 
     /// A screen that keeps the properties it was pushed with and does nothing else.

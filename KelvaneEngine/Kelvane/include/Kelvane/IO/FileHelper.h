@@ -14,9 +14,8 @@ namespace Kelvane
         /// True when removing the file succeeded.
         static bool deleteFile(const std::string& path);
         /// Byte copy of `source` to `destination`. The copy is written beside the destination and renamed into
-        /// place, so a failed copy leaves the destination as it was. Reports nothing; callers that must know
-        /// check the destination afterwards.
-        static void copyFile(const std::string& source, const std::string& destination);
+        /// place, so a failed copy leaves the destination as it was. True when the whole copy is in place.
+        static bool copyFile(const std::string& source, const std::string& destination);
         /// Writes `size` bytes to `path` beside it and renames them into place, so a failed write leaves what was
         /// there before; makes the missing folders of the path first. False when the file could not be written
         /// completely.
