@@ -155,8 +155,9 @@ namespace PondleContent
     {
         PlacedObject& mouth = object(name + "Intake", "spout", "intake.hs", intake);
         // The second storyline's levels keep its rules, and so its banners and results.
+        const char* preset = mRecord.storyline == 1001 ? "Tarbo" : "DEFAULT";
         mouth.properties.insert(mouth.properties.end(), {{"Goal", "1"},
-                                                         {"GoalPreset", mRecord.storyline == 1001 ? "Tarbo" : "DEFAULT"},
+                                                         {"GoalPreset", preset},
                                                          {"ConnectedGenerator0", name + "Generator"},
                                                          {"AllowedFluids", fluids}});
         PlacedObject& machine = object(name + "Generator", "generator", "generator.hs", generator);
