@@ -26,6 +26,7 @@
 #include <Pondle/Screens/ScreenTypes.h>
 
 #include "GLTestFixture.h"
+#include "NotificationOverlayState.h"
 #include "ScreenManagerState.h"
 #include "TempDir.h"
 
@@ -56,6 +57,7 @@ namespace PondleTest
             // The controller names the Linux game as the platform's; the next test starts with none.
             Pondle::PondleGame::setPlatformFactory(nullptr);
             resetScreenManagerState();
+            resetNotificationOverlay();
             Kelvane::DatabaseManager::closeDatabase(Pondle::PondleGame::SAVE_DATABASE_KEY);
             Kelvane::SoundManager::teardown();
             *Kelvane::PlatformManager::getInstancePtr() = *mSavedPlatform;

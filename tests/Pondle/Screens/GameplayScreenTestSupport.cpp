@@ -2,6 +2,7 @@
 
 #include "ContentSave.h"
 #include "NavigationState.h"
+#include "NotificationOverlayState.h"
 
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/Core/StringHelper.h>
@@ -53,6 +54,7 @@ namespace PondleTest
         screen.reset();
         Kelvane::TextureManager::getManager()->clearTexture(LEVEL);
         resetNavigationState();
+        resetNotificationOverlay();
         Kelvane::ScreenCoord::sScreenSize = savedScreen;
         Kelvane::Logger::mMinimalSeverityToLog = savedSeverity;
         GLTestFixture::TearDown();

@@ -19,6 +19,7 @@
 
 #include <ContentSave.h>
 #include <NavigationState.h>
+#include <NotificationOverlayState.h>
 #include <ScreenManagerState.h>
 
 using Kelvane::ScreenManager;
@@ -70,6 +71,7 @@ namespace PondleTest
     void MenuScreenFixture::TearDown()
     {
         resetScreenManagerState();
+        resetNotificationOverlay();
         Pondle::GameSettings::setNavigation(nullptr);
         resetNavigationState();
         Pondle::GameSettings::enabledFeatures[Pondle::GameSettings::FEATURE_SocialNetwork] = savedSocial;

@@ -25,6 +25,7 @@
 #include <Pondle/Screens/FloatingPortal.h>
 #include <Pondle/Screens/Screen_ResultsPortal.h>
 
+#include "NotificationOverlayState.h"
 #include "ScreenManagerState.h"
 
 namespace PondleTest
@@ -59,6 +60,7 @@ namespace PondleTest
         void TearDown() override
         {
             resetScreenManagerState();
+            resetNotificationOverlay();
             mResults = nullptr;
             Kelvane::TextManager::mDictionary.clear();
             Kelvane::FontManager::getInstancePtr()->removeAllFonts();
