@@ -28,6 +28,7 @@
 #include "GLTestFixture.h"
 #include "NotificationOverlayState.h"
 #include "ScreenManagerState.h"
+#include "SkeletonActors.h"
 #include "TempDir.h"
 
 namespace PondleTest
@@ -58,6 +59,7 @@ namespace PondleTest
             Pondle::PondleGame::setPlatformFactory(nullptr);
             resetScreenManagerState();
             resetNotificationOverlay();
+            resetSkeletonActors();
             Kelvane::DatabaseManager::closeDatabase(Pondle::PondleGame::SAVE_DATABASE_KEY);
             Kelvane::SoundManager::teardown();
             *Kelvane::PlatformManager::getInstancePtr() = *mSavedPlatform;

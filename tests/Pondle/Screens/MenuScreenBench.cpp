@@ -21,6 +21,7 @@
 #include <NavigationState.h>
 #include <NotificationOverlayState.h>
 #include <ScreenManagerState.h>
+#include <SkeletonActors.h>
 
 using Kelvane::ScreenManager;
 
@@ -72,6 +73,7 @@ namespace PondleTest
     {
         resetScreenManagerState();
         resetNotificationOverlay();
+        resetSkeletonActors();
         Pondle::GameSettings::setNavigation(nullptr);
         resetNavigationState();
         Pondle::GameSettings::enabledFeatures[Pondle::GameSettings::FEATURE_SocialNetwork] = savedSocial;

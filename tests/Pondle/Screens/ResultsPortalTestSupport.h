@@ -27,6 +27,7 @@
 
 #include "NotificationOverlayState.h"
 #include "ScreenManagerState.h"
+#include "SkeletonActors.h"
 
 namespace PondleTest
 {
@@ -61,6 +62,7 @@ namespace PondleTest
         {
             resetScreenManagerState();
             resetNotificationOverlay();
+            resetSkeletonActors();
             mResults = nullptr;
             Kelvane::TextManager::mDictionary.clear();
             Kelvane::FontManager::getInstancePtr()->removeAllFonts();
