@@ -2,7 +2,8 @@
 # Runs the tests of a built tree in many orders and twice over, to find tests that lean on what another test
 # left behind: once shuffled for each seed from FIRST to LAST, then once with every test repeated. Each run is
 # logged to BUILD/test-orders/; the script prints the failed entries of each run and exits non-zero if any
-# failed. The shipped levels, minutes of game time each, are left to CI's one run. Usage: scripts/test-orders.sh BUILD [FIRST [LAST]] (seeds 1 to 20 by default), e.g.
+# failed. The shipped levels, minutes of game time each, are left to CI's one run.
+# Usage: scripts/test-orders.sh BUILD [FIRST [LAST]] (seeds 1 to 20 by default), e.g.
 #   scripts/test-orders.sh build/dev
 #   JOBS=2 scripts/test-orders.sh build/release 14 14
 set -uo pipefail
