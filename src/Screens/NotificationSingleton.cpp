@@ -65,12 +65,21 @@ namespace Pondle
         const float kVOMessageLinger = 1.0f;
 
         Kelvane::Vector2 screenSize() { return Kelvane::ScreenCoord::sScreenSize; }
+
+        NotificationSingleton* sInstance = nullptr;
     }
 
     NotificationSingleton* NotificationSingleton::getInstancePtr()
     {
-        static NotificationSingleton instance;
-        return &instance;
+        if (!sInstance)
+            sInstance = new NotificationSingleton();
+        return sInstance;
+    }
+
+    void NotificationSingleton::destroyInstance()
+    {
+        delete sInstance;
+        sInstance = nullptr;
     }
 
     NotificationSingleton::NotificationSingleton()
@@ -97,6 +106,16 @@ namespace Pondle
 
     NotificationSingleton::~NotificationSingleton()
     {
+        if (mInstalled)
+        {
+            Kelvane::ScreenManager::mPostUpdateCallback.reset();
+            Kelvane::ScreenManager::mPostDrawCallback.reset();
+            Kelvane::ScreenManager::mTouchFirstResponderCallback.reset();
+            Kelvane::AchievementManager::getInstancePtr()->mNotificationCallback.reset();
+        }
+        // Held elsewhere only while the sound manager that was given it still exists and keeps it.
+        if (mSubtitleHook && mSubtitleHook.getStrongCount() > 1)
+            Kelvane::SoundManager::getInstancePtr()->mSubtitleCallback.reset();
         clearNotifications();
         mSubtitleManager->clearAndDestroyAllWidgets();
         mVOManager->clearAndDestroyAllWidgets();
@@ -115,6 +134,7 @@ namespace Pondle
             CreateMemberCallbackPtr(*this, &NotificationSingleton::touchFirstResponder);
         Kelvane::AchievementManager::getInstancePtr()->mNotificationCallback =
             CreateMemberCallbackPtr(*this, &NotificationSingleton::notifyAchievement);
+        mInstalled = true;
     }
 
     void NotificationSingleton::registerBootKinds()

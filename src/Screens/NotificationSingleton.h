@@ -14,6 +14,7 @@
 
 namespace Kelvane
 {
+    class Callback;
     class Texture;
     class Widget_Label;
     class Widget_ProgressBar;
@@ -27,7 +28,7 @@ namespace Pondle
     /// first-touch callbacks and as the achievement manager's notification callback. It shows one banner at a
     /// time from a priority queue, the subtitle bar of voice lines in the speaker's colour, the voice-over
     /// download message and a spinning busy indicator while content downloads, and it drives the voice lines
-    /// each frame. One instance, never deleted before exit; main thread only.
+    /// each frame. One instance, made on first use and kept until destroyInstance; main thread only.
     class NotificationSingleton : public Kelvane::WidgetManagerEventHandler, public Kelvane::MessageReceiver
     {
     public:
@@ -61,6 +62,9 @@ namespace Pondle
 
         /// The overlay, made on first use with the screen size of that moment.
         static NotificationSingleton* getInstancePtr();
+        /// Deletes the overlay, which stops listening and, when installed, leaves the screen manager's and the
+        /// achievement manager's callbacks empty; the next getInstancePtr makes a new one.
+        static void destroyInstance();
 
         /// Installs the overlay as the screen manager's post-update, post-draw and first-touch callbacks and as
         /// the achievement manager's notification callback.
@@ -165,6 +169,8 @@ namespace Pondle
 
         bool _isPending(const std::string& kind) const;
 
+        bool mInstalled = false; ///< install() has handed out the screen and achievement callbacks
+        Kelvane::SharedPtr<Kelvane::Callback> mSubtitleHook; ///< what registerForSubtitles gave the sound manager
         std::multiset<NotificationData, NotificationCompare> mPending;
         unsigned long mArrivals = 0;
         std::map<std::string, Notification*> mKinds;

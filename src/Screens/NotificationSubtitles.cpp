@@ -84,8 +84,8 @@ namespace Pondle
 
     void NotificationSingleton::registerForSubtitles()
     {
-        Kelvane::SoundManager::getInstancePtr()->mSubtitleCallback =
-            Kelvane::CreateMemberCallbackPtr(*this, &NotificationSingleton::subtitleCallback);
+        mSubtitleHook = Kelvane::CreateMemberCallbackPtr(*this, &NotificationSingleton::subtitleCallback);
+        Kelvane::SoundManager::getInstancePtr()->mSubtitleCallback = mSubtitleHook;
     }
 
     Kelvane::Color NotificationSingleton::speakerColor(const std::string& speaker) const

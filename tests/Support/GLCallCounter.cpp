@@ -4,6 +4,8 @@
 #include <mutex>
 #include <tuple>
 
+#include <Kelvane/Graphics/GraphicsGL.h>
+
 namespace PondleTest
 {
     namespace
@@ -15,6 +17,16 @@ namespace PondleTest
         R defaultValue()
         {
             return R();
+        }
+
+        // Stubbed calls moved the engine's record of GL state while GL stayed as it was: the record starts again
+        // and puts GL into what it says, so that the draws after the counter reach GL as the record believes.
+        void restartStateRecord()
+        {
+            const void* context = Kelvane::GraphicsGL::getState().context;
+            Kelvane::GraphicsGL::contextReleased();
+            if (context)
+                Kelvane::GraphicsGL::contextMadeCurrent(context);
         }
     }
 
@@ -87,6 +99,8 @@ namespace PondleTest
     {
         Kelvane::GLDispatch::install(*mPrevious);
         gActive = nullptr;
+        if (mMode == Stub)
+            restartStateRecord();
     }
 
     GLCallCounter* GLCallCounter::active()

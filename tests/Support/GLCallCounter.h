@@ -12,7 +12,8 @@ namespace PondleTest
 {
     /// Installs a GL dispatch table that records every call the engine makes, as text such as
     /// "BlendFunc(770, 771)", and restores the previous table when destroyed. In Stub mode nothing reaches GL
-    /// (no context needed; queries answer from setInteger / setString / pushError); in Forward mode each call
+    /// (no context needed; queries answer from setInteger / setString / pushError), and the engine's record of
+    /// GL state, which the stubbed calls moved, starts again when the counter goes; in Forward mode each call
     /// goes on to the real GL. Only one counter may be alive at a time.
     class GLCallCounter
     {

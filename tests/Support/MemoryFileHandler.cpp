@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include <Kelvane/Containers/Callback.h>
+#include <Kelvane/Graphics/Textures/TextureManager.h>
 
 using Kelvane::FileManager;
 
@@ -16,6 +17,15 @@ namespace PondleTest
     MemoryFileHandler::~MemoryFileHandler()
     {
         FileManager::getInstancePtr()->removeFileHandler(this);
+        for (const std::string& path : mTextures)
+            Kelvane::TextureManager::getManager()->clearTexture(path);
+    }
+
+    void MemoryFileHandler::addTexture(const std::string& path, const std::string& bytes)
+    {
+        add(path, bytes);
+        mTextures.push_back(path);
+        Kelvane::TextureManager::getManager()->clearTexture(path);
     }
 
     void MemoryFileHandler::fileExists(const std::string& path, Kelvane::SharedPtr<Kelvane::Callback> callback,

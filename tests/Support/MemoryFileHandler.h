@@ -20,6 +20,10 @@ namespace PondleTest
 
         /// Serves `bytes` under `path` from now on (replacing what was there).
         void add(const std::string& path, const std::string& bytes) { mFiles[path] = bytes; }
+        /// Serves the image `bytes` under `path` and drops the texture cache's entry of that path now and when the
+        /// handler goes, so that the engine loads these bytes and, after the test, the real file again (a GL
+        /// context must be current, as for the texture manager).
+        void addTexture(const std::string& path, const std::string& bytes);
 
         void fileExists(const std::string& path, Kelvane::SharedPtr<Kelvane::Callback> callback,
                         const Kelvane::PropertyList& userData) override;
@@ -33,5 +37,6 @@ namespace PondleTest
 
     private:
         std::map<std::string, std::string> mFiles;
+        std::vector<std::string> mTextures;
     };
 }

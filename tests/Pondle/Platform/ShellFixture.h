@@ -26,7 +26,9 @@
 #include <Pondle/Screens/ScreenTypes.h>
 
 #include "GLTestFixture.h"
+#include "NotificationOverlayState.h"
 #include "ScreenManagerState.h"
+#include "SkeletonActors.h"
 #include "TempDir.h"
 
 namespace PondleTest
@@ -56,6 +58,8 @@ namespace PondleTest
             // The controller names the Linux game as the platform's; the next test starts with none.
             Pondle::PondleGame::setPlatformFactory(nullptr);
             resetScreenManagerState();
+            resetNotificationOverlay();
+            resetSkeletonActors();
             Kelvane::DatabaseManager::closeDatabase(Pondle::PondleGame::SAVE_DATABASE_KEY);
             Kelvane::SoundManager::teardown();
             *Kelvane::PlatformManager::getInstancePtr() = *mSavedPlatform;

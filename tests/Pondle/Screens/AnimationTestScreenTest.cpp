@@ -123,12 +123,14 @@ TEST_F(AnimationTestScreenTest, TheActorButtonsReloadTheCharacter)
         Pondle::DeveloperScreenLoader::registerWithScreenManager();
         Screen_AnimationTest* screen = open();
         press(screen, Screen_AnimationTest::BUTTON_NEXT);
-        const Kelvane::SkeletonActor* before = screen->actor();
+        // The actor on show is moved and grown, so only a reloaded one stands at the centre, unscaled.
+        screen->actor()->mPosition = Kelvane::Vector2(1.0f, 1.0f);
+        screen->actor()->mScale = Kelvane::Vector2(3.0f, 3.0f);
         EXPECT_TRUE(widgetOf(screen, 502)->isVisible());
         press(screen, button);
         EXPECT_EQ(screen->currentActor(), 0u);
         ASSERT_NE(screen->actor(), nullptr);
-        EXPECT_NE(screen->actor(), before);
+        EXPECT_EQ(screen->actor()->mCurrentAnimationIndex, -1) << "nothing played yet";
         EXPECT_EQ(screen->actor()->mPosition, Kelvane::Vector2(WIDTH * 0.5f, HEIGHT * 0.5f));
         EXPECT_EQ(screen->actor()->mScale, Kelvane::Vector2(1.0f, 1.0f));
         EXPECT_EQ(screen->actor()->mSkeleton->getLayer(), Screen_AnimationTest::ACTOR_LAYER);

@@ -14,7 +14,6 @@
 #include <MemoryFileHandler.h>
 #include <Kelvane/Animation/SkeletalAnimation/SkeletonActor.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Animation.h>
-#include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Pondle/Screens/GameWorldServices.h>
 #include <Pondle/Screens/Screen_Game_PondleStory.h>
 #include <Pondle/World/GameState.h>
@@ -57,8 +56,7 @@ namespace
             paint(36, 92, 36, 109, PE_Rock);
             paint(43, 92, 43, 109, PE_Rock);
             paint(37, 92, 42, 97, PE_Water);
-            mFiles.add(LEVEL, PondleTest::encodePNG(columns, rows, pixels));
-            Kelvane::TextureManager::getManager()->clearTexture(LEVEL);
+            mFiles.addTexture(LEVEL, PondleTest::encodePNG(columns, rows, pixels));
             const auto object = [](const std::string& name, const std::string& at, const std::string& type,
                                    const std::string& file, const std::string& more) {
                 return "<Object name=\"" + name + "\"><GridLocation value=\"" + at +

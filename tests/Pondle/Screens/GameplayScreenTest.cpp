@@ -16,7 +16,6 @@
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Slider.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Kelvane/Graphics/Textures/Texture.h>
-#include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Kelvane/Graphics/GLDispatch.h>
 #include <GLES/gl.h>
 #include <Pondle/Interactive/Generator.h>
@@ -267,8 +266,7 @@ TEST_F(GameplayScreenFixture, AFrameDrawnHeadlessShowsTheLevelsTerrainAndFluid)
 {
     const Kelvane::Color dirtColour(150, 90, 40, 255);
     const auto solid = [this](const std::string& path, const Kelvane::Color& colour) {
-        files.add(path, PondleTest::encodeWebP(8, 8, std::vector<Kelvane::Color>(64, colour)));
-        Kelvane::TextureManager::getManager()->clearTexture(path);
+        files.addTexture(path, PondleTest::encodeWebP(8, 8, std::vector<Kelvane::Color>(64, colour)));
     };
     solid("/Pondle/Textures/materials_dirt.webp", dirtColour);
     solid("/Pondle/Textures/materials_bg_beach_pondle.webp", Kelvane::Color(0, 0, 0, 255));

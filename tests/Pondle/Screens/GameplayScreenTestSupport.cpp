@@ -2,10 +2,10 @@
 
 #include "ContentSave.h"
 #include "NavigationState.h"
+#include "NotificationOverlayState.h"
 
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/Core/StringHelper.h>
-#include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Pondle/Core/GameSettings.h>
 
 namespace PondleTest
@@ -51,8 +51,8 @@ namespace PondleTest
     void GameplayScreenFixture::TearDown()
     {
         screen.reset();
-        Kelvane::TextureManager::getManager()->clearTexture(LEVEL);
         resetNavigationState();
+        resetNotificationOverlay();
         Kelvane::ScreenCoord::sScreenSize = savedScreen;
         Kelvane::Logger::mMinimalSeverityToLog = savedSeverity;
         GLTestFixture::TearDown();
@@ -68,8 +68,7 @@ namespace PondleTest
         for (int y = rows - dirtRows - 6; y < rows - dirtRows; ++y)
             for (int x = columns / 2 - 6; x < columns / 2 + 6; ++x)
                 pixels[static_cast<size_t>(y * columns + x)] = PondleConstants::LevelEditorPalette[PondleConstants::PE_Water];
-        files.add(path, encodePNG(columns, rows, pixels));
-        Kelvane::TextureManager::getManager()->clearTexture(path);
+        files.addTexture(path, encodePNG(columns, rows, pixels));
         // The goal in the top right corner, clear of the pool and the dirt.
         files.add(Kelvane::StringHelper::changeExtension(path, ".xml"),
                   "<?xml version=\"1.0\"?>\n<Objects><Object name=\"Goal\"><GridLocation value=\"" +

@@ -13,7 +13,6 @@
 #include <Kelvane/Graphics/GUI/Widgets/Widget_PushButton.h>
 #include <Kelvane/Graphics/Particles/ParticleSet.h>
 #include <Kelvane/Graphics/Sprites/Sprite.h>
-#include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Kelvane/IO/DatabaseManager.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Kelvane/Text/TextManager.h>
@@ -111,8 +110,7 @@ namespace PondleTest
         /// The sandbox level on a served level; its enter queues the grid, which the test then builds itself.
         void openSandbox()
         {
-            files.add("/Pondle/Textures/materials_dirt.webp", encodeWebP(8, 8, std::vector<Color>(64, kDirt)));
-            Kelvane::TextureManager::getManager()->clearTexture("/Pondle/Textures/materials_dirt.webp");
+            files.addTexture("/Pondle/Textures/materials_dirt.webp", encodeWebP(8, 8, std::vector<Color>(64, kDirt)));
             serveLevel(80, 120, 40);
             mRules = new ScriptedWorldServices();
             mSandbox.reset(new Pondle::Screen_Game_Sandbox(mRules));

@@ -19,7 +19,9 @@
 
 #include <ContentSave.h>
 #include <NavigationState.h>
+#include <NotificationOverlayState.h>
 #include <ScreenManagerState.h>
+#include <SkeletonActors.h>
 
 using Kelvane::ScreenManager;
 
@@ -70,6 +72,8 @@ namespace PondleTest
     void MenuScreenFixture::TearDown()
     {
         resetScreenManagerState();
+        resetNotificationOverlay();
+        resetSkeletonActors();
         Pondle::GameSettings::setNavigation(nullptr);
         resetNavigationState();
         Pondle::GameSettings::enabledFeatures[Pondle::GameSettings::FEATURE_SocialNetwork] = savedSocial;

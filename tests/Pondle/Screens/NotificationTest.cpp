@@ -24,6 +24,7 @@
 #include "GLTestFixture.h"
 #include "ImageFiles.h"
 #include "MemoryFileHandler.h"
+#include "NotificationOverlayState.h"
 #include "ScreenManagerState.h"
 
 using Kelvane::Color;
@@ -209,8 +210,7 @@ protected:
     }
     void TearDown() override
     {
-        overlay->clearNotifications();
-        Kelvane::AchievementManager::getInstancePtr()->mNotificationCallback = Kelvane::SharedPtr<Kelvane::Callback>();
+        PondleTest::resetNotificationOverlay();
         PondleTest::resetScreenManagerState();
         NotificationBannerTest::TearDown();
     }
@@ -284,6 +284,34 @@ TEST_F(NotificationOverlayTest, AnAchievementInterruptsTheDownloadBannerWhichRet
             break;
     }
     EXPECT_EQ(kinds, (std::vector<std::string>{"standard", "lotw_assets"}));
+}
+
+// A destroyed overlay hears no more notices and leaves none of its callbacks behind; the next use makes a new one.
+TEST_F(NotificationOverlayTest, ADestroyedOverlayStopsListeningAndTakesItsCallbacksAlong)
+{
+    struct Listener : Kelvane::MessageReceiver
+    {
+        Listener() : Kelvane::MessageReceiver(Kelvane::MC_Game) {}
+        bool messageRx(const Kelvane::Message& message) override
+        {
+            heard += message.mID == Pondle::MID_NotifyLOTWDownloadAvailability;
+            return false;
+        }
+        int heard = 0;
+    } listener;
+    lotwAvailable();
+    EXPECT_EQ(listener.heard, 0) << "the overlay consumes the notice";
+
+    NotificationSingleton::destroyInstance();
+    EXPECT_FALSE(Kelvane::ScreenManager::mPostUpdateCallback);
+    EXPECT_FALSE(Kelvane::ScreenManager::mPostDrawCallback);
+    EXPECT_FALSE(Kelvane::ScreenManager::mTouchFirstResponderCallback);
+    EXPECT_FALSE(Kelvane::AchievementManager::getInstancePtr()->mNotificationCallback);
+    lotwAvailable();
+    EXPECT_EQ(listener.heard, 1);
+
+    overlay = NotificationSingleton::getInstancePtr();
+    EXPECT_EQ(overlay->getNotification("standard"), nullptr) << "a new overlay, without the old one's banners";
 }
 
 TEST_F(NotificationOverlayTest, TheQueueServesTheMostUrgentFirstAndEqualPrioritiesWaitInTurn)

@@ -25,7 +25,9 @@
 #include <Pondle/Screens/FloatingPortal.h>
 #include <Pondle/Screens/Screen_ResultsPortal.h>
 
+#include "NotificationOverlayState.h"
 #include "ScreenManagerState.h"
+#include "SkeletonActors.h"
 
 namespace PondleTest
 {
@@ -59,6 +61,8 @@ namespace PondleTest
         void TearDown() override
         {
             resetScreenManagerState();
+            resetNotificationOverlay();
+            resetSkeletonActors();
             mResults = nullptr;
             Kelvane::TextManager::mDictionary.clear();
             Kelvane::FontManager::getInstancePtr()->removeAllFonts();

@@ -10,7 +10,6 @@
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/Core/PropertyList.h>
 #include <Kelvane/Graphics/GUI/ScreenCoord.h>
-#include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Kelvane/Utilities/Message.h>
 #include <Kelvane/Utilities/MessageReceiver.h>
 #include <Pondle/Core/MessageIds.h>
@@ -76,9 +75,8 @@ namespace
             Kelvane::ScreenCoord::sScreenSize = Vector2(float(WIDTH), float(HEIGHT));
             files.add(Screen_VisualHints::LAYOUT_PATH, OVERLAY_LAYOUT);
             files.add("/Pondle/Levels/overlay_level_hints.xml", TWO_ARROWS);
-            files.add(VisualHint::kStrokeTexture,
-                      PondleTest::encodeWebP(4, 4, std::vector<Color>(16, Color(255, 255, 255, 255))));
-            Kelvane::TextureManager::getManager()->clearTexture(VisualHint::kStrokeTexture);
+            files.addTexture(VisualHint::kStrokeTexture,
+                             PondleTest::encodeWebP(4, 4, std::vector<Color>(16, Color(255, 255, 255, 255))));
             hint.initHints(&viewPosition, &viewSize, &viewSize, OVERLAY_LEVEL, false);
             Kelvane::PropertyList properties;
             properties.setValueForKey("Hints", Kelvane::Property(static_cast<const void*>(&hint)));
@@ -89,7 +87,6 @@ namespace
         void TearDown() override
         {
             overlay.reset();
-            Kelvane::TextureManager::getManager()->clearTexture(VisualHint::kStrokeTexture);
             Kelvane::ScreenCoord::sScreenSize = savedScreen;
             GLTestFixture::TearDown();
         }

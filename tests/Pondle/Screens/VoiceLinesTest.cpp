@@ -30,6 +30,7 @@
 #include "GLTestFixture.h"
 #include "MemoryFileHandler.h"
 #include "MixedAudio.h"
+#include "NotificationOverlayState.h"
 #include "ScreenManagerState.h"
 #include "TempDir.h"
 #include "WavBuilder.h"
@@ -79,6 +80,7 @@ namespace PondleTest
             voice->cleanupSounds();
             voice->mVoiceStateCallback = Kelvane::SharedPtr<Kelvane::Callback>();
             voice->mVoiceWillPlayCallback = Kelvane::SharedPtr<Kelvane::Callback>();
+            resetNotificationOverlay();
             Kelvane::SoundManager::teardown();
             Kelvane::DatabaseManager::closeDatabase(Pondle::PondleGame::SAVE_DATABASE_KEY);
             Kelvane::TextManager::mCurrentLanguage = Kelvane::ENGLISH_NTSC;

@@ -9,7 +9,6 @@
 #include <Kelvane/Graphics/GUI/ScreenCoord.h>
 #include <Kelvane/Graphics/Particles/ParticleSet.h>
 #include <Kelvane/Graphics/SpriteBatch.h>
-#include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Pondle/World/World.h>
 
 using Kelvane::Vector2;
@@ -55,8 +54,7 @@ namespace PondleTest
         /// A single-colour 16 x 16 picture served under `path`.
         void solidTexture(const std::string& path, const Kelvane::Color& colour)
         {
-            files.add(path, encodeWebP(16, 16, std::vector<Kelvane::Color>(256, colour)));
-            Kelvane::TextureManager::getManager()->clearTexture(path);
+            files.addTexture(path, encodeWebP(16, 16, std::vector<Kelvane::Color>(256, colour)));
         }
 
         MemoryFileHandler files;

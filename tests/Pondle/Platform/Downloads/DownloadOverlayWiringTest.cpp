@@ -18,6 +18,7 @@
 #include <VANTlib/ZVOAssetManager.h>
 
 #include "LoopbackHttpServer.h"
+#include "NotificationOverlayState.h"
 #include "TempDir.h"
 
 namespace PondleTest
@@ -33,6 +34,7 @@ namespace PondleTest
         }
         void TearDown() override
         {
+            resetNotificationOverlay();
             VANT::ZVOAssetManager::setServerURLs("", "");
             Kelvane::Logger::mMinimalSeverityToLog = 0;
         }

@@ -8,7 +8,6 @@
 #include <ImageFiles.h>
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/Graphics/GUI/ScreenCoord.h>
-#include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Core/MessageIds.h>
 #include <Pondle/Interactive/InteractiveObject.h>
@@ -96,8 +95,6 @@ namespace EditorTest
     void EditorFixture::TearDown()
     {
         editor.reset();
-        if (!levelPath.empty())
-            Kelvane::TextureManager::getManager()->clearTexture(levelPath);
         Pondle::GameSettings::UserStoreBasePath = savedStore;
         Kelvane::ScreenCoord::sScreenSize = savedScreen;
         Kelvane::Logger::mMinimalSeverityToLog = savedSeverity;
@@ -113,8 +110,7 @@ namespace EditorTest
         const int columns = 40, rows = 60;
         std::vector<Kelvane::Color> pixels(static_cast<size_t>(columns * rows),
                                            PondleConstants::LevelEditorPalette[PondleConstants::PE_Empty]);
-        files.add(levelPath, PondleTest::encodePNG(columns, rows, pixels));
-        Kelvane::TextureManager::getManager()->clearTexture(levelPath);
+        files.addTexture(levelPath, PondleTest::encodePNG(columns, rows, pixels));
         files.add(stem + ".xml", xml);
         if (!editorData.empty())
             files.add(stem + ".editordata", editorData);
