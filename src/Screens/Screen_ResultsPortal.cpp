@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <random>
 
 #include <GLES/gl.h>
 #include <Kelvane/Animation/CurveManager.h>
@@ -64,6 +65,15 @@ namespace Pondle
         const int SCENE_LAYER_LAST = 99;
         const int FRONT_LAYER_FIRST = 100;
         const int FRONT_LAYER_LAST = 1000;
+
+        /// One of 10001 evenly spaced phases from 0 to 1. The screen enters on the loading thread while the level
+        /// already plays, so it draws from numbers of its own: a draw from the level's would change how a seeded
+        /// level plays.
+        float randomBobPhase()
+        {
+            thread_local std::minstd_rand numbers{std::random_device{}()};
+            return static_cast<float>(numbers() % 10001) * 0.0001f;
+        }
     }
 
     Screen_ResultsPortal::Screen_ResultsPortal()
@@ -129,7 +139,7 @@ namespace Pondle
         curves->getCurve(&mPopCurve, POP_CURVE, Kelvane::SharedPtr<Kelvane::Callback>());
         curves->getCurve(&mBobCurve, BOB_CURVE,
                          Kelvane::CreateMemberCallbackPtr(*this, &Screen_ResultsPortal::_curveLoadCallback));
-        mBobPhase = static_cast<float>(std::rand() % 10001) * 0.0001f;
+        mBobPhase = randomBobPhase();
         _buildUI();
         _playMusic();
         mMayRequestPermissions = false;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include <DatabaseBuilder.h>
 
@@ -121,6 +122,17 @@ TEST_F(ResultsPortalFixture, AFreshScreenIsHiddenWithoutInputAndKeepsItsHighScor
     screen.updateUI(wonResults(2, 500, 0, true));
     screen.updateUI(withoutFlag);
     EXPECT_TRUE(screen.mIsHighScore) << "results without the key keep the previous flag";
+}
+
+// The screen enters on the loading thread while the next level already plays: it must not take the level's
+// numbers, or a seeded level would play differently from one run to the next.
+TEST_F(ResultsPortalFixture, EnteringDrawsNoneOfTheLevelsRandomNumbers)
+{
+    std::srand(5);
+    const int expected = std::rand();
+    std::srand(5);
+    openResults();
+    EXPECT_EQ(expected, std::rand());
 }
 
 TEST_F(ResultsPortalFixture, ScoreRowsTotalsMessagesAndSoundsAsATable)
