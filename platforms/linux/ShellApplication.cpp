@@ -16,6 +16,7 @@
 #include <Kelvane/Graphics/HeadlessGLContext.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Pondle/Core/CloudKeyValueStore.h>
+#include <Pondle/Fluids/FluidRenderer.h>
 #include <Pondle/Platform/BriskoGameAppDelegate.h>
 #include <Pondle/Platform/BriskoGameViewController.h>
 #include <Pondle/Platform/DeviceHelpers.h>
@@ -286,8 +287,11 @@ namespace Pondle
             _applyEvent(*event);
         if (!waiting || mCursor.origin() != frame)
             return;
-        // The level plays on from here the same way in every run, whatever its load drew from the numbers.
+        // The level plays on from here the same way in every run, whatever its load drew from the numbers, and
+        // looks the same however many frames of it were drawn while it loaded (the water's refraction moves on with
+        // every frame drawn).
         std::srand(SCRIPT_RANDOM_SEED);
+        FluidRenderer::resetRefractionPhase();
         Kelvane::Logger::printf(kLog, Kelvane::Logger::INFO,
                                 "script line %d: a level is playable at refresh %lld; the lines after it count from "
                                 "there\n",

@@ -83,6 +83,8 @@ namespace Pondle
         }
         /// The refraction phase in radians, shared by every renderer.
         static float getRefractionPhase() { return sRefractionPhase; }
+        /// Puts the refraction phase back to 0, where it starts.
+        static void resetRefractionPhase() { sRefractionPhase = 0.0f; }
 
     private:
         /// One fluid's GL objects and the client copy of its vertices, sized for its whole pool.
