@@ -114,14 +114,19 @@ namespace Pondle
             const __m256 selfY = _mm256_set1_ps(sy);
             const __m256 limit = _mm256_set1_ps(cutOff);
             const __m256i self = _mm256_set1_epi32(selfKey);
+            // Local copies: the stores of hits cannot move them, so they stay in registers.
+            const float* px = target.px;
+            const float* py = target.py;
+            const int* key = target.key;
+            uint32_t* hits = target.hits;
             for (uint32_t j = first; j < end; j += 8)
             {
-                const __m256 dx = _mm256_sub_ps(_mm256_loadu_ps(target.px + j), selfX);
-                const __m256 dy = _mm256_sub_ps(_mm256_loadu_ps(target.py + j), selfY);
+                const __m256 dx = _mm256_sub_ps(_mm256_loadu_ps(px + j), selfX);
+                const __m256 dy = _mm256_sub_ps(_mm256_loadu_ps(py + j), selfY);
                 const __m256 d2 = _mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy));
                 const __m256 near = _mm256_cmp_ps(d2, limit, _CMP_LT_OQ);
                 const __m256i later =
-                    _mm256_cmpgt_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(target.key + j)), self);
+                    _mm256_cmpgt_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(key + j)), self);
                 unsigned mask = static_cast<unsigned>(_mm256_movemask_ps(_mm256_and_ps(near, _mm256_castsi256_ps(later))));
                 if (end - j < 8)
                     mask &= (1u << (end - j)) - 1u;
@@ -129,7 +134,7 @@ namespace Pondle
                 const __m256i rows = _mm256_add_epi32(
                     _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(lanes))),
                     _mm256_set1_epi32(static_cast<int>(j)));
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(target.hits + count), rows);
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(hits + count), rows);
                 count += lanes[8];
             }
             return count;
@@ -162,10 +167,12 @@ namespace Pondle
             Lanes2 operator*(float k) const { return {_mm_mul_ps(v, _mm_set1_ps(k))}; }
             Lanes2 operator/(float k) const { return {_mm_div_ps(v, _mm_set1_ps(k))}; }
             /// x * x + y * y.
-            float lengthSquared() const
+            float lengthSquared() const { return dot(*this); }
+            /// x * o.x + y * o.y.
+            float dot(Lanes2 o) const
             {
-                const __m128 squares = _mm_mul_ps(v, v);
-                return _mm_cvtss_f32(_mm_add_ss(squares, _mm_shuffle_ps(squares, squares, 1)));
+                const __m128 products = _mm_mul_ps(v, o.v);
+                return _mm_cvtss_f32(_mm_add_ss(products, _mm_shuffle_ps(products, products, 1)));
             }
             /// this + term where `where` is set, this bit for bit where it is not.
             Lanes2 plusWhere(bool where, Lanes2 term) const
@@ -181,7 +188,8 @@ namespace Pondle
             Lanes2 operator-(Lanes2 o) const { return {x - o.x, y - o.y}; }
             Lanes2 operator*(float k) const { return {x * k, y * k}; }
             Lanes2 operator/(float k) const { return {x / k, y / k}; }
-            float lengthSquared() const { return x * x + y * y; }
+            float lengthSquared() const { return dot(*this); }
+            float dot(Lanes2 o) const { return x * o.x + y * o.y; }
             Lanes2 plusWhere(bool where, Lanes2 term) const
             {
                 return {chosen(where, x + term.x, x), chosen(where, y + term.y, y)};
@@ -504,27 +512,37 @@ namespace Pondle
         StepParticles& step = *mStep;
         const int c = rules.type;
         FluidParticle& sp = *step.particle[self];
-        // The particle's own sums stay in registers: no other hit is this row.
+        // The particle's own sums and the pair count stay in registers: no other hit is this row, and the rows
+        // are read through local pointers, which the stores cannot move.
         float density = step.density[self];
         float nearDensity = step.nearDensity[self];
+        float* densities = step.density.data();
+        float* nearDensities = step.nearDensity.data();
+        const uint32_t* hitRows = step.hitRows.data();
+        const float* hitWeight = step.hitWeight.data();
+        const float* hitDistance = step.hitDistance.data();
+        const float* hitNx = step.hitNx.data();
+        const float* hitNy = step.hitNy.data();
+        PackedPair* pairs = mPairs.data();
+        uint32_t pairCount = mPairCount;
         // Hit h as a density pair: both densities and the pair record.
-        const auto addDensityPair = [this, &step, self, &density, &nearDensity](uint32_t h) {
-            const size_t j = step.hitRows[h];
-            const float q = step.hitWeight[h];
+        const auto addDensityPair = [&](uint32_t h) {
+            const size_t j = hitRows[h];
+            const float q = hitWeight[h];
             const float q2 = q * q;
             const float q3 = q2 * q;
             density += q2;
             nearDensity += q3;
-            step.density[j] += q2;
-            step.nearDensity[j] += q3;
-            mPairs[mPairCount++] = PackedPair{static_cast<int>(self), static_cast<int>(j), step.hitDistance[h], q,
-                                              Vector2(step.hitNx[h], step.hitNy[h])};
+            densities[j] += q2;
+            nearDensities[j] += q3;
+            pairs[pairCount++] = PackedPair{static_cast<int>(self), static_cast<int>(j), hitDistance[h], q,
+                                            Vector2(hitNx[h], hitNy[h])};
         };
         int records = 0;
         bool stop = false;
         bool capped = false;
         uint32_t h = 0;
-        if (mPairCount + count <= static_cast<uint32_t>(MAX_PAIRS) && _allPlain(rules, count))
+        if (pairCount + count <= static_cast<uint32_t>(MAX_PAIRS) && _allPlain(rules, count))
         {
             // Every hit a density pair without a contact behaviour, and the cap out of reach: only the sums, the
             // pairs and the splash draws remain, in the same order.
@@ -544,7 +562,7 @@ namespace Pondle
             const bool densityPair = rules.densityPair[otherType];
             if (!densityPair && stop)
                 continue;
-            if (mPairCount >= static_cast<uint32_t>(MAX_PAIRS))
+            if (pairCount >= static_cast<uint32_t>(MAX_PAIRS))
             {
                 capped = true;
                 break;
@@ -570,6 +588,7 @@ namespace Pondle
         }
         step.density[self] = density;
         step.nearDensity[self] = nearDensity;
+        mPairCount = pairCount;
         if (capped)
             return false;
         if (c == FT_Cloud && records == 0 && rules.behavior[FT_Cloud])
@@ -581,27 +600,30 @@ namespace Pondle
     {
         // A particle's pairs are consecutive (it found them all in its scan) and no other pair of its run has it
         // as b, so its force stays in a register over the run: the same sums in the same order, without waiting
-        // on each store.
+        // on each store. The rows are read through local pointers, which the force stores cannot move.
         StepParticles& step = *mStep;
         Vector2* force = step.force.data();
+        const float* density = step.density.data();
+        const float* nearDensity = step.nearDensity.data();
         const PackedPair* pairs = mPairs.data();
-        for (uint32_t i = 0; i < mPairCount;)
+        const uint32_t pairCount = mPairCount;
+        for (uint32_t i = 0; i < pairCount;)
         {
             const size_t a = static_cast<size_t>(pairs[i].a);
             const FluidDescription& description = mFluids[static_cast<size_t>(typeOfKey(step.key[a]))].description;
             const float stiffness = description.mStiffness;
             const float nearStiffness = description.mNearStiffness;
             const float restDensities = 2.0f * description.mRestDensity;
-            const float densityA = step.density[a];
-            const float nearDensityA = step.nearDensity[a];
+            const float densityA = density[a];
+            const float nearDensityA = nearDensity[a];
             Lanes2 forceA = Lanes2::load(force[a]);
-            for (; i < mPairCount && static_cast<size_t>(pairs[i].a) == a; ++i)
+            for (; i < pairCount && static_cast<size_t>(pairs[i].a) == a; ++i)
             {
                 const PackedPair& pair = pairs[i];
                 const size_t b = static_cast<size_t>(pair.b);
                 const float pressure =
-                    stiffness * (densityA + step.density[b] - restDensities) * pair.weight +
-                    nearStiffness * (nearDensityA + step.nearDensity[b]) * (pair.weight * pair.weight);
+                    stiffness * (densityA + density[b] - restDensities) * pair.weight +
+                    nearStiffness * (nearDensityA + nearDensity[b]) * (pair.weight * pair.weight);
                 const Lanes2 push = Lanes2::load(pair.direction) * (pressure * 0.5f);
                 forceA = forceA - push;
                 (Lanes2::load(force[b]) + push).store(force[b]);
@@ -613,24 +635,24 @@ namespace Pondle
         // the sums are chosen by mask rather than by branch: each sum either takes its term or keeps its bits.
         const float halfInvDt = 0.5f / dt;
         const Vector2* velocity = step.velocity.data();
-        for (uint32_t i = 0; i < mPairCount;)
+        const float* viscosity = step.viscosity.data();
+        const float* mass = step.mass.data();
+        for (uint32_t i = 0; i < pairCount;)
         {
             const size_t a = static_cast<size_t>(pairs[i].a);
-            const float viscosityA = step.viscosity[a];
-            const float massA = step.mass[a];
-            const Vector2 vA = velocity[a];
-            const Lanes2 velocityA = Lanes2::load(vA);
+            const float viscosityA = viscosity[a];
+            const float massA = mass[a];
+            const Lanes2 velocityA = Lanes2::load(velocity[a]);
             Lanes2 forceA = Lanes2::load(force[a]);
-            for (; i < mPairCount && static_cast<size_t>(pairs[i].a) == a; ++i)
+            for (; i < pairCount && static_cast<size_t>(pairs[i].a) == a; ++i)
             {
                 const PackedPair& pair = pairs[i];
                 const size_t b = static_cast<size_t>(pair.b);
-                const Vector2 vB = velocity[b];
-                const bool along = vA.x * vB.x + vA.y * vB.y > 0.0f;
-                const Lanes2 velocityB = Lanes2::load(vB);
+                const Lanes2 velocityB = Lanes2::load(velocity[b]);
+                const bool along = velocityA.dot(velocityB) > 0.0f;
                 const Lanes2 mean = (velocityA + velocityB) * 0.5f;
                 const float ka = halfInvDt * pair.weight * viscosityA * massA;
-                const float kb = halfInvDt * pair.weight * step.viscosity[b] * step.mass[b];
+                const float kb = halfInvDt * pair.weight * viscosity[b] * mass[b];
                 forceA = forceA.plusWhere(along, (mean - velocityA) * ka);
                 Lanes2::load(force[b]).plusWhere(along, (mean - velocityB) * kb).store(force[b]);
             }
@@ -750,23 +772,28 @@ namespace Pondle
             step.mass[r] = step.particle[r]->mMass;
         }
         const PackedPair* pairs = mPairs.data();
-        step.constraintRunCount = 0;
+        const uint32_t pairCount = mPairCount;
+        const int* key = step.key.data();
+        StepParticles::ConstraintPair* constraints = step.constraints.data();
+        StepParticles::ConstraintRun* runs = step.constraintRuns.data();
+        uint32_t runCount = 0;
         uint32_t kept = 0;
-        for (uint32_t i = 0; i < mPairCount;)
+        for (uint32_t i = 0; i < pairCount;)
         {
             const int a = pairs[i].a;
-            const bool cloud = typeOfKey(step.key[static_cast<size_t>(a)]) == FT_Cloud;
+            const bool cloud = typeOfKey(key[a]) == FT_Cloud;
             const uint32_t first = kept;
-            for (; i < mPairCount && pairs[i].a == a; ++i)
+            for (; i < pairCount && pairs[i].a == a; ++i)
             {
                 const int b = pairs[i].b;
-                if (cloud || typeOfKey(step.key[static_cast<size_t>(b)]) == FT_Cloud)
+                if (cloud || typeOfKey(key[b]) == FT_Cloud)
                     continue;
-                step.constraints[kept++] = step.constraintFor(a, b);
+                constraints[kept++] = step.constraintFor(a, b);
             }
             if (kept != first)
-                step.constraintRuns[step.constraintRunCount++] = StepParticles::ConstraintRun{static_cast<size_t>(a), first, kept};
+                runs[runCount++] = StepParticles::ConstraintRun{static_cast<size_t>(a), first, kept};
         }
+        step.constraintRunCount = runCount;
     }
 
     void FluidSimulation::applyParticleConstraints()
@@ -794,7 +821,7 @@ namespace Pondle
     {
         // As in the pressure pass, the scanned particle's position stays in a register over its run of pairs.
         StepParticles& step = *mStep;
-        const StepParticles::ConstraintRun& run = step.constraintRuns[index];
+        const StepParticles::ConstraintRun run = step.constraintRuns[index];
         const StepParticles::ConstraintPair* constraints = step.constraints.data();
         Vector2* positions = step.position.data();
         // x and y side by side: one division for both components.
