@@ -37,49 +37,57 @@ namespace Pondle
             {2, 3, 0, 0, 2}, {0, 2, 3, 0, 3}, {1, 2, 3, 0, 3}, {0, 1, 2, 3, 4},
         };
 
-        // The rows of one scan: positions, scan keys and where the hits go.
+        // The rows of one scan: positions, scan keys, where the hits go, and the runs of rows to read (one for
+        // each column of the 3 x 3 block the scan reads, in order).
         struct ScanTarget
         {
             const float* px;
             const float* py;
             const int* key;
             uint32_t* hits;
+            uint32_t runFirst[3];
+            uint32_t runEnd[3];
+            int runCount;
         };
 
-        // Appends to target.hits from index count the rows first .. end - 1 that lie within the cut-off of
-        // (sx, sy) and come after selfKey in scan order; returns the new count. Four rows at a time.
-        uint32_t scanRows4(const ScanTarget& target, uint32_t first, uint32_t end, float sx, float sy, int selfKey,
-                           float cutOff, uint32_t count)
+        // Writes to target.hits the rows of its runs that lie within the cut-off of (sx, sy) and come after
+        // selfKey in scan order, in row order; returns their count. Four rows at a time.
+        uint32_t scanRows4(const ScanTarget& target, float sx, float sy, int selfKey, float cutOff)
         {
-            for (uint32_t j = first; j < end; j += 4)
+            uint32_t count = 0;
+            for (int run = 0; run < target.runCount; ++run)
             {
-#if defined(__SSE2__)
-                // The same single-precision operations as the scalar form.
-                const __m128 dx = _mm_sub_ps(_mm_loadu_ps(target.px + j), _mm_set1_ps(sx));
-                const __m128 dy = _mm_sub_ps(_mm_loadu_ps(target.py + j), _mm_set1_ps(sy));
-                const __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
-                const __m128 near = _mm_cmplt_ps(d2, _mm_set1_ps(cutOff));
-                const __m128i later = _mm_cmpgt_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(target.key + j)),
-                                                      _mm_set1_epi32(selfKey));
-                unsigned mask = static_cast<unsigned>(_mm_movemask_ps(_mm_and_ps(near, _mm_castsi128_ps(later))));
-#else
-                unsigned mask = 0;
-                for (unsigned lane = 0; lane < 4; ++lane)
+                const uint32_t end = target.runEnd[run];
+                for (uint32_t j = target.runFirst[run]; j < end; j += 4)
                 {
-                    const float dx = target.px[j + lane] - sx;
-                    const float dy = target.py[j + lane] - sy;
-                    if (dx * dx + dy * dy < cutOff && target.key[j + lane] > selfKey)
-                        mask |= 1u << lane;
-                }
+#if defined(__SSE2__)
+                    // The same single-precision operations as the scalar form.
+                    const __m128 dx = _mm_sub_ps(_mm_loadu_ps(target.px + j), _mm_set1_ps(sx));
+                    const __m128 dy = _mm_sub_ps(_mm_loadu_ps(target.py + j), _mm_set1_ps(sy));
+                    const __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
+                    const __m128 near = _mm_cmplt_ps(d2, _mm_set1_ps(cutOff));
+                    const __m128i later = _mm_cmpgt_epi32(
+                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(target.key + j)), _mm_set1_epi32(selfKey));
+                    unsigned mask = static_cast<unsigned>(_mm_movemask_ps(_mm_and_ps(near, _mm_castsi128_ps(later))));
+#else
+                    unsigned mask = 0;
+                    for (unsigned lane = 0; lane < 4; ++lane)
+                    {
+                        const float dx = target.px[j + lane] - sx;
+                        const float dy = target.py[j + lane] - sy;
+                        if (dx * dx + dy * dy < cutOff && target.key[j + lane] > selfKey)
+                            mask |= 1u << lane;
+                    }
 #endif
-                if (end - j < 4)
-                    mask &= (1u << (end - j)) - 1u;
-                const uint8_t* lanes = LANES_OF_MASK[mask];
-                target.hits[count] = j + lanes[0];
-                target.hits[count + 1] = j + lanes[1];
-                target.hits[count + 2] = j + lanes[2];
-                target.hits[count + 3] = j + lanes[3];
-                count += static_cast<uint32_t>(lanes[4]);
+                    if (end - j < 4)
+                        mask &= (1u << (end - j)) - 1u;
+                    const uint8_t* lanes = LANES_OF_MASK[mask];
+                    target.hits[count] = j + lanes[0];
+                    target.hits[count + 1] = j + lanes[1];
+                    target.hits[count + 2] = j + lanes[2];
+                    target.hits[count + 3] = j + lanes[3];
+                    count += static_cast<uint32_t>(lanes[4]);
+                }
             }
             return count;
         }
@@ -106,9 +114,8 @@ namespace Pondle
 
         // scanRows4 eight rows at a time, for processors with AVX2 (chosen at run time, so the build stays
         // plain x86-64). The same single-precision operations, without fused multiply-adds.
-        __attribute__((target("avx2"))) uint32_t scanRows8(const ScanTarget& target, uint32_t first, uint32_t end,
-                                                           float sx, float sy, int selfKey, float cutOff,
-                                                           uint32_t count)
+        __attribute__((target("avx2"))) uint32_t scanRows8(const ScanTarget& target, float sx, float sy, int selfKey,
+                                                           float cutOff)
         {
             const __m256 selfX = _mm256_set1_ps(sx);
             const __m256 selfY = _mm256_set1_ps(sy);
@@ -119,28 +126,34 @@ namespace Pondle
             const float* py = target.py;
             const int* key = target.key;
             uint32_t* hits = target.hits;
-            for (uint32_t j = first; j < end; j += 8)
+            uint32_t count = 0;
+            for (int run = 0; run < target.runCount; ++run)
             {
-                const __m256 dx = _mm256_sub_ps(_mm256_loadu_ps(px + j), selfX);
-                const __m256 dy = _mm256_sub_ps(_mm256_loadu_ps(py + j), selfY);
-                const __m256 d2 = _mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy));
-                const __m256 near = _mm256_cmp_ps(d2, limit, _CMP_LT_OQ);
-                const __m256i later =
-                    _mm256_cmpgt_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(key + j)), self);
-                unsigned mask = static_cast<unsigned>(_mm256_movemask_ps(_mm256_and_ps(near, _mm256_castsi256_ps(later))));
-                if (end - j < 8)
-                    mask &= (1u << (end - j)) - 1u;
-                const uint8_t* lanes = LANES_OF_MASK8.lanes[mask];
-                const __m256i rows = _mm256_add_epi32(
-                    _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(lanes))),
-                    _mm256_set1_epi32(static_cast<int>(j)));
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(hits + count), rows);
-                count += lanes[8];
+                const uint32_t end = target.runEnd[run];
+                for (uint32_t j = target.runFirst[run]; j < end; j += 8)
+                {
+                    const __m256 dx = _mm256_sub_ps(_mm256_loadu_ps(px + j), selfX);
+                    const __m256 dy = _mm256_sub_ps(_mm256_loadu_ps(py + j), selfY);
+                    const __m256 d2 = _mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy));
+                    const __m256 near = _mm256_cmp_ps(d2, limit, _CMP_LT_OQ);
+                    const __m256i later =
+                        _mm256_cmpgt_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(key + j)), self);
+                    unsigned mask =
+                        static_cast<unsigned>(_mm256_movemask_ps(_mm256_and_ps(near, _mm256_castsi256_ps(later))));
+                    if (end - j < 8)
+                        mask &= (1u << (end - j)) - 1u;
+                    const uint8_t* lanes = LANES_OF_MASK8.lanes[mask];
+                    const __m256i rows = _mm256_add_epi32(
+                        _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(lanes))),
+                        _mm256_set1_epi32(static_cast<int>(j)));
+                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(hits + count), rows);
+                    count += lanes[8];
+                }
             }
             return count;
         }
 
-        using ScanRows = uint32_t (*)(const ScanTarget&, uint32_t, uint32_t, float, float, int, float, uint32_t);
+        using ScanRows = uint32_t (*)(const ScanTarget&, float, float, int, float);
         ScanRows chooseScanRows()
         {
             __builtin_cpu_init();
@@ -381,8 +394,7 @@ namespace Pondle
             return !(gx >= 0.0f && gy >= 0.0f && gx * gx + gy * gy > reach);
         };
 
-        const ScanTarget target{step.px.data(), step.py.data(), step.key.data(), step.hitRows.data()};
-        uint32_t hitCount = 0;
+        ScanTarget target{step.px.data(), step.py.data(), step.key.data(), step.hitRows.data(), {}, {}, 0};
         for (int dc = -1; dc <= 1; ++dc)
         {
             const int x = cx + dc;
@@ -400,11 +412,11 @@ namespace Pondle
                 if (bottom > cy && !reachable(dc, 1))
                     bottom = cy;
             }
-            hitCount = SCAN_ROWS(target, step.columnStart[static_cast<size_t>(x * rows + top)],
-                                 step.columnStart[static_cast<size_t>(x * rows + bottom + 1)], sx, sy, selfKey,
-                                 rules.cutOff, hitCount);
+            target.runFirst[target.runCount] = step.columnStart[static_cast<size_t>(x * rows + top)];
+            target.runEnd[target.runCount] = step.columnStart[static_cast<size_t>(x * rows + bottom + 1)];
+            ++target.runCount;
         }
-        return hitCount;
+        return SCAN_ROWS(target, sx, sy, selfKey, rules.cutOff);
     }
 
     FluidSimulation::CellGaps FluidSimulation::_cellGaps(int cx, int cy, float x, float y) const
