@@ -1,13 +1,14 @@
 // A finger stroke across a 90 x 120 dirt level, dug move by move as the touch handling digs it: reported per
 // dig ("per_dig"). The floor ("Plain") tests every cell of the level against the capsule instead of the
-// capsule's rectangle. A run that clears nothing fails.
+// capsule's rectangle. A run fails unless its stroke clears cells, and exactly the cells the other way clears.
 // The "WithRebuild" runs add what the frame does after each dig: the rebuild of the drawing blocks the dig
 // marked (erosion, collision segments, polygons), against the floor of rebuilding every block. GL is replaced by
-// a table whose buffer calls do nothing, so only the world's own work is timed; a run that builds no vertices
-// fails.
+// a table whose buffer calls do nothing, so only the world's own work is timed; a run fails unless it builds
+// vertices, as many as the other way of rebuilding builds from the same cells.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <vector>
 
 #include <Kelvane/Core/Logger.h>
@@ -39,11 +40,12 @@ namespace
         return level.min + (level.max - level.min) * t;
     }
 
-    int emptyCells(World& world)
+    // Cell by cell, whether the level's cell is empty.
+    std::vector<bool> emptyCells(World& world)
     {
-        int empty = 0;
+        std::vector<bool> empty(static_cast<size_t>(world.getMaterialGrid()->getCount()));
         for (int i = 0; i < world.getMaterialGrid()->getCount(); ++i)
-            empty += (*world.getMaterialGrid())[i].material == MT_Empty ? 1 : 0;
+            empty[static_cast<size_t>(i)] = (*world.getMaterialGrid())[i].material == MT_Empty;
         return empty;
     }
 
@@ -73,37 +75,45 @@ namespace
             benchmark::Counter(static_cast<double>(digs), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     }
 
+    // The stroke's moves dug into the level, by the capsule's rectangle or, with plain, every cell.
+    void digStroke(World& world, bool plain)
+    {
+        for (int move = 0; move < MOVES; ++move)
+        {
+            const Vector2 p0 = strokePoint(world, move);
+            const Vector2 p1 = strokePoint(world, move + 1);
+            if (plain)
+                plainDig(world, p0, p1, TOUCH_RADIUS);
+            else
+                world._clearMaterialInCapsule(world.getMaterialGrid(), p0, p1, TOUCH_RADIUS, {MT_Dirt}, false, false);
+        }
+    }
+
     template <bool PLAIN>
     void runStroke(benchmark::State& state)
     {
         Kelvane::Logger::mMinimalSeverityToLog = Kelvane::Logger::FATAL;
         World world(0.8f, COLUMNS);
         int64_t digs = 0;
-        int cleared = 0;
         for (auto _ : state)
         {
             state.PauseTiming();
             fillWithDirt(world);
             state.ResumeTiming();
-            for (int move = 0; move < MOVES; ++move)
-            {
-                const Vector2 p0 = strokePoint(world, move);
-                const Vector2 p1 = strokePoint(world, move + 1);
-                if (PLAIN)
-                    plainDig(world, p0, p1, TOUCH_RADIUS);
-                else
-                    world._clearMaterialInCapsule(world.getMaterialGrid(), p0, p1, TOUCH_RADIUS, {MT_Dirt}, false,
-                                                  false);
-            }
+            digStroke(world, PLAIN);
             digs += MOVES;
-            state.PauseTiming();
-            cleared = emptyCells(world);
-            state.ResumeTiming();
         }
-        if (cleared == 0)
+        const std::vector<bool> cleared = emptyCells(world);
+        World other(0.8f, COLUMNS);
+        fillWithDirt(other);
+        digStroke(other, !PLAIN);
+        const int count = static_cast<int>(std::count(cleared.begin(), cleared.end(), true));
+        if (count == 0)
             state.SkipWithError("the stroke cleared nothing");
+        else if (cleared != emptyCells(other))
+            state.SkipWithError("the stroke cleared other cells than the other way of digging it");
         reportPerDig(state, digs);
-        state.counters["cells_cleared"] = cleared;
+        state.counters["cells_cleared"] = count;
     }
 
     void BM_DigStroke(benchmark::State& state) { runStroke<false>(state); }
@@ -133,6 +143,29 @@ namespace
         return vertices;
     }
 
+    // A level filled and drawn whole, ready for a stroke.
+    void prepareDrawnLevel(World& world)
+    {
+        fillWithDirt(world);
+        world._initializeMaterialVBOs();
+        world.rebuildPolygonsForGrid();
+    }
+
+    // The stroke dug move by move, each dig followed by the rebuild of the blocks it marked or of every block.
+    void digStrokeWithRebuild(World& world, bool everyBlock)
+    {
+        for (int move = 0; move < MOVES; ++move)
+        {
+            world.getBlockRedrawMarks()->setValueForEntireGrid(0);
+            world._clearMaterialInCapsule(world.getMaterialGrid(), strokePoint(world, move),
+                                          strokePoint(world, move + 1), TOUCH_RADIUS, {MT_Dirt}, false, false);
+            if (everyBlock)
+                world.rebuildPolygonsForGrid();
+            else
+                world.createPolygonsForGrid(world.getMaterialGrid());
+        }
+    }
+
     template <bool EVERY_BLOCK>
     void runStrokeWithRebuild(benchmark::State& state)
     {
@@ -141,32 +174,25 @@ namespace
         Kelvane::GLDispatch::install(table);
         World world(0.8f, COLUMNS);
         int64_t digs = 0;
-        int vertices = 0;
         for (auto _ : state)
         {
             state.PauseTiming();
-            fillWithDirt(world);
-            world._initializeMaterialVBOs();
-            world.rebuildPolygonsForGrid();
+            prepareDrawnLevel(world);
             state.ResumeTiming();
-            for (int move = 0; move < MOVES; ++move)
-            {
-                world.getBlockRedrawMarks()->setValueForEntireGrid(0);
-                world._clearMaterialInCapsule(world.getMaterialGrid(), strokePoint(world, move),
-                                              strokePoint(world, move + 1), TOUCH_RADIUS, {MT_Dirt}, false, false);
-                if (EVERY_BLOCK)
-                    world.rebuildPolygonsForGrid();
-                else
-                    world.createPolygonsForGrid(world.getMaterialGrid());
-            }
+            digStrokeWithRebuild(world, EVERY_BLOCK);
             digs += MOVES;
-            state.PauseTiming();
-            vertices = builtVertices(world);
-            state.ResumeTiming();
         }
+        const int vertices = builtVertices(world);
+        World other(0.8f, COLUMNS);
+        prepareDrawnLevel(other);
+        digStrokeWithRebuild(other, !EVERY_BLOCK);
+        const bool sameCells = emptyCells(world) == emptyCells(other);
+        const int otherVertices = builtVertices(other);
         Kelvane::GLDispatch::install(Kelvane::GLDispatch::real());
         if (vertices == 0)
             state.SkipWithError("the rebuild built no vertices");
+        else if (!sameCells || vertices != otherVertices)
+            state.SkipWithError("the rebuild built other vertices than the other way of rebuilding");
         reportPerDig(state, digs);
         state.counters["fill_vertices"] = vertices;
     }

@@ -1,6 +1,7 @@
 // The fluid solver's fixed step (the step and its two constraint passes, with a box standing in for terrain),
 // reported per particle-step ("per_particle_step") with the pairs of a step ("pairs"). Each scene is also
-// stepped by the plain walk over the particles (the "Plain" runs) as the floor; a run that moves nothing fails.
+// stepped by the plain walk over the particles (the "Plain" runs) as the floor. A run fails unless it moves the
+// particles, and moves them to the same bits as the other stepper does over as many steps from the same start.
 
 #include <benchmark/benchmark.h>
 
@@ -60,46 +61,6 @@ namespace
         return live;
     }
 
-    template <typename Stepper>
-    void runScene(benchmark::State& state, Scene scene)
-    {
-        Kelvane::Logger::mMinimalSeverityToLog = Kelvane::Logger::FATAL;
-        std::srand(1);
-        PondleTest::FluidBox box;
-        std::unique_ptr<FluidSimulation> sim = build(scene, static_cast<int>(state.range(0)), box);
-        std::unique_ptr<Stepper> stepper(new Stepper(*sim));
-        // A pack at the pair cap springs apart within a few steps: it is built again before each timed step.
-        // The other scenes get going first, since the first steps of a release are not typical.
-        const bool fresh = scene == PAIR_CAP_PACK;
-        for (int i = 0; i < (fresh ? 0 : 30); ++i)
-            stepper->frame(box);
-        const uint64_t before = PondleTest::positionHash(*sim);
-        double pairs = 0.0;
-        int64_t steps = 0;
-        for (auto _ : state)
-        {
-            if (fresh)
-            {
-                state.PauseTiming();
-                stepper.reset();
-                sim = build(scene, static_cast<int>(state.range(0)), box);
-                stepper.reset(new Stepper(*sim));
-                state.ResumeTiming();
-            }
-            stepper->frame(box);
-            pairs += stepper->pairs();
-            ++steps;
-        }
-        if (PondleTest::positionHash(*sim) == before)
-            state.SkipWithError("the step moved nothing");
-        const double particleSteps = static_cast<double>(liveParticles(*sim)) * static_cast<double>(steps);
-        // Seconds per particle-step, printed with its SI prefix (n: nanoseconds).
-        state.counters["per_particle_step"] = benchmark::Counter(
-            particleSteps, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-        state.counters["pairs"] = pairs / static_cast<double>(steps);
-        state.counters["particles"] = liveParticles(*sim);
-    }
-
     struct Solver
     {
         explicit Solver(FluidSimulation& s) : sim(s) {}
@@ -133,11 +94,70 @@ namespace
         PondleTest::PlainFluidStepper stepper;
     };
 
-    void BM_DamBreak(benchmark::State& state) { runScene<Solver>(state, DAM_BREAK); }
-    void BM_DamBreakPlain(benchmark::State& state) { runScene<Plain>(state, DAM_BREAK); }
-    void BM_MixedPoolsFull(benchmark::State& state) { runScene<Solver>(state, MIXED_POOLS_FULL); }
-    void BM_PairCapPack(benchmark::State& state) { runScene<Solver>(state, PAIR_CAP_PACK); }
-    void BM_PairCapPackPlain(benchmark::State& state) { runScene<Plain>(state, PAIR_CAP_PACK); }
+    // A pack at the pair cap springs apart within a few steps: it is built again before each timed step.
+    // The other scenes get going first, since the first steps of a release are not typical.
+    bool builtForEachStep(Scene scene) { return scene == PAIR_CAP_PACK; }
+    int warmUpSteps(Scene scene) { return builtForEachStep(scene) ? 0 : 30; }
+
+    // The scene stepped from its start by another stepper as often as the timed run stepped it since its build.
+    template <typename Other>
+    uint64_t positionHashAfter(Scene scene, int count, int64_t steps)
+    {
+        PondleTest::FluidBox box;
+        std::unique_ptr<FluidSimulation> sim = build(scene, count, box);
+        Other other(*sim);
+        for (int64_t i = 0; i < steps; ++i)
+            other.frame(box);
+        return PondleTest::positionHash(*sim);
+    }
+
+    template <typename Stepper, typename Other>
+    void runScene(benchmark::State& state, Scene scene)
+    {
+        Kelvane::Logger::mMinimalSeverityToLog = Kelvane::Logger::FATAL;
+        std::srand(1);
+        PondleTest::FluidBox box;
+        std::unique_ptr<FluidSimulation> sim = build(scene, static_cast<int>(state.range(0)), box);
+        std::unique_ptr<Stepper> stepper(new Stepper(*sim));
+        const bool fresh = builtForEachStep(scene);
+        for (int i = 0; i < warmUpSteps(scene); ++i)
+            stepper->frame(box);
+        const uint64_t before = PondleTest::positionHash(*sim);
+        double pairs = 0.0;
+        int64_t steps = 0;
+        for (auto _ : state)
+        {
+            if (fresh)
+            {
+                state.PauseTiming();
+                stepper.reset();
+                sim = build(scene, static_cast<int>(state.range(0)), box);
+                stepper.reset(new Stepper(*sim));
+                state.ResumeTiming();
+            }
+            stepper->frame(box);
+            pairs += stepper->pairs();
+            ++steps;
+        }
+        const uint64_t after = PondleTest::positionHash(*sim);
+        if (after == before)
+            state.SkipWithError("the step moved nothing");
+        else if (after != positionHashAfter<Other>(scene, static_cast<int>(state.range(0)),
+                                                   fresh ? 1 : warmUpSteps(scene) + steps))
+            state.SkipWithError("the particles differ from the other stepper's");
+        const double particleSteps = static_cast<double>(liveParticles(*sim)) * static_cast<double>(steps);
+        // Seconds per particle-step, printed with its SI prefix (n: nanoseconds).
+        state.counters["per_particle_step"] = benchmark::Counter(
+            particleSteps, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        state.counters["pairs"] = pairs / static_cast<double>(steps);
+        state.counters["particles"] = liveParticles(*sim);
+    }
+
+    void BM_DamBreak(benchmark::State& state) { runScene<Solver, Plain>(state, DAM_BREAK); }
+    void BM_DamBreakPlain(benchmark::State& state) { runScene<Plain, Solver>(state, DAM_BREAK); }
+    void BM_MixedPoolsFull(benchmark::State& state) { runScene<Solver, Plain>(state, MIXED_POOLS_FULL); }
+    void BM_PairCapPack(benchmark::State& state) { runScene<Solver, Plain>(state, PAIR_CAP_PACK); }
+    void BM_PairCapPackPlain(benchmark::State& state) { runScene<Plain, Solver>(state, PAIR_CAP_PACK); }
 }
 
 BENCHMARK(BM_DamBreak)->Arg(400)->Arg(2000)->Unit(benchmark::kMicrosecond);

@@ -37,49 +37,57 @@ namespace Pondle
             {2, 3, 0, 0, 2}, {0, 2, 3, 0, 3}, {1, 2, 3, 0, 3}, {0, 1, 2, 3, 4},
         };
 
-        // The rows of one scan: positions, scan keys and where the hits go.
+        // The rows of one scan: positions, scan keys, where the hits go, and the runs of rows to read (one for
+        // each column of the 3 x 3 block the scan reads, in order).
         struct ScanTarget
         {
             const float* px;
             const float* py;
             const int* key;
             uint32_t* hits;
+            uint32_t runFirst[3];
+            uint32_t runEnd[3];
+            int runCount;
         };
 
-        // Appends to target.hits from index count the rows first .. end - 1 that lie within the cut-off of
-        // (sx, sy) and come after selfKey in scan order; returns the new count. Four rows at a time.
-        uint32_t scanRows4(const ScanTarget& target, uint32_t first, uint32_t end, float sx, float sy, int selfKey,
-                           float cutOff, uint32_t count)
+        // Writes to target.hits the rows of its runs that lie within the cut-off of (sx, sy) and come after
+        // selfKey in scan order, in row order; returns their count. Four rows at a time.
+        uint32_t scanRows4(const ScanTarget& target, float sx, float sy, int selfKey, float cutOff)
         {
-            for (uint32_t j = first; j < end; j += 4)
+            uint32_t count = 0;
+            for (int run = 0; run < target.runCount; ++run)
             {
-#if defined(__SSE2__)
-                // The same single-precision operations as the scalar form.
-                const __m128 dx = _mm_sub_ps(_mm_loadu_ps(target.px + j), _mm_set1_ps(sx));
-                const __m128 dy = _mm_sub_ps(_mm_loadu_ps(target.py + j), _mm_set1_ps(sy));
-                const __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
-                const __m128 near = _mm_cmplt_ps(d2, _mm_set1_ps(cutOff));
-                const __m128i later = _mm_cmpgt_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(target.key + j)),
-                                                      _mm_set1_epi32(selfKey));
-                unsigned mask = static_cast<unsigned>(_mm_movemask_ps(_mm_and_ps(near, _mm_castsi128_ps(later))));
-#else
-                unsigned mask = 0;
-                for (unsigned lane = 0; lane < 4; ++lane)
+                const uint32_t end = target.runEnd[run];
+                for (uint32_t j = target.runFirst[run]; j < end; j += 4)
                 {
-                    const float dx = target.px[j + lane] - sx;
-                    const float dy = target.py[j + lane] - sy;
-                    if (dx * dx + dy * dy < cutOff && target.key[j + lane] > selfKey)
-                        mask |= 1u << lane;
-                }
+#if defined(__SSE2__)
+                    // The same single-precision operations as the scalar form.
+                    const __m128 dx = _mm_sub_ps(_mm_loadu_ps(target.px + j), _mm_set1_ps(sx));
+                    const __m128 dy = _mm_sub_ps(_mm_loadu_ps(target.py + j), _mm_set1_ps(sy));
+                    const __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
+                    const __m128 near = _mm_cmplt_ps(d2, _mm_set1_ps(cutOff));
+                    const __m128i later = _mm_cmpgt_epi32(
+                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(target.key + j)), _mm_set1_epi32(selfKey));
+                    unsigned mask = static_cast<unsigned>(_mm_movemask_ps(_mm_and_ps(near, _mm_castsi128_ps(later))));
+#else
+                    unsigned mask = 0;
+                    for (unsigned lane = 0; lane < 4; ++lane)
+                    {
+                        const float dx = target.px[j + lane] - sx;
+                        const float dy = target.py[j + lane] - sy;
+                        if (dx * dx + dy * dy < cutOff && target.key[j + lane] > selfKey)
+                            mask |= 1u << lane;
+                    }
 #endif
-                if (end - j < 4)
-                    mask &= (1u << (end - j)) - 1u;
-                const uint8_t* lanes = LANES_OF_MASK[mask];
-                target.hits[count] = j + lanes[0];
-                target.hits[count + 1] = j + lanes[1];
-                target.hits[count + 2] = j + lanes[2];
-                target.hits[count + 3] = j + lanes[3];
-                count += static_cast<uint32_t>(lanes[4]);
+                    if (end - j < 4)
+                        mask &= (1u << (end - j)) - 1u;
+                    const uint8_t* lanes = LANES_OF_MASK[mask];
+                    target.hits[count] = j + lanes[0];
+                    target.hits[count + 1] = j + lanes[1];
+                    target.hits[count + 2] = j + lanes[2];
+                    target.hits[count + 3] = j + lanes[3];
+                    count += static_cast<uint32_t>(lanes[4]);
+                }
             }
             return count;
         }
@@ -106,36 +114,46 @@ namespace Pondle
 
         // scanRows4 eight rows at a time, for processors with AVX2 (chosen at run time, so the build stays
         // plain x86-64). The same single-precision operations, without fused multiply-adds.
-        __attribute__((target("avx2"))) uint32_t scanRows8(const ScanTarget& target, uint32_t first, uint32_t end,
-                                                           float sx, float sy, int selfKey, float cutOff,
-                                                           uint32_t count)
+        __attribute__((target("avx2"))) uint32_t scanRows8(const ScanTarget& target, float sx, float sy, int selfKey,
+                                                           float cutOff)
         {
             const __m256 selfX = _mm256_set1_ps(sx);
             const __m256 selfY = _mm256_set1_ps(sy);
             const __m256 limit = _mm256_set1_ps(cutOff);
             const __m256i self = _mm256_set1_epi32(selfKey);
-            for (uint32_t j = first; j < end; j += 8)
+            // Local copies: the stores of hits cannot move them, so they stay in registers.
+            const float* px = target.px;
+            const float* py = target.py;
+            const int* key = target.key;
+            uint32_t* hits = target.hits;
+            uint32_t count = 0;
+            for (int run = 0; run < target.runCount; ++run)
             {
-                const __m256 dx = _mm256_sub_ps(_mm256_loadu_ps(target.px + j), selfX);
-                const __m256 dy = _mm256_sub_ps(_mm256_loadu_ps(target.py + j), selfY);
-                const __m256 d2 = _mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy));
-                const __m256 near = _mm256_cmp_ps(d2, limit, _CMP_LT_OQ);
-                const __m256i later =
-                    _mm256_cmpgt_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(target.key + j)), self);
-                unsigned mask = static_cast<unsigned>(_mm256_movemask_ps(_mm256_and_ps(near, _mm256_castsi256_ps(later))));
-                if (end - j < 8)
-                    mask &= (1u << (end - j)) - 1u;
-                const uint8_t* lanes = LANES_OF_MASK8.lanes[mask];
-                const __m256i rows = _mm256_add_epi32(
-                    _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(lanes))),
-                    _mm256_set1_epi32(static_cast<int>(j)));
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(target.hits + count), rows);
-                count += lanes[8];
+                const uint32_t end = target.runEnd[run];
+                for (uint32_t j = target.runFirst[run]; j < end; j += 8)
+                {
+                    const __m256 dx = _mm256_sub_ps(_mm256_loadu_ps(px + j), selfX);
+                    const __m256 dy = _mm256_sub_ps(_mm256_loadu_ps(py + j), selfY);
+                    const __m256 d2 = _mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy));
+                    const __m256 near = _mm256_cmp_ps(d2, limit, _CMP_LT_OQ);
+                    const __m256i later =
+                        _mm256_cmpgt_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(key + j)), self);
+                    unsigned mask =
+                        static_cast<unsigned>(_mm256_movemask_ps(_mm256_and_ps(near, _mm256_castsi256_ps(later))));
+                    if (end - j < 8)
+                        mask &= (1u << (end - j)) - 1u;
+                    const uint8_t* lanes = LANES_OF_MASK8.lanes[mask];
+                    const __m256i rows = _mm256_add_epi32(
+                        _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(lanes))),
+                        _mm256_set1_epi32(static_cast<int>(j)));
+                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(hits + count), rows);
+                    count += lanes[8];
+                }
             }
             return count;
         }
 
-        using ScanRows = uint32_t (*)(const ScanTarget&, uint32_t, uint32_t, float, float, int, float, uint32_t);
+        using ScanRows = uint32_t (*)(const ScanTarget&, float, float, int, float);
         ScanRows chooseScanRows()
         {
             __builtin_cpu_init();
@@ -162,10 +180,12 @@ namespace Pondle
             Lanes2 operator*(float k) const { return {_mm_mul_ps(v, _mm_set1_ps(k))}; }
             Lanes2 operator/(float k) const { return {_mm_div_ps(v, _mm_set1_ps(k))}; }
             /// x * x + y * y.
-            float lengthSquared() const
+            float lengthSquared() const { return dot(*this); }
+            /// x * o.x + y * o.y.
+            float dot(Lanes2 o) const
             {
-                const __m128 squares = _mm_mul_ps(v, v);
-                return _mm_cvtss_f32(_mm_add_ss(squares, _mm_shuffle_ps(squares, squares, 1)));
+                const __m128 products = _mm_mul_ps(v, o.v);
+                return _mm_cvtss_f32(_mm_add_ss(products, _mm_shuffle_ps(products, products, 1)));
             }
             /// this + term where `where` is set, this bit for bit where it is not.
             Lanes2 plusWhere(bool where, Lanes2 term) const
@@ -181,7 +201,8 @@ namespace Pondle
             Lanes2 operator-(Lanes2 o) const { return {x - o.x, y - o.y}; }
             Lanes2 operator*(float k) const { return {x * k, y * k}; }
             Lanes2 operator/(float k) const { return {x / k, y / k}; }
-            float lengthSquared() const { return x * x + y * y; }
+            float lengthSquared() const { return dot(*this); }
+            float dot(Lanes2 o) const { return x * o.x + y * o.y; }
             Lanes2 plusWhere(bool where, Lanes2 term) const
             {
                 return {chosen(where, x + term.x, x), chosen(where, y + term.y, y)};
@@ -373,8 +394,7 @@ namespace Pondle
             return !(gx >= 0.0f && gy >= 0.0f && gx * gx + gy * gy > reach);
         };
 
-        const ScanTarget target{step.px.data(), step.py.data(), step.key.data(), step.hitRows.data()};
-        uint32_t hitCount = 0;
+        ScanTarget target{step.px.data(), step.py.data(), step.key.data(), step.hitRows.data(), {}, {}, 0};
         for (int dc = -1; dc <= 1; ++dc)
         {
             const int x = cx + dc;
@@ -392,11 +412,11 @@ namespace Pondle
                 if (bottom > cy && !reachable(dc, 1))
                     bottom = cy;
             }
-            hitCount = SCAN_ROWS(target, step.columnStart[static_cast<size_t>(x * rows + top)],
-                                 step.columnStart[static_cast<size_t>(x * rows + bottom + 1)], sx, sy, selfKey,
-                                 rules.cutOff, hitCount);
+            target.runFirst[target.runCount] = step.columnStart[static_cast<size_t>(x * rows + top)];
+            target.runEnd[target.runCount] = step.columnStart[static_cast<size_t>(x * rows + bottom + 1)];
+            ++target.runCount;
         }
-        return hitCount;
+        return SCAN_ROWS(target, sx, sy, selfKey, rules.cutOff);
     }
 
     FluidSimulation::CellGaps FluidSimulation::_cellGaps(int cx, int cy, float x, float y) const
@@ -504,27 +524,37 @@ namespace Pondle
         StepParticles& step = *mStep;
         const int c = rules.type;
         FluidParticle& sp = *step.particle[self];
-        // The particle's own sums stay in registers: no other hit is this row.
+        // The particle's own sums and the pair count stay in registers: no other hit is this row, and the rows
+        // are read through local pointers, which the stores cannot move.
         float density = step.density[self];
         float nearDensity = step.nearDensity[self];
+        float* densities = step.density.data();
+        float* nearDensities = step.nearDensity.data();
+        const uint32_t* hitRows = step.hitRows.data();
+        const float* hitWeight = step.hitWeight.data();
+        const float* hitDistance = step.hitDistance.data();
+        const float* hitNx = step.hitNx.data();
+        const float* hitNy = step.hitNy.data();
+        PackedPair* pairs = mPairs.data();
+        uint32_t pairCount = mPairCount;
         // Hit h as a density pair: both densities and the pair record.
-        const auto addDensityPair = [this, &step, self, &density, &nearDensity](uint32_t h) {
-            const size_t j = step.hitRows[h];
-            const float q = step.hitWeight[h];
+        const auto addDensityPair = [&](uint32_t h) {
+            const size_t j = hitRows[h];
+            const float q = hitWeight[h];
             const float q2 = q * q;
             const float q3 = q2 * q;
             density += q2;
             nearDensity += q3;
-            step.density[j] += q2;
-            step.nearDensity[j] += q3;
-            mPairs[mPairCount++] = PackedPair{static_cast<int>(self), static_cast<int>(j), step.hitDistance[h], q,
-                                              Vector2(step.hitNx[h], step.hitNy[h])};
+            densities[j] += q2;
+            nearDensities[j] += q3;
+            pairs[pairCount++] = PackedPair{static_cast<int>(self), static_cast<int>(j), hitDistance[h], q,
+                                            Vector2(hitNx[h], hitNy[h])};
         };
         int records = 0;
         bool stop = false;
         bool capped = false;
         uint32_t h = 0;
-        if (mPairCount + count <= static_cast<uint32_t>(MAX_PAIRS) && _allPlain(rules, count))
+        if (pairCount + count <= static_cast<uint32_t>(MAX_PAIRS) && _allPlain(rules, count))
         {
             // Every hit a density pair without a contact behaviour, and the cap out of reach: only the sums, the
             // pairs and the splash draws remain, in the same order.
@@ -544,7 +574,7 @@ namespace Pondle
             const bool densityPair = rules.densityPair[otherType];
             if (!densityPair && stop)
                 continue;
-            if (mPairCount >= static_cast<uint32_t>(MAX_PAIRS))
+            if (pairCount >= static_cast<uint32_t>(MAX_PAIRS))
             {
                 capped = true;
                 break;
@@ -570,6 +600,7 @@ namespace Pondle
         }
         step.density[self] = density;
         step.nearDensity[self] = nearDensity;
+        mPairCount = pairCount;
         if (capped)
             return false;
         if (c == FT_Cloud && records == 0 && rules.behavior[FT_Cloud])
@@ -581,27 +612,30 @@ namespace Pondle
     {
         // A particle's pairs are consecutive (it found them all in its scan) and no other pair of its run has it
         // as b, so its force stays in a register over the run: the same sums in the same order, without waiting
-        // on each store.
+        // on each store. The rows are read through local pointers, which the force stores cannot move.
         StepParticles& step = *mStep;
         Vector2* force = step.force.data();
+        const float* density = step.density.data();
+        const float* nearDensity = step.nearDensity.data();
         const PackedPair* pairs = mPairs.data();
-        for (uint32_t i = 0; i < mPairCount;)
+        const uint32_t pairCount = mPairCount;
+        for (uint32_t i = 0; i < pairCount;)
         {
             const size_t a = static_cast<size_t>(pairs[i].a);
             const FluidDescription& description = mFluids[static_cast<size_t>(typeOfKey(step.key[a]))].description;
             const float stiffness = description.mStiffness;
             const float nearStiffness = description.mNearStiffness;
             const float restDensities = 2.0f * description.mRestDensity;
-            const float densityA = step.density[a];
-            const float nearDensityA = step.nearDensity[a];
+            const float densityA = density[a];
+            const float nearDensityA = nearDensity[a];
             Lanes2 forceA = Lanes2::load(force[a]);
-            for (; i < mPairCount && static_cast<size_t>(pairs[i].a) == a; ++i)
+            for (; i < pairCount && static_cast<size_t>(pairs[i].a) == a; ++i)
             {
                 const PackedPair& pair = pairs[i];
                 const size_t b = static_cast<size_t>(pair.b);
                 const float pressure =
-                    stiffness * (densityA + step.density[b] - restDensities) * pair.weight +
-                    nearStiffness * (nearDensityA + step.nearDensity[b]) * (pair.weight * pair.weight);
+                    stiffness * (densityA + density[b] - restDensities) * pair.weight +
+                    nearStiffness * (nearDensityA + nearDensity[b]) * (pair.weight * pair.weight);
                 const Lanes2 push = Lanes2::load(pair.direction) * (pressure * 0.5f);
                 forceA = forceA - push;
                 (Lanes2::load(force[b]) + push).store(force[b]);
@@ -613,24 +647,24 @@ namespace Pondle
         // the sums are chosen by mask rather than by branch: each sum either takes its term or keeps its bits.
         const float halfInvDt = 0.5f / dt;
         const Vector2* velocity = step.velocity.data();
-        for (uint32_t i = 0; i < mPairCount;)
+        const float* viscosity = step.viscosity.data();
+        const float* mass = step.mass.data();
+        for (uint32_t i = 0; i < pairCount;)
         {
             const size_t a = static_cast<size_t>(pairs[i].a);
-            const float viscosityA = step.viscosity[a];
-            const float massA = step.mass[a];
-            const Vector2 vA = velocity[a];
-            const Lanes2 velocityA = Lanes2::load(vA);
+            const float viscosityA = viscosity[a];
+            const float massA = mass[a];
+            const Lanes2 velocityA = Lanes2::load(velocity[a]);
             Lanes2 forceA = Lanes2::load(force[a]);
-            for (; i < mPairCount && static_cast<size_t>(pairs[i].a) == a; ++i)
+            for (; i < pairCount && static_cast<size_t>(pairs[i].a) == a; ++i)
             {
                 const PackedPair& pair = pairs[i];
                 const size_t b = static_cast<size_t>(pair.b);
-                const Vector2 vB = velocity[b];
-                const bool along = vA.x * vB.x + vA.y * vB.y > 0.0f;
-                const Lanes2 velocityB = Lanes2::load(vB);
+                const Lanes2 velocityB = Lanes2::load(velocity[b]);
+                const bool along = velocityA.dot(velocityB) > 0.0f;
                 const Lanes2 mean = (velocityA + velocityB) * 0.5f;
                 const float ka = halfInvDt * pair.weight * viscosityA * massA;
-                const float kb = halfInvDt * pair.weight * step.viscosity[b] * step.mass[b];
+                const float kb = halfInvDt * pair.weight * viscosity[b] * mass[b];
                 forceA = forceA.plusWhere(along, (mean - velocityA) * ka);
                 Lanes2::load(force[b]).plusWhere(along, (mean - velocityB) * kb).store(force[b]);
             }
@@ -750,23 +784,28 @@ namespace Pondle
             step.mass[r] = step.particle[r]->mMass;
         }
         const PackedPair* pairs = mPairs.data();
-        step.constraintRunCount = 0;
+        const uint32_t pairCount = mPairCount;
+        const int* key = step.key.data();
+        StepParticles::ConstraintPair* constraints = step.constraints.data();
+        StepParticles::ConstraintRun* runs = step.constraintRuns.data();
+        uint32_t runCount = 0;
         uint32_t kept = 0;
-        for (uint32_t i = 0; i < mPairCount;)
+        for (uint32_t i = 0; i < pairCount;)
         {
             const int a = pairs[i].a;
-            const bool cloud = typeOfKey(step.key[static_cast<size_t>(a)]) == FT_Cloud;
+            const bool cloud = typeOfKey(key[a]) == FT_Cloud;
             const uint32_t first = kept;
-            for (; i < mPairCount && pairs[i].a == a; ++i)
+            for (; i < pairCount && pairs[i].a == a; ++i)
             {
                 const int b = pairs[i].b;
-                if (cloud || typeOfKey(step.key[static_cast<size_t>(b)]) == FT_Cloud)
+                if (cloud || typeOfKey(key[b]) == FT_Cloud)
                     continue;
-                step.constraints[kept++] = step.constraintFor(a, b);
+                constraints[kept++] = step.constraintFor(a, b);
             }
             if (kept != first)
-                step.constraintRuns[step.constraintRunCount++] = StepParticles::ConstraintRun{static_cast<size_t>(a), first, kept};
+                runs[runCount++] = StepParticles::ConstraintRun{static_cast<size_t>(a), first, kept};
         }
+        step.constraintRunCount = runCount;
     }
 
     void FluidSimulation::applyParticleConstraints()
@@ -794,7 +833,7 @@ namespace Pondle
     {
         // As in the pressure pass, the scanned particle's position stays in a register over its run of pairs.
         StepParticles& step = *mStep;
-        const StepParticles::ConstraintRun& run = step.constraintRuns[index];
+        const StepParticles::ConstraintRun run = step.constraintRuns[index];
         const StepParticles::ConstraintPair* constraints = step.constraints.data();
         Vector2* positions = step.position.data();
         // x and y side by side: one division for both components.
