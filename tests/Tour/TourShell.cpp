@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -225,6 +226,9 @@ namespace PondleTest
             char phase;
             Kelvane::Vector2 at;
         };
+        // The touches are fractions of a phone's 2:3 view of the level; a wider screen shows the level at its
+        // full height from its left edge, with the backdrop beside it.
+        const float viewWidth = std::min(float(mDevice.width), float(mDevice.height) * 2.0f / 3.0f);
         std::vector<Touch> touches;
         std::ifstream file(path);
         std::string line;
@@ -235,7 +239,7 @@ namespace PondleTest
             int finger = 0;
             if (line.empty() || line[0] == '#' || !(fields >> touch.frame >> finger >> touch.phase >> touch.at.x >> touch.at.y))
                 continue;
-            touch.at = Kelvane::Vector2(touch.at.x * float(mDevice.width), touch.at.y * float(mDevice.height));
+            touch.at = Kelvane::Vector2(touch.at.x * viewWidth, touch.at.y * float(mDevice.height));
             touches.push_back(touch);
         }
         Kelvane::Vector2 previous;
