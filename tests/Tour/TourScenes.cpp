@@ -271,6 +271,7 @@ namespace PondleTest
                  })},
                 {"518_gameplay", play("/Pondle/Levels/Pondle/varore_01"), 60},
                 {"518_gameplay_second_storyline", play("/Pondle/Levels/Tarbo/growing_01"), 60},
+                {"518_gameplay_clouds", play("/Pondle/Levels/Vexo/winds_01"), 300},
                 {"521_first_hub", fromHub([] { ScreenSettings::goHub(false, PropertyList()); })},
                 {"523_level_select", [](TourShell& shell) {
                      hub(shell);

@@ -219,3 +219,22 @@ TEST_F(WorldContentDrawing, ACameraOverPartOfTheLevelDrawsOnlyItsBlocks)
     EXPECT_LT(drawn, filledBuffers(GridCell(0, 0), end));
     EXPECT_GT(drawn, 0);
 }
+
+// A cloud without water is white inside, its dark outline only round its edge: the fill of its overlapping
+// particles covers the target, so the outline drawn behind it does not grey the soft edges of particles within.
+TEST_F(WorldContentDrawing, ADryCloudIsWhiteInside)
+{
+    const auto light = [](const Color& c) { return c.r > 200 && c.g > 200 && c.b > 200; };
+    for (int memoryClass : {64, 256})
+    {
+        SCOPED_TRACE(memoryClass);
+        loadShowcase(memoryClass);
+        growDrops();
+        // Cloud particles grow to the sizes their pool deals them, 3 to 6 units; 4 is the most common.
+        Pondle::FluidParticleSet& cloud = mWorld->getFluidSimulation()->getParticlesForFluid(FT_Cloud);
+        for (int i = 0; i <= cloud.mHighestIndex; ++i)
+            cloud.at(i).scale() = Vector2(4.0f, 4.0f);
+        draw(CENTRE, LEVEL_SIZE);
+        EXPECT_GE(countNear(58, 10, 4, light), 60) << "of the 81 pixels round the dry cloud's middle";
+    }
+}

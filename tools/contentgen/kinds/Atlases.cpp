@@ -25,7 +25,7 @@ namespace PondleContent
         {
             Atlas atlas = atlasNamed("ui_atlas");
             for (const char* pictogram : {"play", "pause", "back", "next", "retry", "settings", "lock", "check",
-                                          "close", "sound", "music", "hint", "home", "question"})
+                                          "close", "sound", "music", "cloud", "hint", "home", "question"})
                 atlas.add(std::string("btn_") + pictogram + ".png", Art::badge(72, pictogram, Palette::kButton));
             atlas.add("btn_wide.png", Art::button(192, 64, Palette::kButton));
             atlas.add("btn_wide_hilight.png", Art::button(192, 64, shade(Palette::kButton, 0.25f)));

@@ -234,9 +234,10 @@ namespace PondleContent
                 textureButton(4302, "0 0.48", "0.4 0.2", "MM_PondleShort_TitleCard.webp", 5),
                 textureButton(4303, "0 0.45", "0.4 0.2", "MM_CrossSell_Gullo.webp", 5),
                 caption(4304, "0 0.62", "0.45 0.05", "MORE_GAMES", 6),
-                caption(4305, "0 0.3", "0.5 0.06", "", 6, "MM_shortstitle.webp"),
+                // The title's ink keeps clear of its bar's rounded ends.
+                with(caption(4305, "0 0.3", "0.5 0.06", "", 6, "MM_shortstitle.webp"), "paddingH", "0.06"),
                 hidden(caption(4306, "0.18 0.36", "0.14 0.05", "", 7)),
-                textureButton(4307, "0 0.8", "0.25 0.09", "btn_wide.png", 6),
+                textureButton(4307, "0 0.8", "0.25 0.09", "btn_wide.png", 6, "PLAY"),
             };
             // Props: the pack rewards (hidden until earned), the trash can that changes when its pack is done.
             const struct

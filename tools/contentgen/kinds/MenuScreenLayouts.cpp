@@ -99,7 +99,7 @@ namespace PondleContent
                 text(1, "0.5 0.1", "0.6 0.07", "SETTINGS", 3),
                 textureButton(100, "0.1 0.06", "0.14 0.09", "btn_back.png", 5),
             };
-            const char* pictograms[] = {"btn_sound.png", "btn_music.png", "btn_check.png"};
+            const char* pictograms[] = {"btn_sound.png", "btn_music.png", "btn_cloud.png"};
             for (int i = 0; i < 3; ++i)
             {
                 const std::string y = number(0.24f + 0.1f * float(i));
@@ -175,7 +175,7 @@ namespace PondleContent
                 textureButton(120, "0.5 0.35", "0.6 0.08", "btn_wide_blue.png", 5, "LOG_OUT"),
                 textureButton(125, "0.5 0.45", "0.6 0.08", "btn_wide_blue.png", 5, "LOG_OUT"),
             };
-            const char* pictograms[] = {"btn_check.png", "btn_next.png"};
+            const char* pictograms[] = {"btn_cloud.png", "mm_social.png"};
             for (int entry = 0; entry < 2; ++entry)
             {
                 const int group = 129 + 10 * entry;
@@ -218,10 +218,13 @@ namespace PondleContent
         MenuLayout achievements()
         {
             const auto named = [](int id, const std::string& pos) {
-                Attributes button = textureButton(id, pos, "0.22 0.13", "ach_locked.png", 4);
+                // The name takes a band under the picture as wide as the column (wider than the picture) and
+                // reaching down to the plank, so that it reads at phone size.
+                Attributes button = textureButton(id, pos, "0.2 0.11", "ach_locked.png", 4);
                 button.insert(button.end(), {{"font", "outlined"},
-                                             {"textOffsetRelative", "0 0.62"},
-                                             {"edgePaddingRelativeV", "0.7"}});
+                                             {"textOffsetRelative", "0 0.8"},
+                                             {"edgePaddingRelativeH", "-0.28"},
+                                             {"edgePaddingRelativeV", "0.56"}});
                 return button;
             };
             return {"/Pondle/Data/SN_Achievements.xml",
@@ -243,9 +246,9 @@ namespace PondleContent
                      picture(199, "0.93 0.45", "0.05 0.1", "shelf_post.png", 2),
                      picture(301, "0.93 0.5", "0.05 0.1", "shelf_post_foot.png", 3),
                      picture(302, "0 0", "0.94 0.04", "shelf_plank.png", 3),
-                     named(397, "0.24 0.3"),
-                     named(398, "0.5 0.3"),
-                     named(399, "0.76 0.3"),
+                     named(397, "0.24 0.285"),
+                     named(398, "0.5 0.285"),
+                     named(399, "0.76 0.285"),
                      textureButton(9999, "0.88 0.2", "0.06 0.03", "clear.webp", 4)}};
         }
 

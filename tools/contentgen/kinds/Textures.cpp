@@ -204,7 +204,9 @@ namespace PondleContent
                                 { return Art::materialTile(128, Palette::kCoal, shade(Palette::kCoal, -0.4f), 19); }});
 
             // Fluids draw as soft dots blended into a field; the alpha texture shapes their edge.
-            textures.push_back({"vudad_cloud.webp", [] { return Art::softDot(64, Palette::kWhite, 0.45f); }});
+            // Opaque but for a thin rim: overlapping particles then cover the target fully, so the outline drawn behind
+            // the fill shows only round the fluid's edge instead of darkening every soft edge inside it.
+            textures.push_back({"vudad_cloud.webp", [] { return Art::softDot(64, Palette::kWhite, 0.9f); }});
             textures.push_back({"vudad_alpha.webp", [] { return Art::softDot(64, Palette::kWhite, 0.1f); }});
             // The menus' drifting clouds; premultiplied, as the screens blend their widgets.
             textures.push_back({"sky_cloud.png", [] { return Art::cloud(128, 64).premultiplied(); }});

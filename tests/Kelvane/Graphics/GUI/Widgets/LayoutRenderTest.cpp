@@ -87,3 +87,48 @@ TEST_F(LayoutRendering, AScreenFromALayoutIsDrawnAsLaidOut)
     EXPECT_TRUE(sameColor(Color(0, 0, 0, 255), held));
     manager.clearAndDestroyAllWidgets();
 }
+
+// A button showing an image of an atlas keeps drawing it when the atlas goes from under it, the way a screen's
+// atlases go when the game leaves for a level, and after the memory warning of a screen pop or a level load.
+TEST_F(LayoutRendering, AButtonKeepsItsAtlasImageWhenTheAtlasIsUnloaded)
+{
+    PondleTest::ScreenSizeScope screen(Vector2(WIDTH, HEIGHT));
+    PondleTest::MemoryFileHandler files;
+    std::vector<Color> page(16 * 16, Color(0, 0, 255, 255));
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            page[y * 16 + x] = Color(0, 255, 0, 255);
+    files.addTexture("/Unload/page.png", PondleTest::encodePNG(16, 16, page));
+    files.add("/Unload/ui.imagelist", R"(<ImageList imgSize="16 16" file="/Unload/page.png" textureBasePath="/Unload/Tex/">
+        <Image name="green.png" rect="0 0 8 8" offset="0 0"/></ImageList>)");
+    files.add("/Unload/Screen.xml", R"(<Widgets texturePath="/Unload/Tex/">
+        <Widget type="WT_PUSH_BUTTON" id="2" pos="0 0 160 240" size="0 0 60 40" texNormalName="green.png"/>
+    </Widgets>)");
+    Kelvane::TextureManager* textures = Kelvane::TextureManager::getManager();
+    textures->loadTextureAtlas("/Unload/ui.imagelist", Kelvane::SharedPtr<Kelvane::Callback>());
+    Kelvane::WidgetManager manager(nullptr, Vector2(WIDTH, HEIGHT));
+    Kelvane::WidgetHelper::loadWidgetsXML("/Unload/Screen.xml", &manager, Kelvane::SharedPtr<Kelvane::Callback>());
+
+    const auto drawn = [&] {
+        clear(Color(0, 0, 0, 0));
+        Kelvane::SpriteBatch batch;
+        batch.setDefaultProjectionMatrix();
+        Kelvane::GraphicsGL::setAlphaBlending(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        batch.start(Kelvane::SpriteBatch::BM_OPTIMAL_LAYERED);
+        manager.drawAll(batch);
+        batch.flush();
+        return pixelAt(160, 240);
+    };
+    EXPECT_TRUE(sameColor(Color(0, 255, 0, 255), drawn()));
+
+    EXPECT_TRUE(textures->unloadTextureAtlas("/Unload/ui.imagelist"));
+    textures->memoryWarning(false);
+    EXPECT_TRUE(sameColor(Color(0, 255, 0, 255), drawn())) << "after the unload and a screen pop";
+    textures->loadTextureAtlas("/Unload/ui.imagelist", Kelvane::SharedPtr<Kelvane::Callback>());
+    textures->memoryWarning(true);
+    EXPECT_TRUE(sameColor(Color(0, 255, 0, 255), drawn())) << "after the atlas came back and a level load";
+    textures->getTexture("/Unload/Tex/green.png");
+    EXPECT_TRUE(sameColor(Color(0, 255, 0, 255), drawn())) << "after another holder asked for the image";
+    manager.clearAndDestroyAllWidgets();
+    textures->unloadTextureAtlas("/Unload/ui.imagelist");
+}
