@@ -61,6 +61,8 @@ namespace PondleContent
             {"seed_tarbo", {"acidwater"}},
             {"seed_platinum", {}},
             {"seed_sponge", {}},
+            // a seed that glides between stops: the water must be there when it is
+            {"seed_teleport", {}},
             // levels without a goal, won by bringing the clouds together
             {"bonus_clouds", {}},
         };
