@@ -84,7 +84,7 @@ namespace PondleContent
         level.stroke(70, {level.at('1'), level.at('3'), level.at('A', 0, -3), level.at('4'), level.at('B', 0, -3), level.at('5'),
         level.at('C', 0, -3), level.at('6')});
         level.stroke(900, {level.at('6'), level.at('2', 0, -10), level.at('2', 0, 4)});
-        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "endless_spout", "seed_teleport"});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "endless_spout", "seed_teleport", "seed_mega"});
         return level.design();
     }
 
@@ -172,7 +172,7 @@ namespace PondleContent
         level.hold(740, level.at('T'), 600);
         level.stroke(1300, {level.at('C', 0, 0), level.at('2', 0, -10), level.at('2', 0, 4)});
         level.hold(1310, level.at('S'), 400);
-        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "touch_spout", "seed_teleport"});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "touch_spout", "seed_teleport", "seed_baby"});
         return level.design();
     }
 
@@ -248,7 +248,7 @@ namespace PondleContent
                           "canyon");
         level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
         level.portal("GoalPortal", level.at('P'));
-        level.star("Star0", level.at('A'));
+        level.star("Star0", level.at('A'), "star_baby.hs");
         level.star("Star1", level.at('B'), "star_steam.hs");
         level.star("Star2", level.at('C'), "star_steam.hs");
         level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('3', 6, 0), level.at('3')});
@@ -256,7 +256,7 @@ namespace PondleContent
         level.at('2', 0, 8)});
         level.stroke(300, {level.at('1', 0, -13), level.at('2', 4, 7)});
         level.stroke(600, {level.at('2', 0, 8), level.at('2', 0, -4)});
-        level.uses({"water", "dirt", "seed_water", "generator", "door", "steam", "seed_steam", "coal", "boiling",
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "steam", "seed_steam", "coal", "boiling", "seed_baby",
                     "ice", "condensing"});
         return level.design();
     }
@@ -335,11 +335,11 @@ namespace PondleContent
         level.portal("GoalPortal", level.at('P'));
         level.star("Star0", level.at('A'));
         level.star("Star1", level.at('B'));
-        level.star("Star2", level.at('C'));
+        level.star("Star2", level.at('C'), "star_mega.hs");
         level.stroke(70, {level.at('1', -2, 0), level.at('A', 0, -3), level.at('3'), level.at('C', -2, -3)});
         level.stroke(80, {level.at('1', 2, 0), level.at('B', 0, -3), level.at('4'), level.at('C', 2, -3)});
         level.stroke(600, {level.at('C', 0, 0), level.at('2', 0, -10), level.at('2', 0, 4)});
-        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "ice", "freezing"});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "ice", "freezing", "seed_mega"});
         return level.design();
     }
 
