@@ -48,6 +48,7 @@ namespace Pondle
         // The star seed's states the world answers.
         const int SEED_FULL = 4;
         const int SEED_KILLED = 5;
+        const int SEED_TELEPORTED = 3;
         const int FAN_DESTROYED = 3;
 
         // The sound group of a star seed event for the storylines that have one; -1 for none.
@@ -126,6 +127,10 @@ namespace Pondle
     void World::_starSeedStateChangeCallback(void* parameters)
     {
         const auto* change = static_cast<StarSeedStateChangeParameters*>(parameters);
+        // A teleport seed also reports every step of its glide and the growing cut before a jump; a ring and a
+        // sound for each would trail smoke behind it and play sixty times a second. Only the jump itself shows.
+        if (!change->stateReport && change->event != SEED_TELEPORTED)
+            return;
         starSeedChanged(change->seed, change->event, Vector2(change->x, change->y), change->gnomeType);
     }
 

@@ -61,6 +61,11 @@ namespace PondleContent
             {"seed_tarbo", {"acidwater"}},
             {"seed_platinum", {}},
             {"seed_sponge", {}},
+            // a seed that glides between stops: the water must be there when it is
+            {"seed_teleport", {}},
+            // a big seed that drinks slowly and a little one that is easily missed
+            {"seed_mega", {}},
+            {"seed_baby", {}},
             // levels without a goal, won by bringing the clouds together
             {"bonus_clouds", {}},
         };

@@ -45,6 +45,8 @@ namespace PondleContent
     /// Grid size of every level: as wide as the narrowest world, a portrait screen high.
     const int kLevelColumns = 80;
     const int kLevelRows = 120;
+    /// World units across one grid cell, as the gameplay screen builds its world; the grid's centre is the origin.
+    const float kCellSize = 0.8f;
 
     /// The level property that lists a level's mechanics, comma-separated.
     const char* const kMechanicsProperty = "Mechanics";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <sstream>
 
 namespace PondleContent
 {
@@ -175,6 +176,28 @@ namespace PondleContent
     PlacedObject& LevelSketch::star(const std::string& name, Cell at, const std::string& file)
     {
         return object(name, "star", file, at);
+    }
+
+    void LevelSketch::teleport(PlacedObject& seed, std::initializer_list<Cell> stops, float waitSeconds,
+                               float moveSeconds)
+    {
+        // The seed reads its stops as world positions: cell centres around the grid's centre, rows growing down.
+        const auto number = [](float value) {
+            std::ostringstream text;
+            text << value;
+            return text.str();
+        };
+        seed.properties.insert(seed.properties.end(), {{"StarType", "teleport"},
+                                                       {"TeleportWaitTime", number(waitSeconds)},
+                                                       {"TeleportMoveTime", number(moveSeconds)},
+                                                       {"TeleportMoveEase", "both"}});
+        int index = 0;
+        for (const Cell& stop : stops)
+        {
+            const float x = (static_cast<float>(stop.first) + 0.5f - kLevelColumns / 2.0f) * kCellSize;
+            const float y = (kLevelRows / 2.0f - static_cast<float>(stop.second) - 0.5f) * kCellSize;
+            seed.properties.push_back({"TeleportPos" + std::to_string(index++), number(x) + " " + number(y)});
+        }
     }
 
     void LevelSketch::collectible(Cell at, const std::string& id)

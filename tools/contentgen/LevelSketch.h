@@ -44,8 +44,12 @@ namespace PondleContent
         void goal(const std::string& name, Cell intake, Cell generator, const std::string& fluids, int door);
         /// A portal of `doors` doors; its doors are numbered on from the doors of the portals placed before.
         void portal(const std::string& name, Cell at, int doors = 1);
-        /// A star seed from `file` ("star.hs", "star_steam.hs", "star_platinum.hs", "tarbo_star.hs").
+        /// A star seed from `file` ("star.hs", "star_steam.hs", "star_platinum.hs", "tarbo_star.hs",
+        /// "star_sponge.hs", "star_mega.hs", "star_baby.hs").
         PlacedObject& star(const std::string& name, Cell at, const std::string& file = "star.hs");
+        /// Makes `seed` a teleport seed that glides from its own cell to each of `stops` in turn and back round,
+        /// `moveSeconds` for each leg, and rests `waitSeconds` at every stop (its own cell included).
+        void teleport(PlacedObject& seed, std::initializer_list<Cell> stops, float waitSeconds, float moveSeconds);
         /// The collectible `id` (a CollectibleInfo base name) buried at a cell; a level holds one at most.
         void collectible(Cell at, const std::string& id);
 

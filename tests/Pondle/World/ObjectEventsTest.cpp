@@ -101,6 +101,27 @@ TEST_F(ObjectEventsTest, StarSeedsGetRingsWhenTheyChangeAndABurstWhenKilled)
         EXPECT_EQ(mWorld.mGeneralSet->mParticles[i].mTextureIndex, 53);
 }
 
+TEST_F(ObjectEventsTest, ATeleportSeedShowsItsJumpsButNotEachStepOfItsGlide)
+{
+    ASSERT_EQ(load(mWorld, levelXml("")), World::LR_Loaded);
+    // {seed, event, position, state report, radius, blast power, cuts rock, position before, fluid, gnome}
+    Pondle::StarSeedStateChangeParameters glide{nullptr, 0, 2.0f, 3.0f, false, 4.0f, 2000.0f, false,
+                                                1.9f, 3.0f, FT_Water, 0};
+    Pondle::StarSeedStateChangeParameters cut = glide;
+    cut.radius = 1.5f;
+    Pondle::StarSeedStateChangeParameters jump = glide;
+    jump.event = 3;
+    Pondle::StarSeedStateChangeParameters absorbed = glide;
+    absorbed.stateReport = true;
+    mWorld._starSeedStateChangeCallback(&glide);
+    mWorld._starSeedStateChangeCallback(&cut);
+    EXPECT_EQ(generalParticles(), 0) << "gliding and cutting leave no smoke";
+    mWorld._starSeedStateChangeCallback(&jump);
+    EXPECT_EQ(generalParticles(), 3) << "a ring where it jumps";
+    mWorld._starSeedStateChangeCallback(&absorbed);
+    EXPECT_EQ(generalParticles(), 6) << "and one for each drop it drinks";
+}
+
 TEST_F(ObjectEventsTest, RunningSwitchesAreListedOnceAndBrokenOnesAreIgnored)
 {
     mFiles.add("/Pondle/Objects/lever.hs", squareDescription(0.5f, {{"SwitchType", "flip"}}));

@@ -162,6 +162,23 @@ namespace PondleContent
                 seed.defaults.push_back({"IsSponge", "1"});
                 return seed;
             };
+            // A mega seed is three quarters bigger again and drinks twice as much, digesting a while after every drop;
+            // a baby seed is a little over half the size and drinks only three drops.
+            auto sized = [](ObjectDefinition seed, const std::string& kind, float scale, int toHatch) {
+                for (ObjectSprite& picture : seed.sprites)
+                {
+                    picture.width *= scale;
+                    picture.height *= scale;
+                }
+                seed.shapeWidth *= scale;
+                seed.shapeHeight *= scale;
+                seed.outerSize *= scale;
+                for (auto& value : seed.defaults)
+                    if (value.first == "NumParticlesToHatch")
+                        value.second = std::to_string(toHatch);
+                seed.defaults.push_back({"StarType", kind});
+                return seed;
+            };
             auto brokenPipe = [&](const std::string& file) {
                 ObjectDefinition definition = spout(file, "obj_pipe_broken.sprite", "openspout", "water");
                 definition.sprites = {sprite("obj_pipe_broken.sprite", 12, 4)};
@@ -195,6 +212,8 @@ namespace PondleContent
                 star("star_platinum.hs", "star_platinum.sprite", "vudad", "water", 12),
                 star("tarbo_star.hs", "tarbo_star.sprite", "tarbo", "acidwater", 5),
                 sponge(star("star_sponge.hs", "star_sponge.sprite", "vudad", "water", 5)),
+                sized(star("star_mega.hs", "star_seed.sprite", "vudad", "water", 5), "mega", 1.75f, 10),
+                sized(star("star_baby.hs", "star_seed.sprite", "vudad", "water", 5), "baby", 0.6f, 3),
                 // The switch's one shape is its mouth: fluid that reaches it throws the switch. The switch stands
                 // on its origin with the mouth up at the lever's knob, where the world cuts room for the water.
                 {"switch.hs",

@@ -344,7 +344,8 @@ namespace PondleContent
     PONDLE_LEVEL(mire_05, "Leaky Lever", "Levier qui fuit", "Leva che perde", "Undichter Hebel", "Palanca con fuga",
                  "水もれレバー", "漏水的杠杆", "漏水的槓桿", "Протекающий рычаг", "새는 레버", "Alavanca vazando")
     {
-        // The broken pipe's spill throws the switch; the sour pond behind the gate feeds Tarbo's seeds.
+        // The broken pipe's spill throws the switch; the sour pond behind the gate feeds Tarbo's seeds. The middle seed
+        // wanders off to its hollow and back: leave sour water in its hole for it to come home to.
         LevelSketch level(record,
                           {
                               "........................................", // 0
@@ -383,9 +384,9 @@ namespace PondleContent
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "ddddddddddddddBddddddddddddddddSdddddddd", // 35
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddd...ddddddddddddddddddddddddddddddddd",
+                              "dddd.Q.ddddddddddddddddddddddddddddddddd",
+                              "dddd...ddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd", // 40
                               "ddddddddddddddddddddddCddddddddddddddddd",
@@ -420,13 +421,14 @@ namespace PondleContent
         PlacedObject& Gate = level.object("Gate", "", "gate.hs", level.at('K', 1, 1));
         Gate.properties.insert(Gate.properties.end(), {{"PathPos0", "0 0"}, {"PathPos1", "16 0"}, {"MotorMoveSpeed", "8"}});
         level.star("Star0", level.at('A'), "tarbo_star.hs");
-        level.star("Star1", level.at('B'), "tarbo_star.hs");
+        PlacedObject& wanderer = level.star("Star1", level.at('B'), "tarbo_star.hs");
+        level.teleport(wanderer, {level.at('Q')}, 1.5f, 1.0f);
         level.star("Star2", level.at('C'), "tarbo_star.hs");
         level.collectible(level.at('X'), "acorn_brown");
         level.stroke(300, {level.at('3', 0, -2), level.at('3', 0, 4), level.at('S', 0, -8)});
         level.stroke(600, {level.at('4'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2', 0, -8)});
         level.stroke(1100, {level.at('2', 0, -8), level.at('2', 0, 4)});
-        level.uses({"water", "dirt", "generator", "door", "rock", "switch", "gate", "acidwater", "seed_tarbo", "broken_pipe", "collectible"});
+        level.uses({"water", "dirt", "generator", "door", "rock", "switch", "gate", "acidwater", "seed_tarbo", "broken_pipe", "collectible", "seed_teleport"});
         return level.design();
     }
 

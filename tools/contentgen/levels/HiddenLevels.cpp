@@ -8,7 +8,8 @@ namespace PondleContent
                  "Tal Vossens Rutsche", "El tobogán de Tal Vossen", "タル・ヴォッセンのすべり台", "塔尔·沃森的滑梯", "塔爾·沃森的滑梯",
                  "Горка Тал Воссена", "탈 보센의 미끄럼틀", "O escorregador de Tal Vossen")
     {
-        // An endless spring and a slide of rock shelves: dig each turn to lead the water down past the seeds.
+        // An endless spring and a slide of rock shelves: dig each turn to lead the water down past the seeds. One seed
+        // sleeps in a pocket by the wall and glides out to the second turn; the big seed at the last turn drinks slowly.
         LevelSketch level(record,
                           {
                               "........................................", // 0
@@ -44,7 +45,7 @@ namespace PondleContent
                               "##dddddddddddddddddddddddddddddddddddd##", // 30
                               "##ddddddddBddddddddddddddddddddddddddd##",
                               "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##ddHddddddddddddddddddddddddddddddddd##",
                               "##dddddddddddddddddddddddddddddddd5ddd##",
                               "##ddddddddd#################dddddddddd##", // 35
                               "##dddddddddddddddddddddddddddddddddddd##",
@@ -77,12 +78,13 @@ namespace PondleContent
         level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
         level.portal("GoalPortal", level.at('P'));
         level.star("Star0", level.at('A'));
-        level.star("Star1", level.at('B'));
-        level.star("Star2", level.at('C'));
+        PlacedObject& wanderer = level.star("Star1", level.at('H'));
+        level.teleport(wanderer, {level.at('B')}, 2.0f, 0.5f);
+        level.star("Star2", level.at('C'), "star_mega.hs");
         level.stroke(70, {level.at('1'), level.at('3'), level.at('A', 0, -3), level.at('4'), level.at('B', 0, -3), level.at('5'),
         level.at('C', 0, -3), level.at('6')});
         level.stroke(900, {level.at('6'), level.at('2', 0, -10), level.at('2', 0, 4)});
-        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "endless_spout"});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "endless_spout", "seed_teleport", "seed_mega"});
         return level.design();
     }
 
@@ -91,6 +93,7 @@ namespace PondleContent
                  "As torneiras de Nib-Nib")
     {
         // Two taps on either side of a wall: hold each one while its water finds its seed, then bring both to the goal.
+        // The left seed wanders in and out from its pocket: pour while it waits under the tap. The right one is a baby.
         LevelSketch level(record,
                           {
                               "........................................", // 0
@@ -117,7 +120,7 @@ namespace PondleContent
                               "##dddddddddddddddd####dddddddddddddddd##",
                               "##dddddddddddddddd####dddddddddddddddd##",
                               "##dddddddddddddddd####dddddddddddddddd##",
-                              "##dddddddddddddddd####dddddddddddddddd##",
+                              "##ddddddddddddHddd####dddddddddddddddd##",
                               "##dddddddddddddddd####dddddddddddddddd##", // 25
                               "##dddddddddddddddd####dddddddddddddddd##",
                               "##dddddddddddddddd####dddddddddBdddddd##",
@@ -159,8 +162,9 @@ namespace PondleContent
         level.touchSpout("Right", level.at('T'), "water", -1);
         level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
         level.portal("GoalPortal", level.at('P'));
-        level.star("Star0", level.at('A'));
-        level.star("Star1", level.at('B'));
+        PlacedObject& wanderer = level.star("Star0", level.at('H'));
+        level.teleport(wanderer, {level.at('A')}, 2.0f, 0.5f);
+        level.star("Star1", level.at('B'), "star_baby.hs");
         level.star("Star2", level.at('C'));
         level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('C', -4, -3)});
         level.stroke(90, {level.at('5'), level.at('B', 0, -3), level.at('C', 4, -3)});
@@ -168,7 +172,7 @@ namespace PondleContent
         level.hold(740, level.at('T'), 600);
         level.stroke(1300, {level.at('C', 0, 0), level.at('2', 0, -10), level.at('2', 0, 4)});
         level.hold(1310, level.at('S'), 400);
-        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "touch_spout"});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "touch_spout", "seed_teleport", "seed_baby"});
         return level.design();
     }
 
@@ -244,7 +248,7 @@ namespace PondleContent
                           "canyon");
         level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
         level.portal("GoalPortal", level.at('P'));
-        level.star("Star0", level.at('A'));
+        level.star("Star0", level.at('A'), "star_baby.hs");
         level.star("Star1", level.at('B'), "star_steam.hs");
         level.star("Star2", level.at('C'), "star_steam.hs");
         level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('3', 6, 0), level.at('3')});
@@ -252,7 +256,7 @@ namespace PondleContent
         level.at('2', 0, 8)});
         level.stroke(300, {level.at('1', 0, -13), level.at('2', 4, 7)});
         level.stroke(600, {level.at('2', 0, 8), level.at('2', 0, -4)});
-        level.uses({"water", "dirt", "seed_water", "generator", "door", "steam", "seed_steam", "coal", "boiling",
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "steam", "seed_steam", "coal", "boiling", "seed_baby",
                     "ice", "condensing"});
         return level.design();
     }
@@ -331,11 +335,11 @@ namespace PondleContent
         level.portal("GoalPortal", level.at('P'));
         level.star("Star0", level.at('A'));
         level.star("Star1", level.at('B'));
-        level.star("Star2", level.at('C'));
+        level.star("Star2", level.at('C'), "star_mega.hs");
         level.stroke(70, {level.at('1', -2, 0), level.at('A', 0, -3), level.at('3'), level.at('C', -2, -3)});
         level.stroke(80, {level.at('1', 2, 0), level.at('B', 0, -3), level.at('4'), level.at('C', 2, -3)});
         level.stroke(600, {level.at('C', 0, 0), level.at('2', 0, -10), level.at('2', 0, 4)});
-        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "ice", "freezing"});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "ice", "freezing", "seed_mega"});
         return level.design();
     }
 

@@ -79,12 +79,12 @@ namespace PondleContent
         level.portal("GoalPortal", level.at('P'));
         level.star("Star0", level.at('A'));
         level.star("Star1", level.at('B'));
-        level.star("Star2", level.at('C'));
+        level.star("Star2", level.at('C'), "star_mega.hs");
         level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('C', -6, -6), level.at('C', 0, -3)});
         level.stroke(90, {level.at('5'), level.at('B', 0, -3), level.at('C', 4, -5)});
         level.hold(120, level.at('T'), 1200);
         level.stroke(1000, {level.at('C', 2, 0), level.at('2', 0, -10), level.at('2', 0, 4)});
-        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "endless_spout", "touch_spout", "drain"});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "endless_spout", "touch_spout", "drain", "seed_mega"});
         return level.design();
     }
 
@@ -161,7 +161,7 @@ namespace PondleContent
         level.spout("Boiler", level.at('S'), "water", 0);
         level.goal("Goal", level.at('I'), level.at('G'), "steam", 0);
         level.portal("GoalPortal", level.at('P'));
-        level.star("Star0", level.at('A'));
+        level.star("Star0", level.at('A'), "star_baby.hs");
         level.star("Star1", level.at('B'), "star_steam.hs");
         level.star("Star2", level.at('C'), "star_steam.hs");
         level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('K', 0, -5)});
@@ -170,7 +170,7 @@ namespace PondleContent
         level.at('2', 0, 8)});
         level.stroke(700, {level.at('2', 0, 8), level.at('2', 0, -4)});
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "steam", "seed_steam", "coal", "boiling",
-        "linked_spout"});
+        "linked_spout", "seed_baby"});
         return level.design();
     }
 } // namespace PondleContent
