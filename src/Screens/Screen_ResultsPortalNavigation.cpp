@@ -369,6 +369,7 @@ namespace Pondle
         {
             game->setIsDrawPause(false);
             game->setEnabledPauseAndReset(false);
+            game->holdUntilPlayable();
             game->mGameEnded = false;
         }
         mPortal->resetVudadMeter();
