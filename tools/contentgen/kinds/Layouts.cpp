@@ -215,7 +215,8 @@ namespace PondleContent
                 // of the menus, over the black the fade into a level has reached, with the fade's caption in the
                 // fade's place, so a level's load shows a loading screen rather than a black one.
                 {"/Pondle/Data/SN_LoadingOverlay.xml",
-                 {image(1, "0.5 0.5", "1 1", "/Pondle/Textures/MM_sky.webp"), loadingCaption(2, "0.5 0.8", "0.6 0.05"),
+                 {image(1, "0.5 0.5", "1 1", "/Pondle/Textures/MM_sky.webp"),
+                  with(loadingCaption(2, "0.5 0.8", "0.6 0.05"), "layer", "1"),
                   {{"type", "WT_LABEL"}, {"id", "100"}, {"pos", "0.5 0.45"}, {"size", "0.1 0.1"}, {"layer", "2"}}}},
                 {"/Pondle/Data/SN_GameTransition.xml", {loadingCaption(1, "0.5 0.5", "0.6 0.06")}},
                 gameHUD(),
