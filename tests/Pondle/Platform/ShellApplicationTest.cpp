@@ -1,13 +1,10 @@
-// The program's main loop, headless: a scripted run from start to its pictures, focus lost in a level, a level's
-// load on the loading screen, a script's answer to an alert, and the causes that stop a start with one clear line.
+// The program's main loop, headless: a scripted run from start to its pictures, focus lost in a level, a script's
+// answer to an alert, and the causes that stop a start with one clear line.
 #include <Pondle/Platform/ShellApplication.h>
 
-#include <algorithm>
 #include <fstream>
 
-#include <Kelvane/KelvaneGame.h>
 #include <Pondle/Platform/Downloads/ShellAlerts.h>
-#include <Pondle/Platform/FrameCapture.h>
 
 #include "LogCapture.h"
 #include "ShellFixture.h"
@@ -136,33 +133,6 @@ TEST_F(ShellApplicationTest, FocusLostInALevelPutsUpThePauseOverlayWhichStaysUnt
     EXPECT_TRUE(overlay[20]) << "losing focus pauses the level under its overlay";
     EXPECT_TRUE(overlay[79]) << "regaining focus leaves the overlay up";
     EXPECT_FALSE(overlay[139]) << "Resume takes it away";
-}
-
-// While level 1-1 loads on the loading thread the frames show the loading screen over the fade into the level,
-// not the fade's black with a caption and a small character on it.
-TEST_F(ShellApplicationTest, ALevelsLoadShowsTheLoadingScreenRatherThanBlack)
-{
-    Pondle::ShellOptions options = headlessOptions();
-    options.scriptPath = mLibrary.write("load-script.txt", intoLevelOne("1 quit\n"));
-    options.frames = 4000;
-    Pondle::ShellApplication application(options);
-    std::vector<bool> black; // by refresh drawn while the level loads
-    application.setRefreshObserver([&](long long, Pondle::BriskoGameViewController&) {
-        if (!Kelvane::KelvaneGame::mLoadingThreadIsRunning)
-            return;
-        std::vector<unsigned char> pixels;
-        ASSERT_TRUE(Pondle::FrameCapture::readTopRowFirst(320, 480, pixels));
-        size_t dark = 0;
-        for (size_t i = 0; i < pixels.size(); i += 4)
-            dark += pixels[i] + pixels[i + 1] + pixels[i + 2] < 30;
-        black.push_back(dark * 100 > (pixels.size() / 4) * 95);
-    });
-    ASSERT_EQ(application.run(), Pondle::ShellApplication::EXIT_OK);
-    ASSERT_FALSE(application.getScriptCursor().isWaitingForLevel()) << "level 1-1 never became playable";
-    ASSERT_FALSE(black.empty()) << "the level loaded on the loading thread";
-    // The overlay's own pictures arrive a refresh or two after it is put up; from then on it shows.
-    EXPECT_LE(2 * std::count(black.begin(), black.end(), true), long(black.size()));
-    EXPECT_FALSE(black.back()) << black.size() << " refreshes of loading";
 }
 
 TEST_F(ShellApplicationTest, AScriptLineAnswersThePlatformsAlert)

@@ -211,12 +211,10 @@ namespace PondleContent
                    {"fillPadding", "0.05"},
                    {"fillMode", "stretch"}},
                   loadingCaption(3, "0.5 0.82", "0.6 0.05")}},
-                // The loading overlay: its animated character stands on the empty placeholder 100 under the sky
-                // of the menus, over the black the fade into a level has reached, with the fade's caption in the
-                // fade's place, so a level's load shows a loading screen rather than a black one.
+                // The loading overlay: its animated character stands on the empty placeholder 100, above the
+                // dimmed screen. It has no caption of its own: the fades into a level show theirs below it.
                 {"/Pondle/Data/SN_LoadingOverlay.xml",
-                 {image(1, "0.5 0.5", "1 1", "/Pondle/Textures/MM_sky.webp"),
-                  with(loadingCaption(2, "0.5 0.8", "0.6 0.05"), "layer", "1"),
+                 {image(1, "0.5 0.5", "1 1", "/Pondle/Textures/transparent_black.webp"),
                   {{"type", "WT_LABEL"}, {"id", "100"}, {"pos", "0.5 0.45"}, {"size", "0.1 0.1"}, {"layer", "2"}}}},
                 {"/Pondle/Data/SN_GameTransition.xml", {loadingCaption(1, "0.5 0.5", "0.6 0.06")}},
                 gameHUD(),
