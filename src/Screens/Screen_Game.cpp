@@ -66,6 +66,7 @@ namespace Pondle
           mIsHighScore(false), mPlayTimeWritten(false), mGameEnded(false), mBonusStarted(false), mBonusClockRunning(false),
           mCameraPanning(false), mTouchAllowed(true), mInputOpen(false), mSandbox(false), mPerformanceTest(false),
           mCheckWinLose(true), mResultsPortalWanted(!GameSettings::currentLevelIsBonus), mCameFromNextLevel(false),
+          mHeldUntilPlayable(false),
           mBonusResultsCountdown(0.0f), mInitialCameraPosition(0.0f, 0.0f), mInitialCameraSize(64.0f, 96.0f),
           mExtraTopAllowance(0.0f), mViewLeft(0.0f), mViewBottom(0.0f), mViewRight(0.0f), mViewTop(0.0f),
           mSliderShown(false), mInstructionAlpha(1.0f), mCountdownAlpha(1.0f), mTooltipShown(false),
@@ -454,6 +455,9 @@ namespace Pondle
         _updateChallengeButton(dt);
         if (mCheckWinLose)
             _checkWinLoseCondition();
+        // A level the portal is still bringing in stands still: its water waits for the player.
+        if (mHeldUntilPlayable)
+            return;
         const bool won = mServices->gameState(*mWorld).gameWon;
         if (!won)
         {

@@ -164,6 +164,9 @@ namespace Pondle
         void nextLevel(bool unused1, bool unused2);
         void checkAchievements();
         void setEnabledPauseAndReset(bool enabled);
+        /// Holds the level still, its world unstepped and its play time not counting, while the results portal
+        /// brings it in; enabling pause and reset (play handed to the player) lets it go.
+        void holdUntilPlayable() { mHeldUntilPlayable = true; }
         void ensureMusicIsPlaying(bool force);
         /// The level's collectible report (a World::CollectibleNotice*).
         void _collectibleCallback(void* parameters);
@@ -213,6 +216,7 @@ namespace Pondle
         bool mCheckWinLose;
         bool mResultsPortalWanted;
         bool mCameFromNextLevel;
+        bool mHeldUntilPlayable;
         float mBonusResultsCountdown;
         Kelvane::Vector2 mInitialCameraPosition;
         Kelvane::Vector2 mInitialCameraSize;

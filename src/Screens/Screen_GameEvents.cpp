@@ -320,6 +320,8 @@ namespace Pondle
     {
         if (isBonusLevel() && !enabled)
             return;
+        if (enabled)
+            mHeldUntilPlayable = false;
         for (int id : {W_RETRY, W_PAUSE, W_HINT})
             if (Kelvane::Widget* widget = _widget(id))
                 widget->setEnabled(enabled);

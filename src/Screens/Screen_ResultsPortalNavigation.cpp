@@ -343,6 +343,7 @@ namespace Pondle
     void Screen_ResultsPortal::_queueReturnToPlay(Screen_Game& game, Kelvane::SharedPtr<Kelvane::Callback> then,
                                                   Kelvane::PropertyList* properties)
     {
+        game.holdUntilPlayable();
         mTimeline.addActionToTrack(TRACK_PROGRESSION, new Action_WaitForWorldLoad(game));
         mTimeline.addActionToTrack(
             TRACK_PROGRESSION,

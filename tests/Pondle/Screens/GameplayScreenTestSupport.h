@@ -46,6 +46,11 @@ namespace PondleTest
             touches.push_back({'u', id, position});
             GameWorldServices::touchUp(world, id, position);
         }
+        void preUpdate(Pondle::World& world, float dt) override
+        {
+            ++preUpdates;
+            GameWorldServices::preUpdate(world, dt);
+        }
         Pondle::GameStateView gameState(const Pondle::World&) const override { return state; }
         float bonusTristarTime(const Pondle::World&) const override { return tristar; }
         bool fluidInTutorialCloud(const Pondle::World&) const override { return cloudHoldsFluid; }
@@ -54,6 +59,7 @@ namespace PondleTest
         float tristar = 20.0f;
         bool cloudHoldsFluid = false;
         std::vector<Touch> touches;
+        int preUpdates = 0; ///< frames the level's world was stepped
     };
 
     /// The storyline gameplay screen with its protected steps opened to the tests.

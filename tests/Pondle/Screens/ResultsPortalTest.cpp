@@ -539,6 +539,50 @@ TEST_F(ResultsNavigationTest, NextLoadsTheNextLevelUnderThePortalAndItsIntroPlay
     EXPECT_TRUE(Kelvane::ScreenManager::mPrepList.empty()) << "no screen is pushed or popped";
 }
 
+// After Next the portal closes over the next level. The level stands still under it, its water waiting and its
+// clock not running, until play is handed to the player; its title banner comes up as the portal reaches the goal,
+// clear of it.
+TEST_F(ResultsNavigationTest, TheNextLevelStandsStillUnderTheClosingPortalAndItsTitleShowsAsPlayBegins)
+{
+    winLevel();
+    Screen_ResultsPortal& results = *mResults;
+    tap(results, Screen_ResultsPortal::W_NEXT);
+    const FloatingPortal& portal = *results.getPortal();
+    int stepsWhileCovered = 0;
+    int framesCovered = 0;
+    bool played = false;
+    bool bannerShown = false;
+    for (int frame = 0; frame < 60 * 8; ++frame)
+    {
+        const int stepsBefore = rules->preUpdates;
+        run(results, 1.0f / 60.0f);
+        if (!game->getWorld() || !game->finishedLoading())
+            continue;
+        if (!game->_widget(200)->mEnabled && !played)
+        {
+            ++framesCovered;
+            stepsWhileCovered += rules->preUpdates - stepsBefore;
+            EXPECT_FLOAT_EQ(0.0f, game->mPlayTime) << "frame " << frame;
+            continue;
+        }
+        played = true;
+        const auto* title = dynamic_cast<const Kelvane::Widget_Label*>(game->_widget(110));
+        ASSERT_NE(nullptr, title);
+        if (!title->isVisible() || title->mTextColor.a < 250 || bannerShown)
+            continue;
+        bannerShown = true;
+        const Vector2 at = title->getLocalPosition2D();
+        const Vector2 centre(portal.mScreenPos.x * WIDTH, portal.mScreenPos.y * HEIGHT);
+        EXPECT_GT(std::hypot(at.x - centre.x, at.y - centre.y), portal.getScale() * WIDTH)
+            << "the portal is off the banner";
+    }
+    EXPECT_GT(framesCovered, 60) << "the portal brings the level in";
+    EXPECT_EQ(0, stepsWhileCovered) << "the level's world stood still under the portal";
+    EXPECT_TRUE(played);
+    EXPECT_TRUE(bannerShown) << "the next level's title banner";
+    EXPECT_GT(game->mPlayTime, 0.0f) << "the level plays once the player has it";
+}
+
 // The results over a level won with a full meter, drawn as the game draws its screens: the score and the
 // buttons of the scene picture reach the screen through the full-screen portal, and the meter ring stays
 // outside the view.
