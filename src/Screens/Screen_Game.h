@@ -321,6 +321,8 @@ namespace Pondle
         void _loadLevelHints();
         /// The hint overlay when it is stacked; else null.
         Screen_VisualHints* _hintOverlay() const;
+        /// Whether the hint overlay is stacked and shows a step of the hint.
+        bool _hintOverlayShowsHints() const;
         /// The hint drawn faded during play for draw pass `pass`, while the overlay is stacked but inactive; the
         /// screen's batch is closed around it.
         void _drawHintsDuringPlay(int pass);

@@ -42,7 +42,7 @@ namespace Pondle
                                 Screen_Game::W_COLLECTIBLE_SLOT, Screen_Game::W_COLLECTIBLE_ICON};
     }
 
-    void Screen_Game::handleEvent(int widgetId, const Kelvane::Widget::WidgetActionRet& ret, Kelvane::Widget*)
+    void Screen_Game::handleEvent(int widgetId, const Kelvane::Widget::WidgetActionRet& ret, Kelvane::Widget* widget)
     {
         switch (widgetId)
         {
@@ -94,7 +94,12 @@ namespace Pondle
             }
             break;
         case W_TOOLTIP_CLOSE:
-            _showTooltip(false);
+            // The area reports every frame; only a finger on the tooltip closes it, and that tap is spent.
+            if (ret.valInt > 0)
+            {
+                _showTooltip(false);
+                widget->reset();
+            }
             break;
         default:
             break;
@@ -197,6 +202,14 @@ namespace Pondle
     {
         if (mTooltip)
             mTooltip->setVisible(show);
+        // The close area lies on the tooltip's box alone: a finger anywhere else goes into the level, and the
+        // world's touch callback puts the tooltip away.
+        Kelvane::Widget* area = _widget(W_TOOLTIP_CLOSE);
+        if (show && area && mTooltip)
+        {
+            area->setLocalPosition2D(mTooltip->getLocalPosition2D());
+            area->setBaseSize(mTooltip->getBoxSize());
+        }
         _show(W_TOOLTIP_CLOSE, show);
     }
 
@@ -211,7 +224,7 @@ namespace Pondle
                                                button->getLocalPosition2D().y + 0.75f * button->mBaseSize.y));
         if (!mTooltipShown)
         {
-            if (!hints || mRetriesSinceTooltip < 3)
+            if (!hints || mRetriesSinceTooltip < 3 || _hintOverlayShowsHints())
                 _showTooltip(false);
             else
             {
@@ -239,7 +252,8 @@ namespace Pondle
 
     void Screen_Game::_updateIdleTooltip(float dt)
     {
-        if (mTooltipShown || !_hintFileExists())
+        // A player who already has the hint in front of them is not pointed at its button.
+        if (mTooltipShown || !_hintFileExists() || _hintOverlayShowsHints())
             return;
         mTooltipIdleTimer += dt;
         if (mTooltipIdleTimer > TOOLTIP_IDLE_TIME)

@@ -35,6 +35,12 @@ namespace Pondle
         return dynamic_cast<Screen_VisualHints*>(Kelvane::ScreenManager::getScreenWithName(ST_VISUAL_HINTS));
     }
 
+    bool Screen_Game::_hintOverlayShowsHints() const
+    {
+        const Screen_VisualHints* overlay = _hintOverlay();
+        return overlay && overlay->showingHints();
+    }
+
     void Screen_Game::_activateVisualHints(bool on)
     {
         _showTopMenuBar(!on);

@@ -64,7 +64,7 @@ namespace Pondle
         mPointUp = pointUp;
     }
 
-    Vector2 Widget_ToolTip::_boxSize() const
+    Vector2 Widget_ToolTip::getBoxSize() const
     {
         return mBaseSize * getWorldScale2D() + mBoxPadding;
     }
@@ -82,7 +82,7 @@ namespace Pondle
         {
             x = left + (right - left) / 2.0f;
             Widget_Label::setBaseSize(Vector2(right - left, text.y));
-            box = _boxSize();
+            box = getBoxSize();
         }
         else if (x + box.x / 2.0f > right)
             x = right - box.x / 2.0f;
@@ -108,7 +108,7 @@ namespace Pondle
         if (mBoxTexture)
         {
             const int layer = getLayer();
-            batch->drawQuad(layer, mBoxTexture, getLocalPosition2D(), 0.0f, _boxSize(), mBoxColor);
+            batch->drawQuad(layer, mBoxTexture, getLocalPosition2D(), 0.0f, getBoxSize(), mBoxColor);
             const Vector2 tip = mArrowPosition + mArrowOffset;
             const float direction = mPointUp ? -1.0f : 1.0f;
             const Vector2 corners[3] = {Vector2(tip.x - mArrowSize.x, tip.y), Vector2(tip.x + mArrowSize.x, tip.y),

@@ -33,6 +33,8 @@ namespace Pondle
         void setArrowPadding(float padding);
         /// The box below the arrow, which points up; from the next placement on.
         void setPointUp(bool pointUp);
+        /// The box: the label's size plus the padding; it is centred on the widget's position.
+        Kelvane::Vector2 getBoxSize() const;
 
         Kelvane::SharedPtr<Kelvane::Texture> mBoxTexture; ///< the box and the arrow; empty when not found
         Kelvane::Color mBoxColor;
@@ -47,7 +49,5 @@ namespace Pondle
     private:
         /// Places the box by the arrow and the screen's sides, and the arrow inside the box.
         void _updatePosition();
-        /// The box: the label's size plus the padding.
-        Kelvane::Vector2 _boxSize() const;
     };
 }

@@ -142,6 +142,61 @@ namespace PondleContent
         return text;
     }
 
+    namespace
+    {
+        /// A cell's centre in world units: the world lays the cells 0.8 units apart about the level's centre, y up.
+        std::pair<float, float> worldPosition(const LevelDesign& design, float column, float row)
+        {
+            const float cell = 0.8f;
+            return {cell * (column + 0.5f - float(design.grid.width()) * 0.5f),
+                    cell * (float(design.grid.height()) * 0.5f - row - 0.5f)};
+        }
+
+        std::string worldPair(const std::pair<float, float>& position) { return pair(position.first, position.second); }
+
+        /// One stroke as a hint step: an arrow along a stroke that digs, in pieces of at most two cells so that
+        /// the smoothed arrow keeps to it, or a circle on the cell a finger only holds; numbered beside its start.
+        void addHintStep(XmlText& xml, const LevelDesign& design, const Stroke& stroke)
+        {
+            const Cell& first = stroke.cells.front();
+            const std::pair<float, float> start = worldPosition(design, float(first.first), float(first.second));
+            const bool held = stroke.cells.size() == 1;
+            xml.open("Step").open("Action", {{"Type", held ? "circle" : "arrow"},
+                                             {"GroupOffset", pair(0, 0)},
+                                             {"LabelPos", pair(start.first - 2.5f, start.second + 2.5f)}});
+            if (held)
+                xml.leaf("Touch", {{"PrevPos", worldPair(start)}, {"CurPos", worldPair(start)}});
+            std::pair<float, float> previous = start;
+            for (size_t leg = 1; leg < stroke.cells.size(); ++leg)
+            {
+                const float x0 = float(stroke.cells[leg - 1].first), y0 = float(stroke.cells[leg - 1].second);
+                const float x1 = float(stroke.cells[leg].first), y1 = float(stroke.cells[leg].second);
+                const int pieces = std::max(1, int(std::ceil(std::hypot(x1 - x0, y1 - y0) / 2.0f)));
+                for (int piece = 1; piece <= pieces; ++piece)
+                {
+                    const float t = float(piece) / float(pieces);
+                    const std::pair<float, float> next = worldPosition(design, x0 + (x1 - x0) * t, y0 + (y1 - y0) * t);
+                    xml.leaf("Touch", {{"PrevPos", worldPair(previous)}, {"CurPos", worldPair(next)}});
+                    previous = next;
+                }
+            }
+            xml.close().close();
+        }
+    } // namespace
+
+    std::string hintFile(const LevelDesign& design)
+    {
+        XmlText xml;
+        xml.open("HintSteps");
+        xml.leaf("Meta", {{"Version", "1"}});
+        for (const Stroke& stroke : design.winningStrokes)
+            if (!stroke.cells.empty())
+                addHintStep(xml, design, stroke);
+        return xml.str();
+    }
+
+    std::string hintPath(const std::string& levelPath) { return levelPath + "_hints.xml"; }
+
     std::string levelFile(const LevelDesign& design)
     {
         XmlText xml;

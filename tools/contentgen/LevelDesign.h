@@ -82,4 +82,10 @@ namespace PondleContent
 
     /// Where a level's touch script lives: the level path with "_win.touches".
     std::string touchScriptPath(const std::string& levelPath);
+
+    /// The hint that shows the winning strokes, a step each, in the order they start.
+    std::string hintFile(const LevelDesign& design);
+
+    /// Where the hint of the level at `levelPath` (a content path without extension) goes.
+    std::string hintPath(const std::string& levelPath);
 } // namespace PondleContent

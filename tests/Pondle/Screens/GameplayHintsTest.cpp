@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "ScreenManagerState.h"
@@ -18,6 +20,7 @@
 #include <Pondle/Core/SaveDatabaseBuilder.h>
 #include <Pondle/Screens/ScreenLoader.h>
 #include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Screen_VisualHints.h>
 #include <Pondle/Screens/VisualHint.h>
 
 using Kelvane::Vector2;
@@ -126,4 +129,119 @@ TEST_F(GameplayHintsTest, ASpentTokenUnlocksTheLevelsHintAndOpensTheOverlay)
     screen->mReloading = false;
     screen->loadLevel(LEVEL, "");
     EXPECT_FALSE(screen->getVisualHint()->hintFileExists());
+}
+
+namespace
+{
+    /// A level with a hint on the HUD the game ships (its hint button and the tooltip's close area), ready for
+    /// touches.
+    class IdleTooltipTest : public GameplayHintsTest
+    {
+    protected:
+        void SetUp() override
+        {
+            GameplayHintsTest::SetUp();
+            serveLevel(80, 120, 60);
+            std::ifstream in(std::string(PONDLE_CONTENT_DIR) + Pondle::Screen_Game::LAYOUT_PATH);
+            std::stringstream layout;
+            layout << in.rdbuf();
+            ASSERT_FALSE(layout.str().empty());
+            files.add(Pondle::Screen_Game::LAYOUT_PATH, layout.str());
+            files.add("/Pondle/Levels/unit_level_hints.xml",
+                      "<HintSteps><Step><Info Type=\"arrow\" LabelPos=\"0 0\"/><Touch PrevPos=\"0 0\" CurPos=\"1 1\"/>"
+                      "</Step></HintSteps>");
+            ASSERT_NE(nullptr, openLevel());
+            ASSERT_TRUE(screen->getVisualHint()->hintFileExists());
+            playUntilTouchable();
+            tooltip = screen->_widget(Pondle::Screen_Game::W_TOOLTIP);
+            ASSERT_NE(nullptr, tooltip);
+        }
+
+        /// Idles until the tooltip is due in the next frame.
+        void idleUntilTheTooltipIsDue()
+        {
+            while (screen->mTooltipIdleTimer + FRAME <= Pondle::Screen_Game::TOOLTIP_IDLE_TIME)
+                frame();
+            ASSERT_FALSE(tooltip->isVisible());
+        }
+
+        /// A finger drawn through the dirt, from screen (150, 390) to (170, 390): world (-2, -30) to (2, -30),
+        /// well clear of the tooltip under the hint button; it goes down before `firstFrame`.
+        void strokeThroughTheDirt(const std::function<void()>& firstFrame)
+        {
+            screen->touchDown(1, Vector2(150.0f, 390.0f));
+            firstFrame();
+            screen->touchMoved(1, Vector2(170.0f, 390.0f), Vector2(150.0f, 390.0f));
+            frame();
+            frame();
+            screen->touchUp(1, Vector2(170.0f, 390.0f));
+            frame();
+        }
+
+        PondleConstants::MaterialType dirtUnderTheStroke()
+        {
+            Pondle::World& world = *screen->getWorld();
+            return world.getMaterialForPosition(*world.getMaterialGrid(), Vector2(0.0f, -30.0f));
+        }
+
+        static constexpr float FRAME = 1.0f / 60.0f;
+        Kelvane::Widget* tooltip = nullptr;
+    };
+}
+
+TEST_F(IdleTooltipTest, StaysUpUntilAStrokeDigsAndATapOnItClosesIt)
+{
+    idleUntilTheTooltipIsDue();
+    for (int i = 0; i < 60; ++i)
+        frame();
+    EXPECT_TRUE(tooltip->isVisible()) << "an idle player is pointed at the hint button, until they act";
+    ASSERT_EQ(PondleConstants::MT_Dirt, dirtUnderTheStroke());
+    strokeThroughTheDirt([this] { frame(); });
+    EXPECT_EQ(PondleConstants::MT_Empty, dirtUnderTheStroke()) << "the player's stroke digs";
+    EXPECT_FALSE(tooltip->isVisible()) << "and puts the tooltip away";
+
+    // After a retry the tooltip comes with the level; a tap on it closes it and leaves the level alone.
+    screen->mTooltipShown = false;
+    screen->mRetriesSinceTooltip = 3;
+    screen->loadLevel(LEVEL, "");
+    playUntilTouchable();
+    frame();
+    ASSERT_TRUE(tooltip->isVisible());
+    const Vector2 onTooltip = tooltip->getWorldPosition2D();
+    screen->touchDown(2, onTooltip);
+    frame();
+    screen->touchUp(2, onTooltip);
+    frame();
+    EXPECT_FALSE(tooltip->isVisible());
+    EXPECT_TRUE(std::none_of(rules->touches.begin(), rules->touches.end(),
+                             [](const PondleTest::ScriptedWorldServices::Touch& touch) { return touch.id == 2; }))
+        << "the tap on the tooltip went into the level";
+}
+
+TEST_F(IdleTooltipTest, AStrokeStartedAsTheTooltipComesUpDigs)
+{
+    idleUntilTheTooltipIsDue();
+    ASSERT_EQ(PondleConstants::MT_Dirt, dirtUnderTheStroke());
+    strokeThroughTheDirt([this] {
+        frame();
+        EXPECT_TRUE(tooltip->isVisible()) << "the tooltip came up in the stroke's first frame";
+    });
+    EXPECT_EQ(PondleConstants::MT_Empty, dirtUnderTheStroke()) << "the player's first stroke digs";
+    EXPECT_FALSE(tooltip->isVisible());
+}
+
+TEST_F(IdleTooltipTest, DoesNotPointAtTheHintButtonWhileTheHintShows)
+{
+    Kelvane::Message spend(Kelvane::MC_Game, Pondle::MID_UseHintToken);
+    screen->messageRx(spend);
+    Kelvane::ScreenManager::update(0.0f);
+    auto* overlay = dynamic_cast<Pondle::Screen_VisualHints*>(
+        Kelvane::ScreenManager::getScreenWithName(Pondle::ST_VISUAL_HINTS));
+    ASSERT_NE(nullptr, overlay);
+    ASSERT_TRUE(overlay->showingHints());
+    for (int i = 0; i < int(Pondle::Screen_Game::TOOLTIP_IDLE_TIME * 60.0f) + 60; ++i)
+        frame();
+    EXPECT_FALSE(tooltip->isVisible());
+    // The overlay goes before the gameplay screen that owns the hint it shows, as when the game leaves the level.
+    PondleTest::resetScreenManagerState();
 }

@@ -1,9 +1,14 @@
 // Every level the game ships, played on the gameplay screen from its load to its end by its own recorded touch
 // script and by its own rules: won with every star, its results in the save database; its water stays in the
-// level while nobody touches it, and the same script started ten seconds late still wins.
+// level while nobody touches it, and the same script started ten seconds late still wins. Its hint shows the
+// winning strokes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 
 #include <DatabaseBuilder.h>
@@ -69,6 +74,36 @@ TEST_P(ShippedLevels, WaterStaysInTheLevelUntouched)
     {
         EXPECT_LE(outcome.waterHighest, outcome.waterSource + SPLASH)
             << "water rose " << outcome.waterHighest - outcome.waterSource << " units above its highest source";
+    }
+}
+
+// The hint is the winning play: a step for each finger of the script, in order, each starting where that finger
+// goes down (the level's 80 x 120 cells of 0.8 units fill the view, centred, y up).
+TEST_P(ShippedLevels, HintsShowTheirWinningStrokes)
+{
+    std::ifstream file(std::string(PONDLE_CONTENT_DIR) + GetParam().file + "_hints.xml");
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string hint = text.str();
+    std::vector<Kelvane::Vector2> stepStarts;
+    const std::regex firstTouch("<Step>[\\s\\S]*?PrevPos=\"([-0-9.e]+) ([-0-9.e]+)\"");
+    for (auto match = std::sregex_iterator(hint.begin(), hint.end(), firstTouch); match != std::sregex_iterator();
+         ++match)
+        stepStarts.emplace_back(std::stof((*match)[1]) / 0.8f / 80.0f + 0.5f,
+                                0.5f - std::stof((*match)[2]) / 0.8f / 120.0f);
+    std::vector<Kelvane::Vector2> fingerDowns;
+    for (const PondleTest::ScriptedTouch& touch : PondleTest::winningScript(GetParam()))
+        if (touch.phase == 'd')
+        {
+            fingerDowns.resize(std::max<size_t>(fingerDowns.size(), size_t(touch.finger)));
+            fingerDowns[size_t(touch.finger - 1)] = touch.fraction;
+        }
+    ASSERT_FALSE(fingerDowns.empty());
+    ASSERT_EQ(stepStarts.size(), fingerDowns.size()) << "a step for each finger";
+    for (size_t i = 0; i < stepStarts.size(); ++i)
+    {
+        EXPECT_NEAR(stepStarts[i].x, fingerDowns[i].x, 1e-3f) << "step " << i + 1;
+        EXPECT_NEAR(stepStarts[i].y, fingerDowns[i].y, 1e-3f) << "step " << i + 1;
     }
 }
 

@@ -1,5 +1,5 @@
 // What the hints read: the hint overlay's layout (step buttons, the step-number and stroke-type icon templates,
-// the stroke editor's buttons), the hint dialogue's two layouts, and the hint file of the first shipped level.
+// the stroke editor's buttons) and the hint dialogue's two layouts. Each level's hint is made with the level.
 #include <string>
 #include <vector>
 
@@ -88,30 +88,11 @@ namespace PondleContent
             return widgetLayout(widgets);
         }
 
-        // Two steps for the first level: dig a channel down from the pool towards the door, then tap the spot
-        // where the water gathers.
-        std::string firstLevelHint()
-        {
-            XmlText xml;
-            xml.open("HintSteps");
-            xml.leaf("Meta", {{"Version", "1"}});
-            xml.open("Step").open("Action", {{"Type", "arrow"}, {"GroupOffset", pair(0, 0)}, {"LabelPos", pair(3, 14)}});
-            for (int i = 0; i < 8; ++i)
-                xml.leaf("Touch", {{"PrevPos", pair(0.5f * float(i), 10.0f - 4.0f * float(i))},
-                                   {"CurPos", pair(0.5f * float(i + 1), 6.0f - 4.0f * float(i))}});
-            xml.close().close();
-            xml.open("Step").open("Action", {{"Type", "circle"}, {"GroupOffset", pair(0, 0)}, {"LabelPos", pair(6, -18)}});
-            xml.leaf("Touch", {{"PrevPos", pair(4, -23)}, {"CurPos", pair(4, -23)}});
-            xml.close().close();
-            return xml.str();
-        }
-
         bool generateHints(GenerationContext& context)
         {
             bool ok = context.tree.write("/Pondle/Data/SN_VisualHints.xml", overlayLayout());
             ok = context.tree.write("/Pondle/Data/SN_Hints_Unlock.xml", dialogueLayout(false)) && ok;
-            ok = context.tree.write("/Pondle/Data/SN_Hints_Unlock_Skip.xml", dialogueLayout(true)) && ok;
-            return context.tree.write("/Pondle/Levels/Pondle/varore_01_hints.xml", firstLevelHint()) && ok;
+            return context.tree.write("/Pondle/Data/SN_Hints_Unlock_Skip.xml", dialogueLayout(true)) && ok;
         }
     } // namespace
 

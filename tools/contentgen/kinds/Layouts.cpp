@@ -106,7 +106,9 @@ namespace PondleContent
             // The hint button stands at the left end of the top bar: when the level has a hint the stars and the
             // collectible slot move 0.08 of the screen's width to the right to make room for it.
             w.push_back(layered(hidden(button(500, "0.06 0.05", "0.1 0.1", "btn_question.png")), 40));
-            w.push_back(layered(hidden({{"type", "WT_FINGER_CATCHER"}, {"id", "503"}, {"pos", "0.5 0.5"}, {"size", "1 1"}}),
+            // The tooltip's close area: the screen lays it on the tooltip's box whenever it shows the tooltip, so a
+            // finger anywhere else still goes into the level.
+            w.push_back(layered(hidden({{"type", "WT_FINGER_CATCHER"}, {"id", "503"}, {"pos", "0.2 0.17"}, {"size", "0.35 0.06"}}),
                                 54));
             w.push_back(layered(hidden({{"type", "WT_SLIDER"}, {"id", "230"}, {"pos", "0.05 0.5"}, {"size", "0.06 0.6"}}),
                                 45));

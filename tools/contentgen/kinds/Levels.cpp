@@ -1,6 +1,6 @@
-// Level files: a grid image, a level file and the recorded touch script that wins it, for every level of the
-// save database and the hidden levels the menus open by their paths, each drawn by its design in the level
-// catalogue (levels/). Every collectible of the album is buried in exactly one level.
+// Level files: a grid image, a level file, the recorded touch script that wins it and the hint that shows it, for
+// every level of the save database and the hidden levels the menus open by their paths, each drawn by its design
+// in the level catalogue (levels/). Every collectible of the album is buried in exactly one level.
 #include <cstdio>
 #include <map>
 #include <string>
@@ -85,7 +85,8 @@ namespace PondleContent
                     std::fprintf(stderr, "level %s\n", problem.c_str());
                 ok = design.problems.empty() && context.tree.write(level.path + ".png", design.grid.encodePNG()) &&
                      context.tree.write(level.path + ".xml", levelFile(design)) &&
-                     context.tree.write(touchScriptPath(level.path), touchScript(design)) && ok;
+                     context.tree.write(touchScriptPath(level.path), touchScript(design)) &&
+                     context.tree.write(hintPath(level.path), hintFile(design)) && ok;
             }
             ok = context.tree.write(kMechanicsPath, mechanicsFile()) && ok;
             return everyCollectibleOnce(database, collectibles) && ok;
