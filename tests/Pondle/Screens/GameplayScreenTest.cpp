@@ -290,9 +290,6 @@ TEST_F(GameplayScreenFixture, AFrameDrawnHeadlessShowsTheLevelsTerrainAndFluid)
             differentFromSky += c.r != sky.r || c.g != sky.g || c.b != sky.b;
         }
     EXPECT_GT(differentFromSky, 100) << "no fluid drawn where the water stands";
-    // The one-colour pictures leave the texture cache with the test, or later levels of the beach are drawn in them.
-    Kelvane::TextureManager::getManager()->clearTexture("/Pondle/Textures/materials_dirt.webp");
-    Kelvane::TextureManager::getManager()->clearTexture("/Pondle/Textures/materials_bg_beach_pondle.webp");
 }
 
 TEST(GameplayScreenRules, ALostLevelIsReportedWithTheReasonItsGeneratorGives)
