@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <Kelvane/Containers/Callback.h>
+#include "FileManagerState.h"
 #include "TempDir.h"
 #include <Kelvane/Core/PropertyList.h>
 #include "ZipBuilder.h"
@@ -107,6 +108,7 @@ class FileManagerTest : public ::testing::Test
 {
 protected:
     FileManager* fm = FileManager::getInstancePtr();
+    PondleTest::FileManagerState files;
     PondleTest::TempDir dir;
     Collector collector;
     std::vector<std::string> log;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "FileManagerState.h"
 #include "GLTestFixture.h"
 #include <Kelvane/Graphics/GUI/ScreenCoord.h>
 #include <Kelvane/Graphics/Textures/TextureManager.h>
@@ -451,6 +452,7 @@ namespace
     /// Pops trim texture and sound memory: what only the caches hold goes, what must stay stays.
     TEST_F(ScreenManagerTest, APopTrimsTexturesAndSoundsThatOnlyTheCachesHold)
     {
+        PondleTest::FileManagerState fileManager;
         PondleTest::TempDir dir;
         const std::string loose = dir.write("loose.png", PondleTest::encodePNG(2, 2, std::vector<Kelvane::Color>(4, Kelvane::Color::Red)));
         const std::string kept = dir.write("kept.png", PondleTest::encodePNG(2, 2, std::vector<Kelvane::Color>(4, Kelvane::Color::Green)));

@@ -7,6 +7,7 @@
 
 #include <Kelvane/Containers/Callback.h>
 #include "DatabaseBuilder.h"
+#include "PushCommandState.h"
 #include <Kelvane/IO/DatabaseManager.h>
 #include "TempDir.h"
 #include <Kelvane/Core/Logger.h>
@@ -46,17 +47,11 @@ namespace
 class PushCommandTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        Kelvane::Logger::mMinimalSeverityToLog = Kelvane::Logger::FATAL;
-        mPush->HoldNotifications();
-        mPush->SetDataBaseKey(-1);
-    }
+    void SetUp() override { Kelvane::Logger::mMinimalSeverityToLog = Kelvane::Logger::FATAL; }
     void TearDown() override
     {
         DatabaseManager::closeDatabase(kSaveKey);
-        mPush->SetDataBaseKey(-1);
-        mPush->HoldNotifications();
+        PondleTest::resetPushCommands();
         Kelvane::Logger::mMinimalSeverityToLog = 0;
     }
 

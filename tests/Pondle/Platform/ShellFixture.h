@@ -2,7 +2,8 @@
 
 // The shell on the test program's headless context: a view controller over a virtual clock and a run loop of
 // its own, with the content tree as its bundle and a temporary Library folder. The engine's globals the boot
-// writes are put back afterwards.
+// writes are put back afterwards, the file manager's folders and index (which the boot and the downloads add to)
+// when the fixture goes.
 
 #include <cstdlib>
 #include <filesystem>
@@ -25,8 +26,10 @@
 #include <Pondle/Platform/HostClock.h>
 #include <Pondle/Screens/ScreenTypes.h>
 
+#include "FileManagerState.h"
 #include "GLTestFixture.h"
 #include "NotificationOverlayState.h"
+#include "PushCommandState.h"
 #include "ScreenManagerState.h"
 #include "SkeletonActors.h"
 #include "TempDir.h"
@@ -60,6 +63,7 @@ namespace PondleTest
             resetScreenManagerState();
             resetNotificationOverlay();
             resetSkeletonActors();
+            resetPushCommands();
             Kelvane::DatabaseManager::closeDatabase(Pondle::PondleGame::SAVE_DATABASE_KEY);
             Kelvane::SoundManager::teardown();
             *Kelvane::PlatformManager::getInstancePtr() = *mSavedPlatform;
@@ -120,6 +124,8 @@ namespace PondleTest
             mRunLoop.displayRefreshed();
         }
 
+        // First, so that it puts the file manager back after everything else of the test has gone.
+        FileManagerState mFileManager;
         TempDir mLibrary;
         Pondle::VirtualClock mClock;
         Pondle::RunLoop mRunLoop;

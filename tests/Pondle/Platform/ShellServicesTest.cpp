@@ -193,7 +193,6 @@ TEST_F(ShellServicesTest, PushTokensRegisterOnlyWithNotificationsOnAndCommandsRe
 
     Kelvane::PushCommand* commands = Kelvane::PushCommand::Get();
     commands->Register(Kelvane::CreateCallbackPtr(&PondleTest::notePushCommand), "shelltest", "", "");
-    const bool holding = commands->isHolding();
     commands->ResumeNotifications();
     PondleTest::gDispatchedPushCommands.clear();
     Kelvane::PropertyList payload;
@@ -206,8 +205,6 @@ TEST_F(ShellServicesTest, PushTokensRegisterOnlyWithNotificationsOnAndCommandsRe
     EXPECT_TRUE(delegate.getNotifiedAchievement()) << "opened from the notification";
     delegate.didReceiveRemoteNotification(Kelvane::PropertyList());
     EXPECT_EQ(PondleTest::gDispatchedPushCommands, std::vector<std::string>{"first"}) << "control characters refused";
-    if (holding)
-        commands->HoldNotifications();
 }
 
 TEST_F(ShellServicesTest, TheScreenCaptureReadsAKnownFrameTopRowFirstAndKeepsOnlyTheLatest)

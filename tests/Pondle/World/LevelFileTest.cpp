@@ -206,6 +206,10 @@ TEST_F(LevelFileTest, LevelPropertiesApplyAsTheyComeAndPlantsMadeBeforeThemTakeT
         "<Property name=\"EnvironmentType\" value=\"zr_space\"/><Property name=\"BreezeSpeed\" value=\"0.5\"/>"
         "<Property name=\"LevelTag\" value=\"LP_SPACE\"/><Property value=\"no name\"/></Properties>";
     const std::string xml = levelXml(box("early", at(1, 1), "plant") + properties + box("late", at(3, 3), "plant"));
+    for (const char* texture : {"materials_bg_spaceZR.webp", "materials_bg_BRIGHT.webp", "materials_stone_spaceZR.webp",
+                                "material_outline_rock_space.webp", "materials_bg_beach_pondle.webp"})
+        mFiles.addTexture(std::string("/Pondle/Textures/") + texture,
+                          PondleTest::encodeWebP(2, 2, std::vector<Kelvane::Color>(4, Kelvane::Color::Blue)));
     const std::string log = PondleTest::loggedDuring([&] { ASSERT_EQ(load(mWorld, xml), World::LR_Loaded); });
     EXPECT_EQ(mWorld.mNumOfRays, 4);
     EXPECT_EQ(mWorld.mRandomSeed, 12);
@@ -214,11 +218,13 @@ TEST_F(LevelFileTest, LevelPropertiesApplyAsTheyComeAndPlantsMadeBeforeThemTakeT
     EXPECT_FLOAT_EQ(mWorld.mBreezeDistance, 1.0f) << "unset keys keep the world's values";
     EXPECT_EQ(mWorld.getWorldlocationTag(), "LP_SPACE");
     EXPECT_TRUE(mWorld.mIsSpaceEnvironment);
-    for (const char* texture : {"materials_bg_spaceZR.webp", "materials_bg_BRIGHT.webp", "materials_stone_spaceZR.webp",
-                                "material_outline_rock_space.webp"})
-        EXPECT_TRUE(asked(std::string("/Pondle/Textures/") + texture)) << texture;
     ASSERT_TRUE(mWorld.mBackgroundTexture && mWorld.mWaterBackgroundTexture && mWorld.mOutlineTextures[MT_Rock]);
-    EXPECT_TRUE(mWorld.mMaterialTextures[ROCK_MATERIAL_TEXTURE_INDEX]);
+    ASSERT_TRUE(mWorld.mMaterialTextures[ROCK_MATERIAL_TEXTURE_INDEX]);
+    EXPECT_EQ(mWorld.mBackgroundTexture->getFileName(), "/Pondle/Textures/materials_bg_spaceZR.webp");
+    EXPECT_EQ(mWorld.mWaterBackgroundTexture->getFileName(), "/Pondle/Textures/materials_bg_BRIGHT.webp");
+    EXPECT_EQ(mWorld.mMaterialTextures[ROCK_MATERIAL_TEXTURE_INDEX]->getFileName(),
+              "/Pondle/Textures/materials_stone_spaceZR.webp");
+    EXPECT_EQ(mWorld.mOutlineTextures[MT_Rock]->getFileName(), "/Pondle/Textures/material_outline_rock_space.webp");
     EXPECT_EQ(Pondle::GameSettings::currentLevelBackgroundTexture, mWorld.mBackgroundTexture);
     EXPECT_EQ(static_cast<FakePlant*>(named(mWorld, "early"))->mParameters,
               (std::vector<float>{7.0f, 3.8f, 0.12f, 0.04f, 1.5f, 5.0f}));
@@ -228,7 +234,8 @@ TEST_F(LevelFileTest, LevelPropertiesApplyAsTheyComeAndPlantsMadeBeforeThemTakeT
     World beach(0.8f, 90);
     ASSERT_EQ(load(beach, levelXml("<Properties><Property name=\"EnvironmentType\" value=\"Snow\"/></Properties>")),
               World::LR_Loaded);
-    EXPECT_TRUE(asked("/Pondle/Textures/materials_bg_beach_pondle.webp"))
+    ASSERT_TRUE(beach.mBackgroundTexture);
+    EXPECT_EQ(beach.mBackgroundTexture->getFileName(), "/Pondle/Textures/materials_bg_beach_pondle.webp")
         << "names are compared exactly: an unknown one is the beach";
     EXPECT_FALSE(asked("/Pondle/Textures/materials_bg_snow.webp"));
     EXPECT_FALSE(beach.mIsSpaceEnvironment);

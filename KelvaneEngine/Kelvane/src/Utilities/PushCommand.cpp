@@ -26,6 +26,12 @@ namespace Kelvane
         return sm_pInstance;
     }
 
+    void PushCommand::destroyInstance()
+    {
+        delete sm_pInstance;
+        sm_pInstance = nullptr;
+    }
+
     void PushCommand::Register(SharedPtr<Callback> handler, std::string command, std::string id, std::string fragment)
     {
         mRegistrations.push_back(Registration{std::move(command), std::move(id), std::move(fragment), handler});

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "AtlasImages.h"
 #include "GLTestFixture.h"
+#include <Kelvane/Graphics/Textures/Subtexture.h>
 #include <Kelvane/Graphics/Textures/TextureManager.h>
 #include "ImageFiles.h"
 #include "TempDir.h"
@@ -79,16 +81,26 @@ TEST_F(ArchiveDescriptionTextureTest, AtlasesAreRebuiltUnlessReloadIsZero)
     const std::string otherList = mStore.write("other.imagelist", "<ImageList imgSize=\"4 4\" file=\"" + otherPage +
                                                                       "\" textureBasePath=\"\"><Image name=\"atlas_b.png\""
                                                                       " rect=\"0 0 2 2\" offset=\"0 0\"/></ImageList>");
-    textures->loadTextureAtlas(list, Kelvane::SharedPtr<Kelvane::Callback>());
-    textures->loadTextureAtlas(otherList, Kelvane::SharedPtr<Kelvane::Callback>());
+    PondleTest::loadAtlasAfresh(list, {"atlas_a.png"});
+    PondleTest::loadAtlasAfresh(otherList, {"atlas_b.png"});
+    const auto drawn = [&](const std::string& name) {
+        const Kelvane::SharedPtr<Texture> texture = textures->getTexture(name);
+        static_cast<Kelvane::Subtexture*>(texture.get())->reloadParent(Kelvane::SharedPtr<Kelvane::Callback>());
+        drawTexture(texture->getName(), 0, 0, 8, 8, texture->getMinUV().x, texture->getMinUV().y,
+                    texture->getMaxUV().x, texture->getMaxUV().y);
+        return pixelAt(4, 4);
+    };
     ASSERT_TRUE(textures->isCached("atlas_a.png"));
     ASSERT_TRUE(textures->isCached("atlas_b.png"));
-    const Kelvane::SharedPtr<Texture> a = textures->getTexture("atlas_a.png");
-    const Kelvane::SharedPtr<Texture> b = textures->getTexture("atlas_b.png");
+    ASSERT_TRUE(PondleTest::sameColor(Color(0, 0, 255, 255), drawn("atlas_a.png")));
+    ASSERT_TRUE(PondleTest::sameColor(Color(0, 0, 255, 255), drawn("atlas_b.png")));
 
+    // Both pages change on disk; only a rebuilt atlas shows the new picture.
+    image("page.png", 4, Color(255, 0, 0, 255));
+    image("other.png", 4, Color(255, 0, 0, 255));
     apply("<Atlases><Atlas path=\"" + list + "\"/><Atlas reload=\"0\" path=\"" + otherList + "\"/></Atlases>");
 
     ASSERT_TRUE(textures->isCached("atlas_a.png"));
-    EXPECT_NE(textures->getTexture("atlas_a.png").get(), a.get()) << "no reload attribute: rebuilt";
-    EXPECT_EQ(textures->getTexture("atlas_b.png").get(), b.get());
+    EXPECT_TRUE(PondleTest::sameColor(Color(255, 0, 0, 255), drawn("atlas_a.png"))) << "no reload attribute: rebuilt";
+    EXPECT_TRUE(PondleTest::sameColor(Color(0, 0, 255, 255), drawn("atlas_b.png"))) << "reload=\"0\": kept";
 }

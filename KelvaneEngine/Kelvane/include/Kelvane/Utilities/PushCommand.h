@@ -25,8 +25,10 @@ namespace Kelvane
     class PushCommand
     {
     public:
-        /// The singleton, created on first use and never destroyed.
+        /// The singleton, created on first use and kept until destroyInstance.
         static PushCommand* Get();
+        /// Deletes the singleton with its registrations and held URIs; the next Get() makes a fresh one.
+        static void destroyInstance();
 
         /// Appends a registration; an empty id or fragment matches any. The handler receives CommandData*.
         void Register(SharedPtr<Callback> handler, std::string command, std::string id, std::string fragment);
@@ -50,9 +52,6 @@ namespace Kelvane
         bool ParseKVpair(std::string pairs, std::map<std::string, std::string>& out);
         /// Calls every registration that matches, in registration order.
         void DoCommand(CommandData& data);
-
-        /// True while incoming URIs are stored instead of dispatched.
-        bool isHolding() const { return mHolding; }
 
     private:
         struct Registration

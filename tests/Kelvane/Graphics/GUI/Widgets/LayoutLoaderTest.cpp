@@ -276,6 +276,7 @@ TEST_F(LayoutLoading, PushButtonAttributes)
         <Widget type="WT_PUSH_BUTTON" id="3" size="0 0 200 60" edgePaddingRelative="0.1" text="KEY_OK"
                 textHilightColorRGB="7 8 9" textHilightOffset="1 2" textOffset="3 4" textOffsetRelative="9 9"/>
     </Widgets>)");
+    files.addTexture("/Tex/up.png", PondleTest::encodePNG(2, 2, std::vector<Kelvane::Color>(4, Kelvane::Color::Blue)));
     EXPECT_EQ(load("/L/B.xml"), WidgetHelper::LR_Built);
     const auto* one = dynamic_cast<Widget_PushButton*>(manager.getWidget(1));
     const auto* two = dynamic_cast<Widget_PushButton*>(manager.getWidget(2));
@@ -287,9 +288,9 @@ TEST_F(LayoutLoading, PushButtonAttributes)
     EXPECT_EQ(two->mHilightColor, Kelvane::Color(1, 2, 3, 255));
     EXPECT_EQ(two->mHilightTextColor, Kelvane::Color(1, 2, 3, 255));
     EXPECT_EQ(two->mTextColor, Kelvane::Color(4, 5, 6, 255));
-    EXPECT_NE(two->mNormalTexture.get(), nullptr);
+    ASSERT_NE(two->mNormalTexture.get(), nullptr);
+    EXPECT_EQ(two->mNormalTexture->getFileName(), "/Tex/up.png") << "named below the file's texture path";
     EXPECT_NEAR(two->getLocalAngleZ(), 1.5707963f, 1e-5f);
-    EXPECT_NE(std::find(files.mRequests.begin(), files.mRequests.end(), "/Tex/up.png"), files.mRequests.end());
     EXPECT_EQ(three->mText, "KEY_OK*L*"); // a text key, looked up (no table loaded here)
     EXPECT_EQ(three->mEdgePadding, Vector2(20, 6));
     EXPECT_EQ(three->mHilightTextColor, Kelvane::Color(7, 8, 9, 255));
