@@ -16,7 +16,6 @@
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Slider.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Kelvane/Graphics/Textures/Texture.h>
-#include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Kelvane/Graphics/GLDispatch.h>
 #include <GLES/gl.h>
 #include <Pondle/Interactive/Generator.h>
