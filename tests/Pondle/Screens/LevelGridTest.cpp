@@ -439,6 +439,7 @@ namespace PondleTest
     TEST_F(LevelGridTest, TheSharedPictureShowsTheShareButtonsFadedOut)
     {
         ASSERT_TRUE(runStatements(mDatabase, "UPDATE LevelInfo SET Stars = 3 WHERE PackName = 'LP_GRIDTEST'"));
+        loadAtlasAfresh("/Pondle/Textures/ui_atlas.imagelist", {"/Pondle/Textures/btn_play.png"});
         openSandbox();
         const std::vector<int> asked = mPlatform.requestIds();
         ASSERT_GE(asked.size(), 2u);

@@ -13,6 +13,7 @@
 #include <Pondle/Screens/ScreenTypes.h>
 
 #include "ContentSave.h"
+#include "GLTestFixture.h"
 #include "LogCapture.h"
 #include "ScreenManagerState.h"
 
@@ -36,11 +37,16 @@ namespace PondleTest
     }
 
     /// The screens are built on the game's content: what they read in their constructors (curves, layouts) is
-    /// kept by the engine's caches, and a miss kept there would stay a miss for every later test.
-    class ScreenLoaderTest : public ::testing::Test
+    /// kept by the engine's caches, and a miss kept there would stay a miss for every later test. They run on the
+    /// program's GL context, since a picture cached without one would draw as nothing in later drawing tests.
+    class ScreenLoaderTest : public GLTestFixture
     {
     protected:
-        void SetUp() override { useGameContent(); }
+        void SetUp() override
+        {
+            GLTestFixture::SetUp();
+            useGameContent();
+        }
     };
 }
 

@@ -23,6 +23,7 @@
 
 #include "ContentSave.h"
 #include "DatabaseBuilder.h"
+#include "GLTestFixture.h"
 #include "LogCapture.h"
 #include "NavigationState.h"
 #include "ScreenManagerState.h"
@@ -125,11 +126,14 @@ namespace PondleTest
         Pondle::ScreenLoader::registerWithScreenManager();
     }
 
-    class NavigationTest : public ::testing::Test
+    /// On the program's GL context: the screens entered upload their pictures, and a picture cached without a
+    /// context would draw as nothing in every later drawing test.
+    class NavigationTest : public GLTestFixture
     {
     protected:
         void SetUp() override
         {
+            GLTestFixture::SetUp();
             // The menus' screens read their layouts and curves from the content; the engine keeps a miss.
             useGameContent();
             resetScreenManagerState();
@@ -145,6 +149,7 @@ namespace PondleTest
             resetScreenManagerState();
             Kelvane::TransitionLoader::mTransitionFunctions = mFactories;
             resetNavigationState();
+            GLTestFixture::TearDown();
         }
 
         /// Stacks placeholder screens of these ids, bottom first, and leaves the queue held.
