@@ -99,6 +99,12 @@ namespace Pondle
 
     void World::_releaseLevel()
     {
+        _releaseGrids();
+        _clearLevelObjects();
+    }
+
+    void World::_releaseGrids()
+    {
         _cleanupVboVao();
         delete mFillBuffers;
         delete mOutlineBuffers;
@@ -118,7 +124,6 @@ namespace Pondle
         mUsedGrid = mBlockRedrawMarks = nullptr;
         mFluidSimulation = nullptr;
         mParticleDeleteList.clear();
-        _clearLevelObjects();
     }
 
     void World::_clearLevelObjects()

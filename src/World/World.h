@@ -934,6 +934,8 @@ namespace Pondle
         void _initLookupTables();
         void _requestSounds();
         void _releaseLevel();
+        /// Frees the grids, their drawing buffers and the simulation made from a level's picture.
+        void _releaseGrids();
         /// Fills the algae and coal dot picture lists that are still empty.
         void _loadDotTextures();
         void _clearLevelObjects();

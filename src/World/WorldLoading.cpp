@@ -176,6 +176,7 @@ namespace Pondle
             _finishLoading(LR_BadImageSize);
             return false;
         }
+        _releaseGrids(); // a second picture replaces the grids of the first
         const int columns = std::min(width, mEffectiveGridWidth);
         const int rows = height;
         const int firstColumn = width > mEffectiveGridWidth ? (width - mEffectiveGridWidth) / 2 : 0;

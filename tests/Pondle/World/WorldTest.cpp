@@ -80,6 +80,18 @@ TEST(WorldGridImageTest, EachPixelTakesTheClosestPaletteEntry)
     }
 }
 
+TEST(WorldGridImageTest, ASecondPictureReplacesTheGridsAndFluidsOfTheFirst)
+{
+    World world(CELL, 90);
+    const Color water = LevelEditorPalette[PE_Water];
+    ASSERT_TRUE(world.createGridFromPixels(&water, 1, 1, 1));
+    const std::vector<Color> rock(2, LevelEditorPalette[PE_Rock]);
+    ASSERT_TRUE(world.createGridFromPixels(rock.data(), 2, 1, 2));
+    EXPECT_EQ(world.getGrid()->getColumns(), 2);
+    EXPECT_EQ(world.getMaterialGrid()->at(1, 0).material, MT_Rock);
+    EXPECT_EQ(world.getFluidSimulation()->getParticlesForFluid(FT_Water).mCount, 0);
+}
+
 TEST(WorldGridImageTest, FluidsAndMapsStartOnEveryThirdDiagonalAndCoalHalosOnEveryThirdDot)
 {
     const int W = 9;
