@@ -29,6 +29,18 @@ namespace
 // from a layout and drawn through the sprite batch on the headless context.
 class LayoutRendering : public PondleTest::GLTestFixture
 {
+protected:
+    /// Clears the surface and draws every widget of `manager` through a sprite batch, as a screen does.
+    void drawWidgets(Kelvane::WidgetManager& manager)
+    {
+        clear(Color(0, 0, 0, 0));
+        Kelvane::SpriteBatch batch;
+        batch.setDefaultProjectionMatrix();
+        Kelvane::GraphicsGL::setAlphaBlending(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        batch.start(Kelvane::SpriteBatch::BM_OPTIMAL_LAYERED);
+        manager.drawAll(batch);
+        batch.flush();
+    }
 };
 
 TEST_F(LayoutRendering, AScreenFromALayoutIsDrawnAsLaidOut)
@@ -58,16 +70,7 @@ TEST_F(LayoutRendering, AScreenFromALayoutIsDrawnAsLaidOut)
                                           Kelvane::CreateMemberCallbackPtr(done, &Done::onDone));
     ASSERT_EQ(result, Kelvane::WidgetHelper::LR_Built);
 
-    const auto render = [&] {
-        clear(Color(0, 0, 0, 0));
-        Kelvane::SpriteBatch batch;
-        batch.setDefaultProjectionMatrix();
-        Kelvane::GraphicsGL::setAlphaBlending(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        batch.start(Kelvane::SpriteBatch::BM_OPTIMAL_LAYERED);
-        manager.drawAll(batch);
-        batch.flush();
-    };
-    render();
+    drawWidgets(manager);
     // The label: red background, the text's two glyph blocks (20 x 10) centred on it in blue.
     EXPECT_TRUE(sameColor(Color(255, 0, 0, 255), pixelAt(30, 100)));
     EXPECT_TRUE(sameColor(Color(0, 0, 255, 255), pixelAt(75, 100)));
@@ -81,7 +84,7 @@ TEST_F(LayoutRendering, AScreenFromALayoutIsDrawnAsLaidOut)
     // A finger on the button shows its highlight texture.
     manager.touchDown(1, Vector2(240, 100));
     manager.update(0.016f);
-    render();
+    drawWidgets(manager);
     const Color held = pixelAt(240, 100);
     EXPECT_LT(held.g, 255) << "the highlight texture in the highlight tint";
     EXPECT_TRUE(sameColor(Color(0, 0, 0, 255), held));
@@ -110,13 +113,7 @@ TEST_F(LayoutRendering, AButtonKeepsItsAtlasImageWhenTheAtlasIsUnloaded)
     Kelvane::WidgetHelper::loadWidgetsXML("/Unload/Screen.xml", &manager, Kelvane::SharedPtr<Kelvane::Callback>());
 
     const auto drawn = [&] {
-        clear(Color(0, 0, 0, 0));
-        Kelvane::SpriteBatch batch;
-        batch.setDefaultProjectionMatrix();
-        Kelvane::GraphicsGL::setAlphaBlending(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        batch.start(Kelvane::SpriteBatch::BM_OPTIMAL_LAYERED);
-        manager.drawAll(batch);
-        batch.flush();
+        drawWidgets(manager);
         return pixelAt(160, 240);
     };
     EXPECT_TRUE(sameColor(Color(0, 255, 0, 255), drawn()));
