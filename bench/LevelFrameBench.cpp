@@ -93,6 +93,21 @@ namespace
         gl().Scissor(0, 0, width, height);
     }
 
+    // The benchmark's view, a 2:3 screen as wide as its argument, set up for drawing into; false, with the run
+    // skipped, when there is no surface to draw on.
+    bool startView(benchmark::State& state, int& width, int& height)
+    {
+        width = static_cast<int>(state.range(0));
+        height = width * 3 / 2;
+        if (!surface().valid)
+        {
+            state.SkipWithError("no headless GL context or no save database");
+            return false;
+        }
+        useView(width, height);
+        return true;
+    }
+
     // What the frame loop does each refresh once the level plays: clear, then every draw layer of the screen.
     void drawFrame(PondleTest::PlayedScreen& screen)
     {
@@ -188,14 +203,10 @@ namespace
 
     void BM_LevelFrame(benchmark::State& state)
     {
-        const int width = static_cast<int>(state.range(0));
-        const int height = width * 3 / 2;
-        if (!surface().valid)
-        {
-            state.SkipWithError("no headless GL context or no save database");
+        int width = 0;
+        int height = 0;
+        if (!startView(state, width, height))
             return;
-        }
-        useView(width, height);
         const PondleTest::ShippedLevel first = PondleTest::firstLevel();
         PondleTest::ScriptedLevelPlay play(PondleTest::winningScript(first), 0);
         {
@@ -224,14 +235,10 @@ namespace
 
     void BM_PlainViewFill(benchmark::State& state)
     {
-        const int width = static_cast<int>(state.range(0));
-        const int height = width * 3 / 2;
-        if (!surface().valid)
-        {
-            state.SkipWithError("no headless GL context or no save database");
+        int width = 0;
+        int height = 0;
+        if (!startView(state, width, height))
             return;
-        }
-        useView(width, height);
         const SharedPtr<Texture> texture = TextureManager::getManager()->getTexture(BACKGROUND);
         gl().MatrixMode(GL_PROJECTION);
         gl().LoadIdentity();
