@@ -250,10 +250,9 @@ namespace Pondle
         void _runCollisionBehaviors();
         void _integrate(float dt);
         void _applyHolds();
-        /// The constraint pairs of the step from its pairs and the particles' sizes and masses now.
-        void _prepareConstraints();
-        /// The constraint pass over run `index` of the constraint pairs.
-        void _constrainRun(uint32_t index);
+        /// The constraint pass over the run of pairs that starts at pair `first` (all of one particle a);
+        /// returns the pair after the run.
+        uint32_t _constrainRun(uint32_t first);
 
         int mMaxParticlesPerFluid;
         Kelvane::AABB mSimBounds;

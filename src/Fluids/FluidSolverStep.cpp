@@ -260,7 +260,6 @@ namespace Pondle
         _removeOrphans(dt);
         _runCollisionBehaviors();
         _integrate(dt);
-        _prepareConstraints();
     }
 
     void FluidSimulation::_updateGrid()
@@ -773,88 +772,70 @@ namespace Pondle
                         mHoldList.end());
     }
 
-    void FluidSimulation::_prepareConstraints()
-    {
-        // The pairs the constraint passes act on (neither particle cloud), by runs of the same a, with what does
-        // not move between the passes worked out once: the contact distance, its square's bits and the weight.
-        StepParticles& step = *mStep;
-        for (size_t r = 0; r < static_cast<size_t>(step.count); ++r)
-        {
-            step.radius[r] = step.particle[r]->mSize;
-            step.mass[r] = step.particle[r]->mMass;
-        }
-        const PackedPair* pairs = mPairs.data();
-        const uint32_t pairCount = mPairCount;
-        const int* key = step.key.data();
-        StepParticles::ConstraintPair* constraints = step.constraints.data();
-        StepParticles::ConstraintRun* runs = step.constraintRuns.data();
-        uint32_t runCount = 0;
-        uint32_t kept = 0;
-        for (uint32_t i = 0; i < pairCount;)
-        {
-            const int a = pairs[i].a;
-            const bool cloud = typeOfKey(key[a]) == FT_Cloud;
-            const uint32_t first = kept;
-            for (; i < pairCount && pairs[i].a == a; ++i)
-            {
-                const int b = pairs[i].b;
-                if (cloud || typeOfKey(key[b]) == FT_Cloud)
-                    continue;
-                constraints[kept++] = step.constraintFor(a, b);
-            }
-            if (kept != first)
-                runs[runCount++] = StepParticles::ConstraintRun{static_cast<size_t>(a), first, kept};
-        }
-        step.constraintRunCount = runCount;
-    }
-
     void FluidSimulation::applyParticleConstraints()
     {
+        // Sizes and masses are read afresh for each pass: the world's pass between the two may turn a particle
+        // into another fluid in the same slot, with a new size and mass.
         StepParticles& step = *mStep;
-        // The world's pass between the two may turn a particle into another fluid in the same slot: its size and
-        // mass are then new, and the pairs' contact distances and weights are worked out again.
-        bool changed = false;
         for (size_t r = 0; r < static_cast<size_t>(step.count); ++r)
         {
             const FluidParticle& p = *step.particle[r];
             step.position[r] = p.mPosition;
-            changed = changed || floatBits(p.mSize) != floatBits(step.radius[r]) ||
-                      floatBits(p.mMass) != floatBits(step.mass[r]);
+            step.radius[r] = p.mSize;
+            step.mass[r] = p.mMass;
         }
-        if (changed)
-            _prepareConstraints();
-        for (uint32_t run = 0; run < step.constraintRunCount; ++run)
-            _constrainRun(run);
+        for (uint32_t i = 0; i < mPairCount;)
+            i = _constrainRun(i);
         for (size_t r = 0; r < static_cast<size_t>(step.count); ++r)
             step.particle[r]->mPosition = step.position[r];
     }
 
-    void FluidSimulation::_constrainRun(uint32_t index)
+    uint32_t FluidSimulation::_constrainRun(uint32_t first)
     {
         // As in the pressure pass, the scanned particle's position stays in a register over its run of pairs.
+        // Clouds take no part (by their fluid at the density pass). The contact distance and the weight do not
+        // wait on the moving positions, so working them out here costs the pass next to nothing.
         StepParticles& step = *mStep;
-        const StepParticles::ConstraintRun run = step.constraintRuns[index];
-        const StepParticles::ConstraintPair* constraints = step.constraints.data();
+        const PackedPair* pairs = mPairs.data();
+        const uint32_t pairCount = mPairCount;
+        const int* key = step.key.data();
+        const float* radius = step.radius.data();
+        const float* mass = step.mass.data();
         Vector2* positions = step.position.data();
-        // x and y side by side: one division for both components.
-        Lanes2 pa = Lanes2::load(positions[run.a]);
-        for (uint32_t i = run.first; i < run.end; ++i)
+        const int a = pairs[first].a;
+        uint32_t i = first;
+        if (typeOfKey(key[a]) == FT_Cloud)
         {
-            const StepParticles::ConstraintPair& pair = constraints[i];
-            Vector2& target = positions[pair.b];
+            while (i < pairCount && pairs[i].a == a)
+                ++i;
+            return i;
+        }
+        const float radiusA = radius[a];
+        const float massA = mass[a];
+        // x and y side by side: one division for both components.
+        Lanes2 pa = Lanes2::load(positions[a]);
+        for (; i < pairCount && pairs[i].a == a; ++i)
+        {
+            const size_t b = static_cast<size_t>(pairs[i].b);
+            if (typeOfKey(key[b]) == FT_Cloud)
+                continue;
+            const float minD = (radiusA + radius[b]) * 0.5f * CONSTRAINT_DISTANCE_FACTOR;
+            Vector2& target = positions[b];
             const Lanes2 pb = Lanes2::load(target);
             const Lanes2 delta = pb - pa;
             const float d2 = delta.lengthSquared();
             // Only overlaps deeper than ten units in the last place, so touching pairs do not jitter.
-            if (!(floatBits(d2) + 10 < pair.minDistance2Bits))
+            if (!(floatBits(d2) + 10 < floatBits(minD * minD)))
                 continue;
+            const float weight = mass[b] / (massA + mass[b]); // b's share of the mass, a's part of each push
             const float d = fastSqrt(d2);
             const Lanes2 n = d > MIN_DIRECTION_LENGTH ? delta / d : delta;
-            const Lanes2 push = n * ((pair.minDistance - d) * CONSTRAINT_RESOLUTION_FACTOR);
-            pa = pa - push * pair.weight;
-            (pb + push * (1.0f - pair.weight)).store(target);
+            const Lanes2 push = n * ((minD - d) * CONSTRAINT_RESOLUTION_FACTOR);
+            pa = pa - push * weight;
+            (pb + push * (1.0f - weight)).store(target);
         }
-        pa.store(positions[run.a]);
+        pa.store(positions[a]);
+        return i;
     }
 
     FluidPair FluidSimulation::getPair(int i) const

@@ -64,35 +64,8 @@ namespace Pondle
             density.resize(rows);
             nearDensity.resize(rows);
             particle.resize(rows);
-            constraints.resize(static_cast<size_t>(MAX_PAIRS));
-            constraintRuns.resize(rows);
             for (std::vector<int>& slots : rowOfSlot)
                 slots.assign(static_cast<size_t>(slotsPerFluid), -1);
-        }
-
-        /// A pair the constraint passes act on, with what stays fixed between them.
-        struct ConstraintPair
-        {
-            size_t b;
-            float minDistance;      ///< the contact distance
-            int32_t minDistance2Bits; ///< floatBits of its square
-            float weight;           ///< b's share of the mass, a's part of each push
-        };
-        /// The constraint pairs first .. end - 1, all of particle a.
-        struct ConstraintRun
-        {
-            size_t a;
-            uint32_t first;
-            uint32_t end;
-        };
-
-        /// The constraint pair of rows a and b from their gathered radii and masses.
-        ConstraintPair constraintFor(int a, int b) const
-        {
-            const size_t i = static_cast<size_t>(a);
-            const size_t j = static_cast<size_t>(b);
-            const float minD = (radius[i] + radius[j]) * 0.5f * PondleConstants::CONSTRAINT_DISTANCE_FACTOR;
-            return ConstraintPair{j, minD, floatBits(minD * minD), mass[j] / (mass[i] + mass[j])};
         }
 
         int count = 0;
@@ -106,7 +79,7 @@ namespace Pondle
         std::vector<Kelvane::Vector2> force;   ///< force accumulators, x and y side by side
         std::vector<float> mass;
         std::vector<float> viscosity;        ///< of each row's fluid
-        std::vector<float> radius; ///< kernel radii the constraint pairs were worked out from
+        std::vector<float> radius;           ///< kernel radii, for the constraint passes
         std::vector<float> density, nearDensity;
         std::vector<FluidParticle*> particle;
         std::vector<uint32_t> hitRows;       ///< the neighbour scan's rows within reach of one particle
@@ -114,9 +87,6 @@ namespace Pondle
         std::vector<float> hitNx, hitNy;     ///< per hit: the unit direction to it (the offset when too close)
         std::vector<float> hitWeight;        ///< per hit: the kernel weight 1 - d / h, clamped to 0 .. 1
         std::vector<uint8_t> hitSplash;      ///< per hit: fast and meeting head on, so a splash may be drawn
-        std::vector<ConstraintPair> constraints;
-        std::vector<ConstraintRun> constraintRuns;
-        uint32_t constraintRunCount = 0;
         std::vector<int> rowOfSlot[PondleConstants::FT_Count];
         std::vector<char> decorationVisited;
     };
