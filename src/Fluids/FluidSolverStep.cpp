@@ -153,10 +153,46 @@ namespace Pondle
             return count;
         }
 
+        // scanRows4 sixteen rows at a time, for processors with AVX-512; the rows within reach are packed by the
+        // processor's own compress instead of a table.
+        __attribute__((target("avx512f,popcnt"))) uint32_t scanRows16(const ScanTarget& target, float sx, float sy,
+                                                                     int selfKey, float cutOff)
+        {
+            const __m512 selfX = _mm512_set1_ps(sx);
+            const __m512 selfY = _mm512_set1_ps(sy);
+            const __m512 limit = _mm512_set1_ps(cutOff);
+            const __m512i self = _mm512_set1_epi32(selfKey);
+            const __m512i lanes = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+            const float* px = target.px;
+            const float* py = target.py;
+            const int* key = target.key;
+            uint32_t* hits = target.hits;
+            uint32_t count = 0;
+            for (int run = 0; run < target.runCount; ++run)
+            {
+                const uint32_t end = target.runEnd[run];
+                for (uint32_t j = target.runFirst[run]; j < end; j += 16)
+                {
+                    const __mmask16 inRun = static_cast<__mmask16>(end - j < 16 ? (1u << (end - j)) - 1u : 0xFFFFu);
+                    const __m512 dx = _mm512_sub_ps(_mm512_loadu_ps(px + j), selfX);
+                    const __m512 dy = _mm512_sub_ps(_mm512_loadu_ps(py + j), selfY);
+                    const __m512 d2 = _mm512_add_ps(_mm512_mul_ps(dx, dx), _mm512_mul_ps(dy, dy));
+                    const __mmask16 near = _mm512_mask_cmp_ps_mask(inRun, d2, limit, _CMP_LT_OQ);
+                    const __mmask16 mask = _mm512_mask_cmpgt_epi32_mask(near, _mm512_loadu_si512(key + j), self);
+                    const __m512i rows = _mm512_add_epi32(lanes, _mm512_set1_epi32(static_cast<int>(j)));
+                    _mm512_storeu_si512(hits + count, _mm512_maskz_compress_epi32(mask, rows));
+                    count += static_cast<uint32_t>(_mm_popcnt_u32(mask));
+                }
+            }
+            return count;
+        }
+
         using ScanRows = uint32_t (*)(const ScanTarget&, float, float, int, float);
         ScanRows chooseScanRows()
         {
             __builtin_cpu_init();
+            if (__builtin_cpu_supports("avx512f"))
+                return scanRows16;
             return __builtin_cpu_supports("avx2") ? scanRows8 : scanRows4;
         }
         const ScanRows SCAN_ROWS = chooseScanRows();

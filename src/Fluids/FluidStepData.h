@@ -38,7 +38,7 @@ namespace Pondle
     struct FluidSimulation::StepParticles
     {
         /// The widest group of rows the scan reads at once.
-        static constexpr size_t SCAN_WIDTH = 8;
+        static constexpr size_t SCAN_WIDTH = 16;
 
         StepParticles(int cellCount, int slotsPerFluid)
             : columnStart(static_cast<size_t>(cellCount) + 1), decorationVisited(DECORATION_SET_SIZE)
