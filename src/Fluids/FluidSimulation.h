@@ -250,9 +250,8 @@ namespace Pondle
         void _runCollisionBehaviors();
         void _integrate(float dt);
         void _applyHolds();
-        /// The constraint pass over the run of pairs that starts at pair `first` (all of one particle a);
-        /// returns the pair after the run.
-        uint32_t _constrainRun(uint32_t first);
+        /// One constraint pass over the step's pairs, on the gathered positions, sizes and masses.
+        void _constrainPairs();
 
         int mMaxParticlesPerFluid;
         Kelvane::AABB mSimBounds;

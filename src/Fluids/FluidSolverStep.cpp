@@ -820,13 +820,12 @@ namespace Pondle
             step.radius[r] = p.mSize;
             step.mass[r] = p.mMass;
         }
-        for (uint32_t i = 0; i < mPairCount;)
-            i = _constrainRun(i);
+        _constrainPairs();
         for (size_t r = 0; r < static_cast<size_t>(step.count); ++r)
             step.particle[r]->mPosition = step.position[r];
     }
 
-    uint32_t FluidSimulation::_constrainRun(uint32_t first)
+    void FluidSimulation::_constrainPairs()
     {
         // As in the pressure pass, the scanned particle's position stays in a register over its run of pairs.
         // Clouds take no part (by their fluid at the density pass). The contact distance and the weight do not
@@ -838,40 +837,41 @@ namespace Pondle
         const float* radius = step.radius.data();
         const float* mass = step.mass.data();
         Vector2* positions = step.position.data();
-        const int a = pairs[first].a;
-        uint32_t i = first;
-        if (typeOfKey(key[a]) == FT_Cloud)
+        for (uint32_t i = 0; i < pairCount;)
         {
-            while (i < pairCount && pairs[i].a == a)
-                ++i;
-            return i;
-        }
-        const float radiusA = radius[a];
-        const float massA = mass[a];
-        // x and y side by side: one division for both components.
-        Lanes2 pa = Lanes2::load(positions[a]);
-        for (; i < pairCount && pairs[i].a == a; ++i)
-        {
-            const size_t b = static_cast<size_t>(pairs[i].b);
-            if (typeOfKey(key[b]) == FT_Cloud)
+            const int a = pairs[i].a;
+            if (typeOfKey(key[a]) == FT_Cloud)
+            {
+                while (i < pairCount && pairs[i].a == a)
+                    ++i;
                 continue;
-            const float minD = (radiusA + radius[b]) * 0.5f * CONSTRAINT_DISTANCE_FACTOR;
-            Vector2& target = positions[b];
-            const Lanes2 pb = Lanes2::load(target);
-            const Lanes2 delta = pb - pa;
-            const float d2 = delta.lengthSquared();
-            // Only overlaps deeper than ten units in the last place, so touching pairs do not jitter.
-            if (!(floatBits(d2) + 10 < floatBits(minD * minD)))
-                continue;
-            const float weight = mass[b] / (massA + mass[b]); // b's share of the mass, a's part of each push
-            const float d = fastSqrt(d2);
-            const Lanes2 n = d > MIN_DIRECTION_LENGTH ? delta / d : delta;
-            const Lanes2 push = n * ((minD - d) * CONSTRAINT_RESOLUTION_FACTOR);
-            pa = pa - push * weight;
-            (pb + push * (1.0f - weight)).store(target);
+            }
+            const float radiusA = radius[a];
+            const float massA = mass[a];
+            // x and y side by side: one division for both components.
+            Lanes2 pa = Lanes2::load(positions[a]);
+            for (; i < pairCount && pairs[i].a == a; ++i)
+            {
+                const size_t b = static_cast<size_t>(pairs[i].b);
+                if (typeOfKey(key[b]) == FT_Cloud)
+                    continue;
+                const float minD = (radiusA + radius[b]) * 0.5f * CONSTRAINT_DISTANCE_FACTOR;
+                Vector2& target = positions[b];
+                const Lanes2 pb = Lanes2::load(target);
+                const Lanes2 delta = pb - pa;
+                const float d2 = delta.lengthSquared();
+                // Only overlaps deeper than ten units in the last place, so touching pairs do not jitter.
+                if (!(floatBits(d2) + 10 < floatBits(minD * minD)))
+                    continue;
+                const float weight = mass[b] / (massA + mass[b]); // b's share of the mass, a's part of each push
+                const float d = fastSqrt(d2);
+                const Lanes2 n = d > MIN_DIRECTION_LENGTH ? delta / d : delta;
+                const Lanes2 push = n * ((minD - d) * CONSTRAINT_RESOLUTION_FACTOR);
+                pa = pa - push * weight;
+                (pb + push * (1.0f - weight)).store(target);
+            }
+            pa.store(positions[a]);
         }
-        pa.store(positions[a]);
-        return i;
     }
 
     FluidPair FluidSimulation::getPair(int i) const
