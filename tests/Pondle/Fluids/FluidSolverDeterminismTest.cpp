@@ -86,7 +86,7 @@ TEST(FluidSolverDeterminismTest, ADamBreakEndsOnTheRecordedPositions)
 TEST(FluidSolverDeterminismTest, AParticleGivenANewSizeAndMassBetweenTheConstraintPassesIsPushedByItsNewValues)
 {
     // The world's pass between the two constraint passes may put a particle of another fluid into a slot: the
-    // constraint pairs must then be worked out again from its new size and mass, as the plain walk reads them.
+    // second pass must then push it by its new size and mass, as the plain walk reads them.
     PondleTest::FluidBox box;
     std::unique_ptr<FluidSimulation> fast = damBreak(box);
     std::unique_ptr<FluidSimulation> plain = damBreak(box);
