@@ -61,7 +61,8 @@ namespace Pondle
         }
 
         // Limits the bound target's clears and draws to a box of its pixels, grown to whole pixels plus a margin
-        // and kept within the target, and puts the caller's scissor back after.
+        // and kept within the target (to nothing for a box that is not valid), and puts the caller's scissor back
+        // after.
         class TargetScissor
         {
         public:
@@ -75,11 +76,16 @@ namespace Pondle
                 const auto high = [](float p, int size) {
                     return std::min(size, std::max(0, static_cast<int>(std::ceil(p)) + SCISSOR_MARGIN_PIXELS));
                 };
+                gl().Enable(GL_SCISSOR_TEST);
+                if (!pixels.isValid())
+                {
+                    gl().Scissor(0, 0, 0, 0);
+                    return;
+                }
                 const int width = static_cast<int>(target.getRealSize().x);
                 const int height = static_cast<int>(target.getRealSize().y);
                 const int x = low(pixels.min.x, width);
                 const int y = low(pixels.min.y, height);
-                gl().Enable(GL_SCISSOR_TEST);
                 gl().Scissor(x, y, high(pixels.max.x, width) - x, high(pixels.max.y, height) - y);
             }
             ~TargetScissor()
@@ -321,17 +327,29 @@ namespace Pondle
     void FluidRenderer::_fillBackgroundTarget(SpriteBatch& batch, const Vector2& cameraCentre,
                                               const Vector2& cameraSize)
     {
+        // Only the refraction's bright cells read the target: the rest of it is left as it was, and with no
+        // bright cell nothing of it is filled.
+        const Vector2& uvHigh = mBackgroundTarget->getMaxUV();
+        const Vector2& size = mBackgroundTarget->getRealSize();
+        Kelvane::AABB sampled;
+        if (mRefractionSampled.isValid())
+            sampled = Kelvane::AABB(
+                Vector2(mRefractionSampled.min.x / uvHigh.x * size.x, mRefractionSampled.min.y / uvHigh.y * size.y),
+                Vector2(mRefractionSampled.max.x / uvHigh.x * size.x, mRefractionSampled.max.y / uvHigh.y * size.y));
         mBackgroundTarget->bind();
         mBackgroundTarget->setViewport();
-        gl().ClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-        gl().Clear(GL_COLOR_BUFFER_BIT);
-        batch.start(SpriteBatch::BM_OPTIMAL_LAYERED);
-        if (mSimulation.mDrawBackgroundCallback)
         {
-            BackgroundParameters parameters{&batch, cameraCentre, cameraSize};
-            mSimulation.mDrawBackgroundCallback->invoke(&parameters);
+            TargetScissor scissor(*mBackgroundTarget, sampled);
+            gl().ClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+            gl().Clear(GL_COLOR_BUFFER_BIT);
+            batch.start(SpriteBatch::BM_OPTIMAL_LAYERED);
+            if (mSimulation.mDrawBackgroundCallback)
+            {
+                BackgroundParameters parameters{&batch, cameraCentre, cameraSize};
+                mSimulation.mDrawBackgroundCallback->invoke(&parameters);
+            }
+            batch.flush();
         }
-        batch.flush();
         mBackgroundTarget->unbind();
     }
 
@@ -453,6 +471,7 @@ namespace Pondle
         };
         mRefractionIndices.clear();
         mRefractionBounds.clear();
+        mRefractionSampled.clear();
         const size_t rowLength = 2 * (REFRACTION_COLUMNS + 1) + 2;
         for (size_t row = 0; row < REFRACTION_ROWS; ++row)
             for (size_t column = 0; column < REFRACTION_COLUMNS; ++column)
@@ -464,7 +483,11 @@ namespace Pondle
                 for (size_t k : {corner, corner + 1, corner + 2, corner + 1, corner + 2, corner + 3})
                     mRefractionIndices.push_back(static_cast<GLushort>(k));
                 for (size_t k = corner; k < corner + 4; ++k)
-                    mRefractionBounds.expandToInclude(Vector2(mRefractionVertices[k].x, mRefractionVertices[k].y));
+                {
+                    const PositionTextureColorVert2D& v = mRefractionVertices[k];
+                    mRefractionBounds.expandToInclude(Vector2(v.x, v.y));
+                    mRefractionSampled.expandToInclude(Vector2(v.u, v.v));
+                }
             }
     }
 
@@ -513,6 +536,8 @@ namespace Pondle
         }
         else
         {
+            // The grid comes first: its bright cells are all of the background target that is read.
+            _buildRefractionGrid(cameraCentre, cameraSize);
             _fillBackgroundTarget(batch, cameraCentre, cameraSize);
             _beginFluidTarget();
             GraphicsGL::setAlphaBlending(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -520,7 +545,6 @@ namespace Pondle
             // The background seen through the liquid, brightened where it is dense; the target's alpha stays.
             GraphicsGL::setAlphaBlending(true, GL_ONE, GL_ONE);
             gl().ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
-            _buildRefractionGrid(cameraCentre, cameraSize);
             _drawRefractionGrid();
             // Its cells leave colour where the target stays transparent, which the next fill would blend with.
             _markFluidTargetDrawn(mRefractionBounds, cameraCentre, cameraSize);

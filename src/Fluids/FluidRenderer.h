@@ -120,6 +120,7 @@ namespace Pondle
         /// drew nothing within the camera rectangle.
         bool _drawnPartOfTarget(const Kelvane::Vector2& cameraCentre, const Kelvane::Vector2& cameraSize,
                                 Kelvane::Vector2& low, Kelvane::Vector2& high) const;
+        /// Draws the background on its target where the refraction's bright cells read it.
         void _fillBackgroundTarget(Kelvane::SpriteBatch& batch, const Kelvane::Vector2& cameraCentre,
                                    const Kelvane::Vector2& cameraSize);
         void _drawDecorations(Kelvane::SpriteBatch& batch, Kelvane::ParticleSet* first, Kelvane::ParticleSet* second);
@@ -138,6 +139,8 @@ namespace Pondle
         Kelvane::AABB mFluidTargetDirty;
         /// What the grid's bright cells cover, in world units.
         Kelvane::AABB mRefractionBounds;
+        /// The texture coordinates of the background target those cells read.
+        Kelvane::AABB mRefractionSampled;
         static float sRefractionPhase;
     };
 }
