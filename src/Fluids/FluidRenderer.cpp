@@ -47,6 +47,8 @@ namespace Pondle
         constexpr float BRIGHTNESS_PER_DENSITY_SQUARED = 10.0f;
         // Texels of the fluid target composited round what its passes drew, for the linear filter's reach.
         constexpr float COMPOSITE_MARGIN_TEXELS = 2.0f;
+        // Pixels a scissored clear or fill reaches round its box: rasterised edges stay within one.
+        constexpr int SCISSOR_MARGIN_PIXELS = 1;
 
         const void* offsetPointer(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
@@ -56,6 +58,76 @@ namespace Pondle
             const Vector2& low = texture.getMinUV();
             const Vector2& high = texture.getMaxUV();
             return Kelvane::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+        }
+
+        // Limits the bound target's clears and draws to a box of its pixels, grown to whole pixels plus a margin
+        // and kept within the target (to nothing for a box that is not valid), and puts the caller's scissor back
+        // after.
+        class TargetScissor
+        {
+        public:
+            TargetScissor(const Kelvane::RenderTexture2D& target, const Kelvane::AABB& pixels)
+            {
+                gl().GetIntegerv(GL_SCISSOR_TEST, &mWasOn);
+                gl().GetIntegerv(GL_SCISSOR_BOX, mPrevious);
+                const auto low = [](float p, int size) {
+                    return std::min(size, std::max(0, static_cast<int>(std::floor(p)) - SCISSOR_MARGIN_PIXELS));
+                };
+                const auto high = [](float p, int size) {
+                    return std::min(size, std::max(0, static_cast<int>(std::ceil(p)) + SCISSOR_MARGIN_PIXELS));
+                };
+                gl().Enable(GL_SCISSOR_TEST);
+                if (!pixels.isValid())
+                {
+                    gl().Scissor(0, 0, 0, 0);
+                    return;
+                }
+                const int width = static_cast<int>(target.getRealSize().x);
+                const int height = static_cast<int>(target.getRealSize().y);
+                const int x = low(pixels.min.x, width);
+                const int y = low(pixels.min.y, height);
+                gl().Scissor(x, y, high(pixels.max.x, width) - x, high(pixels.max.y, height) - y);
+            }
+            ~TargetScissor()
+            {
+                gl().Scissor(mPrevious[0], mPrevious[1], mPrevious[2], mPrevious[3]);
+                if (!mWasOn)
+                    gl().Disable(GL_SCISSOR_TEST);
+            }
+            TargetScissor(const TargetScissor&) = delete;
+            TargetScissor& operator=(const TargetScissor&) = delete;
+
+        private:
+            GLint mWasOn = 0;
+            GLint mPrevious[4] = {};
+        };
+
+        // A target's whole picture, in its pixels.
+        Kelvane::AABB wholeTarget(const Kelvane::RenderTexture2D& target)
+        {
+            return Kelvane::AABB(Vector2(0.0f, 0.0f), target.getRealSize());
+        }
+
+        // Where a world rectangle lands on a target whose picture spans the camera rectangle, in its pixels.
+        Kelvane::AABB targetPixels(const Kelvane::RenderTexture2D& target, const Kelvane::AABB& world,
+                                   const Vector2& cameraCentre, const Vector2& cameraSize)
+        {
+            const Vector2 bottomLeft = cameraCentre - cameraSize * 0.5f;
+            const Vector2 scale(target.getRealSize().x / cameraSize.x, target.getRealSize().y / cameraSize.y);
+            const auto pixel = [&](const Vector2& p) {
+                return Vector2((p.x - bottomLeft.x) * scale.x, (p.y - bottomLeft.y) * scale.y);
+            };
+            return Kelvane::AABB(pixel(world.min), pixel(world.max));
+        }
+
+        // Clears the bound target to transparent within `pixels`; a box that is not valid clears nothing.
+        void clearTargetPixels(const Kelvane::RenderTexture2D& target, const Kelvane::AABB& pixels)
+        {
+            if (!pixels.isValid())
+                return;
+            TargetScissor scissor(target, pixels);
+            gl().ClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+            gl().Clear(GL_COLOR_BUFFER_BIT);
         }
 
         Color brightness(float densitySum)
@@ -123,6 +195,8 @@ namespace Pondle
         mBackgroundTarget = Kelvane::createRenderTexture2D(static_cast<unsigned>(width / 2),
                                                            static_cast<unsigned>(height / 2), settings,
                                                            Kelvane::TIMC_R4G4B4A4);
+        // A new target holds whatever its memory held: its first clear is whole.
+        mFluidTargetDirty = wholeTarget(*mFluidTarget);
         if (!usesRenderTargets())
             Kelvane::Logger::printf("TRV", Kelvane::Logger::ERROR,
                                     "FluidSimulation::setupRenderTexture() - no framebuffer; drawing fluids directly\n");
@@ -253,17 +327,29 @@ namespace Pondle
     void FluidRenderer::_fillBackgroundTarget(SpriteBatch& batch, const Vector2& cameraCentre,
                                               const Vector2& cameraSize)
     {
+        // Only the refraction's bright cells read the target: the rest of it is left as it was, and with no
+        // bright cell nothing of it is filled.
+        const Vector2& uvHigh = mBackgroundTarget->getMaxUV();
+        const Vector2& size = mBackgroundTarget->getRealSize();
+        Kelvane::AABB sampled;
+        if (mRefractionSampled.isValid())
+            sampled = Kelvane::AABB(
+                Vector2(mRefractionSampled.min.x / uvHigh.x * size.x, mRefractionSampled.min.y / uvHigh.y * size.y),
+                Vector2(mRefractionSampled.max.x / uvHigh.x * size.x, mRefractionSampled.max.y / uvHigh.y * size.y));
         mBackgroundTarget->bind();
         mBackgroundTarget->setViewport();
-        gl().ClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-        gl().Clear(GL_COLOR_BUFFER_BIT);
-        batch.start(SpriteBatch::BM_OPTIMAL_LAYERED);
-        if (mSimulation.mDrawBackgroundCallback)
         {
-            BackgroundParameters parameters{&batch, cameraCentre, cameraSize};
-            mSimulation.mDrawBackgroundCallback->invoke(&parameters);
+            TargetScissor scissor(*mBackgroundTarget, sampled);
+            gl().ClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+            gl().Clear(GL_COLOR_BUFFER_BIT);
+            batch.start(SpriteBatch::BM_OPTIMAL_LAYERED);
+            if (mSimulation.mDrawBackgroundCallback)
+            {
+                BackgroundParameters parameters{&batch, cameraCentre, cameraSize};
+                mSimulation.mDrawBackgroundCallback->invoke(&parameters);
+            }
+            batch.flush();
         }
-        batch.flush();
         mBackgroundTarget->unbind();
     }
 
@@ -271,14 +357,23 @@ namespace Pondle
     {
         mFluidTarget->bind();
         mFluidTarget->setViewport();
-        gl().ClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-        gl().Clear(GL_COLOR_BUFFER_BIT);
+        // Outside what was drawn on it since its last clear the target is still transparent.
+        clearTargetPixels(*mFluidTarget, mFluidTargetDirty);
+        mFluidTargetDirty.clear();
         mTargetBounds.clear();
+    }
+
+    void FluidRenderer::_markFluidTargetDrawn(const Kelvane::AABB& world, const Vector2& cameraCentre,
+                                              const Vector2& cameraSize)
+    {
+        if (world.isValid())
+            mFluidTargetDirty.expandToInclude(targetPixels(*mFluidTarget, world, cameraCentre, cameraSize));
     }
 
     void FluidRenderer::_compositeFluidTarget(const Vector2& cameraCentre, const Vector2& cameraSize)
     {
         mFluidTarget->unbind();
+        _markFluidTargetDrawn(mTargetBounds, cameraCentre, cameraSize);
         Vector2 low;
         Vector2 high;
         if (!_drawnPartOfTarget(cameraCentre, cameraSize, low, high))
@@ -375,6 +470,8 @@ namespace Pondle
             return c.r == 0 && c.g == 0 && c.b == 0;
         };
         mRefractionIndices.clear();
+        mRefractionBounds.clear();
+        mRefractionSampled.clear();
         const size_t rowLength = 2 * (REFRACTION_COLUMNS + 1) + 2;
         for (size_t row = 0; row < REFRACTION_ROWS; ++row)
             for (size_t column = 0; column < REFRACTION_COLUMNS; ++column)
@@ -385,6 +482,12 @@ namespace Pondle
                     continue;
                 for (size_t k : {corner, corner + 1, corner + 2, corner + 1, corner + 2, corner + 3})
                     mRefractionIndices.push_back(static_cast<GLushort>(k));
+                for (size_t k = corner; k < corner + 4; ++k)
+                {
+                    const PositionTextureColorVert2D& v = mRefractionVertices[k];
+                    mRefractionBounds.expandToInclude(Vector2(v.x, v.y));
+                    mRefractionSampled.expandToInclude(Vector2(v.u, v.v));
+                }
             }
     }
 
@@ -433,6 +536,8 @@ namespace Pondle
         }
         else
         {
+            // The grid comes first: its bright cells are all of the background target that is read.
+            _buildRefractionGrid(cameraCentre, cameraSize);
             _fillBackgroundTarget(batch, cameraCentre, cameraSize);
             _beginFluidTarget();
             GraphicsGL::setAlphaBlending(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -440,8 +545,9 @@ namespace Pondle
             // The background seen through the liquid, brightened where it is dense; the target's alpha stays.
             GraphicsGL::setAlphaBlending(true, GL_ONE, GL_ONE);
             gl().ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
-            _buildRefractionGrid(cameraCentre, cameraSize);
             _drawRefractionGrid();
+            // Its cells leave colour where the target stays transparent, which the next fill would blend with.
+            _markFluidTargetDrawn(mRefractionBounds, cameraCentre, cameraSize);
             gl().ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
             // The outline shows only where the target is still transparent: behind the fill.
             GraphicsGL::setAlphaBlending(true, GL_ONE_MINUS_DST_ALPHA, GL_DST_ALPHA);

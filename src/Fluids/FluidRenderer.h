@@ -109,14 +109,18 @@ namespace Pondle
         /// The triangles of the grid's cells that are not black at every corner, for _drawRefractionGrid.
         void _listBrightRefractionCells();
         void _drawRefractionGrid();
-        /// Binds the fluid target and clears it to transparent.
+        /// Binds the fluid target and clears to transparent what was drawn on it since its last clear.
         void _beginFluidTarget();
+        /// Notes a world rectangle drawn on the fluid target, for its next clear.
+        void _markFluidTargetDrawn(const Kelvane::AABB& world, const Kelvane::Vector2& cameraCentre,
+                                   const Kelvane::Vector2& cameraSize);
         /// Unbinds the fluid target and draws it over the camera rectangle.
         void _compositeFluidTarget(const Kelvane::Vector2& cameraCentre, const Kelvane::Vector2& cameraSize);
         /// The world rectangle of the fluid target that the passes since it was cleared drew on; false when they
         /// drew nothing within the camera rectangle.
         bool _drawnPartOfTarget(const Kelvane::Vector2& cameraCentre, const Kelvane::Vector2& cameraSize,
                                 Kelvane::Vector2& low, Kelvane::Vector2& high) const;
+        /// Draws the background on its target where the refraction's bright cells read it.
         void _fillBackgroundTarget(Kelvane::SpriteBatch& batch, const Kelvane::Vector2& cameraCentre,
                                    const Kelvane::Vector2& cameraSize);
         void _drawDecorations(Kelvane::SpriteBatch& batch, Kelvane::ParticleSet* first, Kelvane::ParticleSet* second);
@@ -131,6 +135,12 @@ namespace Pondle
         std::vector<GLushort> mRefractionIndices;
         /// What the passes drew on the fluid target since it was last cleared, in world units.
         Kelvane::AABB mTargetBounds;
+        /// The fluid target's pixels drawn on since its last clear: all of them before its first.
+        Kelvane::AABB mFluidTargetDirty;
+        /// What the grid's bright cells cover, in world units.
+        Kelvane::AABB mRefractionBounds;
+        /// The texture coordinates of the background target those cells read.
+        Kelvane::AABB mRefractionSampled;
         static float sRefractionPhase;
     };
 }

@@ -1,5 +1,6 @@
 #include "FillMeter.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstring>
@@ -163,6 +164,27 @@ namespace PondleTest
         return found == mBuffers.end() ? nullptr : &found->second;
     }
 
+    void FillMeter::loadClip()
+    {
+        // The rasteriser visits the viewport, narrowed by the scissor box while the scissor test is on.
+        const Kelvane::GLDispatch& real = Kelvane::GLDispatch::real();
+        real.GetIntegerv(GL_VIEWPORT, mClip);
+        GLint scissorOn = 0;
+        real.GetIntegerv(GL_SCISSOR_TEST, &scissorOn);
+        if (!scissorOn)
+            return;
+        GLint box[4] = {};
+        real.GetIntegerv(GL_SCISSOR_BOX, box);
+        const int left = std::max(mClip[0], box[0]);
+        const int bottom = std::max(mClip[1], box[1]);
+        const int right = std::min(mClip[0] + mClip[2], box[0] + box[2]);
+        const int top = std::min(mClip[1] + mClip[3], box[1] + box[3]);
+        mClip[0] = left;
+        mClip[1] = bottom;
+        mClip[2] = std::max(0, right - left);
+        mClip[3] = std::max(0, top - bottom);
+    }
+
     void FillMeter::loadTransform()
     {
         float projection[16];
@@ -170,6 +192,7 @@ namespace PondleTest
         Kelvane::GLDispatch::real().GetFloatv(GL_PROJECTION_MATRIX, projection);
         Kelvane::GLDispatch::real().GetFloatv(GL_MODELVIEW_MATRIX, modelView);
         Kelvane::GLDispatch::real().GetIntegerv(GL_VIEWPORT, mViewport);
+        loadClip();
         for (int column = 0; column < 4; ++column)
             for (int row = 0; row < 4; ++row)
             {
@@ -216,7 +239,7 @@ namespace PondleTest
         for (std::uint32_t index : indices)
             window.push_back(windowPosition(index));
         const auto add = [&](size_t a, size_t b, size_t c) {
-            mDrawnPixels += clippedArea(std::vector<Point>{window[a], window[b], window[c]}, mViewport);
+            mDrawnPixels += clippedArea(std::vector<Point>{window[a], window[b], window[c]}, mClip);
         };
         if (mode == GL_TRIANGLES)
             for (size_t i = 0; i + 2 < window.size(); i += 3)
@@ -267,7 +290,7 @@ namespace PondleTest
         ++mClears;
         if ((mask & GL_COLOR_BUFFER_BIT) == 0)
             return;
-        Kelvane::GLDispatch::real().GetIntegerv(GL_VIEWPORT, mViewport);
-        mClearedPixels += static_cast<double>(mViewport[2]) * mViewport[3];
+        loadClip();
+        mClearedPixels += static_cast<double>(mClip[2]) * mClip[3];
     }
 }

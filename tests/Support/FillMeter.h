@@ -10,7 +10,8 @@ namespace PondleTest
 {
     /// Installs a GL dispatch table that passes every call on to the real GL and measures the pixels each call
     /// fills: a triangle draw adds the area of its triangles in window coordinates (through GL's own current
-    /// matrices and viewport) clipped to the viewport, a clear the viewport's area, whatever the target bound.
+    /// matrices and viewport) clipped to the viewport, a clear the viewport's area, whatever the target bound;
+    /// while the scissor test is on, both are narrowed to its box.
     /// Pixels the depth test or blending later discard count too: the rasteriser visits them all. Points and
     /// lines count no area. The previous table comes back when the meter goes; one meter at a time, main thread.
     class FillMeter
@@ -49,6 +50,8 @@ namespace PondleTest
         /// Adds the triangles of `mode` over the vertices `indices` picks.
         void addTriangles(GLenum mode, const std::vector<std::uint32_t>& indices);
         void loadTransform();
+        /// The viewport, narrowed to the scissor box while the scissor test is on, into mClip.
+        void loadClip();
         const std::vector<std::uint8_t>* boundData(GLenum target) const;
 
         Kelvane::GLDispatch mTable;
@@ -66,6 +69,7 @@ namespace PondleTest
         } mVertices;
         float mTransform[16] = {}; ///< projection times model-view, column-major
         int mViewport[4] = {};
+        int mClip[4] = {}; ///< where the rasteriser may fill: x, y, width, height
         double mDrawnPixels = 0.0;
         double mClearedPixels = 0.0;
         int mDraws = 0;
