@@ -225,14 +225,6 @@ namespace PondleTest
             return scene;
         }
 
-        /// The loading overlay: its caption on black, which at a tablet's size covers too little to count.
-        TourScene loadingOverlay()
-        {
-            TourScene scene("508_loading_overlay", alone(Pondle::ST_LOADING_OVERLAY));
-            scene.flatByDesign = true;
-            return scene;
-        }
-
         std::vector<TourScene> scenes()
         {
             const ButtonRules results = [] {
@@ -251,7 +243,7 @@ namespace PondleTest
                  }},
                 {"504_collection", fromHub([] { ScreenSettings::goCollectibles(0, true); })},
                 {"505_credits", fromHub([] { ScreenSettings::goCredits(false); })},
-                loadingOverlay(),
+                {"508_loading_overlay", alone(Pondle::ST_LOADING_OVERLAY)},
                 {"509_dialogue_0", dialogue(0)},
                 {"509_dialogue_1", dialogue(1)},
                 {"509_dialogue_2", dialogue(2)},

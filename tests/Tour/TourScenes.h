@@ -25,8 +25,7 @@ namespace PondleTest
         std::function<void(TourShell&)> show; ///< brings the screen up from the empty stack the tour leaves
         int extraRefreshes;                   ///< refreshes after the screens come to rest (their own animations)
         ButtonRules rules;
-        /// The screen is (nearly) one flat colour by design: the movie screen's backdrop under the platform's movie,
-        /// the loading overlay's caption on black.
+        /// The screen is one flat colour by design (the movie screen's backdrop, under the platform's movie).
         bool flatByDesign = false;
     };
 

@@ -1,10 +1,15 @@
-// The program's main loop, headless: a scripted run from start to its pictures, focus lost in a level, a script's
-// answer to an alert, and the causes that stop a start with one clear line.
+// The program's main loop, headless: a scripted run from start to its pictures, focus lost in a level, a level
+// tapped on the grid loading on the loading screen, a script's answer to an alert, and the causes that stop a start with one clear line.
 #include <Pondle/Platform/ShellApplication.h>
 
+#include <algorithm>
 #include <fstream>
 
+#include <Kelvane/IO/DatabaseManager.h>
+#include <Kelvane/KelvaneGame.h>
+#include <Pondle/Core/PondleGame.h>
 #include <Pondle/Platform/Downloads/ShellAlerts.h>
+#include <Pondle/Platform/FrameCapture.h>
 
 #include "LogCapture.h"
 #include "ShellFixture.h"
@@ -23,14 +28,21 @@ namespace PondleTest
             return options;
         }
 
-        /// A first start's touches into level 1-1 (the file tests/CMakeLists.txt writes), then a "playable"
-        /// line and `inTheLevel`, whose frames count from the level's first playable refresh.
-        static std::string intoLevelOne(const std::string& inTheLevel)
+        /// A first start's touches (the file tests/CMakeLists.txt writes): the age question answered, then the
+        /// hub's play button at refresh 300, which opens level 1-1 for a player without a star.
+        static std::string firstStartTouches()
         {
             std::ifstream file(PONDLE_INTO_LEVEL_ONE_SCRIPT);
             const std::string touches((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
             EXPECT_FALSE(touches.empty()) << PONDLE_INTO_LEVEL_ONE_SCRIPT;
-            return touches + "303 playable\n" + inTheLevel;
+            return touches;
+        }
+
+        /// The touches into level 1-1, then a "playable" line and `inTheLevel`, whose frames count from the
+        /// level's first playable refresh.
+        static std::string intoLevelOne(const std::string& inTheLevel)
+        {
+            return firstStartTouches() + "303 playable\n" + inTheLevel;
         }
 
         /// Width and height from a PNG file's header; (0, 0) when it is not one.
@@ -133,6 +145,47 @@ TEST_F(ShellApplicationTest, FocusLostInALevelPutsUpThePauseOverlayWhichStaysUnt
     EXPECT_TRUE(overlay[20]) << "losing focus pauses the level under its overlay";
     EXPECT_TRUE(overlay[79]) << "regaining focus leaves the overlay up";
     EXPECT_FALSE(overlay[139]) << "Resume takes it away";
+}
+
+// A player with a star goes from the hub's play button to the episode select, into the first pack's level grid
+// and taps level 1: the grid fades, and from the first frame the level loads on the loading thread until it
+// plays, the loading screen shows (the menus' sky with the character), not the fade's black.
+TEST_F(ShellApplicationTest, ALevelTappedOnTheGridLoadsOnTheLoadingScreen)
+{
+    Pondle::ShellOptions options = headlessOptions();
+    options.scriptPath = mLibrary.write("grid-script.txt", firstStartTouches() + "500 down 1 160 372\n503 up 1 160 372\n"
+                                                                           "700 down 1 63 105\n703 up 1 63 105\n"
+                                                                           "703 playable\n1 quit\n");
+    options.frames = 4000;
+    Pondle::ShellApplication application(options);
+    int nearBlack = 0;         // frames from the tap on the tile until the level plays
+    std::vector<bool> skyShown; // by frame drawn while the level loads
+    application.setRefreshObserver([&](long long frame, Pondle::BriskoGameViewController&) {
+        if (frame == 200)
+            Kelvane::DatabaseManager::queryDatabase(
+                Pondle::PondleGame::SAVE_DATABASE_KEY,
+                "UPDATE LevelInfo SET Unlocked = 1, Stars = 3 WHERE Name IN ('varore_01', 'varore_02')");
+        if (frame < 703 || !application.getScriptCursor().isWaitingForLevel())
+            return;
+        std::vector<unsigned char> pixels;
+        ASSERT_TRUE(Pondle::FrameCapture::readTopRowFirst(320, 480, pixels));
+        size_t dark = 0;
+        size_t sky = 0;
+        for (size_t i = 0; i < pixels.size(); i += 4)
+        {
+            dark += pixels[i] + pixels[i + 1] + pixels[i + 2] < 30;
+            sky += pixels[i + 2] > 200 && pixels[i + 2] > pixels[i] + 40;
+        }
+        const size_t count = pixels.size() / 4;
+        nearBlack += dark * 100 > count * 95;
+        if (Kelvane::KelvaneGame::mLoadingThreadIsRunning)
+            skyShown.push_back(sky * 100 > count * 80);
+    });
+    ASSERT_EQ(application.run(), Pondle::ShellApplication::EXIT_OK);
+    ASSERT_FALSE(application.getScriptCursor().isWaitingForLevel()) << "level 1-1 never became playable";
+    ASSERT_FALSE(skyShown.empty()) << "the level loaded on the loading thread";
+    EXPECT_EQ(std::count(skyShown.begin(), skyShown.end(), false), 0) << skyShown.size() << " frames of loading";
+    EXPECT_LE(nearBlack, 2) << "the fade's covered frame and its midpoint, and no more";
 }
 
 TEST_F(ShellApplicationTest, AScriptLineAnswersThePlatformsAlert)

@@ -1,10 +1,9 @@
 // The loading overlay on the generated content: the main character over the layout's placeholder, playing its
-// loading animation, seen in the picture the overlay draws.
+// loading animation on a backdrop that covers the screen behind, with its caption, seen in the picture the overlay
+// draws.
 #include <Pondle/Screens/Screen_LoadingOverlay.h>
 
 #include <gtest/gtest.h>
-
-#include <algorithm>
 
 #include <GLES/gl.h>
 
@@ -23,34 +22,26 @@ namespace PondleTest
     class LoadingOverlayTest : public HubContentFixture
     {
     protected:
-        /// The overlay drawn into a cleared frame.
-        std::vector<Color> render(Pondle::Screen_LoadingOverlay& overlay)
+        /// The overlay drawn into a frame cleared to `behind`.
+        std::vector<Color> render(Pondle::Screen_LoadingOverlay& overlay, const Color& behind = Color(255, 255, 255, 255))
         {
-            clear(Color(255, 255, 255, 255));
+            clear(behind);
             overlay.draw(1);
             return readPixels();
         }
 
-        /// The pixels of `picture` inside the square of side 80 around `centre` for which `counted` holds.
-        template <typename Counted>
-        static int countAround(const std::vector<Color>& picture, const Vector2& centre, Counted counted)
+        /// The pixels inside the square of side 80 around `centre` that differ between two pictures.
+        static int changedAround(const std::vector<Color>& picture, const std::vector<Color>& other,
+                                 const Vector2& centre)
         {
             int count = 0;
             for (int y = static_cast<int>(centre.y) - 40; y < static_cast<int>(centre.y) + 40; ++y)
                 for (int x = static_cast<int>(centre.x) - 40; x < static_cast<int>(centre.x) + 40; ++x)
                 {
                     const std::size_t i = static_cast<std::size_t>(y * WIDTH + x);
-                    count += counted(picture[i], i) ? 1 : 0;
+                    count += picture[i] == other[i] ? 0 : 1;
                 }
             return count;
-        }
-
-        /// Pixels brighter than the dimmed screen behind the overlay can be.
-        static int brightAround(const std::vector<Color>& picture, const Vector2& centre)
-        {
-            return countAround(picture, centre, [](const Color& c, std::size_t) {
-                return std::max(c.r, std::max(c.g, c.b)) > 150;
-            });
         }
     };
 }
@@ -73,21 +64,28 @@ TEST_F(LoadingOverlayTest, TheCharacterStandsOnItsPlaceholderAndPlaysItsLoadingA
     EXPECT_TRUE(character->mActor->mDescriptionLoaded);
     EXPECT_TRUE(character->mActor->isCurrentAnimationMemberOfGroup("Group_Loading"));
 
-    // Drawn over a white screen, as the shell blends: the dimming layout and, undimmed over it, the character.
+    // Drawn as the shell blends: the layout hides whatever lies behind it, and the character and the caption stand
+    // on it.
     Kelvane::GraphicsGL::setAlphaBlending(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     overlay.update(0.016f, true);
     const Vector2 at = placeholder->getLocalPosition2D();
     const std::vector<Color> first = render(overlay);
     character->setVisible(false);
-    EXPECT_EQ(brightAround(render(overlay), at), 0) << "the screen behind is dimmed";
+    const std::vector<Color> bare = render(overlay);
+    EXPECT_TRUE(bare == render(overlay, Color(0, 0, 0, 255))) << "the screen behind is covered";
+    EXPECT_GT(changedAround(first, bare, at), 300) << "the character stands on the placeholder";
+    Kelvane::Widget* caption = widgets.getWidget(2); // the layout's caption
+    ASSERT_NE(caption, nullptr);
+    caption->setVisible(false);
+    EXPECT_GT(changedAround(bare, render(overlay), caption->getWorldPosition2D()), 100) << "the caption shows";
+    caption->setVisible(true);
     character->setVisible(true);
-    EXPECT_GT(brightAround(first, at), 300) << "the character stands undimmed on the placeholder";
 
     // A quarter of a second later it has moved: the animation runs, and keeps running past its first round.
     for (int frame = 0; frame < 15; ++frame)
         overlay.update(1.0f / 60.0f, true);
     const std::vector<Color> later = render(overlay);
-    EXPECT_GT(countAround(later, at, [&first](const Color& c, std::size_t i) { return !(c == first[i]); }), 50);
+    EXPECT_GT(changedAround(later, first, at), 50);
     for (int frame = 0; frame < 120; ++frame)
         overlay.update(1.0f / 60.0f, true);
     EXPECT_TRUE(character->mActor->isCurrentAnimationMemberOfGroup("Group_Loading")) << "after two seconds";

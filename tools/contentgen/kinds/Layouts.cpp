@@ -213,10 +213,13 @@ namespace PondleContent
                    {"fillPadding", "0.05"},
                    {"fillMode", "stretch"}},
                   loadingCaption(3, "0.5 0.82", "0.6 0.05")}},
-                // The loading overlay: its animated character stands on the empty placeholder 100, above the
-                // dimmed screen. It has no caption of its own: the fades into a level show theirs below it.
+                // The loading overlay: the sky of the menus covers the black the fade into a level has reached, and
+                // the animated character stands on the empty placeholder 100 above it, with the caption in the
+                // fade's place. Both take layer 2: the sky has the widgets' own layer 1, in which a caption would
+                // draw under the sky's picture.
                 {"/Pondle/Data/SN_LoadingOverlay.xml",
-                 {image(1, "0.5 0.5", "1 1", "/Pondle/Textures/transparent_black.webp"),
+                 {image(1, "0.5 0.5", "1 1", "/Pondle/Textures/MM_sky.webp"),
+                  with(loadingCaption(2, "0.5 0.8", "0.6 0.05"), "layer", "2"),
                   {{"type", "WT_LABEL"}, {"id", "100"}, {"pos", "0.5 0.45"}, {"size", "0.1 0.1"}, {"layer", "2"}}}},
                 {"/Pondle/Data/SN_GameTransition.xml", {loadingCaption(1, "0.5 0.5", "0.6 0.06")}},
                 gameHUD(),
