@@ -119,7 +119,10 @@ namespace Pondle
     void Screen_VisualHints::update(float dt, bool)
     {
         if (mHint)
+        {
             mHint->update();
+            mHint->animate(dt);
+        }
         mWidgetManager->update(dt);
         mLabelManager->update(dt);
     }
@@ -171,7 +174,8 @@ namespace Pondle
         mHint->_saveRenderState(true, true, &saved);
         const Kelvane::GLDispatch& gl = Kelvane::gl();
         gl.Enable(GL_DEPTH_TEST);
-        gl.DepthFunc(GL_LESS);
+        // A label's number lies at its marker's depth: it must pass where the marker was drawn.
+        gl.DepthFunc(GL_LEQUAL);
         gl.DepthMask(GL_TRUE);
         gl.Enable(GL_ALPHA_TEST);
         gl.AlphaFunc(GL_GREATER, 0.1f);

@@ -4,6 +4,7 @@
 
 #include <Pondle/Screens/VisualHint.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -29,6 +30,7 @@ namespace Pondle
     const char* const VisualHint::kHintStepTypeNames[5] = {"arrow", "circle", "rain", "platform", "warning"};
     const Kelvane::Color VisualHint::kCurrentStepColour(249, 236, 35, 255);
     const Kelvane::Color VisualHint::kOtherStepColour(211, 205, 178, 255);
+    const Kelvane::Color VisualHint::kStepNumberInk(255, 255, 255, 255);
     const Vector2 VisualHint::kShadowOffset(0.3f, -0.3f);
     const char* const VisualHint::kStrokeTexture = "/Pondle/Textures/hint_stroke.webp";
     const char* const VisualHint::kEditorTexture = "/Pondle/Textures/editor_line.webp";
@@ -179,7 +181,7 @@ namespace Pondle
     VisualHint::VisualHint()
         : mCamera(nullptr), mEditorViewPosition(nullptr), mEditorViewSize(nullptr), mReferenceSize(0.0f, 0.0f),
           mRecordingOn(false), mPendingFileOps(0), mFileExists(false), mHintsLoaded(false), mStepCount(0),
-          mGameplayFade(false), mCurrentStep(-1), mLabelsCreated(false), mShadowMode(false), mEditMode(false),
+          mGameplayFade(false), mCurrentStep(-1), mArrowClock(0.0f), mLabelsCreated(false), mShadowMode(false), mEditMode(false),
           mSelectedStep(-1), mSelectedStroke(-1), mSelectedPoint(-1), mLabelSelected(false)
     {
     }
@@ -220,6 +222,7 @@ namespace Pondle
         mStepCount = 0;
         mStepShown.clear();
         mCurrentStep = -1;
+        mArrowClock = 0.0f;
         mGameplayFade = false;
         destroyHintLabels();
         mStrokeTexture = Kelvane::SharedPtr<Kelvane::Texture>();
@@ -472,6 +475,18 @@ namespace Pondle
             _updateHintLabels();
     }
 
+    void VisualHint::animate(float dt)
+    {
+        mArrowClock = std::fmod(mArrowClock + dt, ARROW_DRAW_SECONDS + ARROW_HOLD_SECONDS);
+    }
+
+    float VisualHint::getArrowGrowth() const
+    {
+        if (mEditMode || mGameplayFade)
+            return 1.0f;
+        return std::min(1.0f, mArrowClock / ARROW_DRAW_SECONDS);
+    }
+
     void VisualHint::_updateHintLabels()
     {
         const float viewHeight = _getCamSize().y;
@@ -524,6 +539,8 @@ namespace Pondle
             return;
         const int last = static_cast<int>(mSteps.size()) - 1;
         const int s = step < 0 ? -1 : std::min(step, last);
+        if (s != mCurrentStep)
+            mArrowClock = 0.0f;
         mCurrentStep = s;
         for (size_t i = 0; i < mStepWidgets.size(); ++i)
         {
@@ -537,7 +554,8 @@ namespace Pondle
             {
                 if (s >= 0)
                     number->setVisible(true);
-                number->mBGColor = number->mTextColor = colour;
+                number->mBGColor = colour;
+                number->mTextColor = mShadowMode ? colour : kStepNumberInk;
                 number->mTransparency = alpha;
                 number->setLayer(index);
             }
@@ -573,6 +591,9 @@ namespace Pondle
 
     void VisualHint::enableGameplayFade(bool on)
     {
+        // Back from play the step draws itself on afresh.
+        if (mGameplayFade != on)
+            mArrowClock = 0.0f;
         mGameplayFade = on;
         _setCurrentHintStroke(mCurrentStep);
     }

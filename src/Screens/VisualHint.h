@@ -94,6 +94,8 @@ namespace Pondle
 
         static const Kelvane::Color kCurrentStepColour;
         static const Kelvane::Color kOtherStepColour;
+        /// The ink of the step numbers: light in the outlined font's dark rim, so it reads on the step's marker.
+        static const Kelvane::Color kStepNumberInk;
         static const Kelvane::Vector2 kShadowOffset; ///< world units
         static const char* const kStrokeTexture;
         static const char* const kEditorTexture;
@@ -132,6 +134,15 @@ namespace Pondle
         bool labelsCreated() const { return mLabelsCreated; }
         /// Places the labels over the view; once per frame.
         void update();
+        /// The current step's arrows draw themselves on from the stroke's start over ARROW_DRAW_SECONDS, stay
+        /// whole for ARROW_HOLD_SECONDS and draw again, so the player sees which way the finger goes.
+        static constexpr float ARROW_DRAW_SECONDS = 1.2f;
+        static constexpr float ARROW_HOLD_SECONDS = 1.0f;
+        /// Runs the current step's drawing on by `dt` seconds; a new current step starts from its beginning.
+        void animate(float dt);
+        /// How much of the current step's arrows is drawn, 0 to 1. Whole while editing and under the gameplay
+        /// fade, where the hint stands still behind the play.
+        float getArrowGrowth() const;
         /// The step before the current one; from step 0 to hidden; from hidden to the last step when `wrap`.
         void setPrevStep(bool wrap);
         /// The step after the current one (from hidden the first one); past the last one hidden when
@@ -250,6 +261,7 @@ namespace Pondle
         bool mGameplayFade;
         std::vector<bool> mStepShown;
         int mCurrentStep;
+        float mArrowClock; ///< seconds into the current step's drawing cycle
         std::vector<StepWidgets> mStepWidgets;
         bool mLabelsCreated;
         Kelvane::SharedPtr<Kelvane::Texture> mStrokeTexture;

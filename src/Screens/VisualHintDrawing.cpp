@@ -1,5 +1,5 @@
 // The visual hint's view (camera or editor vectors) and its drawing: the arrow strokes as textured strips with
-// depth and a drop shadow.
+// depth and a drop shadow, the current step's drawing itself on.
 
 #include <Pondle/Screens/VisualHint.h>
 
@@ -183,11 +183,14 @@ namespace Pondle
             if (!isStepShown(*step))
                 continue;
             const float depth = getHintZDepth(*step, false);
+            const float growth = *step == mCurrentStep ? getArrowGrowth() : 1.0f;
             for (const StrokeInfo& stroke : mSteps[static_cast<size_t>(*step)])
                 if (stroke.type == HST_Arrow)
                 {
-                    _drawStroke(batch, stroke, *step, -1.0f, nullptr, depth);
-                    _drawStroke(batch, stroke, *step, -1.0f, &kShadowOffset, depth - 0.01f);
+                    const float progress =
+                        growth >= 1.0f ? -1.0f : growth * float(stroke.touches.size()) / TOUCHES_PER_PROGRESS;
+                    _drawStroke(batch, stroke, *step, progress, nullptr, depth);
+                    _drawStroke(batch, stroke, *step, progress, &kShadowOffset, depth - 0.01f);
                 }
         }
         Kelvane::GraphicsGL::setAlphaBlending(true, source, destination);

@@ -34,24 +34,10 @@ using Pondle::FloatingPortal;
 using Pondle::GameSettings;
 using Pondle::Screen_ResultsPortal;
 using PondleTest::ResultsPortalFixture;
+using PondleTest::wonResults;
 
 namespace
 {
-    PropertyList wonResults(int stars, int timeScore, int overflowDrops, bool highScore)
-    {
-        const int overflowScore = std::min(overflowDrops, 10) * 100;
-        PropertyList results;
-        results.setValueForKey("ScoreTime", Property(timeScore));
-        results.setValueForKey("ScoreStars", Property(stars * 1000));
-        results.setValueForKey("ScoreOverflow", Property(overflowScore));
-        results.setValueForKey("ScoreTotal", Property(timeScore + stars * 1000 + overflowScore));
-        results.setValueForKey("Stars", Property(stars));
-        results.setValueForKey("BonusTime", Property(timeScore / 100));
-        results.setValueForKey("OverflowDropCount", Property(overflowDrops));
-        results.setValueForKey("IsHighScore", Property(highScore));
-        return results;
-    }
-
     std::string text(Screen_ResultsPortal& screen, int id)
     {
         auto* label = dynamic_cast<Kelvane::Widget_Label*>(screen._widget(id));

@@ -4,6 +4,7 @@
 // stacked on the screen manager (over a gameplay screen when a test asks for one), frames of both, and a
 // headless frame of the results with their portal read back.
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -11,6 +12,7 @@
 #include <GLTestFixture.h>
 #include <TempDir.h>
 #include <Kelvane/Core/Logger.h>
+#include <Kelvane/Core/PropertyList.h>
 #include <GLES/gl.h>
 #include <Kelvane/Graphics/FontManager.h>
 #include <Kelvane/Graphics/GUI/ScreenCoord.h>
@@ -31,6 +33,22 @@
 
 namespace PondleTest
 {
+    /// The results of a won level as the gameplay screen hands them over.
+    inline Kelvane::PropertyList wonResults(int stars, int timeScore, int overflowDrops, bool highScore)
+    {
+        const int overflowScore = std::min(overflowDrops, 10) * 100;
+        Kelvane::PropertyList results;
+        results.setValueForKey("ScoreTime", Kelvane::Property(timeScore));
+        results.setValueForKey("ScoreStars", Kelvane::Property(stars * 1000));
+        results.setValueForKey("ScoreOverflow", Kelvane::Property(overflowScore));
+        results.setValueForKey("ScoreTotal", Kelvane::Property(timeScore + stars * 1000 + overflowScore));
+        results.setValueForKey("Stars", Kelvane::Property(stars));
+        results.setValueForKey("BonusTime", Kelvane::Property(timeScore / 100));
+        results.setValueForKey("OverflowDropCount", Kelvane::Property(overflowDrops));
+        results.setValueForKey("IsHighScore", Kelvane::Property(highScore));
+        return results;
+    }
+
     class ResultsPortalFixture : public GLTestFixture
     {
     protected:
@@ -38,7 +56,10 @@ namespace PondleTest
         {
             GLTestFixture::SetUp();
             savedScreen = Kelvane::ScreenCoord::sScreenSize;
+            savedDesign = Kelvane::ScreenCoord::sDesignRes;
             Kelvane::ScreenCoord::sScreenSize = Kelvane::Vector2(float(WIDTH), float(HEIGHT));
+            // The size the game's layouts and characters are drawn for, as the game's boot sets it.
+            Kelvane::ScreenCoord::sDesignRes = Kelvane::Vector2(320.0f, 480.0f);
             savedSeverity = Kelvane::Logger::mMinimalSeverityToLog;
             Kelvane::Logger::mMinimalSeverityToLog = Kelvane::Logger::ERROR;
             PondleTest::useGameContent();
@@ -68,6 +89,7 @@ namespace PondleTest
             Kelvane::FontManager::getInstancePtr()->removeAllFonts();
             Kelvane::DatabaseManager::closeDatabase(1000);
             Kelvane::ScreenCoord::sScreenSize = savedScreen;
+            Kelvane::ScreenCoord::sDesignRes = savedDesign;
             Kelvane::Logger::mMinimalSeverityToLog = savedSeverity;
             GLTestFixture::TearDown();
         }
@@ -138,6 +160,7 @@ namespace PondleTest
         TempDir mDir;
         Pondle::Screen_ResultsPortal* mResults = nullptr;
         Kelvane::Vector2 savedScreen;
+        Kelvane::Vector2 savedDesign;
         int savedSeverity = 0;
     };
 }

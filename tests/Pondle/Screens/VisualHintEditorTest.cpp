@@ -91,9 +91,12 @@ TEST_F(VisualHintStepsTest, StepsGoForwardAndBackInTheirOrderWithTheirStyles)
     EXPECT_EQ((std::vector<int>{0, 1, 2}), hint.getRenderOrder());
     hint.setNextStep(false);
     EXPECT_EQ((std::vector<int>{1, 0, 2}), hint.getRenderOrder());
-    // Step 1 current: its colour and full alpha, step 0 faded, step 2 not yet shown; each on its own layer.
-    EXPECT_EQ(VisualHint::kCurrentStepColour.r, number(1)->mTextColor.r);
-    EXPECT_EQ(VisualHint::kOtherStepColour.g, number(0)->mTextColor.g);
+    // Step 1 current: its colour and full alpha, step 0 faded, step 2 not yet shown; each on its own layer. The
+    // marker takes the step's colour, the number on it the light ink.
+    EXPECT_EQ(VisualHint::kCurrentStepColour.r, number(1)->mBGColor.r);
+    EXPECT_EQ(VisualHint::kOtherStepColour.g, number(0)->mBGColor.g);
+    EXPECT_EQ(VisualHint::kStepNumberInk.b, number(1)->mTextColor.b);
+    EXPECT_EQ(VisualHint::kStepNumberInk.b, number(0)->mTextColor.b);
     EXPECT_FLOAT_EQ(1.0f, number(1)->mTransparency);
     EXPECT_FLOAT_EQ(0.5f, number(0)->mTransparency);
     EXPECT_FLOAT_EQ(0.0f, number(2)->mTransparency);

@@ -1,17 +1,23 @@
 // The hint overlay drawn for real on the headless context: which step's strokes and labels show, in which
-// colours and with which shadow, frame by frame as the step buttons are pressed; closing and re-opening.
+// colours and with which shadow, frame by frame as the step buttons are pressed; the current step's arrows
+// drawing themselves on; closing and re-opening.
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "AtlasImages.h"
+#include "ContentSave.h"
 #include "GLTestFixture.h"
 #include "ImageFiles.h"
 #include "MemoryFileHandler.h"
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/Core/PropertyList.h>
+#include <Kelvane/Graphics/FontManager.h>
 #include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
 #include <Kelvane/Utilities/Message.h>
 #include <Kelvane/Utilities/MessageReceiver.h>
+#include <Pondle/Core/GameFonts.h>
 #include <Pondle/Core/MessageIds.h>
 #include <Pondle/Screens/Screen_VisualHints.h>
 #include <Pondle/Screens/VisualHint.h>
@@ -73,7 +79,7 @@ namespace
             GLTestFixture::SetUp();
             savedScreen = Kelvane::ScreenCoord::sScreenSize;
             Kelvane::ScreenCoord::sScreenSize = Vector2(float(WIDTH), float(HEIGHT));
-            files.add(Screen_VisualHints::LAYOUT_PATH, OVERLAY_LAYOUT);
+            useLayout();
             files.add("/Pondle/Levels/overlay_level_hints.xml", TWO_ARROWS);
             files.addTexture(VisualHint::kStrokeTexture,
                              PondleTest::encodeWebP(4, 4, std::vector<Color>(16, Color(255, 255, 255, 255))));
@@ -87,14 +93,18 @@ namespace
         void TearDown() override
         {
             overlay.reset();
+            Kelvane::FontManager::getInstancePtr()->removeAllFonts();
             Kelvane::ScreenCoord::sScreenSize = savedScreen;
             GLTestFixture::TearDown();
         }
 
-        /// One frame of the overlay on the cleared framebuffer.
-        void drawFrame()
+        /// Serves the overlay's layout before the overlay opens.
+        virtual void useLayout() { files.add(Screen_VisualHints::LAYOUT_PATH, OVERLAY_LAYOUT); }
+
+        /// One frame of the overlay, `dt` seconds after the one before, on the cleared framebuffer.
+        void drawFrame(float dt = 1.0f / 60.0f)
         {
-            overlay->update(1.0f / 60.0f, true);
+            overlay->update(dt, true);
             clear(BACKGROUND);
             overlay->draw(0);
             overlay->draw(1);
@@ -114,6 +124,19 @@ namespace
         std::unique_ptr<Screen_VisualHints> overlay;
         Vector2 savedScreen;
     };
+
+    /// The overlay as it ships: its own layout, the game's fonts and the step marker's picture.
+    class ShippedHintOverlayTest : public VisualHintOverlayTest
+    {
+    protected:
+        void useLayout() override
+        {
+            PondleTest::useGameContent();
+            Pondle::GameFonts::reloadGameFonts();
+            PondleTest::loadAtlasAfresh("/Pondle/Textures/ui_atlas.imagelist", {MARKER});
+        }
+        static constexpr const char* MARKER = "/Pondle/Textures/hint_marker.png";
+    };
 }
 
 TEST_F(VisualHintOverlayTest, StepsShowOneAtATimeWithTheEarlierOnesFaded)
@@ -122,8 +145,9 @@ TEST_F(VisualHintOverlayTest, StepsShowOneAtATimeWithTheEarlierOnesFaded)
     ASSERT_EQ(0, hint.getCurrentStep()); // opening shows step 1
     const Color current = VisualHint::kCurrentStepColour;
 
-    drawFrame();
+    drawFrame(VisualHint::ARROW_DRAW_SECONDS); // the arrow has drawn itself whole
     EXPECT_TRUE(near(current, pixelAt(160, 140))) << int(pixelAt(160, 140).r);
+    EXPECT_TRUE(near(current, pixelAt(250, 140)));
     EXPECT_TRUE(PondleTest::sameColor(BACKGROUND, pixelAt(160, 340))); // step 2 is not shown yet
     // The drop shadow lies below and to the right of the stroke, behind it.
     const Color shadow = pixelAt(160, 143);
@@ -131,7 +155,7 @@ TEST_F(VisualHintOverlayTest, StepsShowOneAtATimeWithTheEarlierOnesFaded)
     EXPECT_TRUE(near(current, pixelAt(35, 65))); // step 1's number label
 
     press(Screen_VisualHints::W_NEXT);
-    drawFrame();
+    drawFrame(VisualHint::ARROW_DRAW_SECONDS);
     EXPECT_TRUE(near(current, pixelAt(160, 340)));
     EXPECT_TRUE(near(current, pixelAt(35, 265)));
     // Step 1 is drawn at half strength in the other colour, over the background.
@@ -148,8 +172,49 @@ TEST_F(VisualHintOverlayTest, StepsShowOneAtATimeWithTheEarlierOnesFaded)
     EXPECT_EQ(-1, hint.getCurrentStep());
 
     press(Screen_VisualHints::W_PREVIOUS); // "previous" shows the last step again
-    drawFrame();
+    drawFrame(VisualHint::ARROW_DRAW_SECONDS);
     EXPECT_TRUE(near(current, pixelAt(160, 340)));
+}
+
+TEST_F(VisualHintOverlayTest, TheCurrentStepsArrowDrawsItselfOnFromItsStartHoldsAndDrawsAgain)
+{
+    const Color current = VisualHint::kCurrentStepColour;
+    // Step 1's arrow runs from column 60 to 260 along row 140; its shadow 3 rows below.
+    const auto drawnTo = [this, current](int column) { return near(current, pixelAt(column, 140)); };
+    const auto shadowTo = [this](int column) { return !PondleTest::sameColor(BACKGROUND, pixelAt(column, 143)); };
+
+    drawFrame(); // the first frame: only the stroke's start, its shadow with it; the number is there at once
+    EXPECT_TRUE(drawnTo(63));
+    EXPECT_TRUE(shadowTo(63));
+    EXPECT_FALSE(drawnTo(160));
+    EXPECT_FALSE(shadowTo(160));
+    EXPECT_FALSE(drawnTo(250));
+    EXPECT_TRUE(near(current, pixelAt(35, 65)));
+
+    drawFrame(VisualHint::ARROW_DRAW_SECONDS / 2.0f - 1.0f / 60.0f); // halfway along the path
+    EXPECT_TRUE(drawnTo(63));
+    EXPECT_TRUE(drawnTo(120));
+    EXPECT_FALSE(drawnTo(250));
+
+    drawFrame(VisualHint::ARROW_DRAW_SECONDS / 2.0f); // whole at the end of its time, and held so
+    EXPECT_TRUE(drawnTo(63));
+    EXPECT_TRUE(drawnTo(160));
+    EXPECT_TRUE(drawnTo(250));
+    EXPECT_TRUE(shadowTo(160));
+    drawFrame(VisualHint::ARROW_HOLD_SECONDS - 0.05f);
+    EXPECT_TRUE(drawnTo(250));
+
+    drawFrame(0.1f); // then it starts over from the stroke's start
+    EXPECT_TRUE(drawnTo(63));
+    EXPECT_FALSE(drawnTo(250));
+
+    // A new step draws itself on from its start; the earlier one stays whole, faded.
+    drawFrame(VisualHint::ARROW_DRAW_SECONDS / 2.0f);
+    press(Screen_VisualHints::W_NEXT);
+    drawFrame();
+    EXPECT_TRUE(near(current, pixelAt(63, 340)));
+    EXPECT_TRUE(PondleTest::sameColor(BACKGROUND, pixelAt(250, 340)));
+    EXPECT_FALSE(PondleTest::sameColor(BACKGROUND, pixelAt(250, 140)));
 }
 
 TEST_F(VisualHintOverlayTest, ClosingLeavesTheHintFadedAndReopeningMovesOn)
@@ -167,8 +232,10 @@ TEST_F(VisualHintOverlayTest, ClosingLeavesTheHintFadedAndReopeningMovesOn)
     clear(BACKGROUND);
     overlay->drawHints(0);
     overlay->drawHints(1);
+    // It stands still behind the play: whole at once, not drawing itself on.
     const Color faded = pixelAt(160, 140);
     EXPECT_TRUE(near(Color(149, 141, 21 + 26, 255), faded, 4)) << int(faded.r) << " " << int(faded.b);
+    EXPECT_TRUE(near(faded, pixelAt(250, 140), 4));
     // Buttons are ignored while inactive.
     press(Screen_VisualHints::W_NEXT);
     EXPECT_EQ(0, hint.getCurrentStep());
@@ -177,6 +244,32 @@ TEST_F(VisualHintOverlayTest, ClosingLeavesTheHintFadedAndReopeningMovesOn)
     EXPECT_TRUE(overlay->isActive());
     EXPECT_EQ(1, hint.getCurrentStep());
     EXPECT_FLOAT_EQ(1.0f, hint.getStepAlpha(1));
-    drawFrame();
+    drawFrame(VisualHint::ARROW_DRAW_SECONDS);
     EXPECT_TRUE(near(VisualHint::kCurrentStepColour, pixelAt(160, 340)));
+}
+
+// The step's number reads on its marker: the disc takes the step's colour, the number is light ink in the font's
+// dark rim, not the disc's colour.
+TEST_F(ShippedHintOverlayTest, TheStepNumberStandsOutOnItsMarker)
+{
+    ASSERT_TRUE(hint.labelsCreated());
+    const Kelvane::Widget_Label* number = hint.getStepWidgets()[0].numbers[0];
+    EXPECT_EQ("1", number->mText);
+    for (int frame = 0; frame < 3; ++frame)
+        drawFrame(VisualHint::ARROW_DRAW_SECONDS);
+    const Vector2 centre = number->getWorldPosition2D();
+    const Vector2 half = number->getSize() * 0.5f;
+    ASSERT_GT(half.x, 6.0f);
+    int disc = 0, ink = 0, rim = 0;
+    for (int y = int(centre.y - half.y); y < int(centre.y + half.y); ++y)
+        for (int x = int(centre.x - half.x); x < int(centre.x + half.x); ++x)
+        {
+            const Color c = pixelAt(x, y);
+            disc += near(VisualHint::kCurrentStepColour, c, 12);
+            ink += c.r > 220 && c.g > 220 && c.b > 220;
+            rim += c.r + c.g + c.b < 150 && !PondleTest::sameColor(BACKGROUND, c);
+        }
+    EXPECT_GT(disc, 40) << "the marker shows the step's colour";
+    EXPECT_GT(ink, 8) << "the number's ink differs from the disc";
+    EXPECT_GT(rim, 8) << "the number has its dark rim";
 }

@@ -65,16 +65,16 @@ namespace PondleContent
         }
 
         // One transition with the keys the floating portal reads: screen position (empty for none) and scale,
-        // the picture and character placement, and the times of its moves.
+        // the picture and character placement and size, and the times of its moves.
         std::string transition(const char* name, const std::string& screenPos, const std::string& radius,
-                               const std::string& characterPos = "0.5 0.55")
+                               const std::string& characterPos = "0.5 0.55", const std::string& characterScale = "1")
         {
             std::string text = std::string("        <Transition id=\"") + name + "\">\n";
             if (!screenPos.empty())
                 text += key("Position", "screen_pos", screenPos);
             text += key("Scale", "screen_scale", radius);
             text += key("Position", "uv_pos", "0 0") + key("Scale", "uv_scale", "1");
-            text += key("Position", "widget_pos", characterPos) + key("Scale", "widget_scale", "1");
+            text += key("Position", "widget_pos", characterPos) + key("Scale", "widget_scale", characterScale);
             for (const char* time : {"to_pos", "to_scale", "to_uv_pos", "to_uv_scale", "to_widget_pos",
                                      "to_widget_scale"})
                 text += key("Time", time, "0.75");
@@ -98,9 +98,11 @@ namespace PondleContent
                     text += std::string("      <Animation id=\"") + id + "\" name=\"" + id + "\"/>\n";
                 text += "    </Animations>\n    <Portal>\n      <Transitions>\n";
                 // Full screen the portal is centred, so the results scene shows where its widgets take touches,
-                // and the character steps up to its place above the score panel.
+                // and the character steps up to its place at the top, above the notification line and the star
+                // seeds (the results layout's place 90).
                 text += transition("world", "", "0.1") + transition("intro", "0.5 0.45", "0.35") +
-                        transition("payoff", "", "0.35") + transition("fullscreen", "0.5 0.5", "1.2", "0.5 0.22");
+                        transition("payoff", "", "0.35") +
+                        transition("fullscreen", "0.5 0.5", "1.2", "0.5 0.13", "0.75");
                 text += "      </Transitions>\n    </Portal>\n  </LevelPack>\n";
             }
             return text + "</PortalSettings>\n";

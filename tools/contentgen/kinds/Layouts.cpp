@@ -147,8 +147,8 @@ namespace PondleContent
             w.push_back(layered(image(5, "0.5 0.5", "1 1", "/Pondle/Textures/materials_bg_BRIGHT.webp"), 1));
             if (bonus)
                 w.push_back(layered(image(10, "0.5 0.15", "0.5 0.2", ""), 2));
-            w.push_back(layered(label(90, "0.5 0.15", "0.4 0.24", ""), 50));
-            w.push_back(layered(onDarkPanel(label(170, "0.5 0.295", "0.8 0.04", "", "normal")), 21));
+            w.push_back(layered(label(90, "0.5 0.12", "0.32 0.2", ""), 50));
+            w.push_back(layered(onDarkPanel(label(170, "0.5 0.25", "0.8 0.04", "", "normal")), 21));
             const char* stars[] = {"0.2 0.4", "0.5 0.39", "0.8 0.4"};
             for (int i = 0; i < 3; ++i)
                 w.push_back(layered(label(120 + i, stars[i], "0.2 0.1", ""), 20));
@@ -178,7 +178,7 @@ namespace PondleContent
             for (size_t n = 0; n < collectibles.size(); ++n)
                 w.push_back(layered(hidden(image(311 + int(n), "0 0", "0.1 0.1", "col_" + collectibles[n] + ".png")), 1));
             w.push_back(layered(square(button(1500, "0.12 0.1", "0.09 0.09", "btn_retry.png")), 30));
-            w.push_back(layered({{"type", "WT_PUSH_BUTTON"}, {"id", "1501"}, {"pos", "0.5 0.15"}, {"size", "0.4 0.24"}}, 29));
+            w.push_back(layered({{"type", "WT_PUSH_BUTTON"}, {"id", "1501"}, {"pos", "0.5 0.12"}, {"size", "0.32 0.2"}}, 29));
             if (bonus)
             {
                 // The times take the score rows' places: the time used, the markers of each star's time, the time
