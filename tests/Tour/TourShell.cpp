@@ -16,6 +16,7 @@
 #include <Kelvane/Text/TextManager.h>
 #include <Pondle/Core/GameConstants.h>
 #include <Pondle/Core/GameFonts.h>
+#include <Pondle/Core/GameSettings.h>
 #include <Pondle/Core/PondleGame.h>
 #include <Pondle/Core/SaveKeys.h>
 #include <Pondle/Platform/DeviceHelpers.h>
@@ -26,7 +27,6 @@
 #include <Pondle/Screens/ScreenTypes.h>
 
 #include "NavigationState.h"
-#include "NotificationOverlayState.h"
 #include "ScreenManagerState.h"
 
 using Kelvane::ScreenManager;
@@ -174,8 +174,9 @@ namespace PondleTest
             Pondle::GameFonts::reloadGameFonts();
         }
         resetNavigationState();
-        // A banner raised by the last stop would still be up, or waiting, over this one.
-        clearNotificationOverlay();
+        Pondle::GameSettings::currentLevelIsBonus = false;
+        Pondle::GameSettings::currentLevelIsSecret = false;
+        Pondle::GameSettings::currentLevelIsLOTW = false;
     }
 
     void TourShell::_touch(int phase, const Kelvane::Vector2& point, const Kelvane::Vector2& previous)
