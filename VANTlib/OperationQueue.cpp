@@ -28,7 +28,7 @@ namespace VANT
         mQueued.insert(place, std::move(operation));
         if (static_cast<int>(mWorkers.size()) < mWidth)
             mWorkers.emplace_back(&OperationQueue::_work, this);
-        _changed(guard);
+        _changed();
     }
 
     std::vector<std::shared_ptr<QueueOperation>> OperationQueue::operations()
@@ -84,16 +84,13 @@ namespace VANT
         return !mSuspended && !mQueued.empty() && static_cast<int>(mRunning.size()) < mWidth;
     }
 
-    void OperationQueue::_changed(std::unique_lock<std::mutex>& guard)
+    void OperationQueue::_changed()
     {
         mChanged.notify_all();
-        std::function<void(int)> observer = mObserver;
-        const int count = static_cast<int>(mQueued.size() + mRunning.size());
-        if (!observer)
-            return;
-        guard.unlock();
-        observer(count);
-        guard.lock();
+        // Told under the lock, so that the counts arrive in the order of the changes: a count taken before a
+        // change and told after it would leave the observer with a stale figure (none running while one runs).
+        if (mObserver)
+            mObserver(static_cast<int>(mQueued.size() + mRunning.size()));
     }
 
     void OperationQueue::_work()
@@ -116,7 +113,7 @@ namespace VANT
                 operation->mExecuting = false;
             }
             mRunning.erase(std::find(mRunning.begin(), mRunning.end(), operation));
-            _changed(guard);
+            _changed();
         }
     }
 }

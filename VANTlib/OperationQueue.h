@@ -59,13 +59,14 @@ namespace VANT
         bool isSuspended();
         /// Waits until no operation is queued or running.
         void waitUntilAllOperationsAreFinished();
-        /// Called with the number of operations after each change of the list.
+        /// Called with the number of operations after each change of the list, under the queue's lock: the
+        /// observer must not call the queue.
         void setCountObserver(std::function<void(int)> observer);
 
     private:
         void _work();
         bool _hasRunnable() const;
-        void _changed(std::unique_lock<std::mutex>& guard);
+        void _changed();
 
         std::mutex mLock;
         std::condition_variable mChanged;

@@ -2,14 +2,15 @@
 
 // The game's navigation and screen flags and its storyline put back as the program starts them, for fixtures
 // whose screens set them (the hub's storyline change, the challenge list's way into a level, the pause overlay's
-// hint offer): what one test leaves set changes where the next test's screens go and which layouts they read.
+// hint offer, the album's bonus band): what one test leaves set changes where the next test's screens go, which
+// layouts they read and which kind of level they play next.
 
 #include <Pondle/Core/GameSettings.h>
 
 namespace PondleTest
 {
-    /// Clears GameSettings' navigation and screen flags, forgets the challenge last attempted and goes back to
-    /// the main storyline.
+    /// Clears GameSettings' navigation and screen flags and the current level's kind (bonus, secret, level of the
+    /// week, sandbox), forgets the challenge last attempted and goes back to the main storyline.
     inline void resetNavigationState()
     {
         using Pondle::GameSettings;
@@ -27,6 +28,10 @@ namespace PondleTest
         GameSettings::showFingerTexture = false;
         GameSettings::showDebugInfoOverlay = false;
         GameSettings::currentLevelIsChallenge = false;
+        GameSettings::currentLevelIsBonus = false;
+        GameSettings::currentLevelIsSecret = false;
+        GameSettings::currentLevelIsLOTW = false;
+        GameSettings::currentLevelIsSandbox = false;
         GameSettings::lastChallengeAttempt = -1;
         GameSettings::currentStoryline = PondleConstants::ST_Pondle;
     }

@@ -155,7 +155,7 @@ TEST_F(CurveManagerTest, CurveFileIsReadOnceAndShared)
     EXPECT_EQ(2u, answers.curves.size());
 }
 
-TEST_F(CurveManagerTest, MissingOrUnparsableCurveFilesGiveEmptyCurves)
+TEST_F(CurveManagerTest, MissingOrUnparsableCurveFilesGiveEmptyCurvesUntilTheFileIsThere)
 {
     std::string missing = dir.file("nothing.xml");
     SharedPtr<Curve> destination(new LinearCurve(5.0f));
@@ -163,10 +163,12 @@ TEST_F(CurveManagerTest, MissingOrUnparsableCurveFilesGiveEmptyCurves)
     EXPECT_FALSE(destination);
     ASSERT_EQ(1u, answers.curves.size());
     EXPECT_EQ(3, answers.curves[0].mResult);
-    // The name stays known with an empty curve: later requests get it at once, with result 1.
+    EXPECT_EQ(0u, manager->getCurveMap().count(missing)) << "a failed read is not remembered";
+    // The file arrives: the next request reads it.
     dir.write("nothing.xml", LINEAR_XML);
     manager->getCurve(&destination, missing, answers.curveCallback());
-    EXPECT_FALSE(destination);
+    ASSERT_TRUE(destination);
+    EXPECT_FLOAT_EQ(2.0f, destination->evaluate(1.0f));
     EXPECT_EQ(1, answers.curves[1].mResult);
 
     std::string bad = dir.write("bad.xml", "<Animation/>");
@@ -174,6 +176,7 @@ TEST_F(CurveManagerTest, MissingOrUnparsableCurveFilesGiveEmptyCurves)
     EXPECT_FALSE(destination);
     EXPECT_EQ(1, answers.curves[2].mResult);
     EXPECT_FALSE(answers.curves[2].mCurve);
+    EXPECT_EQ(0u, manager->getCurveMap().count(bad));
 }
 
 TEST_F(CurveManagerTest, ARequestDuringTheReadJoinsIt)

@@ -10,6 +10,7 @@
 
 #include <ContentSave.h>
 #include <NavigationState.h>
+#include <ScreenManagerState.h>
 #include <Kelvane/Core/AABB.h>
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/Graphics/GUI/ScreenCoord.h>
@@ -264,6 +265,9 @@ namespace PondleTest
 
     void ShippedLevelFixture::TearDown()
     {
+        // A won bonus level asks the screen manager for its results behind a fade; the played screen is not on
+        // the stack, so nothing runs that fade to its end: the manager's screens and transitions are put down.
+        resetScreenManagerState();
         Kelvane::DatabaseManager::closeDatabase(SAVE_DATABASE);
         resetNavigationState();
         Kelvane::ScreenCoord::sScreenSize = mSavedScreen;

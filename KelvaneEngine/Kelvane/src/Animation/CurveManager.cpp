@@ -114,7 +114,9 @@ namespace Kelvane
         {
             if (requests[i].mDestination)
                 *requests[i].mDestination = curve;
-            if (i == 0)
+            // A file that could not be read or held no curve is not remembered: a later request reads it again,
+            // so a curve whose file arrives later (a content pack mounted after the first request) is found.
+            if (i == 0 && curve)
             {
                 CurveMapEntry entry = {curve, 0};
                 mCurveMap[name] = entry;

@@ -68,7 +68,8 @@ namespace Kelvane
 
         /// Puts the curve named `name` (a curve file path or a collection curve's name) into `destination`,
         /// now or once its file has been read (which happens before this returns); `callback` then receives
-        /// a CurveLoadedCallbackParameters*. A curve that cannot be had leaves `destination` empty.
+        /// a CurveLoadedCallbackParameters*. A curve that cannot be had leaves `destination` empty and is asked
+        /// for again at the next request.
         void getCurve(SharedPtr<Curve>* destination, const std::string& name, SharedPtr<Callback> callback);
         /// Reads the collection at `path`, keeping only the curves `names` lets through (empty: all);
         /// `callback` receives a CollectionLoadedCallbackParameters*.
