@@ -180,8 +180,6 @@ namespace Pondle
                     for (int ny = y - 1; ny <= y + 1; ++ny)
                         if (nx >= 0 && ny >= 0 && nx < columns && ny < rows)
                         {
-                            entry.columnOffset[entry.count] = static_cast<int8_t>(nx - x);
-                            entry.rowOffset[entry.count] = static_cast<int8_t>(ny - y);
                             entry.cells[entry.count++] = static_cast<uint32_t>(ny * columns + nx);
                             entry.touchesBorder = entry.touchesBorder || onBorder(nx, ny);
                         }

@@ -65,8 +65,6 @@ namespace Pondle
         {
             int count = 0;
             uint32_t cells[9] = {};
-            int8_t columnOffset[9] = {}; ///< -1, 0 or 1: where cells[i] lies from this cell
-            int8_t rowOffset[9] = {};
             bool touchesBorder = false;  ///< this cell or one of its neighbours lies on the grid's border
         };
 
