@@ -14,4 +14,16 @@ namespace PondleTest
     {
         Pondle::NotificationSingleton::destroyInstance();
     }
+
+    /// For a test that keeps the booted game's overlay (installed, listening) from one test to the next: no
+    /// banner shows or waits, every kind the boot registers is there (a level's transition screen deletes them
+    /// all), and the busy indicator, the voice-over download message and the subtitle are off.
+    inline void clearNotificationOverlay()
+    {
+        Pondle::NotificationSingleton* overlay = Pondle::NotificationSingleton::getInstancePtr();
+        overlay->registerBootKinds();
+        overlay->mBusyOn = false;
+        overlay->mVODownloading = false;
+        overlay->hideSubtitle();
+    }
 }

@@ -132,6 +132,16 @@ namespace PondleTest
             return rules;
         }
 
+        /// A download banner's panel (8) and texts (1, 2) lie over the hub's buttons: the overlay takes the presses
+        /// on the banner while it shows.
+        ButtonRules underDownloadBanner()
+        {
+            ButtonRules rules = paged();
+            for (int upper : {1, 2, 8})
+                rules.intendedStacks.push_back({Pondle::ST_MAIN_MENU_V2, IntendedStack::kAnyButton, upper});
+            return rules;
+        }
+
         /// The hub's intro cover lies over its buttons until the slide-in ends; the hub takes no touches till then.
         ButtonRules underIntroCover()
         {
@@ -357,8 +367,8 @@ namespace PondleTest
                 {"554_age_gate", overHub(Pondle::ST_AGE_GATE, with("BootSet", Property(1)))},
                 {"banner_standard", banner("standard", "IMAGE_SAVED"), 30, paged()},
                 {"banner_results", banner("results", "SUCCESS"), 30, paged()},
-                {"banner_level_of_the_week", banner("lotw_assets", "LOTW_DOWNLOAD_NEW_LEVELS"), 30, paged()},
-                {"banner_pack_download", banner("iap_assets", "DOWNLOADING"), 30, paged()},
+                {"banner_level_of_the_week", banner("lotw_assets", "LOTW_DOWNLOAD_NEW_LEVELS"), 30, underDownloadBanner()},
+                {"banner_pack_download", banner("iap_assets", "DOWNLOADING"), 30, underDownloadBanner()},
             };
         }
     }

@@ -16,7 +16,6 @@
 #include <Kelvane/Text/TextManager.h>
 #include <Pondle/Core/GameConstants.h>
 #include <Pondle/Core/GameFonts.h>
-#include <Pondle/Core/GameSettings.h>
 #include <Pondle/Core/PondleGame.h>
 #include <Pondle/Core/SaveKeys.h>
 #include <Pondle/Platform/DeviceHelpers.h>
@@ -27,6 +26,7 @@
 #include <Pondle/Screens/ScreenTypes.h>
 
 #include "NavigationState.h"
+#include "NotificationOverlayState.h"
 #include "ScreenManagerState.h"
 
 using Kelvane::ScreenManager;
@@ -174,9 +174,8 @@ namespace PondleTest
             Pondle::GameFonts::reloadGameFonts();
         }
         resetNavigationState();
-        Pondle::GameSettings::currentLevelIsBonus = false;
-        Pondle::GameSettings::currentLevelIsSecret = false;
-        Pondle::GameSettings::currentLevelIsLOTW = false;
+        // A banner raised by the last stop would still be up, or waiting, over this one.
+        clearNotificationOverlay();
     }
 
     void TourShell::_touch(int phase, const Kelvane::Vector2& point, const Kelvane::Vector2& previous)

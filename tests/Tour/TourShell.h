@@ -47,8 +47,8 @@ namespace PondleTest
         /// Refreshes until no transition runs, no screen change waits and no loading thread works (at most
         /// `limit`); whether the screens came to rest.
         bool settle(int limit = 600);
-        /// Pops every screen, puts the save database, the language and the game's navigation back as after
-        /// the boot and lets the hub come up with no transition.
+        /// Pops every screen, puts the save database, the language, the game's navigation and the notification
+        /// overlay's banners back as after the boot and lets the hub come up with no transition.
         void reset();
         /// A finger pressed and lifted at `point` (screen points), a few refreshes apart.
         void tap(const Kelvane::Vector2& point);
