@@ -55,6 +55,9 @@ namespace PondleContent
                 {"type", "WT_LABEL"}, {"id", std::to_string(id)}, {"pos", pos}, {"size", size}, {"texBGName", texture}};
         }
 
+        /// A banner's widget drawn over its panel (layer 1).
+        Attributes overPanel(Attributes widget) { return with(std::move(widget), "layer", "2"); }
+
         Attributes banner(int id, const std::string& textKey)
         {
             Attributes widget = label(id, "0.5 0.5", "0.8 0.08", textKey, "normal");
@@ -227,21 +230,25 @@ namespace PondleContent
                 {"/Pondle/Data/Notifications/Results_Notification.xml", {banner(1, "SUCCESS")}},
                 // The level-of-the-week offer: title (1), message (2), download (3) and close (4) buttons, the
                 // progress bar (5) and stop button (7) it turns into, decoration (8), size (9), scale target (10).
+                // The decoration is the panel under everything else; the buttons keep the panel's proportions on
+                // every screen, not their picture's.
                 {"/Pondle/Data/Notifications/LOTW_Assets_notification.xml",
-                 {image(8, "0.5 0.5", "0.9 0.22", "panel.png"), label(1, "0.5 0.43", "0.8 0.05", "", "normal"),
-                  label(2, "0.5 0.5", "0.8 0.05", "", "normal"), label(9, "0.5 0.55", "0.4 0.04", "", "normal"),
-                  button(3, "0.35 0.58", "0.25 0.06", "btn_wide.png", "DOWNLOAD"),
-                  button(4, "0.65 0.58", "0.25 0.06", "btn_wide_blue.png", "CLOSE"),
-                  hidden({{"type", "WT_PROGRESS_BAR"},
-                          {"id", "5"},
-                          {"pos", "0.45 0.56"},
-                          {"size", "0.6 0.03"},
-                          {"texName0", "/Pondle/Textures/loading_bar_track.png"},
-                          {"texName1", "/Pondle/Textures/loading_bar_fill.png"},
-                          {"fillPadding", "0.05"},
-                          {"fillMode", "stretch"}}),
-                  hidden(button(7, "0.82 0.56", "0.08 0.08", "btn_back.png")),
-                  label(10, "0.8 0.43", "0.1 0.05", "", "normal")}},
+                 {with(image(8, "0.5 0.5", "0.9 0.22", "panel.png"), "layer", "1"),
+                  overPanel(label(1, "0.5 0.43", "0.8 0.05", "", "normal")),
+                  overPanel(label(2, "0.5 0.5", "0.8 0.05", "", "normal")),
+                  overPanel(label(9, "0.5 0.55", "0.4 0.04", "", "normal")),
+                  overPanel(with(button(3, "0.35 0.58", "0.25 0.06", "btn_wide.png", "DOWNLOAD"), "keepAspect", "false")),
+                  overPanel(with(button(4, "0.65 0.58", "0.25 0.06", "btn_wide_blue.png", "CLOSE"), "keepAspect", "false")),
+                  overPanel(hidden({{"type", "WT_PROGRESS_BAR"},
+                                    {"id", "5"},
+                                    {"pos", "0.45 0.56"},
+                                    {"size", "0.6 0.03"},
+                                    {"texName0", "/Pondle/Textures/loading_bar_track.png"},
+                                    {"texName1", "/Pondle/Textures/loading_bar_fill.png"},
+                                    {"fillPadding", "0.05"},
+                                    {"fillMode", "stretch"}})),
+                  overPanel(hidden(button(7, "0.82 0.56", "0.08 0.08", "btn_back.png"))),
+                  overPanel(label(10, "0.8 0.43", "0.1 0.05", "", "normal"))}},
                 // The credits over the settings backdrop's dark panel: back (50), the version (200), terms (300)
                 // and privacy (301), the help (402) and home-page (404) buttons with their captions (400, 401,
                 // 403) sharing one text scale. The wide buttons take the size they are given.
