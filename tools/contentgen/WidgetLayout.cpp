@@ -38,6 +38,12 @@ namespace PondleContent
 
     Attributes with(Attributes attributes, const std::string& name, const std::string& value)
     {
+        for (auto& attribute : attributes)
+            if (attribute.first == name)
+            {
+                attribute.second = value;
+                return attributes;
+            }
         attributes.push_back({name, value});
         return attributes;
     }

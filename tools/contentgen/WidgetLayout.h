@@ -20,7 +20,8 @@ namespace PondleContent
     /// A push button drawn with `texture` in both states; with a `textKey`, that text in the outlined font.
     Attributes textureButton(int id, const std::string& pos, const std::string& size, const std::string& texture,
                              int layer, const std::string& textKey = "");
-    /// `attributes` with the attribute `name` = `value` added.
+    /// `attributes` with the attribute `name` = `value`, in place of the one of that name it already has (an
+    /// element cannot carry an attribute twice).
     Attributes with(Attributes attributes, const std::string& name, const std::string& value);
     /// `widget` with its text in the light ink of the texts on the menus' dark panels.
     Attributes onDarkPanel(Attributes widget);
