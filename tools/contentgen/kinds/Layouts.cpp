@@ -55,6 +55,15 @@ namespace PondleContent
                 {"type", "WT_LABEL"}, {"id", std::to_string(id)}, {"pos", pos}, {"size", size}, {"texBGName", texture}};
         }
 
+        /// `widget` at the size its layout gives it rather than its picture's proportions (any keepAspect, even
+        /// false, makes the engine fit the widget to an aspect).
+        Attributes stretched(Attributes widget)
+        {
+            widget.erase(std::remove_if(widget.begin(), widget.end(), [](const auto& a) { return a.first == "keepAspect"; }),
+                         widget.end());
+            return widget;
+        }
+
         /// A banner's widget drawn over its panel (layer 1).
         Attributes overPanel(Attributes widget) { return with(std::move(widget), "layer", "2"); }
 
@@ -237,8 +246,8 @@ namespace PondleContent
                   overPanel(label(1, "0.5 0.43", "0.8 0.05", "", "normal")),
                   overPanel(label(2, "0.5 0.5", "0.8 0.05", "", "normal")),
                   overPanel(label(9, "0.5 0.55", "0.4 0.04", "", "normal")),
-                  overPanel(with(button(3, "0.35 0.58", "0.25 0.06", "btn_wide.png", "DOWNLOAD"), "keepAspect", "false")),
-                  overPanel(with(button(4, "0.65 0.58", "0.25 0.06", "btn_wide_blue.png", "CLOSE"), "keepAspect", "false")),
+                  overPanel(stretched(button(3, "0.35 0.58", "0.25 0.06", "btn_wide.png", "DOWNLOAD"))),
+                  overPanel(stretched(button(4, "0.65 0.58", "0.25 0.06", "btn_wide_blue.png", "CLOSE"))),
                   overPanel(hidden({{"type", "WT_PROGRESS_BAR"},
                                     {"id", "5"},
                                     {"pos", "0.45 0.56"},
@@ -285,11 +294,9 @@ namespace PondleContent
             const int rows = std::min(levelCount, 20);
             for (int i = 0; i < rows; ++i)
             {
-                Attributes row = button(300 + i, "0.5 " + fraction(0.16f + 0.8f * float(i) / float(std::max(rows, 8))),
-                                        "0.75 0.08", i % 2 ? "level_row_odd_0.png" : "level_row_even_0.png", "LEVEL");
-                row.erase(std::remove_if(row.begin(), row.end(), [](const auto& a) { return a.first == "keepAspect"; }),
-                          row.end());
-                layout.widgets.push_back(row);
+                layout.widgets.push_back(stretched(
+                    button(300 + i, "0.5 " + fraction(0.16f + 0.8f * float(i) / float(std::max(rows, 8))), "0.75 0.08",
+                           i % 2 ? "level_row_odd_0.png" : "level_row_even_0.png", "LEVEL")));
             }
             auto look = [](int id, const std::string& texture)
             {
