@@ -28,6 +28,17 @@ namespace Pondle
         const float SLIDER_SLACK = 5.0f;
         /// The last part of a vertical pull-back that is taken at once, world units.
         const float SNAP_DISTANCE = 0.25f;
+
+        /// How much wider than the level a view must be to count as wider (the fitted view only rounds off).
+        const float WIDER_VIEW_MARGIN = 0.01f;
+
+        /// A view wider than the level (a tablet's, or a narrow level's) shows it centred, sky on both sides.
+        bool viewIsWiderThan(const Kelvane::AABB& bounds, float viewWidth)
+        {
+            return viewWidth > bounds.max.x - bounds.min.x + WIDER_VIEW_MARGIN;
+        }
+
+        float levelCentreX(const Kelvane::AABB& bounds) { return (bounds.min.x + bounds.max.x) / 2.0f; }
     }
 
     void Screen_Game::_fitCamera()
@@ -49,7 +60,8 @@ namespace Pondle
         {
             _show(W_CAMERA_SLIDER, false);
             const Vector2 size = mCamera->getSize();
-            mInitialCameraPosition = Vector2(bounds.min.x + size.x / 2.0f, bounds.min.y + size.y / 2.0f);
+            const float x = viewIsWiderThan(bounds, size.x) ? levelCentreX(bounds) : bounds.min.x + size.x / 2.0f;
+            mInitialCameraPosition = Vector2(x, bounds.min.y + size.y / 2.0f);
             mCamera->setPosition(mInitialCameraPosition);
             mCameraController->initCamera(mCamera); // and this the starting position
         }
@@ -95,7 +107,9 @@ namespace Pondle
         const Vector2 size = mCamera->getSize();
         const float left = position.x - size.x / 2.0f;
         const float right = position.x + size.x / 2.0f;
-        if (left < bounds.min.x)
+        if (viewIsWiderThan(bounds, size.x))
+            mCamera->changePosition(Vector2((levelCentreX(bounds) - position.x) / 2.0f, 0.0f));
+        else if (left < bounds.min.x)
             mCamera->changePosition(Vector2((bounds.min.x - left) / 2.0f, 0.0f));
         else if (right > bounds.max.x)
             mCamera->changePosition(Vector2((bounds.max.x - right) / 2.0f, 0.0f));
@@ -165,7 +179,9 @@ namespace Pondle
     {
         const Vector2 size = mInitialCameraSize * zoom;
         const Kelvane::AABB& bounds = mWorld->getLevelBounds();
-        if (p.x - size.x / 2.0f < bounds.min.x)
+        if (viewIsWiderThan(bounds, size.x))
+            p.x = levelCentreX(bounds);
+        else if (p.x - size.x / 2.0f < bounds.min.x)
             p.x = bounds.min.x + size.x / 2.0f;
         else if (p.x + size.x / 2.0f > bounds.max.x)
             p.x = bounds.max.x - size.x / 2.0f;

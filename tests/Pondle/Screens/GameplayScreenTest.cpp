@@ -195,6 +195,24 @@ TEST_F(GameplayScreenFixture, TheCameraFitsTheLevelAndShowsTheSliderOnlyForTallL
     EXPECT_TRUE(screen->mSlider->isVisible());
 }
 
+TEST_F(GameplayScreenFixture, AViewWiderThanTheLevelShowsItCentredAndKeepsItThere)
+{
+    // 70 columns are 56 units under a 64-unit view: the level stands in the middle, not against the left edge.
+    serveLevel(70, 120, 20);
+    ASSERT_NE(nullptr, openLevel());
+    const Kelvane::AABB& bounds = screen->getWorld()->getLevelBounds();
+    const float centre = (bounds.min.x + bounds.max.x) / 2.0f;
+    EXPECT_NEAR(centre, screen->mCamera->getPosition().x, 1e-4f);
+    screen->mCamera->setPosition(Vector2(centre - 6.0f, screen->mCamera->getPosition().y));
+    for (int i = 0; i < 30; ++i)
+        screen->_clipCameraToWorld();
+    EXPECT_NEAR(centre, screen->mCamera->getPosition().x, 1e-3f);
+    screen->_focusOnPosition(Vector2(bounds.min.x, 0.0f), 1.0f, 0.5f, 0.0f, true);
+    for (int i = 0; i < 60; ++i)
+        frame();
+    EXPECT_NEAR(centre, screen->mCamera->getPosition().x, 1e-3f);
+}
+
 TEST_F(GameplayScreenFixture, TheCameraIsPulledHalfwayBackAndSnapsTheLastQuarterUnit)
 {
     serveLevel(80, 160, 20);

@@ -78,6 +78,7 @@ namespace PondleTest
         using Screen_Game::_checkOneTimeAchievements;
         using Screen_Game::_clipCameraToWorld;
         using Screen_Game::_finishedLoadingWidgets;
+        using Screen_Game::_focusOnPosition;
         using Screen_Game::_loadLevelPart2;
         using Screen_Game::_onHintsLoaded;
         using Screen_Game::_setupMusic;
