@@ -165,6 +165,9 @@ namespace Pondle
             unsigned vertexArray = 0; ///< always 0: GL ES 1.1 has no vertex arrays; see bindMaterialBuffer
             unsigned buffer = 0;      ///< GL buffer name
             int vertexCount = 0;      ///< vertices last built; may exceed what the buffer holds
+            /// The box of unit 0's coordinates over the vertices the buffer holds: for dirt and rock, the part
+            /// of the rock silhouette they read.
+            Kelvane::AABB silhouetteWindow;
         };
 
         /// The buffers of one drawing block, by material (MT_Dirt, MT_Rock, MT_Ice).

@@ -45,6 +45,10 @@ namespace Pondle
             entry.vertexCount = static_cast<int>(vertices.size());
             gl().BindBuffer(GL_ARRAY_BUFFER, entry.buffer);
             const int count = std::min(entry.vertexCount, capacity);
+            entry.silhouetteWindow.clear();
+            for (int i = 0; i < count; ++i)
+                entry.silhouetteWindow.expandToInclude(Vector2(vertices[static_cast<size_t>(i)].u0,
+                                                               vertices[static_cast<size_t>(i)].v0));
             if (count > 0)
                 gl().BufferSubData(GL_ARRAY_BUFFER, 0, count * STRIDE, vertices.data());
         }

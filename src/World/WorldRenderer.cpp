@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <GLES/gl.h>
 
@@ -87,6 +88,13 @@ namespace Pondle
                                            GL_REPLACE, GL_PREVIOUS, GL_PREVIOUS};
         const Combiner ROCK_FILL_UNIT_0 = {GL_ADD, GL_PRIMARY_COLOR, GL_SRC_COLOR, GL_TEXTURE, GL_SRC_COLOR,
                                            GL_REPLACE, GL_PREVIOUS, GL_PREVIOUS};
+        // Where the silhouette raises the colour all the way to white, the shaded pictures on unit 1 alone, unit 0
+        // off: the outline's colour with the vertex's alpha, the fill's colour with the vertex's alpha times its
+        // own, as the two units give there.
+        const Combiner PLAIN_OUTLINE_ON_UNIT_1 = {GL_REPLACE, GL_TEXTURE, GL_SRC_COLOR, GL_TEXTURE, GL_SRC_COLOR,
+                                                  GL_REPLACE, GL_PRIMARY_COLOR, GL_PRIMARY_COLOR};
+        const Combiner PLAIN_FILL_ON_UNIT_1 = {GL_REPLACE, GL_TEXTURE, GL_SRC_COLOR, GL_TEXTURE, GL_SRC_COLOR,
+                                               GL_MODULATE, GL_PRIMARY_COLOR, GL_TEXTURE};
 
         GLuint nameOf(const SharedPtr<Texture>& texture)
         {
@@ -171,6 +179,17 @@ namespace Pondle
                 gl().DrawArrays(GL_TRIANGLE_STRIP, 0, std::min(entry.vertexCount, capacity));
             }
             World::unbindMaterialBuffer();
+        }
+
+        // Whether the shading of `entry` leaves its picture on unit 1 as it is: dirt adds the inverse of the
+        // silhouette and rock the silhouette itself to the vertex colour, saturating, so over plain black (dirt)
+        // or plain white (rock) the sum is white whatever the vertex colour.
+        bool plainUnderSilhouette(const SilhouetteCoverage& silhouette, int material, const World::VBOData& entry)
+        {
+            const SilhouetteCoverage::Shade saturating = material == MT_Dirt   ? SilhouetteCoverage::SC_Dark
+                                                         : material == MT_Rock ? SilhouetteCoverage::SC_Lit
+                                                                               : SilhouetteCoverage::SC_Mixed;
+            return saturating != SilhouetteCoverage::SC_Mixed && silhouette.shadeOf(entry.silhouetteWindow) == saturating;
         }
 
         // The buffer entry of `material` in `buffers`, null when there is none or it holds nothing.
@@ -479,6 +498,7 @@ namespace Pondle
 
     void WorldRenderer::_renderRockRTT()
     {
+        mSilhouette.clear();
         const SharedPtr<Kelvane::RenderTexture2D> target = mWorld.getRockRenderTexture();
         if (!target || target->getFramebuffer() == 0 || !mWorld.getBlockGrid())
             return;
@@ -509,6 +529,7 @@ namespace Pondle
             const GridCell last(blocks.getColumns() - 1, blocks.getRows() - 1);
             _drawGridMaterialOutline(MT_Rock, GridCell(0, 0), last, false);
             _drawGridMaterialFill(MT_Rock, GridCell(0, 0), last, false);
+            _readSilhouette(*target);
         }
 
         World::unbindMaterialBuffer();
@@ -516,6 +537,16 @@ namespace Pondle
         GraphicsGL::setTextureEnabled(true);
         GraphicsGL::setAlphaBlending(true, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         target->unbind();
+    }
+
+    void WorldRenderer::_readSilhouette(const Kelvane::RenderTexture2D& target)
+    {
+        const int width = static_cast<int>(target.getWidth());
+        const int height = static_cast<int>(target.getHeight());
+        // Grey, neither black nor white, stays wherever the read leaves the texels as they were.
+        std::vector<Color> texels(static_cast<size_t>(width) * static_cast<size_t>(height), Color(128, 128, 128, 255));
+        gl().ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+        mSilhouette.assign(texels, width, height);
     }
 
     void WorldRenderer::_drawGrid(SpriteBatch& batch, const Vector2& cameraPosition, const Vector2& cameraSize)
@@ -553,7 +584,13 @@ namespace Pondle
                 const World::VBOData* entry = drawableEntry(buffers.at(bx, by), material);
                 if (!entry)
                     continue;
-                if (shaded && material == MT_Dirt)
+                if (shaded && material == MT_Dirt && plainUnderSilhouette(mSilhouette, material, *entry))
+                {
+                    useTexture(0, 0);
+                    useTexture(1, outline);
+                    setCombiner(1, PLAIN_OUTLINE_ON_UNIT_1);
+                }
+                else if (shaded && material == MT_Dirt)
                 {
                     useTexture(0, rock);
                     setCombiner(0, DIRT_OUTLINE_UNIT_0);
@@ -591,14 +628,20 @@ namespace Pondle
                     setModulate(0);
                     useTexture(1, 0);
                 }
+                else if (plainUnderSilhouette(mSilhouette, material, *entry))
+                {
+                    useTexture(0, 0);
+                    useTexture(1, own);
+                    setCombiner(1, PLAIN_FILL_ON_UNIT_1);
+                }
                 else
                 {
                     useTexture(0, rock);
                     setCombiner(0, material == MT_Dirt ? DIRT_FILL_UNIT_0 : ROCK_FILL_UNIT_0);
                     useTexture(1, own);
                     setModulate(1);
-                    mWorld.mDirtDrawn = mWorld.mDirtDrawn || material == MT_Dirt;
                 }
+                mWorld.mDirtDrawn = mWorld.mDirtDrawn || (shaded && material == MT_Dirt);
                 drawStrip(*entry, MATERIAL_FILL_MAX_VERTS);
             }
         restoreModulate();
