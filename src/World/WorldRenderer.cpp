@@ -181,15 +181,44 @@ namespace Pondle
             World::unbindMaterialBuffer();
         }
 
-        // Whether the shading of `entry` leaves its picture on unit 1 as it is: dirt adds the inverse of the
-        // silhouette and rock the silhouette itself to the vertex colour, saturating, so over plain black (dirt)
-        // or plain white (rock) the sum is white whatever the vertex colour.
-        bool plainUnderSilhouette(const SilhouetteCoverage& silhouette, int material, const World::VBOData& entry)
+        // Whether the shading of the vertices that read `window` of the silhouette leaves their picture on unit 1
+        // as it is: dirt adds the inverse of the silhouette and rock the silhouette itself to the vertex colour,
+        // saturating, so over plain black (dirt) or plain white (rock) the sum is white whatever the vertex colour.
+        bool plainUnderSilhouette(const SilhouetteCoverage& silhouette, int material, const Kelvane::AABB& window)
         {
-            const SilhouetteCoverage::Shade saturating = material == MT_Dirt   ? SilhouetteCoverage::SC_Dark
-                                                         : material == MT_Rock ? SilhouetteCoverage::SC_Lit
-                                                                               : SilhouetteCoverage::SC_Mixed;
-            return saturating != SilhouetteCoverage::SC_Mixed && silhouette.shadeOf(entry.silhouetteWindow) == saturating;
+            const SilhouetteCoverage::Shade saturating = material == MT_Dirt ? SilhouetteCoverage::SC_Dark
+                                                                             : SilhouetteCoverage::SC_Lit;
+            return silhouette.shadeOf(window) == saturating;
+        }
+
+        // Draws the strip of `entry` (dirt or rock, at most `capacity` vertices) in runs of its pieces that the
+        // silhouette leaves plain, or not, each run one draw after setUp(plain). A piece draws the triangles
+        // that start on its vertices, so the runs draw the strip's own triangles in its order.
+        template <typename SetUp>
+        void drawStripByShade(const World::VBOData& entry, int capacity, const SilhouetteCoverage& silhouette,
+                              int material, const SetUp& setUp)
+        {
+            const int count = std::min(entry.vertexCount, capacity);
+            const std::vector<Kelvane::AABB>& windows = entry.silhouetteWindows;
+            const int pieces = static_cast<int>(windows.size());
+            World::bindMaterialBuffer(entry);
+            {
+                BatchDepth depth;
+                for (int first = 0; first < pieces;)
+                {
+                    const bool plain = plainUnderSilhouette(silhouette, material, windows[static_cast<size_t>(first)]);
+                    int last = first + 1;
+                    while (last < pieces &&
+                           plainUnderSilhouette(silhouette, material, windows[static_cast<size_t>(last)]) == plain)
+                        ++last;
+                    setUp(plain);
+                    const int begin = first * World::VBOData::PIECE_VERTICES;
+                    const int end = std::min(count, last * World::VBOData::PIECE_VERTICES + 2);
+                    gl().DrawArrays(GL_TRIANGLE_STRIP, begin, end - begin);
+                    first = last;
+                }
+            }
+            World::unbindMaterialBuffer();
         }
 
         // The buffer entry of `material` in `buffers`, null when there is none or it holds nothing.
@@ -584,21 +613,21 @@ namespace Pondle
                 const World::VBOData* entry = drawableEntry(buffers.at(bx, by), material);
                 if (!entry)
                     continue;
-                if (shaded && material == MT_Dirt && plainUnderSilhouette(mSilhouette, material, *entry))
+                if (shaded && material == MT_Dirt)
                 {
-                    useTexture(0, 0);
-                    useTexture(1, outline);
-                    setCombiner(1, PLAIN_OUTLINE_ON_UNIT_1);
+                    drawStripByShade(*entry, MATERIAL_EDGE_MAX_VERTS, mSilhouette, material, [&](bool plain) {
+                        useTexture(0, plain ? 0 : rock);
+                        if (!plain)
+                        {
+                            setCombiner(0, DIRT_OUTLINE_UNIT_0);
+                            setConstantColour(0, mWorld.mMaterialColors[MT_Dirt]);
+                        }
+                        useTexture(1, outline);
+                        setCombiner(1, plain ? PLAIN_OUTLINE_ON_UNIT_1 : OUTLINE_TEXTURE_TIMES_PREVIOUS);
+                    });
+                    continue;
                 }
-                else if (shaded && material == MT_Dirt)
-                {
-                    useTexture(0, rock);
-                    setCombiner(0, DIRT_OUTLINE_UNIT_0);
-                    setConstantColour(0, mWorld.mMaterialColors[MT_Dirt]);
-                    useTexture(1, outline);
-                    setCombiner(1, OUTLINE_TEXTURE_TIMES_PREVIOUS);
-                }
-                else if (shaded)
+                if (shaded)
                 {
                     useTexture(0, 0);
                     useTexture(1, outline);
@@ -628,20 +657,21 @@ namespace Pondle
                     setModulate(0);
                     useTexture(1, 0);
                 }
-                else if (plainUnderSilhouette(mSilhouette, material, *entry))
-                {
-                    useTexture(0, 0);
-                    useTexture(1, own);
-                    setCombiner(1, PLAIN_FILL_ON_UNIT_1);
-                }
                 else
                 {
-                    useTexture(0, rock);
-                    setCombiner(0, material == MT_Dirt ? DIRT_FILL_UNIT_0 : ROCK_FILL_UNIT_0);
-                    useTexture(1, own);
-                    setModulate(1);
+                    mWorld.mDirtDrawn = mWorld.mDirtDrawn || material == MT_Dirt;
+                    drawStripByShade(*entry, MATERIAL_FILL_MAX_VERTS, mSilhouette, material, [&](bool plain) {
+                        useTexture(0, plain ? 0 : rock);
+                        if (!plain)
+                            setCombiner(0, material == MT_Dirt ? DIRT_FILL_UNIT_0 : ROCK_FILL_UNIT_0);
+                        useTexture(1, own);
+                        if (plain)
+                            setCombiner(1, PLAIN_FILL_ON_UNIT_1);
+                        else
+                            setModulate(1);
+                    });
+                    continue;
                 }
-                mWorld.mDirtDrawn = mWorld.mDirtDrawn || (shaded && material == MT_Dirt);
                 drawStrip(*entry, MATERIAL_FILL_MAX_VERTS);
             }
         restoreModulate();
