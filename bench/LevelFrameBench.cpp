@@ -11,9 +11,13 @@
 //                       background over the view and finished: overdraw 1. Fails unless the meter measures
 //                       exactly that and no pixel of the view keeps the colour cleared before.
 // The smaller view is drawn on the same surface, scissored to its lower left corner, so that both sizes share
-// the one GL context and its texture cache.
+// the one GL context and its texture cache. With LEVEL_FRAME_PNG=<prefix> set, the first measured frame of each
+// size is written to <prefix><width>.png as well (see writePicture).
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +26,7 @@
 
 #include <ContentSave.h>
 #include <FillMeter.h>
+#include <ImageFiles.h>
 #include <TempDir.h>
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/Core/Rect.h>
@@ -192,6 +197,19 @@ namespace
         return "";
     }
 
+    // With LEVEL_FRAME_PNG=<prefix> set, the first measured frame of each size the process draws goes to
+    // <prefix><width>.png, so that builds can be compared picture by picture. Run one size per process: a second
+    // size starts from the level's state after the first.
+    void writePicture(int width, int height)
+    {
+        static std::set<int> written;
+        const char* prefix = std::getenv("LEVEL_FRAME_PNG");
+        if (!prefix || !written.insert(width).second)
+            return;
+        std::ofstream(std::string(prefix) + std::to_string(width) + ".png", std::ios::binary)
+            << PondleTest::encodePNG(width, height, viewPixels(width, height));
+    }
+
     void reportFill(benchmark::State& state, const PondleTest::FillMeter& meter, int frames, int width, int height)
     {
         const double view = static_cast<double>(width) * height * frames;
@@ -224,6 +242,7 @@ namespace
             drawFrame(play.screen());
             reportFill(state, meter, 1, width, height);
         }
+        writePicture(width, height);
         for (auto _ : state)
             drawFrame(play.screen());
 

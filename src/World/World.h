@@ -165,6 +165,12 @@ namespace Pondle
             unsigned vertexArray = 0; ///< always 0: GL ES 1.1 has no vertex arrays; see bindMaterialBuffer
             unsigned buffer = 0;      ///< GL buffer name
             int vertexCount = 0;      ///< vertices last built; may exceed what the buffer holds
+            /// The strip's vertices from the first on in pieces of this many (even, so that every piece starts
+            /// a triangle of the strip's own winding).
+            static constexpr int PIECE_VERTICES = 24;
+            /// For each piece, the box of unit 0's coordinates over its vertices and the two after it, which
+            /// its last triangles reach: for dirt and rock, the part of the rock silhouette the piece reads.
+            std::vector<Kelvane::AABB> silhouetteWindows;
         };
 
         /// The buffers of one drawing block, by material (MT_Dirt, MT_Rock, MT_Ice).

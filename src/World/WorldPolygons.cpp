@@ -45,6 +45,15 @@ namespace Pondle
             entry.vertexCount = static_cast<int>(vertices.size());
             gl().BindBuffer(GL_ARRAY_BUFFER, entry.buffer);
             const int count = std::min(entry.vertexCount, capacity);
+            entry.silhouetteWindows.clear();
+            for (int first = 0; first + 2 < count; first += World::VBOData::PIECE_VERTICES)
+            {
+                Kelvane::AABB window;
+                for (int i = first; i < std::min(count, first + World::VBOData::PIECE_VERTICES + 2); ++i)
+                    window.expandToInclude(Vector2(vertices[static_cast<size_t>(i)].u0,
+                                                   vertices[static_cast<size_t>(i)].v0));
+                entry.silhouetteWindows.push_back(window);
+            }
             if (count > 0)
                 gl().BufferSubData(GL_ARRAY_BUFFER, 0, count * STRIDE, vertices.data());
         }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <GLES/gl.h>
 
@@ -87,6 +88,13 @@ namespace Pondle
                                            GL_REPLACE, GL_PREVIOUS, GL_PREVIOUS};
         const Combiner ROCK_FILL_UNIT_0 = {GL_ADD, GL_PRIMARY_COLOR, GL_SRC_COLOR, GL_TEXTURE, GL_SRC_COLOR,
                                            GL_REPLACE, GL_PREVIOUS, GL_PREVIOUS};
+        // Where the silhouette raises the colour all the way to white, the shaded pictures on unit 1 alone, unit 0
+        // off: the outline's colour with the vertex's alpha, the fill's colour with the vertex's alpha times its
+        // own, as the two units give there.
+        const Combiner PLAIN_OUTLINE_ON_UNIT_1 = {GL_REPLACE, GL_TEXTURE, GL_SRC_COLOR, GL_TEXTURE, GL_SRC_COLOR,
+                                                  GL_REPLACE, GL_PRIMARY_COLOR, GL_PRIMARY_COLOR};
+        const Combiner PLAIN_FILL_ON_UNIT_1 = {GL_REPLACE, GL_TEXTURE, GL_SRC_COLOR, GL_TEXTURE, GL_SRC_COLOR,
+                                               GL_MODULATE, GL_PRIMARY_COLOR, GL_TEXTURE};
 
         GLuint nameOf(const SharedPtr<Texture>& texture)
         {
@@ -169,6 +177,46 @@ namespace Pondle
             {
                 BatchDepth depth;
                 gl().DrawArrays(GL_TRIANGLE_STRIP, 0, std::min(entry.vertexCount, capacity));
+            }
+            World::unbindMaterialBuffer();
+        }
+
+        // Whether the shading of the vertices that read `window` of the silhouette leaves their picture on unit 1
+        // as it is: dirt adds the inverse of the silhouette and rock the silhouette itself to the vertex colour,
+        // saturating, so over plain black (dirt) or plain white (rock) the sum is white whatever the vertex colour.
+        bool plainUnderSilhouette(const SilhouetteCoverage& silhouette, int material, const Kelvane::AABB& window)
+        {
+            const SilhouetteCoverage::Shade saturating = material == MT_Dirt ? SilhouetteCoverage::SC_Dark
+                                                                             : SilhouetteCoverage::SC_Lit;
+            return silhouette.shadeOf(window) == saturating;
+        }
+
+        // Draws the strip of `entry` (dirt or rock, at most `capacity` vertices) in runs of its pieces that the
+        // silhouette leaves plain, or not, each run one draw after setUp(plain). A piece draws the triangles
+        // that start on its vertices, so the runs draw the strip's own triangles in its order.
+        template <typename SetUp>
+        void drawStripByShade(const World::VBOData& entry, int capacity, const SilhouetteCoverage& silhouette,
+                              int material, const SetUp& setUp)
+        {
+            const int count = std::min(entry.vertexCount, capacity);
+            const std::vector<Kelvane::AABB>& windows = entry.silhouetteWindows;
+            const int pieces = static_cast<int>(windows.size());
+            World::bindMaterialBuffer(entry);
+            {
+                BatchDepth depth;
+                for (int first = 0; first < pieces;)
+                {
+                    const bool plain = plainUnderSilhouette(silhouette, material, windows[static_cast<size_t>(first)]);
+                    int last = first + 1;
+                    while (last < pieces &&
+                           plainUnderSilhouette(silhouette, material, windows[static_cast<size_t>(last)]) == plain)
+                        ++last;
+                    setUp(plain);
+                    const int begin = first * World::VBOData::PIECE_VERTICES;
+                    const int end = std::min(count, last * World::VBOData::PIECE_VERTICES + 2);
+                    gl().DrawArrays(GL_TRIANGLE_STRIP, begin, end - begin);
+                    first = last;
+                }
             }
             World::unbindMaterialBuffer();
         }
@@ -479,6 +527,7 @@ namespace Pondle
 
     void WorldRenderer::_renderRockRTT()
     {
+        mSilhouette.clear();
         const SharedPtr<Kelvane::RenderTexture2D> target = mWorld.getRockRenderTexture();
         if (!target || target->getFramebuffer() == 0 || !mWorld.getBlockGrid())
             return;
@@ -509,6 +558,7 @@ namespace Pondle
             const GridCell last(blocks.getColumns() - 1, blocks.getRows() - 1);
             _drawGridMaterialOutline(MT_Rock, GridCell(0, 0), last, false);
             _drawGridMaterialFill(MT_Rock, GridCell(0, 0), last, false);
+            _readSilhouette(*target);
         }
 
         World::unbindMaterialBuffer();
@@ -516,6 +566,16 @@ namespace Pondle
         GraphicsGL::setTextureEnabled(true);
         GraphicsGL::setAlphaBlending(true, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         target->unbind();
+    }
+
+    void WorldRenderer::_readSilhouette(const Kelvane::RenderTexture2D& target)
+    {
+        const int width = static_cast<int>(target.getWidth());
+        const int height = static_cast<int>(target.getHeight());
+        // Grey, neither black nor white, stays wherever the read leaves the texels as they were.
+        std::vector<Color> texels(static_cast<size_t>(width) * static_cast<size_t>(height), Color(128, 128, 128, 255));
+        gl().ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+        mSilhouette.assign(texels, width, height);
     }
 
     void WorldRenderer::_drawGrid(SpriteBatch& batch, const Vector2& cameraPosition, const Vector2& cameraSize)
@@ -555,13 +615,19 @@ namespace Pondle
                     continue;
                 if (shaded && material == MT_Dirt)
                 {
-                    useTexture(0, rock);
-                    setCombiner(0, DIRT_OUTLINE_UNIT_0);
-                    setConstantColour(0, mWorld.mMaterialColors[MT_Dirt]);
-                    useTexture(1, outline);
-                    setCombiner(1, OUTLINE_TEXTURE_TIMES_PREVIOUS);
+                    drawStripByShade(*entry, MATERIAL_EDGE_MAX_VERTS, mSilhouette, material, [&](bool plain) {
+                        useTexture(0, plain ? 0 : rock);
+                        if (!plain)
+                        {
+                            setCombiner(0, DIRT_OUTLINE_UNIT_0);
+                            setConstantColour(0, mWorld.mMaterialColors[MT_Dirt]);
+                        }
+                        useTexture(1, outline);
+                        setCombiner(1, plain ? PLAIN_OUTLINE_ON_UNIT_1 : OUTLINE_TEXTURE_TIMES_PREVIOUS);
+                    });
+                    continue;
                 }
-                else if (shaded)
+                if (shaded)
                 {
                     useTexture(0, 0);
                     useTexture(1, outline);
@@ -593,11 +659,18 @@ namespace Pondle
                 }
                 else
                 {
-                    useTexture(0, rock);
-                    setCombiner(0, material == MT_Dirt ? DIRT_FILL_UNIT_0 : ROCK_FILL_UNIT_0);
-                    useTexture(1, own);
-                    setModulate(1);
                     mWorld.mDirtDrawn = mWorld.mDirtDrawn || material == MT_Dirt;
+                    drawStripByShade(*entry, MATERIAL_FILL_MAX_VERTS, mSilhouette, material, [&](bool plain) {
+                        useTexture(0, plain ? 0 : rock);
+                        if (!plain)
+                            setCombiner(0, material == MT_Dirt ? DIRT_FILL_UNIT_0 : ROCK_FILL_UNIT_0);
+                        useTexture(1, own);
+                        if (plain)
+                            setCombiner(1, PLAIN_FILL_ON_UNIT_1);
+                        else
+                            setModulate(1);
+                    });
+                    continue;
                 }
                 drawStrip(*entry, MATERIAL_FILL_MAX_VERTS);
             }

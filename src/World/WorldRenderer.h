@@ -5,10 +5,12 @@
 #include <Kelvane/Core/Color.h>
 #include <Kelvane/Core/Vector2.h>
 #include <Pondle/World/Grid.h>
+#include <Pondle/World/SilhouetteCoverage.h>
 
 namespace Kelvane
 {
     class ParticleSet;
+    class RenderTexture2D;
     class SpriteBatch;
 }
 
@@ -37,7 +39,8 @@ namespace Pondle
                   Kelvane::Vector2 cameraSize, int modes);
 
         /// Renders the rock silhouette, white on black with the rock texture's alpha, into the world's rock render
-        /// texture; the caller sets the camera's projection again afterwards.
+        /// texture, and reads back where it is plain black or white; the caller sets the camera's projection
+        /// again afterwards.
         void _renderRockRTT();
         /// The terrain of the blocks under the camera rectangle, then the rock ceiling (queued in the open batch).
         void _drawGrid(Kelvane::SpriteBatch& batch, const Kelvane::Vector2& cameraPosition,
@@ -79,10 +82,14 @@ namespace Pondle
                                   const DrawPart& drawPart) const;
         void _drawRockCeiling(Kelvane::SpriteBatch& batch);
         void _drawEffects(Kelvane::SpriteBatch& batch, Kelvane::ParticleSet* set, int layer);
+        /// Reads the silhouette just rendered into `target`, which is bound, into mSilhouette.
+        void _readSilhouette(const Kelvane::RenderTexture2D& target);
         /// Hands the background handler to the world's current fluid simulation.
         void _lendBackgroundHandler();
 
         World& mWorld;
         Kelvane::SharedPtr<Kelvane::Callback> mBackgroundHandler;
+        /// Where the rock silhouette last rendered is plain black or white.
+        SilhouetteCoverage mSilhouette;
     };
 }

@@ -262,6 +262,42 @@ TEST_F(WorldDrawingFixture, LiquidsAndCloudsDrawOverTheTerrainAtBothMemoryClasse
     }
 }
 
+// Whether `c` is `own` darkened by a factor, as the silhouette's shading darkens a material, by a tenth at least.
+bool shadedFrom(const Color& own, const Color& c)
+{
+    const float k = static_cast<float>(c.r) / static_cast<float>(own.r);
+    const auto scaled = [k](int channel, int actual) { return std::abs(static_cast<float>(channel) * k - actual) <= 3.0f; };
+    return k < 0.9f && k > 0.3f && scaled(own.g, c.g) && scaled(own.b, c.b);
+}
+
+// Rock over dirt, the whole width: the top block row rock from the level's top edge, the middle one rock over
+// dirt, the bottom one dirt to the bottom edge. Near their boundary the silhouette fades, and dirt (which reads
+// it a little above) and rock (a little below) are shaded darker there; far from it each is its own colour.
+TEST_F(WorldDrawingFixture, DirtAndRockAreShadedOnlyWhereTheRockSilhouetteFades)
+{
+    std::vector<Color> image = paintedImage(COLUMNS, ROWS, PE_Empty);
+    for (int y = 0; y < ROWS; ++y)
+        for (int x = 0; x < COLUMNS; ++x)
+            paint(image, COLUMNS, x, y, y < 48 ? PE_Rock : PE_Dirt);
+    load(image);
+    draw(Vector2(0.0f, 0.0f), WHOLE_LEVEL);
+
+    EXPECT_TRUE(near(ROCK, pixelAtWorld(cell(32, 10)), 0)) << "rock far from the dirt";
+    EXPECT_TRUE(near(DIRT, pixelAtWorld(cell(32, 85)), 0)) << "dirt far from the rock";
+    // Down through the boundary, a quarter of a cell at a time.
+    int shadedRock = 0;
+    int shadedDirt = 0;
+    for (int step = 0; step < 64; ++step)
+    {
+        const Vector2 p = cell(32, 40) - Vector2(0.0f, 0.8f * 0.25f * static_cast<float>(step));
+        const Color c = pixelAtWorld(p);
+        shadedRock += shadedFrom(ROCK, c) ? 1 : 0;
+        shadedDirt += shadedFrom(DIRT, c) ? 1 : 0;
+    }
+    EXPECT_GT(shadedRock, 0);
+    EXPECT_GT(shadedDirt, 0);
+}
+
 namespace
 {
     // An object of the front pass (a star seed or a wind generator by its type) drawn as a solid square on the
