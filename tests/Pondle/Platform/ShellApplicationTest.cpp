@@ -1,6 +1,6 @@
-// The program's main loop, headless: a scripted run from start to its pictures, focus lost in a level, a level
-// tapped on the grid loading on the loading screen under a caption that stands still, a script's answer to an
-// alert, and the causes that stop a start with one clear line.
+// The program's main loop, headless: a scripted run from start to its pictures, focus lost in a level, a hint
+// opened under the level's title, a level tapped on the grid loading on the loading screen under a caption that
+// stands still, a script's answer to an alert, and the causes that stop a start with one clear line.
 #include <Pondle/Platform/ShellApplication.h>
 
 #include <algorithm>
@@ -9,9 +9,12 @@
 
 #include <Kelvane/IO/DatabaseManager.h>
 #include <Kelvane/KelvaneGame.h>
+#include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Pondle/Core/PondleGame.h>
 #include <Pondle/Platform/Downloads/ShellAlerts.h>
 #include <Pondle/Platform/FrameCapture.h>
+#include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Screen_VisualHints.h>
 
 #include "LogCapture.h"
 #include "ShellFixture.h"
@@ -189,6 +192,50 @@ TEST_F(ShellApplicationTest, FocusLostInALevelPutsUpThePauseOverlayWhichStaysUnt
     EXPECT_TRUE(overlay[20]) << "losing focus pauses the level under its overlay";
     EXPECT_TRUE(overlay[79]) << "regaining focus leaves the overlay up";
     EXPECT_FALSE(overlay[139]) << "Resume takes it away";
+}
+
+// The hint button tapped while the level's title stands over it: the hint's steps open over the level, and the
+// title has gone, so that the first step's marker does not stand on it.
+TEST_F(ShellApplicationTest, AHintOpenedUnderTheLevelsTitleTakesTheTitleAway)
+{
+    Pondle::ShellOptions options = headlessOptions();
+    options.scriptPath = mLibrary.write("hint-script.txt", intoLevelOne("30 down 1 19 24\n32 up 1 19 24\n"
+                                                                        "60 quit\n"));
+    options.frames = 4000;
+    Pondle::ShellApplication application(options);
+    int levelFrame = 0;
+    std::vector<size_t> title; // the title's light pixels, as indices into the frame
+    size_t titleLeft = 0;      // of those, the ones still light with the hint open
+    bool hintShown = false;
+    application.setRefreshObserver([&](long long frame, Pondle::BriskoGameViewController&) {
+        if (frame == 200)
+            Kelvane::DatabaseManager::queryDatabase(Pondle::PondleGame::SAVE_DATABASE_KEY,
+                                                    "UPDATE LevelInfo SET HintsUnlocked = 1 WHERE Name = 'varore_01'");
+        if (application.getScriptCursor().markerLine() == 0 || application.getScriptCursor().isWaitingForLevel())
+            return;
+        ++levelFrame;
+        if (levelFrame != 25 && levelFrame != 59)
+            return;
+        std::vector<unsigned char> pixels;
+        ASSERT_TRUE(Pondle::FrameCapture::readTopRowFirst(320, 480, pixels));
+        const auto light = [&](size_t i) { return std::min({pixels[i], pixels[i + 1], pixels[i + 2]}) > 200; };
+        if (levelFrame == 25)
+        {
+            // The title's panel: light, across the middle of the upper half.
+            for (size_t i = 4 * 320 * 100; i < 4 * 320 * 190; i += 4)
+                if (light(i))
+                    title.push_back(i);
+            return;
+        }
+        auto* hints = dynamic_cast<Pondle::Screen_VisualHints*>(
+            Kelvane::ScreenManager::getScreenWithName(Pondle::ST_VISUAL_HINTS));
+        hintShown = hints && hints->consumesInput() && hints->showingHints();
+        titleLeft = static_cast<size_t>(std::count_if(title.begin(), title.end(), light));
+    });
+    ASSERT_EQ(application.run(), Pondle::ShellApplication::EXIT_OK);
+    ASSERT_GT(title.size(), 2000u) << "the level's title was up when the hint button was tapped";
+    ASSERT_TRUE(hintShown) << "the hint opened";
+    EXPECT_LT(titleLeft * 50, title.size()) << titleLeft << " of the title's " << title.size() << " pixels";
 }
 
 // A player with a star goes from the hub's play button to the episode select, into the first pack's level grid
