@@ -4,6 +4,7 @@
 // those contexts, and once they are destroyed a texture served again from the cache draws as a blank quad in
 // the next test's context.
 
+#include <Kelvane/Graphics/BitmapFont.h>
 #include <Kelvane/Graphics/FontManager.h>
 #include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Pondle/Core/GameSettings.h>
@@ -14,8 +15,16 @@ namespace PondleTest
     /// then of every texture only the cache holds; what the next test asks for loads anew.
     inline void resetTextureCache()
     {
-        Kelvane::FontManager::getInstancePtr()->removeAllFonts();
+        Kelvane::TextureManager* textures = Kelvane::TextureManager::getManager();
+        // Fonts outlive the registry, for the labels that may still draw with them, and so hold their pages:
+        // the cache forgets those, so that the next fonts load pages of their own.
+        Kelvane::FontManager* fonts = Kelvane::FontManager::getInstancePtr();
+        for (const auto& font : fonts->mFonts)
+            for (const Kelvane::SharedPtr<Kelvane::Texture>& page : font.second->mPageTextures)
+                if (page.get())
+                    textures->clearTexture(page->getFileName());
+        fonts->removeAllFonts();
         Pondle::GameSettings::currentLevelBackgroundTexture = Kelvane::SharedPtr<Kelvane::Texture>();
-        Kelvane::TextureManager::getManager()->memoryWarning(true);
+        textures->memoryWarning(true);
     }
 }
