@@ -61,6 +61,11 @@ namespace Pondle
         return 0.5f * screenTextFactor(screenWidth);
     }
 
+    Kelvane::Vector2 ScreenSettings::transitionTextPosition()
+    {
+        return Kelvane::Vector2(0.5f, 0.8f);
+    }
+
     void ScreenSettings::_setDefaultTransitionProperties(PropertyList& properties, bool showText)
     {
         properties.setValueForKey(Transition::tk_pauseLength, Property(0));
@@ -69,7 +74,7 @@ namespace Pondle
         properties.setValueForKey(Transition::tk_fontName, Property("outlined"));
         properties.setValueForKey(Transition::tk_fontColor, Property(Kelvane::Color(255, 255, 255, 255)));
         properties.setValueForKey(Transition::tk_fontText, Property(Kelvane::TextManager::getString("LOADING")));
-        properties.setValueForKey(Transition::tk_fontPosition, Property(Kelvane::Vector2(0.5f, 0.8f)));
+        properties.setValueForKey(Transition::tk_fontPosition, Property(transitionTextPosition()));
         properties.setValueForKey(Transition::tk_fontScale,
                                   Property(transitionTextScale(Kelvane::ScreenCoord::sScreenSize.x)));
     }

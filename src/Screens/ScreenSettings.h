@@ -144,10 +144,12 @@ namespace Pondle
         static float screenTextFactor(float screenWidth);
 
         /// The properties every commit with a transition gets: no pause and, with `showText`, the localised
-        /// "LOADING" caption in the "outlined" font, white, at (0.5, 0.8), scaled for the screen width.
+        /// "LOADING" caption in the "outlined" font, white, at transitionTextPosition(), scaled for the screen width.
         static void _setDefaultTransitionProperties(Kelvane::PropertyList& properties, bool showText);
         /// The caption's scale for a screen `screenWidth` points wide: 0.5 up to 320, 1.0 from 768, linear between.
         static float transitionTextScale(float screenWidth);
+        /// Where the caption stands, as fractions of the screen: the middle of its first line's top edge.
+        static Kelvane::Vector2 transitionTextPosition();
 
     private:
         ScreenSettings() = delete;

@@ -254,6 +254,8 @@ namespace Pondle
         virtual void _updateTransition(float dt);
         virtual void _updateCameras(float dt);
         virtual void _updateTitleWidgets(float dt);
+        /// Takes the level's title banner away at once: its time is up, or something opens over the level.
+        void _endLevelTitle();
         virtual void _updateSpecialAnimations(float dt);
         virtual void _updateCharacter(float) {}
         void _updateHUD(float dt);

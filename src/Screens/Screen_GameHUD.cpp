@@ -133,12 +133,16 @@ namespace Pondle
             if (Kelvane::Widget* widget = _widget(id))
                 tint(widget, grey(alpha));
         if (mTitleTimer <= 0.0f)
-        {
-            mCameFromNextLevel = false;
-            for (int id = W_TITLE; id <= W_TITLE_BACKING_2; ++id)
-                _show(id, false);
-            mFingerFadeIn = 0.25f;
-        }
+            _endLevelTitle();
+    }
+
+    void Screen_Game::_endLevelTitle()
+    {
+        mTitleTimer = 0.0f;
+        mCameFromNextLevel = false;
+        for (int id = W_TITLE; id <= W_TITLE_BACKING_2; ++id)
+            _show(id, false);
+        mFingerFadeIn = 0.25f;
     }
 
     void Screen_Game::_placeStarIcons()

@@ -46,6 +46,10 @@ namespace Pondle
         _showTopMenuBar(!on);
         if (!on)
             return;
+        // The hint's steps take the player's eye from the first frame; the level's title would stand under them.
+        // A bonus level's title line carries its countdown and stays.
+        if (mTitleTimer > 0.0f && !isBonusLevel())
+            _endLevelTitle();
         if (Screen_VisualHints* overlay = _hintOverlay())
             overlay->reEnter();
         else

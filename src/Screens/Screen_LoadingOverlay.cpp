@@ -4,9 +4,12 @@
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/Graphics/GUI/WidgetHelper.h>
 #include <Kelvane/Graphics/GUI/WidgetManager.h>
+#include <Kelvane/Graphics/GUI/ScreenCoord.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Animation.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Kelvane/Utilities/Message.h>
+#include <Pondle/Screens/ScreenSettings.h>
 #include <Pondle/Screens/ScreenTypes.h>
 #include <Pondle/Screens/Screen_Game.h>
 
@@ -39,7 +42,24 @@ namespace Pondle
             Kelvane::Logger::printf("Screen_LoadingOverlay", Kelvane::Logger::ERROR,
                                     "loading overlay layout not built (%d); the overlay shows nothing\n", loaded);
         _makeCharacter();
+        _placeCaption();
         mReady = true;
+    }
+
+    void Screen_LoadingOverlay::_placeCaption()
+    {
+        auto* caption = dynamic_cast<Kelvane::Widget_Label*>(mWidgetManager->getWidget(CAPTION));
+        if (!caption)
+            return;
+        // The fade into a heavy screen shows its caption until the overlay covers it; drawn the same, the words
+        // stand still while the backdrop changes behind them.
+        const Kelvane::Vector2 screen = Kelvane::ScreenCoord::sScreenSize;
+        const Kelvane::Vector2 top = ScreenSettings::transitionTextPosition() * screen;
+        caption->mBaseTextScale = caption->mTextScale = ScreenSettings::transitionTextScale(screen.x);
+        caption->mVAlign = Kelvane::Widget_Label::VA_TOP;
+        caption->mPaddingTop = 0.0f;
+        caption->setLocalPosition2D(Kelvane::Vector2(top.x, top.y + caption->getSize().y / 2.0f));
+        caption->_setTextTopLeft();
     }
 
     void Screen_LoadingOverlay::_makeCharacter()

@@ -15,6 +15,8 @@ namespace Pondle
         /// The layout's placeholder for the animated character, and the character made over it.
         static constexpr int CHARACTER_PLACEHOLDER = 100;
         static constexpr int CHARACTER = 101;
+        /// The layout's "LOADING" caption.
+        static constexpr int CAPTION = 2;
 
         Screen_LoadingOverlay();
 
@@ -34,6 +36,8 @@ namespace Pondle
         void _finishedLoadingWidgets(void* result);
         /// The main character playing its loading animation over the placeholder, when the layout has one.
         void _makeCharacter();
+        /// Sets the caption in the words, size and place of the caption of the fade the overlay takes over from.
+        void _placeCaption();
 
         bool mReady = false;
     };

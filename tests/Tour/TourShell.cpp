@@ -28,6 +28,7 @@
 #include "NavigationState.h"
 #include "NotificationOverlayState.h"
 #include "ScreenManagerState.h"
+#include "TextureCacheState.h"
 
 using Kelvane::ScreenManager;
 
@@ -81,7 +82,9 @@ namespace PondleTest
             Kelvane::PlatformManager::getInstancePtr()->updateFileManagerTags();
         }
         Kelvane::KelvaneGame::mLoadingThreadIsRunning = false;
-        Kelvane::FontManager::getInstancePtr()->removeAllFonts();
+        // The textures are names in this shell's context, which goes with it; the banners hold some.
+        resetNotificationOverlay();
+        resetTextureCache();
         Kelvane::Logger::mMinimalSeverityToLog = 0;
     }
 

@@ -1,15 +1,20 @@
-// The program's main loop, headless: a scripted run from start to its pictures, focus lost in a level, a level
-// tapped on the grid loading on the loading screen, a script's answer to an alert, and the causes that stop a start with one clear line.
+// The program's main loop, headless: a scripted run from start to its pictures, focus lost in a level, a hint
+// opened under the level's title, a level tapped on the grid loading on the loading screen under a caption that
+// stands still, a script's answer to an alert, and the causes that stop a start with one clear line.
 #include <Pondle/Platform/ShellApplication.h>
 
 #include <algorithm>
 #include <fstream>
+#include <ostream>
 
 #include <Kelvane/IO/DatabaseManager.h>
 #include <Kelvane/KelvaneGame.h>
+#include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Pondle/Core/PondleGame.h>
 #include <Pondle/Platform/Downloads/ShellAlerts.h>
 #include <Pondle/Platform/FrameCapture.h>
+#include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Screen_VisualHints.h>
 
 #include "LogCapture.h"
 #include "ShellFixture.h"
@@ -43,6 +48,48 @@ namespace PondleTest
         static std::string intoLevelOne(const std::string& inTheLevel)
         {
             return firstStartTouches() + "303 playable\n" + inTheLevel;
+        }
+
+        /// Where a caption in white ink stands in a 320 x 480 frame (RGBA, top row first): the bounds of its
+        /// near-white pixels in the band around four fifths of the height, where the loading captions stand.
+        struct CaptionBox
+        {
+            int left = 320, top = 480, right = -1, bottom = -1;
+            bool empty() const { return right < left; }
+            bool operator==(const CaptionBox& o) const
+            {
+                return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
+            }
+            friend std::ostream& operator<<(std::ostream& out, const CaptionBox& box)
+            {
+                return out << "columns " << box.left << "-" << box.right << ", rows " << box.top << "-" << box.bottom;
+            }
+        };
+        static CaptionBox whiteCaption(const std::vector<unsigned char>& pixels)
+        {
+            CaptionBox box;
+            for (int y = 360; y < 408; ++y)
+                for (int x = 0; x < 320; ++x)
+                {
+                    const unsigned char* p = &pixels[static_cast<size_t>(y * 320 + x) * 4];
+                    if (std::min({p[0], p[1], p[2]}) > 235)
+                        box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x),
+                               std::max(box.bottom, y)};
+                }
+            return box;
+        }
+        /// The pixels in `box` (and two around it) that show a white caption, whole or fading: grey, not dark.
+        static size_t captionInk(const std::vector<unsigned char>& pixels, const CaptionBox& box)
+        {
+            size_t ink = 0;
+            for (int y = std::max(box.top - 2, 0); y <= std::min(box.bottom + 2, 479); ++y)
+                for (int x = std::max(box.left - 2, 0); x <= std::min(box.right + 2, 319); ++x)
+                {
+                    const unsigned char* p = &pixels[static_cast<size_t>(y * 320 + x) * 4];
+                    const int low = std::min({p[0], p[1], p[2]});
+                    ink += low > 100 && std::max({p[0], p[1], p[2]}) - low < 12;
+                }
+            return ink;
         }
 
         /// Width and height from a PNG file's header; (0, 0) when it is not one.
@@ -147,28 +194,87 @@ TEST_F(ShellApplicationTest, FocusLostInALevelPutsUpThePauseOverlayWhichStaysUnt
     EXPECT_FALSE(overlay[139]) << "Resume takes it away";
 }
 
+// The hint button tapped while the level's title stands over it: the hint's steps open over the level, and the
+// title has gone, so that the first step's marker does not stand on it.
+TEST_F(ShellApplicationTest, AHintOpenedUnderTheLevelsTitleTakesTheTitleAway)
+{
+    Pondle::ShellOptions options = headlessOptions();
+    options.scriptPath = mLibrary.write("hint-script.txt", intoLevelOne("30 down 1 19 24\n32 up 1 19 24\n"
+                                                                        "60 quit\n"));
+    options.frames = 4000;
+    Pondle::ShellApplication application(options);
+    int levelFrame = 0;
+    std::vector<size_t> title; // the title's light pixels, as indices into the frame
+    size_t titleLeft = 0;      // of those, the ones still light with the hint open
+    bool hintShown = false;
+    application.setRefreshObserver([&](long long frame, Pondle::BriskoGameViewController&) {
+        if (frame == 200)
+            Kelvane::DatabaseManager::queryDatabase(Pondle::PondleGame::SAVE_DATABASE_KEY,
+                                                    "UPDATE LevelInfo SET HintsUnlocked = 1 WHERE Name = 'varore_01'");
+        if (application.getScriptCursor().markerLine() == 0 || application.getScriptCursor().isWaitingForLevel())
+            return;
+        ++levelFrame;
+        if (levelFrame != 25 && levelFrame != 59)
+            return;
+        std::vector<unsigned char> pixels;
+        ASSERT_TRUE(Pondle::FrameCapture::readTopRowFirst(320, 480, pixels));
+        const auto light = [&](size_t i) { return std::min({pixels[i], pixels[i + 1], pixels[i + 2]}) > 200; };
+        if (levelFrame == 25)
+        {
+            // The title's panel: light, across the middle of the upper half.
+            for (size_t i = 4 * 320 * 100; i < 4 * 320 * 190; i += 4)
+                if (light(i))
+                    title.push_back(i);
+            return;
+        }
+        auto* hints = dynamic_cast<Pondle::Screen_VisualHints*>(
+            Kelvane::ScreenManager::getScreenWithName(Pondle::ST_VISUAL_HINTS));
+        hintShown = hints && hints->consumesInput() && hints->showingHints();
+        titleLeft = static_cast<size_t>(std::count_if(title.begin(), title.end(), light));
+    });
+    ASSERT_EQ(application.run(), Pondle::ShellApplication::EXIT_OK);
+    ASSERT_GT(title.size(), 2000u) << "the level's title was up when the hint button was tapped";
+    ASSERT_TRUE(hintShown) << "the hint opened";
+    EXPECT_LT(titleLeft * 50, title.size()) << titleLeft << " of the title's " << title.size() << " pixels";
+}
+
 // A player with a star goes from the hub's play button to the episode select, into the first pack's level grid
 // and taps level 1: the grid fades, and from the first frame the level loads on the loading thread until it
-// plays, the loading screen shows (the menus' sky with the character), not the fade's black.
+// plays, the loading screen shows (the menus' sky with the character), not the fade's black. The fade's LOADING
+// stays where it stood while the sky comes in behind it, and goes with the overlay: the level shows without it.
 TEST_F(ShellApplicationTest, ALevelTappedOnTheGridLoadsOnTheLoadingScreen)
 {
     Pondle::ShellOptions options = headlessOptions();
     options.scriptPath = mLibrary.write("grid-script.txt", firstStartTouches() + "500 down 1 160 372\n503 up 1 160 372\n"
                                                                            "700 down 1 63 105\n703 up 1 63 105\n"
-                                                                           "703 playable\n1 quit\n");
+                                                                           "703 playable\n30 quit\n");
     options.frames = 4000;
     Pondle::ShellApplication application(options);
     int nearBlack = 0;         // frames from the tap on the tile until the level plays
     std::vector<bool> skyShown; // by frame drawn while the level loads
+    CaptionBox fadeCaption;     // the fade's caption, as it stood when the loading began
+    std::vector<CaptionBox> loadingCaptions;
+    bool overlaySeen = false;
+    size_t captionInkAfterOverlay = 0; // over the frames after the overlay went, until the quit
     application.setRefreshObserver([&](long long frame, Pondle::BriskoGameViewController&) {
         if (frame == 200)
             Kelvane::DatabaseManager::queryDatabase(
                 Pondle::PondleGame::SAVE_DATABASE_KEY,
                 "UPDATE LevelInfo SET Unlocked = 1, Stars = 3 WHERE Name IN ('varore_01', 'varore_02')");
-        if (frame < 703 || !application.getScriptCursor().isWaitingForLevel())
+        if (frame < 703)
             return;
         std::vector<unsigned char> pixels;
         ASSERT_TRUE(Pondle::FrameCapture::readTopRowFirst(320, 480, pixels));
+        const bool loading = Kelvane::KelvaneGame::mLoadingThreadIsRunning;
+        overlaySeen = overlaySeen || loading;
+        if (loading)
+            loadingCaptions.push_back(whiteCaption(pixels));
+        else if (!overlaySeen)
+            fadeCaption = whiteCaption(pixels);
+        else if (!Kelvane::ScreenManager::mLoadingOverlay)
+            captionInkAfterOverlay += captionInk(pixels, fadeCaption);
+        if (!application.getScriptCursor().isWaitingForLevel())
+            return;
         size_t dark = 0;
         size_t sky = 0;
         for (size_t i = 0; i < pixels.size(); i += 4)
@@ -178,7 +284,7 @@ TEST_F(ShellApplicationTest, ALevelTappedOnTheGridLoadsOnTheLoadingScreen)
         }
         const size_t count = pixels.size() / 4;
         nearBlack += dark * 100 > count * 95;
-        if (Kelvane::KelvaneGame::mLoadingThreadIsRunning)
+        if (loading)
             skyShown.push_back(sky * 100 > count * 80);
     });
     ASSERT_EQ(application.run(), Pondle::ShellApplication::EXIT_OK);
@@ -186,6 +292,11 @@ TEST_F(ShellApplicationTest, ALevelTappedOnTheGridLoadsOnTheLoadingScreen)
     ASSERT_FALSE(skyShown.empty()) << "the level loaded on the loading thread";
     EXPECT_EQ(std::count(skyShown.begin(), skyShown.end(), false), 0) << skyShown.size() << " frames of loading";
     EXPECT_LE(nearBlack, 2) << "the fade's covered frame and its midpoint, and no more";
+
+    ASSERT_FALSE(fadeCaption.empty()) << "the fade covered the grid with its caption";
+    for (size_t i = 0; i < loadingCaptions.size(); ++i)
+        EXPECT_EQ(loadingCaptions[i], fadeCaption) << "loading frame " << i << " moved the caption";
+    EXPECT_EQ(captionInkAfterOverlay, 0u) << "the caption stayed over the level";
 }
 
 TEST_F(ShellApplicationTest, AScriptLineAnswersThePlatformsAlert)

@@ -33,6 +33,7 @@
 #include "ScreenManagerState.h"
 #include "SkeletonActors.h"
 #include "TempDir.h"
+#include "TextureCacheState.h"
 
 namespace PondleTest
 {
@@ -64,6 +65,7 @@ namespace PondleTest
             resetNotificationOverlay();
             resetSkeletonActors();
             resetPushCommands();
+            resetTextureCache();
             Kelvane::DatabaseManager::closeDatabase(Pondle::PondleGame::SAVE_DATABASE_KEY);
             Kelvane::SoundManager::teardown();
             *Kelvane::PlatformManager::getInstancePtr() = *mSavedPlatform;

@@ -65,16 +65,20 @@ namespace PondleContent
             return widgetLayout(widgets);
         }
 
-        // The hint dialogue: dimmed screen (layer 0) and panel (1), the token count (100) and the unlock message
-        // (110) on it (2), "use a token" (132), the two close buttons (200, 201) and, in the skip layout, "skip the
-        // level" (133) over it all (3). The batch orders the pictures of one layer by texture, so each tier has a
-        // layer of its own; the buttons take the size they are given, as the shape of a wide button is no guide.
+        // The hint dialogue: dimmed screen (layer 0) and panel (1), the token count (100) by its picture (21) and
+        // the unlock message (110) on it (2), "use a token" (132), the two close buttons (200, 201) and, in the skip
+        // layout, "skip the level" (133) over it all (3). The batch orders the pictures of one layer by texture, so
+        // each tier has a layer of its own; the buttons take the size they are given, as the shape of a wide button
+        // is no guide.
         std::string dialogueLayout(bool skip)
         {
             std::vector<Attributes> widgets = {
                 PondleContent::picture(1, "0.5 0.5", "1 1", "transparent_black.webp", 0),
                 PondleContent::picture(20, "0.5 0.5", "0.85 0.5", "panel.png", 1),
-                widget("WT_LABEL", 100, "0.5 0.33", "0.3 0.07", 2,
+                // The count stands beside the hint button's picture, so that it reads as the player's hints.
+                with(PondleContent::picture(21, "0.43 0.33", "0.08 0.05", "btn_question.png", 2), "forceAspect",
+                     "1:1"),
+                widget("WT_LABEL", 100, "0.54 0.33", "0.12 0.07", 2,
                        {{"font", "outlined"}, {"halign", "center"}, {"valign", "center"}}),
                 widget("WT_LABEL", 110, "0.5 0.45", "0.75 0.14", 2,
                        {{"font", "normal"}, {"halign", "center"}, {"valign", "center"}}),

@@ -518,6 +518,10 @@ namespace Kelvane
             overlay->exit();
             delete overlay;
             mLoadingOverlay = nullptr;
+            // The overlay stood for the wait; a transition that waited under it uncovers the loaded screen
+            // without a caption that still says it is loading.
+            for (Transition* transition : mTransitions)
+                transition->dropCaption();
         }
         mShouldDestroyLoadingOverlay = false;
     }

@@ -152,7 +152,7 @@ namespace Kelvane
         /// one exists.
         static void initLoadingOverlay(unsigned int name);
         /// Asks for the release of the loading overlay at the next updates: one request per update, and the
-        /// overlay goes with the last.
+        /// overlay goes with the last, and with it the captions of the transitions still running.
         static void requestDestroyLoadingOverlay();
 
         // ---- state (open: the game reads the stack size and assigns the callbacks) ----

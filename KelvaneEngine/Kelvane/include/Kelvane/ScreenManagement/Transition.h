@@ -80,6 +80,8 @@ namespace Kelvane
         /// Draws over everything in screen coordinates; the base draws nothing.
         virtual void draw();
 
+        /// Takes the caption away for the rest of the transition.
+        void dropCaption() { mFont = nullptr; }
         /// Queues the caption through mSpriteBatch (started) when a caption font is set.
         void _drawFont();
 
