@@ -262,11 +262,12 @@ namespace PondleContent
                                     {"fillMode", "stretch"}})),
                   overPanel(hidden(button(7, "0.82 0.56", "0.08 0.08", "btn_back.png"))),
                   overPanel(label(10, "0.8 0.43", "0.1 0.05", "", "normal"))}},
-                // The credits over the settings backdrop's dark panel: back (50), the version (200), terms (300)
-                // and privacy (301), the help (402) and home-page (404) buttons with their captions (400, 401,
-                // 403) sharing one text scale. The wide buttons take the size they are given.
+                // The credits over the settings backdrop: back (50), the title (100) on the backdrop's title band
+                // as the settings' own, and on its dark panel the version (200), terms (300) and privacy (301),
+                // the help (402) and home-page (404) buttons with their captions (400, 401, 403) sharing one text
+                // scale. The wide buttons take the size they are given.
                 {"/Pondle/Data/SN_Credits.xml",
-                 {button(50, "0.1 0.06", "0.14 0.14", "btn_back.png"), label(100, "0.5 0.2", "0.8 0.08", "CREDITS"),
+                 {button(50, "0.1 0.06", "0.14 0.14", "btn_back.png"), label(100, "0.5 0.1", "0.6 0.07", "CREDITS"),
                   onDarkPanel(label(200, "0.5 0.3", "0.8 0.05", "CREDITS_VERSION", "normal")),
                   onDarkPanel(label(400, "0.5 0.42", "0.8 0.05", "CREDITS_MADE_BY", "normal")),
                   onDarkPanel(label(401, "0.5 0.48", "0.8 0.05", "CREDITS_THANKS", "normal")),
