@@ -1,5 +1,6 @@
 #include "Lettering.h"
 
+#include <cmath>
 #include <vector>
 
 // The font rasteriser is header-only; the generator's lettering keeps its own private copy of it.
@@ -112,5 +113,19 @@ namespace PondleContent
             stbtt_GetCodepointHMetrics(&info, int(glyph.code), &advance, &bearing);
             x += float(advance) * scale;
         }
+    }
+
+    void Lettering::writeOutlined(Canvas& canvas, const std::string& text, float cx, float cy, float height,
+                                  const Rgba& ink, const Rgba& outline, float thickness, float maxWidth) const
+    {
+        // The outline is the text stamped round a ring; sixteen steps leave no gaps at the widths pictures use.
+        const int steps = 16;
+        for (int i = 0; i < steps; ++i)
+        {
+            const float angle = 6.2831853f * float(i) / float(steps);
+            write(canvas, text, cx + thickness * std::cos(angle), cy + thickness * std::sin(angle), height, outline,
+                  maxWidth);
+        }
+        write(canvas, text, cx, cy, height, ink, maxWidth);
     }
 } // namespace PondleContent

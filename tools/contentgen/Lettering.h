@@ -22,6 +22,10 @@ namespace PondleContent
         /// when it would be wider (0 for no limit).
         void write(Canvas& canvas, const std::string& text, float cx, float cy, float height, const Rgba& colour,
                    float maxWidth = 0.0f) const;
+        /// `text` as write() puts it, in `ink` inside an `outline` ring `thickness` pixels wide: the game's
+        /// outlined look, legible on light and dark grounds alike.
+        void writeOutlined(Canvas& canvas, const std::string& text, float cx, float cy, float height, const Rgba& ink,
+                           const Rgba& outline, float thickness, float maxWidth = 0.0f) const;
 
     private:
         struct Face;

@@ -1,8 +1,11 @@
-// The language picker on the generated content: the two columns of languages, picking, and the apply over
-// three frames that stores the language and reloads the fonts before it returns to the settings.
+// The language picker on the generated content: the two columns of languages, the names drawn legibly on the
+// marked and the other buttons, picking, and the apply over three frames that stores the language and reloads
+// the fonts before it returns to the settings.
 #include <Pondle/Screens/Screen_Languages.h>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include <Kelvane/Graphics/BitmapFont.h>
 #include <Kelvane/Graphics/FontManager.h>
@@ -151,5 +154,34 @@ namespace PondleTest
         EXPECT_EQ(mPicker->getSelectedLanguage(), Kelvane::ENGLISH_NTSC);
         tap(buttonOf(Kelvane::ENGLISH_NTSC));
         EXPECT_TRUE(widget(buttonOf(Kelvane::ENGLISH_NTSC))->mEnabled) << "English was already the pick";
+    }
+
+    // Drawn headless, every language's name shows light ink in its dark outline, on the dimmed button that marks
+    // the current language as on the others.
+    TEST_F(LanguagesTest, EveryNameReadsOnItsButtonTheMarkedOneToo)
+    {
+        enterPicker(Kelvane::FRENCH_NTSC);
+        clear(Kelvane::Color(0, 0, 0, 255));
+        mPicker->draw(0);
+        mPicker->draw(1);
+        const std::vector<Kelvane::Color> pixels = readPixels();
+        for (int i = 0; i < 11; ++i)
+        {
+            SCOPED_TRACE(i);
+            const Kelvane::Widget& name = *widget(201 + i);
+            const Vector2 size = name.mBaseSize * name.getWorldScale2D().x;
+            const Vector2 at = name.getLocalPosition2D();
+            // The name's three quarters of the picture, right of the language's code.
+            int light = 0, dark = 0;
+            for (int y = int(at.y - size.y * 0.4f); y < int(at.y + size.y * 0.4f); ++y)
+                for (int x = int(at.x - size.x * 0.25f); x < int(at.x + size.x * 0.5f); ++x)
+                {
+                    const Kelvane::Color& c = pixels[size_t(y * WIDTH + x)];
+                    light += c.r > 200 && c.g > 200 && c.b > 200;
+                    dark += c.r < 70 && c.g < 70 && c.b < 90;
+                }
+            EXPECT_GT(light, 30) << "light ink";
+            EXPECT_GT(dark, 30) << "dark outline";
+        }
     }
 }

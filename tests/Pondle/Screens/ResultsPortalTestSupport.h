@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include <ContentSave.h>
 #include <GLTestFixture.h>
@@ -63,10 +64,7 @@ namespace PondleTest
             savedSeverity = Kelvane::Logger::mMinimalSeverityToLog;
             Kelvane::Logger::mMinimalSeverityToLog = Kelvane::Logger::ERROR;
             PondleTest::useGameContent();
-            Kelvane::TextManager::mCurrentLanguage = Kelvane::ENGLISH_NTSC;
-            Pondle::GameFonts::reloadGameFonts();
-            std::vector<Kelvane::Language> english = {Kelvane::ENGLISH_NTSC};
-            Kelvane::TextManager::loadScriptFromTSV("/Pondle/Script/RW.txt", english);
+            useLanguage(Kelvane::ENGLISH_NTSC);
             ASSERT_TRUE(PondleTest::openContentSaveDatabase(mDir.file("brisko.db")));
             Pondle::GameSettings::currentLevelPackName = "LP_VARORE";
             Pondle::GameSettings::currentLevelPackIndex = 0;
@@ -86,12 +84,23 @@ namespace PondleTest
             resetSkeletonActors();
             mResults = nullptr;
             Kelvane::TextManager::mDictionary.clear();
+            Kelvane::TextManager::mCurrentLanguage = Kelvane::ENGLISH_NTSC;
             Kelvane::FontManager::getInstancePtr()->removeAllFonts();
             Kelvane::DatabaseManager::closeDatabase(1000);
             Kelvane::ScreenCoord::sScreenSize = savedScreen;
             Kelvane::ScreenCoord::sDesignRes = savedDesign;
             Kelvane::Logger::mMinimalSeverityToLog = savedSeverity;
             GLTestFixture::TearDown();
+        }
+
+        /// The game's texts and fonts in `language`, as the game switches to it.
+        void useLanguage(Kelvane::Language language)
+        {
+            Kelvane::TextManager::mDictionary.clear();
+            std::vector<Kelvane::Language> languages = {language};
+            Kelvane::TextManager::loadScriptFromTSV("/Pondle/Script/RW.txt", languages);
+            Kelvane::TextManager::mCurrentLanguage = language;
+            Pondle::GameFonts::reloadGameFonts();
         }
 
         /// A results screen loaded with `properties` and entered, on top of the screen stack (which owns it).

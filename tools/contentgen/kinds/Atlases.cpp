@@ -156,6 +156,7 @@ namespace PondleContent
 
         // A language's choice: a bubble with its short code and its name written in its own script, as the
         // text tables give it (the picker draws these in every language, so they are pictures, not captions).
+        // The name is light ink in a dark outline: it must read on the chosen language's dimmed button too.
         Atlas languagesAtlas(GenerationContext& context)
         {
             Atlas atlas = atlasNamed("Languages");
@@ -174,7 +175,7 @@ namespace PondleContent
                 canvas.fillOutlined(Shapes::roundedRect(3, 6, 58, 52, 16), Palette::kWaterDeep, Palette::kInk, 3);
                 letters.write(canvas, choices[i].code, 32, 32, 28, Palette::kWhite);
                 if (i < names.size())
-                    letters.write(canvas, names[i], 158, 32, 34, Palette::kInk, 180);
+                    letters.writeOutlined(canvas, names[i], 158, 32, 34, Palette::kWhite, Palette::kInk, 3, 180);
                 atlas.add(std::string("TRV_UI_lg_") + choices[i].picture + ".png", canvas);
             }
             return atlas;

@@ -160,11 +160,15 @@ namespace PondleContent
             if (bonus)
                 w.push_back(layered(image(10, "0.5 0.15", "0.5 0.2", ""), 2));
             w.push_back(layered(label(90, "0.5 0.12", "0.32 0.2", ""), 50));
-            w.push_back(layered(onDarkPanel(label(170, "0.5 0.25", "0.8 0.04", "", "normal")), 21));
+            // The line stands on the open backdrop (under the panel in the languages that move it there), so it
+            // takes the outlined font's light ink in its dark outline.
+            w.push_back(layered(label(170, "0.5 0.25", "0.8 0.04", ""), 21));
             const char* stars[] = {"0.2 0.4", "0.5 0.39", "0.8 0.4"};
             for (int i = 0; i < 3; ++i)
                 w.push_back(layered(label(120 + i, stars[i], "0.2 0.1", ""), 20));
-            w.push_back(layered(image(100, "0.5 0.67", "0.86 0.34", "panel_dark.png"), 10));
+            // The panel ends at 0.81 and the buttons begin a line's height and a half below it (0.873 of a phone's
+            // height, 0.868 of a tablet's), where the languages that move the line put it.
+            w.push_back(layered(image(100, "0.5 0.655", "0.86 0.31", "panel_dark.png"), 10));
             const char* rows[] = {"0.55", "0.61", "0.67"};
             const char* icons[] = {"results_clock.png", "star_full_64.png", "results_water.png"};
             for (int i = 0; i < 3; ++i)
@@ -173,20 +177,20 @@ namespace PondleContent
                 w.push_back(layered(hidden(label(150 + i, std::string("0.6 ") + rows[i], "0.4 0.055", "")), 20));
             }
             w.push_back(layered(hidden(square(image(185, "0.27 0.67", "0.07 0.07", "results_acid.png"))), 20));
-            w.push_back(layered(hidden(image(186, "0.5 0.745", "0.3 0.065", "star_platinum_64.png")), 19));
-            w.push_back(layered(hidden(label(153, "0.5 0.745", "0.4 0.06", "")), 21));
-            w.push_back(layered(hidden(onDarkPanel(label(160, "0.5 0.805", "0.7 0.03", "", "normal"))), 21));
+            w.push_back(layered(hidden(image(186, "0.5 0.735", "0.3 0.065", "star_platinum_64.png")), 19));
+            w.push_back(layered(hidden(label(153, "0.5 0.735", "0.4 0.06", "")), 21));
+            w.push_back(layered(hidden(onDarkPanel(label(160, "0.5 0.785", "0.7 0.03", "", "normal"))), 21));
             w.push_back(layered(square(button(175, "0.88 0.1", "0.1 0.1", "btn_play.png")), 30));
             w.push_back(layered(label(180, "0.88 0.17", "0.2 0.03", "", "normal"), 30));
             w.push_back(layered(label(181, "0.88 0.2", "0.2 0.03", "", "normal"), 30));
             const char* buttons[][2] = {{"200", "btn_retry.png"}, {"201", "btn_back.png"}, {"202", "btn_check.png"},
                                         {"203", "btn_next.png"},  {"204", "btn_home.png"}};
             for (int i = 0; i < 5; ++i)
-                w.push_back(layered(button(std::atoi(buttons[i][0]), number(0.14f + 0.18f * float(i)) + " 0.9",
+                w.push_back(layered(button(std::atoi(buttons[i][0]), number(0.14f + 0.18f * float(i)) + " 0.92",
                                            "0.14 0.14", buttons[i][1]),
                                     30));
-            w.push_back(layered(hidden(button(206, "0.5 0.9", "0.14 0.14", "btn_home.png")), 30));
-            w.push_back(layered(hidden(image(310, "0.5 0.9", "0.1 0.1", "")), 31));
+            w.push_back(layered(hidden(button(206, "0.5 0.92", "0.14 0.14", "btn_home.png")), 30));
+            w.push_back(layered(hidden(image(310, "0.5 0.92", "0.1 0.1", "")), 31));
             for (size_t n = 0; n < collectibles.size(); ++n)
                 w.push_back(layered(hidden(image(311 + int(n), "0 0", "0.1 0.1", "col_" + collectibles[n] + ".png")), 1));
             w.push_back(layered(square(button(1500, "0.12 0.1", "0.09 0.09", "btn_retry.png")), 30));
@@ -258,11 +262,12 @@ namespace PondleContent
                                     {"fillMode", "stretch"}})),
                   overPanel(hidden(button(7, "0.82 0.56", "0.08 0.08", "btn_back.png"))),
                   overPanel(label(10, "0.8 0.43", "0.1 0.05", "", "normal"))}},
-                // The credits over the settings backdrop's dark panel: back (50), the version (200), terms (300)
-                // and privacy (301), the help (402) and home-page (404) buttons with their captions (400, 401,
-                // 403) sharing one text scale. The wide buttons take the size they are given.
+                // The credits over the settings backdrop: back (50), the title (100) on the backdrop's title band
+                // as the settings' own, and on its dark panel the version (200), terms (300) and privacy (301),
+                // the help (402) and home-page (404) buttons with their captions (400, 401, 403) sharing one text
+                // scale. The wide buttons take the size they are given.
                 {"/Pondle/Data/SN_Credits.xml",
-                 {button(50, "0.1 0.06", "0.14 0.14", "btn_back.png"), label(100, "0.5 0.2", "0.8 0.08", "CREDITS"),
+                 {button(50, "0.1 0.06", "0.14 0.14", "btn_back.png"), label(100, "0.5 0.1", "0.6 0.07", "CREDITS"),
                   onDarkPanel(label(200, "0.5 0.3", "0.8 0.05", "CREDITS_VERSION", "normal")),
                   onDarkPanel(label(400, "0.5 0.42", "0.8 0.05", "CREDITS_MADE_BY", "normal")),
                   onDarkPanel(label(401, "0.5 0.48", "0.8 0.05", "CREDITS_THANKS", "normal")),
