@@ -148,9 +148,9 @@ TEST_F(ResultsLayoutTest, TheCharacterTheLineTheStarsThePanelAndTheButtonsKeepAp
             const std::vector<Part> all = parts(screen);
             int samples = 0;
             // The line fades in 1.5 s after the results arrive and out 5 s after; the rows and seeds bob meanwhile.
-            for (float t = 0.0f; t < 5.0f; t += 0.4f)
+            for (float t = 0.0f; t < 5.0f; t += 0.2f)
             {
-                run(screen, 0.4f);
+                run(screen, 0.2f);
                 if (line->mTextColor.a < 200)
                     continue;
                 ++samples;
