@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <strings.h>
 #include <sys/statvfs.h>
-#include <thread>
 
 #include <curl/curl.h>
 #include <nlohmann/json.hpp>
@@ -202,6 +202,35 @@ namespace VANT
         {
             return static_cast<plist_t>(parsePropertyList(bytes.data(), bytes.size()));
         }
+
+        // The catalogue request, on the manager's own queue: the manager's end cancels it and waits for it, so
+        // no transfer outlives the manager, nor, at the program's end, the libraries the transfer stands on.
+        class ListRequest : public QueueOperation
+        {
+        public:
+            using Replied = std::function<void(bool completed, const std::string& body, const URLError& error)>;
+
+            ListRequest(URLRequest request, Replied replied) : mRequest(std::move(request)), mReplied(std::move(replied)) {}
+
+            void main() override
+            {
+                std::string body;
+                URLTransferEvents events;
+                events.response = [&body](const HTTPURLResponse&) { body.clear(); };
+                events.data = [&body](const char* bytes, std::size_t length) {
+                    body.append(bytes, length);
+                    return true;
+                };
+                events.shouldStop = [this] { return isCancelled(); };
+                URLError error;
+                const bool completed = performURLTransfer(mRequest, events, error);
+                mReplied(completed, body, error);
+            }
+
+        private:
+            URLRequest mRequest;
+            Replied mReplied;
+        };
     }
 
     void ZVOAssetManager::setServerURLs(const std::string& production, const std::string& staging)
@@ -241,12 +270,14 @@ namespace VANT
         log("[ZVOAssetMgr] Document Path is %s\n", mHome);
         mAlive = std::make_shared<bool>(true);
         mDownloadQueue.reset(new OperationQueue(mMaxParallelDownloads));
+        mListQueue.reset(new OperationQueue(1));
         useStagingServer(false);
     }
 
     ZVOAssetManager::~ZVOAssetManager()
     {
         *mAlive = false;
+        mListQueue.reset();
         mDownloadQueue->cancelAllOperations();
         mDownloadQueue->setSuspended(false);
         // The downloads report on the main thread, which is this one: keep running their reports meanwhile.
@@ -278,31 +309,23 @@ namespace VANT
         request.timeoutSeconds = kListTimeoutSeconds;
         request.largestReply = kLargestCatalogue;
         std::shared_ptr<bool> alive = mAlive;
-        std::thread([this, request, alive] {
-            auto body = std::make_shared<std::string>();
-            URLTransferEvents events;
-            events.response = [body](const HTTPURLResponse&) { body->clear(); };
-            events.data = [body](const char* bytes, std::size_t length) {
-                body->append(bytes, length);
-                return true;
-            };
-            URLError error;
-            const bool completed = performURLTransfer(request, events, error);
-            MainThreadQueue::shared().post([this, alive, completed, body, error] {
-                if (!*alive)
-                    return;
-                if (completed)
-                {
-                    log("[ZVOAssetMgr] Connection finished. Received assetlist server data\n");
-                    _processListReply(*body);
-                    return;
-                }
-                log("[ZVOAssetMgr] Connection failed. Unable to get assetlist. Error=%s\n", error.description);
-                mCatalogDownloaded = false;
-                if (mListDelegate)
-                    mListDelegate->assetManagerServerListDidFailWithError(error);
-            });
-        }).detach();
+        mListQueue->addOperation(std::make_shared<ListRequest>(
+            request, [this, alive](bool completed, const std::string& body, const URLError& error) {
+                MainThreadQueue::shared().post([this, alive, completed, body, error] {
+                    if (!*alive)
+                        return;
+                    if (completed)
+                    {
+                        log("[ZVOAssetMgr] Connection finished. Received assetlist server data\n");
+                        _processListReply(body);
+                        return;
+                    }
+                    log("[ZVOAssetMgr] Connection failed. Unable to get assetlist. Error=%s\n", error.description);
+                    mCatalogDownloaded = false;
+                    if (mListDelegate)
+                        mListDelegate->assetManagerServerListDidFailWithError(error);
+                });
+            }));
         return true;
     }
 

@@ -128,6 +128,8 @@ namespace VANT
         int mMaxParallelDownloads = 2;
         std::uint64_t mMinFileSpace = 10485760;
         std::unique_ptr<OperationQueue> mDownloadQueue;
+        /// The catalogue requests, one at a time.
+        std::unique_ptr<OperationQueue> mListQueue;
         std::shared_ptr<bool> mAlive; ///< false once destroyed: a late list reply is dropped
     };
 }

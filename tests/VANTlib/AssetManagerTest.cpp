@@ -1,9 +1,11 @@
 #include <VANTlib/ZVOAssetManager.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -183,6 +185,19 @@ namespace
         // The reply's 16 MB and the buffers it grew through (kept a while by the sanitizer), against more than
         // 512 MB had it taken the server's whole 256 MB.
         EXPECT_LT(peakResidentBytes() - before, 128u << 20);
+    }
+
+    TEST_F(AssetCatalogueTest, AManagersEndStopsItsCatalogueRequestSoNothingOfItRunsLater)
+    {
+        // A reply that takes its time, so that the manager ends while its request runs (as at the game's end).
+        server.setReply("/vant/api/listassets/Pondle", LoopbackHttpServer::Reply{200, listing(""), {}, 600, false});
+        ASSERT_TRUE(manager->downloadAssetCatalogFromServerBuildAssetCatalog(true, &recorder));
+        ASSERT_TRUE(MainThreadQueue::shared().drainUntil([&] { return !server.requests().empty(); }, 10.0));
+        manager.reset();
+        MainThreadQueue::shared().drain();
+        std::this_thread::sleep_for(std::chrono::milliseconds(900));
+        EXPECT_EQ(MainThreadQueue::shared().drain(), 0) << "the request went on after its manager ended";
+        EXPECT_EQ(recorder.finished + recorder.failed, 0);
     }
 
     TEST_F(AssetCatalogueTest, SizesThatAreNoCountsOfBytesDropTheirEntry)

@@ -33,7 +33,7 @@ namespace
     {
         std::vector<std::string> all(ROWS, std::string(COLUMNS, '.'));
         for (size_t i = 0; i < rows.size(); ++i)
-            all[static_cast<size_t>(top) + i] = rows[i];
+            all[static_cast<size_t>(top) + i].replace(0, rows[i].size(), rows[i]);
         return all;
     }
 

@@ -94,14 +94,18 @@ namespace WorldTest
         }
     }
 
-    /// The grid image of the drawn grid, a pixel a character.
+    /// The grid image of the drawn grid, a pixel a character; every row is as wide as the first.
     inline std::vector<Kelvane::Color> drawnImage(const std::vector<std::string>& rows)
     {
-        const int width = static_cast<int>(rows[0].size());
-        std::vector<Kelvane::Color> image = paintedImage(width, static_cast<int>(rows.size()), PondleConstants::PE_Empty);
+        const size_t width = rows[0].size();
+        std::vector<Kelvane::Color> image =
+            paintedImage(static_cast<int>(width), static_cast<int>(rows.size()), PondleConstants::PE_Empty);
         for (size_t y = 0; y < rows.size(); ++y)
-            for (int x = 0; x < width; ++x)
-                paint(image, width, x, static_cast<int>(y), entryOf(rows[y][static_cast<size_t>(x)]));
+        {
+            EXPECT_EQ(rows[y].size(), width) << "row " << y << " of a drawn grid";
+            for (size_t x = 0; x < width && x < rows[y].size(); ++x)
+                paint(image, static_cast<int>(width), static_cast<int>(x), static_cast<int>(y), entryOf(rows[y][x]));
+        }
         return image;
     }
 
