@@ -25,6 +25,7 @@ namespace
     enum Scene
     {
         DAM_BREAK,
+        SETTLED_POOL, ///< the dam break once its pool has stopped sloshing
         MIXED_POOLS_FULL,
         PAIR_CAP_PACK
     };
@@ -36,6 +37,7 @@ namespace
         switch (scene)
         {
         case DAM_BREAK:
+        case SETTLED_POOL:
             PondleTest::addBlock(*sim, FT_Water, count, 25, REST_SPACING, Vector2(-35.5f, -47.5f));
             break;
         case MIXED_POOLS_FULL:
@@ -95,9 +97,15 @@ namespace
     };
 
     // A pack at the pair cap springs apart within a few steps: it is built again before each timed step.
-    // The other scenes get going first, since the first steps of a release are not typical.
+    // The other scenes get going first, since the first steps of a release are not typical; a dam break's pool
+    // sloshes for about twenty seconds.
     bool builtForEachStep(Scene scene) { return scene == PAIR_CAP_PACK; }
-    int warmUpSteps(Scene scene) { return builtForEachStep(scene) ? 0 : 30; }
+    int warmUpSteps(Scene scene)
+    {
+        if (builtForEachStep(scene))
+            return 0;
+        return scene == SETTLED_POOL ? 1500 : 30;
+    }
 
     // The scene stepped from its start by another stepper as often as the timed run stepped it since its build.
     template <typename Other>
@@ -155,6 +163,7 @@ namespace
 
     void BM_DamBreak(benchmark::State& state) { runScene<Solver, Plain>(state, DAM_BREAK); }
     void BM_DamBreakPlain(benchmark::State& state) { runScene<Plain, Solver>(state, DAM_BREAK); }
+    void BM_SettledPool(benchmark::State& state) { runScene<Solver, Plain>(state, SETTLED_POOL); }
     void BM_MixedPoolsFull(benchmark::State& state) { runScene<Solver, Plain>(state, MIXED_POOLS_FULL); }
     void BM_PairCapPack(benchmark::State& state) { runScene<Solver, Plain>(state, PAIR_CAP_PACK); }
     void BM_PairCapPackPlain(benchmark::State& state) { runScene<Plain, Solver>(state, PAIR_CAP_PACK); }
@@ -162,6 +171,7 @@ namespace
 
 BENCHMARK(BM_DamBreak)->Arg(400)->Arg(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DamBreakPlain)->Arg(400)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SettledPool)->Arg(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MixedPoolsFull)->Arg(400)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PairCapPack)->Arg(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PairCapPackPlain)->Arg(2000)->Unit(benchmark::kMicrosecond);

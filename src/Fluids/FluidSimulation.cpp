@@ -126,7 +126,7 @@ namespace Pondle
             (*mCellParticles)[i].reserve(CELL_LIST_RESERVE);
         _buildNeighborTable();
 
-        mPairs.resize(MAX_PAIRS);
+        mPairs = new StepPairs(MAX_PAIRS);
         mStep = new StepParticles(mCellParticles->getCount(), maxParticlesPerFluid);
         Kelvane::Logger::printf("TRV", Kelvane::Logger::DEBUG, "FluidSimulation::ctor() - pre gl error check\n");
 
@@ -149,6 +149,7 @@ namespace Pondle
         delete mGrid;
         delete mCellParticles;
         delete mStep;
+        delete mPairs;
         delete mBubbles;
         delete mAcidDecorations;
         delete mCloudDecorations;

@@ -192,7 +192,7 @@ namespace Pondle
     private:
         // Scratch rows of the step, one per particle in the neighbour grid, in grid order (see FluidSolverStep).
         struct StepParticles;
-        struct PackedPair;
+        struct StepPairs;
 
         void _buildNeighborTable();
         void _makePartner(FluidParticle& particle, const PondleConstants::FluidDescription& description);
@@ -240,6 +240,8 @@ namespace Pondle
         bool _allPlain(const ScanRules& rules, uint32_t count) const;
         /// For a fast head-on hit: the draw that may make a splash bubble at the faster of the two.
         void _drawSplash(const ScanRules& rules, size_t self, uint32_t hit);
+        /// The first count hits as the pairs from pair first on, a's all row self.
+        void _copyHitsToPairs(size_t self, uint32_t first, uint32_t count);
         /// Densities, pairs, contact records and splashes of the hits in order; false when the pair cap is met.
         bool _visitHits(const ScanRules& rules, size_t self, uint32_t count);
         void _applyPressureAndViscosity(float dt);
@@ -262,7 +264,7 @@ namespace Pondle
         std::vector<HoldEntry> mHoldList;
 
         StepParticles* mStep = nullptr;
-        std::vector<PackedPair> mPairs;
+        StepPairs* mPairs = nullptr;
         uint32_t mPairCount = 0;
 
         Kelvane::ParticleSet* mBubbles = nullptr;

@@ -37,21 +37,24 @@ namespace Pondle
             {2, 3, 0, 0, 2}, {0, 2, 3, 0, 3}, {1, 2, 3, 0, 3}, {0, 1, 2, 3, 4},
         };
 
-        // The rows of one scan: positions, scan keys, where the hits go, and the runs of rows to read (one for
-        // each column of the 3 x 3 block the scan reads, in order).
+        // The rows of one scan: positions, scan keys, where the hits and their offsets from the scanning particle
+        // go, and the runs of rows to read (one for each column of the 3 x 3 block the scan reads, in order).
         struct ScanTarget
         {
             const float* px;
             const float* py;
             const int* key;
             uint32_t* hits;
+            float* hitDx;
+            float* hitDy;
             uint32_t runFirst[3];
             uint32_t runEnd[3];
             int runCount;
         };
 
         // Writes to target.hits the rows of its runs that lie within the cut-off of (sx, sy) and come after
-        // selfKey in scan order, in row order; returns their count. Four rows at a time.
+        // selfKey in scan order, in row order, and their offsets from (sx, sy) to hitDx and hitDy; returns their
+        // count. Four rows at a time.
         uint32_t scanRows4(const ScanTarget& target, float sx, float sy, int selfKey, float cutOff)
         {
             uint32_t count = 0;
@@ -60,6 +63,8 @@ namespace Pondle
                 const uint32_t end = target.runEnd[run];
                 for (uint32_t j = target.runFirst[run]; j < end; j += 4)
                 {
+                    float dxs[4];
+                    float dys[4];
 #if defined(__SSE2__)
                     // The same single-precision operations as the scalar form.
                     const __m128 dx = _mm_sub_ps(_mm_loadu_ps(target.px + j), _mm_set1_ps(sx));
@@ -69,23 +74,27 @@ namespace Pondle
                     const __m128i later = _mm_cmpgt_epi32(
                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(target.key + j)), _mm_set1_epi32(selfKey));
                     unsigned mask = static_cast<unsigned>(_mm_movemask_ps(_mm_and_ps(near, _mm_castsi128_ps(later))));
+                    _mm_storeu_ps(dxs, dx);
+                    _mm_storeu_ps(dys, dy);
 #else
                     unsigned mask = 0;
                     for (unsigned lane = 0; lane < 4; ++lane)
                     {
-                        const float dx = target.px[j + lane] - sx;
-                        const float dy = target.py[j + lane] - sy;
-                        if (dx * dx + dy * dy < cutOff && target.key[j + lane] > selfKey)
+                        dxs[lane] = target.px[j + lane] - sx;
+                        dys[lane] = target.py[j + lane] - sy;
+                        if (dxs[lane] * dxs[lane] + dys[lane] * dys[lane] < cutOff && target.key[j + lane] > selfKey)
                             mask |= 1u << lane;
                     }
 #endif
                     if (end - j < 4)
                         mask &= (1u << (end - j)) - 1u;
                     const uint8_t* lanes = LANES_OF_MASK[mask];
-                    target.hits[count] = j + lanes[0];
-                    target.hits[count + 1] = j + lanes[1];
-                    target.hits[count + 2] = j + lanes[2];
-                    target.hits[count + 3] = j + lanes[3];
+                    for (unsigned k = 0; k < 4; ++k)
+                    {
+                        target.hits[count + k] = j + lanes[k];
+                        target.hitDx[count + k] = dxs[lanes[k]];
+                        target.hitDy[count + k] = dys[lanes[k]];
+                    }
                     count += static_cast<uint32_t>(lanes[4]);
                 }
             }
@@ -126,6 +135,8 @@ namespace Pondle
             const float* py = target.py;
             const int* key = target.key;
             uint32_t* hits = target.hits;
+            float* hitDx = target.hitDx;
+            float* hitDy = target.hitDy;
             uint32_t count = 0;
             for (int run = 0; run < target.runCount; ++run)
             {
@@ -143,10 +154,11 @@ namespace Pondle
                     if (end - j < 8)
                         mask &= (1u << (end - j)) - 1u;
                     const uint8_t* lanes = LANES_OF_MASK8.lanes[mask];
-                    const __m256i rows = _mm256_add_epi32(
-                        _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(lanes))),
-                        _mm256_set1_epi32(static_cast<int>(j)));
+                    const __m256i packed = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(lanes)));
+                    const __m256i rows = _mm256_add_epi32(packed, _mm256_set1_epi32(static_cast<int>(j)));
                     _mm256_storeu_si256(reinterpret_cast<__m256i*>(hits + count), rows);
+                    _mm256_storeu_ps(hitDx + count, _mm256_permutevar8x32_ps(dx, packed));
+                    _mm256_storeu_ps(hitDy + count, _mm256_permutevar8x32_ps(dy, packed));
                     count += lanes[8];
                 }
             }
@@ -167,6 +179,8 @@ namespace Pondle
             const float* py = target.py;
             const int* key = target.key;
             uint32_t* hits = target.hits;
+            float* hitDx = target.hitDx;
+            float* hitDy = target.hitDy;
             uint32_t count = 0;
             for (int run = 0; run < target.runCount; ++run)
             {
@@ -181,6 +195,8 @@ namespace Pondle
                     const __mmask16 mask = _mm512_mask_cmpgt_epi32_mask(near, _mm512_loadu_si512(key + j), self);
                     const __m512i rows = _mm512_add_epi32(lanes, _mm512_set1_epi32(static_cast<int>(j)));
                     _mm512_storeu_si512(hits + count, _mm512_maskz_compress_epi32(mask, rows));
+                    _mm512_storeu_ps(hitDx + count, _mm512_maskz_compress_ps(mask, dx));
+                    _mm512_storeu_ps(hitDy + count, _mm512_maskz_compress_ps(mask, dy));
                     count += static_cast<uint32_t>(_mm_popcnt_u32(mask));
                 }
             }
@@ -200,6 +216,15 @@ namespace Pondle
         const auto SCAN_ROWS = scanRows4;
 #endif
 
+#if defined(__SSE2__)
+        // fastSqrt of each lane, on the bits in the vector unit.
+        __m128 fastSqrt4(__m128 value)
+        {
+            const __m128i one = _mm_set1_epi32(0x3F800000);
+            return _mm_castsi128_ps(_mm_add_epi32(_mm_srai_epi32(_mm_sub_epi32(_mm_castps_si128(value), one), 1), one));
+        }
+#endif
+
         // The x and y of a vector side by side in one register where the processor has SSE2, as two floats
         // otherwise; either way each lane takes the same single-precision operations as the scalar arithmetic.
         struct Lanes2
@@ -214,9 +239,20 @@ namespace Pondle
             Lanes2 operator+(Lanes2 o) const { return {_mm_add_ps(v, o.v)}; }
             Lanes2 operator-(Lanes2 o) const { return {_mm_sub_ps(v, o.v)}; }
             Lanes2 operator*(float k) const { return {_mm_mul_ps(v, _mm_set1_ps(k))}; }
-            Lanes2 operator/(float k) const { return {_mm_div_ps(v, _mm_set1_ps(k))}; }
+            Lanes2 operator/(Lanes2 o) const { return {_mm_div_ps(v, o.v)}; }
+            /// The first lane, x.
+            float first() const { return _mm_cvtss_f32(v); }
             /// x * x + y * y.
             float lengthSquared() const { return dot(*this); }
+            /// fastSqrt(x * x + y * y) in both lanes, without leaving the vector unit; squared gets x * x + y * y.
+            Lanes2 fastLength(float& squared) const
+            {
+                const __m128 products = _mm_mul_ps(v, v);
+                const __m128 sum = _mm_add_ss(products, _mm_shuffle_ps(products, products, 1));
+                squared = _mm_cvtss_f32(sum);
+                const __m128 root = fastSqrt4(sum);
+                return {_mm_shuffle_ps(root, root, 0)};
+            }
             /// x * o.x + y * o.y.
             float dot(Lanes2 o) const
             {
@@ -236,8 +272,15 @@ namespace Pondle
             Lanes2 operator+(Lanes2 o) const { return {x + o.x, y + o.y}; }
             Lanes2 operator-(Lanes2 o) const { return {x - o.x, y - o.y}; }
             Lanes2 operator*(float k) const { return {x * k, y * k}; }
-            Lanes2 operator/(float k) const { return {x / k, y / k}; }
+            Lanes2 operator/(Lanes2 o) const { return {x / o.x, y / o.y}; }
+            float first() const { return x; }
             float lengthSquared() const { return dot(*this); }
+            Lanes2 fastLength(float& squared) const
+            {
+                squared = lengthSquared();
+                const float root = fastSqrt(squared);
+                return {root, root};
+            }
             float dot(Lanes2 o) const { return x * o.x + y * o.y; }
             Lanes2 plusWhere(bool where, Lanes2 term) const
             {
@@ -422,33 +465,29 @@ namespace Pondle
         // around them every cell is read.
         const bool cull = !mNeighborCells[ownCell].touchesBorder;
         const CellGaps gaps = _cellGaps(cx, cy, sx, sy);
-        // Whether the cell at (dc, dr) from the particle's own may hold a row within reach.
-        const auto reachable = [&gaps, reach](int dc, int dr) {
-            const float gx = dc < 0 ? gaps.left : dc > 0 ? gaps.right : 0.0f;
-            const float gy = dr < 0 ? gaps.up : dr > 0 ? gaps.down : 0.0f;
-            return !(gx >= 0.0f && gy >= 0.0f && gx * gx + gy * gy > reach);
+        // Whether a cell that lies gx across and gy along from the particle (0 for its own column or row) holds
+        // no row within reach. Where the particle lies decides, which follows no pattern: the cells are chosen
+        // by bit operations rather than by branches.
+        const auto beyond = [reach](float gx, float gy) {
+            return (gx >= 0.0f) & (gy >= 0.0f) & (gx * gx + gy * gy > reach);
         };
-
-        ScanTarget target{step.px.data(), step.py.data(), step.key.data(), step.hitRows.data(), {}, {}, 0};
+        const int top = std::max(cy - 1, 0);
+        const int bottom = std::min(cy + 1, rows - 1);
+        ScanTarget target{step.px.data(), step.py.data(), step.key.data(), step.hitRows.data(),
+                          step.hitDx.data(),  step.hitDy.data(),  {},  {}, 0};
         for (int dc = -1; dc <= 1; ++dc)
         {
             const int x = cx + dc;
             if (x < 0 || x >= columns)
                 continue;
-            int top = std::max(cy - 1, 0);
-            int bottom = std::min(cy + 1, rows - 1);
-            if (cull)
-            {
-                // A corner cell lies at least as far as the side cell between it and the particle.
-                if (!reachable(dc, 0))
-                    continue;
-                if (top < cy && !reachable(dc, -1))
-                    top = cy;
-                if (bottom > cy && !reachable(dc, 1))
-                    bottom = cy;
-            }
-            target.runFirst[target.runCount] = step.columnStart[static_cast<size_t>(x * rows + top)];
-            target.runEnd[target.runCount] = step.columnStart[static_cast<size_t>(x * rows + bottom + 1)];
+            const float gx = dc < 0 ? gaps.left : dc > 0 ? gaps.right : 0.0f;
+            // A corner cell lies at least as far as the side cell between it and the particle.
+            const bool skip = cull & beyond(gx, 0.0f);
+            const int first = cull & (top < cy) & beyond(gx, gaps.up) ? cy : top;
+            const int last = cull & (bottom > cy) & beyond(gx, gaps.down) ? cy : bottom;
+            const uint32_t* column = &step.columnStart[static_cast<size_t>(x * rows)];
+            target.runFirst[target.runCount] = column[first];
+            target.runEnd[target.runCount] = skip ? column[first] : column[last + 1];
             ++target.runCount;
         }
         return SCAN_ROWS(target, sx, sy, selfKey, rules.cutOff);
@@ -466,17 +505,12 @@ namespace Pondle
     {
         StepParticles& step = *mStep;
         const uint32_t* hits = step.hitRows.data();
-        const float sx = step.px[self];
-        const float sy = step.py[self];
         const float svx = step.velocity[self].x;
         const float svy = step.velocity[self].y;
         const bool selfFast = step.speed2[self] > rules.splashSpeed2;
 #if defined(__SSE2__)
         // The same single-precision operations as the scalar form below, four hits at a time; the lanes past
         // the last hit read valid rows and are never used.
-        const __m128 selfX = _mm_set1_ps(sx);
-        const __m128 selfY = _mm_set1_ps(sy);
-        const __m128i one = _mm_set1_epi32(0x3F800000);
         const __m128 minLength = _mm_set1_ps(MIN_DIRECTION_LENGTH);
         const __m128 inv = _mm_set1_ps(invSize);
         const __m128 selfVx = _mm_set1_ps(svx);
@@ -486,19 +520,18 @@ namespace Pondle
         for (uint32_t h = 0; h < count; h += 4)
         {
             const uint32_t r0 = hits[h], r1 = hits[h + 1], r2 = hits[h + 2], r3 = hits[h + 3];
-            const __m128 dx = _mm_sub_ps(_mm_setr_ps(step.px[r0], step.px[r1], step.px[r2], step.px[r3]), selfX);
-            const __m128 dy = _mm_sub_ps(_mm_setr_ps(step.py[r0], step.py[r1], step.py[r2], step.py[r3]), selfY);
+            const __m128 dx = _mm_loadu_ps(&step.hitDx[h]);
+            const __m128 dy = _mm_loadu_ps(&step.hitDy[h]);
             const __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
-            const __m128 d = _mm_castsi128_ps(
-                _mm_add_epi32(_mm_srai_epi32(_mm_sub_epi32(_mm_castps_si128(d2), one), 1), one));
+            const __m128 d = fastSqrt4(d2);
             const __m128 far = _mm_cmpgt_ps(d, minLength);
             const __m128 nx = _mm_or_ps(_mm_and_ps(far, _mm_div_ps(dx, d)), _mm_andnot_ps(far, dx));
             const __m128 ny = _mm_or_ps(_mm_and_ps(far, _mm_div_ps(dy, d)), _mm_andnot_ps(far, dy));
             const __m128 q = _mm_min_ps(_mm_max_ps(_mm_sub_ps(_mm_set1_ps(1.0f), _mm_mul_ps(d, inv)), _mm_setzero_ps()),
                                         _mm_set1_ps(1.0f));
             _mm_storeu_ps(&step.hitDistance[h], d);
-            _mm_storeu_ps(&step.hitNx[h], nx);
-            _mm_storeu_ps(&step.hitNy[h], ny);
+            _mm_storeu_ps(&step.hitDirection[h].x, _mm_unpacklo_ps(nx, ny));
+            _mm_storeu_ps(&step.hitDirection[h + 2].x, _mm_unpackhi_ps(nx, ny));
             _mm_storeu_ps(&step.hitWeight[h], q);
             if (rules.splash)
             {
@@ -522,13 +555,12 @@ namespace Pondle
         for (uint32_t h = 0; h < count; ++h)
         {
             const size_t j = hits[h];
-            const float dx = step.px[j] - sx;
-            const float dy = step.py[j] - sy;
+            const float dx = step.hitDx[h];
+            const float dy = step.hitDy[h];
             const float d = fastSqrt(dx * dx + dy * dy);
             const bool far = d > MIN_DIRECTION_LENGTH;
             step.hitDistance[h] = d;
-            step.hitNx[h] = far ? dx / d : dx;
-            step.hitNy[h] = far ? dy / d : dy;
+            step.hitDirection[h] = Vector2(far ? dx / d : dx, far ? dy / d : dy);
             step.hitWeight[h] = std::min(1.0f, std::max(0.0f, 1.0f - d * invSize));
             step.hitSplash[h] = rules.splash && (selfFast || step.speed2[j] > rules.splashSpeed2) &&
                                 svx * step.velocity[j].x + svy * step.velocity[j].y <= 0.0f;
@@ -554,6 +586,24 @@ namespace Pondle
                                rules.type);
     }
 
+    void FluidSimulation::_copyHitsToPairs(size_t self, uint32_t first, uint32_t count)
+    {
+        // Whole groups of a fixed size, which compile to a few vector moves; the arrays are padded for the last.
+        constexpr size_t GROUP = StepParticles::SCAN_WIDTH;
+        const StepParticles& step = *mStep;
+        StepPairs& pairs = *mPairs;
+        for (size_t g = 0; g < count; g += GROUP)
+        {
+            const size_t to = first + g;
+            for (size_t k = 0; k < GROUP; ++k)
+                pairs.a[to + k] = static_cast<uint32_t>(self);
+            std::memcpy(&pairs.b[to], &step.hitRows[g], GROUP * sizeof(uint32_t));
+            std::memcpy(&pairs.distance[to], &step.hitDistance[g], GROUP * sizeof(float));
+            std::memcpy(&pairs.weight[to], &step.hitWeight[g], GROUP * sizeof(float));
+            std::memcpy(&pairs.direction[to], &step.hitDirection[g], GROUP * sizeof(Vector2));
+        }
+    }
+
     bool FluidSimulation::_visitHits(const ScanRules& rules, size_t self, uint32_t count)
     {
         StepParticles& step = *mStep;
@@ -567,13 +617,10 @@ namespace Pondle
         float* nearDensities = step.nearDensity.data();
         const uint32_t* hitRows = step.hitRows.data();
         const float* hitWeight = step.hitWeight.data();
-        const float* hitDistance = step.hitDistance.data();
-        const float* hitNx = step.hitNx.data();
-        const float* hitNy = step.hitNy.data();
-        PackedPair* pairs = mPairs.data();
+        StepPairs& pairs = *mPairs;
         uint32_t pairCount = mPairCount;
-        // Hit h as a density pair: both densities and the pair record.
-        const auto addDensityPair = [&](uint32_t h) {
+        // Hit h's share of both densities.
+        const auto addDensities = [&](uint32_t h) {
             const size_t j = hitRows[h];
             const float q = hitWeight[h];
             const float q2 = q * q;
@@ -582,8 +629,16 @@ namespace Pondle
             nearDensity += q3;
             densities[j] += q2;
             nearDensities[j] += q3;
-            pairs[pairCount++] = PackedPair{static_cast<int>(self), static_cast<int>(j), hitDistance[h], q,
-                                            Vector2(hitNx[h], hitNy[h])};
+        };
+        // Hit h as a density pair: both densities and the pair record.
+        const auto addDensityPair = [&](uint32_t h) {
+            addDensities(h);
+            pairs.a[pairCount] = static_cast<uint32_t>(self);
+            pairs.b[pairCount] = hitRows[h];
+            pairs.distance[pairCount] = step.hitDistance[h];
+            pairs.weight[pairCount] = hitWeight[h];
+            pairs.direction[pairCount] = step.hitDirection[h];
+            ++pairCount;
         };
         int records = 0;
         bool stop = false;
@@ -591,14 +646,17 @@ namespace Pondle
         uint32_t h = 0;
         if (pairCount + count <= static_cast<uint32_t>(MAX_PAIRS) && _allPlain(rules, count))
         {
-            // Every hit a density pair without a contact behaviour, and the cap out of reach: only the sums, the
-            // pairs and the splash draws remain, in the same order.
+            // Every hit a density pair without a contact behaviour, and the cap out of reach: the hits become the
+            // next pairs as they stand, copied a group at a time, and only the sums and the splash draws remain,
+            // in the same order. No splash reads a density.
+            _copyHitsToPairs(self, pairCount, count);
             for (; h < count; ++h)
-            {
-                addDensityPair(h);
-                if (rules.splash && step.hitSplash[h])
-                    _drawSplash(rules, self, h);
-            }
+                addDensities(h);
+            pairCount += count;
+            if (rules.splash)
+                for (uint32_t s = 0; s < count; ++s)
+                    if (step.hitSplash[s])
+                        _drawSplash(rules, self, s);
         }
         for (; h < count; ++h)
         {
@@ -645,37 +703,44 @@ namespace Pondle
 
     void FluidSimulation::_applyPressureAndViscosity(float dt)
     {
-        // A particle's pairs are consecutive (it found them all in its scan) and no other pair of its run has it
-        // as b, so its force stays in a register over the run: the same sums in the same order, without waiting
-        // on each store. The rows are read through local pointers, which the force stores cannot move.
+        // One flat loop over the pairs for each force, in pair order: each pair adds to both forces in the
+        // same order as ever (a pair never has a as b). A particle's pairs are consecutive, so its force waits
+        // only on its own last store, while the other particles' pairs go on beside it; a loop over each run of
+        // pairs would mispredict the end of nearly every run. The rows are read through local pointers, which
+        // the force stores cannot move.
         StepParticles& step = *mStep;
         Vector2* force = step.force.data();
+        const int* key = step.key.data();
         const float* density = step.density.data();
         const float* nearDensity = step.nearDensity.data();
-        const PackedPair* pairs = mPairs.data();
+        const uint32_t* pairA = mPairs->a.data();
+        const uint32_t* pairB = mPairs->b.data();
+        const float* pairWeight = mPairs->weight.data();
+        const Vector2* pairDirection = mPairs->direction.data();
         const uint32_t pairCount = mPairCount;
-        for (uint32_t i = 0; i < pairCount;)
+        // The stiffness values of a's fluid.
+        struct Stiffness
         {
-            const size_t a = static_cast<size_t>(pairs[i].a);
-            const FluidDescription& description = mFluids[static_cast<size_t>(typeOfKey(step.key[a]))].description;
-            const float stiffness = description.mStiffness;
-            const float nearStiffness = description.mNearStiffness;
-            const float restDensities = 2.0f * description.mRestDensity;
-            const float densityA = density[a];
-            const float nearDensityA = nearDensity[a];
-            Lanes2 forceA = Lanes2::load(force[a]);
-            for (; i < pairCount && static_cast<size_t>(pairs[i].a) == a; ++i)
-            {
-                const PackedPair& pair = pairs[i];
-                const size_t b = static_cast<size_t>(pair.b);
-                const float pressure =
-                    stiffness * (densityA + density[b] - restDensities) * pair.weight +
-                    nearStiffness * (nearDensityA + nearDensity[b]) * (pair.weight * pair.weight);
-                const Lanes2 push = Lanes2::load(pair.direction) * (pressure * 0.5f);
-                forceA = forceA - push;
-                (Lanes2::load(force[b]) + push).store(force[b]);
-            }
-            forceA.store(force[a]);
+            float stiffness, nearStiffness, restDensities;
+        };
+        Stiffness stiffnessOf[FT_Count];
+        for (int t = 0; t < FT_Count; ++t)
+        {
+            const FluidDescription& description = mFluids[static_cast<size_t>(t)].description;
+            stiffnessOf[t] = Stiffness{description.mStiffness, description.mNearStiffness,
+                                       2.0f * description.mRestDensity};
+        }
+        for (uint32_t i = 0; i < pairCount; ++i)
+        {
+            const size_t a = pairA[i];
+            const size_t b = pairB[i];
+            const Stiffness& k = stiffnessOf[typeOfKey(key[a])];
+            const float weight = pairWeight[i];
+            const float pressure = k.stiffness * (density[a] + density[b] - k.restDensities) * weight +
+                                   k.nearStiffness * (nearDensity[a] + nearDensity[b]) * (weight * weight);
+            const Lanes2 push = Lanes2::load(pairDirection[i]) * (pressure * 0.5f);
+            (Lanes2::load(force[a]) - push).store(force[a]);
+            (Lanes2::load(force[b]) + push).store(force[b]);
         }
 
         // Pairs whose velocities point apart or across get no viscosity. Which they are follows no pattern, so
@@ -684,26 +749,19 @@ namespace Pondle
         const Vector2* velocity = step.velocity.data();
         const float* viscosity = step.viscosity.data();
         const float* mass = step.mass.data();
-        for (uint32_t i = 0; i < pairCount;)
+        for (uint32_t i = 0; i < pairCount; ++i)
         {
-            const size_t a = static_cast<size_t>(pairs[i].a);
-            const float viscosityA = viscosity[a];
-            const float massA = mass[a];
+            const size_t a = pairA[i];
+            const size_t b = pairB[i];
+            const float weight = pairWeight[i];
             const Lanes2 velocityA = Lanes2::load(velocity[a]);
-            Lanes2 forceA = Lanes2::load(force[a]);
-            for (; i < pairCount && static_cast<size_t>(pairs[i].a) == a; ++i)
-            {
-                const PackedPair& pair = pairs[i];
-                const size_t b = static_cast<size_t>(pair.b);
-                const Lanes2 velocityB = Lanes2::load(velocity[b]);
-                const bool along = velocityA.dot(velocityB) > 0.0f;
-                const Lanes2 mean = (velocityA + velocityB) * 0.5f;
-                const float ka = halfInvDt * pair.weight * viscosityA * massA;
-                const float kb = halfInvDt * pair.weight * viscosity[b] * mass[b];
-                forceA = forceA.plusWhere(along, (mean - velocityA) * ka);
-                Lanes2::load(force[b]).plusWhere(along, (mean - velocityB) * kb).store(force[b]);
-            }
-            forceA.store(force[a]);
+            const Lanes2 velocityB = Lanes2::load(velocity[b]);
+            const bool along = velocityA.dot(velocityB) > 0.0f;
+            const Lanes2 mean = (velocityA + velocityB) * 0.5f;
+            const float ka = halfInvDt * weight * viscosity[a] * mass[a];
+            const float kb = halfInvDt * weight * viscosity[b] * mass[b];
+            Lanes2::load(force[a]).plusWhere(along, (mean - velocityA) * ka).store(force[a]);
+            Lanes2::load(force[b]).plusWhere(along, (mean - velocityB) * kb).store(force[b]);
         }
     }
 
@@ -827,11 +885,13 @@ namespace Pondle
 
     void FluidSimulation::_constrainPairs()
     {
-        // As in the pressure pass, the scanned particle's position stays in a register over its run of pairs.
+        // The scanned particle's position stays in a register over its run of pairs: each overlapping pair's push
+        // waits on the last one's, and a flat loop (as for the forces) would add a store and a load to that wait.
         // Clouds take no part (by their fluid at the density pass). The contact distance and the weight do not
         // wait on the moving positions, so working them out here costs the pass next to nothing.
         StepParticles& step = *mStep;
-        const PackedPair* pairs = mPairs.data();
+        const uint32_t* pairA = mPairs->a.data();
+        const uint32_t* pairB = mPairs->b.data();
         const uint32_t pairCount = mPairCount;
         const int* key = step.key.data();
         const float* radius = step.radius.data();
@@ -839,10 +899,10 @@ namespace Pondle
         Vector2* positions = step.position.data();
         for (uint32_t i = 0; i < pairCount;)
         {
-            const int a = pairs[i].a;
+            const uint32_t a = pairA[i];
             if (typeOfKey(key[a]) == FT_Cloud)
             {
-                while (i < pairCount && pairs[i].a == a)
+                while (i < pairCount && pairA[i] == a)
                     ++i;
                 continue;
             }
@@ -850,22 +910,24 @@ namespace Pondle
             const float massA = mass[a];
             // x and y side by side: one division for both components.
             Lanes2 pa = Lanes2::load(positions[a]);
-            for (; i < pairCount && pairs[i].a == a; ++i)
+            for (; i < pairCount && pairA[i] == a; ++i)
             {
-                const size_t b = static_cast<size_t>(pairs[i].b);
+                const size_t b = pairB[i];
                 if (typeOfKey(key[b]) == FT_Cloud)
                     continue;
                 const float minD = (radiusA + radius[b]) * 0.5f * CONSTRAINT_DISTANCE_FACTOR;
                 Vector2& target = positions[b];
                 const Lanes2 pb = Lanes2::load(target);
                 const Lanes2 delta = pb - pa;
-                const float d2 = delta.lengthSquared();
+                // The root is taken before the test and in the vector unit: the push, and so the next pair, waits on it.
+                float d2;
+                const Lanes2 length = delta.fastLength(d2);
                 // Only overlaps deeper than ten units in the last place, so touching pairs do not jitter.
                 if (!(floatBits(d2) + 10 < floatBits(minD * minD)))
                     continue;
                 const float weight = mass[b] / (massA + mass[b]); // b's share of the mass, a's part of each push
-                const float d = fastSqrt(d2);
-                const Lanes2 n = d > MIN_DIRECTION_LENGTH ? delta / d : delta;
+                const float d = length.first();
+                const Lanes2 n = d > MIN_DIRECTION_LENGTH ? delta / length : delta;
                 const Lanes2 push = n * ((minD - d) * CONSTRAINT_RESOLUTION_FACTOR);
                 pa = pa - push * weight;
                 (pb + push * (1.0f - weight)).store(target);
@@ -876,16 +938,16 @@ namespace Pondle
 
     FluidPair FluidSimulation::getPair(int i) const
     {
-        const PackedPair& pair = mPairs[static_cast<size_t>(i)];
-        FluidParticle* a = mStep->particle[static_cast<size_t>(pair.a)];
+        const size_t k = static_cast<size_t>(i);
+        FluidParticle* a = mStep->particle[mPairs->a[k]];
         const FluidDescription& description = mFluids[static_cast<size_t>(a->mFluidType)].description;
         return FluidPair{a,
-                         mStep->particle[static_cast<size_t>(pair.b)],
+                         mStep->particle[mPairs->b[k]],
                          description.mStiffness,
                          description.mNearStiffness,
                          description.mRestDensity,
-                         pair.distance,
-                         pair.weight,
-                         pair.direction};
+                         mPairs->distance[k],
+                         mPairs->weight[k],
+                         mPairs->direction[k]};
     }
 }

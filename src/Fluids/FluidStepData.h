@@ -56,9 +56,10 @@ namespace Pondle
             viscosity.resize(rows);
             radius.resize(rows);
             hitRows.resize(rows + SCAN_WIDTH);
+            hitDx.resize(rows + SCAN_WIDTH);
+            hitDy.resize(rows + SCAN_WIDTH);
             hitDistance.resize(rows + SCAN_WIDTH);
-            hitNx.resize(rows + SCAN_WIDTH);
-            hitNy.resize(rows + SCAN_WIDTH);
+            hitDirection.resize(rows + SCAN_WIDTH);
             hitWeight.resize(rows + SCAN_WIDTH);
             hitSplash.resize(rows + SCAN_WIDTH);
             density.resize(rows);
@@ -83,21 +84,35 @@ namespace Pondle
         std::vector<float> density, nearDensity;
         std::vector<FluidParticle*> particle;
         std::vector<uint32_t> hitRows;       ///< the neighbour scan's rows within reach of one particle
+        std::vector<float> hitDx, hitDy;     ///< per hit: the offset to it, as the scan measured it
         std::vector<float> hitDistance;      ///< per hit: the distance by the fast square root
-        std::vector<float> hitNx, hitNy;     ///< per hit: the unit direction to it (the offset when too close)
+        std::vector<Kelvane::Vector2> hitDirection; ///< per hit: the unit direction to it (the offset when too close)
         std::vector<float> hitWeight;        ///< per hit: the kernel weight 1 - d / h, clamped to 0 .. 1
         std::vector<uint8_t> hitSplash;      ///< per hit: fast and meeting head on, so a splash may be drawn
         std::vector<int> rowOfSlot[PondleConstants::FT_Count];
         std::vector<char> decorationVisited;
     };
 
-    /// A pair by step rows; the stiffness values come from the description of a's fluid.
-    struct FluidSimulation::PackedPair
+    /// The step's pairs by step rows, one array for each field: a pass reads only the fields it needs, and the
+    /// pairs of a scan are copied from its hits a group at a time. The stiffness values come from the description
+    /// of a's fluid.
+    struct FluidSimulation::StepPairs
     {
-        int a;
-        int b;
-        float distance;
-        float weight;
-        Kelvane::Vector2 direction; ///< unit vector from a toward b (the offset when they nearly coincide)
+        explicit StepPairs(size_t capacity)
+        {
+            // The padding keeps the last group copied inside the arrays.
+            const size_t padded = capacity + StepParticles::SCAN_WIDTH;
+            a.resize(padded);
+            b.resize(padded);
+            distance.resize(padded);
+            weight.resize(padded);
+            direction.resize(padded);
+        }
+
+        std::vector<uint32_t> a;
+        std::vector<uint32_t> b;
+        std::vector<float> distance;
+        std::vector<float> weight;
+        std::vector<Kelvane::Vector2> direction; ///< unit vector from a toward b (the offset when they nearly coincide)
     };
 }

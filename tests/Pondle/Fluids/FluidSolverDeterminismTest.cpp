@@ -65,6 +65,26 @@ TEST(FluidSolverDeterminismTest, TheStepMatchesThePlainWalkOverTheParticlesBitFo
     EXPECT_GT(fast->getPairCount(), 500);
 }
 
+TEST(FluidSolverDeterminismTest, TwoParticlesAtTheCutOffMakeNoPairOnAnyProcessor)
+{
+    // Their squared distance rounds to the cut-off (6.25) itself, where a fused multiply-add would land one unit
+    // in the last place below it: the scan chosen for the processor must round as the plain walk does.
+    PondleTest::FluidBox box = PondleTest::fluidBox(40.0f, 40.0f);
+    FluidSimulation fast(10, box.sim, box.level);
+    FluidSimulation plain(10, box.sim, box.level);
+    for (FluidSimulation* sim : {&fast, &plain})
+    {
+        const float mass = sim->getDescription(FT_Water).mMass;
+        sim->addParticle(FT_Water, mass, Vector2(0.49000001f, 0.936000049f), 0.0f);
+        sim->addParticle(FT_Water, mass, Vector2(2.34540939f, 2.61154652f), 0.0f);
+    }
+    PondleTest::PlainFluidStepper reference(plain);
+    fast.update(STEP);
+    reference.update(STEP);
+    EXPECT_EQ(reference.pairCount(), 0);
+    EXPECT_EQ(fast.getPairCount(), 0);
+}
+
 TEST(FluidSolverDeterminismTest, ADamBreakEndsOnTheRecordedPositions)
 {
     // Recorded from this scene; record again only when the physics is meant to change, and say so when committing.
