@@ -1,12 +1,13 @@
-// One busy frame of level 1-1 drawn as the game draws it, headless through Mesa's software GLES: the level played
-// by its own winning script until its water pours down the dug channel, then the frame loop's clear and the
-// gameplay screen's two draw layers (the world, then the HUD) at the game's own memory class, repeated on the
-// same state. Per view size (320 x 480 and 640 x 960 pixels):
+// One busy frame of level 1-1 drawn as the game draws it, headless through Mesa's software GLES: the content the
+// game's boot readies (texture settings, atlases, fluid textures, fonts), the level played by its own winning
+// script until its water pours down the dug channel, then the frame loop's clear and the gameplay screen's two
+// draw layers (the world, then the HUD) at the game's own memory class, repeated on the same state. Per view size
+// (320 x 480 and 640 x 960 pixels):
 //   BM_LevelFrame       the frame drawn and finished; reports `overdraw` (the pixels of every draw, clipped to the
 //                       view, summed, over the view's pixels), `cleared` (colour clears, in views), the draws and
 //                       clears. Time is wall clock and the process's CPU time (Mesa rasterises on threads of its
-//                       own). Fails unless the terrain shows its dirt where the level is dirt and the water shows
-//                       at the particles on screen.
+//                       own). Fails when a texture could not be read or its stand-in shows, when the dirt does
+//                       not show its picture where the level is dirt, or the water not at its particles.
 //   BM_PlainViewFill    the floor: every pixel of the view filled once, by one textured quad of the level's
 //                       background over the view and finished: overdraw 1. Fails unless the meter measures
 //                       exactly that and no pixel of the view keeps the colour cleared before.
@@ -14,6 +15,7 @@
 // the one GL context and its texture cache. With LEVEL_FRAME_PNG=<prefix> set, the first measured frame of each
 // size is written to <prefix><width>.png as well (see writePicture).
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -57,6 +59,12 @@ namespace
     // Frames of the winning script played before the frame is drawn: the channel is dug and the water runs.
     const int PLAYED_FRAMES = 240;
     const char* const BACKGROUND = "/Pondle/Textures/materials_bg_beach_pondle.webp";
+    // The dirt's picture changes in both directions: at one in DIRT_ROUGH_SHARE or more of the dirt's samples,
+    // the pixel DIRT_ROUGH_GAP design pixels further down is at least DIRT_ROUGH_STEP brighter or darker (in
+    // r + g + b). Drawn with its picture clamped to an edge, the dirt is stripes that never change down the view.
+    const int DIRT_ROUGH_GAP = 3;
+    const int DIRT_ROUGH_STEP = 24;
+    const int DIRT_ROUGH_SHARE = 8;
 
     struct Surface
     {
@@ -70,6 +78,7 @@ namespace
                 return;
             Logger::mMinimalSeverityToLog = Logger::FATAL;
             PondleTest::useGameContent();
+            PondleTest::loadBootContent();
             valid = PondleTest::openContentSaveDatabase(folder.file("brisko.db"));
             GameSettings::musicOn = false;
             GameSettings::gamePaused = false;
@@ -136,16 +145,29 @@ namespace
     }
 
     bool dirtColour(const Color& c) { return c.r > c.b + 60 && c.r > c.g + 20; }
+    int brightness(const Color& c) { return c.r + c.g + c.b; }
+    // The two colours of the checks the texture manager draws for a file it could not read.
+    bool errorTextureColour(const Color& c)
+    {
+        return c.r == 255 && ((c.g == 26 && c.b == 85) || (c.g == 25 && c.b == 255));
+    }
     // Water's fill (cyan, brightened by refraction) or its green outline.
     bool waterColour(const Color& c)
     {
         return (c.g > c.r + 60 && c.b > c.r + 60) || (c.g > c.r + 60 && c.g > c.b + 60);
     }
 
-    // Why the frame is wrong, or "" when the dirt and the water show where they are.
+    // Why the frame is wrong, or "" when every texture was read, the dirt shows its picture where the level is
+    // dirt and the water shows at its drops.
     std::string pictureFault(PondleTest::PlayedScreen& screen, int width, int height)
     {
+        const std::vector<std::string> missing = TextureManager::getManager()->namesOfMissingFiles();
+        if (!missing.empty())
+            return "a texture could not be read: " + missing.front();
         const std::vector<Color> pixels = viewPixels(width, height);
+        const auto errorPixels = std::count_if(pixels.begin(), pixels.end(), errorTextureColour);
+        if (errorPixels > 0)
+            return std::to_string(errorPixels) + " pixels show the texture of a file that could not be read";
         Pondle::World& world = *screen.getWorld();
         const Vector2 topLeft = screen.screenToWorld(Vector2(0.0f, 0.0f));
         const Vector2 bottomRight = screen.screenToWorld(ScreenCoord::sScreenSize);
@@ -162,6 +184,7 @@ namespace
         const float cell = world.getGrid()->getCellWidth();
         int dirt = 0;
         int dirtShown = 0;
+        int dirtRough = 0;
         for (int y = height / 8; y < height * 7 / 8; y += height / 48)
             for (int x = width / 8; x < width * 7 / 8; x += width / 32)
             {
@@ -174,11 +197,19 @@ namespace
                     continue;
                 ++dirt;
                 const Color* c = pixelAt(p);
-                dirtShown += c && dirtColour(*c) ? 1 : 0;
+                if (!c || !dirtColour(*c))
+                    continue;
+                ++dirtShown;
+                const int belowY = y + DIRT_ROUGH_GAP * width / static_cast<int>(ScreenCoord::sDesignRes.x);
+                const Color& below = pixels[static_cast<size_t>(belowY) * width + static_cast<size_t>(x)];
+                dirtRough += std::abs(brightness(*c) - brightness(below)) >= DIRT_ROUGH_STEP ? 1 : 0;
             }
         if (dirt < 50 || dirtShown * 10 < dirt * 9)
             return "the dirt does not show where the level is dirt (" + std::to_string(dirtShown) + " of " +
                    std::to_string(dirt) + ")";
+        if (dirtRough * DIRT_ROUGH_SHARE < dirtShown)
+            return "the dirt is drawn without its picture (" + std::to_string(dirtRough) + " of " +
+                   std::to_string(dirtShown) + " samples change down the view)";
 
         const Pondle::FluidParticleSet& water = world.getFluidSimulation()->getParticlesForFluid(FT_Water);
         int drops = 0;
@@ -237,6 +268,9 @@ namespace
             }
             while (play.frames() < PLAYED_FRAMES)
                 play.frame();
+            // The blending every screen before a level leaves set (premultiplied), which the gameplay screen's
+            // world hands back after its passes and its HUD draws with.
+            GraphicsGL::setAlphaBlending(true, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             drawFrame(play.screen()); // the first draw renders the rock silhouette once
             meter.reset();
             drawFrame(play.screen());

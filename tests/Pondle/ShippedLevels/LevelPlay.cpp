@@ -11,19 +11,25 @@
 #include <ContentSave.h>
 #include <NavigationState.h>
 #include <ScreenManagerState.h>
+#include <Kelvane/Containers/Callback.h>
 #include <Kelvane/Core/AABB.h>
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Kelvane/IO/DatabaseIterator.h>
 #include <Kelvane/IO/DatabaseManager.h>
 #include <Pondle/Core/GameConstants.h>
+#include <Pondle/Core/GameFonts.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Fluids/FluidParticle.h>
 #include <Pondle/Fluids/FluidParticleSet.h>
 #include <Pondle/Fluids/FluidSimulation.h>
 #include <Pondle/Interactive/Collectible.h>
 #include <Pondle/Interactive/Spout.h>
+#include <Pondle/Screens/BootSteps.h>
+#include <Pondle/Screens/FluidTextures.h>
 #include <Pondle/Screens/GameWorldServices.h>
+#include <Pondle/Screens/Screen_Loading.h>
 #include <Pondle/World/GameState.h>
 #include <Pondle/World/World.h>
 
@@ -37,6 +43,7 @@ namespace PondleTest
         const int SAVE_DATABASE = 1000;
         const int FIRST_SECOND = 60;
         const int BONUS_RESULTS_FRAMES = 4 * 60;
+        const char* const TEXTURE_SETTINGS = "/Pondle/Data/textureSettings.xml";
 
         /// Counts the water the level holds and has been given, from one frame to the next.
         class WaterCount
@@ -176,6 +183,24 @@ namespace PondleTest
         const auto first = std::find_if(levels.begin(), levels.end(),
                                         [](const ShippedLevel& level) { return level.inLevelPack; });
         return first != levels.end() ? *first : ShippedLevel();
+    }
+
+    void loadBootContent()
+    {
+        static bool loaded = false;
+        if (loaded)
+            return;
+        loaded = true;
+        Kelvane::TextureManager::getManager()->loadTextureSettings(TEXTURE_SETTINGS);
+        int atlas = 0;
+        int steps = 0;
+        const auto imageList = [](int index) { return Pondle::Screen_Loading::mAtlasesToLoad[index].imageList; };
+        while (!Pondle::BootSteps::loadAtlases(atlas, Pondle::Screen_Loading::mAtlasesToLoadCount, imageList,
+                                               Kelvane::SharedPtr<Kelvane::Callback>(), steps))
+        {
+        }
+        Pondle::FluidTextures::loadFluidTextures();
+        Pondle::GameFonts::reloadGameFonts();
     }
 
     std::vector<ScriptedTouch> winningScript(const ShippedLevel& level)

@@ -50,6 +50,11 @@ namespace PondleTest
     /// The level's winning script (its "_win.touches" file in the content tree).
     std::vector<ScriptedTouch> winningScript(const ShippedLevel& level);
 
+    /// What the game's boot readies before any level is drawn, as the shell and the loading screen do it: the
+    /// textures' wrap and filter settings (the terrain's pictures repeat), the loading screen's atlases (the
+    /// HUD's buttons), the fluids' textures and the fonts. Needs a current GL context; once per program.
+    void loadBootContent();
+
     /// How a level went.
     struct LevelOutcome
     {
