@@ -122,11 +122,12 @@ namespace
         return true;
     }
 
-    // What the frame loop does each refresh once the level plays: clear, then every draw layer of the screen.
+    // What the frame loop does each refresh once the level plays: clear (only depth while the screen covers the
+    // view), then every draw layer of the screen.
     void drawFrame(PondleTest::PlayedScreen& screen)
     {
         gl().ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        gl().Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        gl().Clear(screen.coversView() ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         screen.draw(0);
         screen.draw(1);
         gl().Finish();

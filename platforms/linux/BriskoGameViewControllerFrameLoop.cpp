@@ -90,8 +90,11 @@ namespace Pondle
         GameSettings::frameTime = static_cast<float>(static_cast<double>(dt) * (1.0 - GameSettings::weightRatio) +
                                                      static_cast<double>(GameSettings::frameTime) *
                                                          GameSettings::weightRatio);
+        // A screen that covers the view leaves nothing of the last frame to see: only depth starts afresh.
+        const bool covered =
+            !Kelvane::KelvaneGame::mLoadingThreadIsRunning && mGame && ScreenManager::screensCoverView();
         Kelvane::gl().ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        Kelvane::gl().Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        Kelvane::gl().Clear(covered ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         _arbitrateMusic();
 
         if (Kelvane::KelvaneGame::mLoadingThreadIsRunning)

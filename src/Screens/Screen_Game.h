@@ -119,6 +119,8 @@ namespace Pondle
         void regainedTop() override {}
         void update(float dt, bool isTop) override;
         void draw(int layer) override;
+        /// While the level plays and is drawn, when its world covers the camera's view.
+        bool coversView() const override;
         void loadPropertyList(const Kelvane::PropertyList& properties) override;
         void backKeyPressed() override;
         void accelerometerChanged(float, float, float) override {}

@@ -202,6 +202,12 @@ namespace Pondle
         mCameraController->queueMovement(mInitialCameraPosition, mInitialCameraSize, moveTime, 0.0f, 0.0f, false);
     }
 
+    bool Screen_Game::coversView() const
+    {
+        // The same test as draw()'s: the world draws only past it.
+        return mReady && !mDrawPause && mWorld && mWorld->drawCoversCamera();
+    }
+
     void Screen_Game::draw(int layer)
     {
         if (!mReady || mDrawPause || !mWorld)

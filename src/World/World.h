@@ -476,6 +476,9 @@ namespace Pondle
         /// (not owned) is open in BM_OPTIMAL_LAYERED on entry and is left open so again. Needs the GL context.
         void draw(Kelvane::SpriteBatch* batch, Kelvane::Vector2 cameraPosition, Kelvane::Vector2 parallaxOrigin,
                   Kelvane::Vector2 cameraSize, int modes);
+        /// Whether draw() with DM_All fills the whole camera rectangle with opaque colour: the level background,
+        /// opaque, spans it, and what the background leaves out lies behind opaque terrain.
+        bool drawCoversCamera() const;
         /// The renderer behind draw(), made on first use; owned by the world.
         WorldRenderer& getRenderer();
 

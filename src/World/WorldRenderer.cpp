@@ -745,6 +745,12 @@ namespace Pondle
 {
     // The world's drawing members live beside the renderer they hand over to.
 
+    bool World::drawCoversCamera() const
+    {
+        // The background draws whenever the level has one (see WorldRenderer::_drawBackground).
+        return mBackgroundTexture.get() != nullptr;
+    }
+
     WorldRenderer& World::getRenderer()
     {
         if (!mRenderer)

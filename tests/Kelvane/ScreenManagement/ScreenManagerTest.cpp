@@ -435,6 +435,22 @@ namespace
                                     "102.recreate 101.recreate");
     }
 
+    TEST_F(ScreenManagerTest, TheViewIsCoveredWhileAnyStackedScreenCoversIt)
+    {
+        EXPECT_FALSE(ScreenManager::screensCoverView()) << "an empty stack";
+        stack({101, 103});
+        EXPECT_FALSE(ScreenManager::screensCoverView());
+        // A covering screen at the bottom hides the view as well as one on top: the rest draw over it.
+        for (unsigned int covering : {101u, 103u})
+        {
+            resetScreenManager();
+            ScreenManager::addScreenLoader(gLoader50.callback(), 50);
+            behaviours()[covering].coversView = true;
+            stack({101, 103});
+            EXPECT_TRUE(ScreenManager::screensCoverView()) << "screen " << covering << " covers";
+        }
+    }
+
     TEST_F(ScreenManagerTest, ProgrammingErrorsStopTheProgram)
     {
         GTEST_FLAG_SET(death_test_style, "threadsafe"); // the GL driver runs threads of its own

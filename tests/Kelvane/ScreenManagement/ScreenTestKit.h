@@ -71,6 +71,7 @@ namespace ScreenTestKit
         bool mayBePopped = true;
         bool letsLowerScreensUpdate = true;
         bool holdsTransition = false;
+        bool coversView = false;
         int loadingActionSteps = 0;                    ///< a loading action finishing on this step (0: none)
         std::function<void(Kelvane::GameScreen&)> onEnter; ///< runs inside enter
     };
@@ -146,6 +147,7 @@ namespace ScreenTestKit
         void backKeyPressed() override { log("back"); }
         void accelerometerChanged(float x, float, float) override { log("accel" + number(x)); }
         bool consumesInput() override { return behaviours()[mName].consumesInput; }
+        bool coversView() const override { return behaviours()[mName].coversView; }
         void notifyTransitionPhaseChange(unsigned int phase) override { log("phase" + std::to_string(phase)); }
 
     protected:

@@ -1,12 +1,18 @@
 // The frame loop on the virtual clock: time steps and their smoothing, the loading overlay and the frame
-// intervals, the display link's pace, touches and the accelerometer on their way to the top screen.
+// intervals, the display link's pace, the clear a covering screen leaves out, touches and the accelerometer on
+// their way to the top screen.
 #include <Pondle/Platform/BriskoGameViewController.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
+
+#include <GLES/gl.h>
 
 #include <Kelvane/Graphics/GUI/ScreenCoord.h>
 #include <Kelvane/KelvaneGame.h>
 
+#include "GLCallCounter.h"
 #include "ShellFixture.h"
 
 using Kelvane::ScreenManager;
@@ -46,6 +52,21 @@ namespace PondleTest
         void note(const char* phase, int id, Kelvane::Vector2 position) { touches.push_back({phase, id, position}); }
     };
 
+    /// A screen that draws nothing and says it covers the view, or not.
+    class CoverScreen : public Kelvane::GameScreen
+    {
+    public:
+        explicit CoverScreen(bool covers) : GameScreen(Pondle::ST_HUB), mCovers(covers) {}
+        void enter() override {}
+        void exit() override {}
+        void update(float, bool) override {}
+        void draw(int) override {}
+        bool coversView() const override { return mCovers; }
+
+    private:
+        bool mCovers;
+    };
+
     class ShellFrameLoopTest : public ShellFixture
     {
     };
@@ -74,6 +95,41 @@ TEST_F(ShellFrameLoopTest, EachFrameMeasuresItsStepOnTheClockAndSmoothsTheFrameT
         controller.drawFrame();
         EXPECT_NEAR(Pondle::GameSettings::frameTime, frame.frameTime, 1e-3f) << frame.clockSeconds;
     }
+}
+
+TEST_F(ShellFrameLoopTest, AFrameUnderAScreenThatCoversTheViewClearsOnlyDepth)
+{
+    Pondle::BriskoGameViewController& controller = makeController(services());
+    controller.viewWillAppear(); // the boot: the game and its loading screen
+    const struct
+    {
+        bool covers;
+        bool loadingThread; // the frame then draws only the loading overlay
+        GLbitfield cleared;
+    } cases[] = {{false, false, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT},
+                 {true, false, GL_DEPTH_BUFFER_BIT},
+                 {true, true, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT}};
+    for (const auto& c : cases)
+    {
+        auto* screen = new PondleTest::CoverScreen(c.covers);
+        ScreenManager::mScreenStack.push_back(screen);
+        Kelvane::KelvaneGame::mLoadingThreadIsRunning = c.loadingThread;
+        std::vector<std::string> calls;
+        {
+            PondleTest::GLCallCounter counter(PondleTest::GLCallCounter::Forward);
+            controller.drawFrame();
+            calls = counter.calls();
+        }
+        const auto clear = std::find_if(calls.begin(), calls.end(),
+                                        [](const std::string& call) { return call.rfind("Clear(", 0) == 0; });
+        ASSERT_NE(clear, calls.end());
+        EXPECT_EQ(*clear, PondleTest::GLCallCounter::format("Clear", c.cleared))
+            << "covers " << c.covers << ", loading thread " << c.loadingThread;
+        ScreenManager::mScreenStack.erase(std::find(ScreenManager::mScreenStack.begin(), ScreenManager::mScreenStack.end(),
+                                                    static_cast<Kelvane::GameScreen*>(screen)));
+        delete screen;
+    }
+    Kelvane::KelvaneGame::mLoadingThreadIsRunning = false;
 }
 
 TEST_F(ShellFrameLoopTest, TheLoadingThreadSlowsWeakDevicesToTwoFramesASecondAndReleasesTheOverlayAfter)

@@ -310,6 +310,41 @@ TEST_F(GameplayScreenFixture, AFrameDrawnHeadlessShowsTheLevelsTerrainAndFluid)
     EXPECT_GT(differentFromSky, 100) << "no fluid drawn where the water stands";
 }
 
+TEST_F(GameplayScreenFixture, ADrawnLevelCoversTheViewSoWhatTheViewHeldNeverShows)
+{
+    const auto solid = [this](const std::string& path, const Kelvane::Color& colour) {
+        files.addTexture(path, PondleTest::encodeWebP(8, 8, std::vector<Kelvane::Color>(64, colour)));
+    };
+    solid("/Pondle/Textures/materials_dirt.webp", Kelvane::Color(150, 90, 40, 255));
+    solid("/Pondle/Textures/materials_bg_beach_pondle.webp", Kelvane::Color(40, 120, 200, 255));
+    serveLevel(80, 120, 30, LEVEL);
+    ASSERT_NE(nullptr, openLevel());
+    frame();
+    EXPECT_FALSE(screen->coversView()) << "a level without a background";
+
+    serveLevel(80, 120, 30, LEVEL, "<Properties><Property name=\"EnvironmentType\" value=\"Beach\"/></Properties>");
+    ASSERT_NE(nullptr, openLevel());
+    frame();
+    ASSERT_TRUE(screen->coversView());
+    // The frame over black and over magenta, only depth cleared, as the frame loop draws a covering screen.
+    const auto frameOver = [this](const Kelvane::Color& colour) {
+        clear(colour);
+        Kelvane::gl().Clear(GL_DEPTH_BUFFER_BIT);
+        screen->draw(0);
+        screen->draw(1);
+        return readPixels();
+    };
+    const std::vector<Kelvane::Color> overBlack = frameOver(Kelvane::Color(0, 0, 0, 255));
+    const std::vector<Kelvane::Color> overMagenta = frameOver(Kelvane::Color(255, 0, 255, 255));
+    int differing = 0;
+    for (size_t i = 0; i < overBlack.size(); ++i)
+        differing += !(overBlack[i] == overMagenta[i]);
+    EXPECT_EQ(0, differing) << "pixels where what the view held shows through";
+
+    screen->setIsDrawPause(true);
+    EXPECT_FALSE(screen->coversView()) << "a paused drawing draws no world";
+}
+
 TEST(GameplayScreenRules, ALostLevelIsReportedWithTheReasonItsGeneratorGives)
 {
     using Pondle::Screen_Game_PondleStory;

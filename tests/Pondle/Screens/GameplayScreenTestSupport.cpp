@@ -58,7 +58,8 @@ namespace PondleTest
         GLTestFixture::TearDown();
     }
 
-    void GameplayScreenFixture::serveLevel(int columns, int rows, int dirtRows, const std::string& path)
+    void GameplayScreenFixture::serveLevel(int columns, int rows, int dirtRows, const std::string& path,
+                                           const std::string& properties)
     {
         std::vector<Kelvane::Color> pixels(static_cast<size_t>(columns * rows),
                                            PondleConstants::LevelEditorPalette[PondleConstants::PE_Empty]);
@@ -73,8 +74,8 @@ namespace PondleTest
         files.add(Kelvane::StringHelper::changeExtension(path, ".xml"),
                   "<?xml version=\"1.0\"?>\n<Objects><Object name=\"Goal\"><GridLocation value=\"" +
                       std::to_string(columns - 6) + ",4\"/><Properties><Property name=\"Type\" value=\"portal\"/>"
-                      "<Property name=\"Filename\" value=\"/Pondle/Objects/portal.hs\"/></Properties></Object>"
-                      "</Objects>\n");
+                      "<Property name=\"Filename\" value=\"/Pondle/Objects/portal.hs\"/></Properties></Object>" +
+                      properties + "</Objects>\n");
     }
 
     OpenGameScreen* GameplayScreenFixture::openLevel(const Kelvane::PropertyList& extra)

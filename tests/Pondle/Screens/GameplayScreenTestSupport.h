@@ -104,8 +104,10 @@ namespace PondleTest
         void TearDown() override;
 
         /// A level image of `columns` x `rows` cells: empty above, `dirtRows` of dirt at the bottom and a pool of
-        /// water cells above the dirt in the middle; its level file holds a goal portal.
-        void serveLevel(int columns, int rows, int dirtRows, const std::string& path = LEVEL);
+        /// water cells above the dirt in the middle; its level file holds a goal portal and `properties` (a
+        /// "<Properties>" element, or nothing).
+        void serveLevel(int columns, int rows, int dirtRows, const std::string& path = LEVEL,
+                        const std::string& properties = std::string());
         /// Builds the screen on the served level and runs the load chain; null when the level did not load.
         OpenGameScreen* openLevel(const Kelvane::PropertyList& extra = Kelvane::PropertyList());
         /// One frame of `dt` seconds of the screen (widgets and world).

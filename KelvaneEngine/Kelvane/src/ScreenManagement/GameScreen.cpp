@@ -94,4 +94,9 @@ namespace Kelvane
     {
         return false;
     }
+
+    bool GameScreen::coversView() const
+    {
+        return false;
+    }
 }

@@ -1,5 +1,6 @@
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 
+#include <algorithm>
 #include <cstddef>
 
 #include <Kelvane/Containers/Callback.h>
@@ -374,6 +375,14 @@ namespace Kelvane
         }
         if ((mode & DM_PostDrawCallback) && mPostDrawCallback)
             mPostDrawCallback->invoke(nullptr);
+    }
+
+    bool ScreenManager::screensCoverView()
+    {
+        // Screens draw bottom first and layer by layer: one that covers the view hides whatever the view held,
+        // whichever layer it fills it in.
+        return std::any_of(mScreenStack.begin(), mScreenStack.end(),
+                           [](const GameScreen* screen) { return screen->coversView(); });
     }
 
     void ScreenManager::loadingOverlayUpdate(float dt)

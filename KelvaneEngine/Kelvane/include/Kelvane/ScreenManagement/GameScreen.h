@@ -66,6 +66,9 @@ namespace Kelvane
         virtual void notifyTransitionPhaseChange(unsigned int phase);
         /// True makes the manager push the screen without entering it and call beginAsyncEnter; false in the base.
         virtual bool shouldLoadAsync();
+        /// Whether the screen's next draw fills every pixel of the view with opaque colour, so that nothing the
+        /// view held before shows; false in the base.
+        virtual bool coversView() const;
 
         /// The screen id; the manager finds screens by it.
         unsigned int mName;

@@ -123,6 +123,9 @@ namespace Kelvane
         static void update(float dt);
         /// Draws what the DrawMode bits of `mode` say.
         static void draw(DrawMode mode);
+        /// Whether a screen of the stack covers the view (GameScreen::coversView), so that a frame of draw()
+        /// leaves no pixel of what the view held before: the frame loop then need not clear its colour.
+        static bool screensCoverView();
         /// While the loading thread runs: updates the loading overlay only (nothing without one).
         static void loadingOverlayUpdate(float dt);
         /// While the loading thread runs: the transitions, last first, then the loading overlay once per layer.
