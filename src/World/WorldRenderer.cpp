@@ -201,21 +201,26 @@ namespace Pondle
             const int count = std::min(entry.vertexCount, capacity);
             const std::vector<Kelvane::AABB>& windows = entry.silhouetteWindows;
             const int pieces = static_cast<int>(windows.size());
+            const auto plainAt = [&](int piece) {
+                return plainUnderSilhouette(silhouette, material, windows[static_cast<size_t>(piece)]);
+            };
             World::bindMaterialBuffer(entry);
             {
                 BatchDepth depth;
+                // Each piece is judged once: the one that ends a run starts the next.
+                bool plain = pieces > 0 && plainAt(0);
                 for (int first = 0; first < pieces;)
                 {
-                    const bool plain = plainUnderSilhouette(silhouette, material, windows[static_cast<size_t>(first)]);
                     int last = first + 1;
-                    while (last < pieces &&
-                           plainUnderSilhouette(silhouette, material, windows[static_cast<size_t>(last)]) == plain)
+                    bool nextPlain = plain;
+                    while (last < pieces && (nextPlain = plainAt(last)) == plain)
                         ++last;
                     setUp(plain);
                     const int begin = first * World::VBOData::PIECE_VERTICES;
                     const int end = std::min(count, last * World::VBOData::PIECE_VERTICES + 2);
                     gl().DrawArrays(GL_TRIANGLE_STRIP, begin, end - begin);
                     first = last;
+                    plain = nextPlain;
                 }
             }
             World::unbindMaterialBuffer();
