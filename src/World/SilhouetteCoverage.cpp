@@ -52,19 +52,15 @@ namespace Pondle
         if (mWidth == 0 || !window.isValid() || !finite)
             return SC_Mixed;
         // A linear filter at coordinate u reads texels floor(u * size - 0.5) and the one after; clamped edges
-        // repeat the outermost texel.
-        const auto first = [](float coordinate, int size) {
-            const double texel = std::floor(static_cast<double>(coordinate) * size - 0.5) - ROUNDING_TEXELS;
-            return static_cast<int>(std::min<double>(size - 1, std::max(0.0, texel)));
+        // repeat the outermost texel. `offset` texels from the first it reads, within the texture.
+        const auto texel = [](float coordinate, int size, int offset) {
+            const double at = std::floor(static_cast<double>(coordinate) * size - 0.5) + offset;
+            return static_cast<int>(std::min<double>(size - 1, std::max(0.0, at)));
         };
-        const auto last = [](float coordinate, int size) {
-            const double texel = std::floor(static_cast<double>(coordinate) * size - 0.5) + 1 + ROUNDING_TEXELS;
-            return static_cast<int>(std::min<double>(size - 1, std::max(0.0, texel)));
-        };
-        const int x0 = first(window.min.x, mWidth);
-        const int x1 = last(window.max.x, mWidth);
-        const int y0 = first(window.min.y, mHeight);
-        const int y1 = last(window.max.y, mHeight);
+        const int x0 = texel(window.min.x, mWidth, -ROUNDING_TEXELS);
+        const int x1 = texel(window.max.x, mWidth, 1 + ROUNDING_TEXELS);
+        const int y0 = texel(window.min.y, mHeight, -ROUNDING_TEXELS);
+        const int y1 = texel(window.max.y, mHeight, 1 + ROUNDING_TEXELS);
         const std::uint32_t area = static_cast<std::uint32_t>((x1 - x0 + 1) * (y1 - y0 + 1));
         if (sum(mDark, x0, y0, x1, y1) == area)
             return SC_Dark;
