@@ -231,8 +231,8 @@ namespace PondleContent
                   loadingCaption(3, "0.5 0.82", "0.6 0.05")}},
                 // The loading overlay: the sky of the menus covers the black the fade into a level has reached, and
                 // the animated character stands on the empty placeholder 100 above it, with the caption, which the
-                // overlay sets in the fade's place and size. Both take layer 2: the sky has the widgets' own layer 1, in which a caption would
-                // draw under the sky's picture.
+                // overlay sets in the fade's place and size. Both take layer 2: the sky has the widgets' own layer
+                // 1, in which a caption would draw under the sky's picture.
                 {"/Pondle/Data/SN_LoadingOverlay.xml",
                  {image(1, "0.5 0.5", "1 1", "/Pondle/Textures/MM_sky.webp"),
                   with(loadingCaption(2, "0.5 0.8", "0.6 0.05"), "layer", "2"),
