@@ -273,6 +273,7 @@ namespace
             // world hands back after its passes and its HUD draws with.
             GraphicsGL::setAlphaBlending(true, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             drawFrame(play.screen()); // the first draw renders the rock silhouette once
+            drawFrame(play.screen()); // the same again keeps the terrain and background for the frames after
             meter.reset();
             drawFrame(play.screen());
             reportFill(state, meter, 1, width, height);

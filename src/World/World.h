@@ -439,6 +439,9 @@ namespace Pondle
         /// True while the rock silhouette has to be drawn into the render texture again (from construction and
         /// after a graphics-context recreation); the drawing clears it.
         bool mRockRenderTextureDirty = true;
+        /// Counts the rebuilds of the terrain's buffers and renders of the silhouette: what was drawn of the
+        /// terrain under an earlier count may differ from what would be drawn now.
+        unsigned mTerrainRevision = 0;
         /// (Re)creates the rock render texture (see rockRenderTextureSize).
         void _setupRenderTextureBuffer();
         /// The rock render texture's size in pixels for a grid: 4 pixels a cell, each side the smallest power of

@@ -13,6 +13,7 @@
 #include <Kelvane/Graphics/GraphicsGL.h>
 #include <Kelvane/Graphics/Textures/RenderTexture2D.h>
 #include <Kelvane/Graphics/Textures/TextureSettings.h>
+#include <Pondle/World/WorldRenderer.h>
 
 namespace Pondle
 {
@@ -139,6 +140,8 @@ namespace Pondle
 
     void World::recreateGraphicsContext()
     {
+        if (mRenderer)
+            mRenderer->contextLost();
         if (!mMaterialGrid)
             return;
         // The old GL names died with the context: forget them rather than delete someone else's.
@@ -213,6 +216,7 @@ namespace Pondle
             _calculateClosestEdgeCellsForVisBlock(grid, block);
         }
         unbindMaterialBuffer();
+        ++mTerrainRevision;
     }
 
     void World::createPolygonsForGrid(IndexGrid<MaterialInfo>* gridPointer, std::vector<Vertex>& fill,

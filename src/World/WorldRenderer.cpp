@@ -13,6 +13,7 @@
 #include <Kelvane/Graphics/SpriteBatch.h>
 #include <Kelvane/Graphics/Textures/RenderTexture2D.h>
 #include <Kelvane/Graphics/Textures/Texture.h>
+#include <Kelvane/Utilities/PlatformManager.h>
 #include <Pondle/Fluids/FluidRenderer.h>
 #include <Pondle/Fluids/FluidSimulation.h>
 #include <Pondle/Interactive/InteractiveObject.h>
@@ -272,16 +273,7 @@ namespace Pondle
         // first offset makes up for it, so that every layer lands at its depth.
         translateDepth(TERRAIN_DEPTH - SpriteBatch::VISIBLE_DEPTH);
 
-        if (terrain)
-        {
-            batch.start(SpriteBatch::BM_OPTIMAL_LAYERED);
-            _drawGrid(batch, cameraPosition, cameraSize);
-            batch.flush();
-            GraphicsGL::checkForError("UNTAGGED", nullptr, nullptr);
-        }
-
-        translateDepth(BACKGROUND_STEP);
-        _drawBackground(batch, cameraPosition, parallaxOrigin, cameraSize, terrain);
+        _drawTerrainAndBackground(batch, cameraPosition, parallaxOrigin, cameraSize, terrain);
 
         translateDepth(OBJECT_BACKGROUND_STEP);
         if (objects)
@@ -345,6 +337,77 @@ namespace Pondle
         GraphicsGL::setBlending(callerBlending);
         batch.start(SpriteBatch::BM_OPTIMAL_LAYERED);
     }
+
+    void WorldRenderer::_drawTerrainAndBackground(SpriteBatch& batch, const Vector2& cameraPosition,
+                                                  const Vector2& parallaxOrigin, const Vector2& cameraSize,
+                                                  bool terrain)
+    {
+        const TerrainLayerCache::Key key = _terrainLayerKey(cameraPosition, parallaxOrigin, cameraSize);
+        const TerrainLayerCache::Use use = mTerrainCache.use(key, terrain && _layerCacheable());
+        if (use == TerrainLayerCache::TLC_Copy)
+        {
+            {
+                BatchDepth depth;
+                mTerrainCache.drawCopy();
+            }
+            // The layers behind the terrain are still hidden by its depth: the terrain again, depth only. The
+            // background's depth hides nothing, as every later layer lies in front of it.
+            gl().Enable(GL_DEPTH_TEST);
+            gl().ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+            _drawTerrain(batch, cameraPosition, cameraSize);
+            gl().ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            translateDepth(BACKGROUND_STEP);
+            return;
+        }
+        if (terrain)
+            _drawTerrain(batch, cameraPosition, cameraSize);
+        translateDepth(BACKGROUND_STEP);
+        _drawBackground(batch, cameraPosition, parallaxOrigin, cameraSize, terrain);
+        if (use == TerrainLayerCache::TLC_DrawAndKeep)
+            mTerrainCache.keep();
+    }
+
+    void WorldRenderer::_drawTerrain(SpriteBatch& batch, const Vector2& cameraPosition, const Vector2& cameraSize)
+    {
+        batch.start(SpriteBatch::BM_OPTIMAL_LAYERED);
+        _drawGrid(batch, cameraPosition, cameraSize);
+        batch.flush();
+        GraphicsGL::checkForError("UNTAGGED", nullptr, nullptr);
+    }
+
+    TerrainLayerCache::Key WorldRenderer::_terrainLayerKey(const Vector2& cameraPosition,
+                                                            const Vector2& parallaxOrigin,
+                                                            const Vector2& cameraSize) const
+    {
+        TerrainLayerCache::Key key;
+        key.cameraPosition = cameraPosition;
+        key.parallaxOrigin = parallaxOrigin;
+        key.cameraSize = cameraSize;
+        const GraphicsGL::State& state = GraphicsGL::getState();
+        key.viewport[0] = state.viewportX;
+        key.viewport[1] = state.viewportY;
+        key.viewport[2] = state.viewportWidth;
+        key.viewport[3] = state.viewportHeight;
+        key.terrainRevision = mWorld.mTerrainRevision;
+        std::vector<unsigned> textures{nameOf(mWorld.mBackgroundTexture)};
+        for (const SharedPtr<Texture>& texture : mWorld.mMaterialTextures)
+            textures.push_back(nameOf(texture));
+        for (const SharedPtr<Texture>& texture : mWorld.mOutlineTextures)
+            textures.push_back(nameOf(texture));
+        key.textures = textures;
+        return key;
+    }
+
+    bool WorldRenderer::_layerCacheable() const
+    {
+        // The ceiling blends over what lies under it, which on the screen is the frame before.
+        return mWorld.drawCoversCamera() && !mWorld.mEditorMode && !_drawsRockCeiling() && mWorld.getBlockGrid() &&
+               mWorld.getFillBuffers() && mWorld.getMaterialGrid() && mWorld.getGrid() &&
+               Kelvane::PlatformManager::getInstancePtr()->mGraphicsClass >=
+                   FluidRenderer::FULL_SIZE_TARGET_MEMORY_CLASS;
+    }
+
+    void WorldRenderer::contextLost() { mTerrainCache.contextLost(); }
 
     void WorldRenderer::_lendBackgroundHandler()
     {
@@ -536,6 +599,8 @@ namespace Pondle
         const SharedPtr<Kelvane::RenderTexture2D> target = mWorld.getRockRenderTexture();
         if (!target || target->getFramebuffer() == 0 || !mWorld.getBlockGrid())
             return;
+        // The terrain's shading changes with the silhouette.
+        ++mWorld.mTerrainRevision;
         target->bind();
         target->setViewport();
         gl().ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -682,19 +747,22 @@ namespace Pondle
         restoreModulate();
     }
 
+    bool WorldRenderer::_drawsRockCeiling() const
+    {
+        // A ceiling at or below the level's top (none set yet) leaves nothing to close.
+        return mWorld.mTopEdge && !mWorld.mEditorMode && mWorld.mMaterialTextures.size() >= 2 &&
+               mWorld.mMaterialTextures[ROCK_MATERIAL_TEXTURE_INDEX] &&
+               mWorld.mCeilingHeight > mWorld.getLevelBounds().max.y;
+    }
+
     void WorldRenderer::_drawRockCeiling(SpriteBatch& batch)
     {
-        if (!mWorld.mTopEdge || mWorld.mEditorMode || mWorld.mMaterialTextures.size() < 2)
+        if (!_drawsRockCeiling())
             return;
         const SharedPtr<Texture>& rock = mWorld.mMaterialTextures[ROCK_MATERIAL_TEXTURE_INDEX];
-        if (!rock)
-            return;
         const Kelvane::AABB& bounds = mWorld.getLevelBounds();
         const float width = bounds.max.x - bounds.min.x;
         const float gap = mWorld.mCeilingHeight - bounds.max.y;
-        // A ceiling at or below the level's top (none set yet) leaves nothing to close.
-        if (gap <= 0.0f)
-            return;
         // The rock fill's mapping of world space, continued above the level's top edge.
         const Vector2& low = rock->getMinUV();
         const Vector2& high = rock->getMaxUV();

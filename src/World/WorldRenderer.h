@@ -6,6 +6,7 @@
 #include <Kelvane/Core/Vector2.h>
 #include <Pondle/World/Grid.h>
 #include <Pondle/World/SilhouetteCoverage.h>
+#include <Pondle/World/TerrainLayerCache.h>
 
 namespace Kelvane
 {
@@ -55,6 +56,9 @@ namespace Pondle
         /// the batch of the FluidRenderer::BackgroundParameters it receives.
         void _drawVudadBG(void* parameters);
 
+        /// Forgets the GL objects of the renderer's own that died with the GL context.
+        void contextLost();
+
         /// The coal halo's colour for a glow phase.
         static Kelvane::Color haloColour(float glowPhase);
         /// The blocks under the camera rectangle, clamped into the block grid.
@@ -80,6 +84,21 @@ namespace Pondle
         template <typename DrawPart>
         void _forEachUncoveredRun(const Kelvane::Vector2& cameraPosition, const Kelvane::Vector2& cameraSize,
                                   const DrawPart& drawPart) const;
+        /// The terrain (with `terrain`) and the background behind it, straight or through the layer cache.
+        void _drawTerrainAndBackground(Kelvane::SpriteBatch& batch, const Kelvane::Vector2& cameraPosition,
+                                       const Kelvane::Vector2& parallaxOrigin, const Kelvane::Vector2& cameraSize,
+                                       bool terrain);
+        /// _drawGrid in a batch of its own.
+        void _drawTerrain(Kelvane::SpriteBatch& batch, const Kelvane::Vector2& cameraPosition,
+                          const Kelvane::Vector2& cameraSize);
+        /// What the terrain's and background's pixels depend on this frame.
+        TerrainLayerCache::Key _terrainLayerKey(const Kelvane::Vector2& cameraPosition,
+                                                const Kelvane::Vector2& parallaxOrigin,
+                                                const Kelvane::Vector2& cameraSize) const;
+        /// Whether terrain and background may come from the layer cache: they cover the camera opaquely and
+        /// nothing in them blends with what lies under it.
+        bool _layerCacheable() const;
+        bool _drawsRockCeiling() const;
         void _drawRockCeiling(Kelvane::SpriteBatch& batch);
         void _drawEffects(Kelvane::SpriteBatch& batch, Kelvane::ParticleSet* set, int layer);
         /// Reads the silhouette just rendered into `target`, which is bound, into mSilhouette.
@@ -91,5 +110,6 @@ namespace Pondle
         Kelvane::SharedPtr<Kelvane::Callback> mBackgroundHandler;
         /// Where the rock silhouette last rendered is plain black or white.
         SilhouetteCoverage mSilhouette;
+        TerrainLayerCache mTerrainCache;
     };
 }

@@ -16,6 +16,7 @@
 #include <Kelvane/Utilities/PlatformManager.h>
 #include <Pondle/Fluids/FluidDescription.h>
 #include <Pondle/Fluids/FluidParticle.h>
+#include <Pondle/Fluids/FluidRenderer.h>
 #include <Pondle/Fluids/FluidSimulation.h>
 #include <Pondle/Interactive/InteractiveObject.h>
 #include <Pondle/World/CloudTracker.h>
@@ -260,6 +261,69 @@ TEST_F(WorldDrawingFixture, LiquidsAndCloudsDrawOverTheTerrainAtBothMemoryClasse
         EXPECT_TRUE(near(DIRT, pixelAtWorld(cell(10, 10)), 0)) << "the fluid target leaves the terrain be";
         EXPECT_TRUE(near(SKY, pixelAtWorld(cell(60, 60)), 0));
     }
+}
+
+// Where the memory class affords it, the terrain and background of a frame whose camera and terrain are as in
+// the frame before are kept from that frame and copied in the frames after: they look exactly as drawn straight
+// (the water still hidden where it lies behind the terrain), and a rebuilt terrain or a moved camera is drawn
+// straight again before it is kept.
+TEST_F(WorldDrawingFixture, ASteadyFrameCopiesItsTerrainAndBackgroundExactlyUntilEitherChanges)
+{
+    Kelvane::PlatformManager& platform = *Kelvane::PlatformManager::getInstancePtr();
+    const int cachingClass = Pondle::FluidRenderer::FULL_SIZE_TARGET_MEMORY_CLASS;
+    platform.mGraphicsClass = cachingClass;
+    World& w = loadBlocks();
+    // Water across the ice's right edge: part of it behind the ice, part over the open sky.
+    w.getFluidSimulation()->addParticle(FT_Water, 1.0f, cell(32, 48), 0.0f)->scale() = Vector2(6.0f, 6.0f);
+    const GLuint sky = w.mBackgroundTexture->getName();
+    PondleTest::GLCallCounter counter(PondleTest::GLCallCounter::Forward);
+    const auto frame = [&](const Vector2& centre) {
+        Pondle::FluidRenderer::resetRefractionPhase();
+        counter.clear();
+        draw(centre, WHOLE_LEVEL);
+        return readPixels();
+    };
+    // The frame drawn straight, the cache out of reach below its memory class (the fluid targets stay).
+    const auto straight = [&](const Vector2& centre) {
+        platform.mGraphicsClass = 64;
+        const std::vector<Color> pixels = frame(centre);
+        platform.mGraphicsClass = cachingClass;
+        return pixels;
+    };
+    // After a straight frame of the same camera and terrain: one frame drawn and kept, then copies.
+    const auto expectSteadyFrames = [&](const Vector2& centre, const std::vector<Color>& expected) {
+        for (int i = 0; i < 3; ++i)
+        {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(frame(centre), expected);
+            const bool kept = i == 0;
+            EXPECT_EQ(counter.count("CopyTexSubImage2D"), kept ? 1 : 0);
+            EXPECT_EQ(counter.countExactly(counter.format("BindTexture", GL_TEXTURE_2D, sky)) > 0, kept)
+                << "the background is drawn only when not copied";
+        }
+    };
+    const Vector2 home(0.0f, 0.0f);
+    const std::vector<Color> first = straight(home);
+    EXPECT_TRUE(near(SKY, pixelAtWorld(cell(60, 60)), 0));
+    expectSteadyFrames(home, first);
+
+    // A hole dug in the dirt shows from the next frame on.
+    for (int y = 8; y < 16; ++y)
+        for (int x = 8; x < 16; ++x)
+            w.getMaterialGrid()->at(x, y).material = MT_Empty;
+    w.rebuildPolygonsForGrid();
+    const std::vector<Color> afterDig = frame(home);
+    const std::vector<Color> dug = straight(home);
+    EXPECT_EQ(afterDig, dug) << "the copy kept before the dig is not used";
+    EXPECT_NE(dug, first);
+    EXPECT_TRUE(near(SKY, pixelAtWorld(cell(12, 12)), 0)) << "the hole shows the sky";
+    expectSteadyFrames(home, dug);
+
+    // A camera moved by a few pixels.
+    const Vector2 moved(0.48f, -0.32f);
+    const std::vector<Color> movedFirst = straight(moved);
+    EXPECT_NE(movedFirst, dug);
+    expectSteadyFrames(moved, movedFirst);
 }
 
 // Whether `c` is `own` darkened by a factor, as the silhouette's shading darkens a material, by a tenth at least.

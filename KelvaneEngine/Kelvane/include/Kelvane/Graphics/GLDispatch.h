@@ -29,6 +29,9 @@
       (GLenum target, GLint level, GLenum internalformat, GLsizei width, GLsizei height, GLint border,             \
        GLsizei imageSize, const void* data),                                                                      \
       (target, level, internalformat, width, height, border, imageSize, data))                                    \
+    X(void, CopyTexSubImage2D,                                                                                    \
+      (GLenum target, GLint level, GLint xoffset, GLint yoffset, GLint x, GLint y, GLsizei width, GLsizei height), \
+      (target, level, xoffset, yoffset, x, y, width, height))                                                     \
     X(void, DeleteBuffers, (GLsizei n, const GLuint* buffers), (n, buffers))                                      \
     X(void, DeleteTextures, (GLsizei n, const GLuint* textures), (n, textures))                                   \
     X(void, DepthFunc, (GLenum func), (func))                                                                     \
