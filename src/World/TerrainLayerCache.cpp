@@ -1,5 +1,8 @@
 #include <Pondle/World/TerrainLayerCache.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <GLES/gl.h>
 
 #include <Kelvane/Graphics/GLDispatch.h>
@@ -18,8 +21,27 @@ namespace Pondle
         return cameraPosition == other.cameraPosition && parallaxOrigin == other.parallaxOrigin &&
                cameraSize == other.cameraSize && viewport[0] == other.viewport[0] &&
                viewport[1] == other.viewport[1] && viewport[2] == other.viewport[2] &&
-               viewport[3] == other.viewport[3] && terrainRevision == other.terrainRevision &&
+               viewport[3] == other.viewport[3] && std::equal(projection, projection + 16, other.projection) &&
+               std::equal(modelView, modelView + 16, other.modelView) && terrainRevision == other.terrainRevision &&
                textures == other.textures;
+    }
+
+    bool TerrainLayerCache::Key::cameraFillsViewport() const
+    {
+        // A hundredth of a pixel at the largest views: the nearest texel is still the one the pixel kept.
+        constexpr float TOLERANCE = 1e-5f;
+        const auto landsOn = [this](const Vector2& corner, float ndc) {
+            float eye[4];
+            for (int row = 0; row < 4; ++row)
+                eye[row] = modelView[row] * corner.x + modelView[4 + row] * corner.y + modelView[12 + row];
+            float clip[4];
+            for (int row = 0; row < 4; ++row)
+                clip[row] = projection[row] * eye[0] + projection[4 + row] * eye[1] + projection[8 + row] * eye[2] +
+                            projection[12 + row] * eye[3];
+            return clip[3] != 0.0f && std::fabs(clip[0] / clip[3] - ndc) <= TOLERANCE &&
+                   std::fabs(clip[1] / clip[3] - ndc) <= TOLERANCE;
+        };
+        return landsOn(cameraPosition - cameraSize * 0.5f, -1.0f) && landsOn(cameraPosition + cameraSize * 0.5f, 1.0f);
     }
 
     TerrainLayerCache::Use TerrainLayerCache::use(const Key& key, bool eligible)
@@ -29,7 +51,7 @@ namespace Pondle
         mLastKey = key;
         mHaveLastKey = true;
         // Into a render target (a screen transition, say) the layer is drawn as always.
-        if (!eligible || !screenTakesExactCopies())
+        if (!eligible || !key.cameraFillsViewport() || !screenTakesExactCopies())
             return TLC_DrawDirectly;
         if (mHolds)
             return TLC_Copy;

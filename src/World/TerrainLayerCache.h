@@ -29,10 +29,15 @@ namespace Pondle
             Kelvane::Vector2 parallaxOrigin;
             Kelvane::Vector2 cameraSize;
             int viewport[4] = {};
+            float projection[16] = {}; ///< GL's projection and model-view matrices, column-major
+            float modelView[16] = {};
             unsigned terrainRevision = 0;  ///< the world's count of terrain and silhouette rebuilds
             std::vector<unsigned> textures; ///< the GL names of the background's and the terrain's textures
 
             bool operator==(const Key& other) const;
+            /// Whether the matrices put the camera rectangle's corners on the viewport's, so that the kept
+            /// pixels land where they came from.
+            bool cameraFillsViewport() const;
         };
 
         /// What a frame with `key` does with the layer.
@@ -48,7 +53,8 @@ namespace Pondle
         TerrainLayerCache& operator=(const TerrainLayerCache&) = delete;
 
         /// Decides the frame's use of the layer for `key`; `eligible` is false where the layer cannot be kept
-        /// (it does not cover the camera opaquely, or it blends with what lies under it on the screen).
+        /// (it does not cover the camera opaquely, or it blends with what lies under it on the screen). The
+        /// layer is drawn as always where the camera rectangle does not fill the viewport.
         Use use(const Key& key, bool eligible);
 
         /// Copies the key's viewport of the screen, just drawn, into the cache's texture.

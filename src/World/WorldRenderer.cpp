@@ -388,6 +388,8 @@ namespace Pondle
         key.viewport[1] = state.viewportY;
         key.viewport[2] = state.viewportWidth;
         key.viewport[3] = state.viewportHeight;
+        gl().GetFloatv(GL_PROJECTION_MATRIX, key.projection);
+        gl().GetFloatv(GL_MODELVIEW_MATRIX, key.modelView);
         key.terrainRevision = mWorld.mTerrainRevision;
         std::vector<unsigned> textures{nameOf(mWorld.mBackgroundTexture)};
         for (const SharedPtr<Texture>& texture : mWorld.mMaterialTextures)
