@@ -473,7 +473,8 @@ namespace Pondle
         };
         const int top = std::max(cy - 1, 0);
         const int bottom = std::min(cy + 1, rows - 1);
-        ScanTarget target{step.px.data(), step.py.data(), step.key.data(), step.hitRows.data(),
+        // The hits go where the pairs they make will be: from the first free pair on.
+        ScanTarget target{step.px.data(), step.py.data(), step.key.data(), mPairs->b.data() + mPairCount,
                           step.hitDx.data(),  step.hitDy.data(),  {},  {}, 0};
         for (int dc = -1; dc <= 1; ++dc)
         {
@@ -503,14 +504,26 @@ namespace Pondle
 
     void FluidSimulation::_measureHits(const ScanRules& rules, size_t self, float invSize, uint32_t count)
     {
+        // The hits lie from the first free pair on (the scan put their rows there), so their measures go straight
+        // into the pairs. Every array is read and written through local pointers, which the stores cannot move.
         StepParticles& step = *mStep;
-        const uint32_t* hits = step.hitRows.data();
-        const float svx = step.velocity[self].x;
-        const float svy = step.velocity[self].y;
-        const bool selfFast = step.speed2[self] > rules.splashSpeed2;
+        StepPairs& pairs = *mPairs;
+        const uint32_t first = mPairCount;
+        const uint32_t* hits = pairs.b.data() + first;
+        float* distance = pairs.distance.data() + first;
+        Vector2* direction = pairs.direction.data() + first;
+        float* weight = pairs.weight.data() + first;
+        const float* hitDx = step.hitDx.data();
+        const float* hitDy = step.hitDy.data();
+        const Vector2* velocity = step.velocity.data();
+        const float* speed2 = step.speed2.data();
+        uint8_t* splash = step.hitSplash.data();
+        const float svx = velocity[self].x;
+        const float svy = velocity[self].y;
+        const bool selfFast = speed2[self] > rules.splashSpeed2;
 #if defined(__SSE2__)
         // The same single-precision operations as the scalar form below, four hits at a time; the lanes past
-        // the last hit read valid rows and are never used.
+        // the last hit read rows of the step's arrays and are never used.
         const __m128 minLength = _mm_set1_ps(MIN_DIRECTION_LENGTH);
         const __m128 inv = _mm_set1_ps(invSize);
         const __m128 selfVx = _mm_set1_ps(svx);
@@ -519,9 +532,8 @@ namespace Pondle
         const __m128 fastSelf = _mm_castsi128_ps(_mm_set1_epi32(selfFast ? -1 : 0));
         for (uint32_t h = 0; h < count; h += 4)
         {
-            const uint32_t r0 = hits[h], r1 = hits[h + 1], r2 = hits[h + 2], r3 = hits[h + 3];
-            const __m128 dx = _mm_loadu_ps(&step.hitDx[h]);
-            const __m128 dy = _mm_loadu_ps(&step.hitDy[h]);
+            const __m128 dx = _mm_loadu_ps(hitDx + h);
+            const __m128 dy = _mm_loadu_ps(hitDy + h);
             const __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
             const __m128 d = fastSqrt4(d2);
             const __m128 far = _mm_cmpgt_ps(d, minLength);
@@ -529,79 +541,57 @@ namespace Pondle
             const __m128 ny = _mm_or_ps(_mm_and_ps(far, _mm_div_ps(dy, d)), _mm_andnot_ps(far, dy));
             const __m128 q = _mm_min_ps(_mm_max_ps(_mm_sub_ps(_mm_set1_ps(1.0f), _mm_mul_ps(d, inv)), _mm_setzero_ps()),
                                         _mm_set1_ps(1.0f));
-            _mm_storeu_ps(&step.hitDistance[h], d);
-            _mm_storeu_ps(&step.hitDirection[h].x, _mm_unpacklo_ps(nx, ny));
-            _mm_storeu_ps(&step.hitDirection[h + 2].x, _mm_unpackhi_ps(nx, ny));
-            _mm_storeu_ps(&step.hitWeight[h], q);
+            _mm_storeu_ps(distance + h, d);
+            _mm_storeu_ps(&direction[h].x, _mm_unpacklo_ps(nx, ny));
+            _mm_storeu_ps(&direction[h + 2].x, _mm_unpackhi_ps(nx, ny));
+            _mm_storeu_ps(weight + h, q);
             if (rules.splash)
             {
+                const uint32_t r0 = hits[h], r1 = hits[h + 1], r2 = hits[h + 2], r3 = hits[h + 3];
                 // Either is fast and they meet head on or across; only then does the draw decide.
                 const __m128 fast = _mm_or_ps(
-                    fastSelf,
-                    _mm_cmpgt_ps(_mm_setr_ps(step.speed2[r0], step.speed2[r1], step.speed2[r2], step.speed2[r3]),
-                                 splashSpeed2));
+                    fastSelf, _mm_cmpgt_ps(_mm_setr_ps(speed2[r0], speed2[r1], speed2[r2], speed2[r3]), splashSpeed2));
                 const __m128 dot = _mm_add_ps(
-                    _mm_mul_ps(selfVx, _mm_setr_ps(step.velocity[r0].x, step.velocity[r1].x, step.velocity[r2].x,
-                                                   step.velocity[r3].x)),
-                    _mm_mul_ps(selfVy, _mm_setr_ps(step.velocity[r0].y, step.velocity[r1].y, step.velocity[r2].y,
-                                                   step.velocity[r3].y)));
+                    _mm_mul_ps(selfVx, _mm_setr_ps(velocity[r0].x, velocity[r1].x, velocity[r2].x, velocity[r3].x)),
+                    _mm_mul_ps(selfVy, _mm_setr_ps(velocity[r0].y, velocity[r1].y, velocity[r2].y, velocity[r3].y)));
                 const unsigned mask = static_cast<unsigned>(
                     _mm_movemask_ps(_mm_and_ps(fast, _mm_cmple_ps(dot, _mm_setzero_ps()))));
                 for (unsigned lane = 0; lane < 4; ++lane)
-                    step.hitSplash[h + lane] = static_cast<uint8_t>((mask >> lane) & 1u);
+                    splash[h + lane] = static_cast<uint8_t>((mask >> lane) & 1u);
             }
         }
 #else
         for (uint32_t h = 0; h < count; ++h)
         {
             const size_t j = hits[h];
-            const float dx = step.hitDx[h];
-            const float dy = step.hitDy[h];
+            const float dx = hitDx[h];
+            const float dy = hitDy[h];
             const float d = fastSqrt(dx * dx + dy * dy);
             const bool far = d > MIN_DIRECTION_LENGTH;
-            step.hitDistance[h] = d;
-            step.hitDirection[h] = Vector2(far ? dx / d : dx, far ? dy / d : dy);
-            step.hitWeight[h] = std::min(1.0f, std::max(0.0f, 1.0f - d * invSize));
-            step.hitSplash[h] = rules.splash && (selfFast || step.speed2[j] > rules.splashSpeed2) &&
-                                svx * step.velocity[j].x + svy * step.velocity[j].y <= 0.0f;
+            distance[h] = d;
+            direction[h] = Vector2(far ? dx / d : dx, far ? dy / d : dy);
+            weight[h] = std::min(1.0f, std::max(0.0f, 1.0f - d * invSize));
+            splash[h] = rules.splash && (selfFast || speed2[j] > rules.splashSpeed2) &&
+                        svx * velocity[j].x + svy * velocity[j].y <= 0.0f;
         }
 #endif
     }
 
-    bool FluidSimulation::_allPlain(const ScanRules& rules, uint32_t count) const
+    bool FluidSimulation::_allPlain(const ScanRules& rules, const uint32_t* hits, uint32_t count) const
     {
-        const StepParticles& step = *mStep;
+        const int* key = mStep->key.data();
         unsigned types = 0;
         for (uint32_t h = 0; h < count; ++h)
-            types |= 1u << typeOfKey(step.key[step.hitRows[h]]);
+            types |= 1u << typeOfKey(key[hits[h]]);
         return (types & ~rules.plainTypes) == 0;
     }
 
-    void FluidSimulation::_drawSplash(const ScanRules& rules, size_t self, uint32_t hit)
+    void FluidSimulation::_drawSplash(const ScanRules& rules, size_t self, size_t other)
     {
         const StepParticles& step = *mStep;
-        const size_t j = step.hitRows[hit];
         if (static_cast<float>(std::rand() % 10001) * 0.0001f <= rules.splashChance)
-            _spawnSplashBubble(step.speed2[self] > step.speed2[j] ? *step.particle[self] : *step.particle[j],
+            _spawnSplashBubble(step.speed2[self] > step.speed2[other] ? *step.particle[self] : *step.particle[other],
                                rules.type);
-    }
-
-    void FluidSimulation::_copyHitsToPairs(size_t self, uint32_t first, uint32_t count)
-    {
-        // Whole groups of a fixed size, which compile to a few vector moves; the arrays are padded for the last.
-        constexpr size_t GROUP = StepParticles::SCAN_WIDTH;
-        const StepParticles& step = *mStep;
-        StepPairs& pairs = *mPairs;
-        for (size_t g = 0; g < count; g += GROUP)
-        {
-            const size_t to = first + g;
-            for (size_t k = 0; k < GROUP; ++k)
-                pairs.a[to + k] = static_cast<uint32_t>(self);
-            std::memcpy(&pairs.b[to], &step.hitRows[g], GROUP * sizeof(uint32_t));
-            std::memcpy(&pairs.distance[to], &step.hitDistance[g], GROUP * sizeof(float));
-            std::memcpy(&pairs.weight[to], &step.hitWeight[g], GROUP * sizeof(float));
-            std::memcpy(&pairs.direction[to], &step.hitDirection[g], GROUP * sizeof(Vector2));
-        }
     }
 
     bool FluidSimulation::_visitHits(const ScanRules& rules, size_t self, uint32_t count)
@@ -615,14 +605,21 @@ namespace Pondle
         float nearDensity = step.nearDensity[self];
         float* densities = step.density.data();
         float* nearDensities = step.nearDensity.data();
-        const uint32_t* hitRows = step.hitRows.data();
-        const float* hitWeight = step.hitWeight.data();
+        const uint8_t* splash = step.hitSplash.data();
         StepPairs& pairs = *mPairs;
-        uint32_t pairCount = mPairCount;
-        // Hit h's share of both densities.
-        const auto addDensities = [&](uint32_t h) {
-            const size_t j = hitRows[h];
-            const float q = hitWeight[h];
+        uint32_t* pairA = pairs.a.data();
+        uint32_t* pairB = pairs.b.data();
+        float* pairDistance = pairs.distance.data();
+        float* pairWeight = pairs.weight.data();
+        Vector2* pairDirection = pairs.direction.data();
+        // Hit h lies at pair first + h; the pairs the hits make are kept there or moved down over the hits that
+        // make none, so a pair is never written past the hit it comes from.
+        const uint32_t first = mPairCount;
+        uint32_t pairCount = first;
+        // The share of both densities of the hit at pair `at`.
+        const auto addDensities = [&](uint32_t at) {
+            const size_t j = pairB[at];
+            const float q = pairWeight[at];
             const float q2 = q * q;
             const float q3 = q2 * q;
             density += q2;
@@ -630,67 +627,68 @@ namespace Pondle
             densities[j] += q2;
             nearDensities[j] += q3;
         };
-        // Hit h as a density pair: both densities and the pair record.
-        const auto addDensityPair = [&](uint32_t h) {
-            addDensities(h);
-            pairs.a[pairCount] = static_cast<uint32_t>(self);
-            pairs.b[pairCount] = hitRows[h];
-            pairs.distance[pairCount] = step.hitDistance[h];
-            pairs.weight[pairCount] = hitWeight[h];
-            pairs.direction[pairCount] = step.hitDirection[h];
-            ++pairCount;
-        };
         int records = 0;
         bool stop = false;
         bool capped = false;
-        uint32_t h = 0;
-        if (pairCount + count <= static_cast<uint32_t>(MAX_PAIRS) && _allPlain(rules, count))
+        if (first + count <= static_cast<uint32_t>(MAX_PAIRS) && _allPlain(rules, pairB + first, count))
         {
-            // Every hit a density pair without a contact behaviour, and the cap out of reach: the hits become the
-            // next pairs as they stand, copied a group at a time, and only the sums and the splash draws remain,
-            // in the same order. No splash reads a density.
-            _copyHitsToPairs(self, pairCount, count);
-            for (; h < count; ++h)
-                addDensities(h);
+            // Every hit a density pair without a contact behaviour, and the cap out of reach: the hits are the
+            // next pairs as they stand, and only a, the sums and the splash draws remain, in the same order. No
+            // splash reads a density.
+            for (uint32_t h = 0; h < count; ++h)
+            {
+                pairA[first + h] = static_cast<uint32_t>(self);
+                addDensities(first + h);
+            }
             pairCount += count;
             if (rules.splash)
-                for (uint32_t s = 0; s < count; ++s)
-                    if (step.hitSplash[s])
-                        _drawSplash(rules, self, s);
+                for (uint32_t h = 0; h < count; ++h)
+                    if (splash[h])
+                        _drawSplash(rules, self, pairB[first + h]);
         }
-        for (; h < count; ++h)
-        {
-            const size_t j = step.hitRows[h];
-            const int otherType = typeOfKey(step.key[j]);
-            if (rules.ignores[otherType])
-                continue;
-            const bool densityPair = rules.densityPair[otherType];
-            if (!densityPair && stop)
-                continue;
-            if (pairCount >= static_cast<uint32_t>(MAX_PAIRS))
+        else
+            for (uint32_t h = 0; h < count; ++h)
             {
-                capped = true;
-                break;
-            }
-            const float d = step.hitDistance[h];
-            if (densityPair)
-                addDensityPair(h);
-            CollisionBehavior* behavior = rules.behavior[otherType];
-            if (!stop && behavior)
-            {
-                const float limit = c == FT_Cloud && otherType == FT_Cloud ? sp.mSize : mCollisionDistance;
-                if (d < limit)
+                const uint32_t at = first + h;
+                const size_t j = pairB[at];
+                const int otherType = typeOfKey(step.key[j]);
+                if (rules.ignores[otherType])
+                    continue;
+                const bool densityPair = rules.densityPair[otherType];
+                if (!densityPair && stop)
+                    continue;
+                if (pairCount >= static_cast<uint32_t>(MAX_PAIRS))
                 {
-                    FluidParticle* other = step.particle[j];
-                    behavior->mRecords.push_back(
-                        FluidCollisionRecord{&sp, other, (sp.mPosition + other->mPosition) * 0.5f});
-                    ++records;
-                    stop = !rules.recordsMany[otherType];
+                    capped = true;
+                    break;
                 }
+                const float d = pairDistance[at];
+                if (densityPair)
+                {
+                    addDensities(at);
+                    pairA[pairCount] = static_cast<uint32_t>(self);
+                    pairB[pairCount] = static_cast<uint32_t>(j);
+                    pairDistance[pairCount] = d;
+                    pairWeight[pairCount] = pairWeight[at];
+                    pairDirection[pairCount] = pairDirection[at];
+                    ++pairCount;
+                }
+                CollisionBehavior* behavior = rules.behavior[otherType];
+                if (!stop && behavior)
+                {
+                    const float limit = c == FT_Cloud && otherType == FT_Cloud ? sp.mSize : mCollisionDistance;
+                    if (d < limit)
+                    {
+                        FluidParticle* other = step.particle[j];
+                        behavior->mRecords.push_back(
+                            FluidCollisionRecord{&sp, other, (sp.mPosition + other->mPosition) * 0.5f});
+                        ++records;
+                        stop = !rules.recordsMany[otherType];
+                    }
+                }
+                if (rules.splash && splash[h])
+                    _drawSplash(rules, self, j);
             }
-            if (rules.splash && step.hitSplash[h])
-                _drawSplash(rules, self, h);
-        }
         step.density[self] = density;
         step.nearDensity[self] = nearDensity;
         mPairCount = pairCount;
