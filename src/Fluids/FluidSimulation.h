@@ -264,6 +264,7 @@ namespace Pondle
         StepParticles* mStep = nullptr;
         StepPairs* mPairs = nullptr;
         uint32_t mPairCount = 0;
+        uint32_t mRunCount = 0; ///< runs of pairs of one scanned particle, see StepPairs
 
         Kelvane::ParticleSet* mBubbles = nullptr;
         Kelvane::ParticleSet* mAcidDecorations = nullptr;

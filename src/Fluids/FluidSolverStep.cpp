@@ -323,6 +323,77 @@ namespace Pondle
         }
     }
 
+    namespace
+    {
+        // What a constraint pass reads and moves: the runs of pairs (each scanned particle's pairs, in pair
+        // order), and the rows.
+        struct ConstraintRows
+        {
+            const uint32_t* runA;
+            const uint32_t* runEnd;
+            const uint32_t* pairB;
+            const int* key;
+            const float* radius;
+            const float* mass;
+            Vector2* positions;
+        };
+
+        // Pushes a (its position pa) and row b apart when they overlap, each by the other's share of the mass.
+        // The contact distance and the weight do not wait on the moving positions, so working them out here costs
+        // the pass next to nothing.
+        inline void constrainPair(const ConstraintRows& rows, Lanes2& pa, float radiusA, float massA, size_t b)
+        {
+            const float minD = (radiusA + rows.radius[b]) * 0.5f * CONSTRAINT_DISTANCE_FACTOR;
+            Vector2& target = rows.positions[b];
+            const Lanes2 pb = Lanes2::load(target);
+            const Lanes2 delta = pb - pa;
+            // The root is taken before the test and in the vector unit: the push, and so the next pair, waits on it.
+            float d2;
+            const Lanes2 length = delta.fastLength(d2);
+            // Only overlaps deeper than ten units in the last place, so touching pairs do not jitter.
+            if (!(floatBits(d2) + 10 < floatBits(minD * minD)))
+                return;
+            const float weight = rows.mass[b] / (massA + rows.mass[b]); // b's share of the mass, a's part of each push
+            const float d = length.first();
+            const Lanes2 n = d > MIN_DIRECTION_LENGTH ? delta / length : delta;
+            const Lanes2 push = n * ((minD - d) * CONSTRAINT_RESOLUTION_FACTOR);
+            pa = pa - push * weight;
+            (pb + push * (1.0f - weight)).store(target);
+        }
+
+        // One constraint pass over runCount runs, pair by pair. The scanned particle's position stays in a
+        // register over its run: each overlapping pair's push waits on the last one's, and a flat loop (as for the
+        // forces) would add a store and a load to that wait. Clouds take no part (by their fluid at the density
+        // pass); a step without clouds is passed without looking.
+        template <bool WITH_CLOUDS>
+        void constrainRuns(const ConstraintRows& rows, uint32_t runCount)
+        {
+            uint32_t i = 0;
+            for (uint32_t r = 0; r < runCount; ++r)
+            {
+                const uint32_t a = rows.runA[r];
+                const uint32_t end = rows.runEnd[r];
+                if (WITH_CLOUDS && typeOfKey(rows.key[a]) == FT_Cloud)
+                {
+                    i = end;
+                    continue;
+                }
+                const float radiusA = rows.radius[a];
+                const float massA = rows.mass[a];
+                // x and y side by side: one division for both components.
+                Lanes2 pa = Lanes2::load(rows.positions[a]);
+                for (; i < end; ++i)
+                {
+                    const size_t b = rows.pairB[i];
+                    if (WITH_CLOUDS && typeOfKey(rows.key[b]) == FT_Cloud)
+                        continue;
+                    constrainPair(rows, pa, radiusA, massA, b);
+                }
+                pa.store(rows.positions[a]);
+            }
+        }
+    }
+
     bool FluidSimulation::pressOnEachOther(int a, int b)
     {
         const int scanned = std::min(a, b), other = std::max(a, b);
@@ -373,6 +444,7 @@ namespace Pondle
         const int columns = mGrid->getColumns();
         const int rows = mGrid->getRows();
         int row = 0;
+        bool clouds = false;
         for (int x = 0; x < columns; ++x)
             for (int y = 0; y < rows; ++y)
             {
@@ -391,16 +463,19 @@ namespace Pondle
                     step.density[r] = 0.0f;
                     step.nearDensity[r] = 0.0f;
                     step.particle[r] = p;
+                    clouds = clouds || p->mFluidType == FT_Cloud;
                     step.rowOfSlot[p->mFluidType][static_cast<size_t>(p->mId)] = static_cast<int>(r);
                 }
             }
         step.columnStart[static_cast<size_t>(columns * rows)] = static_cast<uint32_t>(row);
         step.count = row;
+        step.clouds = clouds;
     }
 
     void FluidSimulation::_densityPass()
     {
         mPairCount = 0;
+        mRunCount = 0;
         const Vector2 gravity = this->gravity();
         for (int c = 0; c < FT_Count; ++c)
         {
@@ -692,6 +767,12 @@ namespace Pondle
         step.density[self] = density;
         step.nearDensity[self] = nearDensity;
         mPairCount = pairCount;
+        if (pairCount > first)
+        {
+            pairs.runA[mRunCount] = static_cast<uint32_t>(self);
+            pairs.runEnd[mRunCount] = pairCount;
+            ++mRunCount;
+        }
         if (capped)
             return false;
         if (c == FT_Cloud && records == 0 && rules.behavior[FT_Cloud])
@@ -883,55 +964,14 @@ namespace Pondle
 
     void FluidSimulation::_constrainPairs()
     {
-        // The scanned particle's position stays in a register over its run of pairs: each overlapping pair's push
-        // waits on the last one's, and a flat loop (as for the forces) would add a store and a load to that wait.
-        // Clouds take no part (by their fluid at the density pass). The contact distance and the weight do not
-        // wait on the moving positions, so working them out here costs the pass next to nothing.
-        StepParticles& step = *mStep;
-        const uint32_t* pairA = mPairs->a.data();
-        const uint32_t* pairB = mPairs->b.data();
-        const uint32_t pairCount = mPairCount;
-        const int* key = step.key.data();
-        const float* radius = step.radius.data();
-        const float* mass = step.mass.data();
-        Vector2* positions = step.position.data();
-        for (uint32_t i = 0; i < pairCount;)
-        {
-            const uint32_t a = pairA[i];
-            if (typeOfKey(key[a]) == FT_Cloud)
-            {
-                while (i < pairCount && pairA[i] == a)
-                    ++i;
-                continue;
-            }
-            const float radiusA = radius[a];
-            const float massA = mass[a];
-            // x and y side by side: one division for both components.
-            Lanes2 pa = Lanes2::load(positions[a]);
-            for (; i < pairCount && pairA[i] == a; ++i)
-            {
-                const size_t b = pairB[i];
-                if (typeOfKey(key[b]) == FT_Cloud)
-                    continue;
-                const float minD = (radiusA + radius[b]) * 0.5f * CONSTRAINT_DISTANCE_FACTOR;
-                Vector2& target = positions[b];
-                const Lanes2 pb = Lanes2::load(target);
-                const Lanes2 delta = pb - pa;
-                // The root is taken before the test and in the vector unit: the push, and so the next pair, waits on it.
-                float d2;
-                const Lanes2 length = delta.fastLength(d2);
-                // Only overlaps deeper than ten units in the last place, so touching pairs do not jitter.
-                if (!(floatBits(d2) + 10 < floatBits(minD * minD)))
-                    continue;
-                const float weight = mass[b] / (massA + mass[b]); // b's share of the mass, a's part of each push
-                const float d = length.first();
-                const Lanes2 n = d > MIN_DIRECTION_LENGTH ? delta / length : delta;
-                const Lanes2 push = n * ((minD - d) * CONSTRAINT_RESOLUTION_FACTOR);
-                pa = pa - push * weight;
-                (pb + push * (1.0f - weight)).store(target);
-            }
-            pa.store(positions[a]);
-        }
+        const StepParticles& step = *mStep;
+        const StepPairs& pairs = *mPairs;
+        const ConstraintRows rows{pairs.runA.data(), pairs.runEnd.data(), pairs.b.data(), step.key.data(),
+                                  step.radius.data(), step.mass.data(), mStep->position.data()};
+        if (step.clouds)
+            constrainRuns<true>(rows, mRunCount);
+        else
+            constrainRuns<false>(rows, mRunCount);
     }
 
     FluidPair FluidSimulation::getPair(int i) const

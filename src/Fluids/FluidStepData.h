@@ -66,6 +66,7 @@ namespace Pondle
         }
 
         int count = 0;
+        bool clouds = false;                 ///< whether any row is a cloud particle
         /// Cells column by column: the rows of the cell at (column x, row y) start at columnStart[x * rows + y].
         std::vector<uint32_t> columnStart;
         std::vector<float> px, py;           ///< positions at the density pass
@@ -102,6 +103,8 @@ namespace Pondle
             distance.resize(padded);
             weight.resize(padded);
             direction.resize(padded);
+            runA.resize(rows);
+            runEnd.resize(rows);
         }
 
         std::vector<uint32_t> a;
@@ -109,5 +112,9 @@ namespace Pondle
         std::vector<float> distance;
         std::vector<float> weight;
         std::vector<Kelvane::Vector2> direction; ///< unit vector from a toward b (the offset when they nearly coincide)
+        /// The runs of pairs, one for each scanned particle with pairs: its row (the a of the run) and the pair
+        /// after its last.
+        std::vector<uint32_t> runA;
+        std::vector<uint32_t> runEnd;
     };
 }
