@@ -444,7 +444,7 @@ namespace Pondle
         const int columns = mGrid->getColumns();
         const int rows = mGrid->getRows();
         int row = 0;
-        bool clouds = false;
+        unsigned types = 0;
         for (int x = 0; x < columns; ++x)
             for (int y = 0; y < rows; ++y)
             {
@@ -463,13 +463,13 @@ namespace Pondle
                     step.density[r] = 0.0f;
                     step.nearDensity[r] = 0.0f;
                     step.particle[r] = p;
-                    clouds = clouds || p->mFluidType == FT_Cloud;
+                    types |= 1u << p->mFluidType;
                     step.rowOfSlot[p->mFluidType][static_cast<size_t>(p->mId)] = static_cast<int>(r);
                 }
             }
         step.columnStart[static_cast<size_t>(columns * rows)] = static_cast<uint32_t>(row);
         step.count = row;
-        step.clouds = clouds;
+        step.types = types;
     }
 
     void FluidSimulation::_densityPass()
@@ -654,6 +654,9 @@ namespace Pondle
 
     bool FluidSimulation::_allPlain(const ScanRules& rules, const uint32_t* hits, uint32_t count) const
     {
+        // Where every fluid of the step is plain for the scan, so is every hit.
+        if ((mStep->types & ~rules.plainTypes) == 0)
+            return true;
         const int* key = mStep->key.data();
         unsigned types = 0;
         for (uint32_t h = 0; h < count; ++h)
@@ -968,7 +971,7 @@ namespace Pondle
         const StepPairs& pairs = *mPairs;
         const ConstraintRows rows{pairs.runA.data(), pairs.runEnd.data(), pairs.b.data(), step.key.data(),
                                   step.radius.data(), step.mass.data(), mStep->position.data()};
-        if (step.clouds)
+        if (step.types & (1u << FT_Cloud))
             constrainRuns<true>(rows, mRunCount);
         else
             constrainRuns<false>(rows, mRunCount);

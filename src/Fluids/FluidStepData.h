@@ -66,7 +66,7 @@ namespace Pondle
         }
 
         int count = 0;
-        bool clouds = false;                 ///< whether any row is a cloud particle
+        unsigned types = 0;                  ///< bit t: some row is of fluid type t
         /// Cells column by column: the rows of the cell at (column x, row y) start at columnStart[x * rows + y].
         std::vector<uint32_t> columnStart;
         std::vector<float> px, py;           ///< positions at the density pass
