@@ -592,7 +592,10 @@ namespace Pondle
         const float* hitDy = step.hitDy.data();
         const Vector2* velocity = step.velocity.data();
         const float* speed2 = step.speed2.data();
-        uint8_t* splash = step.hitSplash.data();
+        // Bit h % 64 of word h / 64: hit h may make a splash.
+        uint64_t* splash = step.hitSplash.data();
+        if (rules.splash)
+            std::fill(splash, splash + (count + 63) / 64, 0u);
         const float svx = velocity[self].x;
         const float svy = velocity[self].y;
         const bool selfFast = speed2[self] > rules.splashSpeed2;
@@ -631,8 +634,7 @@ namespace Pondle
                     _mm_mul_ps(selfVy, _mm_setr_ps(velocity[r0].y, velocity[r1].y, velocity[r2].y, velocity[r3].y)));
                 const unsigned mask = static_cast<unsigned>(
                     _mm_movemask_ps(_mm_and_ps(fast, _mm_cmple_ps(dot, _mm_setzero_ps()))));
-                for (unsigned lane = 0; lane < 4; ++lane)
-                    splash[h + lane] = static_cast<uint8_t>((mask >> lane) & 1u);
+                splash[h / 64] |= static_cast<uint64_t>(mask) << (h % 64);
             }
         }
 #else
@@ -646,8 +648,9 @@ namespace Pondle
             distance[h] = d;
             direction[h] = Vector2(far ? dx / d : dx, far ? dy / d : dy);
             weight[h] = std::min(1.0f, std::max(0.0f, 1.0f - d * invSize));
-            splash[h] = rules.splash && (selfFast || speed2[j] > rules.splashSpeed2) &&
-                        svx * velocity[j].x + svy * velocity[j].y <= 0.0f;
+            if (rules.splash && (selfFast || speed2[j] > rules.splashSpeed2) &&
+                svx * velocity[j].x + svy * velocity[j].y <= 0.0f)
+                splash[h / 64] |= uint64_t{1} << (h % 64);
         }
 #endif
     }
@@ -683,7 +686,7 @@ namespace Pondle
         float nearDensity = step.nearDensity[self];
         float* densities = step.density.data();
         float* nearDensities = step.nearDensity.data();
-        const uint8_t* splash = step.hitSplash.data();
+        const uint64_t* splash = step.hitSplash.data();
         StepPairs& pairs = *mPairs;
         uint32_t* pairA = pairs.a.data();
         uint32_t* pairB = pairs.b.data();
@@ -719,10 +722,15 @@ namespace Pondle
                 addDensities(first + h);
             }
             pairCount += count;
+            // Few hits make splashes: only their bits are visited (those past the last hit mean nothing).
             if (rules.splash)
-                for (uint32_t h = 0; h < count; ++h)
-                    if (splash[h])
-                        _drawSplash(rules, self, pairB[first + h]);
+                for (uint32_t w = 0; w * 64 < count; ++w)
+                {
+                    const uint32_t left = count - w * 64;
+                    for (uint64_t bits = splash[w] & (left >= 64 ? ~uint64_t{0} : (uint64_t{1} << left) - 1u); bits;
+                         bits &= bits - 1u)
+                        _drawSplash(rules, self, pairB[first + w * 64 + static_cast<uint32_t>(__builtin_ctzll(bits))]);
+                }
         }
         else
             for (uint32_t h = 0; h < count; ++h)
@@ -764,7 +772,7 @@ namespace Pondle
                         stop = !rules.recordsMany[otherType];
                     }
                 }
-                if (rules.splash && splash[h])
+                if (rules.splash && ((splash[h / 64] >> (h % 64)) & 1u))
                     _drawSplash(rules, self, j);
             }
         step.density[self] = density;

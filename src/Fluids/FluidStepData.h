@@ -57,7 +57,7 @@ namespace Pondle
             radius.resize(rows);
             hitDx.resize(rows + SCAN_WIDTH);
             hitDy.resize(rows + SCAN_WIDTH);
-            hitSplash.resize(rows + SCAN_WIDTH);
+            hitSplash.resize((rows + SCAN_WIDTH) / 64 + 1);
             density.resize(rows);
             nearDensity.resize(rows);
             particle.resize(rows);
@@ -82,7 +82,7 @@ namespace Pondle
         std::vector<FluidParticle*> particle;
         // Per hit of one particle's scan (its rows and measures are kept in the pairs, see StepPairs):
         std::vector<float> hitDx, hitDy;     ///< the offset to it, as the scan measured it
-        std::vector<uint8_t> hitSplash;      ///< fast and meeting head on, so a splash may be drawn
+        std::vector<uint64_t> hitSplash;     ///< one bit a hit: fast and meeting head on, so a splash may be drawn
         std::vector<int> rowOfSlot[PondleConstants::FT_Count];
         std::vector<char> decorationVisited;
     };
