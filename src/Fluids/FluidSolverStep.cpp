@@ -975,10 +975,10 @@ namespace Pondle
 
     void FluidSimulation::_constrainPairs()
     {
-        const StepParticles& step = *mStep;
+        StepParticles& step = *mStep;
         const StepPairs& pairs = *mPairs;
         const ConstraintRows rows{pairs.runA.data(), pairs.runEnd.data(), pairs.b.data(), step.key.data(),
-                                  step.radius.data(), step.mass.data(), mStep->position.data()};
+                                  step.radius.data(), step.mass.data(), step.position.data()};
         if (step.types & (1u << FT_Cloud))
             constrainRuns<true>(rows, mRunCount);
         else
