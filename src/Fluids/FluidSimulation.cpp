@@ -126,7 +126,7 @@ namespace Pondle
             (*mCellParticles)[i].reserve(CELL_LIST_RESERVE);
         _buildNeighborTable();
 
-        mPairs = new StepPairs(MAX_PAIRS);
+        mPairs = new StepPairs(MAX_PAIRS, maxParticlesPerFluid);
         mStep = new StepParticles(mCellParticles->getCount(), maxParticlesPerFluid);
         Kelvane::Logger::printf("TRV", Kelvane::Logger::DEBUG, "FluidSimulation::ctor() - pre gl error check\n");
 

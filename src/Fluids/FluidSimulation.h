@@ -224,8 +224,8 @@ namespace Pondle
             unsigned plainTypes; ///< bit t: a density pair with no contact behaviour and not ignored
         };
         ScanRules _scanRules(int type) const;
-        /// The rows within reach of the particle at row self and after it in scan order, in scan order, into the
-        /// step's hit rows; returns their count.
+        /// The rows within reach of the particle at row self and after it in scan order, in scan order, as the b
+        /// of the pairs from the first free pair on (the hits); returns their count.
         uint32_t _findHits(const ScanRules& rules, uint32_t ownCell, size_t self);
         // Distances from a point to the four sides of its cell: left, right, up (toward row - 1), down.
         struct CellGaps
@@ -233,15 +233,13 @@ namespace Pondle
             float left, right, up, down;
         };
         CellGaps _cellGaps(int column, int row, float x, float y) const;
-        /// Distance, direction, kernel weight and splash test from the particle at row self to each of the first
-        /// count hit rows, four at a time, into the step's hit arrays.
+        /// Distance, direction and kernel weight from the particle at row self to each of the count hits, four at
+        /// a time, into their pairs; the splash test into the step's hit flags.
         void _measureHits(const ScanRules& rules, size_t self, float invSize, uint32_t count);
-        /// Whether every one of the first count hits is of a plain type for the scan.
-        bool _allPlain(const ScanRules& rules, uint32_t count) const;
-        /// For a fast head-on hit: the draw that may make a splash bubble at the faster of the two.
-        void _drawSplash(const ScanRules& rules, size_t self, uint32_t hit);
-        /// The first count hits as the pairs from pair first on, a's all row self.
-        void _copyHitsToPairs(size_t self, uint32_t first, uint32_t count);
+        /// Whether every one of the count rows is of a plain type for the scan.
+        bool _allPlain(const ScanRules& rules, const uint32_t* hits, uint32_t count) const;
+        /// For a fast head-on hit of row self on row other: the draw that may make a splash bubble at the faster.
+        void _drawSplash(const ScanRules& rules, size_t self, size_t other);
         /// Densities, pairs, contact records and splashes of the hits in order; false when the pair cap is met.
         bool _visitHits(const ScanRules& rules, size_t self, uint32_t count);
         void _applyPressureAndViscosity(float dt);
@@ -266,6 +264,7 @@ namespace Pondle
         StepParticles* mStep = nullptr;
         StepPairs* mPairs = nullptr;
         uint32_t mPairCount = 0;
+        uint32_t mRunCount = 0; ///< runs of pairs of one scanned particle, see StepPairs
 
         Kelvane::ParticleSet* mBubbles = nullptr;
         Kelvane::ParticleSet* mAcidDecorations = nullptr;

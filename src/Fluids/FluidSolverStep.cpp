@@ -323,6 +323,77 @@ namespace Pondle
         }
     }
 
+    namespace
+    {
+        // What a constraint pass reads and moves: the runs of pairs (each scanned particle's pairs, in pair
+        // order), and the rows.
+        struct ConstraintRows
+        {
+            const uint32_t* runA;
+            const uint32_t* runEnd;
+            const uint32_t* pairB;
+            const int* key;
+            const float* radius;
+            const float* mass;
+            Vector2* positions;
+        };
+
+        // Pushes a (its position pa) and row b apart when they overlap, each by the other's share of the mass.
+        // The contact distance and the weight do not wait on the moving positions, so working them out here costs
+        // the pass next to nothing.
+        inline void constrainPair(const ConstraintRows& rows, Lanes2& pa, float radiusA, float massA, size_t b)
+        {
+            const float minD = (radiusA + rows.radius[b]) * 0.5f * CONSTRAINT_DISTANCE_FACTOR;
+            Vector2& target = rows.positions[b];
+            const Lanes2 pb = Lanes2::load(target);
+            const Lanes2 delta = pb - pa;
+            // The root is taken before the test and in the vector unit: the push, and so the next pair, waits on it.
+            float d2;
+            const Lanes2 length = delta.fastLength(d2);
+            // Only overlaps deeper than ten units in the last place, so touching pairs do not jitter.
+            if (!(floatBits(d2) + 10 < floatBits(minD * minD)))
+                return;
+            const float weight = rows.mass[b] / (massA + rows.mass[b]); // b's share of the mass, a's part of each push
+            const float d = length.first();
+            const Lanes2 n = d > MIN_DIRECTION_LENGTH ? delta / length : delta;
+            const Lanes2 push = n * ((minD - d) * CONSTRAINT_RESOLUTION_FACTOR);
+            pa = pa - push * weight;
+            (pb + push * (1.0f - weight)).store(target);
+        }
+
+        // One constraint pass over runCount runs, pair by pair. The scanned particle's position stays in a
+        // register over its run: each overlapping pair's push waits on the last one's, and a flat loop (as for the
+        // forces) would add a store and a load to that wait. Clouds take no part (by their fluid at the density
+        // pass); a step without clouds is passed without looking.
+        template <bool WITH_CLOUDS>
+        void constrainRuns(const ConstraintRows& rows, uint32_t runCount)
+        {
+            uint32_t i = 0;
+            for (uint32_t r = 0; r < runCount; ++r)
+            {
+                const uint32_t a = rows.runA[r];
+                const uint32_t end = rows.runEnd[r];
+                if (WITH_CLOUDS && typeOfKey(rows.key[a]) == FT_Cloud)
+                {
+                    i = end;
+                    continue;
+                }
+                const float radiusA = rows.radius[a];
+                const float massA = rows.mass[a];
+                // x and y side by side: one division for both components.
+                Lanes2 pa = Lanes2::load(rows.positions[a]);
+                for (; i < end; ++i)
+                {
+                    const size_t b = rows.pairB[i];
+                    if (WITH_CLOUDS && typeOfKey(rows.key[b]) == FT_Cloud)
+                        continue;
+                    constrainPair(rows, pa, radiusA, massA, b);
+                }
+                pa.store(rows.positions[a]);
+            }
+        }
+    }
+
     bool FluidSimulation::pressOnEachOther(int a, int b)
     {
         const int scanned = std::min(a, b), other = std::max(a, b);
@@ -373,6 +444,7 @@ namespace Pondle
         const int columns = mGrid->getColumns();
         const int rows = mGrid->getRows();
         int row = 0;
+        unsigned types = 0;
         for (int x = 0; x < columns; ++x)
             for (int y = 0; y < rows; ++y)
             {
@@ -391,16 +463,19 @@ namespace Pondle
                     step.density[r] = 0.0f;
                     step.nearDensity[r] = 0.0f;
                     step.particle[r] = p;
+                    types |= 1u << p->mFluidType;
                     step.rowOfSlot[p->mFluidType][static_cast<size_t>(p->mId)] = static_cast<int>(r);
                 }
             }
         step.columnStart[static_cast<size_t>(columns * rows)] = static_cast<uint32_t>(row);
         step.count = row;
+        step.types = types;
     }
 
     void FluidSimulation::_densityPass()
     {
         mPairCount = 0;
+        mRunCount = 0;
         const Vector2 gravity = this->gravity();
         for (int c = 0; c < FT_Count; ++c)
         {
@@ -473,7 +548,8 @@ namespace Pondle
         };
         const int top = std::max(cy - 1, 0);
         const int bottom = std::min(cy + 1, rows - 1);
-        ScanTarget target{step.px.data(), step.py.data(), step.key.data(), step.hitRows.data(),
+        // The hits go where the pairs they make will be: from the first free pair on.
+        ScanTarget target{step.px.data(), step.py.data(), step.key.data(), mPairs->b.data() + mPairCount,
                           step.hitDx.data(),  step.hitDy.data(),  {},  {}, 0};
         for (int dc = -1; dc <= 1; ++dc)
         {
@@ -503,14 +579,29 @@ namespace Pondle
 
     void FluidSimulation::_measureHits(const ScanRules& rules, size_t self, float invSize, uint32_t count)
     {
+        // The hits lie from the first free pair on (the scan put their rows there), so their measures go straight
+        // into the pairs. Every array is read and written through local pointers, which the stores cannot move.
         StepParticles& step = *mStep;
-        const uint32_t* hits = step.hitRows.data();
-        const float svx = step.velocity[self].x;
-        const float svy = step.velocity[self].y;
-        const bool selfFast = step.speed2[self] > rules.splashSpeed2;
+        StepPairs& pairs = *mPairs;
+        const uint32_t first = mPairCount;
+        const uint32_t* hits = pairs.b.data() + first;
+        float* distance = pairs.distance.data() + first;
+        Vector2* direction = pairs.direction.data() + first;
+        float* weight = pairs.weight.data() + first;
+        const float* hitDx = step.hitDx.data();
+        const float* hitDy = step.hitDy.data();
+        const Vector2* velocity = step.velocity.data();
+        const float* speed2 = step.speed2.data();
+        // Bit h % 64 of word h / 64: hit h may make a splash.
+        uint64_t* splash = step.hitSplash.data();
+        if (rules.splash)
+            std::fill(splash, splash + (count + 63) / 64, 0u);
+        const float svx = velocity[self].x;
+        const float svy = velocity[self].y;
+        const bool selfFast = speed2[self] > rules.splashSpeed2;
 #if defined(__SSE2__)
         // The same single-precision operations as the scalar form below, four hits at a time; the lanes past
-        // the last hit read valid rows and are never used.
+        // the last hit read rows of the step's arrays and are never used.
         const __m128 minLength = _mm_set1_ps(MIN_DIRECTION_LENGTH);
         const __m128 inv = _mm_set1_ps(invSize);
         const __m128 selfVx = _mm_set1_ps(svx);
@@ -519,9 +610,8 @@ namespace Pondle
         const __m128 fastSelf = _mm_castsi128_ps(_mm_set1_epi32(selfFast ? -1 : 0));
         for (uint32_t h = 0; h < count; h += 4)
         {
-            const uint32_t r0 = hits[h], r1 = hits[h + 1], r2 = hits[h + 2], r3 = hits[h + 3];
-            const __m128 dx = _mm_loadu_ps(&step.hitDx[h]);
-            const __m128 dy = _mm_loadu_ps(&step.hitDy[h]);
+            const __m128 dx = _mm_loadu_ps(hitDx + h);
+            const __m128 dy = _mm_loadu_ps(hitDy + h);
             const __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
             const __m128 d = fastSqrt4(d2);
             const __m128 far = _mm_cmpgt_ps(d, minLength);
@@ -529,79 +619,60 @@ namespace Pondle
             const __m128 ny = _mm_or_ps(_mm_and_ps(far, _mm_div_ps(dy, d)), _mm_andnot_ps(far, dy));
             const __m128 q = _mm_min_ps(_mm_max_ps(_mm_sub_ps(_mm_set1_ps(1.0f), _mm_mul_ps(d, inv)), _mm_setzero_ps()),
                                         _mm_set1_ps(1.0f));
-            _mm_storeu_ps(&step.hitDistance[h], d);
-            _mm_storeu_ps(&step.hitDirection[h].x, _mm_unpacklo_ps(nx, ny));
-            _mm_storeu_ps(&step.hitDirection[h + 2].x, _mm_unpackhi_ps(nx, ny));
-            _mm_storeu_ps(&step.hitWeight[h], q);
+            _mm_storeu_ps(distance + h, d);
+            _mm_storeu_ps(&direction[h].x, _mm_unpacklo_ps(nx, ny));
+            _mm_storeu_ps(&direction[h + 2].x, _mm_unpackhi_ps(nx, ny));
+            _mm_storeu_ps(weight + h, q);
             if (rules.splash)
             {
+                const uint32_t r0 = hits[h], r1 = hits[h + 1], r2 = hits[h + 2], r3 = hits[h + 3];
                 // Either is fast and they meet head on or across; only then does the draw decide.
                 const __m128 fast = _mm_or_ps(
-                    fastSelf,
-                    _mm_cmpgt_ps(_mm_setr_ps(step.speed2[r0], step.speed2[r1], step.speed2[r2], step.speed2[r3]),
-                                 splashSpeed2));
+                    fastSelf, _mm_cmpgt_ps(_mm_setr_ps(speed2[r0], speed2[r1], speed2[r2], speed2[r3]), splashSpeed2));
                 const __m128 dot = _mm_add_ps(
-                    _mm_mul_ps(selfVx, _mm_setr_ps(step.velocity[r0].x, step.velocity[r1].x, step.velocity[r2].x,
-                                                   step.velocity[r3].x)),
-                    _mm_mul_ps(selfVy, _mm_setr_ps(step.velocity[r0].y, step.velocity[r1].y, step.velocity[r2].y,
-                                                   step.velocity[r3].y)));
+                    _mm_mul_ps(selfVx, _mm_setr_ps(velocity[r0].x, velocity[r1].x, velocity[r2].x, velocity[r3].x)),
+                    _mm_mul_ps(selfVy, _mm_setr_ps(velocity[r0].y, velocity[r1].y, velocity[r2].y, velocity[r3].y)));
                 const unsigned mask = static_cast<unsigned>(
                     _mm_movemask_ps(_mm_and_ps(fast, _mm_cmple_ps(dot, _mm_setzero_ps()))));
-                for (unsigned lane = 0; lane < 4; ++lane)
-                    step.hitSplash[h + lane] = static_cast<uint8_t>((mask >> lane) & 1u);
+                splash[h / 64] |= static_cast<uint64_t>(mask) << (h % 64);
             }
         }
 #else
         for (uint32_t h = 0; h < count; ++h)
         {
             const size_t j = hits[h];
-            const float dx = step.hitDx[h];
-            const float dy = step.hitDy[h];
+            const float dx = hitDx[h];
+            const float dy = hitDy[h];
             const float d = fastSqrt(dx * dx + dy * dy);
             const bool far = d > MIN_DIRECTION_LENGTH;
-            step.hitDistance[h] = d;
-            step.hitDirection[h] = Vector2(far ? dx / d : dx, far ? dy / d : dy);
-            step.hitWeight[h] = std::min(1.0f, std::max(0.0f, 1.0f - d * invSize));
-            step.hitSplash[h] = rules.splash && (selfFast || step.speed2[j] > rules.splashSpeed2) &&
-                                svx * step.velocity[j].x + svy * step.velocity[j].y <= 0.0f;
+            distance[h] = d;
+            direction[h] = Vector2(far ? dx / d : dx, far ? dy / d : dy);
+            weight[h] = std::min(1.0f, std::max(0.0f, 1.0f - d * invSize));
+            if (rules.splash && (selfFast || speed2[j] > rules.splashSpeed2) &&
+                svx * velocity[j].x + svy * velocity[j].y <= 0.0f)
+                splash[h / 64] |= uint64_t{1} << (h % 64);
         }
 #endif
     }
 
-    bool FluidSimulation::_allPlain(const ScanRules& rules, uint32_t count) const
+    bool FluidSimulation::_allPlain(const ScanRules& rules, const uint32_t* hits, uint32_t count) const
     {
-        const StepParticles& step = *mStep;
+        // Where every fluid of the step is plain for the scan, so is every hit.
+        if ((mStep->types & ~rules.plainTypes) == 0)
+            return true;
+        const int* key = mStep->key.data();
         unsigned types = 0;
         for (uint32_t h = 0; h < count; ++h)
-            types |= 1u << typeOfKey(step.key[step.hitRows[h]]);
+            types |= 1u << typeOfKey(key[hits[h]]);
         return (types & ~rules.plainTypes) == 0;
     }
 
-    void FluidSimulation::_drawSplash(const ScanRules& rules, size_t self, uint32_t hit)
+    void FluidSimulation::_drawSplash(const ScanRules& rules, size_t self, size_t other)
     {
         const StepParticles& step = *mStep;
-        const size_t j = step.hitRows[hit];
         if (static_cast<float>(std::rand() % 10001) * 0.0001f <= rules.splashChance)
-            _spawnSplashBubble(step.speed2[self] > step.speed2[j] ? *step.particle[self] : *step.particle[j],
+            _spawnSplashBubble(step.speed2[self] > step.speed2[other] ? *step.particle[self] : *step.particle[other],
                                rules.type);
-    }
-
-    void FluidSimulation::_copyHitsToPairs(size_t self, uint32_t first, uint32_t count)
-    {
-        // Whole groups of a fixed size, which compile to a few vector moves; the arrays are padded for the last.
-        constexpr size_t GROUP = StepParticles::SCAN_WIDTH;
-        const StepParticles& step = *mStep;
-        StepPairs& pairs = *mPairs;
-        for (size_t g = 0; g < count; g += GROUP)
-        {
-            const size_t to = first + g;
-            for (size_t k = 0; k < GROUP; ++k)
-                pairs.a[to + k] = static_cast<uint32_t>(self);
-            std::memcpy(&pairs.b[to], &step.hitRows[g], GROUP * sizeof(uint32_t));
-            std::memcpy(&pairs.distance[to], &step.hitDistance[g], GROUP * sizeof(float));
-            std::memcpy(&pairs.weight[to], &step.hitWeight[g], GROUP * sizeof(float));
-            std::memcpy(&pairs.direction[to], &step.hitDirection[g], GROUP * sizeof(Vector2));
-        }
     }
 
     bool FluidSimulation::_visitHits(const ScanRules& rules, size_t self, uint32_t count)
@@ -615,14 +686,21 @@ namespace Pondle
         float nearDensity = step.nearDensity[self];
         float* densities = step.density.data();
         float* nearDensities = step.nearDensity.data();
-        const uint32_t* hitRows = step.hitRows.data();
-        const float* hitWeight = step.hitWeight.data();
+        const uint64_t* splash = step.hitSplash.data();
         StepPairs& pairs = *mPairs;
-        uint32_t pairCount = mPairCount;
-        // Hit h's share of both densities.
-        const auto addDensities = [&](uint32_t h) {
-            const size_t j = hitRows[h];
-            const float q = hitWeight[h];
+        uint32_t* pairA = pairs.a.data();
+        uint32_t* pairB = pairs.b.data();
+        float* pairDistance = pairs.distance.data();
+        float* pairWeight = pairs.weight.data();
+        Vector2* pairDirection = pairs.direction.data();
+        // Hit h lies at pair first + h; the pairs the hits make are kept there or moved down over the hits that
+        // make none, so a pair is never written past the hit it comes from.
+        const uint32_t first = mPairCount;
+        uint32_t pairCount = first;
+        // The share of both densities of the hit at pair `at`.
+        const auto addDensities = [&](uint32_t at) {
+            const size_t j = pairB[at];
+            const float q = pairWeight[at];
             const float q2 = q * q;
             const float q3 = q2 * q;
             density += q2;
@@ -630,70 +708,82 @@ namespace Pondle
             densities[j] += q2;
             nearDensities[j] += q3;
         };
-        // Hit h as a density pair: both densities and the pair record.
-        const auto addDensityPair = [&](uint32_t h) {
-            addDensities(h);
-            pairs.a[pairCount] = static_cast<uint32_t>(self);
-            pairs.b[pairCount] = hitRows[h];
-            pairs.distance[pairCount] = step.hitDistance[h];
-            pairs.weight[pairCount] = hitWeight[h];
-            pairs.direction[pairCount] = step.hitDirection[h];
-            ++pairCount;
-        };
         int records = 0;
         bool stop = false;
         bool capped = false;
-        uint32_t h = 0;
-        if (pairCount + count <= static_cast<uint32_t>(MAX_PAIRS) && _allPlain(rules, count))
+        if (first + count <= static_cast<uint32_t>(MAX_PAIRS) && _allPlain(rules, pairB + first, count))
         {
-            // Every hit a density pair without a contact behaviour, and the cap out of reach: the hits become the
-            // next pairs as they stand, copied a group at a time, and only the sums and the splash draws remain,
-            // in the same order. No splash reads a density.
-            _copyHitsToPairs(self, pairCount, count);
-            for (; h < count; ++h)
-                addDensities(h);
+            // Every hit a density pair without a contact behaviour, and the cap out of reach: the hits are the
+            // next pairs as they stand, and only a, the sums and the splash draws remain, in the same order. No
+            // splash reads a density.
+            for (uint32_t h = 0; h < count; ++h)
+            {
+                pairA[first + h] = static_cast<uint32_t>(self);
+                addDensities(first + h);
+            }
             pairCount += count;
+            // Few hits make splashes: only their bits are visited (those past the last hit mean nothing).
             if (rules.splash)
-                for (uint32_t s = 0; s < count; ++s)
-                    if (step.hitSplash[s])
-                        _drawSplash(rules, self, s);
-        }
-        for (; h < count; ++h)
-        {
-            const size_t j = step.hitRows[h];
-            const int otherType = typeOfKey(step.key[j]);
-            if (rules.ignores[otherType])
-                continue;
-            const bool densityPair = rules.densityPair[otherType];
-            if (!densityPair && stop)
-                continue;
-            if (pairCount >= static_cast<uint32_t>(MAX_PAIRS))
-            {
-                capped = true;
-                break;
-            }
-            const float d = step.hitDistance[h];
-            if (densityPair)
-                addDensityPair(h);
-            CollisionBehavior* behavior = rules.behavior[otherType];
-            if (!stop && behavior)
-            {
-                const float limit = c == FT_Cloud && otherType == FT_Cloud ? sp.mSize : mCollisionDistance;
-                if (d < limit)
+                for (uint32_t w = 0; w * 64 < count; ++w)
                 {
-                    FluidParticle* other = step.particle[j];
-                    behavior->mRecords.push_back(
-                        FluidCollisionRecord{&sp, other, (sp.mPosition + other->mPosition) * 0.5f});
-                    ++records;
-                    stop = !rules.recordsMany[otherType];
+                    const uint32_t left = count - w * 64;
+                    for (uint64_t bits = splash[w] & (left >= 64 ? ~uint64_t{0} : (uint64_t{1} << left) - 1u); bits;
+                         bits &= bits - 1u)
+                        _drawSplash(rules, self, pairB[first + w * 64 + static_cast<uint32_t>(__builtin_ctzll(bits))]);
                 }
-            }
-            if (rules.splash && step.hitSplash[h])
-                _drawSplash(rules, self, h);
         }
+        else
+            for (uint32_t h = 0; h < count; ++h)
+            {
+                const uint32_t at = first + h;
+                const size_t j = pairB[at];
+                const int otherType = typeOfKey(step.key[j]);
+                if (rules.ignores[otherType])
+                    continue;
+                const bool densityPair = rules.densityPair[otherType];
+                if (!densityPair && stop)
+                    continue;
+                if (pairCount >= static_cast<uint32_t>(MAX_PAIRS))
+                {
+                    capped = true;
+                    break;
+                }
+                const float d = pairDistance[at];
+                if (densityPair)
+                {
+                    addDensities(at);
+                    pairA[pairCount] = static_cast<uint32_t>(self);
+                    pairB[pairCount] = static_cast<uint32_t>(j);
+                    pairDistance[pairCount] = d;
+                    pairWeight[pairCount] = pairWeight[at];
+                    pairDirection[pairCount] = pairDirection[at];
+                    ++pairCount;
+                }
+                CollisionBehavior* behavior = rules.behavior[otherType];
+                if (!stop && behavior)
+                {
+                    const float limit = c == FT_Cloud && otherType == FT_Cloud ? sp.mSize : mCollisionDistance;
+                    if (d < limit)
+                    {
+                        FluidParticle* other = step.particle[j];
+                        behavior->mRecords.push_back(
+                            FluidCollisionRecord{&sp, other, (sp.mPosition + other->mPosition) * 0.5f});
+                        ++records;
+                        stop = !rules.recordsMany[otherType];
+                    }
+                }
+                if (rules.splash && ((splash[h / 64] >> (h % 64)) & 1u))
+                    _drawSplash(rules, self, j);
+            }
         step.density[self] = density;
         step.nearDensity[self] = nearDensity;
         mPairCount = pairCount;
+        if (pairCount > first)
+        {
+            pairs.runA[mRunCount] = static_cast<uint32_t>(self);
+            pairs.runEnd[mRunCount] = pairCount;
+            ++mRunCount;
+        }
         if (capped)
             return false;
         if (c == FT_Cloud && records == 0 && rules.behavior[FT_Cloud])
@@ -885,55 +975,14 @@ namespace Pondle
 
     void FluidSimulation::_constrainPairs()
     {
-        // The scanned particle's position stays in a register over its run of pairs: each overlapping pair's push
-        // waits on the last one's, and a flat loop (as for the forces) would add a store and a load to that wait.
-        // Clouds take no part (by their fluid at the density pass). The contact distance and the weight do not
-        // wait on the moving positions, so working them out here costs the pass next to nothing.
         StepParticles& step = *mStep;
-        const uint32_t* pairA = mPairs->a.data();
-        const uint32_t* pairB = mPairs->b.data();
-        const uint32_t pairCount = mPairCount;
-        const int* key = step.key.data();
-        const float* radius = step.radius.data();
-        const float* mass = step.mass.data();
-        Vector2* positions = step.position.data();
-        for (uint32_t i = 0; i < pairCount;)
-        {
-            const uint32_t a = pairA[i];
-            if (typeOfKey(key[a]) == FT_Cloud)
-            {
-                while (i < pairCount && pairA[i] == a)
-                    ++i;
-                continue;
-            }
-            const float radiusA = radius[a];
-            const float massA = mass[a];
-            // x and y side by side: one division for both components.
-            Lanes2 pa = Lanes2::load(positions[a]);
-            for (; i < pairCount && pairA[i] == a; ++i)
-            {
-                const size_t b = pairB[i];
-                if (typeOfKey(key[b]) == FT_Cloud)
-                    continue;
-                const float minD = (radiusA + radius[b]) * 0.5f * CONSTRAINT_DISTANCE_FACTOR;
-                Vector2& target = positions[b];
-                const Lanes2 pb = Lanes2::load(target);
-                const Lanes2 delta = pb - pa;
-                // The root is taken before the test and in the vector unit: the push, and so the next pair, waits on it.
-                float d2;
-                const Lanes2 length = delta.fastLength(d2);
-                // Only overlaps deeper than ten units in the last place, so touching pairs do not jitter.
-                if (!(floatBits(d2) + 10 < floatBits(minD * minD)))
-                    continue;
-                const float weight = mass[b] / (massA + mass[b]); // b's share of the mass, a's part of each push
-                const float d = length.first();
-                const Lanes2 n = d > MIN_DIRECTION_LENGTH ? delta / length : delta;
-                const Lanes2 push = n * ((minD - d) * CONSTRAINT_RESOLUTION_FACTOR);
-                pa = pa - push * weight;
-                (pb + push * (1.0f - weight)).store(target);
-            }
-            pa.store(positions[a]);
-        }
+        const StepPairs& pairs = *mPairs;
+        const ConstraintRows rows{pairs.runA.data(), pairs.runEnd.data(), pairs.b.data(), step.key.data(),
+                                  step.radius.data(), step.mass.data(), step.position.data()};
+        if (step.types & (1u << FT_Cloud))
+            constrainRuns<true>(rows, mRunCount);
+        else
+            constrainRuns<false>(rows, mRunCount);
     }
 
     FluidPair FluidSimulation::getPair(int i) const

@@ -55,13 +55,9 @@ namespace Pondle
             mass.resize(rows);
             viscosity.resize(rows);
             radius.resize(rows);
-            hitRows.resize(rows + SCAN_WIDTH);
             hitDx.resize(rows + SCAN_WIDTH);
             hitDy.resize(rows + SCAN_WIDTH);
-            hitDistance.resize(rows + SCAN_WIDTH);
-            hitDirection.resize(rows + SCAN_WIDTH);
-            hitWeight.resize(rows + SCAN_WIDTH);
-            hitSplash.resize(rows + SCAN_WIDTH);
+            hitSplash.resize((rows + SCAN_WIDTH) / 64 + 1);
             density.resize(rows);
             nearDensity.resize(rows);
             particle.resize(rows);
@@ -70,6 +66,7 @@ namespace Pondle
         }
 
         int count = 0;
+        unsigned types = 0;                  ///< bit t: some row is of fluid type t
         /// Cells column by column: the rows of the cell at (column x, row y) start at columnStart[x * rows + y].
         std::vector<uint32_t> columnStart;
         std::vector<float> px, py;           ///< positions at the density pass
@@ -83,30 +80,31 @@ namespace Pondle
         std::vector<float> radius;           ///< kernel radii, for the constraint passes
         std::vector<float> density, nearDensity;
         std::vector<FluidParticle*> particle;
-        std::vector<uint32_t> hitRows;       ///< the neighbour scan's rows within reach of one particle
-        std::vector<float> hitDx, hitDy;     ///< per hit: the offset to it, as the scan measured it
-        std::vector<float> hitDistance;      ///< per hit: the distance by the fast square root
-        std::vector<Kelvane::Vector2> hitDirection; ///< per hit: the unit direction to it (the offset when too close)
-        std::vector<float> hitWeight;        ///< per hit: the kernel weight 1 - d / h, clamped to 0 .. 1
-        std::vector<uint8_t> hitSplash;      ///< per hit: fast and meeting head on, so a splash may be drawn
+        // Per hit of one particle's scan (its rows and measures are kept in the pairs, see StepPairs):
+        std::vector<float> hitDx, hitDy;     ///< the offset to it, as the scan measured it
+        std::vector<uint64_t> hitSplash;     ///< one bit a hit: fast and meeting head on, so a splash may be drawn
         std::vector<int> rowOfSlot[PondleConstants::FT_Count];
         std::vector<char> decorationVisited;
     };
 
-    /// The step's pairs by step rows, one array for each field: a pass reads only the fields it needs, and the
-    /// pairs of a scan are copied from its hits a group at a time. The stiffness values come from the description
-    /// of a's fluid.
+    /// The step's pairs by step rows, one array for each field: a pass reads only the fields it needs. A scan
+    /// puts its hits after the last pair, where the scan, the measure and the visit work on them in place: the
+    /// hits that make pairs stay there (or move down over those that make none). The stiffness values come from
+    /// the description of a's fluid.
     struct FluidSimulation::StepPairs
     {
-        explicit StepPairs(size_t capacity)
+        StepPairs(size_t capacity, int slotsPerFluid)
         {
-            // The padding keeps the last group copied inside the arrays.
-            const size_t padded = capacity + StepParticles::SCAN_WIDTH;
+            // Room for the hits of one more scan, at most every row, and the last group the scan writes whole.
+            const size_t rows = static_cast<size_t>(slotsPerFluid) * PondleConstants::FT_Count;
+            const size_t padded = capacity + rows + StepParticles::SCAN_WIDTH;
             a.resize(padded);
             b.resize(padded);
             distance.resize(padded);
             weight.resize(padded);
             direction.resize(padded);
+            runA.resize(rows);
+            runEnd.resize(rows);
         }
 
         std::vector<uint32_t> a;
@@ -114,5 +112,9 @@ namespace Pondle
         std::vector<float> distance;
         std::vector<float> weight;
         std::vector<Kelvane::Vector2> direction; ///< unit vector from a toward b (the offset when they nearly coincide)
+        /// The runs of pairs, one for each scanned particle with pairs: its row (the a of the run) and the pair
+        /// after its last.
+        std::vector<uint32_t> runA;
+        std::vector<uint32_t> runEnd;
     };
 }

@@ -25,6 +25,19 @@ namespace
         return sim;
     }
 
+    // Clouds over a pool of water, with cloud water between them: pairs that add to no density, contacts between
+    // clouds, and the clouds' exemption from the constraint passes.
+    std::unique_ptr<FluidSimulation> cloudsOverWater(PondleTest::FluidBox& box)
+    {
+        box = PondleTest::fluidBox(40.0f, 40.0f);
+        std::unique_ptr<FluidSimulation> sim(new FluidSimulation(400, box.sim, box.level));
+        PondleTest::addBlock(*sim, FT_Water, 200, 20, 1.0f, Vector2(-19.5f, -19.5f));
+        PondleTest::addBlock(*sim, FT_CloudWater, 80, 20, 1.2f, Vector2(-19.5f, -8.0f));
+        PondleTest::addBlock(*sim, FT_Cloud, 120, 20, 1.5f, Vector2(-19.5f, -6.0f));
+        sim->addCollisionBehavior(FT_Cloud, FT_Cloud, new FluidSimulation::CollisionBehavior());
+        return sim;
+    }
+
     template <typename Stepper>
     void run(Stepper& stepper, FluidSimulation& sim, const PondleTest::FluidBox& box, int steps)
     {
@@ -49,20 +62,30 @@ namespace
 
 TEST(FluidSolverDeterminismTest, TheStepMatchesThePlainWalkOverTheParticlesBitForBit)
 {
-    PondleTest::FluidBox box;
-    std::unique_ptr<FluidSimulation> fast = damBreak(box);
-    std::unique_ptr<FluidSimulation> plain = damBreak(box);
-    SolverStepper solver{*fast};
-    PondleTest::PlainFluidStepper reference(*plain);
-    for (int chunk = 0; chunk < 6; ++chunk)
+    using Scene = std::unique_ptr<FluidSimulation> (*)(PondleTest::FluidBox&);
+    const struct
     {
-        run(solver, *fast, box, 25);
-        run(reference, *plain, box, 25);
-        ASSERT_EQ(fast->getPairCount(), reference.pairCount()) << "after " << (chunk + 1) * 25 << " steps";
-        ASSERT_EQ(PondleTest::positionHash(*fast), PondleTest::positionHash(*plain))
-            << "after " << (chunk + 1) * 25 << " steps";
+        const char* name;
+        Scene build;
+    } SCENES[] = {{"dam break", damBreak}, {"clouds over water", cloudsOverWater}};
+    for (const auto& scene : SCENES)
+    {
+        SCOPED_TRACE(scene.name);
+        PondleTest::FluidBox box;
+        std::unique_ptr<FluidSimulation> fast = scene.build(box);
+        std::unique_ptr<FluidSimulation> plain = scene.build(box);
+        SolverStepper solver{*fast};
+        PondleTest::PlainFluidStepper reference(*plain);
+        for (int chunk = 0; chunk < 6; ++chunk)
+        {
+            run(solver, *fast, box, 25);
+            run(reference, *plain, box, 25);
+            ASSERT_EQ(fast->getPairCount(), reference.pairCount()) << "after " << (chunk + 1) * 25 << " steps";
+            ASSERT_EQ(PondleTest::positionHash(*fast), PondleTest::positionHash(*plain))
+                << "after " << (chunk + 1) * 25 << " steps";
+        }
+        EXPECT_GT(fast->getPairCount(), 500);
     }
-    EXPECT_GT(fast->getPairCount(), 500);
 }
 
 TEST(FluidSolverDeterminismTest, TwoParticlesAtTheCutOffMakeNoPairOnAnyProcessor)
