@@ -342,8 +342,8 @@ namespace Pondle
                                                   const Vector2& parallaxOrigin, const Vector2& cameraSize,
                                                   bool terrain)
     {
-        const TerrainLayerCache::Key key = _terrainLayerKey(cameraPosition, parallaxOrigin, cameraSize);
-        const TerrainLayerCache::Use use = mTerrainCache.use(key, terrain && _layerCacheable());
+        _describeTerrainLayer(mTerrainLayerKey, cameraPosition, parallaxOrigin, cameraSize);
+        const TerrainLayerCache::Use use = mTerrainCache.use(mTerrainLayerKey, terrain && _layerCacheable());
         if (use == TerrainLayerCache::TLC_Copy)
         {
             {
@@ -375,11 +375,9 @@ namespace Pondle
         GraphicsGL::checkForError("UNTAGGED", nullptr, nullptr);
     }
 
-    TerrainLayerCache::Key WorldRenderer::_terrainLayerKey(const Vector2& cameraPosition,
-                                                            const Vector2& parallaxOrigin,
-                                                            const Vector2& cameraSize) const
+    void WorldRenderer::_describeTerrainLayer(TerrainLayerCache::Key& key, const Vector2& cameraPosition,
+                                              const Vector2& parallaxOrigin, const Vector2& cameraSize) const
     {
-        TerrainLayerCache::Key key;
         key.cameraPosition = cameraPosition;
         key.parallaxOrigin = parallaxOrigin;
         key.cameraSize = cameraSize;
@@ -391,13 +389,12 @@ namespace Pondle
         gl().GetFloatv(GL_PROJECTION_MATRIX, key.projection);
         gl().GetFloatv(GL_MODELVIEW_MATRIX, key.modelView);
         key.terrainRevision = mWorld.mTerrainRevision;
-        std::vector<unsigned> textures{nameOf(mWorld.mBackgroundTexture)};
+        // Filled in place, so that after the first frame the list reuses its storage.
+        key.textures.assign(1, nameOf(mWorld.mBackgroundTexture));
         for (const SharedPtr<Texture>& texture : mWorld.mMaterialTextures)
-            textures.push_back(nameOf(texture));
+            key.textures.push_back(nameOf(texture));
         for (const SharedPtr<Texture>& texture : mWorld.mOutlineTextures)
-            textures.push_back(nameOf(texture));
-        key.textures = textures;
-        return key;
+            key.textures.push_back(nameOf(texture));
     }
 
     bool WorldRenderer::_layerCacheable() const

@@ -91,10 +91,9 @@ namespace Pondle
         /// _drawGrid in a batch of its own.
         void _drawTerrain(Kelvane::SpriteBatch& batch, const Kelvane::Vector2& cameraPosition,
                           const Kelvane::Vector2& cameraSize);
-        /// What the terrain's and background's pixels depend on this frame.
-        TerrainLayerCache::Key _terrainLayerKey(const Kelvane::Vector2& cameraPosition,
-                                                const Kelvane::Vector2& parallaxOrigin,
-                                                const Kelvane::Vector2& cameraSize) const;
+        /// Fills key with what the terrain's and background's pixels depend on this frame.
+        void _describeTerrainLayer(TerrainLayerCache::Key& key, const Kelvane::Vector2& cameraPosition,
+                                   const Kelvane::Vector2& parallaxOrigin, const Kelvane::Vector2& cameraSize) const;
         /// Whether terrain and background may come from the layer cache: they cover the camera opaquely and
         /// nothing in them blends with what lies under it.
         bool _layerCacheable() const;
@@ -111,5 +110,6 @@ namespace Pondle
         /// Where the rock silhouette last rendered is plain black or white.
         SilhouetteCoverage mSilhouette;
         TerrainLayerCache mTerrainCache;
+        TerrainLayerCache::Key mTerrainLayerKey; ///< this frame's, kept to reuse its storage
     };
 }
