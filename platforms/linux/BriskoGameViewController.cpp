@@ -48,7 +48,8 @@ namespace Pondle
         ST_LEVEL_SELECT_SANDBOX, ST_MENU_OVERLAY, ST_GAME_TRANSITION_SCREEN, ST_PROCESSING, ST_HINTS};
 
     BriskoGameViewController::BriskoGameViewController(const ShellServices& services)
-        : mServices(services), mView(Kelvane::Vector2())
+        : mServices(services), mView(Kelvane::Vector2()),
+          mLoadingLaunchesSeen(Kelvane::KelvaneGame::loadingThreadLaunches())
     {
         GameSettings::twitterOpen = false;
         if (!mServices.contexts)

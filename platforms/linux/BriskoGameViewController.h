@@ -301,7 +301,11 @@ namespace Pondle
         /// Pushes the pause overlay over a running level unless the top screen is one of [excludedBegin, excludedEnd).
         void _pushPauseOverlayOverRunningLevel(const unsigned int* excludedBegin, const unsigned int* excludedEnd);
         float _measureTimeStep();
-        void _updateLoadingOrGame(float dt);
+        /// The frame's update: only the loading overlay while a loading thread runs (then true), else the game.
+        bool _updateLoadingOrGame(float dt);
+        /// Whether the frame draws the loading overlay: its update met a loading thread (`overlayUpdated`), or one
+        /// runs now or was launched during the update.
+        bool _drawsLoadingOverlay(bool overlayUpdated) const;
         void _arbitrateMusic();
         std::string _libraryPathWith(const std::string& components) const;
         bool _bridgeMessage(const Kelvane::Message& message, bool& consumed);
@@ -348,6 +352,7 @@ namespace Pondle
         long long mAnimationFrameInterval = 1;
         bool mInitialized = false;
         bool mGameHasDetectedAsyncLoad = false;
+        unsigned mLoadingLaunchesSeen = 0; ///< the engine's count of loading-thread launches at the last update
         std::uint64_t mPrevTime = 0;
         bool mMusicPausedForSystem = false;
         bool mBootingUp = true;

@@ -84,20 +84,19 @@ namespace Pondle
         VANT::MainThreadQueue::shared().drain();
         const float dt = _measureTimeStep();
         _updateMovie(dt);
-        _updateLoadingOrGame(dt);
+        const bool loading = _drawsLoadingOverlay(_updateLoadingOrGame(dt));
         _episodeSelectAfterAgeGate();
 
         GameSettings::frameTime = static_cast<float>(static_cast<double>(dt) * (1.0 - GameSettings::weightRatio) +
                                                      static_cast<double>(GameSettings::frameTime) *
                                                          GameSettings::weightRatio);
         // A screen that covers the view leaves nothing of the last frame to see: only depth starts afresh.
-        const bool covered =
-            !Kelvane::KelvaneGame::mLoadingThreadIsRunning && mGame && ScreenManager::screensCoverView();
+        const bool covered = !loading && mGame && ScreenManager::screensCoverView();
         Kelvane::gl().ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         Kelvane::gl().Clear(covered ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         _arbitrateMusic();
 
-        if (Kelvane::KelvaneGame::mLoadingThreadIsRunning)
+        if (loading)
             ScreenManager::loadingOverlayDraw();
         else if (mGame)
             mGame->draw();
@@ -112,9 +111,14 @@ namespace Pondle
         return static_cast<float>(mServices.clock->ticksToSeconds(elapsed));
     }
 
-    void BriskoGameViewController::_updateLoadingOrGame(float dt)
+    bool BriskoGameViewController::_updateLoadingOrGame(float dt)
     {
         const bool weakDevice = Kelvane::PlatformManager::getInstancePtr()->mProcessorClass <= WEAK_DEVICE_CLASS;
+        // A load launched during the last update may have ended before this one: it is never seen running, yet
+        // its overlay must go all the same.
+        const unsigned launches = Kelvane::KelvaneGame::loadingThreadLaunches();
+        const bool unseenLoad = launches != mLoadingLaunchesSeen;
+        mLoadingLaunchesSeen = launches;
         if (Kelvane::KelvaneGame::mLoadingThreadIsRunning)
         {
             if (!mGameHasDetectedAsyncLoad)
@@ -125,14 +129,14 @@ namespace Pondle
                     setAnimationFrameInterval(LOADING_FRAME_INTERVAL);
             }
             ScreenManager::loadingOverlayUpdate(dt);
-            return;
+            return true;
         }
-        if (mGameHasDetectedAsyncLoad)
+        if (mGameHasDetectedAsyncLoad || unseenLoad)
         {
-            mGameHasDetectedAsyncLoad = false;
             ScreenManager::requestDestroyLoadingOverlay();
-            if (weakDevice)
+            if (mGameHasDetectedAsyncLoad && weakDevice)
                 setAnimationFrameInterval(1);
+            mGameHasDetectedAsyncLoad = false;
         }
         if (mGame)
             mGame->update(dt);
@@ -140,6 +144,15 @@ namespace Pondle
         mCloudSync->update();
         if (mFacebookManager)
             mFacebookManager->runMainQueue();
+        return false;
+    }
+
+    bool BriskoGameViewController::_drawsLoadingOverlay(bool overlayUpdated) const
+    {
+        // A load that ended after the update still draws as loading: the screens it entered are updated only from
+        // the next frame on, and under the fade they would draw black.
+        return overlayUpdated || Kelvane::KelvaneGame::mLoadingThreadIsRunning ||
+               Kelvane::KelvaneGame::loadingThreadLaunches() != mLoadingLaunchesSeen;
     }
 
     void BriskoGameViewController::_arbitrateMusic()

@@ -86,6 +86,12 @@ namespace Kelvane
         return nullptr;
     }
 
+    unsigned KelvaneGame::loadingThreadLaunches()
+    {
+        std::lock_guard<std::mutex> guard(sLaunchLock);
+        return sLoadingThreadLaunches;
+    }
+
     void KelvaneGame::killLoadingScreenThread()
     {
         mLoadingThreadShouldTerminate = true;

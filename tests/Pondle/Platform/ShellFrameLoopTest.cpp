@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <GLES/gl.h>
 
 #include <Kelvane/Graphics/GUI/ScreenCoord.h>
 #include <Kelvane/KelvaneGame.h>
+#include <Pondle/Core/PondleGame.h>
 
 #include "GLCallCounter.h"
 #include "ShellFixture.h"
@@ -65,6 +67,47 @@ namespace PondleTest
 
     private:
         bool mCovers;
+    };
+
+    /// A screen that counts its draws; at its first update it loads a screen on the loading thread, as the
+    /// gameplay screen does, and waits for that load to end: a load begun and ended within one update.
+    class QuickLoadScreen : public Kelvane::GameScreen
+    {
+    public:
+        QuickLoadScreen() : GameScreen(Pondle::ST_HUB) {}
+        void enter() override {}
+        void exit() override {}
+        void update(float, bool) override
+        {
+            if (mLoaded)
+                return;
+            mLoaded = true;
+            ScreenManager::initLoadingOverlay(Pondle::ST_LOADING_OVERLAY);
+            Kelvane::PropertyList none;
+            Pondle::PondleGame::getInstance()->launchLoadingThreadForGameScreen(&mLoadedScreen, none);
+            while (Kelvane::KelvaneGame::mLoadingThreadIsRunning)
+                std::this_thread::yield();
+        }
+        void draw(int) override { ++draws; }
+
+        int draws = 0;
+
+    private:
+        bool mLoaded = false;
+        CoverScreen mLoadedScreen{false};
+    };
+
+    /// A loading overlay whose update sees the loading thread end, as when a load ends during a frame's update.
+    class LastLoadingFrameOverlay : public Kelvane::GameScreen
+    {
+    public:
+        LastLoadingFrameOverlay() : GameScreen(Pondle::ST_LOADING_OVERLAY) {}
+        void enter() override {}
+        void exit() override {}
+        void update(float, bool) override { Kelvane::KelvaneGame::mLoadingThreadIsRunning = false; }
+        void draw(int) override { ++draws; }
+
+        int draws = 0;
     };
 
     class ShellFrameLoopTest : public ShellFixture
@@ -157,6 +200,37 @@ TEST_F(ShellFrameLoopTest, TheLoadingThreadSlowsWeakDevicesToTwoFramesASecondAnd
         EXPECT_EQ(controller.getAnimationFrameInterval(), 1) << c.deviceClass;
         EXPECT_TRUE(ScreenManager::mShouldDestroyLoadingOverlay) << "released in the frame the thread ended";
     }
+}
+
+TEST_F(ShellFrameLoopTest, AFrameWhoseLoadEndsDuringItsUpdateStillDrawsTheLoadingOverlay)
+{
+    Pondle::BriskoGameViewController& controller = makeController(services());
+    controller.viewWillAppear();
+    auto* below = new PondleTest::QuickLoadScreen(); // loads nothing: it is not updated while a load runs
+    ScreenManager::mScreenStack.push_back(below);
+    auto* overlay = new PondleTest::LastLoadingFrameOverlay();
+    ScreenManager::mLoadingOverlay = overlay;
+    ScreenManager::mLoadingOverlayCount = 1;
+    Kelvane::KelvaneGame::mLoadingThreadIsRunning = true;
+
+    controller.drawFrame();
+    EXPECT_GT(overlay->draws, 0) << "the screens the load entered are not updated yet: under the fade they draw black";
+    EXPECT_EQ(below->draws, 0);
+}
+
+TEST_F(ShellFrameLoopTest, ALoadBegunAndEndedWithinOneUpdateIsDrawnAsLoadingAndItsOverlayReleased)
+{
+    Pondle::BriskoGameViewController& controller = makeController(services());
+    controller.viewWillAppear(); // the boot: the screen loaders, among them the loading overlay's
+    auto* loader = new PondleTest::QuickLoadScreen();
+    ScreenManager::mScreenStack.push_back(loader);
+
+    controller.drawFrame();
+    ASSERT_NE(ScreenManager::mLoadingOverlay, nullptr) << "the load asked for the overlay";
+    EXPECT_EQ(loader->draws, 0) << "the frame of the load draws the loading overlay, not the screens";
+    controller.drawFrame();
+    EXPECT_EQ(ScreenManager::mLoadingOverlay, nullptr) << "a load never seen running still releases its overlay";
+    EXPECT_GT(loader->draws, 0);
 }
 
 TEST_F(ShellFrameLoopTest, TheDisplayLinkDrawsOnceEveryIntervalOfRefreshesAndOnlyOnceTheBootHasRun)

@@ -58,6 +58,9 @@ namespace Kelvane
         /// Starts the detached loading thread that enters `screen` (properties copied); mLoadingThreadIsRunning is
         /// true when this returns. Nothing waits for the thread.
         virtual void launchLoadingThreadForGameScreen(GameScreen* screen, PropertyList& properties);
+        /// How many loading threads have been launched so far: a frame compares it before and after its update to
+        /// learn whether a load began and perhaps ended within it.
+        static unsigned loadingThreadLaunches();
         /// Sets mLoadingThreadShouldTerminate; a running loading thread is not stopped.
         virtual void killLoadingScreenThread();
         /// Records an analytics event by name with its parameters.
