@@ -793,11 +793,11 @@ namespace Pondle
 
     void FluidSimulation::_applyPressureAndViscosity(float dt)
     {
-        // One flat loop over the pairs for each force, in pair order: each pair adds to both forces in the
-        // same order as ever (a pair never has a as b). A particle's pairs are consecutive, so its force waits
-        // only on its own last store, while the other particles' pairs go on beside it; a loop over each run of
-        // pairs would mispredict the end of nearly every run. The rows are read through local pointers, which
-        // the force stores cannot move.
+        // One flat loop over the pairs, in pair order: each pair adds its pressure and then its viscosity to both
+        // forces (a pair never has a as b), so each force is read and written once a pair. A particle's pairs are
+        // consecutive, so its force waits only on its own last store, while the other particles' pairs go on
+        // beside it; a loop over each run of pairs would mispredict the end of nearly every run. The rows are read
+        // through local pointers, which the force stores cannot move.
         StepParticles& step = *mStep;
         Vector2* force = step.force.data();
         const int* key = step.key.data();
@@ -820,6 +820,12 @@ namespace Pondle
             stiffnessOf[t] = Stiffness{description.mStiffness, description.mNearStiffness,
                                        2.0f * description.mRestDensity};
         }
+        // Pairs whose velocities point apart or across get no viscosity. Which they are follows no pattern, so
+        // the viscosity is added by mask rather than by branch: each sum either takes its term or keeps its bits.
+        const float halfInvDt = 0.5f / dt;
+        const Vector2* velocity = step.velocity.data();
+        const float* viscosity = step.viscosity.data();
+        const float* mass = step.mass.data();
         for (uint32_t i = 0; i < pairCount; ++i)
         {
             const size_t a = pairA[i];
@@ -829,29 +835,14 @@ namespace Pondle
             const float pressure = k.stiffness * (density[a] + density[b] - k.restDensities) * weight +
                                    k.nearStiffness * (nearDensity[a] + nearDensity[b]) * (weight * weight);
             const Lanes2 push = Lanes2::load(pairDirection[i]) * (pressure * 0.5f);
-            (Lanes2::load(force[a]) - push).store(force[a]);
-            (Lanes2::load(force[b]) + push).store(force[b]);
-        }
-
-        // Pairs whose velocities point apart or across get no viscosity. Which they are follows no pattern, so
-        // the sums are chosen by mask rather than by branch: each sum either takes its term or keeps its bits.
-        const float halfInvDt = 0.5f / dt;
-        const Vector2* velocity = step.velocity.data();
-        const float* viscosity = step.viscosity.data();
-        const float* mass = step.mass.data();
-        for (uint32_t i = 0; i < pairCount; ++i)
-        {
-            const size_t a = pairA[i];
-            const size_t b = pairB[i];
-            const float weight = pairWeight[i];
             const Lanes2 velocityA = Lanes2::load(velocity[a]);
             const Lanes2 velocityB = Lanes2::load(velocity[b]);
             const bool along = velocityA.dot(velocityB) > 0.0f;
             const Lanes2 mean = (velocityA + velocityB) * 0.5f;
             const float ka = halfInvDt * weight * viscosity[a] * mass[a];
             const float kb = halfInvDt * weight * viscosity[b] * mass[b];
-            Lanes2::load(force[a]).plusWhere(along, (mean - velocityA) * ka).store(force[a]);
-            Lanes2::load(force[b]).plusWhere(along, (mean - velocityB) * kb).store(force[b]);
+            (Lanes2::load(force[a]) - push).plusWhere(along, (mean - velocityA) * ka).store(force[a]);
+            (Lanes2::load(force[b]) + push).plusWhere(along, (mean - velocityB) * kb).store(force[b]);
         }
     }
 

@@ -238,9 +238,6 @@ namespace PondleTest
                     p.mNearStiffness * (p.a->mNearDensity + p.b->mNearDensity) * (p.mWeight * p.mWeight);
                 p.a->mAcceleration -= p.mDirection * (pressure * 0.5f);
                 p.b->mAcceleration += p.mDirection * (pressure * 0.5f);
-            }
-            for (const Pondle::FluidPair& p : mPairs)
-            {
                 if (!(p.a->mVelocity.dot(p.b->mVelocity) > 0.0f))
                     continue;
                 const Kelvane::Vector2 mean = (p.a->mVelocity + p.b->mVelocity) * 0.5f;

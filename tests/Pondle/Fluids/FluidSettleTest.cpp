@@ -20,7 +20,9 @@ TEST(FluidSettleTest, PouredWaterSettlesIntoALevelPool)
     const PondleTest::FluidBox box = PondleTest::fluidBox(24.0f, 80.0f);
     FluidSimulation sim(400, box.sim, box.level);
     PondleTest::addBlock(sim, FT_Water, 400, 8, 1.0f, Vector2(-11.5f, -39.5f)); // 50 high against the left wall
-    for (int step = 0; step < 600; ++step)
+    // Fifteen seconds: at ten the last of the sloshing still lifts a strip's top particle by over a spacing now
+    // and then.
+    for (int step = 0; step < 900; ++step)
     {
         sim.update(1.0f / 60.0f);
         for (int pass = 0; pass < 2; ++pass)

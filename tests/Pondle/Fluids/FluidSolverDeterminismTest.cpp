@@ -111,7 +111,7 @@ TEST(FluidSolverDeterminismTest, TwoParticlesAtTheCutOffMakeNoPairOnAnyProcessor
 TEST(FluidSolverDeterminismTest, ADamBreakEndsOnTheRecordedPositions)
 {
     // Recorded from this scene; record again only when the physics is meant to change, and say so when committing.
-    const uint64_t RECORDED = 0xc1f2907784b9d4baull;
+    const uint64_t RECORDED = 0x32172d412e1a3b0full;
     uint64_t hashes[2];
     for (uint64_t& hash : hashes)
     {
