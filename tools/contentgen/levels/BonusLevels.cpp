@@ -7,7 +7,9 @@ namespace PondleContent
     PONDLE_LEVEL(bonus_01, "Cloud Meeting", "Rencontre de nuages", "Incontro di nuvole", "Wolkentreffen",
                  "Encuentro de nubes", "雲の出会い", "云的相遇", "雲的相遇", "Встреча облаков", "구름의 만남", "Encontro de nuvens")
     {
-        // Two clouds under a stone sky: a finger on the open air behind the left one blows it over to the right one.
+        // Two clouds under a stone sky: a finger rising under each blows it up against the sky, then a finger along
+        // the sky behind the left one blows it over to the right one. Up there the sky holds both at one height, so
+        // the last breeze cannot carry the left cloud over or under the right one.
         LevelSketch level(record,
                           {
                               "........................................", // 0
@@ -75,7 +77,10 @@ namespace PondleContent
         level.property("BonusLevel", "1");
         level.property("BreezeDistance", "15");
         level.property("BreezeSpeed", "0.4");
-        level.stroke(420, {level.at('L', -14, 0), level.at('L', -4, 0)}, 0.1f);
+        // One finger after the other: a moving finger's breezes are spaced in time, so two moving at once share them.
+        level.stroke(420, {level.at('R', 0, 16), level.at('R', 0, 8)}, 0.1f);
+        level.stroke(510, {level.at('L', 0, 16), level.at('L', 0, 8)}, 0.1f);
+        level.stroke(660, {level.at('L', -13, -34), level.at('L', 25, -34)}, 0.2f);
         level.uses({"cloud", "bonus_clouds"});
         return level.design();
     }
