@@ -88,8 +88,9 @@ namespace PondleContent
     PONDLE_LEVEL(bonus_02, "Cloud in the Cellar", "Nuage à la cave", "Nuvola in cantina", "Wolke im Keller",
                  "Nube en el sótano", "地下室の雲", "地窖里的云", "地窖裡的雲", "Облако в погребе", "지하실의 구름", "Nuvem no porão")
     {
-        // A cloud shut in a cellar on a floor of dirt: dig the floor away, blow it down the shaft from the rock above,
-        // then along the gallery from its far end to the other cloud.
+        // A cloud shut in a cellar on a floor of dirt: dig the floor away and blow it down the shaft from the rock
+        // above, then blow the gallery's cloud back along the gallery from its far end to the foot of the shaft. The
+        // gallery is little higher than that cloud, so it sweeps up whatever the fall left at the foot of the shaft.
         LevelSketch level(record,
                           {
                               "........................................", // 0
@@ -159,8 +160,11 @@ namespace PondleContent
         level.property("BreezeSpeed", "0.4");
         level.stroke(420, {level.at('1', 0, -1), level.at('2', 0, -1)});
         level.stroke(450, {level.at('2', 0, 2), level.at('1', 0, 2)});
-        level.stroke(500, {level.at('K', -6, 0), level.at('K', 6, 0)}, 0.1f);
-        level.stroke(800, {level.at('J', 0, -8), level.at('J', 0, 8)}, 0.1f);
+        // Slanting down through the rock over the cellar: near the open sky a finger's breeze comes out into the sky,
+        // on the cellar's ceiling itself it blows nothing, and the slant keeps most of the stroke between the two.
+        level.stroke(500, {level.at('K', -6, 0), level.at('K', 6, 3)}, 0.1f);
+        // Down the open gallery's far end, right of the cloud there (J marks the gallery's other end).
+        level.stroke(640, {level.at('J', 66, -8), level.at('J', 66, 8)}, 0.1f);
         level.uses({"cloud", "dirt", "rock", "bonus_clouds"});
         return level.design();
     }
