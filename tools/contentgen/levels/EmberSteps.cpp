@@ -346,7 +346,7 @@ namespace PondleContent
                               "########################################",
                               "##dddddddddddddddddddddddddd##...J...###", // 10
                               "##dddddddddddddddddddddddddddd.......###",
-                              "##ddwwwwwwwwwdddwwwwwwwwddBddd.......###",
+                              "##ddwwwwwwwwwdddwwwwwwwwdddBdd.......###",
                               "##ddwwwwwwwwwdddwwwwwwwwdddddd...H...###",
                               "##ddwwwwwwwwwdddwwwwwwwwdddd##.......###",
                               "##ddwwwwwwwwwdddwwwwwwwwdddd############", // 15
@@ -400,11 +400,13 @@ namespace PondleContent
         level.goal("Steam", level.at('J'), level.at('H'), "steam", 1);
         level.portal("GoalPortal", level.at('P'), 2);
         level.star("Star0", level.at('A'));
+        // The steam seed's hollow keeps a wall of dirt from the pool: opened into the pool, it lets the water creep
+        // up to the seed while the level is left alone, and the seed drowns before any steam can come.
         level.star("Star1", level.at('B'), "star_steam.hs");
         level.star("Star2", level.at('C'));
-        level.stroke(70, {level.at('6'), level.at('C', 0, -3), level.at('3')});
+        level.stroke(70, {level.at('6', 1, 0), level.at('C', 1, -3), level.at('3', 1, 0)});
         level.stroke(100, {level.at('1'), level.at('A', 0, -3), level.at('2', 0, -10)});
-        level.stroke(400, {level.at('6', 3, -8), level.at('B', 0, 3), level.at('J', -6, 4)});
+        level.stroke(400, {level.at('6', 3, -9), level.at('B', 0, 2), level.at('J', -6, 3)});
         level.stroke(800, {level.at('2', 0, -10), level.at('2', 0, 4)});
         level.uses({"water", "dirt", "seed_water", "generator", "door", "steam", "seed_steam", "coal", "boiling",
         "portal_doors"});
@@ -592,7 +594,7 @@ namespace PondleContent
                               "########################################",
                               "##dddddddddddddddddddddddddd##...J...###", // 10
                               "##dddddddddddddddddddddddddddd.......###",
-                              "##dwwwwwwwwwwdddwwwwwwwwddBddd.......###",
+                              "##dwwwwwwwwwwdddwwwwwwwwdddBdd.......###",
                               "##dwwwwwwwwwwdddwwwwwwwwdddddd...H...###",
                               "##dwwwwwwwwwwdddwwwwwwwwdddd##.......###",
                               "##dwwwwwwwwwwdddwwwwwwwwdddd############", // 15
@@ -646,11 +648,13 @@ namespace PondleContent
         level.goal("Steam", level.at('J'), level.at('H'), "steam", 1);
         level.portal("GoalPortal", level.at('P'), 2);
         level.star("Star0", level.at('Q'), "star_platinum.hs");
+        // The steam seed's hollow keeps a wall of dirt from the pool: opened into the pool, it lets the water creep
+        // up to the seed while the level is left alone, and the seed drowns before any steam can come.
         level.star("Star1", level.at('B'), "star_steam.hs");
         level.star("Star2", level.at('C'));
-        level.stroke(70, {level.at('6'), level.at('C', 0, -3), level.at('3')});
+        level.stroke(70, {level.at('6', 1, 0), level.at('C', 1, -3), level.at('3', 1, 0)});
         level.stroke(100, {level.at('1'), level.at('Q', 0, -3)});
-        level.stroke(400, {level.at('6', 3, -8), level.at('B', 0, 3), level.at('J', -6, 4)});
+        level.stroke(400, {level.at('6', 3, -9), level.at('B', 0, 2), level.at('J', -6, 3)});
         level.stroke(500, {level.at('Q', 1, 0), level.at('A', 0, -3), level.at('2', 0, -10)});
         level.stroke(900, {level.at('2', 0, -10), level.at('2', 0, 4)});
         level.uses({"water", "dirt", "seed_water", "generator", "door", "steam", "seed_steam", "coal", "boiling", "ice",

@@ -720,10 +720,14 @@ namespace PondleContent
         level.star("Star2", level.at('C'));
         level.stroke(70, {level.at('V', -7, -12), level.at('V', -7, 9)});
         level.stroke(150, {level.at('R'), level.at('K', 0, -3)});
-        level.stroke(200, {level.at('S', 0, 4), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3),
-                           level.at('3', 0, -8)});
-        level.hold(700, level.at('R', 8, -16), 500);
-        level.stroke(1500, {level.at('3', 0, -8), level.at('3', 0, 4)});
+        level.stroke(200, {level.at('S', 0, 3), level.at('A', 0, -4), level.at('B', 0, -4), level.at('C', 0, -4),
+                           level.at('3', 0, -9)});
+        // The calm zones let the cloud drift on past the hole, so a finger held on it may find only its edge and
+        // let a few drops fall; one dragged slowly through it, from above the hole and back, pulls its water along
+        // and rains nearly all of it.
+        level.stroke(700, {level.at('R', 3, -15), level.at('R', 17, -15)}, 0.05f).holdFrames = 60;
+        level.stroke(1100, {level.at('R', 17, -15), level.at('R', 3, -15)}, 0.05f).holdFrames = 60;
+        level.stroke(1500, {level.at('3', 0, -9), level.at('3', 0, 4)});
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "cloud", "cloudwater", "rain", "fan",
                     "vacuum", "decay_zone", "linked_spout"});
         return level.design();
