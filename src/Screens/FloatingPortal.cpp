@@ -85,7 +85,7 @@ namespace Pondle
     }
 
     FloatingPortal::FloatingPortal(Screen_ResultsPortal* results)
-        : mWorldPlacementPending(true), mScreenScale(0.0f), mUVScale(1.0f), mUVPos(pos("world", "uv_pos")),
+        : mWorldPlacementPending(true), mLevelEnded(false), mScreenScale(0.0f), mUVScale(1.0f), mUVPos(pos("world", "uv_pos")),
           mWorldScreenPos(0.5f, 0.5f), mWorldScreenScale(1.0f), mAnimationScale(1.0f), mPosition(0.0f, 0.0f),
           mScreenPos(-10.0f, 0.0f), mPayoffScreenPos(0.5f, 0.5f), mVudadMeter(this), mResultsScreen(results)
     {
@@ -123,6 +123,7 @@ namespace Pondle
         mWorldScreenPos = world;
         mWorldScreenScale = worldScale;
         mPayoffScreenPos = payoff;
+        mLevelEnded = false;
     }
 
     void FloatingPortal::setPortalToWorld(bool force)
@@ -154,7 +155,15 @@ namespace Pondle
         mResultsScreen->showPortal(nullptr);
     }
 
-    void FloatingPortal::gameEnded(GameEndState state) { transitionPortalToPayoff(state); }
+    void FloatingPortal::gameEnded(GameEndState state)
+    {
+        // Each door of a goal reports the win, and the level may still run dry under the opening portal; a second
+        // ending would queue its payoff behind the results and ask for the score of a level already unloaded.
+        if (mLevelEnded)
+            return;
+        mLevelEnded = true;
+        transitionPortalToPayoff(state);
+    }
 
     void FloatingPortal::transitionPortalToPayoff(GameEndState state)
     {

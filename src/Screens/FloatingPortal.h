@@ -51,11 +51,12 @@ namespace Pondle
         /// The radius fraction of the payoff pose.
         float getPayoffScale() const;
 
-        /// Where the portal floats during play and where it goes at the end (screen fractions); nothing moves.
+        /// Where the portal floats during play and where it goes at the end (screen fractions), set as each level
+        /// loads; nothing moves.
         void setPortalScreenPositions(Kelvane::Vector2 world, float worldScale, Kelvane::Vector2 payoff);
         /// Puts the portal over the level at once; only once per placement unless forced.
         void setPortalToWorld(bool force);
-        /// The end of the level: the payoff transition.
+        /// The end of the level: the payoff transition, once a level (later ends are ignored).
         void gameEnded(GameEndState state);
         void transitionPortalToPayoff(GameEndState state);
         void transitionPortalToFullscreen();
@@ -75,6 +76,8 @@ namespace Pondle
         static Kelvane::Vector2 screenClampWorldPosition(Kelvane::Vector2 p, float margin);
 
         bool mWorldPlacementPending;
+        /// The level has ended; cleared when the next level sets the portal's positions.
+        bool mLevelEnded;
         float mScreenScale;
         float mUVScale;
         Kelvane::Vector2 mUVPos;

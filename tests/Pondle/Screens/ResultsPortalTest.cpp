@@ -419,8 +419,8 @@ namespace
     {
     protected:
         /// A content level on the gameplay screen with the results over it, won by the rules, the portal gone
-        /// full screen and the score shown.
-        void winLevel()
+        /// full screen and the score shown; `lateEnds` are end states reported after the win, as the frames go on.
+        void winLevel(const std::vector<FloatingPortal::GameEndState>& lateEnds = {})
         {
             rules = new PondleTest::ScriptedWorldServices();
             game = new PortalGameScreen(rules);
@@ -447,6 +447,11 @@ namespace
             for (int drop = 0; drop < 25; ++drop)
                 meter->addFluidToMeter(true);
             meter->gameEnded(FloatingPortal::GES_SUCCESS);
+            for (FloatingPortal::GameEndState state : lateEnds)
+            {
+                run(results, 0.2f);
+                meter->gameEnded(state);
+            }
             run(results, 6.0f);
             ASSERT_TRUE(results.mScoreShown);
             ASSERT_EQ(nullptr, game->getWorld()) << "the level is unloaded behind the full-screen results";
@@ -623,6 +628,18 @@ TEST_F(ResultsNavigationTest, ReplayReloadsTheSameLevelUnderThePortal)
     EXPECT_EQ(0, GameSettings::currentLevelIndex);
     EXPECT_TRUE(game->mReloading) << "a replay";
     EXPECT_TRUE(Kelvane::ScreenManager::mPrepList.empty());
+}
+
+// A portal with two doors hears the win from each, and the level may still run dry under the opening portal: the
+// level ends once, with the first report.
+TEST_F(ResultsNavigationTest, ALevelEndsOnceThoughItsEndIsReportedAgainBehindTheWin)
+{
+    winLevel({FloatingPortal::GES_SUCCESS, FloatingPortal::GES_FAIL_NO_LIQUID});
+    run(*mResults, 6.0f);
+    EXPECT_EQ("1", PondleTest::queryText(mDir.file("brisko.db"),
+                                         "SELECT TimesFinished FROM LevelInfo WHERE Name = 'varore_01'"));
+    EXPECT_TRUE(mResults->mScoreShown);
+    EXPECT_EQ(nullptr, game->getWorld()) << "no replay starts behind the results";
 }
 
 TEST_F(ResultsNavigationTest, NextWithNoLevelToUnlockGoesBackToTheLevelsInsteadOfLeavingTheScreenDead)
