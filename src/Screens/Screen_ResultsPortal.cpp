@@ -206,12 +206,16 @@ namespace Pondle
                                     PondleConstants::InspiredByShortsInfoFieldMap.at(PondleConstants::IBS_Name) + " = ?";
             Kelvane::DatabaseIterator row(PondleConstants::SaveDatabaseKey, sql,
                                           {Kelvane::DatabaseValue(GameSettings::currentInspiredByShortName)});
-            if (row.next())
+            const bool film = row.next();
+            if (film)
             {
                 mLinkURL = row.getStringAtIndex(0);
                 if (auto* link = dynamic_cast<Kelvane::Widget_PushButton*>(_widget(W_LINK_PICTURE)))
                     link->setTexture(0, Kelvane::TextureManager::getManager()->getTexture(row.getStringAtIndex(1)));
             }
+            // A week's level without a short film would otherwise show the film's button as an empty frame.
+            _show(W_LINK, film);
+            _show(W_LINK_PICTURE, film);
         }
         if (!GameSettings::enabledFeatures[GameSettings::FEATURE_SocialNetwork])
         {

@@ -402,7 +402,23 @@ TEST_F(ResultsPortalFixture, ALevelOfTheWeekStandsAloneWithoutTheShareButtonAndS
     run(screen, 3.0f);
     EXPECT_TRUE(screen.mScoreShown);
     EXPECT_EQ("2800", text(screen, 153));
+    EXPECT_FALSE(visible(screen, Screen_ResultsPortal::W_LINK) || visible(screen, Screen_ResultsPortal::W_LINK_PICTURE))
+        << "a level without a short film shows no film button";
     GameSettings::enabledFeatures[GameSettings::FEATURE_SocialNetwork] = false;
+}
+
+TEST_F(ResultsPortalFixture, ALevelOfTheWeekWithAShortFilmShowsItsTitleCardOnTheFilmButton)
+{
+    ASSERT_TRUE(PondleTest::runStatements(
+        mDir.file("brisko.db"), "INSERT INTO InspiredByShortsInfo (ID, Name, Title, URL, Texture, DisplayOrder) VALUES "
+                                "(1, 'Rain', 'RAIN_TITLE', 'http://127.0.0.1/rain', 'MM_shortstitle.webp', 1)"));
+    GameSettings::currentInspiredByShortName = "Rain";
+    PropertyList lotw = wonResults(2, 600, 2, false);
+    lotw.setValueForKey("IsLOTWResults", Property(true));
+    Screen_ResultsPortal& screen = openResults(lotw);
+    run(screen, 3.0f);
+    EXPECT_TRUE(visible(screen, Screen_ResultsPortal::W_LINK) && visible(screen, Screen_ResultsPortal::W_LINK_PICTURE));
+    EXPECT_EQ("http://127.0.0.1/rain", screen.mLinkURL);
 }
 
 namespace

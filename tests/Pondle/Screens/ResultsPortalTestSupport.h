@@ -28,6 +28,7 @@
 #include <Pondle/Screens/FloatingPortal.h>
 #include <Pondle/Screens/Screen_ResultsPortal.h>
 
+#include "NavigationState.h"
 #include "NotificationOverlayState.h"
 #include "ScreenManagerState.h"
 #include "SkeletonActors.h"
@@ -80,6 +81,7 @@ namespace PondleTest
         void TearDown() override
         {
             resetScreenManagerState();
+            resetNavigationState();
             resetNotificationOverlay();
             resetSkeletonActors();
             mResults = nullptr;
