@@ -96,17 +96,17 @@ namespace Pondle
         };
 
         const GameFonts::FontFiles kLatin = {"LeftHook.fnt", "LeftHook-outline.fnt", "LeftHook-outline-huge.fnt", false,
-                                             false};
+                                             false, false};
         const GameFonts::FontFiles kJapanese = {"japanese.fnt", "japanese-outline.fnt", "japanese-outline-huge.fnt", true,
-                                                true};
+                                                true, true};
         const GameFonts::FontFiles kKorean = {"KoreanFont.fnt", "KoreanFont-outline.fnt", "KoreanFont-outline-huge.fnt",
-                                              true, false};
+                                              true, false, false};
         const GameFonts::FontFiles kChineseSimplified = {"ChineseSimple-26.fnt", "ChineseSimple-26-outline.fnt",
-                                                         "ChineseSimple-50-outline.fnt", true, true};
+                                                         "ChineseSimple-50-outline.fnt", true, true, true};
         const GameFonts::FontFiles kChineseTraditional = {"ChineseTrad-26.fnt", "ChineseTrad-26-outline.fnt",
-                                                          "ChineseTrad-50-outline.fnt", true, true};
+                                                          "ChineseTrad-50-outline.fnt", true, true, true};
         const GameFonts::FontFiles kRussian = {"russian.fnt", "russian-outline.fnt", "russian-outline-huge.fnt", false,
-                                               false};
+                                               false, false};
 
         /// What icons sized after the letter take from it.
         struct Reference
@@ -196,6 +196,10 @@ namespace Pondle
         fonts->addFont(NORMAL, std::string(kFontFolder) + files.normal);
         fonts->addFont(OUTLINED, std::string(kFontFolder) + files.outlined);
         fonts->addFont(HUGE_NUMBERS, std::string(kFontFolder) + files.hugeNumbers);
+        if (files.wrapsAtCharacters)
+            for (const char* name : {NORMAL, OUTLINED, HUGE_NUMBERS})
+                if (Kelvane::BitmapFont* font = fonts->getFont(name))
+                    font->mWrapMode = 0;
 
         const Reference none;
         if (files.copyrightGlyph)

@@ -18,6 +18,7 @@ namespace Pondle
             const char* hugeNumbers;
             bool copyrightGlyph; ///< the CJK fonts lack a "©" of their own
             bool smallIcons;     ///< icons sized for the fonts' smaller letters
+            bool wrapsAtCharacters; ///< the script sets no spaces between words, so lines may break anywhere
         };
 
         /// The registered names of the three fonts.

@@ -81,6 +81,7 @@ namespace PondleTest
 
 using PondleTest::GameFontsTest;
 
+// Japanese and Chinese set no spaces between words, so their fonts wrap lines at any character.
 TEST_F(GameFontsTest, EachLanguageGetsItsFilesItsIconSetAndTheCopyrightSignWhereItLacksOne)
 {
     const struct
@@ -91,13 +92,14 @@ TEST_F(GameFontsTest, EachLanguageGetsItsFilesItsIconSetAndTheCopyrightSignWhere
         bool copyright;
         Vector2 starSize;
         Vector2 starOffset;
+        int wrapMode;
     } cases[] = {
-        {Kelvane::RUSSIAN, "russian.fnt", "russian-outline-huge.fnt", false, {29, 42}, {0, 0}},
-        {Kelvane::JAPANESE, "japanese.fnt", "japanese-outline-huge.fnt", true, {23, 34}, {0, -5}},
-        {Kelvane::KOREAN, "KoreanFont.fnt", "KoreanFont-outline-huge.fnt", true, {29, 42}, {0, 0}},
-        {Kelvane::CHINESE_TRADITIONAL, "ChineseTrad-26.fnt", "ChineseTrad-50-outline.fnt", true, {23, 34}, {0, -5}},
-        {Kelvane::FRENCH_NTSC, "LeftHook.fnt", "LeftHook-outline-huge.fnt", false, {29, 42}, {0, 0}},
-        {Kelvane::GERMAN, "LeftHook.fnt", "LeftHook-outline-huge.fnt", false, {29, 42}, {0, 0}},
+        {Kelvane::RUSSIAN, "russian.fnt", "russian-outline-huge.fnt", false, {29, 42}, {0, 0}, 1},
+        {Kelvane::JAPANESE, "japanese.fnt", "japanese-outline-huge.fnt", true, {23, 34}, {0, -5}, 0},
+        {Kelvane::KOREAN, "KoreanFont.fnt", "KoreanFont-outline-huge.fnt", true, {29, 42}, {0, 0}, 1},
+        {Kelvane::CHINESE_TRADITIONAL, "ChineseTrad-26.fnt", "ChineseTrad-50-outline.fnt", true, {23, 34}, {0, -5}, 0},
+        {Kelvane::FRENCH_NTSC, "LeftHook.fnt", "LeftHook-outline-huge.fnt", false, {29, 42}, {0, 0}, 1},
+        {Kelvane::GERMAN, "LeftHook.fnt", "LeftHook-outline-huge.fnt", false, {29, 42}, {0, 0}, 1},
     };
     for (const auto& c : cases)
     {
@@ -113,6 +115,8 @@ TEST_F(GameFontsTest, EachLanguageGetsItsFilesItsIconSetAndTheCopyrightSignWhere
         EXPECT_FLOAT_EQ(star.size.y, c.starSize.y) << c.normal;
         EXPECT_FLOAT_EQ(star.offset.y, c.starOffset.y) << c.normal;
         EXPECT_FLOAT_EQ(star.xAdvance, 29.0f) << c.normal;
+        for (const char* name : {"normal", "outlined", "outlined-huge-numbers"})
+            EXPECT_EQ(fonts->getFont(name)->mWrapMode, c.wrapMode) << c.normal << " " << name;
     }
 }
 
