@@ -255,6 +255,29 @@ namespace PondleTest
         return faults;
     }
 
+    std::vector<std::string> textEdgeFaults(const Vector2& screenSize, const ButtonRules& rules)
+    {
+        const float slack = screenSize.x * 0.01f;
+        std::vector<std::string> faults;
+        for (const Shown& shown : shownWidgets(&rules))
+        {
+            const auto* label = dynamic_cast<const Kelvane::Widget_Label*>(shown.widget);
+            if (!label || drawnText(label).empty() || shown.min.x < -slack || shown.max.x > screenSize.x + slack)
+                continue;
+            // Where the label draws its text: the anchor is its centre less the text offset, and the text hangs
+            // from it by the alignment.
+            const Vector2 scale = label->getLocalScale2D();
+            const float width = label->mTextSize.x * label->mTextScale * std::min(scale.x, scale.y);
+            const float anchor = (shown.min.x + shown.max.x) * 0.5f - label->mTextOffset.x;
+            const float left = label->mHAlign == Kelvane::Widget_Label::HA_LEFT    ? anchor
+                               : label->mHAlign == Kelvane::Widget_Label::HA_RIGHT ? anchor - width
+                                                                                   : anchor - width * 0.5f;
+            if (left < -slack || left + width > screenSize.x + slack)
+                faults.push_back(where(shown.screen, shown.widget) + " runs off the screen: \"" + label->mText + "\"");
+        }
+        return faults;
+    }
+
     std::vector<std::string> textureFaults()
     {
         const unsigned error = Kelvane::TextureManager::getManager()->getErrorTexture()->getName();

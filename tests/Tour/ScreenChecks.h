@@ -1,7 +1,7 @@
 #pragma once
 
 // What a player would see wrong on the screens the screen manager holds: texts that are keys, content paths or
-// missing-text markers; the checkerboard of a missing texture; buttons off the screen or under other widgets;
+// missing-text markers, or that run off the screen; the checkerboard of a missing texture; buttons off the screen or under other widgets;
 // a frame of one flat colour. Each check returns one line per fault, naming the screen and the widget.
 
 #include <functional>
@@ -39,6 +39,8 @@ namespace PondleTest
     /// Every visible text of every stacked screen that is a text key with a text of its own, a key-shaped word,
     /// a content path or a missing-text marker.
     std::vector<std::string> textFaults();
+    /// Every shown label lying on the screen whose text runs off its left or right edge.
+    std::vector<std::string> textEdgeFaults(const Kelvane::Vector2& screenSize, const ButtonRules& rules);
     /// Every visible widget of every stacked screen that holds the missing-texture stand-in.
     std::vector<std::string> textureFaults();
     /// Every shown button of the screens that take the touches (the top one, and those below screens that let

@@ -56,6 +56,7 @@ namespace PondleTest
             const std::string picture = std::string(PONDLE_TOUR_DIR) + "/" + device.name + "/" + scene.name + ".png";
             EXPECT_TRUE(shell->writePicture(picture)) << picture;
             append(faults, textFaults());
+            append(faults, textEdgeFaults(Kelvane::ScreenCoord::sScreenSize, scene.rules));
             append(faults, textureFaults());
             append(faults, buttonFaults(Kelvane::ScreenCoord::sScreenSize, scene.rules));
             if (!scene.flatByDesign)

@@ -19,6 +19,7 @@
 #include <Kelvane/Utilities/AchievementManager.h>
 #include <Kelvane/Utilities/BroadcastManager.h>
 #include <Kelvane/Utilities/Message.h>
+#include <Pondle/Core/GameFonts.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Core/MessageIds.h>
 #include <Pondle/Core/VerifiedScripts.h>
@@ -213,6 +214,30 @@ namespace PondleTest
         ASSERT_TRUE(text && warning);
         EXPECT_EQ(warning->mTextScale, text->mTextScale);
         EXPECT_EQ(reset.mWidgetManager->getWidget(113) != nullptr, Screen_SettingsReset::hasDebugOrder());
+    }
+
+    // The warning is drawn at the instructions' size without wrapping, so its text must fit its label as written,
+    // in every language the game speaks.
+    TEST_F(SettingsResetTest, TheInstructionsAndTheWarningFitTheirLabelsInEveryLanguage)
+    {
+        using Kelvane::Language;
+        for (Language language : {Kelvane::ENGLISH_NTSC, Kelvane::FRENCH_NTSC, Kelvane::ITALIAN, Kelvane::GERMAN,
+                                  Kelvane::SPANISH_NTSC, Kelvane::JAPANESE, Kelvane::CHINESE_SIMPLIFIED,
+                                  Kelvane::CHINESE_TRADITIONAL, Kelvane::RUSSIAN, Kelvane::KOREAN,
+                                  Kelvane::PORTUGUESE_BRAZILIAN})
+        {
+            Kelvane::TextManager::mCurrentLanguage = language;
+            Pondle::GameFonts::reloadGameFonts();
+            Screen_SettingsReset& reset = enterReset();
+            for (int id : {200, 201})
+            {
+                auto* label = dynamic_cast<Kelvane::Widget_Label*>(reset.mWidgetManager->getWidget(id));
+                ASSERT_TRUE(label);
+                // Word wrapping leaves a blank at each line's end, which the measure counts.
+                EXPECT_LE(label->mTextSize.x * label->mTextScale, label->getSize().x * 1.05f)
+                    << "language " << language << ", label " << id << ": " << label->mText;
+            }
+        }
     }
 
     // A seed's tap bounces it to 1.2 times its size and back in 0.2 s; the seedless button does not bounce.

@@ -96,8 +96,8 @@ namespace PondleContent
         {
             return {button(100, "0.1 0.06", "0.14 0.09", "btn_back.png", "btn_back.png", 5),
                     caption(1, "0.5 0.12", "0.7 0.07", "RESET_GAME", 3),
-                    caption(200, "0.5 0.3", "0.84 0.16", "RESET_INSTRUCTIONS", 3, "normal"),
-                    caption(201, "0.5 0.42", "0.84 0.06", "RESET_WARNING", 3, "normal"),
+                    onDarkPanel(caption(200, "0.5 0.3", "0.84 0.16", "RESET_INSTRUCTIONS", 3, "normal")),
+                    onDarkPanel(caption(201, "0.5 0.42", "0.84 0.06", "RESET_WARNING", 3, "normal")),
                     button(110, "0.22 0.62", "0.22 0.15", "clear.webp", "clear.webp", 2),
                     button(111, "0.5 0.62", "0.22 0.15", "clear.webp", "clear.webp", 2),
                     button(112, "0.78 0.62", "0.22 0.15", "clear.webp", "clear.webp", 2),

@@ -402,12 +402,11 @@ namespace PondleContent
               "按秘密順序點擊星星即可清除全部進度。", "Нажми на звёзды в тайном порядке, чтобы стереть всё.",
               "비밀 순서로 별을 누르면 모든 진행 상황이 지워져요.",
               "Toque as estrelas na ordem secreta para apagar tudo."}},
+            // Short: the reset screen draws the warning on one line, at the size the instructions wrap to.
             {"RESET_WARNING",
-             {"Stars, levels and treasures will be lost.", "Étoiles, niveaux et trésors seront perdus.",
-              "Stelle, livelli e tesori andranno persi.", "Sterne, Level und Schätze gehen verloren.",
-              "Se perderán estrellas, niveles y tesoros.", "星、レベル、宝物が失われます。", "星星、关卡和宝物都会丢失。",
-              "星星、關卡和寶物都會遺失。", "Звёзды, уровни и сокровища пропадут.", "별, 레벨, 보물이 사라져요.",
-              "Estrelas, fases e tesouros serão perdidos."}},
+             {"Everything will be lost.", "Tout sera perdu.", "Tutto andrà perso.", "Alles geht verloren.",
+              "Todo se perderá.", "すべてが失われます。", "一切都会丢失。", "一切都會遺失。", "Всё будет потеряно.",
+              "모든 것이 사라져요.", "Tudo será perdido."}},
             // The menu screens' switches and buttons.
             {"ON", {"ON", "OUI", "SÌ", "AN", "SÍ", "オン", "开", "開", "ВКЛ", "켜기", "LIG"}},
             {"OFF", {"OFF", "NON", "NO", "AUS", "NO", "オフ", "关", "關", "ВЫКЛ", "끄기", "DESL"}},
