@@ -66,9 +66,9 @@ namespace PondleContent
             const std::string gold = "255 220 120";
             std::vector<Attributes> w = {
                 button(150, "0.1 0.105", "0.14 0.07", "btn_back.png", 8),
-                with(picture(100, "0.5 0.07", "1 0.04", "loop02.webp", 6), "numTiles", "1 1"),
-                with(picture(101, "0.5 0.11", "1 0.04", "loop02.webp", 6), "numTiles", "1 1"),
-                with(picture(102, "0.5 0.15", "1 0.04", "loop02.webp", 6), "numTiles", "1 1"),
+                with(picture(100, "0.5 0.07", "1 0.04", "pattern_title_lines.webp", 6), "numTiles", "1 1"),
+                with(picture(101, "0.5 0.11", "1 0.04", "pattern_title_lines.webp", 6), "numTiles", "1 1"),
+                with(picture(102, "0.5 0.15", "1 0.04", "pattern_title_lines.webp", 6), "numTiles", "1 1"),
                 picture(105, "0.5 0.07", "1 0.04", "transparent_black.webp", 7),
                 picture(106, "0.5 0.15", "1 0.04", "transparent_black.webp", 7),
                 with(caption(107, "0.55 0.11", "0.6 0.06", 8, "255 255 255", "outlined"), "text", "CHALLENGES"),
