@@ -36,19 +36,20 @@ namespace PondleContent
         // The transition's pieces around a closed position at mid-screen. The lower piece is the face (10, which
         // takes the pressed button's look) with its two halves 16 and 18; the upper piece is the cap (20) with its
         // halves 25 and 26, set just below the face's line so that, split open, it lands on the top edge while the
-        // lower piece lands on the bottom edge. Closed, the halves hide behind the face; the filler (30) spans
-        // from 26 down to 16 and from the left of 25 to the right of 18.
+        // lower piece lands on the bottom edge. The halves of each piece meet at mid-screen and, split open, reach
+        // the screen's edge, so whatever the size of the pressed button the screen below shows nowhere; the filler
+        // (30) spans from 26 down to 16 and from the left of 25 to the right of 18.
         std::string transitionLayout(const std::string& bar, const std::string& cap)
         {
             Attributes face = widget("WT_LABEL", 10, "0.5 0.5", "0.6 0.08", 4,
                                      {{"texBGName", kTex + "btn_wide.png"}, {"font", "outlined"}, {"halign", "center"},
                                       {"valign", "center"}, {"textColorRGB", "255 255 255"}});
             return widgetLayout({face,
-                                 picture(16, "0.2 0.5", "0.4 0.06", bar, 3),
-                                 picture(18, "0.8 0.5", "0.4 0.06", bar, 3),
+                                 picture(16, "0.25 0.5", "0.5 0.06", bar, 3),
+                                 picture(18, "0.75 0.5", "0.5 0.06", bar, 3),
                                  picture(20, "0.5 0.5175", "0.6 0.04", cap, 3),
-                                 picture(25, "0.2 0.5175", "0.4 0.04", bar, 3),
-                                 picture(26, "0.8 0.5175", "0.4 0.04", bar, 3),
+                                 picture(25, "0.25 0.5175", "0.5 0.05", bar, 3),
+                                 picture(26, "0.75 0.5175", "0.5 0.05", bar, 3),
                                  widget("WT_LABEL", 30, "0.5 0.5", "1 0.001", 1)});
         }
 
