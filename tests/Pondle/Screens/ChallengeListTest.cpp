@@ -1,11 +1,13 @@
 // The challenge list on the generated content and a copy of the project's own save database: every three
 // challenge rows make a group (at most 25, where the widget ids would collide), completed rows and groups show
-// and unlock their bonus level, texts scale by language and screen width, and buttons start their levels.
+// and unlock their bonus level, every group's texts read on its panel, texts scale by language and screen width,
+// and buttons start their levels.
 #include <Pondle/Screens/Screen_Challenges.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include <Kelvane/Graphics/BitmapFont.h>
 #include <Kelvane/Graphics/FontManager.h>
@@ -72,8 +74,8 @@ namespace PondleTest
         {
             return Kelvane::TextureManager::getManager()->getTexture("/Pondle/Textures/" + name).get();
         }
-        /// The spread of brightness (0 to 255) over the pixels under widget `id` of the list as last drawn.
-        int brightnessSpread(int id)
+        /// The spread of brightness (0 to 255) over the pixels of `frame` (top row first) under widget `id`.
+        int brightnessSpread(const std::vector<Kelvane::Color>& frame, int id) const
         {
             const Kelvane::Widget* shown = widget(id);
             const Kelvane::Vector2 from = shown->getWorldPosition2D() - shown->getSize() * 0.5f;
@@ -82,7 +84,7 @@ namespace PondleTest
             for (int y = std::max(int(from.y), 0); y < std::min(int(to.y), HEIGHT); ++y)
                 for (int x = std::max(int(from.x), 0); x < std::min(int(to.x), WIDTH); ++x)
                 {
-                    const Kelvane::Color c = pixelAt(x, y);
+                    const Kelvane::Color& c = frame[size_t(y) * WIDTH + x];
                     const int brightness = (299 * c.r + 587 * c.g + 114 * c.b) / 1000;
                     darkest = std::min(darkest, brightness);
                     brightest = std::max(brightest, brightness);
@@ -162,9 +164,10 @@ namespace PondleTest
         ASSERT_NE(mList, nullptr);
         ASSERT_EQ(mList->getGroupCount(), 2);
         drawScreens();
+        const std::vector<Kelvane::Color> frame = readPixels();
         for (int g = 0; g < 2; ++g)
             for (int id : {8200 + g, 8300 + 3 * g, 8301 + 3 * g, 8302 + 3 * g, 8400 + g})
-                EXPECT_GT(brightnessSpread(id), 96) << "group " << g << ", widget " << id;
+                EXPECT_GT(brightnessSpread(frame, id), 96) << "group " << g << ", widget " << id;
     }
 
     // Completed rows show the completed look; a group with two of three is still locked, its reward button empty
