@@ -8,6 +8,7 @@
 #include <Kelvane/IO/DatabaseManager.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Kelvane/Text/TextManager.h>
+#include <Pondle/Core/GameConstants.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Core/PondleGame.h>
 #include <Pondle/Screens/NotificationSingleton.h>
@@ -16,6 +17,7 @@
 #include <Pondle/Screens/Screen_IAPProcessing.h>
 #include <Pondle/Screens/Screen_MainMenu_v2.h>
 #include <Pondle/Screens/Screen_ResultsPortal.h>
+#include <Pondle/Screens/Screen_WorldSelect.h>
 #include <Pondle/Screens/Screen_WorldSelect_v2.h>
 
 #include "TourShell.h"
@@ -227,6 +229,19 @@ namespace PondleTest
             shell.tap(centreOf(500));
         }
 
+        /// The challenge list as the bonus storyline's pack select opens it: its transition takes the look of the
+        /// pack select's challenges button, and the list shows the challenges of the storyline it is opened in.
+        void challengesFromPackSelect(TourShell& shell)
+        {
+            hub(shell);
+            GameSettings::currentStoryline = PondleConstants::ST_Vexo;
+            ScreenManager::popAllScreens();
+            ScreenManager::pushScreen(Pondle::ST_WORLD_SELECT);
+            ScreenManager::commitScreenChanges();
+            shell.settle();
+            shell.tap(centreOf(Pondle::Screen_WorldSelect::W_CHALLENGES));
+        }
+
         /// The movie screen: its black backdrop, over which the platform shows the movie.
         TourScene movieScreen()
         {
@@ -353,7 +368,7 @@ namespace PondleTest
                 {"542_water_demo", alone(Pondle::ST_VUDAD_DEMO), 60},
                 {"543_game_transition", overHub(Pondle::ST_GAME_TRANSITION)},
                 {"544_vexo_download", fromHub([] { ScreenSettings::goVexoDownload(PropertyList()); })},
-                {"545_challenges", fromHub([] { ScreenSettings::goChallenges(0); })},
+                {"545_challenges", challengesFromPackSelect},
                 movieScreen(),
                 {"547_loading", alone(Pondle::ST_LOADING), 2},
                 {"548_inspired_by", fromHub([] { ScreenSettings::goInspiredByLevelSelect(); })},

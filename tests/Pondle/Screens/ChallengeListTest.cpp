@@ -1,9 +1,13 @@
 // The challenge list on the generated content and a copy of the project's own save database: every three
 // challenge rows make a group (at most 25, where the widget ids would collide), completed rows and groups show
-// and unlock their bonus level, texts scale by language and screen width, and buttons start their levels.
+// and unlock their bonus level, every group's texts read on its panel, texts scale by language and screen width,
+// and buttons start their levels.
 #include <Pondle/Screens/Screen_Challenges.h>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 #include <Kelvane/Graphics/BitmapFont.h>
 #include <Kelvane/Graphics/FontManager.h>
@@ -17,6 +21,7 @@
 #include <Kelvane/Text/TextManager.h>
 #include <Pondle/Core/GameConstants.h>
 #include <Pondle/Core/GameSettings.h>
+#include <Pondle/Screens/ScreenSettings.h>
 #include <Pondle/Screens/ScreenTypes.h>
 
 #include "LogCapture.h"
@@ -69,6 +74,23 @@ namespace PondleTest
         {
             return Kelvane::TextureManager::getManager()->getTexture("/Pondle/Textures/" + name).get();
         }
+        /// The spread of brightness (0 to 255) over the pixels of `frame` (top row first) under widget `id`.
+        int brightnessSpread(const std::vector<Kelvane::Color>& frame, int id) const
+        {
+            const Kelvane::Widget* shown = widget(id);
+            const Kelvane::Vector2 from = shown->getWorldPosition2D() - shown->getSize() * 0.5f;
+            const Kelvane::Vector2 to = from + shown->getSize();
+            int darkest = 255, brightest = 0;
+            for (int y = std::max(int(from.y), 0); y < std::min(int(to.y), HEIGHT); ++y)
+                for (int x = std::max(int(from.x), 0); x < std::min(int(to.x), WIDTH); ++x)
+                {
+                    const Kelvane::Color& c = frame[size_t(y) * WIDTH + x];
+                    const int brightness = (299 * c.r + 587 * c.g + 114 * c.b) / 1000;
+                    darkest = std::min(darkest, brightness);
+                    brightest = std::max(brightest, brightness);
+                }
+            return brightest - darkest;
+        }
         static int intValue(const std::string& query)
         {
             return Kelvane::DatabaseManager::sumColAsInt(Pondle::PondleGame::SAVE_DATABASE_KEY, query);
@@ -96,7 +118,7 @@ namespace PondleTest
             for (int g = 0; g < c.groups; ++g)
             {
                 EXPECT_TRUE(widget(8100 + g)->isVisible()) << g;
-                EXPECT_EQ(label(8100 + g)->getTexture(0).get(), texture(g % 2 == 1 ? "vexo_challenge_panel.png" : "panel.png"))
+                EXPECT_EQ(label(8100 + g)->getTexture(0).get(), texture(g % 2 == 1 ? "vexo_challenge_panel.png" : "panel_dark.png"))
                     << g;
             }
             if (c.groups > 0)
@@ -128,6 +150,24 @@ namespace PondleTest
         EXPECT_NEAR(strip[2]->mUVRect.y - strip[1]->mUVRect.y, strip[1]->mUVRect.height, 1e-5f);
         EXPECT_EQ(strip[2]->mTileAnimation, Kelvane::Vector2(0.0f, -0.0015f));
         EXPECT_EQ(widget(106)->getLocalPosition2D(), strip[2]->getLocalPosition2D());
+    }
+
+    // Opened as the game opens it, every group's number, row titles and reward text stand out from the panel
+    // they lie on: the odd groups' panel differs from the first group's, the ink is the same for all.
+    TEST_F(ChallengeListTest, EveryGroupsTextsStandOutFromItsPanel)
+    {
+        challenges(6);
+        stackPressedButtonScreen();
+        Pondle::ScreenSettings::goChallenges(PressedButtonScreen::BUTTON);
+        frames(40);
+        mList = dynamic_cast<Screen_Challenges*>(ScreenManager::peekTop());
+        ASSERT_NE(mList, nullptr);
+        ASSERT_EQ(mList->getGroupCount(), 2);
+        drawScreens();
+        const std::vector<Kelvane::Color> frame = readPixels();
+        for (int g = 0; g < 2; ++g)
+            for (int id : {8200 + g, 8300 + 3 * g, 8301 + 3 * g, 8302 + 3 * g, 8400 + g})
+                EXPECT_GT(brightnessSpread(frame, id), 96) << "group " << g << ", widget " << id;
     }
 
     // Completed rows show the completed look; a group with two of three is still locked, its reward button empty

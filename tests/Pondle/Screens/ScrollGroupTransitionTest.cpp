@@ -65,9 +65,9 @@ namespace PondleTest
             EXPECT_NEAR(at(id).x, PressedButtonScreen::BUTTON_AT.x, 1.0f) << id << " starts over the button";
 
         frames(6); // 0.4 s left
-        EXPECT_GT(std::abs(at(16).x - 0.2f * screen().x), 2.0f);
+        EXPECT_GT(std::abs(at(18).x - 0.75f * screen().x), 2.0f);
         frames(2); // 0.367 s left
-        for (const auto& home : {std::pair<int, float>{10, 0.5f}, {16, 0.2f}, {18, 0.8f}, {25, 0.2f}, {26, 0.8f}})
+        for (const auto& home : {std::pair<int, float>{10, 0.5f}, {16, 0.25f}, {18, 0.75f}, {25, 0.25f}, {26, 0.75f}})
             EXPECT_NEAR(at(home.first).x, home.second * screen().x, 0.01f) << home.first << " at its own x";
 
         frames(13); // 21 updates: 0.15 s left, the split not quite done

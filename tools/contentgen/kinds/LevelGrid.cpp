@@ -129,7 +129,7 @@ namespace PondleContent
                 pushButton(200, "0.1 0.07", "0.12 0.08", path("btn_back.png"), "6"),
                 pushButton(210, "0.3 0.93", "0.16 0.07", path("btn_wide_blue.png"), "6", {{"font", "outlined"}, {"text", "LEVELS"}}),
                 pushButton(211, "0.5 0.93", "0.16 0.07", path("btn_wide.png"), "6", {{"font", "outlined"}, {"text", "PLAY"}}),
-                pushButton(213, "0.7 0.93", "0.16 0.07", path("btn_wide_blue.png"), "6", {{"font", "outlined"}, {"text", "OK"}}),
+                pushButton(213, "0.7 0.93", "0.16 0.07", path("btn_wide_blue.png"), "6", {{"font", "outlined"}, {"text", "CHALLENGES"}}),
                 hidden(pushButton(220, "0.9 0.93", "0.1 0.07", path("btn_question.png"), "6")),
                 label(300, "0.8 0.07", "0.3 0.05", "6"),
                 hidden(pushButton(1000, "0.5 0.5", "0.5 0.4", path("panel.png"), "3")),

@@ -325,6 +325,17 @@ namespace PondleContent
             textures.push_back({"trophy.png", [] { return Art::badge(128, "trophy", Palette::kStar); }});
             // Vexo's panel is dark, as the menu panels are: light ink reads on it.
             textures.push_back({"vexo_challenge_panel.png", [] { return Art::panel(256, 128, Rgba{74, 50, 112, 240}); }});
+            // The challenge list's title strip: tiled across three labels and scrolled, so it repeats both ways.
+            textures.push_back({"pattern_title_lines.webp", []
+                                {
+                                    Canvas c(64, 64);
+                                    c.clear(Rgba{40, 66, 120, 255});
+                                    for (int i = -1; i < 2; ++i)
+                                        c.fill(Shapes::polygon({float(32 * i), 0, float(32 * i + 16), 0,
+                                                                float(32 * i + 80), 64, float(32 * i + 64), 64}),
+                                               Rgba{72, 108, 176, 255});
+                                    return c;
+                                }});
             textures.push_back(
                 {"vexo_badge_challenge_unlocked.png", [] { return Art::badge(64, "check", Palette::kAlgae); }});
             textures.push_back({"logo.png", []
