@@ -14,6 +14,7 @@
 #include <Pondle/Core/TextTableFormat.h>
 #include <Pondle/Screens/HintGamePause.h>
 #include <Pondle/Screens/LevelSkipper.h>
+#include <Pondle/Screens/ScreenSettings.h>
 #include <Pondle/Screens/ScreenTypes.h>
 
 namespace Pondle
@@ -52,7 +53,11 @@ namespace Pondle
         if (auto* count = dynamic_cast<Kelvane::Widget_Label*>(mWidgetManager->getWidget(W_TOKEN_COUNT)))
             count->setText(Kelvane::StringHelper::intToStr(GameSettings::currency.getCount(CurrencySystem::CT_HintTokens)));
         if (auto* message = dynamic_cast<Kelvane::Widget_Label*>(mWidgetManager->getWidget(W_MESSAGE)))
+        {
             message->setText(TextTableFormat::fillNumber(Kelvane::TextManager::getString("HINT_UNLOCK_MSG"), 1));
+            // The question is a sentence: on one line the label would shrink it to a size hard to read.
+            ScreenSettings::wrapTextInLabel(message, 1.0f);
+        }
     }
 
     void Screen_Hints::_pauseGame(bool paused) { pauseGameUnderHints(paused, true); }

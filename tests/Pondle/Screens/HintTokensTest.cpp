@@ -7,6 +7,7 @@
 
 #include "AtlasImages.h"
 #include "MenuScreenBench.h"
+#include <Kelvane/Graphics/BitmapFont.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
 #include <Kelvane/IO/DatabaseManager.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
@@ -188,6 +189,28 @@ TEST_F(HintTokensTest, TheDialogueShowsTheCountAndSpendsThroughItsBroadcast)
     EXPECT_EQ("pop", queueText());
     frames(1);
     EXPECT_EQ("", stackText());
+}
+
+// The question wraps onto lines of its label rather than shrinking to one line across it.
+TEST_F(HintTokensTest, TheDialoguesQuestionWrapsToFitItsLabelAtAReadableSize)
+{
+    const auto savedTexts = Kelvane::TextManager::mDictionary;
+    Kelvane::TextManager::mDictionary[Kelvane::TextManager::mCurrentLanguage]["HINT_UNLOCK_MSG"] =
+        "Use %d hint token to see how this level is solved?";
+    Kelvane::PropertyList properties;
+    properties.setValueForKey("UnlockStep", Kelvane::Property(true));
+    auto* dialogue = dynamic_cast<Pondle::Screen_Hints*>(push(Pondle::ST_HINTS, properties));
+    Kelvane::TextManager::mDictionary = savedTexts;
+    ASSERT_NE(nullptr, dialogue);
+    const auto* message = dynamic_cast<Kelvane::Widget_Label*>(widgetOf(dialogue, 110));
+    ASSERT_NE(nullptr, message);
+    ASSERT_NE(std::string::npos, message->mText.find('\n')) << message->mText;
+    const Kelvane::Vector2 size = message->getSize();
+    const float oneLineScale =
+        size.x / message->mFont->measureString("Use 1 hint token to see how this level is solved?", 1.0f).x;
+    EXPECT_GT(message->mTextScale, 1.5f * oneLineScale);
+    EXPECT_LE(message->mTextSize.y * message->mTextScale, size.y);
+    EXPECT_LE(message->mTextSize.x * message->mTextScale, size.x * 1.05f); // a blank ends each wrapped line
 }
 
 // Drawn headless: the panel lies over the dimmed level, undimmed itself, and its buttons lie on it, each button
