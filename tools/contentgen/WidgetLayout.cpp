@@ -48,7 +48,9 @@ namespace PondleContent
         return attributes;
     }
 
-    Attributes onDarkPanel(Attributes widget) { return with(std::move(widget), "textColorRGB", "255 246 232"); }
+    const char* const kDarkPanelInk = "255 246 232";
+
+    Attributes onDarkPanel(Attributes widget) { return with(std::move(widget), "textColorRGB", kDarkPanelInk); }
 
     Attributes hidden(Attributes attributes)
     {

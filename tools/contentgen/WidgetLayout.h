@@ -23,7 +23,9 @@ namespace PondleContent
     /// `attributes` with the attribute `name` = `value`, in place of the one of that name it already has (an
     /// element cannot carry an attribute twice).
     Attributes with(Attributes attributes, const std::string& name, const std::string& value);
-    /// `widget` with its text in the light ink of the texts on the menus' dark panels.
+    /// The light ink of the texts on the menus' dark panels ("R G B").
+    extern const char* const kDarkPanelInk;
+    /// `widget` with its text in kDarkPanelInk.
     Attributes onDarkPanel(Attributes widget);
     /// `attributes` with the widget starting hidden.
     Attributes hidden(Attributes attributes);

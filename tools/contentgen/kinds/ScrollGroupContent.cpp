@@ -63,7 +63,7 @@ namespace PondleContent
         // for that to read. Two groups fit between the title strip and the transition's lower piece.
         std::string challengesLayout()
         {
-            const std::string ink = "240 240 250";
+            const std::string ink = kDarkPanelInk;
             const std::string gold = "255 220 120";
             std::vector<Attributes> w = {
                 button(150, "0.1 0.105", "0.14 0.07", "btn_back.png", 8),
