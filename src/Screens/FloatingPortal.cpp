@@ -85,9 +85,10 @@ namespace Pondle
     }
 
     FloatingPortal::FloatingPortal(Screen_ResultsPortal* results)
-        : mWorldPlacementPending(true), mLevelEnded(false), mScreenScale(0.0f), mUVScale(1.0f), mUVPos(pos("world", "uv_pos")),
-          mWorldScreenPos(0.5f, 0.5f), mWorldScreenScale(1.0f), mAnimationScale(1.0f), mPosition(0.0f, 0.0f),
-          mScreenPos(-10.0f, 0.0f), mPayoffScreenPos(0.5f, 0.5f), mVudadMeter(this), mResultsScreen(results)
+        : mWorldPlacementPending(true), mLevelEnded(false), mScreenScale(0.0f), mUVScale(1.0f),
+          mUVPos(pos("world", "uv_pos")), mWorldScreenPos(0.5f, 0.5f), mWorldScreenScale(1.0f), mAnimationScale(1.0f),
+          mPosition(0.0f, 0.0f), mScreenPos(-10.0f, 0.0f), mPayoffScreenPos(0.5f, 0.5f), mVudadMeter(this),
+          mResultsScreen(results)
     {
     }
 

@@ -10,7 +10,8 @@
 namespace PondleTest
 {
     /// Clears GameSettings' navigation and screen flags and the current level's kind (bonus, secret, level of the
-    /// week, sandbox), forgets the challenge last attempted and the short film of the level played and goes back to the main storyline.
+    /// week, sandbox), forgets the challenge last attempted and the short film of the level played and goes back
+    /// to the main storyline.
     inline void resetNavigationState()
     {
         using Pondle::GameSettings;

@@ -1,8 +1,9 @@
 #pragma once
 
 // What a player would see wrong on the screens the screen manager holds: texts that are keys, content paths or
-// missing-text markers, or that run off the screen; the checkerboard of a missing texture; buttons off the screen or under other widgets;
-// a frame of one flat colour. Each check returns one line per fault, naming the screen and the widget.
+// missing-text markers, or that run off the screen; the checkerboard of a missing texture; buttons off the screen
+// or under other widgets; a frame of one flat colour. Each check returns one line per fault, naming the screen and
+// the widget.
 
 #include <functional>
 #include <string>

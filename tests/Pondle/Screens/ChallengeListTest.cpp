@@ -118,7 +118,8 @@ namespace PondleTest
             for (int g = 0; g < c.groups; ++g)
             {
                 EXPECT_TRUE(widget(8100 + g)->isVisible()) << g;
-                EXPECT_EQ(label(8100 + g)->getTexture(0).get(), texture(g % 2 == 1 ? "vexo_challenge_panel.png" : "panel_dark.png"))
+                EXPECT_EQ(label(8100 + g)->getTexture(0).get(),
+                          texture(g % 2 == 1 ? "vexo_challenge_panel.png" : "panel_dark.png"))
                     << g;
             }
             if (c.groups > 0)

@@ -220,12 +220,9 @@ namespace PondleTest
     // in every language the game speaks.
     TEST_F(SettingsResetTest, TheInstructionsAndTheWarningFitTheirLabelsInEveryLanguage)
     {
-        using Kelvane::Language;
-        for (Language language : {Kelvane::ENGLISH_NTSC, Kelvane::FRENCH_NTSC, Kelvane::ITALIAN, Kelvane::GERMAN,
-                                  Kelvane::SPANISH_NTSC, Kelvane::JAPANESE, Kelvane::CHINESE_SIMPLIFIED,
-                                  Kelvane::CHINESE_TRADITIONAL, Kelvane::RUSSIAN, Kelvane::KOREAN,
-                                  Kelvane::PORTUGUESE_BRAZILIAN})
+        for (int n = 0; n < GameSettings::mLanguageCount; ++n)
         {
+            const Kelvane::Language language = GameSettings::mLanguageList[n];
             Kelvane::TextManager::mCurrentLanguage = language;
             Pondle::GameFonts::reloadGameFonts();
             Screen_SettingsReset& reset = enterReset();
