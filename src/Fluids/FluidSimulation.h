@@ -193,6 +193,7 @@ namespace Pondle
         // Scratch rows of the step, one per particle in the neighbour grid, in grid order (see FluidSolverStep).
         struct StepParticles;
         struct StepPairs;
+        struct HitMeasure;
 
         void _buildNeighborTable();
         void _makePartner(FluidParticle& particle, const PondleConstants::FluidDescription& description);
@@ -233,15 +234,24 @@ namespace Pondle
             float left, right, up, down;
         };
         CellGaps _cellGaps(int column, int row, float x, float y) const;
+        /// What measures the hits of the particle at row self (its kernel radius' inverse invSize) into their pairs.
+        HitMeasure _hitMeasure(const ScanRules& rules, size_t self, float invSize) const;
         /// Distance, direction and kernel weight from the particle at row self to each of the count hits, four at
         /// a time, into their pairs; the splash test into the step's hit flags.
         void _measureHits(const ScanRules& rules, size_t self, float invSize, uint32_t count);
         /// Whether every one of the count rows is of a plain type for the scan.
         bool _allPlain(const ScanRules& rules, const uint32_t* hits, uint32_t count) const;
+        /// Hits that are all plain density pairs, with the pair cap out of reach: measured, added to the densities
+        /// and kept as the next pairs, and their splashes drawn.
+        void _addPlainPairs(const ScanRules& rules, size_t self, float invSize, uint32_t count);
         /// For a fast head-on hit of row self on row other: the draw that may make a splash bubble at the faster.
         void _drawSplash(const ScanRules& rules, size_t self, size_t other);
         /// Densities, pairs, contact records and splashes of the hits in order; false when the pair cap is met.
         bool _visitHits(const ScanRules& rules, size_t self, uint32_t count);
+        /// Ends the pairs of the particle at row self at pairCount, recording its run when it has any.
+        void _endRun(size_t self, uint32_t pairCount);
+        /// A cloud particle of the scan that made no contact reports itself to the cloud contact behaviour.
+        void _reportAloneCloud(const ScanRules& rules, size_t self);
         void _applyPressureAndViscosity(float dt);
         void _writeBackStep();
         void _removeOrphans(float dt);

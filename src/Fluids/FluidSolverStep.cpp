@@ -394,6 +394,108 @@ namespace Pondle
         }
     }
 
+    // A scanning particle's hits, measured four at a time into their pairs: the distance, the direction and
+    // the kernel weight of each, and whether it may make a splash. The lanes past the last hit read rows of
+    // the step's arrays and are never used.
+    struct FluidSimulation::HitMeasure
+    {
+        const float* hitDx;
+        const float* hitDy;
+        const uint32_t* hits; ///< the rows of the hits, from the first
+        const Vector2* velocity;
+        const float* speed2;
+        float* distance;
+        Vector2* direction;
+        float* weight;
+        float invSize; ///< of the scanning particle
+        Vector2 selfVelocity;
+        bool selfFast;
+        float splashSpeed2;
+
+        // Hits h to h + 3 measured into their pairs.
+        void measure(uint32_t h) const
+        {
+#if defined(__SSE2__)
+            // The same single-precision operations as the scalar form below.
+            const __m128 dx = _mm_loadu_ps(hitDx + h);
+            const __m128 dy = _mm_loadu_ps(hitDy + h);
+            const __m128 d = fastSqrt4(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)));
+            const __m128 far = _mm_cmpgt_ps(d, _mm_set1_ps(MIN_DIRECTION_LENGTH));
+            const __m128 nx = _mm_or_ps(_mm_and_ps(far, _mm_div_ps(dx, d)), _mm_andnot_ps(far, dx));
+            const __m128 ny = _mm_or_ps(_mm_and_ps(far, _mm_div_ps(dy, d)), _mm_andnot_ps(far, dy));
+            const __m128 one = _mm_set1_ps(1.0f);
+            const __m128 q = _mm_min_ps(
+                _mm_max_ps(_mm_sub_ps(one, _mm_mul_ps(d, _mm_set1_ps(invSize))), _mm_setzero_ps()), one);
+            _mm_storeu_ps(distance + h, d);
+            _mm_storeu_ps(&direction[h].x, _mm_unpacklo_ps(nx, ny));
+            _mm_storeu_ps(&direction[h + 2].x, _mm_unpackhi_ps(nx, ny));
+            _mm_storeu_ps(weight + h, q);
+#else
+            for (uint32_t k = h; k < h + 4; ++k)
+            {
+                const float dx = hitDx[k];
+                const float dy = hitDy[k];
+                const float d = fastSqrt(dx * dx + dy * dy);
+                const bool far = d > MIN_DIRECTION_LENGTH;
+                distance[k] = d;
+                direction[k] = Vector2(far ? dx / d : dx, far ? dy / d : dy);
+                weight[k] = std::min(1.0f, std::max(0.0f, 1.0f - d * invSize));
+            }
+#endif
+        }
+
+        // Of hits h to h + 3, one bit each, those where either particle is fast and they meet head on or
+        // across: only then does a draw decide whether a splash is made.
+        unsigned splashes(uint32_t h) const
+        {
+            const uint32_t r0 = hits[h], r1 = hits[h + 1], r2 = hits[h + 2], r3 = hits[h + 3];
+#if defined(__SSE2__)
+            const __m128 fast =
+                _mm_or_ps(_mm_castsi128_ps(_mm_set1_epi32(selfFast ? -1 : 0)),
+                          _mm_cmpgt_ps(_mm_setr_ps(speed2[r0], speed2[r1], speed2[r2], speed2[r3]),
+                                       _mm_set1_ps(splashSpeed2)));
+            const __m128 dot = _mm_add_ps(
+                _mm_mul_ps(_mm_set1_ps(selfVelocity.x),
+                           _mm_setr_ps(velocity[r0].x, velocity[r1].x, velocity[r2].x, velocity[r3].x)),
+                _mm_mul_ps(_mm_set1_ps(selfVelocity.y),
+                           _mm_setr_ps(velocity[r0].y, velocity[r1].y, velocity[r2].y, velocity[r3].y)));
+            return static_cast<unsigned>(_mm_movemask_ps(_mm_and_ps(fast, _mm_cmple_ps(dot, _mm_setzero_ps()))));
+#else
+            unsigned mask = 0;
+            const uint32_t rows[4] = {r0, r1, r2, r3};
+            for (unsigned k = 0; k < 4; ++k)
+                if ((selfFast || speed2[rows[k]] > splashSpeed2) &&
+                    selfVelocity.x * velocity[rows[k]].x + selfVelocity.y * velocity[rows[k]].y <= 0.0f)
+                    mask |= 1u << k;
+            return mask;
+#endif
+        }
+    };
+
+    namespace
+    {
+        // The scanning particle's two density sums, kept in registers over its hits (no hit is its own row), and
+        // every row's.
+        struct DensitySums
+        {
+            float density;
+            float nearDensity;
+            float* densities;
+            float* nearDensities;
+
+            // The share of both densities of a hit on row j with kernel weight q.
+            void add(size_t j, float q)
+            {
+                const float q2 = q * q;
+                const float q3 = q2 * q;
+                density += q2;
+                nearDensity += q3;
+                densities[j] += q2;
+                nearDensities[j] += q3;
+            }
+        };
+    }
+
     bool FluidSimulation::pressOnEachOther(int a, int b)
     {
         const int scanned = std::min(a, b), other = std::max(a, b);
@@ -493,9 +595,15 @@ namespace Pondle
                 force.x -= gravity.x * p.mMass * rules.gravityScale;
                 force.y -= gravity.y * p.mMass * rules.gravityScale;
                 const uint32_t hits = _findHits(rules, p.mGridCellIndex, row);
-                _measureHits(rules, row, p.mInvSize, hits);
-                if (!_visitHits(rules, row, hits))
-                    return; // the pair cap ends the whole pass
+                if (mPairCount + hits <= static_cast<uint32_t>(MAX_PAIRS) &&
+                    _allPlain(rules, mPairs->b.data() + mPairCount, hits))
+                    _addPlainPairs(rules, row, p.mInvSize, hits);
+                else
+                {
+                    _measureHits(rules, row, p.mInvSize, hits);
+                    if (!_visitHits(rules, row, hits))
+                        return; // the pair cap ends the whole pass
+                }
             }
         }
     }
@@ -577,82 +685,106 @@ namespace Pondle
         return CellGaps{x - left, left + mGrid->getCellWidth() - x, top - y, y - (top + mGrid->getCellHeight())};
     }
 
-    void FluidSimulation::_measureHits(const ScanRules& rules, size_t self, float invSize, uint32_t count)
+    FluidSimulation::HitMeasure FluidSimulation::_hitMeasure(const ScanRules& rules, size_t self, float invSize) const
     {
         // The hits lie from the first free pair on (the scan put their rows there), so their measures go straight
         // into the pairs. Every array is read and written through local pointers, which the stores cannot move.
-        StepParticles& step = *mStep;
+        const StepParticles& step = *mStep;
         StepPairs& pairs = *mPairs;
         const uint32_t first = mPairCount;
-        const uint32_t* hits = pairs.b.data() + first;
-        float* distance = pairs.distance.data() + first;
-        Vector2* direction = pairs.direction.data() + first;
-        float* weight = pairs.weight.data() + first;
-        const float* hitDx = step.hitDx.data();
-        const float* hitDy = step.hitDy.data();
-        const Vector2* velocity = step.velocity.data();
-        const float* speed2 = step.speed2.data();
+        return HitMeasure{step.hitDx.data(),
+                          step.hitDy.data(),
+                          pairs.b.data() + first,
+                          step.velocity.data(),
+                          step.speed2.data(),
+                          pairs.distance.data() + first,
+                          pairs.direction.data() + first,
+                          pairs.weight.data() + first,
+                          invSize,
+                          step.velocity[self],
+                          step.speed2[self] > rules.splashSpeed2,
+                          rules.splashSpeed2};
+    }
+
+    void FluidSimulation::_measureHits(const ScanRules& rules, size_t self, float invSize, uint32_t count)
+    {
+        const HitMeasure measure = _hitMeasure(rules, self, invSize);
         // Bit h % 64 of word h / 64: hit h may make a splash.
-        uint64_t* splash = step.hitSplash.data();
+        uint64_t* splash = mStep->hitSplash.data();
         if (rules.splash)
             std::fill(splash, splash + (count + 63) / 64, 0u);
-        const float svx = velocity[self].x;
-        const float svy = velocity[self].y;
-        const bool selfFast = speed2[self] > rules.splashSpeed2;
-#if defined(__SSE2__)
-        // The same single-precision operations as the scalar form below, four hits at a time; the lanes past
-        // the last hit read rows of the step's arrays and are never used.
-        const __m128 minLength = _mm_set1_ps(MIN_DIRECTION_LENGTH);
-        const __m128 inv = _mm_set1_ps(invSize);
-        const __m128 selfVx = _mm_set1_ps(svx);
-        const __m128 selfVy = _mm_set1_ps(svy);
-        const __m128 splashSpeed2 = _mm_set1_ps(rules.splashSpeed2);
-        const __m128 fastSelf = _mm_castsi128_ps(_mm_set1_epi32(selfFast ? -1 : 0));
         for (uint32_t h = 0; h < count; h += 4)
         {
-            const __m128 dx = _mm_loadu_ps(hitDx + h);
-            const __m128 dy = _mm_loadu_ps(hitDy + h);
-            const __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
-            const __m128 d = fastSqrt4(d2);
-            const __m128 far = _mm_cmpgt_ps(d, minLength);
-            const __m128 nx = _mm_or_ps(_mm_and_ps(far, _mm_div_ps(dx, d)), _mm_andnot_ps(far, dx));
-            const __m128 ny = _mm_or_ps(_mm_and_ps(far, _mm_div_ps(dy, d)), _mm_andnot_ps(far, dy));
-            const __m128 q = _mm_min_ps(_mm_max_ps(_mm_sub_ps(_mm_set1_ps(1.0f), _mm_mul_ps(d, inv)), _mm_setzero_ps()),
-                                        _mm_set1_ps(1.0f));
-            _mm_storeu_ps(distance + h, d);
-            _mm_storeu_ps(&direction[h].x, _mm_unpacklo_ps(nx, ny));
-            _mm_storeu_ps(&direction[h + 2].x, _mm_unpackhi_ps(nx, ny));
-            _mm_storeu_ps(weight + h, q);
+            measure.measure(h);
+            if (rules.splash)
+                splash[h / 64] |= static_cast<uint64_t>(measure.splashes(h)) << (h % 64);
+        }
+    }
+
+    void FluidSimulation::_addPlainPairs(const ScanRules& rules, size_t self, float invSize, uint32_t count)
+    {
+        // Every hit is a density pair without a contact behaviour and the cap is out of reach: the hits are the
+        // next pairs as they stand. Each group of four is measured and then added to the densities while its
+        // weights are at hand. Splashes are drawn once every sum is taken, in hit order: no splash reads a
+        // density.
+        StepParticles& step = *mStep;
+        StepPairs& pairs = *mPairs;
+        const HitMeasure measure = _hitMeasure(rules, self, invSize);
+        const uint32_t first = mPairCount;
+        uint32_t* pairA = pairs.a.data() + first;
+        const uint32_t* pairB = pairs.b.data() + first;
+        const float* weight = pairs.weight.data() + first;
+        DensitySums sums{step.density[self], step.nearDensity[self], step.density.data(), step.nearDensity.data()};
+        // Bit h % 64 of word h / 64: hit h may make a splash. The word under way stays in a register.
+        uint64_t* splash = step.hitSplash.data();
+        uint64_t splashWord = 0;
+        for (uint32_t h = 0; h < count; h += 4)
+        {
+            measure.measure(h);
+            // The pairs' a four at a time: the pairs have room past the last.
+            std::fill_n(pairA + h, 4, static_cast<uint32_t>(self));
+            const uint32_t end = std::min(h + 4, count);
+            for (uint32_t k = h; k < end; ++k)
+                sums.add(pairB[k], weight[k]);
             if (rules.splash)
             {
-                const uint32_t r0 = hits[h], r1 = hits[h + 1], r2 = hits[h + 2], r3 = hits[h + 3];
-                // Either is fast and they meet head on or across; only then does the draw decide.
-                const __m128 fast = _mm_or_ps(
-                    fastSelf, _mm_cmpgt_ps(_mm_setr_ps(speed2[r0], speed2[r1], speed2[r2], speed2[r3]), splashSpeed2));
-                const __m128 dot = _mm_add_ps(
-                    _mm_mul_ps(selfVx, _mm_setr_ps(velocity[r0].x, velocity[r1].x, velocity[r2].x, velocity[r3].x)),
-                    _mm_mul_ps(selfVy, _mm_setr_ps(velocity[r0].y, velocity[r1].y, velocity[r2].y, velocity[r3].y)));
-                const unsigned mask = static_cast<unsigned>(
-                    _mm_movemask_ps(_mm_and_ps(fast, _mm_cmple_ps(dot, _mm_setzero_ps()))));
-                splash[h / 64] |= static_cast<uint64_t>(mask) << (h % 64);
+                splashWord |= static_cast<uint64_t>(measure.splashes(h) & ((1u << (end - h)) - 1u)) << (h % 64);
+                if (h % 64 == 60 || end == count)
+                {
+                    splash[h / 64] = splashWord;
+                    splashWord = 0;
+                }
             }
         }
-#else
-        for (uint32_t h = 0; h < count; ++h)
+        step.density[self] = sums.density;
+        step.nearDensity[self] = sums.nearDensity;
+        _endRun(self, first + count);
+        // Few hits make splashes: only their bits are visited.
+        if (rules.splash)
+            for (uint32_t w = 0; w * 64 < count; ++w)
+                for (uint64_t bits = splash[w]; bits; bits &= bits - 1u)
+                    _drawSplash(rules, self, pairB[w * 64 + static_cast<uint32_t>(__builtin_ctzll(bits))]);
+        // No plain hit makes a contact.
+        _reportAloneCloud(rules, self);
+    }
+
+    void FluidSimulation::_reportAloneCloud(const ScanRules& rules, size_t self)
+    {
+        if (rules.type != FT_Cloud || !rules.behavior[FT_Cloud])
+            return;
+        FluidParticle& sp = *mStep->particle[self];
+        rules.behavior[FT_Cloud]->mRecords.push_back(FluidCollisionRecord{&sp, &sp, sp.mPosition});
+    }
+
+    void FluidSimulation::_endRun(size_t self, uint32_t pairCount)
+    {
+        if (pairCount > mPairCount)
         {
-            const size_t j = hits[h];
-            const float dx = hitDx[h];
-            const float dy = hitDy[h];
-            const float d = fastSqrt(dx * dx + dy * dy);
-            const bool far = d > MIN_DIRECTION_LENGTH;
-            distance[h] = d;
-            direction[h] = Vector2(far ? dx / d : dx, far ? dy / d : dy);
-            weight[h] = std::min(1.0f, std::max(0.0f, 1.0f - d * invSize));
-            if (rules.splash && (selfFast || speed2[j] > rules.splashSpeed2) &&
-                svx * velocity[j].x + svy * velocity[j].y <= 0.0f)
-                splash[h / 64] |= uint64_t{1} << (h % 64);
+            mPairs->runA[mRunCount] = static_cast<uint32_t>(self);
+            mPairs->runEnd[mRunCount] = pairCount;
+            ++mRunCount;
         }
-#endif
+        mPairCount = pairCount;
     }
 
     bool FluidSimulation::_allPlain(const ScanRules& rules, const uint32_t* hits, uint32_t count) const
@@ -680,12 +812,7 @@ namespace Pondle
         StepParticles& step = *mStep;
         const int c = rules.type;
         FluidParticle& sp = *step.particle[self];
-        // The particle's own sums and the pair count stay in registers: no other hit is this row, and the rows
-        // are read through local pointers, which the stores cannot move.
-        float density = step.density[self];
-        float nearDensity = step.nearDensity[self];
-        float* densities = step.density.data();
-        float* nearDensities = step.nearDensity.data();
+        // The rows are read through local pointers, which the stores cannot move.
         const uint64_t* splash = step.hitSplash.data();
         StepPairs& pairs = *mPairs;
         uint32_t* pairA = pairs.a.data();
@@ -697,97 +824,59 @@ namespace Pondle
         // make none, so a pair is never written past the hit it comes from.
         const uint32_t first = mPairCount;
         uint32_t pairCount = first;
-        // The share of both densities of the hit at pair `at`.
-        const auto addDensities = [&](uint32_t at) {
-            const size_t j = pairB[at];
-            const float q = pairWeight[at];
-            const float q2 = q * q;
-            const float q3 = q2 * q;
-            density += q2;
-            nearDensity += q3;
-            densities[j] += q2;
-            nearDensities[j] += q3;
-        };
+        DensitySums sums{step.density[self], step.nearDensity[self], step.density.data(), step.nearDensity.data()};
         int records = 0;
         bool stop = false;
         bool capped = false;
-        if (first + count <= static_cast<uint32_t>(MAX_PAIRS) && _allPlain(rules, pairB + first, count))
+        for (uint32_t h = 0; h < count; ++h)
         {
-            // Every hit a density pair without a contact behaviour, and the cap out of reach: the hits are the
-            // next pairs as they stand, and only a, the sums and the splash draws remain, in the same order. No
-            // splash reads a density.
-            for (uint32_t h = 0; h < count; ++h)
+            const uint32_t at = first + h;
+            const size_t j = pairB[at];
+            const int otherType = typeOfKey(step.key[j]);
+            if (rules.ignores[otherType])
+                continue;
+            const bool densityPair = rules.densityPair[otherType];
+            if (!densityPair && stop)
+                continue;
+            if (pairCount >= static_cast<uint32_t>(MAX_PAIRS))
             {
-                pairA[first + h] = static_cast<uint32_t>(self);
-                addDensities(first + h);
+                capped = true;
+                break;
             }
-            pairCount += count;
-            // Few hits make splashes: only their bits are visited (those past the last hit mean nothing).
-            if (rules.splash)
-                for (uint32_t w = 0; w * 64 < count; ++w)
-                {
-                    const uint32_t left = count - w * 64;
-                    for (uint64_t bits = splash[w] & (left >= 64 ? ~uint64_t{0} : (uint64_t{1} << left) - 1u); bits;
-                         bits &= bits - 1u)
-                        _drawSplash(rules, self, pairB[first + w * 64 + static_cast<uint32_t>(__builtin_ctzll(bits))]);
-                }
-        }
-        else
-            for (uint32_t h = 0; h < count; ++h)
+            const float d = pairDistance[at];
+            if (densityPair)
             {
-                const uint32_t at = first + h;
-                const size_t j = pairB[at];
-                const int otherType = typeOfKey(step.key[j]);
-                if (rules.ignores[otherType])
-                    continue;
-                const bool densityPair = rules.densityPair[otherType];
-                if (!densityPair && stop)
-                    continue;
-                if (pairCount >= static_cast<uint32_t>(MAX_PAIRS))
-                {
-                    capped = true;
-                    break;
-                }
-                const float d = pairDistance[at];
-                if (densityPair)
-                {
-                    addDensities(at);
-                    pairA[pairCount] = static_cast<uint32_t>(self);
-                    pairB[pairCount] = static_cast<uint32_t>(j);
-                    pairDistance[pairCount] = d;
-                    pairWeight[pairCount] = pairWeight[at];
-                    pairDirection[pairCount] = pairDirection[at];
-                    ++pairCount;
-                }
-                CollisionBehavior* behavior = rules.behavior[otherType];
-                if (!stop && behavior)
-                {
-                    const float limit = c == FT_Cloud && otherType == FT_Cloud ? sp.mSize : mCollisionDistance;
-                    if (d < limit)
-                    {
-                        FluidParticle* other = step.particle[j];
-                        behavior->mRecords.push_back(
-                            FluidCollisionRecord{&sp, other, (sp.mPosition + other->mPosition) * 0.5f});
-                        ++records;
-                        stop = !rules.recordsMany[otherType];
-                    }
-                }
-                if (rules.splash && ((splash[h / 64] >> (h % 64)) & 1u))
-                    _drawSplash(rules, self, j);
+                sums.add(j, pairWeight[at]);
+                pairA[pairCount] = static_cast<uint32_t>(self);
+                pairB[pairCount] = static_cast<uint32_t>(j);
+                pairDistance[pairCount] = d;
+                pairWeight[pairCount] = pairWeight[at];
+                pairDirection[pairCount] = pairDirection[at];
+                ++pairCount;
             }
-        step.density[self] = density;
-        step.nearDensity[self] = nearDensity;
-        mPairCount = pairCount;
-        if (pairCount > first)
-        {
-            pairs.runA[mRunCount] = static_cast<uint32_t>(self);
-            pairs.runEnd[mRunCount] = pairCount;
-            ++mRunCount;
+            CollisionBehavior* behavior = rules.behavior[otherType];
+            if (!stop && behavior)
+            {
+                const float limit = c == FT_Cloud && otherType == FT_Cloud ? sp.mSize : mCollisionDistance;
+                if (d < limit)
+                {
+                    FluidParticle* other = step.particle[j];
+                    behavior->mRecords.push_back(
+                        FluidCollisionRecord{&sp, other, (sp.mPosition + other->mPosition) * 0.5f});
+                    ++records;
+                    stop = !rules.recordsMany[otherType];
+                }
+            }
+            if (rules.splash && ((splash[h / 64] >> (h % 64)) & 1u))
+                _drawSplash(rules, self, j);
         }
+        step.density[self] = sums.density;
+        step.nearDensity[self] = sums.nearDensity;
+        _endRun(self, pairCount);
         if (capped)
             return false;
-        if (c == FT_Cloud && records == 0 && rules.behavior[FT_Cloud])
-            rules.behavior[FT_Cloud]->mRecords.push_back(FluidCollisionRecord{&sp, &sp, sp.mPosition});
+        if (records == 0)
+            _reportAloneCloud(rules, self);
         return true;
     }
 
