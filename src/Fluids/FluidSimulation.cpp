@@ -170,9 +170,6 @@ namespace Pondle
         const int columns = mCellParticles->getColumns();
         const int rows = mCellParticles->getRows();
         mNeighborCells.assign(static_cast<size_t>(mCellParticles->getCount()), NeighborEntry());
-        const auto onBorder = [columns, rows](int x, int y) {
-            return x == 0 || y == 0 || x == columns - 1 || y == rows - 1;
-        };
         for (int y = 0; y < rows; ++y)
             for (int x = 0; x < columns; ++x)
             {
@@ -180,11 +177,7 @@ namespace Pondle
                 for (int nx = x - 1; nx <= x + 1; ++nx)
                     for (int ny = y - 1; ny <= y + 1; ++ny)
                         if (nx >= 0 && ny >= 0 && nx < columns && ny < rows)
-                        {
                             entry.cells[entry.count++] = static_cast<uint32_t>(ny * columns + nx);
-                            entry.touchesBorder = entry.touchesBorder || onBorder(nx, ny);
-                        }
-                entry.touchesBorder = entry.touchesBorder || onBorder(x, y);
             }
     }
 

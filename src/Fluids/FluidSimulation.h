@@ -65,7 +65,6 @@ namespace Pondle
         {
             int count = 0;
             uint32_t cells[9] = {};
-            bool touchesBorder = false;  ///< this cell or one of its neighbours lies on the grid's border
         };
 
         /// A particle whose motion is damped for a number of steps.
@@ -190,7 +189,8 @@ namespace Pondle
         Kelvane::SharedPtr<Kelvane::Callback> mParticleRemovedCallback;
 
     private:
-        // Scratch rows of the step, one per particle in the neighbour grid, in grid order (see FluidSolverStep).
+        // Scratch rows of the step, one per particle in the neighbour grid, in grid order, and its pairs (see
+        // FluidSolverStep); what measures a scan's hits.
         struct StepParticles;
         struct StepPairs;
         struct HitMeasure;

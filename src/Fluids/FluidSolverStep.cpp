@@ -644,13 +644,12 @@ namespace Pondle
         const int rows = mGrid->getRows();
         const int cy = static_cast<int>(ownCell) / columns;
         const int cx = static_cast<int>(ownCell) - cy * columns;
-        // Border cells also hold the particles clamped in from outside the grid, which lie beyond their cell, so
-        // around them every cell is read.
-        const bool cull = !mNeighborCells[ownCell].touchesBorder;
         const CellGaps gaps = _cellGaps(cx, cy, sx, sy);
         // Whether a cell that lies gx across and gy along from the particle (0 for its own column or row) holds
-        // no row within reach. Where the particle lies decides, which follows no pattern: the cells are chosen
-        // by bit operations rather than by branches.
+        // no row within reach; a gap a rounding below zero counts as near. Border cells also hold the particles
+        // clamped in from outside the grid, but each lies beyond its cell on the grid's outer side, so no nearer
+        // to the particle than the cell itself. Where the particle lies decides, which follows no pattern: the
+        // cells are chosen by bit operations rather than by branches.
         const auto beyond = [reach](float gx, float gy) {
             return (gx >= 0.0f) & (gy >= 0.0f) & (gx * gx + gy * gy > reach);
         };
@@ -666,9 +665,9 @@ namespace Pondle
                 continue;
             const float gx = dc < 0 ? gaps.left : dc > 0 ? gaps.right : 0.0f;
             // A corner cell lies at least as far as the side cell between it and the particle.
-            const bool skip = cull & beyond(gx, 0.0f);
-            const int first = cull & (top < cy) & beyond(gx, gaps.up) ? cy : top;
-            const int last = cull & (bottom > cy) & beyond(gx, gaps.down) ? cy : bottom;
+            const bool skip = beyond(gx, 0.0f);
+            const int first = (top < cy) & beyond(gx, gaps.up) ? cy : top;
+            const int last = (bottom > cy) & beyond(gx, gaps.down) ? cy : bottom;
             const uint32_t* column = &step.columnStart[static_cast<size_t>(x * rows)];
             target.runFirst[target.runCount] = column[first];
             target.runEnd[target.runCount] = skip ? column[first] : column[last + 1];

@@ -38,6 +38,19 @@ namespace
         return sim;
     }
 
+    // Water poured in across the level's top-left corner, which is the neighbour grid's origin, into a box that
+    // reaches six units past the level's left and top: the particles beyond lie outside the grid, in its border
+    // cells.
+    std::unique_ptr<FluidSimulation> pastTheGridsCorner(PondleTest::FluidBox& box)
+    {
+        const PondleTest::FluidBox level = PondleTest::fluidBox(40.0f, 40.0f);
+        std::unique_ptr<FluidSimulation> sim(new FluidSimulation(400, level.sim, level.level));
+        PondleTest::addBlock(*sim, FT_Water, 400, 10, 1.0f, Vector2(-25.5f, -19.5f));
+        box = PondleTest::FluidBox{Kelvane::AABB(level.level.min - Vector2(6.0f, 0.0f), level.level.max + Vector2(0.0f, 6.0f)),
+                                   level.sim};
+        return sim;
+    }
+
     template <typename Stepper>
     void run(Stepper& stepper, FluidSimulation& sim, const PondleTest::FluidBox& box, int steps)
     {
@@ -67,7 +80,7 @@ TEST(FluidSolverDeterminismTest, TheStepMatchesThePlainWalkOverTheParticlesBitFo
     {
         const char* name;
         Scene build;
-    } SCENES[] = {{"dam break", damBreak}, {"clouds over water", cloudsOverWater}};
+    } SCENES[] = {{"dam break", damBreak}, {"clouds over water", cloudsOverWater}, {"past the grid's corner", pastTheGridsCorner}};
     for (const auto& scene : SCENES)
     {
         SCOPED_TRACE(scene.name);
