@@ -228,12 +228,6 @@ namespace Pondle
         /// The rows within reach of the particle at row self and after it in scan order, in scan order, as the b
         /// of the pairs from the first free pair on (the hits); returns their count.
         uint32_t _findHits(const ScanRules& rules, uint32_t ownCell, size_t self);
-        // Distances from a point to the four sides of its cell: left, right, up (toward row - 1), down.
-        struct CellGaps
-        {
-            float left, right, up, down;
-        };
-        CellGaps _cellGaps(int column, int row, float x, float y) const;
         /// What measures the hits of the particle at row self (its kernel radius' inverse invSize) into their pairs.
         HitMeasure _hitMeasure(const ScanRules& rules, size_t self, float invSize) const;
         /// Distance, direction and kernel weight from the particle at row self to each of the count hits, four at

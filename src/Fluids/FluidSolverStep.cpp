@@ -634,54 +634,26 @@ namespace Pondle
     uint32_t FluidSimulation::_findHits(const ScanRules& rules, uint32_t ownCell, size_t self)
     {
         StepParticles& step = *mStep;
-        const float sx = step.px[self];
-        const float sy = step.py[self];
-        const int selfKey = step.key[self];
-        // A margin well above the rounding of the gaps: a cell is passed over only when no row in it can pass the
-        // cut-off test.
-        const float reach = rules.cutOff * 1.001f + 0.001f;
         const int columns = mGrid->getColumns();
         const int rows = mGrid->getRows();
         const int cy = static_cast<int>(ownCell) / columns;
         const int cx = static_cast<int>(ownCell) - cy * columns;
-        const CellGaps gaps = _cellGaps(cx, cy, sx, sy);
-        // Whether a cell that lies gx across and gy along from the particle (0 for its own column or row) holds
-        // no row within reach; a gap a rounding below zero counts as near. Border cells also hold the particles
-        // clamped in from outside the grid, but each lies beyond its cell on the grid's outer side, so no nearer
-        // to the particle than the cell itself. Where the particle lies decides, which follows no pattern: the
-        // cells are chosen by bit operations rather than by branches.
-        const auto beyond = [reach](float gx, float gy) {
-            return (gx >= 0.0f) & (gy >= 0.0f) & (gx * gx + gy * gy > reach);
-        };
+        // The 3 x 3 block of cells around the particle's, cut at the grid's border, one run of rows a column. The
+        // scan reads it whole: where it tests eight or sixteen rows at once, passing over the cells beyond reach
+        // saved less than choosing them cost, since whether a cell lies within reach follows no pattern.
         const int top = std::max(cy - 1, 0);
-        const int bottom = std::min(cy + 1, rows - 1);
+        const int end = std::min(cy + 1, rows - 1) + 1;
         // The hits go where the pairs they make will be: from the first free pair on.
         ScanTarget target{step.px.data(), step.py.data(), step.key.data(), mPairs->b.data() + mPairCount,
                           step.hitDx.data(),  step.hitDy.data(),  {},  {}, 0};
-        for (int dc = -1; dc <= 1; ++dc)
+        for (int x = std::max(cx - 1, 0); x <= std::min(cx + 1, columns - 1); ++x)
         {
-            const int x = cx + dc;
-            if (x < 0 || x >= columns)
-                continue;
-            const float gx = dc < 0 ? gaps.left : dc > 0 ? gaps.right : 0.0f;
-            // A corner cell lies at least as far as the side cell between it and the particle.
-            const bool skip = beyond(gx, 0.0f);
-            const int first = (top < cy) & beyond(gx, gaps.up) ? cy : top;
-            const int last = (bottom > cy) & beyond(gx, gaps.down) ? cy : bottom;
             const uint32_t* column = &step.columnStart[static_cast<size_t>(x * rows)];
-            target.runFirst[target.runCount] = column[first];
-            target.runEnd[target.runCount] = skip ? column[first] : column[last + 1];
+            target.runFirst[target.runCount] = column[top];
+            target.runEnd[target.runCount] = column[end];
             ++target.runCount;
         }
-        return SCAN_ROWS(target, sx, sy, selfKey, rules.cutOff);
-    }
-
-    FluidSimulation::CellGaps FluidSimulation::_cellGaps(int cx, int cy, float x, float y) const
-    {
-        const float left = mGrid->getOrigin().x + static_cast<float>(cx) * mGrid->getCellWidth();
-        const float top = mGrid->getOrigin().y + static_cast<float>(cy) * mGrid->getCellHeight();
-        // Rows run downward: the row above lies at greater y.
-        return CellGaps{x - left, left + mGrid->getCellWidth() - x, top - y, y - (top + mGrid->getCellHeight())};
+        return SCAN_ROWS(target, step.px[self], step.py[self], step.key[self], rules.cutOff);
     }
 
     FluidSimulation::HitMeasure FluidSimulation::_hitMeasure(const ScanRules& rules, size_t self, float invSize) const
