@@ -444,6 +444,18 @@ namespace Pondle
 #endif
         }
 
+        // Whether the scanning particle or one of its count hits is fast: otherwise no hit makes a splash, which
+        // is so for most particles most of the time and spares every hit its test.
+        bool mayMakeSplashes(uint32_t count) const
+        {
+            if (selfFast)
+                return true;
+            bool fast = false;
+            for (uint32_t h = 0; h < count; ++h)
+                fast |= speed2[hits[h]] > splashSpeed2;
+            return fast;
+        }
+
         // Of hits h to h + 3, one bit each, those where either particle is fast and they meet head on or
         // across: only then does a draw decide whether a splash is made.
         unsigned splashes(uint32_t h) const
@@ -684,10 +696,11 @@ namespace Pondle
         uint64_t* splash = mStep->hitSplash.data();
         if (rules.splash)
             std::fill(splash, splash + (count + 63) / 64, 0u);
+        const bool splashes = rules.splash && measure.mayMakeSplashes(count);
         for (uint32_t h = 0; h < count; h += 4)
         {
             measure.measure(h);
-            if (rules.splash)
+            if (splashes)
                 splash[h / 64] |= static_cast<uint64_t>(measure.splashes(h)) << (h % 64);
         }
     }
@@ -696,8 +709,7 @@ namespace Pondle
     {
         // Every hit is a density pair without a contact behaviour and the cap is out of reach: the hits are the
         // next pairs as they stand. Each group of four is measured and then added to the densities while its
-        // weights are at hand. Splashes are drawn once every sum is taken, in hit order: no splash reads a
-        // density.
+        // weights are at hand.
         StepParticles& step = *mStep;
         StepPairs& pairs = *mPairs;
         const HitMeasure measure = _hitMeasure(rules, self, invSize);
@@ -706,9 +718,6 @@ namespace Pondle
         const uint32_t* pairB = pairs.b.data() + first;
         const float* weight = pairs.weight.data() + first;
         DensitySums sums{step.density[self], step.nearDensity[self], step.density.data(), step.nearDensity.data()};
-        // Bit h % 64 of word h / 64: hit h may make a splash. The word under way stays in a register.
-        uint64_t* splash = step.hitSplash.data();
-        uint64_t splashWord = 0;
         for (uint32_t h = 0; h < count; h += 4)
         {
             measure.measure(h);
@@ -717,24 +726,17 @@ namespace Pondle
             const uint32_t end = std::min(h + 4, count);
             for (uint32_t k = h; k < end; ++k)
                 sums.add(pairB[k], weight[k]);
-            if (rules.splash)
-            {
-                splashWord |= static_cast<uint64_t>(measure.splashes(h) & ((1u << (end - h)) - 1u)) << (h % 64);
-                if (h % 64 == 60 || end == count)
-                {
-                    splash[h / 64] = splashWord;
-                    splashWord = 0;
-                }
-            }
         }
         step.density[self] = sums.density;
         step.nearDensity[self] = sums.nearDensity;
         _endRun(self, first + count);
-        // Few hits make splashes: only their bits are visited.
-        if (rules.splash)
-            for (uint32_t w = 0; w * 64 < count; ++w)
-                for (uint64_t bits = splash[w]; bits; bits &= bits - 1u)
-                    _drawSplash(rules, self, pairB[w * 64 + static_cast<uint32_t>(__builtin_ctzll(bits))]);
+        // Splashes are drawn once every sum is taken, in hit order (no splash reads a density), and tested only
+        // where one may be made, away from the measures.
+        if (rules.splash && measure.mayMakeSplashes(count))
+            for (uint32_t h = 0; h < count; h += 4)
+                for (unsigned bits = measure.splashes(h) & ((1u << std::min(4u, count - h)) - 1u); bits;
+                     bits &= bits - 1u)
+                    _drawSplash(rules, self, pairB[h + static_cast<uint32_t>(__builtin_ctz(bits))]);
         // No plain hit makes a contact.
         _reportAloneCloud(rules, self);
     }
