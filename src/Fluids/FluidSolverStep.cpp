@@ -242,8 +242,6 @@ namespace Pondle
             Lanes2 operator/(Lanes2 o) const { return {_mm_div_ps(v, o.v)}; }
             /// The first lane, x.
             float first() const { return _mm_cvtss_f32(v); }
-            /// x * x + y * y.
-            float lengthSquared() const { return dot(*this); }
             /// fastSqrt(x * x + y * y) in both lanes, without leaving the vector unit; squared gets x * x + y * y.
             Lanes2 fastLength(float& squared) const
             {
@@ -252,18 +250,6 @@ namespace Pondle
                 squared = _mm_cvtss_f32(sum);
                 const __m128 root = fastSqrt4(sum);
                 return {_mm_shuffle_ps(root, root, 0)};
-            }
-            /// x * o.x + y * o.y.
-            float dot(Lanes2 o) const
-            {
-                const __m128 products = _mm_mul_ps(v, o.v);
-                return _mm_cvtss_f32(_mm_add_ss(products, _mm_shuffle_ps(products, products, 1)));
-            }
-            /// this + term where `where` is set, this bit for bit where it is not.
-            Lanes2 plusWhere(bool where, Lanes2 term) const
-            {
-                const __m128 mask = _mm_castsi128_ps(_mm_set1_epi32(where ? -1 : 0));
-                return {_mm_or_ps(_mm_and_ps(mask, _mm_add_ps(v, term.v)), _mm_andnot_ps(mask, v))};
             }
 #else
             float x, y;
@@ -274,27 +260,103 @@ namespace Pondle
             Lanes2 operator*(float k) const { return {x * k, y * k}; }
             Lanes2 operator/(Lanes2 o) const { return {x / o.x, y / o.y}; }
             float first() const { return x; }
-            float lengthSquared() const { return dot(*this); }
             Lanes2 fastLength(float& squared) const
             {
-                squared = lengthSquared();
+                squared = x * x + y * y;
                 const float root = fastSqrt(squared);
                 return {root, root};
             }
-            float dot(Lanes2 o) const { return x * o.x + y * o.y; }
-            Lanes2 plusWhere(bool where, Lanes2 term) const
+#endif
+        };
+
+        // Two vectors side by side, a pair's a in the low half and its b in the high half: in one register where
+        // the processor has SSE2, so that one instruction works on both ends of the pair. Each lane takes the
+        // same single-precision operations as the scalar arithmetic.
+        struct PairLanes
+        {
+#if defined(__SSE2__)
+            __m128 v;
+            static PairLanes load(const Vector2& low, const Vector2& high)
             {
-                return {chosen(where, x + term.x, x), chosen(where, y + term.y, y)};
+                const __m128 lowHalf = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&low));
+                return {_mm_loadh_pi(lowHalf, reinterpret_cast<const __m64*>(&high))};
             }
-            // `value` where `where` is set, `otherwise` where not, by bits: no branch to guess.
-            static float chosen(bool where, float value, float otherwise)
+            void store(Vector2& low, Vector2& high) const
             {
-                const uint32_t mask = where ? ~0u : 0u;
-                uint32_t a;
-                uint32_t b;
-                std::memcpy(&a, &value, sizeof a);
-                std::memcpy(&b, &otherwise, sizeof b);
-                const uint32_t bits = (a & mask) | (b & ~mask);
+                _mm_storel_pi(reinterpret_cast<__m64*>(&low), v);
+                _mm_storeh_pi(reinterpret_cast<__m64*>(&high), v);
+            }
+            /// -p in the low half, p in the high half.
+            static PairLanes opposed(Lanes2 p)
+            {
+                const __m128 lowSigns = _mm_castsi128_ps(_mm_setr_epi32(INT32_MIN, INT32_MIN, 0, 0));
+                return {_mm_xor_ps(_mm_movelh_ps(p.v, p.v), lowSigns)};
+            }
+            /// low in both lanes of the low half, high in both lanes of the high half.
+            static PairLanes halves(float low, float high)
+            {
+                return {_mm_shuffle_ps(_mm_set1_ps(low), _mm_set1_ps(high), 0)};
+            }
+            /// The halves exchanged.
+            PairLanes swapped() const { return {_mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 0, 3, 2))}; }
+            PairLanes operator+(PairLanes o) const { return {_mm_add_ps(v, o.v)}; }
+            PairLanes operator-(PairLanes o) const { return {_mm_sub_ps(v, o.v)}; }
+            PairLanes operator*(PairLanes o) const { return {_mm_mul_ps(v, o.v)}; }
+            PairLanes operator*(float k) const { return {_mm_mul_ps(v, _mm_set1_ps(k))}; }
+            /// x * o.x + y * o.y of each half, in both of its lanes (y * o.y + x * o.x in the second, which rounds
+            /// alike).
+            PairLanes halfDots(PairLanes o) const
+            {
+                const __m128 products = _mm_mul_ps(v, o.v);
+                return {_mm_add_ps(products, _mm_shuffle_ps(products, products, _MM_SHUFFLE(2, 3, 0, 1)))};
+            }
+            /// Each lane where the same lane of test is above zero, +0 where it is not (or is not a number).
+            PairLanes whereAboveZero(PairLanes test) const
+            {
+                return {_mm_and_ps(_mm_cmpgt_ps(test.v, _mm_setzero_ps()), v)};
+            }
+#else
+            Lanes2 low, high;
+            static PairLanes load(const Vector2& low, const Vector2& high)
+            {
+                return {Lanes2::load(low), Lanes2::load(high)};
+            }
+            void store(Vector2& lowTarget, Vector2& highTarget) const
+            {
+                low.store(lowTarget);
+                high.store(highTarget);
+            }
+            static PairLanes opposed(Lanes2 p) { return {{-p.x, -p.y}, p}; }
+            static PairLanes halves(float lowValue, float highValue)
+            {
+                return {{lowValue, lowValue}, {highValue, highValue}};
+            }
+            PairLanes swapped() const { return {high, low}; }
+            PairLanes operator+(PairLanes o) const { return {low + o.low, high + o.high}; }
+            PairLanes operator-(PairLanes o) const { return {low - o.low, high - o.high}; }
+            PairLanes operator*(PairLanes o) const
+            {
+                return {{low.x * o.low.x, low.y * o.low.y}, {high.x * o.high.x, high.y * o.high.y}};
+            }
+            PairLanes operator*(float k) const { return {low * k, high * k}; }
+            PairLanes halfDots(PairLanes o) const
+            {
+                const float lowDot = low.x * o.low.x + low.y * o.low.y;
+                const float highDot = high.x * o.high.x + high.y * o.high.y;
+                return halves(lowDot, highDot);
+            }
+            PairLanes whereAboveZero(PairLanes test) const
+            {
+                return {{kept(test.low.x, low.x), kept(test.low.y, low.y)},
+                        {kept(test.high.x, high.x), kept(test.high.y, high.y)}};
+            }
+            // value where test is above zero, +0 where not, by bits: no branch to guess.
+            static float kept(float test, float value)
+            {
+                const uint32_t mask = test > 0.0f ? ~0u : 0u;
+                uint32_t bits;
+                std::memcpy(&bits, &value, sizeof bits);
+                bits &= mask;
                 float result;
                 std::memcpy(&result, &bits, sizeof result);
                 return result;
@@ -923,14 +985,18 @@ namespace Pondle
             const float pressure = k.stiffness * (density[a] + density[b] - k.restDensities) * weight +
                                    k.nearStiffness * (nearDensity[a] + nearDensity[b]) * (weight * weight);
             const Lanes2 push = Lanes2::load(pairDirection[i]) * (pressure * 0.5f);
-            const Lanes2 velocityA = Lanes2::load(velocity[a]);
-            const Lanes2 velocityB = Lanes2::load(velocity[b]);
-            const bool along = velocityA.dot(velocityB) > 0.0f;
-            const Lanes2 mean = (velocityA + velocityB) * 0.5f;
+            // a's values in the low half, b's in the high half; crossed has them the other way round, so the
+            // mean and the dot product come out alike in both halves (their sums and products commute).
+            const PairLanes velocities = PairLanes::load(velocity[a], velocity[b]);
+            const PairLanes crossed = velocities.swapped();
+            const PairLanes mean = (velocities + crossed) * 0.5f;
             const float ka = halfInvDt * weight * viscosity[a] * mass[a];
             const float kb = halfInvDt * weight * viscosity[b] * mass[b];
-            (Lanes2::load(force[a]) - push).plusWhere(along, (mean - velocityA) * ka).store(force[a]);
-            (Lanes2::load(force[b]) + push).plusWhere(along, (mean - velocityB) * kb).store(force[b]);
+            // The viscosity is taken off as its negation, (velocity - mean) * k, or as +0 where the velocities do
+            // not point along: subtracting +0 keeps every bit of a force, even of -0.
+            const PairLanes drag =
+                ((velocities - mean) * PairLanes::halves(ka, kb)).whereAboveZero(velocities.halfDots(crossed));
+            (PairLanes::load(force[a], force[b]) + PairLanes::opposed(push) - drag).store(force[a], force[b]);
         }
     }
 
