@@ -405,15 +405,17 @@ namespace Pondle
         // the pass next to nothing.
         inline void constrainPair(const ConstraintRows& rows, Lanes2& pa, float radiusA, float massA, size_t b)
         {
-            const float minD = (radiusA + rows.radius[b]) * 0.5f * CONSTRAINT_DISTANCE_FACTOR;
+            // The factor is a power of two (a half), so one multiplication by half of it rounds as the two would.
+            const float minD = (radiusA + rows.radius[b]) * (0.5f * CONSTRAINT_DISTANCE_FACTOR);
             Vector2& target = rows.positions[b];
             const Lanes2 pb = Lanes2::load(target);
             const Lanes2 delta = pb - pa;
             // The root is taken before the test and in the vector unit: the push, and so the next pair, waits on it.
             float d2;
             const Lanes2 length = delta.fastLength(d2);
-            // Only overlaps deeper than ten units in the last place, so touching pairs do not jitter.
-            if (!(floatBits(d2) + 10 < floatBits(minD * minD)))
+            // Only overlaps deeper than ten units in the last place, so touching pairs do not jitter. The margin
+            // is taken off the limit, which does not wait on the positions.
+            if (!(floatBits(d2) < floatBits(minD * minD) - 10))
                 return;
             const float weight = rows.mass[b] / (massA + rows.mass[b]); // b's share of the mass, a's part of each push
             const float d = length.first();
