@@ -400,13 +400,28 @@ namespace Pondle
             Vector2* positions;
         };
 
-        // Pushes a (its position pa) and row b apart when they overlap, each by the other's share of the mass.
-        // The contact distance and the weight do not wait on the moving positions, so working them out here costs
-        // the pass next to nothing.
-        inline void constrainPair(const ConstraintRows& rows, Lanes2& pa, float radiusA, float massA, size_t b)
+        // The distance below which a pair with these radii is pushed apart. The factor is a power of two (a
+        // half), so one multiplication by half of it rounds as the two would.
+        float contactDistance(float radiusA, float radiusB)
         {
-            // The factor is a power of two (a half), so one multiplication by half of it rounds as the two would.
-            const float minD = (radiusA + rows.radius[b]) * (0.5f * CONSTRAINT_DISTANCE_FACTOR);
+            return (radiusA + radiusB) * (0.5f * CONSTRAINT_DISTANCE_FACTOR);
+        }
+
+        // Whether all count radii have the same bits, so that every pair has the same contact distance.
+        bool oneRadius(const float* radius, size_t count)
+        {
+            const int32_t first = floatBits(radius[0]);
+            int32_t differ = 0;
+            for (size_t r = 0; r < count; ++r)
+                differ |= floatBits(radius[r]) ^ first;
+            return differ == 0;
+        }
+
+        // Pushes a (its position pa) and row b apart when they are closer than minD, each by the other's share
+        // of the mass. The contact distance and the weight do not wait on the moving positions, so working them
+        // out here costs the pass next to nothing.
+        inline void constrainPair(const ConstraintRows& rows, Lanes2& pa, float massA, float minD, size_t b)
+        {
             Vector2& target = rows.positions[b];
             const Lanes2 pb = Lanes2::load(target);
             const Lanes2 delta = pb - pa;
@@ -428,10 +443,12 @@ namespace Pondle
         // One constraint pass over runCount runs, pair by pair. The scanned particle's position stays in a
         // register over its run: each overlapping pair's push waits on the last one's, and a flat loop (as for the
         // forces) would add a store and a load to that wait. Clouds take no part (by their fluid at the density
-        // pass); a step without clouds is passed without looking.
-        template <bool WITH_CLOUDS>
+        // pass); a step without clouds is passed without looking. Where every row has one radius, the contact
+        // distance and the overlap test's limit are worked out once for the pass instead of for each pair.
+        template <bool WITH_CLOUDS, bool ONE_RADIUS>
         void constrainRuns(const ConstraintRows& rows, uint32_t runCount)
         {
+            const float sharedMinD = ONE_RADIUS ? contactDistance(rows.radius[0], rows.radius[0]) : 0.0f;
             uint32_t i = 0;
             for (uint32_t r = 0; r < runCount; ++r)
             {
@@ -451,7 +468,8 @@ namespace Pondle
                     const size_t b = rows.pairB[i];
                     if (WITH_CLOUDS && typeOfKey(rows.key[b]) == FT_Cloud)
                         continue;
-                    constrainPair(rows, pa, radiusA, massA, b);
+                    const float minD = ONE_RADIUS ? sharedMinD : contactDistance(radiusA, rows.radius[b]);
+                    constrainPair(rows, pa, massA, minD, b);
                 }
                 pa.store(rows.positions[a]);
             }
@@ -1126,10 +1144,13 @@ namespace Pondle
         const StepPairs& pairs = *mPairs;
         const ConstraintRows rows{pairs.runA.data(), pairs.runEnd.data(), pairs.b.data(), step.key.data(),
                                   step.radius.data(), step.mass.data(), step.position.data()};
+        // A step with clouds takes the general form: one more form of the pass would gain little there.
         if (step.types & (1u << FT_Cloud))
-            constrainRuns<true>(rows, mRunCount);
+            constrainRuns<true, false>(rows, mRunCount);
+        else if (oneRadius(rows.radius, static_cast<size_t>(step.count)))
+            constrainRuns<false, true>(rows, mRunCount);
         else
-            constrainRuns<false>(rows, mRunCount);
+            constrainRuns<false, false>(rows, mRunCount);
     }
 
     FluidPair FluidSimulation::getPair(int i) const
