@@ -217,11 +217,12 @@ namespace Pondle
 #endif
 
 #if defined(__SSE2__)
-        // fastSqrt of each lane, on the bits in the vector unit.
+        // fastSqrt of each lane, on the bits in the vector unit. One is even, so (bits - one) >> 1 is
+        // (bits >> 1) - one / 2 exactly: one operation fewer.
         __m128 fastSqrt4(__m128 value)
         {
-            const __m128i one = _mm_set1_epi32(0x3F800000);
-            return _mm_castsi128_ps(_mm_add_epi32(_mm_srai_epi32(_mm_sub_epi32(_mm_castps_si128(value), one), 1), one));
+            const __m128i halfOne = _mm_set1_epi32(0x3F800000 / 2);
+            return _mm_castsi128_ps(_mm_add_epi32(_mm_srai_epi32(_mm_castps_si128(value), 1), halfOne));
         }
 #endif
 
@@ -243,13 +244,14 @@ namespace Pondle
             /// The first lane, x.
             float first() const { return _mm_cvtss_f32(v); }
             /// fastSqrt(x * x + y * y) in both lanes, without leaving the vector unit; squared gets x * x + y * y.
+            /// The sum is taken in both lanes (y * y + x * x in the second, which rounds alike), so the root
+            /// needs no broadcast.
             Lanes2 fastLength(float& squared) const
             {
                 const __m128 products = _mm_mul_ps(v, v);
-                const __m128 sum = _mm_add_ss(products, _mm_shuffle_ps(products, products, 1));
-                squared = _mm_cvtss_f32(sum);
-                const __m128 root = fastSqrt4(sum);
-                return {_mm_shuffle_ps(root, root, 0)};
+                const __m128 sums = _mm_add_ps(products, _mm_shuffle_ps(products, products, _MM_SHUFFLE(2, 3, 0, 1)));
+                squared = _mm_cvtss_f32(sums);
+                return {fastSqrt4(sums)};
             }
 #else
             float x, y;
