@@ -389,12 +389,10 @@ namespace Pondle
 
     namespace
     {
-        // What a constraint pass reads and moves: the runs of pairs (each scanned particle's pairs, in pair
-        // order), and the rows.
+        // What a constraint pass reads and moves: the pairs and the rows.
         struct ConstraintRows
         {
-            const uint32_t* runA;
-            const uint32_t* runEnd;
+            const uint32_t* pairA;
             const uint32_t* pairB;
             const int* key;
             const float* radius;
@@ -419,13 +417,15 @@ namespace Pondle
             return differ == 0;
         }
 
-        // Pushes a (its position pa) and row b apart when they are closer than minD, each by the other's share
-        // of the mass. The contact distance and the weight do not wait on the moving positions, so working them
-        // out here costs the pass next to nothing.
-        inline void constrainPair(const ConstraintRows& rows, Lanes2& pa, float massA, float minD, size_t b)
+        // Pushes rows a and b apart when they are closer than minD, each by the other's share of the mass. The
+        // weight does not wait on the moving positions, so working it out here costs the pass next to nothing.
+        // x and y side by side: one division for both components.
+        inline void constrainPair(const ConstraintRows& rows, size_t a, size_t b, float minD)
         {
-            Vector2& target = rows.positions[b];
-            const Lanes2 pb = Lanes2::load(target);
+            Vector2& targetA = rows.positions[a];
+            Vector2& targetB = rows.positions[b];
+            const Lanes2 pa = Lanes2::load(targetA);
+            const Lanes2 pb = Lanes2::load(targetB);
             const Lanes2 delta = pb - pa;
             // The root is taken before the test and in the vector unit: the push, and so the next pair, waits on it.
             float d2;
@@ -434,46 +434,31 @@ namespace Pondle
             // is taken off the limit, which does not wait on the positions.
             if (!(floatBits(d2) < floatBits(minD * minD) - 10))
                 return;
-            const float weight = rows.mass[b] / (massA + rows.mass[b]); // b's share of the mass, a's part of each push
+            const float weight = rows.mass[b] / (rows.mass[a] + rows.mass[b]); // b's share, a's part of each push
             const float d = length.first();
             const Lanes2 n = d > MIN_DIRECTION_LENGTH ? delta / length : delta;
             const Lanes2 push = n * ((minD - d) * CONSTRAINT_RESOLUTION_FACTOR);
-            pa = pa - push * weight;
-            (pb + push * (1.0f - weight)).store(target);
+            (pa - push * weight).store(targetA);
+            (pb + push * (1.0f - weight)).store(targetB);
         }
 
-        // One constraint pass over runCount runs, pair by pair. The scanned particle's position stays in a
-        // register over its run: each overlapping pair's push waits on the last one's, and a flat loop (as for the
-        // forces) would add a store and a load to that wait. Clouds take no part (by their fluid at the density
-        // pass); a step without clouds is passed without looking. Where every row has one radius, the contact
-        // distance and the overlap test's limit are worked out once for the pass instead of for each pair.
+        // One constraint pass over pairCount pairs, in pair order. Each pair reads a's position afresh and writes
+        // it only when it pushes, so an overlapping pair's push reaches the next pair through a store and a load;
+        // a loop over each scanned particle's run of pairs kept the position in a register, but mispredicted the
+        // end of nearly every run, which cost more. Clouds take no part (by their fluid at the density pass); a
+        // step without clouds is passed without looking. Where every row has one radius, the contact distance and
+        // the overlap test's limit are worked out once for the pass instead of for each pair.
         template <bool WITH_CLOUDS, bool ONE_RADIUS>
-        void constrainRuns(const ConstraintRows& rows, uint32_t runCount)
+        void constrainPairs(const ConstraintRows& rows, uint32_t pairCount)
         {
             const float sharedMinD = ONE_RADIUS ? contactDistance(rows.radius[0], rows.radius[0]) : 0.0f;
-            uint32_t i = 0;
-            for (uint32_t r = 0; r < runCount; ++r)
+            for (uint32_t i = 0; i < pairCount; ++i)
             {
-                const uint32_t a = rows.runA[r];
-                const uint32_t end = rows.runEnd[r];
-                if (WITH_CLOUDS && typeOfKey(rows.key[a]) == FT_Cloud)
-                {
-                    i = end;
+                const size_t a = rows.pairA[i];
+                const size_t b = rows.pairB[i];
+                if (WITH_CLOUDS && (typeOfKey(rows.key[a]) == FT_Cloud || typeOfKey(rows.key[b]) == FT_Cloud))
                     continue;
-                }
-                const float radiusA = rows.radius[a];
-                const float massA = rows.mass[a];
-                // x and y side by side: one division for both components.
-                Lanes2 pa = Lanes2::load(rows.positions[a]);
-                for (; i < end; ++i)
-                {
-                    const size_t b = rows.pairB[i];
-                    if (WITH_CLOUDS && typeOfKey(rows.key[b]) == FT_Cloud)
-                        continue;
-                    const float minD = ONE_RADIUS ? sharedMinD : contactDistance(radiusA, rows.radius[b]);
-                    constrainPair(rows, pa, massA, minD, b);
-                }
-                pa.store(rows.positions[a]);
+                constrainPair(rows, a, b, ONE_RADIUS ? sharedMinD : contactDistance(rows.radius[a], rows.radius[b]));
             }
         }
     }
@@ -1144,15 +1129,15 @@ namespace Pondle
     {
         StepParticles& step = *mStep;
         const StepPairs& pairs = *mPairs;
-        const ConstraintRows rows{pairs.runA.data(), pairs.runEnd.data(), pairs.b.data(), step.key.data(),
-                                  step.radius.data(), step.mass.data(), step.position.data()};
+        const ConstraintRows rows{pairs.a.data(), pairs.b.data(), step.key.data(), step.radius.data(),
+                                  step.mass.data(), step.position.data()};
         // A step with clouds takes the general form: one more form of the pass would gain little there.
         if (step.types & (1u << FT_Cloud))
-            constrainRuns<true, false>(rows, mRunCount);
+            constrainPairs<true, false>(rows, mPairCount);
         else if (oneRadius(rows.radius, static_cast<size_t>(step.count)))
-            constrainRuns<false, true>(rows, mRunCount);
+            constrainPairs<false, true>(rows, mPairCount);
         else
-            constrainRuns<false, false>(rows, mRunCount);
+            constrainPairs<false, false>(rows, mPairCount);
     }
 
     FluidPair FluidSimulation::getPair(int i) const
