@@ -646,7 +646,6 @@ namespace Pondle
     void FluidSimulation::_densityPass()
     {
         mPairCount = 0;
-        mRunCount = 0;
         const Vector2 gravity = this->gravity();
         for (int c = 0; c < FT_Count; ++c)
         {
@@ -826,7 +825,7 @@ namespace Pondle
         }
         step.density[self] = sums.density;
         step.nearDensity[self] = sums.nearDensity;
-        _endRun(self, first + count);
+        mPairCount = first + count;
         // Few hits make splashes: only their bits are visited.
         if (rules.splash)
             for (uint32_t w = 0; w * 64 < count; ++w)
@@ -842,17 +841,6 @@ namespace Pondle
             return;
         FluidParticle& sp = *mStep->particle[self];
         rules.behavior[FT_Cloud]->mRecords.push_back(FluidCollisionRecord{&sp, &sp, sp.mPosition});
-    }
-
-    void FluidSimulation::_endRun(size_t self, uint32_t pairCount)
-    {
-        if (pairCount > mPairCount)
-        {
-            mPairs->runA[mRunCount] = static_cast<uint32_t>(self);
-            mPairs->runEnd[mRunCount] = pairCount;
-            ++mRunCount;
-        }
-        mPairCount = pairCount;
     }
 
     bool FluidSimulation::_allPlain(const ScanRules& rules, const uint32_t* hits, uint32_t count) const
@@ -940,7 +928,7 @@ namespace Pondle
         }
         step.density[self] = sums.density;
         step.nearDensity[self] = sums.nearDensity;
-        _endRun(self, pairCount);
+        mPairCount = pairCount;
         if (capped)
             return false;
         if (records == 0)
