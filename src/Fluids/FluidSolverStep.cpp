@@ -1119,13 +1119,12 @@ namespace Pondle
         const StepPairs& pairs = *mPairs;
         const ConstraintRows rows{pairs.a.data(), pairs.b.data(), step.key.data(), step.radius.data(),
                                   step.mass.data(), step.position.data()};
-        // A step with clouds takes the general form: one more form of the pass would gain little there.
-        if (step.types & (1u << FT_Cloud))
-            constrainPairs<true, false>(rows, mPairCount);
-        else if (oneRadius(rows.radius, static_cast<size_t>(step.count)))
-            constrainPairs<false, true>(rows, mPairCount);
+        const bool clouds = (step.types & (1u << FT_Cloud)) != 0;
+        const bool one = oneRadius(rows.radius, static_cast<size_t>(step.count));
+        if (clouds)
+            one ? constrainPairs<true, true>(rows, mPairCount) : constrainPairs<true, false>(rows, mPairCount);
         else
-            constrainPairs<false, false>(rows, mPairCount);
+            one ? constrainPairs<false, true>(rows, mPairCount) : constrainPairs<false, false>(rows, mPairCount);
     }
 
     FluidPair FluidSimulation::getPair(int i) const
