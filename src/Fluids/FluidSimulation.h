@@ -242,8 +242,6 @@ namespace Pondle
         void _drawSplash(const ScanRules& rules, size_t self, size_t other);
         /// Densities, pairs, contact records and splashes of the hits in order; false when the pair cap is met.
         bool _visitHits(const ScanRules& rules, size_t self, uint32_t count);
-        /// Ends the pairs of the particle at row self at pairCount, recording its run when it has any.
-        void _endRun(size_t self, uint32_t pairCount);
         /// A cloud particle of the scan that made no contact reports itself to the cloud contact behaviour.
         void _reportAloneCloud(const ScanRules& rules, size_t self);
         void _applyPressureAndViscosity(float dt);
@@ -268,7 +266,6 @@ namespace Pondle
         StepParticles* mStep = nullptr;
         StepPairs* mPairs = nullptr;
         uint32_t mPairCount = 0;
-        uint32_t mRunCount = 0; ///< runs of pairs of one scanned particle, see StepPairs
 
         Kelvane::ParticleSet* mBubbles = nullptr;
         Kelvane::ParticleSet* mAcidDecorations = nullptr;

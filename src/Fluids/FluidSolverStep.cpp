@@ -217,11 +217,12 @@ namespace Pondle
 #endif
 
 #if defined(__SSE2__)
-        // fastSqrt of each lane, on the bits in the vector unit.
+        // fastSqrt of each lane, on the bits in the vector unit. One is even, so (bits - one) >> 1 is
+        // (bits >> 1) - one / 2 exactly: one operation fewer.
         __m128 fastSqrt4(__m128 value)
         {
-            const __m128i one = _mm_set1_epi32(0x3F800000);
-            return _mm_castsi128_ps(_mm_add_epi32(_mm_srai_epi32(_mm_sub_epi32(_mm_castps_si128(value), one), 1), one));
+            const __m128i halfOne = _mm_set1_epi32(0x3F800000 / 2);
+            return _mm_castsi128_ps(_mm_add_epi32(_mm_srai_epi32(_mm_castps_si128(value), 1), halfOne));
         }
 #endif
 
@@ -242,28 +243,15 @@ namespace Pondle
             Lanes2 operator/(Lanes2 o) const { return {_mm_div_ps(v, o.v)}; }
             /// The first lane, x.
             float first() const { return _mm_cvtss_f32(v); }
-            /// x * x + y * y.
-            float lengthSquared() const { return dot(*this); }
             /// fastSqrt(x * x + y * y) in both lanes, without leaving the vector unit; squared gets x * x + y * y.
+            /// The sum is taken in both lanes (y * y + x * x in the second, which rounds alike), so the root
+            /// needs no broadcast.
             Lanes2 fastLength(float& squared) const
             {
                 const __m128 products = _mm_mul_ps(v, v);
-                const __m128 sum = _mm_add_ss(products, _mm_shuffle_ps(products, products, 1));
-                squared = _mm_cvtss_f32(sum);
-                const __m128 root = fastSqrt4(sum);
-                return {_mm_shuffle_ps(root, root, 0)};
-            }
-            /// x * o.x + y * o.y.
-            float dot(Lanes2 o) const
-            {
-                const __m128 products = _mm_mul_ps(v, o.v);
-                return _mm_cvtss_f32(_mm_add_ss(products, _mm_shuffle_ps(products, products, 1)));
-            }
-            /// this + term where `where` is set, this bit for bit where it is not.
-            Lanes2 plusWhere(bool where, Lanes2 term) const
-            {
-                const __m128 mask = _mm_castsi128_ps(_mm_set1_epi32(where ? -1 : 0));
-                return {_mm_or_ps(_mm_and_ps(mask, _mm_add_ps(v, term.v)), _mm_andnot_ps(mask, v))};
+                const __m128 sums = _mm_add_ps(products, _mm_shuffle_ps(products, products, _MM_SHUFFLE(2, 3, 0, 1)));
+                squared = _mm_cvtss_f32(sums);
+                return {fastSqrt4(sums)};
             }
 #else
             float x, y;
@@ -274,27 +262,103 @@ namespace Pondle
             Lanes2 operator*(float k) const { return {x * k, y * k}; }
             Lanes2 operator/(Lanes2 o) const { return {x / o.x, y / o.y}; }
             float first() const { return x; }
-            float lengthSquared() const { return dot(*this); }
             Lanes2 fastLength(float& squared) const
             {
-                squared = lengthSquared();
+                squared = x * x + y * y;
                 const float root = fastSqrt(squared);
                 return {root, root};
             }
-            float dot(Lanes2 o) const { return x * o.x + y * o.y; }
-            Lanes2 plusWhere(bool where, Lanes2 term) const
+#endif
+        };
+
+        // Two vectors side by side, a pair's a in the low half and its b in the high half: in one register where
+        // the processor has SSE2, so that one instruction works on both ends of the pair. Each lane takes the
+        // same single-precision operations as the scalar arithmetic.
+        struct PairLanes
+        {
+#if defined(__SSE2__)
+            __m128 v;
+            static PairLanes load(const Vector2& low, const Vector2& high)
             {
-                return {chosen(where, x + term.x, x), chosen(where, y + term.y, y)};
+                const __m128 lowHalf = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&low));
+                return {_mm_loadh_pi(lowHalf, reinterpret_cast<const __m64*>(&high))};
             }
-            // `value` where `where` is set, `otherwise` where not, by bits: no branch to guess.
-            static float chosen(bool where, float value, float otherwise)
+            void store(Vector2& low, Vector2& high) const
             {
-                const uint32_t mask = where ? ~0u : 0u;
-                uint32_t a;
-                uint32_t b;
-                std::memcpy(&a, &value, sizeof a);
-                std::memcpy(&b, &otherwise, sizeof b);
-                const uint32_t bits = (a & mask) | (b & ~mask);
+                _mm_storel_pi(reinterpret_cast<__m64*>(&low), v);
+                _mm_storeh_pi(reinterpret_cast<__m64*>(&high), v);
+            }
+            /// -p in the low half, p in the high half.
+            static PairLanes opposed(Lanes2 p)
+            {
+                const __m128 lowSigns = _mm_castsi128_ps(_mm_setr_epi32(INT32_MIN, INT32_MIN, 0, 0));
+                return {_mm_xor_ps(_mm_movelh_ps(p.v, p.v), lowSigns)};
+            }
+            /// low in both lanes of the low half, high in both lanes of the high half.
+            static PairLanes halves(float low, float high)
+            {
+                return {_mm_shuffle_ps(_mm_set1_ps(low), _mm_set1_ps(high), 0)};
+            }
+            /// The halves exchanged.
+            PairLanes swapped() const { return {_mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 0, 3, 2))}; }
+            PairLanes operator+(PairLanes o) const { return {_mm_add_ps(v, o.v)}; }
+            PairLanes operator-(PairLanes o) const { return {_mm_sub_ps(v, o.v)}; }
+            PairLanes operator*(PairLanes o) const { return {_mm_mul_ps(v, o.v)}; }
+            PairLanes operator*(float k) const { return {_mm_mul_ps(v, _mm_set1_ps(k))}; }
+            /// x * o.x + y * o.y of each half, in both of its lanes (y * o.y + x * o.x in the second, which rounds
+            /// alike).
+            PairLanes halfDots(PairLanes o) const
+            {
+                const __m128 products = _mm_mul_ps(v, o.v);
+                return {_mm_add_ps(products, _mm_shuffle_ps(products, products, _MM_SHUFFLE(2, 3, 0, 1)))};
+            }
+            /// Each lane where the same lane of test is above zero, +0 where it is not (or is not a number).
+            PairLanes whereAboveZero(PairLanes test) const
+            {
+                return {_mm_and_ps(_mm_cmpgt_ps(test.v, _mm_setzero_ps()), v)};
+            }
+#else
+            Lanes2 low, high;
+            static PairLanes load(const Vector2& low, const Vector2& high)
+            {
+                return {Lanes2::load(low), Lanes2::load(high)};
+            }
+            void store(Vector2& lowTarget, Vector2& highTarget) const
+            {
+                low.store(lowTarget);
+                high.store(highTarget);
+            }
+            static PairLanes opposed(Lanes2 p) { return {{-p.x, -p.y}, p}; }
+            static PairLanes halves(float lowValue, float highValue)
+            {
+                return {{lowValue, lowValue}, {highValue, highValue}};
+            }
+            PairLanes swapped() const { return {high, low}; }
+            PairLanes operator+(PairLanes o) const { return {low + o.low, high + o.high}; }
+            PairLanes operator-(PairLanes o) const { return {low - o.low, high - o.high}; }
+            PairLanes operator*(PairLanes o) const
+            {
+                return {{low.x * o.low.x, low.y * o.low.y}, {high.x * o.high.x, high.y * o.high.y}};
+            }
+            PairLanes operator*(float k) const { return {low * k, high * k}; }
+            PairLanes halfDots(PairLanes o) const
+            {
+                const float lowDot = low.x * o.low.x + low.y * o.low.y;
+                const float highDot = high.x * o.high.x + high.y * o.high.y;
+                return halves(lowDot, highDot);
+            }
+            PairLanes whereAboveZero(PairLanes test) const
+            {
+                return {{kept(test.low.x, low.x), kept(test.low.y, low.y)},
+                        {kept(test.high.x, high.x), kept(test.high.y, high.y)}};
+            }
+            // value where test is above zero, +0 where not, by bits: no branch to guess.
+            static float kept(float test, float value)
+            {
+                const uint32_t mask = test > 0.0f ? ~0u : 0u;
+                uint32_t bits;
+                std::memcpy(&bits, &value, sizeof bits);
+                bits &= mask;
                 float result;
                 std::memcpy(&result, &bits, sizeof result);
                 return result;
@@ -325,12 +389,10 @@ namespace Pondle
 
     namespace
     {
-        // What a constraint pass reads and moves: the runs of pairs (each scanned particle's pairs, in pair
-        // order), and the rows.
+        // What a constraint pass reads and moves: the pairs and the rows.
         struct ConstraintRows
         {
-            const uint32_t* runA;
-            const uint32_t* runEnd;
+            const uint32_t* pairA;
             const uint32_t* pairB;
             const int* key;
             const float* radius;
@@ -338,58 +400,65 @@ namespace Pondle
             Vector2* positions;
         };
 
-        // Pushes a (its position pa) and row b apart when they overlap, each by the other's share of the mass.
-        // The contact distance and the weight do not wait on the moving positions, so working them out here costs
-        // the pass next to nothing.
-        inline void constrainPair(const ConstraintRows& rows, Lanes2& pa, float radiusA, float massA, size_t b)
+        // The distance below which a pair with these radii is pushed apart. The factor is a power of two (a
+        // half), so one multiplication by half of it rounds as the two would.
+        float contactDistance(float radiusA, float radiusB)
         {
-            const float minD = (radiusA + rows.radius[b]) * 0.5f * CONSTRAINT_DISTANCE_FACTOR;
-            Vector2& target = rows.positions[b];
-            const Lanes2 pb = Lanes2::load(target);
+            return (radiusA + radiusB) * (0.5f * CONSTRAINT_DISTANCE_FACTOR);
+        }
+
+        // Whether all count radii have the same bits, so that every pair has the same contact distance.
+        bool oneRadius(const float* radius, size_t count)
+        {
+            const int32_t first = floatBits(radius[0]);
+            int32_t differ = 0;
+            for (size_t r = 0; r < count; ++r)
+                differ |= floatBits(radius[r]) ^ first;
+            return differ == 0;
+        }
+
+        // Pushes rows a and b apart when they are closer than minD, each by the other's share of the mass. The
+        // weight does not wait on the moving positions, so working it out here costs the pass next to nothing.
+        // x and y side by side: one division for both components.
+        inline void constrainPair(const ConstraintRows& rows, size_t a, size_t b, float minD)
+        {
+            Vector2& targetA = rows.positions[a];
+            Vector2& targetB = rows.positions[b];
+            const Lanes2 pa = Lanes2::load(targetA);
+            const Lanes2 pb = Lanes2::load(targetB);
             const Lanes2 delta = pb - pa;
             // The root is taken before the test and in the vector unit: the push, and so the next pair, waits on it.
             float d2;
             const Lanes2 length = delta.fastLength(d2);
-            // Only overlaps deeper than ten units in the last place, so touching pairs do not jitter.
-            if (!(floatBits(d2) + 10 < floatBits(minD * minD)))
+            // Only overlaps deeper than ten units in the last place, so touching pairs do not jitter. The margin
+            // is taken off the limit, which does not wait on the positions.
+            if (!(floatBits(d2) < floatBits(minD * minD) - 10))
                 return;
-            const float weight = rows.mass[b] / (massA + rows.mass[b]); // b's share of the mass, a's part of each push
+            const float weight = rows.mass[b] / (rows.mass[a] + rows.mass[b]); // b's share, a's part of each push
             const float d = length.first();
             const Lanes2 n = d > MIN_DIRECTION_LENGTH ? delta / length : delta;
             const Lanes2 push = n * ((minD - d) * CONSTRAINT_RESOLUTION_FACTOR);
-            pa = pa - push * weight;
-            (pb + push * (1.0f - weight)).store(target);
+            (pa - push * weight).store(targetA);
+            (pb + push * (1.0f - weight)).store(targetB);
         }
 
-        // One constraint pass over runCount runs, pair by pair. The scanned particle's position stays in a
-        // register over its run: each overlapping pair's push waits on the last one's, and a flat loop (as for the
-        // forces) would add a store and a load to that wait. Clouds take no part (by their fluid at the density
-        // pass); a step without clouds is passed without looking.
-        template <bool WITH_CLOUDS>
-        void constrainRuns(const ConstraintRows& rows, uint32_t runCount)
+        // One constraint pass over pairCount pairs, in pair order. Each pair reads a's position afresh and writes
+        // it only when it pushes, so an overlapping pair's push reaches the next pair through a store and a load;
+        // a loop over each scanned particle's run of pairs kept the position in a register, but mispredicted the
+        // end of nearly every run, which cost more. Clouds take no part (by their fluid at the density pass); a
+        // step without clouds is passed without looking. Where every row has one radius, the contact distance and
+        // the overlap test's limit are worked out once for the pass instead of for each pair.
+        template <bool WITH_CLOUDS, bool ONE_RADIUS>
+        void constrainPairs(const ConstraintRows& rows, uint32_t pairCount)
         {
-            uint32_t i = 0;
-            for (uint32_t r = 0; r < runCount; ++r)
+            const float sharedMinD = ONE_RADIUS ? contactDistance(rows.radius[0], rows.radius[0]) : 0.0f;
+            for (uint32_t i = 0; i < pairCount; ++i)
             {
-                const uint32_t a = rows.runA[r];
-                const uint32_t end = rows.runEnd[r];
-                if (WITH_CLOUDS && typeOfKey(rows.key[a]) == FT_Cloud)
-                {
-                    i = end;
+                const size_t a = rows.pairA[i];
+                const size_t b = rows.pairB[i];
+                if (WITH_CLOUDS && (typeOfKey(rows.key[a]) == FT_Cloud || typeOfKey(rows.key[b]) == FT_Cloud))
                     continue;
-                }
-                const float radiusA = rows.radius[a];
-                const float massA = rows.mass[a];
-                // x and y side by side: one division for both components.
-                Lanes2 pa = Lanes2::load(rows.positions[a]);
-                for (; i < end; ++i)
-                {
-                    const size_t b = rows.pairB[i];
-                    if (WITH_CLOUDS && typeOfKey(rows.key[b]) == FT_Cloud)
-                        continue;
-                    constrainPair(rows, pa, radiusA, massA, b);
-                }
-                pa.store(rows.positions[a]);
+                constrainPair(rows, a, b, ONE_RADIUS ? sharedMinD : contactDistance(rows.radius[a], rows.radius[b]));
             }
         }
     }
@@ -589,7 +658,6 @@ namespace Pondle
     void FluidSimulation::_densityPass()
     {
         mPairCount = 0;
-        mRunCount = 0;
         const Vector2 gravity = this->gravity();
         for (int c = 0; c < FT_Count; ++c)
         {
@@ -729,7 +797,7 @@ namespace Pondle
         }
         step.density[self] = sums.density;
         step.nearDensity[self] = sums.nearDensity;
-        _endRun(self, first + count);
+        mPairCount = first + count;
         // Splashes are drawn once every sum is taken, in hit order (no splash reads a density), and tested only
         // where one may be made, away from the measures.
         if (rules.splash && measure.mayMakeSplashes(count))
@@ -747,17 +815,6 @@ namespace Pondle
             return;
         FluidParticle& sp = *mStep->particle[self];
         rules.behavior[FT_Cloud]->mRecords.push_back(FluidCollisionRecord{&sp, &sp, sp.mPosition});
-    }
-
-    void FluidSimulation::_endRun(size_t self, uint32_t pairCount)
-    {
-        if (pairCount > mPairCount)
-        {
-            mPairs->runA[mRunCount] = static_cast<uint32_t>(self);
-            mPairs->runEnd[mRunCount] = pairCount;
-            ++mRunCount;
-        }
-        mPairCount = pairCount;
     }
 
     bool FluidSimulation::_allPlain(const ScanRules& rules, const uint32_t* hits, uint32_t count) const
@@ -845,7 +902,7 @@ namespace Pondle
         }
         step.density[self] = sums.density;
         step.nearDensity[self] = sums.nearDensity;
-        _endRun(self, pairCount);
+        mPairCount = pairCount;
         if (capped)
             return false;
         if (records == 0)
@@ -897,14 +954,18 @@ namespace Pondle
             const float pressure = k.stiffness * (density[a] + density[b] - k.restDensities) * weight +
                                    k.nearStiffness * (nearDensity[a] + nearDensity[b]) * (weight * weight);
             const Lanes2 push = Lanes2::load(pairDirection[i]) * (pressure * 0.5f);
-            const Lanes2 velocityA = Lanes2::load(velocity[a]);
-            const Lanes2 velocityB = Lanes2::load(velocity[b]);
-            const bool along = velocityA.dot(velocityB) > 0.0f;
-            const Lanes2 mean = (velocityA + velocityB) * 0.5f;
+            // a's values in the low half, b's in the high half; crossed has them the other way round, so the
+            // mean and the dot product come out alike in both halves (their sums and products commute).
+            const PairLanes velocities = PairLanes::load(velocity[a], velocity[b]);
+            const PairLanes crossed = velocities.swapped();
+            const PairLanes mean = (velocities + crossed) * 0.5f;
             const float ka = halfInvDt * weight * viscosity[a] * mass[a];
             const float kb = halfInvDt * weight * viscosity[b] * mass[b];
-            (Lanes2::load(force[a]) - push).plusWhere(along, (mean - velocityA) * ka).store(force[a]);
-            (Lanes2::load(force[b]) + push).plusWhere(along, (mean - velocityB) * kb).store(force[b]);
+            // The viscosity is taken off as its negation, (velocity - mean) * k, or as +0 where the velocities do
+            // not point along: subtracting +0 keeps every bit of a force, even of -0.
+            const PairLanes drag =
+                ((velocities - mean) * PairLanes::halves(ka, kb)).whereAboveZero(velocities.halfDots(crossed));
+            (PairLanes::load(force[a], force[b]) + PairLanes::opposed(push) - drag).store(force[a], force[b]);
         }
     }
 
@@ -1030,12 +1091,14 @@ namespace Pondle
     {
         StepParticles& step = *mStep;
         const StepPairs& pairs = *mPairs;
-        const ConstraintRows rows{pairs.runA.data(), pairs.runEnd.data(), pairs.b.data(), step.key.data(),
-                                  step.radius.data(), step.mass.data(), step.position.data()};
-        if (step.types & (1u << FT_Cloud))
-            constrainRuns<true>(rows, mRunCount);
+        const ConstraintRows rows{pairs.a.data(), pairs.b.data(), step.key.data(), step.radius.data(),
+                                  step.mass.data(), step.position.data()};
+        const bool clouds = (step.types & (1u << FT_Cloud)) != 0;
+        const bool one = oneRadius(rows.radius, static_cast<size_t>(step.count));
+        if (clouds)
+            one ? constrainPairs<true, true>(rows, mPairCount) : constrainPairs<true, false>(rows, mPairCount);
         else
-            constrainRuns<false>(rows, mRunCount);
+            one ? constrainPairs<false, true>(rows, mPairCount) : constrainPairs<false, false>(rows, mPairCount);
     }
 
     FluidPair FluidSimulation::getPair(int i) const

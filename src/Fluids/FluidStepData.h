@@ -103,8 +103,6 @@ namespace Pondle
             distance.resize(padded);
             weight.resize(padded);
             direction.resize(padded);
-            runA.resize(rows);
-            runEnd.resize(rows);
         }
 
         std::vector<uint32_t> a;
@@ -112,9 +110,5 @@ namespace Pondle
         std::vector<float> distance;
         std::vector<float> weight;
         std::vector<Kelvane::Vector2> direction; ///< unit vector from a toward b (the offset when they nearly coincide)
-        /// The runs of pairs, one for each scanned particle with pairs: its row (the a of the run) and the pair
-        /// after its last.
-        std::vector<uint32_t> runA;
-        std::vector<uint32_t> runEnd;
     };
 }

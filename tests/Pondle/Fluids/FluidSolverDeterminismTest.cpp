@@ -38,6 +38,17 @@ namespace
         return sim;
     }
 
+    // Clouds over a pool of water without cloud water: every particle has one size, so the constraint passes
+    // take their form for clouds and one radius.
+    std::unique_ptr<FluidSimulation> cloudsOverWaterOfOneSize(PondleTest::FluidBox& box)
+    {
+        box = PondleTest::fluidBox(40.0f, 40.0f);
+        std::unique_ptr<FluidSimulation> sim(new FluidSimulation(400, box.sim, box.level));
+        PondleTest::addBlock(*sim, FT_Water, 200, 20, 1.0f, Vector2(-19.5f, -19.5f));
+        PondleTest::addBlock(*sim, FT_Cloud, 120, 20, 1.5f, Vector2(-19.5f, -8.0f));
+        return sim;
+    }
+
     // Water poured in across the level's top-left corner, which is the neighbour grid's origin, into a box that
     // reaches six units past the level's left and top: the particles beyond lie outside the grid, in its border
     // cells.
@@ -80,7 +91,10 @@ TEST(FluidSolverDeterminismTest, TheStepMatchesThePlainWalkOverTheParticlesBitFo
     {
         const char* name;
         Scene build;
-    } SCENES[] = {{"dam break", damBreak}, {"clouds over water", cloudsOverWater}, {"past the grid's corner", pastTheGridsCorner}};
+    } SCENES[] = {{"dam break", damBreak},
+                  {"clouds over water", cloudsOverWater},
+                  {"clouds over water of one size", cloudsOverWaterOfOneSize},
+                  {"past the grid's corner", pastTheGridsCorner}};
     for (const auto& scene : SCENES)
     {
         SCOPED_TRACE(scene.name);
