@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <limits>
 #include <vector>
 
 #include <Kelvane/Core/Vector2.h>
@@ -32,15 +34,24 @@ namespace Pondle
         /// Replaces the geometry and derives the cell quantities from the signed cell size.
         void _setGridResolution(const Kelvane::Vector2& origin, float width, float height, int columns, int rows);
 
-        /// The cell holding position; a position outside the grid gives the nearest border cell.
-        GridCell getCellForPos(const Kelvane::Vector2& position) const;
+        /// The cell holding position; a position outside the grid gives the nearest border cell. Inline: the
+        /// fluid step calls it for every particle.
+        GridCell getCellForPos(const Kelvane::Vector2& position) const
+        {
+            const int column = truncateToInt((position.x - mOrigin.x) * mInvCellWidth);
+            const int row = truncateToInt((position.y - mOrigin.y) * mInvCellHeight);
+            return clampCell(GridCell(column, row));
+        }
         /// The centre of cell in world units (the cell is not clamped).
         Kelvane::Vector2 getCellPos(const GridCell& cell) const;
         /// The edge-connected chain of cells from `from` to `to`, both included, clamped into the grid:
         /// always |dx| + |dy| + 1 cells.
         std::vector<GridCell> getCellsIntersectingLine(GridCell from, GridCell to) const;
         /// `cell` moved into the grid.
-        GridCell clampCell(const GridCell& cell) const;
+        GridCell clampCell(const GridCell& cell) const
+        {
+            return GridCell(std::max(0, std::min(cell.x, mColumns - 1)), std::max(0, std::min(cell.y, mRows - 1)));
+        }
         /// Row-major index of an in-grid cell.
         int indexOf(const GridCell& cell) const { return cell.y * mColumns + cell.x; }
 
@@ -55,6 +66,16 @@ namespace Pondle
         float getAbsCellHeight() const { return mAbsCellHeight; }
 
     private:
+        /// Truncation toward zero of a value that may lie far outside int's range (a particle flung away).
+        static int truncateToInt(float value)
+        {
+            if (!(value > -2147483520.0f))
+                return std::numeric_limits<int>::min();
+            if (value >= 2147483520.0f)
+                return std::numeric_limits<int>::max();
+            return static_cast<int>(value);
+        }
+
         Kelvane::Vector2 mOrigin;
         float mWidth = 0.0f;
         float mHeight = 0.0f;
