@@ -516,19 +516,22 @@ namespace Pondle
 
     void FluidSimulation::_updateGrid()
     {
-        const int columns = mGrid->getColumns();
+        // A copy of the geometry and the bounds of each walk, which the cell lists' updates cannot touch: they
+        // are not read again through the simulation for each particle.
+        const Grid grid = *mGrid;
         for (Fluid& fluid : mFluids)
         {
             FluidParticleSet& set = fluid.mParticles;
             if (set.mCount == 0)
                 continue;
-            for (int i = 0; i <= set.mHighestIndex; ++i)
+            FluidParticle* const slots = set.mParticles.data();
+            const int highest = set.mHighestIndex;
+            for (int i = 0; i <= highest; ++i)
             {
-                FluidParticle& p = set.at(i);
+                FluidParticle& p = slots[i];
                 if (!p.mAlive)
                     continue;
-                const GridCell cell = mGrid->getCellForPos(p.mPosition);
-                const uint32_t index = static_cast<uint32_t>(cell.y * columns + cell.x);
+                const uint32_t index = static_cast<uint32_t>(grid.indexOf(grid.getCellForPos(p.mPosition)));
                 if (index == p.mGridCellIndex)
                     continue;
                 _removeFromCell(p);

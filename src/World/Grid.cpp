@@ -1,5 +1,6 @@
 #include <Pondle/World/Grid.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -25,6 +26,11 @@ namespace Pondle
         mAbsCellHeight = std::fabs(mCellHeight);
         mHalfCellWidth = 0.5f * mCellWidth;
         mHalfCellHeight = 0.5f * mCellHeight;
+    }
+
+    GridCell Grid::clampCell(const GridCell& cell) const
+    {
+        return GridCell(std::max(0, std::min(cell.x, mColumns - 1)), std::max(0, std::min(cell.y, mRows - 1)));
     }
 
     Kelvane::Vector2 Grid::getCellPos(const GridCell& cell) const

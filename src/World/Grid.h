@@ -1,7 +1,6 @@
 #pragma once
 
 #include <algorithm>
-#include <limits>
 #include <vector>
 
 #include <Kelvane/Core/Vector2.h>
@@ -38,9 +37,8 @@ namespace Pondle
         /// fluid step calls it for every particle.
         GridCell getCellForPos(const Kelvane::Vector2& position) const
         {
-            const int column = truncateToInt((position.x - mOrigin.x) * mInvCellWidth);
-            const int row = truncateToInt((position.y - mOrigin.y) * mInvCellHeight);
-            return clampCell(GridCell(column, row));
+            return GridCell(cellAlong((position.x - mOrigin.x) * mInvCellWidth, mColumns),
+                            cellAlong((position.y - mOrigin.y) * mInvCellHeight, mRows));
         }
         /// The centre of cell in world units (the cell is not clamped).
         Kelvane::Vector2 getCellPos(const GridCell& cell) const;
@@ -48,10 +46,7 @@ namespace Pondle
         /// always |dx| + |dy| + 1 cells.
         std::vector<GridCell> getCellsIntersectingLine(GridCell from, GridCell to) const;
         /// `cell` moved into the grid.
-        GridCell clampCell(const GridCell& cell) const
-        {
-            return GridCell(std::max(0, std::min(cell.x, mColumns - 1)), std::max(0, std::min(cell.y, mRows - 1)));
-        }
+        GridCell clampCell(const GridCell& cell) const;
         /// Row-major index of an in-grid cell.
         int indexOf(const GridCell& cell) const { return cell.y * mColumns + cell.x; }
 
@@ -66,14 +61,12 @@ namespace Pondle
         float getAbsCellHeight() const { return mAbsCellHeight; }
 
     private:
-        /// Truncation toward zero of a value that may lie far outside int's range (a particle flung away).
-        static int truncateToInt(float value)
+        /// The cell 0 .. count - 1 that lies `cells` cells along an axis from the origin. Clamped before the
+        /// truncation toward zero: the cell that clamping after it gives, in fewer steps, and a particle flung
+        /// far away (or not a number, which gives 0) never leaves int's range.
+        static int cellAlong(float cells, int count)
         {
-            if (!(value > -2147483520.0f))
-                return std::numeric_limits<int>::min();
-            if (value >= 2147483520.0f)
-                return std::numeric_limits<int>::max();
-            return static_cast<int>(value);
+            return static_cast<int>(std::min(std::max(0.0f, cells), static_cast<float>(count - 1)));
         }
 
         Kelvane::Vector2 mOrigin;
