@@ -969,24 +969,20 @@ namespace Pondle
 
     void FluidSimulation::_writeBackStep()
     {
-        for (Fluid& fluid : mFluids)
-        {
-            FluidParticleSet& set = fluid.mParticles;
-            if (set.mCount == 0)
-                continue;
-            for (int i = 0; i <= set.mHighestIndex; ++i)
-            {
-                set.at(i).mDensity = 0.0f;
-                set.at(i).mNearDensity = 0.0f;
-            }
-        }
+        // The rows hold every live particle (the grid update lists them all, and a removal takes a particle off
+        // its list), so only free slots keep an older density, and a slot's density is set again when it is
+        // taken.
         const StepParticles& step = *mStep;
+        FluidParticle* const* particle = step.particle.data();
+        const float* density = step.density.data();
+        const float* nearDensity = step.nearDensity.data();
+        const Vector2* force = step.force.data();
         for (size_t r = 0; r < static_cast<size_t>(step.count); ++r)
         {
-            FluidParticle& p = *step.particle[r];
-            p.mDensity = step.density[r];
-            p.mNearDensity = step.nearDensity[r];
-            p.mAcceleration = step.force[r];
+            FluidParticle& p = *particle[r];
+            p.mDensity = density[r];
+            p.mNearDensity = nearDensity[r];
+            p.mAcceleration = force[r];
         }
     }
 
@@ -1043,6 +1039,8 @@ namespace Pondle
             for (int i = 0; i <= set.mHighestIndex; ++i)
             {
                 FluidParticle& p = set.at(i);
+                if (!p.mAlive)
+                    continue; // a free slot's scale is set again when the slot is taken
                 const float t = (p.mDensity - mDensityForMinScale) / densityRange;
                 const float ease = t <= 0.0f   ? 0.0f
                                    : t >= 1.0f ? 1.0f
