@@ -21,8 +21,18 @@ namespace Pondle
         ~FluidParticle() override;
 
         /// Eases the kernel radius toward its target (1.8 units a second) and the scale toward its target
-        /// (0.8 a second); dt in seconds.
-        void update(float dt);
+        /// (0.8 a second); dt in seconds. Inline: the fluid step calls it for every particle.
+        void update(float dt)
+        {
+            if (mSize != mTargetSize)
+            {
+                mSize = approach(mSize, mTargetSize, SIZE_EASE_PER_SECOND * dt);
+                mInvSize = 1.0f / mSize;
+            }
+            const float scaleStep = SCALE_EASE_PER_SECOND * dt;
+            scale().x = approach(scale().x, mTargetScale.x, scaleStep);
+            scale().y = approach(scale().y, mTargetScale.y, scaleStep);
+        }
         /// The fill colour of the particle's fluid.
         Kelvane::Color getColor() const;
 
@@ -49,5 +59,17 @@ namespace Pondle
         bool mPendingDelete = false;           ///< parked for the world's once-a-frame deletion
         bool mKilledByAcid = false;
         bool mVacuumed = false;
+
+    private:
+        static constexpr float SIZE_EASE_PER_SECOND = 1.8f;
+        static constexpr float SCALE_EASE_PER_SECOND = 0.8f;
+
+        /// `value` moved toward `target` by at most `step`, never past it.
+        static float approach(float value, float target, float step)
+        {
+            if (value < target)
+                return value + step < target ? value + step : target;
+            return value - step > target ? value - step : target;
+        }
     };
 }

@@ -597,19 +597,22 @@ namespace Pondle
 
     void FluidSimulation::_updateGrid()
     {
-        const int columns = mGrid->getColumns();
+        // A copy of the geometry and the bounds of each walk, which the cell lists' updates cannot touch: they
+        // are not read again through the simulation for each particle.
+        const Grid grid = *mGrid;
         for (Fluid& fluid : mFluids)
         {
             FluidParticleSet& set = fluid.mParticles;
             if (set.mCount == 0)
                 continue;
-            for (int i = 0; i <= set.mHighestIndex; ++i)
+            FluidParticle* const slots = set.mParticles.data();
+            const int highest = set.mHighestIndex;
+            for (int i = 0; i <= highest; ++i)
             {
-                FluidParticle& p = set.at(i);
+                FluidParticle& p = slots[i];
                 if (!p.mAlive)
                     continue;
-                const GridCell cell = mGrid->getCellForPos(p.mPosition);
-                const uint32_t index = static_cast<uint32_t>(cell.y * columns + cell.x);
+                const uint32_t index = static_cast<uint32_t>(grid.indexOf(grid.getCellForPos(p.mPosition)));
                 if (index == p.mGridCellIndex)
                     continue;
                 _removeFromCell(p);
@@ -622,36 +625,66 @@ namespace Pondle
     void FluidSimulation::_gatherStepParticles()
     {
         // Cells column by column: the 3 x 3 block of a cell, columns outer and rows inner, is then three runs of
-        // consecutive rows, and a particle's neighbours in scan order are its hits in ascending row order.
+        // consecutive rows, and a particle's neighbours in scan order are its hits in ascending row order. The
+        // cell lists are laid out as the rows' particles first; the rows are then filled in one flat loop, which
+        // pays no setup for each cell and keeps its pointers in registers.
         StepParticles& step = *mStep;
         const int columns = mGrid->getColumns();
         const int rows = mGrid->getRows();
-        int row = 0;
-        unsigned types = 0;
+        uint32_t* columnStart = step.columnStart.data();
+        FluidParticle** particle = step.particle.data();
+        uint32_t count = 0;
         for (int x = 0; x < columns; ++x)
             for (int y = 0; y < rows; ++y)
             {
-                step.columnStart[static_cast<size_t>(x * rows + y)] = static_cast<uint32_t>(row);
-                for (FluidParticle* p : (*mCellParticles)[y * columns + x])
-                {
-                    const size_t r = static_cast<size_t>(row++);
-                    step.px[r] = p->mPosition.x;
-                    step.py[r] = p->mPosition.y;
-                    step.key[r] = scanKey(*p);
-                    step.velocity[r] = p->mVelocity;
-                    step.speed2[r] = p->mVelocity.x * p->mVelocity.x + p->mVelocity.y * p->mVelocity.y;
-                    step.force[r] = p->mAcceleration;
-                    step.mass[r] = p->mMass;
-                    step.viscosity[r] = mFluids[static_cast<size_t>(p->mFluidType)].description.mViscosity;
-                    step.density[r] = 0.0f;
-                    step.nearDensity[r] = 0.0f;
-                    step.particle[r] = p;
-                    types |= 1u << p->mFluidType;
-                    step.rowOfSlot[p->mFluidType][static_cast<size_t>(p->mId)] = static_cast<int>(r);
-                }
+                *columnStart++ = count;
+                const std::vector<FluidParticle*>& list = (*mCellParticles)[y * columns + x];
+                std::copy(list.begin(), list.end(), particle + count);
+                count += static_cast<uint32_t>(list.size());
             }
-        step.columnStart[static_cast<size_t>(columns * rows)] = static_cast<uint32_t>(row);
-        step.count = row;
+        *columnStart = count;
+
+        float viscosityOf[FT_Count];
+        int* rowOfSlot[FT_Count];
+        for (int t = 0; t < FT_Count; ++t)
+        {
+            viscosityOf[t] = mFluids[static_cast<size_t>(t)].description.mViscosity;
+            rowOfSlot[t] = step.rowOfSlot[t].data();
+        }
+        float* px = step.px.data();
+        float* py = step.py.data();
+        int* key = step.key.data();
+        Vector2* velocity = step.velocity.data();
+        float* speed2 = step.speed2.data();
+        Vector2* force = step.force.data();
+        float* mass = step.mass.data();
+        float* viscosity = step.viscosity.data();
+        unsigned types = 0;
+        for (uint32_t r = 0; r < count; ++r)
+        {
+            // The particle is read whole before its row is written: the compiler cannot tell a row store from a
+            // store to the particle, and would read the particle again after each.
+            const FluidParticle& p = *particle[r];
+            const Vector2 particlePosition = p.mPosition;
+            const Vector2 particleVelocity = p.mVelocity;
+            const Vector2 particleForce = p.mAcceleration;
+            const float particleMass = p.mMass;
+            const int type = p.mFluidType;
+            const int id = p.mId;
+            px[r] = particlePosition.x;
+            py[r] = particlePosition.y;
+            key[r] = scanKey(type, id);
+            velocity[r] = particleVelocity;
+            speed2[r] = particleVelocity.x * particleVelocity.x + particleVelocity.y * particleVelocity.y;
+            force[r] = particleForce;
+            mass[r] = particleMass;
+            viscosity[r] = viscosityOf[type];
+            rowOfSlot[type][id] = static_cast<int>(r);
+            types |= 1u << type;
+        }
+        std::fill_n(step.density.begin(), count, 0.0f);
+        std::fill_n(step.nearDensity.begin(), count, 0.0f);
+        step.count = static_cast<int>(count);
         step.types = types;
     }
 
@@ -971,24 +1004,20 @@ namespace Pondle
 
     void FluidSimulation::_writeBackStep()
     {
-        for (Fluid& fluid : mFluids)
-        {
-            FluidParticleSet& set = fluid.mParticles;
-            if (set.mCount == 0)
-                continue;
-            for (int i = 0; i <= set.mHighestIndex; ++i)
-            {
-                set.at(i).mDensity = 0.0f;
-                set.at(i).mNearDensity = 0.0f;
-            }
-        }
+        // The rows hold every live particle (the grid update lists them all, and a removal takes a particle off
+        // its list), so only free slots keep an older density, and a slot's density is set again when it is
+        // taken.
         const StepParticles& step = *mStep;
+        FluidParticle* const* particle = step.particle.data();
+        const float* density = step.density.data();
+        const float* nearDensity = step.nearDensity.data();
+        const Vector2* force = step.force.data();
         for (size_t r = 0; r < static_cast<size_t>(step.count); ++r)
         {
-            FluidParticle& p = *step.particle[r];
-            p.mDensity = step.density[r];
-            p.mNearDensity = step.nearDensity[r];
-            p.mAcceleration = step.force[r];
+            FluidParticle& p = *particle[r];
+            p.mDensity = density[r];
+            p.mNearDensity = nearDensity[r];
+            p.mAcceleration = force[r];
         }
     }
 
@@ -1045,6 +1074,8 @@ namespace Pondle
             for (int i = 0; i <= set.mHighestIndex; ++i)
             {
                 FluidParticle& p = set.at(i);
+                if (!p.mAlive)
+                    continue; // a free slot's scale is set again when the slot is taken
                 const float t = (p.mDensity - mDensityForMinScale) / densityRange;
                 const float ease = t <= 0.0f   ? 0.0f
                                    : t >= 1.0f ? 1.0f

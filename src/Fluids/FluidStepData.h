@@ -29,7 +29,7 @@ namespace Pondle
     }
 
     /// Orders particles as the density pass scans them: by fluid type, then by slot id.
-    inline int scanKey(const FluidParticle& p) { return (p.mFluidType << 20) + p.mId; }
+    inline int scanKey(int type, int id) { return (type << 20) + id; }
     /// The fluid type of a scan key.
     inline int typeOfKey(int key) { return key >> 20; }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 
 namespace Pondle
 {
@@ -32,26 +31,6 @@ namespace Pondle
     GridCell Grid::clampCell(const GridCell& cell) const
     {
         return GridCell(std::max(0, std::min(cell.x, mColumns - 1)), std::max(0, std::min(cell.y, mRows - 1)));
-    }
-
-    namespace
-    {
-        // Truncation toward zero of a value that may lie far outside int's range (a particle flung away).
-        int truncateToInt(float value)
-        {
-            if (!(value > -2147483520.0f))
-                return std::numeric_limits<int>::min();
-            if (value >= 2147483520.0f)
-                return std::numeric_limits<int>::max();
-            return static_cast<int>(value);
-        }
-    }
-
-    GridCell Grid::getCellForPos(const Kelvane::Vector2& position) const
-    {
-        const int column = truncateToInt((position.x - mOrigin.x) * mInvCellWidth);
-        const int row = truncateToInt((position.y - mOrigin.y) * mInvCellHeight);
-        return clampCell(GridCell(column, row));
     }
 
     Kelvane::Vector2 Grid::getCellPos(const GridCell& cell) const

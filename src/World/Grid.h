@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include <Kelvane/Core/Vector2.h>
@@ -32,8 +33,13 @@ namespace Pondle
         /// Replaces the geometry and derives the cell quantities from the signed cell size.
         void _setGridResolution(const Kelvane::Vector2& origin, float width, float height, int columns, int rows);
 
-        /// The cell holding position; a position outside the grid gives the nearest border cell.
-        GridCell getCellForPos(const Kelvane::Vector2& position) const;
+        /// The cell holding position; a position outside the grid gives the nearest border cell. Inline: the
+        /// fluid step calls it for every particle.
+        GridCell getCellForPos(const Kelvane::Vector2& position) const
+        {
+            return GridCell(cellAlong((position.x - mOrigin.x) * mInvCellWidth, mColumns),
+                            cellAlong((position.y - mOrigin.y) * mInvCellHeight, mRows));
+        }
         /// The centre of cell in world units (the cell is not clamped).
         Kelvane::Vector2 getCellPos(const GridCell& cell) const;
         /// The edge-connected chain of cells from `from` to `to`, both included, clamped into the grid:
@@ -55,6 +61,14 @@ namespace Pondle
         float getAbsCellHeight() const { return mAbsCellHeight; }
 
     private:
+        /// The cell 0 .. count - 1 that lies `cells` cells along an axis from the origin. Clamped before the
+        /// truncation toward zero: the cell that clamping after it gives, in fewer steps, and a particle flung
+        /// far away (or not a number, which gives 0) never leaves int's range.
+        static int cellAlong(float cells, int count)
+        {
+            return static_cast<int>(std::min(std::max(0.0f, cells), static_cast<float>(count - 1)));
+        }
+
         Kelvane::Vector2 mOrigin;
         float mWidth = 0.0f;
         float mHeight = 0.0f;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -38,6 +39,9 @@ TEST(GridTest, CellForPositionTruncatesAndClampsOnANegativeHeightGrid)
         {Vector2(0.0f, 50.0f), GridCell(5, 0)},         // far above
         {Vector2(0.0f, -1e30f), GridCell(5, 7)},        // flung far below: still a valid cell
         {Vector2(1e30f, -1e30f), GridCell(9, 7)},
+        {Vector2(INFINITY, -INFINITY), GridCell(9, 7)},
+        {Vector2(-INFINITY, INFINITY), GridCell(0, 0)},
+        {Vector2(NAN, NAN), GridCell(0, 0)},            // not a number: the first cell
     };
     for (const GridCellForPosCase& c : cases)
         EXPECT_EQ(grid.getCellForPos(c.position), c.expected) << c.position.x << ", " << c.position.y;
