@@ -57,8 +57,8 @@ namespace
         const PondleTest::FluidBox level = PondleTest::fluidBox(40.0f, 40.0f);
         std::unique_ptr<FluidSimulation> sim(new FluidSimulation(400, level.sim, level.level));
         PondleTest::addBlock(*sim, FT_Water, 400, 10, 1.0f, Vector2(-25.5f, -19.5f));
-        box = PondleTest::FluidBox{Kelvane::AABB(level.level.min - Vector2(6.0f, 0.0f), level.level.max + Vector2(0.0f, 6.0f)),
-                                   level.sim};
+        const Kelvane::AABB beyond(level.level.min - Vector2(6.0f, 0.0f), level.level.max + Vector2(0.0f, 6.0f));
+        box = PondleTest::FluidBox{beyond, level.sim};
         return sim;
     }
 
