@@ -2,7 +2,8 @@
 // - SteamUnderCoal: 400 water particles in one body over hot coal. Every step the whole body boils to steam or
 //   condenses back (World::changePoolTemperature, the flood fill and the conversions) beside the world's own
 //   fixed step. The floor ("Plain") finds the body by testing every slot against every member, as the body's
-//   definition reads. A run in which the bodies turned over average under 200 particles fails.
+//   definition reads. A run in which the bodies turned over average under 200 particles fails, and so does one
+//   whose body, found the plain way beside it (untimed), is of another size.
 // - CloudsUnderWind: 300 cloud particles holding 150 drops under a stream of wind particles from a fan at the
 //   left, with the frame's cloud grid and wind trails. The floor pushes each cloud particle by the mean velocity
 //   of the wind particles within a wind cell of it instead of reading the wind grid. A run whose cloud does not
@@ -88,6 +89,7 @@ namespace
         std::vector<FluidParticle*> body;
         int64_t steps = 0;
         int64_t turned = 0;
+        bool sameBodies = true;
         for (auto _ : state)
         {
             const bool boiling = sim.getParticlesForFluid(FT_Water).mCount > 0;
@@ -99,7 +101,15 @@ namespace
                     sim.changeParticleToFluidType(*p, boiling ? FT_Steam : FT_Water);
             }
             else
-                turned += world.changePoolTemperature(*start, boiling ? World::TC_Heat : World::TC_Cool, 1.0f);
+            {
+                // The plain way finds the body too, untimed, so that every step checks the world's body by it.
+                state.PauseTiming();
+                const size_t plain = plainBody(world, *start, body);
+                state.ResumeTiming();
+                const int count = world.changePoolTemperature(*start, boiling ? World::TC_Heat : World::TC_Cool, 1.0f);
+                sameBodies = sameBodies && static_cast<size_t>(count) == plain;
+                turned += count;
+            }
             world.update(PhysicsUpdateRate);
             PondleTest::clampToBox(sim, POT); // the pot over the coal, in place of terrain
             ++steps;
@@ -107,6 +117,8 @@ namespace
         // The body spreads as it boils and falls, but most of it must turn over every step.
         if (turned < steps * 200)
             state.SkipWithError("the bodies turned over were too small");
+        else if (!sameBodies)
+            state.SkipWithError("a body turned over is not the one found by testing every slot");
         state.counters["body"] = static_cast<double>(turned) / static_cast<double>(std::max<int64_t>(1, steps));
         state.counters["per_step"] =
             benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
