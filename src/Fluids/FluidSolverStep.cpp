@@ -217,8 +217,7 @@ namespace Pondle
 #endif
 
 #if defined(__SSE2__)
-        // fastSqrt of each lane, on the bits in the vector unit. One is even, so (bits - one) >> 1 is
-        // (bits >> 1) - one / 2 exactly: one operation fewer.
+        // fastSqrt of each lane, on the bits in the vector unit.
         __m128 fastSqrt4(__m128 value)
         {
             const __m128i halfOne = _mm_set1_epi32(0x3F800000 / 2);

@@ -19,10 +19,12 @@ namespace Pondle
     }
 
     /// The bit-level square root: never below the true root, at most about 6 % above, exact at powers of four.
+    /// It halves the bits' distance from one's, ((bits - one) >> 1) + one; one is even, so that is
+    /// (bits >> 1) + one / 2 exactly, one operation fewer.
     inline float fastSqrt(float value)
     {
-        constexpr int32_t ONE = 0x3F800000;
-        const int32_t bits = ((floatBits(value) - ONE) >> 1) + ONE;
+        constexpr int32_t HALF_ONE = 0x3F800000 / 2;
+        const int32_t bits = (floatBits(value) >> 1) + HALF_ONE;
         float root;
         std::memcpy(&root, &bits, sizeof root);
         return root;
