@@ -7,66 +7,67 @@ namespace PondleContent
     PONDLE_LEVEL(varore_01, "First Drops", "Premières gouttes", "Prime gocce", "Erste Tropfen", "Primeras gotas",
                  "はじめのしずく", "第一滴水", "第一滴水", "Первые капли", "첫 물방울", "Primeiras gotas")
     {
-        // A pocket of water under the grass: dig it down through the three seeds to the goal.
+        // A pocket of water high in the hill: water runs only downhill, so visit the seeds from the
+        // highest down: across to the far one first, then back and down into the cave.
         LevelSketch level(record,
                           {
+                              "........................................", // 0
                               "........................................",
                               "........................................",
                               "........................................",
                               "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 5
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddwwwwwwwwwwdddddddddddddddddddddddddd",
+                              "dddwwwwwwwwwwwwddddddddddddddddddddddddd",
+                              "dddwwwwwwwwwwwwddddddddddddddddddddddddd",
+                              "dddwwwwwwwwwwwwddddddddddddddddddddddddd", // 10
+                              "ddddwwwwwwwwwwdddddddddddddddddddddddddd",
+                              "dddddddd1ddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddwwwwwwwwwwddddddddddddddd",
-                              "ddddddddddddddwwwwwwwwwwwwdddddddddddddd",
-                              "ddddddddddddddwwwwwwwwwwwwdddddddddddddd",
-                              "ddddddddddddddwwwwwwwwwwwwdddddddddddddd",
-                              "ddddddddddddddwwwwwwwwwwwwdddddddddddddd",
-                              "dddddddddddddddwwwwwwwwwwddddddddddddddd",
-                              "dddddddddddddddddddd1ddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 15
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "ddddddddddddddddddddAddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 20
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "ddddddddddddBddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddAdddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 25
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddCdddddddddddd",
+                              "ddddddBddddddddddddddddddddddddddddddddd", // 30
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
-                              "##################dddd##################",
-                              "##################dd2d##################",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##",
-                              "##...........................P........##",
-                              "##......G.............................##",
-                              "##....................................##",
-                              "##..................I.................##",
-                              "##....................................##",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 35
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddddddddCddddddddddddddddd", // 40
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddd####dddd############",
+                              "dddddddddddddddddddd####d2dd############", // 45
+                              "dddddddddddddddddddd###..............###",
+                              "dddddddddddddddddddd###..............###",
+                              "dddddddddddddddddddd###..............###",
+                              "dddddddddddddddddddd###..............###",
+                              "dddddddddddddddddddd###...G......P...###", // 50
+                              "dddddddddddddddddddd####.............###",
+                              "dddddddddddddddddddd######...........###",
+                              "dddddddddddddddddddd########.........###",
+                              "dddddddddddddddddddd##########...I...###",
+                              "dddddddddddddddddddd##########.......###", // 55
+                              "########################################",
                               "########################################",
                               "########################################",
                               "########################################",
@@ -77,7 +78,7 @@ namespace PondleContent
         level.star("Star0", level.at('A'));
         level.star("Star1", level.at('B'));
         level.star("Star2", level.at('C'));
-        level.stroke(70, {level.at('1'), level.at('A'), level.at('B'), level.at('C'), level.at('2'), level.at('2', 0, 4)});
+        level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2'), level.at('2', 0, 4)});
         level.uses({"water", "dirt", "seed_water", "generator", "door"});
         return level.design();
     }
@@ -85,7 +86,8 @@ namespace PondleContent
     PONDLE_LEVEL(varore_02, "Stone Gate", "Porte de pierre", "Porta di pietra", "Steintor", "Puerta de piedra", "石の門",
                  "石门", "石門", "Каменные ворота", "돌문", "Portão de pedra")
     {
-        // Rock does not dig: the way to the seeds winds round the boulders.
+        // Rock does not dig: a stone shelf spans the hill but for its gate on the left. Lead the water along the top
+        // to the gate, under the shelf to the far seed and back, then open the cave's side.
         LevelSketch level(record,
                           {
                               "........................................", // 0
@@ -93,58 +95,58 @@ namespace PondleContent
                               "........................................",
                               "........................................",
                               "........................................",
-                              "........................................", // 5
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 10
+                              "dddddddddddddddddddddddddddddddddddddddd", // 5
                               "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddwwwwwwwwwwddddddddddddddddddddddddddd",
-                              "dddwwwwwwwwwwddddddddddddddddddddddddddd",
-                              "dddwwwwwwwwwwddddddddddddddddddddddddddd",
-                              "dddwwwwwwwwwwddddddddddddddddddddddddddd", // 15
-                              "dddwwwwwwwwwwddddddddddddddddddddddddddd",
-                              "dddwwwwwwwwwwdddddddddddddddd###dddddddd",
-                              "dddddddd1ddddddddddddddddddd#####ddddddd",
-                              "ddddddddddddddddddddddddddd#######dddddd",
-                              "ddddddddddddddddddd#####ddd#######dddddd", // 20
-                              "ddddddddddddddddd#########d#######dddddd",
-                              "dddddddddddddddd###########d#####ddddddd",
-                              "ddddddddddddddd#############d###dddddddd",
-                              "ddddddddddddddd#############dddddddddddd",
-                              "dddddddddddddd###############ddddddddddd", // 25
-                              "dddddddddddddd###############ddddddddddd",
-                              "ddddddAddddddd###############ddddddddddd",
-                              "dddddddddddddd###############ddddddddddd",
-                              "dddddddddddddd###############ddddddddddd",
-                              "ddddddddddddddd#############dddd###ddddd", // 30
-                              "ddddddddddddddd#############ddd#####dddd",
-                              "dddddddddddddddd###########ddd#######ddd",
-                              "dddddddddd3dddddd#########dddd#######ddd",
-                              "ddddddddddddddddddd#####dddddd#######ddd",
-                              "ddddddddddddddddddddddddddddddd#####dddd", // 35
-                              "dddddddddddddddddddddddddddddddd###ddddd",
+                              "dddddddddddddddddddddddddwwwwwwwwwwddddd",
+                              "ddddddddddddddddddddddddwwwwwwwwwwwwdddd",
+                              "ddddddddddddddddddddddddwwwwwwwwwwwwdddd",
+                              "ddddddddddddddddddddddddwwwwwwwwwwwwdddd", // 10
+                              "dddddddddddddddddddddddddwwwwwwwwwwddddd",
+                              "dddddddddddddddddddddddd1ddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddCdddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 40
+                              "dddddddddddddddddddddddddddddddddddddddd", // 15
+                              "ddddAddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddBdddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 20
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 25
+                              "dddddddd################################",
+                              "dddd3ddd################################",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 30
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddddddddddddddddCddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 35
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddBddddddddddddddddddddddddd", // 40
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd", // 45
-                              "########################dddd############",
-                              "########################d2dd############",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##", // 50
-                              "##....................................##",
-                              "##...............................P....##",
-                              "##......G.............................##",
-                              "##....................................##",
-                              "##########................I...........##", // 55
-                              "#################...................####",
+                              "###################ddddddddddddddddddddd",
+                              "##.............####ddd4ddddddddddddddddd",
+                              "##.............####ddddddddddddddddddddd",
+                              "##..G.......P..ddddddddddddddddddddddddd",
+                              "##.............dd2dddddddddddddddddddddd", // 50
+                              "##.............ddddddddddddddddddddddddd",
+                              "##............#####ddddddddddddddddddddd",
+                              "##..........#######ddddddddddddddddddddd",
+                              "##........#########ddddddddddddddddddddd",
+                              "##...I..###########ddddddddddddddddddddd", // 55
+                              "########################################",
                               "########################################",
                               "########################################",
                               "########################################",
@@ -155,7 +157,9 @@ namespace PondleContent
         level.star("Star0", level.at('A'));
         level.star("Star1", level.at('B'));
         level.star("Star2", level.at('C'));
-        level.stroke(70, {level.at('1'), level.at('A'), level.at('3'), level.at('C'), level.at('B'), level.at('2'), level.at('2', 0, 4)});
+        level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('3'), level.at('C', 0, -3), level.at('B', 0, -3),
+                          level.at('4')});
+        level.stroke(480, {level.at('4'), level.at('2'), level.at('2', -8, 0)});
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock"});
         return level.design();
     }
@@ -163,79 +167,80 @@ namespace PondleContent
     PONDLE_LEVEL(varore_03, "Spring", "Source", "Sorgente", "Quelle", "Manantial", "泉", "泉水", "泉水", "Родник", "샘",
                  "Nascente")
     {
-        // A spout fills the bowl under it; open the bowl's floor and lead the water down.
+        // A spout fills a stone bowl. Let the water out at the bowl's left, where it can still reach the high seed,
+        // and lead it back down past the others to the cave's side door.
         LevelSketch level(record,
                           {
                               "........................................", // 0
                               "........................................",
                               "........................................",
+                              "....................S...................",
                               "........................................",
-                              "##....................................##",
-                              "##....................................##", // 5
-                              "##....................................##",
-                              "##..................S.................##",
-                              "##....................................##",
-                              "##....................................##",
-                              "##ddddddddddd...............dddddddddd##", // 10
-                              "##ddddddddddd...............dddddddddd##",
-                              "##ddddddddddd...............dddddddddd##",
-                              "##ddddddddddd...............dddddddddd##",
-                              "##ddddddddddd...............dddddddddd##",
-                              "##ddddddddddd...............dddddddddd##", // 15
-                              "##ddddddddddd...............dddddddddd##",
-                              "##ddddddddddd...............dddddddddd##",
-                              "##dddddddddddddddddd1ddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 20
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 25
-                              "##ddddddddddddddddddddddddAddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 30
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##ddddddddddBddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 35
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##ddddddddddddddddddddddCddddddddddddd##", // 40
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 45
-                              "##################dddd##################",
-                              "##################d2dd##################",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##", // 50
-                              "##....................................##",
-                              "##.............................P......##",
-                              "##......G.............................##",
-                              "##....................................##",
-                              "####................I................###", // 55
-                              "###########...................##########",
+                              "........................................", // 5
+                              "dddddddddddddd##..........##dddddddddddd",
+                              "dddddddddddddd##..........##dddddddddddd",
+                              "dddddddddddddd##..........##dddddddddddd",
+                              "dddddddddddddd##..........##dddddddddddd",
+                              "dddddddddddddd##..........##dddddddddddd", // 10
+                              "dddddddddddddd##dd3ddddddd##dddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 15
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddBdddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 20
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddddddddAddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 25
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 30
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 35
+                              "ddddddddddddddddddddddddddddddCddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 40
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddd4ddd##################",
+                              "dddddddddddddddddddddd##################", // 45
+                              "dddddddddddddddddddddd##.............###",
+                              "ddddddddddddddddd2dddd...............###",
+                              "dddddddddddddddddddddd.......G.......###",
+                              "dddddddddddddddddddddd...........P...###",
+                              "dddddddddddddddddddddd####...........###", // 50
+                              "dddddddddddddddddddddd######.........###",
+                              "dddddddddddddddddddddd########.......###",
+                              "dddddddddddddddddddddd##########.....###",
+                              "dddddddddddddddddddddd##########..I..###",
+                              "dddddddddddddddddddddd##########.....###", // 55
+                              "########################################",
                               "########################################",
                               "########################################",
                               "########################################",
                           },
                           "beach");
-        level.spout("Spout", level.at('S'), "water", 120);
+        level.spout("Spout", level.at('S'), "water", 60);
         level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
         level.portal("GoalPortal", level.at('P'));
         level.star("Star0", level.at('A'));
         level.star("Star1", level.at('B'));
         level.star("Star2", level.at('C'));
-        level.stroke(300, {level.at('1'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2', 0, -10)});
-        level.stroke(1300, {level.at('2', 0, -10), level.at('2', 0, 4)});
+        level.stroke(300, {level.at('3'), level.at('B', 0, -3), level.at('A', 0, -3), level.at('C', 0, -3), level.at('4')});
+        level.stroke(1000, {level.at('4'), level.at('2'), level.at('2', 12, 0)});
         level.uses({"water", "dirt", "seed_water", "generator", "door", "spout"});
         return level.design();
     }
