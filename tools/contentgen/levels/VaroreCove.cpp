@@ -248,7 +248,8 @@ namespace PondleContent
     PONDLE_LEVEL(varore_04, "Shell Hunt", "Chasse aux coquillages", "Caccia alle conchiglie", "Muschelsuche",
                  "Caza de conchas", "貝がらさがし", "寻找贝壳", "尋找貝殼", "Охота за ракушками", "조개 찾기", "Caça às conchas")
     {
-        // A shell lies buried off the water's way: dig it free as well.
+        // The cave lies open in the middle of the hill: water let into it too soon ends the level. Take the water over
+        // its roof to the seeds on the far side and in at its wall last; dig up the shell buried on the left too.
         LevelSketch level(record,
                           {
                               "........................................", // 0
@@ -256,58 +257,58 @@ namespace PondleContent
                               "........................................",
                               "........................................",
                               "........................................",
-                              "........................................", // 5
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 10
+                              "dddddddddddddddddddddddddddddddddddddddd", // 5
                               "dddddddddddddddddddddddddddddddddddddddd",
-                              "ddddddddddddddddddddddddwwwwwwwwwwwddddd",
-                              "ddddddddddddddddddddddddwwwwwwwwwwwddddd",
-                              "ddddddddddddddddddddddddwwwwwwwwwwwddddd",
-                              "ddddddddddddddddddddddddwwwwwwwwwwwddddd", // 15
-                              "ddddddddddddddddddddddddwwwwwwwwwwwddddd",
-                              "ddddddddddddddddddddddddwwwwwwwwwwwddddd",
-                              "dddddddddddddddddddddddddddd1ddddddddddd",
-                              "ddddddddddd###dddddddddddddddddddddddddd",
-                              "dddddddddd#####ddddddddddddddddddddddddd", // 20
-                              "ddddddddd#######dddddddddddddddddddddddd",
-                              "ddddddddd#######dddddddddddddddddddddddd",
-                              "ddddddddd#######dddddddddddddddddddddddd",
-                              "dddddddddd#####ddddddddddddddddddddddddd",
-                              "ddddddddddd###dddddddddddddddddddddddddd", // 25
-                              "dddddddddddddddddddddddddddAdddddddddddd",
+                              "ddddwwwwwwwwdddddddddddddddddddddddddddd",
+                              "dddwwwwwwwwwwddddddddddddddddddddddddddd",
+                              "dddwwwwwwwwwwddddddddddddddddddddddddddd",
+                              "dddwwwwwwwwwwddddddddddddddddddddddddddd", // 10
+                              "ddddwwwwwwwwdddddddddddddddddddddddddddd",
+                              "ddddddddd1dddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 15
+                              "dddddAdddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddd3ddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddd5ddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
-                              "ddddddXddddddddddddddddddddddddddddddddd", // 30
-                              "ddddddddddddddddddddddddddddd###dddddddd",
-                              "dddddddddddddddddddddddddddd#####ddddddd",
-                              "ddddddddddddddddddBdddddddd#######dddddd",
-                              "ddddddddddddddddddddddddddd#######dddddd",
-                              "ddddddddddddddddddddddddddd#######dddddd", // 35
-                              "dddddddddddddddddddddddddddd#####ddddddd",
-                              "ddddddddddddddddddddddddddddd###dddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 20
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddd.................ddddddddddd",
+                              "dddddddddddd.................ddddddddddd",
+                              "dddddddddddd.................ddddddddddd",
+                              "dddddddddddd.................ddddddddddd", // 25
+                              "dddddddddddd.................ddddddddddd",
+                              "dddddddddddd.................ddddddddddd",
+                              "dddddddddddd.................ddddddddddd",
+                              "dddddddddddd........P........ddddddddddd",
+                              "dddddddddddd.................ddddddBdddd", // 30
+                              "dddddddddddd.................ddddddddddd",
+                              "dddddddddddd.................ddddddddddd",
+                              "dddddddddddd.................ddddddddddd",
+                              "dddddddddddd.................ddddddddddd",
+                              "dddddddddddd.................ddddddddddd", // 35
+                              "dddXdddddddd.................ddddddddddd",
+                              "dddddddddddd.................ddddddddddd",
+                              "dddddddddddd.................ddddddddddd",
+                              "dddddddddddd.................dddddCddddd",
+                              "dddddddddddd.................ddddddddddd", // 40
+                              "dddddddddddd...G.............ddddddddddd",
+                              "dddddddddddd.................ddddddddddd",
+                              "dddddddddddd.................ddddd4ddddd",
+                              "dddddddddddd.................ddddddddddd",
+                              "dddddddddddd...........I.....ddddddddddd", // 45
+                              "dddddddddd#####################ddddddddd",
+                              "dddddddddd#####################ddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 40
-                              "ddddddddddddddddddddddCddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 50
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 45
-                              "###################dddd#################",
-                              "###################d2dd#################",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##", // 50
-                              "##....................................##",
-                              "##......P.............................##",
-                              "##.............................G......##",
-                              "##....................................##",
-                              "####................I................###", // 55
-                              "###########...................##########",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 55
+                              "########################################",
                               "########################################",
                               "########################################",
                               "########################################",
@@ -319,8 +320,10 @@ namespace PondleContent
         level.star("Star1", level.at('B'));
         level.star("Star2", level.at('C'));
         level.collectible(level.at('X'), "shell_spiral");
-        level.stroke(70, {level.at('X', 0, -8), level.at('X', 0, 0), level.at('X', 0, 3)});
-        level.stroke(110, {level.at('1'), level.at('A'), level.at('B'), level.at('C'), level.at('2'), level.at('2', 0, 4)});
+        level.stroke(70, {level.at('X', 8, 0), level.at('X', -7, 0)}, 16.0f);
+        level.stroke(110, {level.at('1'), level.at('A', 0, -3), level.at('3'), level.at('5'), level.at('B', 0, -3), level.at('C', 0, -3),
+                           level.at('4')});
+        level.stroke(600, {level.at('4'), level.at('4', -16, 0)});
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "collectible"});
         return level.design();
     }
@@ -328,7 +331,8 @@ namespace PondleContent
     PONDLE_LEVEL(varore_05, "Sinkhole", "Doline", "Dolina", "Erdfall", "Sumidero", "落とし穴", "落水洞", "落水洞", "Воронка",
                  "싱크홀", "Sumidouro")
     {
-        // A drain waits right under the water: dig round it, never into it.
+        // A drain waits in the hollow right under the pool: whatever reaches it is gone. Let the water out at both ends
+        // of the pool, round the hollow on either side, and bring the two streams together under it.
         LevelSketch level(record,
                           {
                               "........................................", // 0
@@ -336,33 +340,33 @@ namespace PondleContent
                               "........................................",
                               "........................................",
                               "........................................",
-                              "........................................", // 5
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 10
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddwwwwwwwwwwwdddddddddddddd",
-                              "dddddddddddddddwwwwwwwwwwwdddddddddddddd",
-                              "dddddddddddddddwwwwwwwwwwwdddddddddddddd",
-                              "dddddddddddddddwwwwwwwwwwwdddddddddddddd", // 15
-                              "dddddddddddddddwwwwwwwwwwwdddddddddddddd",
-                              "dddddddddddddddwwwwwwwwwwwdddddddddddddd",
-                              "dddddddddddddddddddd1ddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddd3ddddddddddddddddddddddddd", // 20
+                              "dddddddddddddddddddddddddddddddddddddddd", // 5
+                              "dddddddddddddddwwwwwwwwwwddddddddddddddd",
+                              "ddddddddddddddwwwwwwwwwwwwdddddddddddddd",
+                              "ddddddddddddddwwwwwwwwwwwwdddddddddddddd",
+                              "ddddddddddddddwwwwwwwwwwwwdddddddddddddd",
+                              "dddddddddddddddwwwwwwwwwwddddddddddddddd", // 10
+                              "ddddddddddddddd1dddddddd2ddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddAdddddddddddddddd4ddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 25
-                              "ddddddddddddddddd.......dddddddddddddddd",
-                              "ddddddddddddddddd.......dddddddddddddddd",
-                              "ddddddddddddddddd.......dddddddddddddddd",
-                              "ddddddddddddddddd...D...dddddddddddddddd",
-                              "ddddddddddddddddd.......dddddddddddddddd", // 30
-                              "dddddddddddddddd#########dddddBddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 15
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddd......ddddddddddddddddd",
+                              "ddddddddddddddddd......ddddddddddddddddd",
+                              "dddddddddddddddd........dddddddddddddddd", // 20
+                              "dddddddddddddddd........dddddddddddddddd",
+                              "dddddddddddddddd........dddddddddddddddd",
+                              "dddddddddddddddd........dddddddddddddddd",
+                              "ddddddAddddddddd........dddddddddBdddddd",
+                              "dddddddddddddddd........dddddddddddddddd", // 25
+                              "dddddddddddddddd...D....dddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 30
+                              "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
@@ -371,23 +375,23 @@ namespace PondleContent
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
-                              "ddddddddddddCddddddddddddddddddddddddddd", // 40
+                              "dddddddddddddddddddddddddddddddddddddddd", // 40
+                              "ddddddddddddddddddddCddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 45
-                              "############dddd########################",
-                              "############d2dd########################",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##", // 50
-                              "##....................................##",
-                              "##...P................................##",
-                              "##............................G.......##",
-                              "##....................................##",
-                              "##............I................#########", // 55
-                              "#####...................################",
+                              "ddddddddddddddddddddd3dddddddddddddddddd",
+                              "################ddd#dddddddddddddddddddd", // 45
+                              "################ddd#dddddddddddddddddddd",
+                              "######............##dddddddddddddddddddd",
+                              "######............##dddddddddddddddddddd",
+                              "###........P......##dddddddddddddddddddd",
+                              "###..G............##dddddddddddddddddddd", // 50
+                              "###............#####dddddddddddddddddddd",
+                              "###............#####dddddddddddddddddddd",
+                              "###...I.....########dddddddddddddddddddd",
+                              "###.........########dddddddddddddddddddd",
+                              "####################dddddddddddddddddddd", // 55
+                              "########################################",
                               "########################################",
                               "########################################",
                               "########################################",
@@ -399,9 +403,9 @@ namespace PondleContent
         level.star("Star0", level.at('A'));
         level.star("Star1", level.at('B'));
         level.star("Star2", level.at('C'));
-        level.stroke(70, {level.at('1'), level.at('3'), level.at('A', 0, -3), level.at('C', 0, -3), level.at('2', 0, -8)});
-        level.stroke(140, {level.at('1', 2, 0), level.at('4'), level.at('B', 0, -3), level.at('C', 4, 0)});
-        level.stroke(400, {level.at('2', 0, -8), level.at('2', 0, 4)});
+        level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('C', -4, -3)});
+        level.stroke(130, {level.at('2'), level.at('B', 0, -3), level.at('C', 4, -3)});
+        level.stroke(500, {level.at('3'), level.at('3', -6, 4)});
         level.uses({"water", "dirt", "seed_water", "generator", "door", "drain"});
         return level.design();
     }
