@@ -413,66 +413,67 @@ namespace PondleContent
     PONDLE_LEVEL(varore_06, "Endless Spring", "Source sans fin", "Sorgente infinita", "Endlose Quelle",
                  "Manantial sin fin", "つきない泉", "无尽之泉", "無盡之泉", "Бесконечный родник", "끝없는 샘", "Fonte sem fim")
     {
-        // This spout never runs dry, but it only pours while its bowl has room.
+        // This spout never runs dry, though it pours only while its bowl has room. Two seeds lie low in the corners,
+        // on either side of the cave: lead the spring down to both, and into the cave by its low side door, never its lid of dirt.
         LevelSketch level(record,
                           {
                               "........................................", // 0
                               "........................................",
                               "........................................",
                               "........................................",
-                              "##....................................##",
-                              "##....................................##", // 5
-                              "##....................................##",
-                              "##.......S............................##",
-                              "##....................................##",
-                              "##....................................##",
-                              "##dd...........ddddddddddddddddddddddd##", // 10
-                              "##dd...........ddddddddddddddddddddddd##",
-                              "##dd...........ddddddddddddddddddddddd##",
-                              "##dd...........ddddddddddddddddddddddd##",
-                              "##dd...........ddddddddddddddddddddddd##",
-                              "##dd...........ddddddddddddddddddddddd##", // 15
-                              "##dd...........ddddddddddddddddddddddd##",
-                              "##ddddddd1dddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddd#####ddddddddddddd##", // 20
-                              "##ddddddddddddddddd#######dddddddddddd##",
-                              "##dddddddddddddddd#########ddddddddddd##",
-                              "##dddddddddddddddd#########ddddddddddd##",
-                              "##dddddddddddddddd#########ddddddddddd##",
-                              "##dddddddddddddddd#########ddddddddddd##", // 25
-                              "##dddddddddddddddd#########ddddddddddd##",
-                              "##ddddddddAdddddddd#######dddddddddddd##",
-                              "##dddddddddddddddddd#####ddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 30
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##ddddddddddddddddddddddddddddBddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 35
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddCdddddddddddddddddddd##", // 40
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 45
-                              "#########################dddd###########",
-                              "#########################d2dd###########",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##", // 50
-                              "##....................................##",
-                              "##...............P....................##",
-                              "##......G.............................##",
-                              "##....................................##",
-                              "###########................I..........##", // 55
-                              "##################...................###",
+                              "....................S...................",
+                              "dddddddddddddd##........##dddddddddddddd", // 5
+                              "dddddddddddddd##........##dddddddddddddd",
+                              "dddddddddddddd##........##dddddddddddddd",
+                              "dddddddddddddd##........##dddddddddddddd",
+                              "dddddddddddddd##........##dddddddddddddd",
+                              "dddddddddddddd##dddddddd##dddddddddddddd", // 10
+                              "ddddddddddddddddd1dddd2ddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 15
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 20
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddddddddddddddBddddddddddd", // 25
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 30
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 35
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddd##dddddddddddddddd##dddddddddd", // 40
+                              "dddddddddd##dddddddddddddddd##dddddddddd",
+                              "dddddddddd##................##dddddddddd",
+                              "dddddddddd##................##dddddddddd",
+                              "dddddddddd##................##dddddddddd",
+                              "dddddddddd##................##dddddddddd", // 45
+                              "dddddddddd##...G......P.....##dddddddddd",
+                              "dddddddddd##................##dddddddddd",
+                              "dddddddddd##................##dddddddddd",
+                              "dddddAdddd##................##ddddCddddd",
+                              "dddddddddd##................##dddddddddd", // 50
+                              "dddddddddddd................##dddddddddd",
+                              "ddddddddddd3................##dddddddddd",
+                              "dddddddddddd............I...##dddddddddd",
+                              "dddddddddd##................##dddddddddd",
+                              "dddddddddd####################dddddddddd", // 55
+                              "########################################",
                               "########################################",
                               "########################################",
                               "########################################",
@@ -484,7 +485,9 @@ namespace PondleContent
         level.star("Star0", level.at('A'));
         level.star("Star1", level.at('B'));
         level.star("Star2", level.at('C'));
-        level.stroke(240, {level.at('1'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2'), level.at('2', 0, 4)});
+        level.stroke(120, {level.at('2'), level.at('B', 0, -3), level.at('C', 0, -3)});
+        level.stroke(200, {level.at('1'), level.at('A', 0, -3)});
+        level.stroke(700, {level.at('A', 2, 2), level.at('3'), level.at('3', 6, 0)});
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "endless_spout"});
         return level.design();
     }
