@@ -495,80 +495,83 @@ namespace PondleContent
     PONDLE_LEVEL(varore_07, "Press to Pour", "Appuie pour verser", "Premi per versare", "Drücken zum Gießen",
                  "Pulsa para verter", "おして注ごう", "按住倒水", "按住倒水", "Нажми и лей", "눌러서 붓기", "Aperte para despejar")
     {
-        // The spout pours only while a finger holds it.
+        // The spout pours only while a finger holds it. Dig the way past the seeds first, round the drain's hollow
+        // on the far side and back to the cave's side door; then hold the spout.
         LevelSketch level(record,
                           {
                               "........................................", // 0
                               "........................................",
                               "........................................",
                               "........................................",
-                              "##....................................##",
-                              "##....................................##", // 5
-                              "##....................................##",
-                              "##...........................S........##",
-                              "##....................................##",
-                              "##....................................##",
-                              "##ddddddddddddddddddddd.............dd##", // 10
-                              "##ddddddddddddddddddddd.............dd##",
-                              "##ddddddddddddddddddddd.............dd##",
-                              "##ddddddddddddddddddddd.............dd##",
-                              "##ddddddddddddddddddddd.............dd##",
-                              "##ddddddddddddddddddddd.............dd##", // 15
-                              "##ddddddddddddddddddddd.............dd##",
-                              "##ddddddddddddddddddddddddddd1dddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 20
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##ddddddddddddddddddddddddAddddddddddd##", // 25
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 30
-                              "##ddddddddddddBddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 35
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##ddddddddddddddddddddddCddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 40
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 45
-                              "##################dddd##################",
-                              "##################d2dd##################",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##", // 50
-                              "##....................................##",
-                              "##.............................P......##",
-                              "##......G.............................##",
-                              "##....................................##",
-                              "####................I................###", // 55
-                              "###########...................##########",
+                              "........................................",
+                              "........S...............................", // 5
+                              "........................................",
+                              "dddddd.....ddddddddddddddddddddddddddddd",
+                              "dddddd.....ddddddddddddddddddddddddddddd",
+                              "dddddd.....ddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 10
+                              "ddddddddddd1dddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 15
+                              "ddddddddddddddddddddAddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 20
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddddddddddddddddddddBddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 25
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddddddddddd.......dddddddd",
+                              "ddddddddddddddddddddddddd.......dddddddd",
+                              "ddddddddddddddddddddddddd.......dddddddd",
+                              "ddddddddddddddddddddddddd.......dddddddd", // 30
+                              "ddddddddddddddddddddddddd...D...dddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddddddddddddddddddddddd4dd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 35
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 40
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddddddCddddddddddddddddddd",
+                              "##################dddddddddddddddddddddd",
+                              "##################dddddddddddddddddddddd",
+                              "####...........ddddddddddddddddddddddddd", // 45
+                              "####...........d3ddddddddddddddddddddddd",
+                              "##.............ddddddddddddddddddddddddd",
+                              "##.....P.......###dddddddddddddddddddddd",
+                              "##.............###dddddddddddddddddddddd",
+                              "##........G....###dddddddddddddddddddddd", // 50
+                              "##.............###dddddddddddddddddddddd",
+                              "##.............###dddddddddddddddddddddd",
+                              "##...I.........###dddddddddddddddddddddd",
+                              "##.............###dddddddddddddddddddddd",
+                              "##################dddddddddddddddddddddd", // 55
+                              "########################################",
                               "########################################",
                               "########################################",
                               "########################################",
                           },
                           "beach");
         level.touchSpout("Spout", level.at('S'), "water", -1);
+        level.drain("Drain", level.at('D'));
         level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
         level.portal("GoalPortal", level.at('P'));
         level.star("Star0", level.at('A'));
         level.star("Star1", level.at('B'));
         level.star("Star2", level.at('C'));
-        level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2'), level.at('2', 0, 4)});
-        level.hold(110, level.at('S'), 1200);
-        level.uses({"water", "dirt", "seed_water", "generator", "door", "touch_spout"});
+        level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('4'), level.at('C', 0, -3)});
+        level.stroke(160, {level.at('C', 0, -3), level.at('3'), level.at('3', -6, 0)});
+        level.hold(240, level.at('S'), 900);
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "drain", "touch_spout"});
         return level.design();
     }
 
