@@ -578,72 +578,73 @@ namespace PondleContent
     PONDLE_LEVEL(varore_08, "Across the Wall", "De l'autre côté du mur", "Oltre il muro", "Über die Mauer",
                  "Al otro lado del muro", "壁のむこうへ", "越过石墙", "越過石牆", "Через стену", "벽 너머로", "Do outro lado do muro")
     {
-        // An intake sends the water it takes to a spout on the other side of the wall.
+        // A wall of rock splits the hill. The intake low on the left sends all it takes to the spout high on the right:
+        // drop the pool into the intake, then lead the spout's water down past the seeds to the cave's roof door.
         LevelSketch level(record,
                           {
                               "........................................", // 0
                               "........................................",
                               "........................................",
                               "........................................",
-                              "##....................................##",
-                              "##....................................##", // 5
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##",
-                              "##ddddddddddddddddd###dddddddddddddddd##", // 10
-                              "##ddddddddddddddddd###dddddddddddddddd##",
-                              "##ddwwwwwwwwwwwdddd###ddd...........dd##",
-                              "##ddwwwwwwwwwwwdddd###ddd.....S.....dd##",
-                              "##ddwwwwwwwwwwwdddd###ddd...........dd##",
-                              "##ddwwwwwwwwwwwdddd###ddd...........dd##", // 15
-                              "##ddwwwwwwwwwwwdddd###dddddddd5ddddddd##",
-                              "##ddwwwwwwwwwwwdddd###dddddddddddddddd##",
-                              "##ddddddd1ddddddddd###dddddddddddddddd##",
-                              "##ddddddddddddddddd###dddddddddddddddd##",
-                              "##ddddddddddddddddd###dddddddddddddddd##", // 20
-                              "##ddddddddddddddddd###dddddddddddddddd##",
-                              "##ddddddddddddddddd###dddddddddddddddd##",
-                              "##ddddddddddddddddd###dddddddddddddddd##",
-                              "##ddddddddddddddddd###dddddddddddAdddd##",
-                              "##ddddddddddddddddd###dddddddddddddddd##", // 25
-                              "##ddddddddddddddddd###dddddddddddddddd##",
-                              "##ddddddddddddddddd###dddddddddddddddd##",
-                              "##ddddXdddddddddddd###dddddddddddddddd##",
-                              "##ddddddddddddddddd###dddddddddddddddd##",
-                              "##ddddddddddddddddd###dddddddddddddddd##", // 30
-                              "##ddddddddddddddddd###dddddddddddddddd##",
-                              "##ddddddddddddddddd###ddddBddddddddddd##",
-                              "##ddddddddddddddddd###dddddddddddddddd##",
-                              "##ddddddddddddddddd###dddddddddddddddd##",
-                              "##ddddddddddddddddd###dddddddddddddddd##", // 35
-                              "##ddddddddddddddddd###dddddddddddddddd##",
-                              "##ddddddddddddddddd###dddddddddddddddd##",
-                              "##ddddd.......ddddd###dddddddddddddddd##",
-                              "##ddddd.......ddddd###dddddddddddddddd##",
-                              "##ddddd.......ddddd###dddddddddddddddd##", // 40
-                              "##ddddd...K...ddddd###dddddddddddCdddd##",
-                              "##ddddd.......ddddd###dddddddddddddddd##",
-                              "##ddddddddddddddddd###dddddddddddddddd##",
-                              "##ddddddddddddddddd###dddddddddddddddd##",
-                              "##ddddddddddddddddd###dddddddddddddddd##", // 45
-                              "############################dddd########",
-                              "############################d2dd########",
-                              "##.................###................##",
-                              "##.................###................##",
-                              "##.................###................##", // 50
-                              "##.................###................##",
-                              "##......P..........###................##",
-                              "##.................###..G.............##",
-                              "##.................###................##",
-                              "##############.....###........I.......##", // 55
-                              "######################................##",
+                              "........................................",
+                              "dddddddddddddddddd####dddddddddddddddddd", // 5
+                              "dddddddddddddddddd####dddddddddddddddddd",
+                              "ddddwwwwwwwwwwdddd####ddd...........dddd",
+                              "dddwwwwwwwwwwwwddd####ddd.....O.....dddd",
+                              "dddwwwwwwwwwwwwddd####ddd...........dddd",
+                              "dddwwwwwwwwwwwwddd####ddd...........dddd", // 10
+                              "ddddwwwwwwwwwwdddd####dddddddd5ddddddddd",
+                              "ddddddddd1dddddddd####dddddddddddddddddd",
+                              "dddddddddddddddddd####dddddddddddddddddd",
+                              "dddddddddddddddddd####dddddddddddddddddd",
+                              "dddddddddddddddddd####dddddddddddddddddd", // 15
+                              "dddddddddddddddddd####dddddddddddddddddd",
+                              "dddddddddddddddddd####dddddddddddddddddd",
+                              "dddddddddddddddddd####dddddddddddddddddd",
+                              "dddddddddddddddddd####dddddddAdddddddddd",
+                              "dddddddddddddddddd####dddddddddddddddddd", // 20
+                              "dddddddddddddddddd####dddddddddddddddddd",
+                              "dddddddddddddddddd####dddddddddddddddddd",
+                              "dddddddddddddddddd####dddddddddddddddddd",
+                              "dddddddddddddddddd####dddddddddddddddddd",
+                              "dddddddddddddddddd####dddddddddddddddddd", // 25
+                              "dddddddddddddddddd####dddddddddddddddddd",
+                              "dddXdddddddddddddd####dddddddddddddddddd",
+                              "dddddddddddddddddd####dddddddddddddddddd",
+                              "dddddddddddddddddd####dddddddddddddBdddd",
+                              "dddddddddddddddddd####dddddddddddddddddd", // 30
+                              "dddddddddddddddddd####dddddddddddddddddd",
+                              "dddddddddddddddddd####dddddddddddddddddd",
+                              "dddddddddddddddddd####dddddddddddddddddd",
+                              "dddddddddddddddddd####dddddddddddddddddd",
+                              "dddddddddddddddddd####dddddddddddddddddd", // 35
+                              "dddddddddddddddddd####dddddddddddddddddd",
+                              "dddddddddddddddddd####dddddddddddddddddd",
+                              "dddddd.......ddddd####ddddCddddddddddddd",
+                              "dddddd.......ddddd####dddddddddddddddddd",
+                              "dddddd.......ddddd####dddddddddddddddddd", // 40
+                              "dddddd...K...ddddd####dddddddddddddddddd",
+                              "dddddd.......ddddd####dddddddddddddddddd",
+                              "dddddddddddddddddd####dddddddddddddddddd",
+                              "dddddddddddddddddd####dddddddddddd4ddddd",
+                              "dddddddddddddddddd####dddddddddddddddddd", // 45
+                              "dddddddddddddddddd###############dddd###",
+                              "dddddddddddddddddd###############d2dd###",
+                              "dddddddddddddddddddddd###########dddd###",
+                              "dddddddddddddddddddddd##..............##",
+                              "dddddddddddddddddddddd##........P.....##", // 50
+                              "dddddddddddddddddddddd##....G......#####",
+                              "dddddddddddddddddddddd##...........#####",
+                              "dddddddddddddddddddddd##.........#######",
+                              "dddddddddddddddddddddd##..I......#######",
+                              "dddddddddddddddddddddd##.........#######", // 55
+                              "########################################",
                               "########################################",
                               "########################################",
                               "########################################",
                           },
                           "beach");
-        level.spout("Spout", level.at('S'), "water", 0);
+        level.spout("Spout", level.at('O'), "water", 0);
         PlacedObject& intake = level.object("Intake", "spout", "intake.hs", level.at('K'));
         intake.properties.push_back({"ConnectedSpout0", "Spout"});
         level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
@@ -652,9 +653,10 @@ namespace PondleContent
         level.star("Star1", level.at('B'));
         level.star("Star2", level.at('C'));
         level.collectible(level.at('X'), "pebble_blue");
-        level.stroke(70, {level.at('1'), level.at('X', -2, -6), level.at('X'), level.at('K', 0, -4)});
-        level.stroke(130, {level.at('5'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2', 0, -8)});
-        level.stroke(900, {level.at('2', 0, -8), level.at('2', 0, 4)});
+        level.stroke(70, {level.at('X', 8, 0), level.at('X', -7, 0)}, 16.0f);
+        level.stroke(110, {level.at('1'), level.at('K', 0, -4)});
+        level.stroke(160, {level.at('5'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('4')});
+        level.stroke(800, {level.at('4'), level.at('2'), level.at('2', -3, 6)});
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "spout", "collectible", "linked_spout"});
         return level.design();
     }
