@@ -660,4 +660,171 @@ namespace PondleContent
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "spout", "collectible", "linked_spout"});
         return level.design();
     }
+
+    PONDLE_LEVEL(varore_09, "Uphill Water", "L'eau qui monte", "Acqua in salita", "Wasser bergauf",
+                 "Agua cuesta arriba", "のぼる水", "上坡的水", "上坡的水", "Вода в гору", "오르막 물", "Água morro acima")
+    {
+        // The pool lies low and the seeds high, and a drain's hollow waits beside the pool: let the pool down into the
+        // intake under it, which sends the water up to the spout at the top, then lead the spout down to the cave.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 5
+                              "dddddddddddddddddddddddd...........ddddd",
+                              "dddddddddddddddddddddddd.....O.....ddddd",
+                              "dddddddddddddddddddddddd...........ddddd",
+                              "dddddddddddddddddddddddd...........ddddd",
+                              "ddddddddddddddddddddddddddddd5dddddddddd", // 10
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 15
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddAdddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 20
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 25
+                              "ddddddddddddddddddBddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 30
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddddddddddddddddCddddddddd", // 35
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddwwwwwwwwwdddddddddddddddddddddddddddd",
+                              "ddwwwwwwwwwwwddddddddddddddddddddddddddd",
+                              "ddwwwwwwwwwwwddddddddddddddddddddddddddd",
+                              "ddwwwwwwwwwwwddddddddd##dddd############", // 40
+                              "ddwwwwwwwwwwwddddddddd##d2dd############",
+                              "dddwwwwwwwwwdddddddddd##dddd############",
+                              "ddddddd1dddddddddddddddd..............##",
+                              "dddddddddddddddddddddddd..............##",
+                              "dddddddddddddddddddddddd.........G....##", // 45
+                              "dddddddddddddd......dddd....P.........##",
+                              "dddddddddddddd......dddd..............##",
+                              "dddddddddddddd......dddd.........#######",
+                              "dddd.......ddd......dddd.........#######",
+                              "dddd.......ddd...D..dddd......##########", // 50
+                              "dddd.......ddddddddddddd...I..##########",
+                              "dddd...K...ddddddddddddd......##########",
+                              "dddd.......ddddddddddd##################",
+                              "dddddddddddddddddddddd##################",
+                              "dddddddddddddddddddddd##################", // 55
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "beach");
+        level.spout("Spout", level.at('O'), "water", 0);
+        PlacedObject& intake = level.object("Intake", "spout", "intake.hs", level.at('K'));
+        intake.properties.push_back({"ConnectedSpout0", "Spout"});
+        level.drain("Drain", level.at('D'));
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('B'));
+        level.star("Star2", level.at('C'));
+        level.stroke(70, {level.at('5'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3),
+                          level.at('2', 4, -8)});
+        level.stroke(160, {level.at('1'), level.at('K', 0, -4)});
+        level.stroke(900, {level.at('2', 4, -8), level.at('2'), level.at('2', 0, 5)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "drain", "spout", "linked_spout"});
+        return level.design();
+    }
+
+    PONDLE_LEVEL(varore_10, "One Stroke", "D'un seul trait", "Un solo tratto", "Ein Strich", "Un solo trazo", "ひと筆",
+                 "一笔", "一筆", "Одним движением", "한 번에", "Um só traço")
+    {
+        // Three windows in the stone shelf: the first drops the water straight into the cave, the second into a drain's
+        // hollow, the third down a winding way past two seeds. One stroke from the pool past the third seed to the far
+        // window wins every star.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 5
+                              "dddwwwwwwwdddddddddddddddddddddddddddddd",
+                              "ddwwwwwwwwwddddddddddddddddddddddddddddd",
+                              "ddwwwwwwwwwddddddddddddddddddddddddddddd",
+                              "ddwwwwwwwwwddddddddddddddddddddddddddddd",
+                              "dddwwwwwwwdddddddddddddddddddddddddddddd", // 10
+                              "dddddddddd1ddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddCdddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 15
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 20
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddd2ddd",
+                              "####dddd#########dddd##############dddd#",
+                              "####dddd#########dddd##############dddd#",
+                              "dddd....ddddddddd....ddddddddddddddd.ddd", // 25
+                              "dddd....ddddddddd....dddddddddddddd...dd",
+                              "dddd....ddddddd...........dddddddd....dd",
+                              "dddd....ddddddd...........dddddd.....ddd",
+                              "dddd....ddddddd...........ddddd.....dddd",
+                              "dddd....ddddddd...........dddd.....ddddd", // 30
+                              "dddd....ddddddd...........ddd.....dddddd",
+                              "dddd....ddddddd...........ddd....ddddddd",
+                              "dddd....ddddddd...........ddd.A..ddddddd",
+                              "dddd....ddddddd...........dddd....dddddd",
+                              "dddd....ddddddd...........ddddd....ddddd", // 35
+                              "dddd....ddddddd.....D.....dddddd...ddddd",
+                              "dddd....dddddddddddddddddddddddd....dddd",
+                              "dddd....ddddddddddddddddddddddddd....ddd",
+                              "dddd....dddddddddddddddddddddddddd....dd",
+                              "dddd....ddddddddddddddddddddddddd.....dd", // 40
+                              "dddd....ddddddddddddddddddddddd.....B.dd",
+                              "dddd....ddddddddddddddddddddd.......dddd",
+                              "dddd....ddddddddddddddddddd.......dddddd",
+                              "dddd....dddddddddddddddddd......dddddddd",
+                              "dddd....dddddddddddddddd......dddddddddd", // 45
+                              "dddd....dddddddddddddd.......ddddddddddd",
+                              "#..........................ddddddddddddd",
+                              "#........................ddddddddddddddd",
+                              "#......................ddddddddddddddddd",
+                              "#....................ddddddddddddddddddd", // 50
+                              "#.....G........P....dddddddddddddddddddd",
+                              "#...................dddddddddddddddddddd",
+                              "#...................dddddddddddddddddddd",
+                              "#..........I........dddddddddddddddddddd",
+                              "#...................dddddddddddddddddddd", // 55
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "beach");
+        level.drain("Drain", level.at('D'));
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('B'));
+        level.star("Star2", level.at('C'));
+        level.stroke(70, {level.at('1'), level.at('C', 0, -3), level.at('2'), level.at('2', 0, 8)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "drain"});
+        return level.design();
+    }
 } // namespace PondleContent

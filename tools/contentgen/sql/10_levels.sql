@@ -3,7 +3,7 @@
 -- <Filename>.xml and the touch script that wins it); a Filename is a content path without extension.
 --
 --   storyline 1000 (Pondle)                      folder /Pondle/Levels/Pondle/
---     LP_VARORE     "Varore Cove"     varore_01 … varore_08   digging, rock, spouts, drains
+--     LP_VARORE     "Varore Cove"     varore_01 … varore_10   digging, rock, spouts, drains
 --     LP_FLAMES     "Ember Steps"     flames_01 … flames_08   steam, coal, ice
 --     LP_BONUS      bonus pack        bonus_01 … bonus_03     (ID < 0: bonus levels, clouds without a goal)
 --     LP_SECRET     secret levels     secret_01, secret_02    (not a level pack; the album's groups open them)
@@ -58,6 +58,8 @@ INSERT INTO LevelInfo (ID, Name, Filename, PackName, Unlocked, ParTime, IsBonus,
     (6, 'varore_06', '/Pondle/Levels/Pondle/varore_06', 'LP_VARORE', 0, 55, 0, 0),
     (7, 'varore_07', '/Pondle/Levels/Pondle/varore_07', 'LP_VARORE', 0, 60, 0, 0),
     (8, 'varore_08', '/Pondle/Levels/Pondle/varore_08', 'LP_VARORE', 0, 65, 0, 0),
+    (9, 'varore_09', '/Pondle/Levels/Pondle/varore_09', 'LP_VARORE', 0, 70, 0, 0),
+    (10, 'varore_10', '/Pondle/Levels/Pondle/varore_10', 'LP_VARORE', 0, 75, 0, 0),
     (1, 'flames_01', '/Pondle/Levels/Pondle/flames_01', 'LP_FLAMES', 0, 40, 0, 0),
     (2, 'flames_02', '/Pondle/Levels/Pondle/flames_02', 'LP_FLAMES', 0, 45, 0, 0),
     (3, 'flames_03', '/Pondle/Levels/Pondle/flames_03', 'LP_FLAMES', 0, 50, 0, 0),
