@@ -85,10 +85,12 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(flames_02, "Hot Coals", "Braises", "Carboni ardenti", "Heiße Kohlen", "Brasas", "熱い炭", "炽热煤块",
-                 "熾熱煤塊", "Горячие угли", "뜨거운 석탄", "Brasas quentes")
+    PONDLE_LEVEL(flames_02, "Hot Coals", "Braises", "Carboni ardenti", "Heiße Kohlen", "Brasas", "熱い炭", "炽热煤块", "熾熱煤塊",
+                 "Горячие угли", "뜨거운 석탄", "Brasas quentes")
     {
-        // Coal boils the water that reaches it: the steam goes up to the goal.
+        // Coal boils the water that reaches it. The goal takes only steam, high in its stone dome: lead the pool down
+        // past the water seed to the coal; the steam rises back the same way, so dig it a chimney from the pool's top
+        // past its seeds up to the dome, clear of the drain's hollow.
         LevelSketch level(record,
                           {
                               "........................................", // 0
@@ -96,73 +98,73 @@ namespace PondleContent
                               "........................................",
                               "........................................",
                               "........................................",
-                              "........................................", // 5
-                              "........................................",
-                              "........................................",
+                              "##################......................", // 5
+                              "##################......................",
+                              "#####....I...#####......................",
+                              "###............###......................",
+                              "###............###......................",
+                              "###.G........P.###......................", // 10
+                              "###............###......................",
+                              "###............###......................",
+                              "#######dddd#######......................",
+                              "#######d2dd#######dddd..................",
+                              "#######dddd#######dddd..................", // 15
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddBdddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 20
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddddddddddddddddCddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 25
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddd.........dddddddddddddddddddddd",
+                              "ddddddddd.........dddddddddddddddddddddd",
+                              "ddddddddd.........dddddddwwwww5wwwwddddd", // 30
+                              "ddddddddd.........ddddddwwwwwwwwwwwwdddd",
+                              "ddddddddd.........ddddddwwwwwwwwwwwwdddd",
+                              "ddddddddd.........ddddddwwwwwwwwwwwwdddd",
+                              "ddddddddd.........ddddddwwwwwwwwwwwwdddd",
+                              "ddddddddd....D....dddddddwwwwwwwwwwddddd", // 35
+                              "ddddddddddddddddddddddddd1dddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 40
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddddddddddAddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 45
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddd3ddddddddddddddddddddddd",
+                              "ddddcccccccccccccddddddddddddddddddddddd",
+                              "ddddcccccccccccccddddddddddddddddddddddd",
+                              "ddddcccccccccccccddddddddddddddddddddddd", // 50
+                              "ddddcccccccccccccddddddddddddddddddddddd",
+                              "dd#################ddddddddddddddddddddd",
+                              "dd#################ddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 55
                               "########################################",
                               "########################################",
-                              "###########################..I..########", // 10
-                              "########################...........#####",
-                              "#####################.................##",
-                              "##################....................##",
-                              "##......G..........P..................##",
-                              "##....................................##", // 15
-                              "##....................................##",
-                              "###########################dddd#########",
-                              "###########################d2dd#########",
-                              "###########################dddd#########",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 20
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##ddwwwwwwwwwddddddddddddddddddddddddd##",
-                              "##ddwwwwwwwwwddddddddddddddddddddddddd##",
-                              "##ddwwwwwwwwwddddddddddddddddddddddddd##",
-                              "##ddwwwwwwwwwddddddddddddddddddddddddd##", // 25
-                              "##ddwwwwwwwwwddddddddddddddddddddddddd##",
-                              "##ddwwwwwwwwwddddddddddddddddddddddddd##",
-                              "##dddddd1ddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##ddddddddddddddddddddddddCddddddddddd##", // 30
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 35
-                              "##dddddddAdddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 40
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##ddddddddddddddddddddddddddddBddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 45
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddd4ddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##ddddddddddddddddd3dddddddddddddddddd##",
-                              "##ddddddddddddcccccccccccddddddddddddd##", // 50
-                              "##ddddddddddddcccccccccccddddddddddddd##",
-                              "##ddddddddddddcccccccccccddddddddddddd##",
-                              "##ddddddddddddcccccccccccddddddddddddd##",
-                              "##ddddddddddd#############dddddddddddd##",
-                              "##ddddddddddd#############dddddddddddd##", // 55
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
                               "########################################",
                               "########################################",
                           },
                           "canyon");
+        level.drain("Drain", level.at('D'));
         level.goal("Goal", level.at('I'), level.at('G'), "steam", 0);
         level.portal("GoalPortal", level.at('P'));
         level.star("Star0", level.at('A'));
         level.star("Star1", level.at('B'), "star_steam.hs");
         level.star("Star2", level.at('C'), "star_steam.hs");
         level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('3')});
-        level.stroke(100, {level.at('3', 2, 0), level.at('4'), level.at('B', 0, 3), level.at('C', 0, 3), level.at('2', 0, 8)});
-        level.stroke(300, {level.at('1', 6, -13), level.at('2', -2, 7)});
-        level.stroke(500, {level.at('2', 0, 8), level.at('2', 0, -4)});
-        level.uses({"water", "dirt", "seed_water", "generator", "door", "steam", "seed_steam", "coal", "boiling"});
+        level.stroke(200, {level.at('5'), level.at('C', 0, 4), level.at('B', 0, 4), level.at('2', 0, 6), level.at('2', 0, -4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "drain", "steam", "seed_steam", "coal",
+                    "boiling"});
         return level.design();
     }
 
