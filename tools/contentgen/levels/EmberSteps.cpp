@@ -168,10 +168,12 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(flames_03, "Cold Snap", "Coup de froid", "Colpo di freddo", "Kälteeinbruch", "Ola de frío",
-                 "ひやりと冷えて", "骤然变冷", "驟然變冷", "Резкий холод", "갑작스런 추위", "Frio repentino")
+    PONDLE_LEVEL(flames_03, "Cold Snap", "Coup de froid", "Colpo di freddo", "Kälteeinbruch", "Ola de frío", "ひやりと冷えて",
+                 "骤然变冷", "驟然變冷", "Резкий холод", "갑작스런 추위", "Frio repentino")
     {
-        // Ice turns the steam that touches it back into water, which falls to the goal.
+        // Ice turns the steam that touches it back into water. The steam and the intake share the cave: lead the steam
+        // up past its seeds to the chamber under the ice, and the water that drips from it comes back down the same way,
+        // past the water seed, into the cave.
         LevelSketch level(record,
                           {
                               "........................................", // 0
@@ -179,74 +181,71 @@ namespace PondleContent
                               "........................................",
                               "........................................",
                               "........................................",
-                              "........................................", // 5
-                              "........................................",
-                              "........................................",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 5
+                              "ddiiiiiiiiiiiiiidddddddddddddddddddddddd",
+                              "ddd............ddddddddddddddddddddddddd",
+                              "ddd............ddddddddddddddddddddddddd",
+                              "ddd............ddddddddddddddddddddddddd",
+                              "ddd.........3..ddddddddddddddddddddddddd", // 10
+                              "ddd............ddddddddddddddddddddddddd",
+                              "ddd............ddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 15
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddddddCddddddddddddddddddd", // 20
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddd4ddddddddd", // 25
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddddddddddddddddBddddddddd", // 30
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 35
+                              "ddddddddddddddddddddddddddddddAddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddd########dddd########", // 40
+                              "dddddddddddddddddddd########dd1d########",
+                              "dddddddddddddddddddd########dddd########",
+                              "dddddddddddddddddddd##................##",
+                              "dddddddddddddddddddd##................##",
+                              "dddddddddddddddddddd##................##", // 45
+                              "dddddddddddddddddddd##...P............##",
+                              "dddddddddddddddddddd##................##",
+                              "dddddddddddddddddddd##................##",
+                              "dddddddddddddddddddd##.........G......##",
+                              "dddddddddddddddddddd##................##", // 50
+                              "dddddddddddddddddddd##...S............##",
+                              "dddddddddddddddddddd########..........##",
+                              "dddddddddddddddddddd########.......I..##",
+                              "dddddddddddddddddddd########..........##",
+                              "dddddddddddddddddddd####################", // 55
                               "########################################",
-                              "########################################",
-                              "##dddddd####################iiiiii##dd##", // 10
-                              "##dddddd####################......##dd##",
-                              "##dddddd############..............##dd##",
-                              "##dddddd######....................##dd##",
-                              "##dddddd..........................##dd##",
-                              "##dddddd..........................##dd##", // 15
-                              "##dddddd..........................##dd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddd3ddddddddddddddddd5ddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 20
-                              "##ddddddddddBddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 25
-                              "##ddddddddddddddddddddddddddddCddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##ddddddddAddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 30
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 35
-                              "##d....1....ddddddddddddddddd4dddddddd##",
-                              "##d.........dddddddddddddddddddddddddd##",
-                              "##d.........dddddddddddddddddddddddddd##",
-                              "##d.........dddddddddddddddddddddddddd##",
-                              "##d.........dddddddddddddddddddddddddd##", // 40
-                              "##d....S....dddddddddddddddddddddddddd##",
-                              "##d.........dddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 45
-                              "############################dddd########",
-                              "############################d2dd########",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##", // 50
-                              "##....................................##",
-                              "##......P.............................##",
-                              "##..................G.................##",
-                              "##....................................##",
-                              "##############................I.......##", // 55
-                              "#####################.................##",
                               "########################################",
                               "########################################",
                               "########################################",
                           },
                           "snow");
-        level.spout("Spout", level.at('S'), "steam", 80).properties.push_back({"Angle", "180"});
+        level.spout("Spout", level.at('S'), "steam", 100).properties.push_back({"Angle", "180"});
         level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
         level.portal("GoalPortal", level.at('P'));
         level.star("Star0", level.at('A'), "star_steam.hs");
         level.star("Star1", level.at('B'), "star_steam.hs");
         level.star("Star2", level.at('C'));
-        level.stroke(70, {level.at('1'), level.at('A', 0, 8), level.at('A', 0, 4), level.at('B', 0, 8), level.at('B', 0, 4),
-        level.at('3'), level.at('5')});
-        level.stroke(120, {level.at('5'), level.at('C', 0, -3), level.at('4'), level.at('2', 0, -8)});
-        level.stroke(900, {level.at('2', 0, -8), level.at('2', 0, 4)});
-        level.uses({"steam", "seed_steam", "ice", "condensing", "water", "seed_water", "dirt", "generator", "door"});
+        level.stroke(70, {level.at('1'), level.at('4'), level.at('C', 0, -3), level.at('3')});
+        level.uses({"steam", "seed_steam", "ice", "condensing", "water", "seed_water", "dirt", "generator", "door", "rock"});
         return level.design();
     }
 
