@@ -249,10 +249,11 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(flames_04, "Frozen Pond", "Étang gelé", "Stagno gelato", "Gefrorener Teich", "Estanque helado",
-                 "凍った池", "冰冻池塘", "冰凍池塘", "Замёрзший пруд", "얼어붙은 연못", "Lagoa congelada")
+    PONDLE_LEVEL(flames_04, "Frozen Pond", "Étang gelé", "Stagno gelato", "Gefrorener Teich", "Estanque helado", "凍った池",
+                 "冰冻池塘", "冰凍池塘", "Замёрзший пруд", "얼어붙은 연못", "Lagoa congelada")
     {
-        // Water that comes to rest on ice freezes, and all the water joined to it: lead it round the frozen pond.
+        // Water that comes to rest on ice freezes, and all the water joined to it. The frozen pond lies between the
+        // pool and the seeds: lead the water over it and down the far side, and into the cave by its side door.
         LevelSketch level(record,
                           {
                               "........................................", // 0
@@ -260,58 +261,58 @@ namespace PondleContent
                               "........................................",
                               "........................................",
                               "........................................",
-                              "........................................", // 5
-                              "........................................",
-                              "........................................",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 10
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddwwwwwwwwwwwdddddddddddd##",
-                              "##dddddddddddddwwwwwwwwwwwdddddddddddd##",
-                              "##dddddddddddddwwwwwwwwwwwdddddddddddd##",
-                              "##dddddddddddddwwwwwwwwwwwdddddddddddd##", // 15
-                              "##dddddddddddddwwwwwwwwwwwdddddddddddd##",
-                              "##dddddddddddddwwwwwwwwwwwdddddddddddd##",
-                              "##dddddddddddddddddd1ddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddd3ddddddddddddddddddddddddd##", // 20
-                              "##dddddddddddddddddddddddddd4ddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##ddddddAddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 25
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##ddddddddddddii.........iiddddddddddd##",
-                              "##ddddddddddddii.........iiddddddddddd##",
-                              "##ddddddddddddii.........iiddddddddddd##",
-                              "##ddddddddddddiiiiiiiiiiiiiddddBdddddd##", // 30
-                              "##ddddddddddddiiiiiiiiiiiiiddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 35
-                              "##ddddddddddddddddddddddddd5dddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##ddddddddddddCddddddddddddddddddddddd##", // 40
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 45
-                              "##################dddd##################",
-                              "##################d2dd##################",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##", // 50
-                              "##....................................##",
-                              "##.............................P......##",
-                              "##......G.............................##",
-                              "##....................................##",
-                              "####................I................###", // 55
-                              "###########...................##########",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 5
+                              "dddddddddddddddddddddddddddwwwwwwwwwdddd",
+                              "ddddddddddddddddddddddddddwwwwwwwwwwwddd",
+                              "ddddddddddddddddddddddddddwwwwwwwwwwwddd",
+                              "ddddddddddddddddddddddddddwwwwwwwwwwwddd",
+                              "dddddddddddddddddddddddddddwwwwwwwwwdddd", // 10
+                              "ddddddddddddddddddddddddddd1dddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 15
+                              "dddddddddddd3ddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 20
+                              "dddddddddddddddii...........iidddddddddd",
+                              "dddddddddddddddii...........iidddddddddd",
+                              "dddddddddddddddii...........iidddddddddd",
+                              "ddddd4dddddddddii...........iidddddddddd",
+                              "dddddddddddddddii...........iidddddddddd", // 25
+                              "dddddddddddddddii...........iidddddddddd",
+                              "dddddddddddddddii...........iidddddddddd",
+                              "dddddddddddddddiiiiiiiiiiiiiiidddddddddd",
+                              "dddddddddddddddiiiiiiiiiiiiiiidddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 30
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddAddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 35
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 40
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddBddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddd##############", // 45
+                              "dddddddddddddddddddddddCdd##############",
+                              "dddddddddddddddddddddddddd##..........##",
+                              "dddddddddddddddddddddddddd##..........##",
+                              "dddddddddddddddddddddddddddd.......P..##",
+                              "ddddddddddddddddddddddddddd2...G......##", // 50
+                              "dddddddddddddddddddddddddddd..........##",
+                              "dddddddddddddddddddddddddd##..........##",
+                              "dddddddddddddddddddddddddd##..........##",
+                              "dddddddddddddddddddddddddd##......I...##",
+                              "dddddddddddddddddddddddddd##..........##", // 55
+                              "########################################",
                               "########################################",
                               "########################################",
                               "########################################",
@@ -322,10 +323,10 @@ namespace PondleContent
         level.star("Star0", level.at('A'));
         level.star("Star1", level.at('B'));
         level.star("Star2", level.at('C'));
-        level.stroke(70, {level.at('1', -2, 0), level.at('3'), level.at('A', 0, -3), level.at('C', 0, -3), level.at('2', -2, -8)});
-        level.stroke(100, {level.at('1', 2, 0), level.at('4'), level.at('B', 0, -3), level.at('5'), level.at('2', 2, -8)});
-        level.stroke(600, {level.at('2', 0, -8), level.at('2', 0, 4)});
-        level.uses({"ice", "freezing", "water", "seed_water", "dirt", "generator", "door"});
+        level.stroke(70, {level.at('1'), level.at('3'), level.at('4'), level.at('A', 0, -3), level.at('B', 0, -3),
+                          level.at('C', 0, -3), level.at('2', -4, -2)});
+        level.stroke(600, {level.at('2', -4, -2), level.at('2'), level.at('2', 6, 0)});
+        level.uses({"ice", "freezing", "water", "seed_water", "dirt", "generator", "door", "rock"});
         return level.design();
     }
 
