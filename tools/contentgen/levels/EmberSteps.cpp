@@ -330,10 +330,12 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(flames_05, "Two Doors", "Deux portes", "Due porte", "Zwei Türen", "Dos puertas", "ふたつの扉", "两扇门",
-                 "兩扇門", "Две двери", "두 개의 문", "Duas portas")
+    PONDLE_LEVEL(flames_05, "Two Doors", "Deux portes", "Due porte", "Zwei Türen", "Dos puertas", "ふたつの扉", "两扇门", "兩扇門",
+                 "Две двери", "두 개의 문", "Duas portas")
     {
-        // The portal has two doors, one for water and one for steam: both must be filled.
+        // The portal has two doors, one for water and one for steam, and there is one pool for both: let it out at
+        // both ends, round the ice under it, to the water's cave and to the coal, and dig the steam that rises back
+        // into the pool a chimney to its dome.
         LevelSketch level(record,
                           {
                               "........................................", // 0
@@ -341,58 +343,58 @@ namespace PondleContent
                               "........................................",
                               "........................................",
                               "........................................",
-                              "........................................", // 5
-                              "........................................",
-                              "........................................",
+                              "ddddddddddddddddddddddddd###############", // 5
+                              "ddddddddddddddddddddddddd#####...J..####",
+                              "ddddddddddddddddddddddddd###..........##",
+                              "ddddddddddddddddddddddddd###..........##",
+                              "ddddddddddddddddddddddddd###.H........##",
+                              "ddddddddddddddddddddddddd###..........##", // 10
+                              "ddddddddddddddddddddddddd###..........##",
+                              "ddddddddddddddddddddddddd#####d6dd######",
+                              "ddddddddddddddddddddddddd#####dddd######",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 15
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddBdddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 20
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddwwwwww4wwwddddddddddddddd",
+                              "ddddddddddddddwwwwwwwwwwwwdddddddddddddd", // 25
+                              "ddddddddddddddwwwwwwwwwwwwdddddddddddddd",
+                              "ddddddddddddddwwwwwwwwwwwwdddddddddddddd",
+                              "ddddddddddddddwwwwwwwwwwwwdddddddddddddd",
+                              "dddddddddddddddwwwwwwwwwwddddddddddddddd",
+                              "ddddddddddddddd1dddddddd3ddddddddddddddd", // 30
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 35
+                              "ddddddddddddddddiiiiiiiidddddddddddddddd",
+                              "ddddddddddddddddiiiiiiiidddddddddddddddd",
+                              "ddddddddAddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddCdddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 40
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "############d2dd##dddddddddddddddddddddd", // 45
+                              "############dddd##dddddddddddddddddddddd",
+                              "##.............d##dddddddddddddddddddddd",
+                              "##.............###ddddddddd7dddddddddddd",
+                              "##.............###dddddddccccccccccccddd",
+                              "##.....G.......###dddddddccccccccccccddd", // 50
+                              "##.........P...###dddddddccccccccccccddd",
+                              "##.............###dddddddccccccccccccddd",
+                              "##.............###ddddd################d",
+                              "##..I..........###ddddd################d",
+                              "##.............###dddddddddddddddddddddd", // 55
                               "########################################",
-                              "########################################",
-                              "##dddddddddddddddddddddddddd##...J...###", // 10
-                              "##dddddddddddddddddddddddddddd.......###",
-                              "##ddwwwwwwwwwdddwwwwwwwwdddBdd.......###",
-                              "##ddwwwwwwwwwdddwwwwwwwwdddddd...H...###",
-                              "##ddwwwwwwwwwdddwwwwwwwwdddd##.......###",
-                              "##ddwwwwwwwwwdddwwwwwwwwdddd############", // 15
-                              "##ddwwwwwwwwwdddwwwwwwwwdddd############",
-                              "##ddwwwwwwwwwddddddd6ddddddddddddddddd##",
-                              "##dddddd1ddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 20
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 25
-                              "##dddddddddddddddddddCdddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##ddddddAddddddddddddddddddddddddddddd##", // 30
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddd3ddddddddddddddddd##", // 35
-                              "##ddddddddddddddccccccccccdddddddddddd##",
-                              "##ddddddddddddddccccccccccdddddddddddd##",
-                              "##ddddddddddddddccccccccccdddddddddddd##",
-                              "##ddddddddddddd############ddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 40
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 45
-                              "#######dddd#############################",
-                              "#######d2dd#############################",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##", // 50
-                              "##....................................##",
-                              "##..................P.................##",
-                              "##............................G.......##",
-                              "##....................................##",
-                              "##.......I................##############", // 55
-                              "##.................#####################",
                               "########################################",
                               "########################################",
                               "########################################",
@@ -402,16 +404,14 @@ namespace PondleContent
         level.goal("Steam", level.at('J'), level.at('H'), "steam", 1);
         level.portal("GoalPortal", level.at('P'), 2);
         level.star("Star0", level.at('A'));
-        // The steam seed's hollow keeps a wall of dirt from the pool: opened into the pool, it lets the water creep
-        // up to the seed while the level is left alone, and the seed drowns before any steam can come.
         level.star("Star1", level.at('B'), "star_steam.hs");
         level.star("Star2", level.at('C'));
-        level.stroke(70, {level.at('6', 1, 0), level.at('C', 1, -3), level.at('3', 1, 0)});
-        level.stroke(100, {level.at('1'), level.at('A', 0, -3), level.at('2', 0, -10)});
-        level.stroke(400, {level.at('6', 3, -9), level.at('B', 0, 2), level.at('J', -6, 3)});
-        level.stroke(800, {level.at('2', 0, -10), level.at('2', 0, 4)});
-        level.uses({"water", "dirt", "seed_water", "generator", "door", "steam", "seed_steam", "coal", "boiling",
-        "portal_doors"});
+        level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('2', 0, -6)});
+        level.stroke(100, {level.at('3'), level.at('C', 0, -3), level.at('7')});
+        level.stroke(200, {level.at('4'), level.at('B', 0, 4), level.at('6', 0, 4), level.at('6', 0, -4)});
+        level.stroke(700, {level.at('2', 0, -6), level.at('2'), level.at('2', -3, 5)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "steam", "seed_steam", "coal", "boiling",
+                    "ice", "freezing", "portal_doors"});
         return level.design();
     }
 
