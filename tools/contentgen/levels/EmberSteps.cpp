@@ -418,7 +418,9 @@ namespace PondleContent
     PONDLE_LEVEL(flames_06, "Platinum Seed", "Graine de platine", "Seme di platino", "Platinsamen",
                  "Semilla de platino", "プラチナの種", "白金种子", "白金種子", "Платиновое семечко", "백금 씨앗", "Semente de platina")
     {
-        // The platinum seed drinks twelve drops: let the water stand round it in its stone bowl.
+        // The platinum seed drinks twelve drops, and it waits in a bowl of stone high under an ice ceiling, far above the
+        // pool. Boil the pool on the coal, lead the steam that rises back into the pool up past its seed to the ice, and
+        // the bowl fills with the water it turns into; let the bowl run over down past the last seed into the cave.
         LevelSketch level(record,
                           {
                               "........................................", // 0
@@ -426,58 +428,58 @@ namespace PondleContent
                               "........................................",
                               "........................................",
                               "........................................",
-                              "........................................", // 5
-                              "........................................",
-                              "........................................",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 10
-                              "##ddddddddddddddddddddwwwwwwwwwwwwwwdd##",
-                              "##ddddddddddddddddddddwwwwwwwwwwwwwwdd##",
-                              "##ddddddddddddddddddddwwwwwwwwwwwwwwdd##",
-                              "##ddddddddddddddddddddwwwwwwwwwwwwwwdd##",
-                              "##ddddddddddddddddddddwwwwwwwwwwwwwwdd##", // 15
-                              "##ddddddddddddddddddddwwwwwwwwwwwwwwdd##",
-                              "##ddddddddd###ddddddddwwwwwwwwwwwwwwdd##",
-                              "##dddddddd#####ddddddddddddd1ddddddddd##",
-                              "##ddddddd#######dddddddddddddddddddddd##",
-                              "##ddddddd#######dddddddddddddddddddddd##", // 20
-                              "##ddddddd#######dddddddddddddddddddddd##",
-                              "##dddddddd#####ddddddddddddddddddddddd##",
-                              "##ddddddddd###dddddddddddddddddAdddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 25
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##ddddddddddddddddddddddddddd###dddddd##",
-                              "##dddddddddddddddddddddddddd#####ddddd##",
-                              "##ddddddddddddddddddddddddd#######dddd##",
-                              "##dddddddddddddd.......dddd#######dddd##", // 30
-                              "##dddddddddd3ddd.......dddd#######dddd##",
-                              "##dddddddddddddd...Q...ddddd#####ddddd##",
-                              "##dddddddddddd##.......##dddd###dddddd##",
-                              "##dddddddddddd###########ddddddddddddd##",
-                              "##dddddddddddd###########ddddddddddddd##", // 35
-                              "##dddddddddddd###########ddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##ddddddddddddddddddddddddddddddddXddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##ddddddBddddddddddddddddddddddddddddd##", // 40
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##ddddddddddddddddddddddddddCddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 45
-                              "##################dddd##################",
-                              "##################d2dd##################",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##", // 50
-                              "##....................................##",
-                              "##......P.............................##",
-                              "##.............................G......##",
-                              "##....................................##",
-                              "####................I................###", // 55
-                              "###########...................##########",
+                              "ddddddddddddddddiiiiiiiiiddddddddddddddd", // 5
+                              "dddddddddddddddd.........ddddddddddddddd",
+                              "dddddddddddddddd.........ddddddddddddddd",
+                              "dddddddddddddddd.........d5ddddddddddddd",
+                              "dddddddddddddd6d.........ddddddddddddddd",
+                              "dddddddddddddddd.........ddddddddddddddd", // 10
+                              "dddddddddddddddd#.......#ddddddddddddddd",
+                              "dddddddddddddddd#...Q...#ddddddddddddddd",
+                              "dddddddddddddddd#.......#ddddddddddddddd",
+                              "dddddddddddddddd#########ddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 15
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 20
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddBdddd", // 25
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddAdddddddddddddddddddddddddddddddd", // 30
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 35
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddddddddddddddddddd4dddddd",
+                              "ddddddddddddddddddddddddddddwwwwwwwwwddd",
+                              "dddddddddddddddddddddddddddwwwwwwwwwwwdd",
+                              "dddddddddddddddddddddddddddwwwwwwwwwwwdd", // 40
+                              "dddddddddddddddddddddddddddwwwwwwwwwwwdd",
+                              "dddddddddddddddddddddddddddwwwwwwwwwwwdd",
+                              "ddddddddddddddddddddddddddddwwwwwwwwwddd",
+                              "dddddddddddddddddddddddddddd1ddddddddddd",
+                              "#####d2dd###dddddddddddddddddddddddddddd", // 45
+                              "#####dddd###dddddddddddddddddddddddddddd",
+                              "##........##dddddddddddddddddddddddddddd",
+                              "##........##dddddddddddd3ddddddddddddddd",
+                              "##........##ddcccccccccccddddddddddddddd",
+                              "##..G...P.##ddcccccccccccddddddddddddddd", // 50
+                              "##........##ddcccccccccccddddddddXdddddd",
+                              "##........##ddcccccccccccddddddddddddddd",
+                              "##........#################ddddddddddddd",
+                              "##...I....#################ddddddddddddd",
+                              "##........##dddddddddddddddddddddddddddd", // 55
+                              "########################################",
                               "########################################",
                               "########################################",
                               "########################################",
@@ -487,13 +489,14 @@ namespace PondleContent
         level.portal("GoalPortal", level.at('P'));
         level.star("Star0", level.at('A'));
         level.star("Star1", level.at('Q'), "star_platinum.hs");
-        level.star("Star2", level.at('B'));
+        level.star("Star2", level.at('B'), "star_steam.hs");
         level.collectible(level.at('X'), "starfish_red");
-        level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('Q', 0, -4)});
-        level.stroke(120, {level.at('X', -8, 0), level.at('X'), level.at('X', 3, 2)});
-        level.stroke(500, {level.at('Q', -7, -4), level.at('3'), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2', 0, -10)});
-        level.stroke(800, {level.at('2', 0, -10), level.at('2', 0, 4)});
-        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "seed_platinum", "collectible"});
+        level.stroke(70, {level.at('1'), level.at('3')});
+        level.stroke(110, {level.at('X', -9, 0), level.at('X', 9, 0)}, 20.0f);
+        level.stroke(200, {level.at('4'), level.at('B', 0, 4), level.at('5'), level.at('5', -4, 0)});
+        level.stroke(300, {level.at('6'), level.at('A', 0, -3), level.at('2', 0, -4), level.at('2', 0, 5)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "steam", "seed_steam", "coal", "boiling",
+                    "ice", "condensing", "seed_platinum", "collectible"});
         return level.design();
     }
 
