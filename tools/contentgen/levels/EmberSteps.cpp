@@ -503,7 +503,9 @@ namespace PondleContent
     PONDLE_LEVEL(flames_07, "Quick Sponge", "Éponge rapide", "Spugna veloce", "Schneller Schwamm", "Esponja rápida",
                  "すばやいスポンジ", "快吸海绵", "快吸海綿", "Быстрая губка", "재빠른 스펀지", "Esponja rápida")
     {
-        // Sponge seeds soak up a whole splash as it rushes by; a plain seed would drink only a drop of it.
+        // Sponge seeds soak up a whole splash as it rushes by, where a plain seed would drink only a drop of it; but a
+        // touch of steam spoils them. Drop the water from hollow to hollow past the sponges, round the pocket of steam
+        // between the second and the third, and let it into the cave from the last.
         LevelSketch level(record,
                           {
                               "........................................", // 0
@@ -511,73 +513,74 @@ namespace PondleContent
                               "........................................",
                               "........................................",
                               "........................................",
-                              "........................................", // 5
-                              "........................................",
-                              "........................................",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 10
-                              "##ddddwwwdddddddddwwwdddddddddwwwddddd##",
-                              "##ddddwwwdddddddddwwwdddddddddwwwddddd##",
-                              "##ddddwwwdddddddddwwwdddddddddwwwddddd##",
-                              "##ddddd4ddddddddddd5ddddddddddd6dddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 15
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 20
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddAdddddddddddBdddddddddddCdddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 25
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##ddddddddddwwwwwwwwwwwwwwwddddddddddd##", // 30
-                              "##ddddddddddwwwwwwwwwwwwwwwddddddddddd##",
-                              "##ddddddddddwwwwwwwwwwwwwwwddddddddddd##",
-                              "##ddddddddddwwwwwwwwwwwwwwwddddddddddd##",
-                              "##ddddddddddwwwwwwwwwwwwwwwddddddddddd##",
-                              "##ddddddddddwwwwwwwwwwwwwwwddddddddddd##", // 35
-                              "##ddddddddddddddddd1dddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 40
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 45
-                              "##################dddd##################",
-                              "##################d2dd##################",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##", // 50
-                              "##....................................##",
-                              "##.............................P......##",
-                              "##......G.............................##",
-                              "##....................................##",
-                              "####................I................###", // 55
-                              "###########...................##########",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 5
+                              "ddddddddddddddddddddddddddddwwwwwwwwwddd",
+                              "dddddddddddddddddddddddddddwwwwwwwwwwwdd",
+                              "dddddddddddddddddddddddddddwwwwwwwwwwwdd",
+                              "dddddddddddddddddddddddddddwwwwwwwwwwwdd",
+                              "ddddddddddddddddddddddddddddwwwwwwwwwddd", // 10
+                              "dddddddddddddddddddddddddddddddd1ddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddd.....ddddd",
+                              "dddddddddddddddddddddddddddddd.....ddddd", // 15
+                              "dddddddddddddddddddddddddddddd.....ddddd",
+                              "dddddddddddddddddddddddddddddd.....ddddd",
+                              "dddddddddddddddddddddddddddddd..A..ddddd",
+                              "dddddddddddddddddddddddddddddd.....ddddd",
+                              "dddddddddddddddddddddddddddddd.....ddddd", // 20
+                              "dddddddddddddddddddddddddddddd.....ddddd",
+                              "dddddddddddddddddddddddddddddd.....ddddd",
+                              "dddddddddddddddddddddddddddddd3ddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 25
+                              "ddddddddddddddd.....dddddddddddddddddddd",
+                              "ddddddddddddddd.....dddddddddddddddddddd",
+                              "ddddddddddddddd.....dddddddddddddddddddd",
+                              "ddddddddddddddd.....dddddddddddddddddddd",
+                              "ddddddddddddddd..B..dddddddddddddddddddd", // 30
+                              "ddddddddddddddd.....dddddddddddddddddddd",
+                              "ddddddddddddddd.....dddddddddddddddddddd",
+                              "ddddddddddddddd.....dddddddddddddddddddd",
+                              "ddddddddddddddd.....dddddddddddddddddddd",
+                              "dddddddddddddddd4dddd.........dddddddddd", // 35
+                              "ddddddddddddddddddddd.........dddddddddd",
+                              "ddddddddddddddddddddd.........dddddddddd",
+                              "ddddddddddddddddddddd.........dddddddddd",
+                              "ddddddddddddddddddddd....S....dddddddddd",
+                              "ddddddddddddddddddddd.........dddddddddd", // 40
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddd.....ddddd",
+                              "ddddddddddddddd5dddddddddddddd.....ddddd",
+                              "dddddddddddddddddddddddddddddd.....ddddd", // 45
+                              "dddddddddddddddddddddddddddddd..C..ddddd",
+                              "dddddddddddddddddddddddddddddd.....ddddd",
+                              "dddddddddddddddddddddddddddddd.....ddddd",
+                              "dddddddddddddddddddddddddddddd.....ddddd",
+                              "ddddddddddddddddddddddddddddddd6dddddddd", // 50
+                              "######################dd2ddddddddddddddd",
+                              "##..........P.............##dddddddddddd",
+                              "##...G....................##dddddddddddd",
+                              "##........................##dddddddddddd",
+                              "##############.......I....##dddddddddddd", // 55
+                              "##############............##dddddddddddd",
                               "########################################",
                               "########################################",
                               "########################################",
                           },
                           "paris");
+        level.spout("Spout", level.at('S'), "steam", 40).properties.push_back({"Angle", "180"});
         level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
         level.portal("GoalPortal", level.at('P'));
         level.star("Star0", level.at('A')).properties.push_back({"IsSponge", "1"});
         level.star("Star1", level.at('B')).properties.push_back({"IsSponge", "1"});
         level.star("Star2", level.at('C')).properties.push_back({"IsSponge", "1"});
-        level.stroke(70, {level.at('4'), level.at('A', 0, 10)});
-        level.stroke(80, {level.at('5'), level.at('B', 0, 10)});
-        level.stroke(90, {level.at('6'), level.at('C', 0, 10)});
-        level.stroke(300, {level.at('1'), level.at('2', 0, 4)});
-        level.uses({"water", "dirt", "seed_water", "generator", "door", "seed_sponge"});
+        level.stroke(70, {level.at('1'), level.at('1', 0, 4)});
+        level.stroke(100, {level.at('3'), level.at('4', 2, -10)});
+        level.stroke(130, {level.at('4'), level.at('5'), level.at('6', -2, -10)});
+        level.stroke(700, {level.at('6'), level.at('2'), level.at('2', -4, 5)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "steam", "seed_sponge"});
         return level.design();
     }
 
