@@ -587,7 +587,9 @@ namespace PondleContent
     PONDLE_LEVEL(flames_08, "Ember Falls", "Chutes de braise", "Cascate di brace", "Glutfälle", "Cascada de brasas",
                  "残り火の滝", "余烬瀑布", "餘燼瀑布", "Угольный водопад", "불씨 폭포", "Cascata de brasas")
     {
-        // Steam for one door from the coal, water for the other round the frozen pond, and the platinum seed between.
+        // Two pools and two doors. The right pool boils on the coal below it, round the ice under its far end, and its
+        // steam rises back into it and on past its seed to the dome. The left pool falls past the sponge into the
+        // platinum seed's bowl, which runs over along the bottom to the water's cave.
         LevelSketch level(record,
                           {
                               "........................................", // 0
@@ -595,58 +597,58 @@ namespace PondleContent
                               "........................................",
                               "........................................",
                               "........................................",
-                              "........................................", // 5
-                              "........................................",
-                              "........................................",
+                              "ddddddddddddd##############ddddddddddddd", // 5
+                              "ddddddddddddd####...J..####ddddddddddddd",
+                              "ddddddddddddd##..........##ddddddddddddd",
+                              "ddddddddddddd##..........##ddddddddddddd",
+                              "ddddddddddddd##.H........##ddddddddddddd",
+                              "ddddddddddddd##..........##ddddddddddddd", // 10
+                              "ddddddddddddd#####d7dd#####ddddddddddddd",
+                              "ddddddddddddd#####dddd#####ddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 15
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddddddddddddBddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 20
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddwwwwwwwwwwdddddddddddddddddddddddddddd",
+                              "dwwwwwwwwwwwwdddddddddddddddddww4wwwwwdd",
+                              "dwwwwwwwwwwwwddddddddddddddddwwwwwwwwwwd",
+                              "dwwwwwwwwwwwwddddddddddddddddwwwwwwwwwwd", // 25
+                              "dwwwwwwwwwwwwddddddddddddddddwwwwwwwwwwd",
+                              "dwwwwwwwwwwwwddddddddddddddddwwwwwwwwwwd",
+                              "ddwwwwwwwwwwddddddddddddddddddwwwwwwwwdd",
+                              "dddddd5ddddddddddddddddddddddd1ddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 30
+                              "dddd.....dddddddddddddddddddddddddiiiiid",
+                              "dddd.....dddddddddddddddddddddddddiiiiid",
+                              "dddd.....ddddddddddddddddddddddddddddddd",
+                              "dddd.....ddddddddddddddddddddddddddddddd",
+                              "dddd..C..ddddddddddddddddddddddddddddddd", // 35
+                              "dddd.....dddddddddddddddddd3dddddddddddd",
+                              "dddd.....dddddddddddddddddcccccccccccddd",
+                              "dddd.....dddddddddddddddddcccccccccccddd",
+                              "dddd.....dddddddddddddddddcccccccccccddd",
+                              "dddd.....ddddddddddddddd###############d", // 40
+                              "dddd.....6dddddddddddddd###############d",
+                              "dddd.....ddddddddddddddddddddddddddddddd",
+                              "dd##.....##ddddddddddddddddddddddddddddd",
+                              "dd##.....##ddddddddddddddddddddddddddddd",
+                              "dd##..Q..##ddddddddddddddddddddddddddddd", // 45
+                              "dd#########ddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddd################",
+                              "dddddddddddddddddddddddd################",
+                              "dddddddddddddddddddddddd###...........##",
+                              "dddddddddddddddddddddddd###...P.......##", // 50
+                              "ddddddddddddddddddddddddddd......G....##",
+                              "ddddddddddddddddddddddddd2d...........##",
+                              "ddddddddddddddddddddddddddd...........##",
+                              "dddddddddddddddddddddddd###......#######",
+                              "dddddddddddddddddddddddd###..I...#######", // 55
                               "########################################",
-                              "########################################",
-                              "##dddddddddddddddddddddddddd##...J...###", // 10
-                              "##dddddddddddddddddddddddddddd.......###",
-                              "##dwwwwwwwwwwdddwwwwwwwwdddBdd.......###",
-                              "##dwwwwwwwwwwdddwwwwwwwwdddddd...H...###",
-                              "##dwwwwwwwwwwdddwwwwwwwwdddd##.......###",
-                              "##dwwwwwwwwwwdddwwwwwwwwdddd############", // 15
-                              "##dwwwwwwwwwwdddwwwwwwwwdddd############",
-                              "##dwwwwwwwwwwddddddd6ddddddddddddddddd##",
-                              "##dddd1ddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddd##dddddddddddddddddddddd##", // 20
-                              "##dddddddddddd##dddddddddddddddddddddd##",
-                              "##dddddddddddd##dddddddddddddddddddddd##",
-                              "##dddddddddddd##dddddddddddddddddddddd##",
-                              "##dddddddddddd##dddddddddddddddddddddd##",
-                              "##ddddddddQddd##dddddddddddddddddddddd##", // 25
-                              "##dddddddddddd##dddddCdddddddddddddddd##",
-                              "##dddddddddddd##dddddddddddddddddddddd##",
-                              "##dddddddddddd##dddddddddddddddddddddd##",
-                              "##dddddddddddd##dddddddddddddddddddddd##",
-                              "##i....idddddd##dddddddddddddddddddddd##", // 30
-                              "##i....idddddd##dddddddddddddddddddddd##",
-                              "##iiiiiidddddd##dddddddddddddddddddddd##",
-                              "##iiiiiidddddd##dddddddddddddddddddddd##",
-                              "##dddddddddddd##dddddddddddddddddddddd##",
-                              "##dddddddddddd##dddd3ddddddddddddddddd##", // 35
-                              "##dddddddddddd##ccccccccccdddddddddddd##",
-                              "##dddddddddddd##ccccccccccdddddddddddd##",
-                              "##dddddddddAdd##ccccccccccdddddddddddd##",
-                              "##dddddddddddd#############ddddddddddd##",
-                              "##dddddddddddd##dddddddddddddddddddddd##", // 40
-                              "##dddddddddddd##dddddddddddddddddddddd##",
-                              "##dddddddddddd##dddddddddddddddddddddd##",
-                              "##dddddddddddd##dddddddddddddddddddddd##",
-                              "##dddddddddddd##dddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 45
-                              "#######dddd#############################",
-                              "#######d2dd#############################",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##", // 50
-                              "##....................................##",
-                              "##..................P.................##",
-                              "##............................G.......##",
-                              "##....................................##",
-                              "##.......I................##############", // 55
-                              "##.................#####################",
                               "########################################",
                               "########################################",
                               "########################################",
@@ -656,17 +658,14 @@ namespace PondleContent
         level.goal("Steam", level.at('J'), level.at('H'), "steam", 1);
         level.portal("GoalPortal", level.at('P'), 2);
         level.star("Star0", level.at('Q'), "star_platinum.hs");
-        // The steam seed's hollow keeps a wall of dirt from the pool: opened into the pool, it lets the water creep
-        // up to the seed while the level is left alone, and the seed drowns before any steam can come.
         level.star("Star1", level.at('B'), "star_steam.hs");
-        level.star("Star2", level.at('C'));
-        level.stroke(70, {level.at('6', 1, 0), level.at('C', 1, -3), level.at('3', 1, 0)});
-        level.stroke(100, {level.at('1'), level.at('Q', 0, -3)});
-        level.stroke(400, {level.at('6', 3, -9), level.at('B', 0, 2), level.at('J', -6, 3)});
-        level.stroke(500, {level.at('Q', 1, 0), level.at('A', 0, -3), level.at('2', 0, -10)});
-        level.stroke(900, {level.at('2', 0, -10), level.at('2', 0, 4)});
-        level.uses({"water", "dirt", "seed_water", "generator", "door", "steam", "seed_steam", "coal", "boiling", "ice",
-        "freezing", "portal_doors", "seed_platinum"});
+        level.star("Star2", level.at('C')).properties.push_back({"IsSponge", "1"});
+        level.stroke(70, {level.at('1'), level.at('3')});
+        level.stroke(200, {level.at('4'), level.at('B', 0, 4), level.at('7', 0, 4), level.at('7', 0, -4)});
+        level.stroke(300, {level.at('5'), level.at('5', 0, 6)});
+        level.stroke(500, {level.at('6'), level.at('2', -4, -6), level.at('2'), level.at('2', 5, 0)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "steam", "seed_steam", "coal", "boiling",
+                    "ice", "freezing", "portal_doors", "seed_platinum", "seed_sponge"});
         return level.design();
     }
 } // namespace PondleContent
