@@ -7,7 +7,8 @@ namespace PondleContent
     PONDLE_LEVEL(flames_01, "Steam Rising", "La vapeur monte", "Vapore che sale", "Dampf steigt auf", "El vapor sube",
                  "立ちのぼる湯気", "蒸汽升腾", "蒸汽升騰", "Пар поднимается", "피어오르는 증기", "Vapor subindo")
     {
-        // Steam rises where water falls: dig up from the steam spout to the goal above.
+        // Steam rises where water falls. Dig up from the steam spout's cave past the steam seeds, round the end of the
+        // stone slab, to the dome on the right; the steam runs along the roof of the way, so pass just under each seed.
         LevelSketch level(record,
                           {
                               "........................................", // 0
@@ -15,59 +16,59 @@ namespace PondleContent
                               "........................................",
                               "........................................",
                               "........................................",
-                              "........................................", // 5
-                              "........................................",
-                              "........................................",
+                              "dddddddddddddddddddddd##################", // 5
+                              "dddddddddddddddddddddd##################",
+                              "dddddddddddddddddddddd######...I..######",
+                              "dddddddddddddddddddddd###............###",
+                              "dddddddddddddddddddddd###............###",
+                              "dddddddddddddddddddddd###.P.......G..###", // 10
+                              "dddddddddddddddddddddd###............###",
+                              "dddddddddddddddddddddd###............###",
+                              "dddddddddddddddddddddd#####d2dd#########",
+                              "dddddddddddddddddddddd#####dddd#########",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 15
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddddddddddddCddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 20
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 25
+                              "dddd###########################ddddddddd",
+                              "dddd###########################ddddddddd",
+                              "dddd###########################ddddddddd",
+                              "ddddddddddddddddddddddddddddddddddBddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 30
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddd3ddddd",
+                              "ddddddddddddddddddAddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 35
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 40
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddd1ddddddddddddddddddddddddddddddd",
+                              "ddd...........dddddddddddddddddddddddddd",
+                              "ddd...........dddddddddddddddddddddddddd", // 45
+                              "ddd...........dddddddddddddddddddddddddd",
+                              "ddd...........dddddddddddddddddddddddddd",
+                              "ddd...........dddddddddddddddddddddddddd",
+                              "ddd...........dddddddddddddddddddddddddd",
+                              "ddd...........dddddddddddddddddddddddddd", // 50
+                              "ddd.....S.....dddddddddddddddddddddddddd",
+                              "ddd...........dddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 55
                               "########################################",
                               "########################################",
-                              "##################..I..#################", // 10
-                              "###############...........##############",
-                              "############.................###########",
-                              "#########.......................########",
-                              "##......G......................P......##",
-                              "##....................................##", // 15
-                              "##....................................##",
-                              "##################dddd##################",
-                              "##################d2dd##################",
-                              "##################dddd##################",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 20
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 25
-                              "##ddddddddddddddddCddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 30
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddBdddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 35
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 40
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddAdddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 45
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##ddddddddddddd.....1.....dddddddddddd##",
-                              "##ddddddddddddd...........dddddddddddd##",
-                              "##ddddddddddddd...........dddddddddddd##", // 50
-                              "##ddddddddddddd...........dddddddddddd##",
-                              "##ddddddddddddd...........dddddddddddd##",
-                              "##ddddddddddddd.....S.....dddddddddddd##",
-                              "##ddddddddddddd...........dddddddddddd##",
-                              "##ddddddddddddd...........dddddddddddd##", // 55
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
                               "########################################",
                               "########################################",
                           },
@@ -78,10 +79,10 @@ namespace PondleContent
         level.star("Star0", level.at('A'), "star_steam.hs");
         level.star("Star1", level.at('B'), "star_steam.hs");
         level.star("Star2", level.at('C'), "star_steam.hs");
-        level.stroke(70, {level.at('1'), level.at('A', 0, 10), level.at('A', 0, 4), level.at('B', 0, 8), level.at('B', 0, 4),
-        level.at('C', 0, 8), level.at('C', 0, 4), level.at('2', 0, 8)});
-        level.stroke(400, {level.at('2', 0, 8), level.at('2', 0, -4)});
-        level.uses({"steam", "seed_steam"});
+        level.stroke(70, {level.at('1'), level.at('A', 0, 4), level.at('3'), level.at('B', 0, 4), level.at('C', 0, 4),
+                      level.at('2', 0, 6)});
+        level.stroke(400, {level.at('2', 0, 6), level.at('2', 0, -4)});
+        level.uses({"steam", "seed_steam", "dirt", "generator", "door", "rock"});
         return level.design();
     }
 
