@@ -85,4 +85,91 @@ namespace PondleContent
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "algae"});
         return level.design();
     }
+
+    PONDLE_LEVEL(bramble_02, "Trapdoor", "La trappe", "La botola", "Falltür", "La trampilla", "おとし戸", "活板门", "活板門",
+                 "Люк", "들창", "O alçapão")
+    {
+        // Water on a switch slides its gate away. The shelf of stone has one way down, a trapdoor; the switch that opens
+        // it lies on the right: lead the pool past the first seed over the trapdoor to the switch, and when the water
+        // drops through, lead it on past the others to the cave.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 5
+                              "dddwwwwwwwwwdddddddddddddddddddddddddddd",
+                              "ddwwwwwwwwwwwddddddddddddddddddddddddddd",
+                              "ddwwwwwwwwwwwddddddddddddddddddddddddddd",
+                              "ddwwwwwwwwwwwddddddddddddddddddddddddddd",
+                              "dddwwwwwwwwwdddddddddddddddddddddddddddd", // 10
+                              "ddddddddd1dddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 15
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddAdddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 20
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddSdddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "####################....################", // 25
+                              "####################..K.################",
+                              "ddddddddddddddddddddd3dddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 30
+                              "ddaaaaaadddddddddddddddddddddddddddddddd",
+                              "ddaaaaaadddddddddddddddddddddddddddddddd",
+                              "ddaaaaaaddddddddddddddddddddBddddddddddd",
+                              "ddaaaaaadddddddddddddddddddddddddddddddd",
+                              "ddaaaaaadddddddddddddddddddddddddddddddd", // 35
+                              "ddaaaaaadddddddddddddddddddddddddddddddd",
+                              "ddaaaaaadddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddddCddddddddddddddddddddd", // 40
+                              "dddddddddddddddddddddddddddddaaaaaaaaaad",
+                              "dddddddddddddddddddddddddddddaaaaaaaaaad",
+                              "dddddddddddddddddddddddddddddaaaaaaaaaad",
+                              "dddddddddddddddddddddddddddddaaaaaaaaaad",
+                              "############d2dd##dddddddddddaaaaaaaaaad", // 45
+                              "############dddd##dddddddddddaaaaaaaaaad",
+                              "##.............###dddddddddddaaaaaaaaaad",
+                              "##.............###dddddddddddaaaaaaaaaad",
+                              "##.............###dddddddddddaaaaaaaaaad",
+                              "##..G.....P....###dddddddddddddddddddddd", // 50
+                              "##.............###dddddddddddddddddddddd",
+                              "##.............###dddddddddddddddddddddd",
+                              "#######........###dddddddddddddddddddddd",
+                              "#######........###dddddddddddddddddddddd",
+                              "#######...I....###dddddddddddddddddddddd", // 55
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "paris");
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        PlacedObject& lever = level.object("Switch", "switch", "switch.hs", level.at('S'));
+        lever.properties.push_back({"ConnectedObject0", "Trapdoor"});
+        PlacedObject& trapdoor = level.object("Trapdoor", "", "gate.hs", level.at('K'));
+        trapdoor.properties.insert(trapdoor.properties.end(), {{"PathPos0", "0 0"}, {"PathPos1", "-14 0"},
+                                                               {"MotorMoveSpeed", "8"}});
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('B'));
+        level.star("Star2", level.at('C'));
+        level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('K', 0, -6), level.at('S', -2, -2)});
+        level.stroke(200, {level.at('3'), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2', 0, -4)});
+        level.stroke(800, {level.at('2', 0, -4), level.at('2'), level.at('2', -3, 5)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "algae", "switch", "gate"});
+        return level.design();
+    }
 } // namespace PondleContent
