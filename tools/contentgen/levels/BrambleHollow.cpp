@@ -172,4 +172,85 @@ namespace PondleContent
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "algae", "switch", "gate"});
         return level.design();
     }
+
+    PONDLE_LEVEL(bramble_03, "Slow Drinker", "Le lent buveur", "Il bevitore lento", "Langsamer Trinker",
+                 "El bebedor lento", "ゆっくり飲む種", "慢饮的种子", "慢飲的種子", "Медленный пьяница", "천천히 마시는 씨앗", "O bebedor lento")
+    {
+        // The big seed drinks ten drops, and rests after each: water that only runs past it is gone before it has
+        // drunk its fill. Dig the water a pool round the big seed and let it stand there; only then let it on past the
+        // last seed to the cave.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 5
+                              "dddwwwwwwwwwwddddddddddddddddddddddddddd",
+                              "ddwwwwwwwwwwwwdddddddddddddddddddddddddd",
+                              "ddwwwwwwwwwwwwdddddddddddddddddddddddddd",
+                              "ddwwwwwwwwwwwwdddddddddddddddddddddddddd",
+                              "dddwwwwwwwwwwddddddddddddddddddddddddddd", // 10
+                              "ddddddddddd1dddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 15
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 20
+                              "dddddddddAdddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddddddddddddaaaaaaaaaaaadd",
+                              "ddddddddddddddddddddddddddaaaaaaaaaaaadd",
+                              "ddddddddddddddddddddddddddaaaaaaaaaaaadd",
+                              "ddddddddddddddddddddddddddaaaaaaaaaaaadd", // 25
+                              "ddddddddddddddddddddddddddaaaaaaaaaaaadd",
+                              "ddaaaaaaaaddddddddddddddddaaaaaaaaaaaadd",
+                              "ddaaaaaaaadddddddddddddddddddddddddddddd",
+                              "ddaaaaaaaadddddddddddddddddddddddddddddd",
+                              "ddaaaaaaaadddddddddddddddddddddddddddddd", // 30
+                              "ddaaaaaaaaddddddddddMddddddddddddddddddd",
+                              "ddaaaaaaaadddddddddddddddddddddddddddddd",
+                              "ddaaaaaaaadddddddddddddd3ddddddddddddddd",
+                              "ddaaaaaaaadddddddddddddddddddddddddddddd",
+                              "ddaaaaaaaadddddddddddddddddddddddddddddd", // 35
+                              "ddaaaaaaaadddddddddddddddddddddddddddddd",
+                              "ddaaaaaaaadddddddddddddddddddddddddddddd",
+                              "ddaaaaaaaadddddddddddddddddddddddddddddd",
+                              "ddaaaaaaaadddddddddddddddddddddddddddddd",
+                              "ddaaaaaaaadddddddddddddddddddddddddddddd", // 40
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddCdddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 45
+                              "dddddddddddddddddddddd###d2dd###########",
+                              "dddddddddddddddddddddd###dddd###########",
+                              "dddddddddddddddddddddd##..............##",
+                              "dddddddddddddddddddddd##..............##",
+                              "dddddddddddddddddddddd##..............##", // 50
+                              "dddddddddddddddddddddd##.....P.....G..##",
+                              "dddddddddddddddddddddd##..............##",
+                              "dddddddddddddddddddddd#######.........##",
+                              "dddddddddddddddddddddd#######.........##",
+                              "dddddddddddddddddddddd#######....I....##", // 55
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "paris");
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('M'), "star_mega.hs");
+        level.star("Star2", level.at('C'));
+        level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('M', -4, -6), level.at('M', 0, 6)});
+        level.stroke(1100, {level.at('3'), level.at('C', 0, -3), level.at('2', 0, -4), level.at('2', 0, 5)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "algae", "seed_mega"});
+        return level.design();
+    }
 } // namespace PondleContent
