@@ -253,4 +253,91 @@ namespace PondleContent
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "algae", "seed_mega"});
         return level.design();
     }
+
+    PONDLE_LEVEL(bramble_04, "Locked Pond", "L'étang fermé", "Lo stagno chiuso", "Verschlossener Teich",
+                 "El estanque cerrado", "とざされた池", "锁住的池塘", "鎖住的池塘", "Запертый пруд", "잠긴 연못", "A lagoa trancada")
+    {
+        // The pond sits in stone on a trapdoor; the switch that opens it lies under the little pocket on the right, past
+        // a seed. Dig the big seed a pool under the trapdoor first, then throw the switch, and once the big seed has
+        // drunk, lead the pond on round the moss to the cave.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 5
+                              "d##wwwwwwwwwwwww##dddddddddddddddddddddd",
+                              "d##wwwwwwwwwwwww##dddddddddddddwwwwwwddd",
+                              "d##wwwwwwwwwwwww##ddddddddddddwwwwwwwwdd",
+                              "d##wwwwwwwwwwwww##ddddddddddddwwwwwwwwdd",
+                              "d##wwwwwwwwwwwww##dddddddddddddwwwwwwddd", // 10
+                              "d##wwwwwwwwwwwww##ddddddddddddddd1dddddd",
+                              "d##wwwwwwwwwwwww##dddddddddddddddddddddd",
+                              "d######....#######dddddddddddddddddddddd",
+                              "d######..K.#######aaaaaaaaaddddddddddddd",
+                              "ddddddddddddddddddaaaaaaaaaddddddddddddd", // 15
+                              "dddddddd4dddddddddaaaaaaaaaddddddddddddd",
+                              "ddddddddddddddddddaaaaaaaaaddddddAdddddd",
+                              "ddddddddddddddddddaaaaaaaaaddddddddddddd",
+                              "ddddddddddddddddddaaaaaaaaaddddddddddddd",
+                              "ddddddddddddddddddaaaaaaaaaddddddddddddd", // 20
+                              "ddddddddddddddddddaaaaaaaaaddddddddddddd",
+                              "ddddddddddddddddddaaaaaaaaaddddddddddddd",
+                              "ddddddddddddddddddaaaaaaaaaddddddddddddd",
+                              "ddddddddddddddddddaaaaaaaaadddSddddddddd",
+                              "ddddddddddddddddddaaaaaaaaaddddddddddddd", // 25
+                              "ddddddddddddddddddaaaaaaaaaddddddddddddd",
+                              "ddddddddddMdddddddaaaaaaaaaddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 30
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddd3dddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 35
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddddddddddBddddddddddddddd",
+                              "ddaaaaaaaaaaaadddddddddddddddddddddddddd",
+                              "ddaaaaaaaaaaaadddddddddddddddddddddddddd",
+                              "ddaaaaaaaaaaaadddddddddddddddddddddddddd", // 40
+                              "ddaaaaaaaaaaaadddddddddddddddddddddddddd",
+                              "ddaaaaaaaaaaaadddddddddddddddddddddddddd",
+                              "ddaaaaaaaaaaaadddddddddddddddddddddddddd",
+                              "ddaaaaaaaaaaaadddddddddddd##############",
+                              "dddddddddddddddddddddddddd##############", // 45
+                              "dddddddddddddddddddddddddd##..........##",
+                              "dddddddddddddddddddddddddddd..........##",
+                              "ddddddddddddddddddddddddddd2..........##",
+                              "dddddddddddddddddddddddddddd..P.......##",
+                              "dddddddddddddddddddddddddd##......G...##", // 50
+                              "dddddddddddddddddddddddddd##..........##",
+                              "dddddddddddddddddddddddddd##..........##",
+                              "dddddddddddddddddddddddddd##.....#######",
+                              "dddddddddddddddddddddddddd##.....#######",
+                              "dddddddddddddddddddddddddd##..I..#######", // 55
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "paris");
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        PlacedObject& lever = level.object("Switch", "switch", "switch.hs", level.at('S'));
+        lever.properties.push_back({"ConnectedObject0", "Trapdoor"});
+        PlacedObject& trapdoor = level.object("Trapdoor", "", "gate.hs", level.at('K'));
+        trapdoor.properties.insert(trapdoor.properties.end(), {{"PathPos0", "0 0"}, {"PathPos1", "-14 0"},
+                                                               {"MotorMoveSpeed", "8"}});
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('M'), "star_mega.hs");
+        level.star("Star2", level.at('B'));
+        level.stroke(70, {level.at('4'), level.at('M', 0, 6)});
+        level.stroke(120, {level.at('1'), level.at('A', 0, -3), level.at('S', 0, -4)});
+        level.stroke(1200, {level.at('3'), level.at('B', 0, -3), level.at('2', -4, -2), level.at('2'), level.at('2', 5, 0)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "algae", "switch", "gate", "seed_mega"});
+        return level.design();
+    }
 } // namespace PondleContent
