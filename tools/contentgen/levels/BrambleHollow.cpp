@@ -340,4 +340,90 @@ namespace PondleContent
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "algae", "switch", "gate", "seed_mega"});
         return level.design();
     }
+
+    PONDLE_LEVEL(bramble_05, "Little Ones", "Les petites", "Le piccoline", "Die Kleinen", "Las pequeñas", "ちびたち",
+                 "小家伙们", "小傢伙們", "Малыши", "꼬마들", "As pequenas")
+    {
+        // Little seeds drink only three drops, but they are easily missed: the water must run right over them. The cave
+        // is roofed with stone and a trapdoor; its switch lies beyond it: lead the water over each little seed, across the
+        // trapdoor to the switch, and the trapdoor lets it into the cave.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 5
+                              "ddddddddddddddddddddddddddddwwwwwwwwwddd",
+                              "dddddddddddddddddddddddddddwwwwwwwwwwwdd",
+                              "dddddddddddddddddddddddddddwwwwwwwwwwwdd",
+                              "dddddddddddddddddddddddddddwwwwwwwwwwwdd",
+                              "ddddddddddddddddddddddddddddwwwwwwwwwddd", // 10
+                              "ddddddddddddddddddddddddddddd1dddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 15
+                              "dddddddddddddddddddddddddddddddaaaaaaaad",
+                              "dddddddddddddddddddddddddddddddaaaaaaaad",
+                              "dddddddddddddddddddddddddddddddaaaaaaaad",
+                              "ddddddddddddddddddddddddLddddddaaaaaaaad",
+                              "dddddddddddddddddddddddddddddddaaaaaaaad", // 20
+                              "dddddddddddddddddddddddddddddddaaaaaaaad",
+                              "dddddddddddddddddddddddddddddddaaaaaaaad",
+                              "dddddddddddddddddddddddddddddddaaaaaaaad",
+                              "dddddddddddddddddddddddddddddddaaaaaaaad",
+                              "dddddddddddddddddddddddddddddddaaaaaaaad", // 25
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddMdddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 30
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 35
+                              "ddaaaaaaaddddddddddddddddddddddddddddddd",
+                              "ddaaaaaaadddddddddddNddddddddddddddddddd",
+                              "ddaaaaaaaddddddddddddddddddddddddddddddd",
+                              "ddaaaaaaaddddddddddddddddddddddddddddddd",
+                              "ddaaaaaaaddddddddddddddddddddddddddddddd", // 40
+                              "ddaaaaaaadddddddd3dddddddddddddddddddddd",
+                              "ddaaaaaaaddddddddddddddddddddddddddddddd",
+                              "ddaaaaaaaddddddddddddddddddddddddddddddd",
+                              "ddaaaaaa#######....#########dddddSdddddd",
+                              "dddddddd#######....#########dddddddddddd", // 45
+                              "dddddddd#######..K.#########dddddddddddd",
+                              "dddddddd##................##dddddddddddd",
+                              "dddddddd##................##dddddddddddd",
+                              "dddddddd##................##dddddddddddd",
+                              "dddddddd##...P............##dddddddddddd", // 50
+                              "dddddddd##...........G....##dddddddddddd",
+                              "dddddddd##................##dddddddddddd",
+                              "dddddddd##................##dddddddddddd",
+                              "dddddddd##................##dddddddddddd",
+                              "dddddddd##..I.............##dddddddddddd", // 55
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "paris");
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        PlacedObject& lever = level.object("Switch", "switch", "switch.hs", level.at('S'));
+        lever.properties.push_back({"ConnectedObject0", "Trapdoor"});
+        PlacedObject& trapdoor = level.object("Trapdoor", "", "gate.hs", level.at('K'));
+        trapdoor.properties.insert(trapdoor.properties.end(), {{"PathPos0", "0 0"}, {"PathPos1", "14 0"},
+                                                               {"MotorMoveSpeed", "8"}});
+        level.star("Star0", level.at('L'), "star_baby.hs");
+        level.star("Star1", level.at('M'), "star_baby.hs");
+        level.star("Star2", level.at('N'), "star_baby.hs");
+        level.stroke(70, {level.at('1'), level.at('L', 0, -2), level.at('M', 0, -2), level.at('N', 0, -2), level.at('3'),
+                          level.at('S', -2, -3)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "algae", "switch", "gate", "seed_baby"});
+        return level.design();
+    }
 } // namespace PondleContent
