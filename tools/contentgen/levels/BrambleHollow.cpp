@@ -426,4 +426,88 @@ namespace PondleContent
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "algae", "switch", "gate", "seed_baby"});
         return level.design();
     }
+
+    PONDLE_LEVEL(bramble_06, "Wanderer", "Le vagabond", "Il vagabondo", "Der Wanderer", "El vagabundo", "さまよう種",
+                 "流浪的种子", "流浪的種子", "Странник", "떠돌이 씨앗", "O andarilho")
+    {
+        // The wandering seed glides out of its hollow in the stone, rests a while in the dirt below and glides back.
+        // Water that only runs past its resting place may find it away: dig a sump there, so that water stands waiting
+        // for it, and lead the rest on past the last seed to the cave.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 5
+                              "dddwwwwwwwwwdddddddddddddddddddddddddddd",
+                              "ddwwwwwwwwwwwddddddddddddddddddddddddddd",
+                              "ddwwwwwwwwwwwddddddddddddddddddddddddddd",
+                              "ddwwwwwwwwwwwddddddddddddddddddddddddddd",
+                              "dddwwwwwwwwwdddddddddddddddddddddddddddd", // 10
+                              "dddddddddd1ddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 15
+                              "dddddddddddddddddddddddd############dddd",
+                              "dddddddddddddddddddddddd############dddd",
+                              "dddddddddddddddddddddddd############dddd",
+                              "dddddddddddddddddddddddd####....####dddd",
+                              "dddddddddddddddddddddddd####....####dddd", // 20
+                              "dddddddddddddddddddddddd####.W..####dddd",
+                              "dddddddddddddddddddddddd####....####dddd",
+                              "dddddddddddddddddddddddd####....####dddd",
+                              "dddddddddddddAdddddddddd############dddd",
+                              "dddddddddddddddddddddddd############dddd", // 25
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddaaaaaaaadddddddddddddddddddddddddddddd", // 30
+                              "ddaaaaaaaadddddddddd3ddddddddddddddddddd",
+                              "ddaaaaaaaadddddddddddddddddddddddddddddd",
+                              "ddaaaaaaaadddddddddddddddddddddddddddddd",
+                              "ddaaaaaaaadddddddddddddddddddddddddddddd",
+                              "ddaaaaaaaadddddddddddddddddddddddddddddd", // 35
+                              "ddaaaaaaaadddddddddddddddddddddddddddddd",
+                              "ddaaaaaaaadddddddddddddddddddddddddddddd",
+                              "ddaaaaaaaaddddddddddddddddddd4dddddddddd",
+                              "ddaaaaaaaadddddddddddddddddddddddddddddd",
+                              "ddaaaaaaaadddddddddddddddddddddddddddddd", // 40
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddddddddddddBddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 45
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "###############d2dd##ddddddddddddddddddd",
+                              "###############dddd##ddddddddddddddddddd",
+                              "##.................##ddddddddddddddddddd",
+                              "##.................##ddddddddddddddddddd", // 50
+                              "##...G.....P.......##ddddddddddddddddddd",
+                              "##.................##ddddddddddddddddddd",
+                              "########...........##ddddddddddddddddddd",
+                              "########...........##ddddddddddddddddddd",
+                              "########....I......##ddddddddddddddddddd", // 55
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "paris");
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A'));
+        PlacedObject& wanderer = level.star("Star1", level.at('W'));
+        level.teleport(wanderer, {level.at('W', 0, 34)}, 2.0f, 1.5f);
+        level.star("Star2", level.at('B'));
+        level.stroke(70, {level.at('4', 0, -6), level.at('4', 0, 4)});
+        level.stroke(120, {level.at('1'), level.at('A', 0, -3), level.at('3'), level.at('4', 0, -6), level.at('B', 0, -3),
+                           level.at('2', 0, -4)});
+        level.stroke(900, {level.at('2', 0, -4), level.at('2'), level.at('2', -2, 5)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "algae", "seed_teleport"});
+        return level.design();
+    }
 } // namespace PondleContent
