@@ -510,4 +510,95 @@ namespace PondleContent
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "algae", "seed_teleport"});
         return level.design();
     }
+
+    PONDLE_LEVEL(bramble_07, "The Well", "Le puits", "Il pozzo", "Der Brunnen", "El pozo", "いど", "水井", "水井", "Колодец",
+                 "우물", "O poço")
+    {
+        // The well opens at its foot onto a drain; the switch under the little pocket slides a hatch over it. Close the
+        // hatch first, then fill the well for the big seed at its bottom, and lead its top on to the wandering little
+        // seed's resting place, down past the end of the shelf and the last little seed to the cave.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "ddwwwwwwwwwwwddddddddddddddddddddddddddd", // 5
+                              "dwwwwwwwwwwwwwdddddddddddddddddddddddddd",
+                              "dwwwwwwwwwwwwwdddddddddddddddddwwwwwwddd",
+                              "dwwwwwwwwwwwwwddddddddddddddddwwwwwwwwdd",
+                              "dwwwwwwwwwwwwwddddddddddddddddwwwwwwwwdd",
+                              "ddwwwwwwwwwwwdddddddddddddddddddd5dddddd", // 10
+                              "ddddddddddd1dddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddaaaaaaaadddddddddddddddddddddddddddddd",
+                              "ddaaaaaaaadddddddddddddddddddddddddddddd", // 15
+                              "ddaaaaaaaadddddddddddddddddddddddddddddd",
+                              "ddaaaaaaaadddddddddddddddddddddddSdddddd",
+                              "ddaaaaaaaadddddddddddddddddddddddddddddd",
+                              "ddaaaaaaaadddddddddddddddddddddddddddddd",
+                              "ddaaaaaaaadddddddddddddddddddddddddddddd", // 20
+                              "ddaaaaaaaadddddddddddddddddddddddddddddd",
+                              "ddaaaaaaaadddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddddd....ddddddddddddddddd",
+                              "ddddddddddddddddddd....3dddddddddddddddd", // 25
+                              "ddddddddddddddddddd....ddddddddddddddddd",
+                              "ddddddddddddddddddd....dddddddWddddddddd",
+                              "ddddddddddddddddddd....ddddddddddddddddd",
+                              "ddddddddddddddddddd.M..dddddddddddddd4dd",
+                              "ddddddddddddddddddd....ddddddddddddddddd", // 30
+                              "####################..#####K########ddd#",
+                              "####################..##############ddd#",
+                              "ddddddddddddddddd........ddddddddddddddd",
+                              "ddddddddddddddddd........ddddddddddddddd",
+                              "ddddddddddddddddd........ddddddddddddddd", // 35
+                              "ddddddddddddddddd........ddddddddddddddd",
+                              "ddddddddddddddddd...D....ddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 40
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddLdddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 45
+                              "dddddddddddddddddddd###d2dd#############",
+                              "dddddddddddddddddddd###dddd#############",
+                              "dddddddddddddddddddd##................##",
+                              "dddddddddddddddddddd##................##",
+                              "dddddddddddddddddddd##......P.....G...##", // 50
+                              "dddddddddddddddddddd##................##",
+                              "dddddddddddddddddddd##................##",
+                              "dddddddddddddddddddd##.........#########",
+                              "dddddddddddddddddddd##.........#########",
+                              "dddddddddddddddddddd##......I..#########", // 55
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "paris");
+        level.drain("Drain", level.at('D'));
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        PlacedObject& lever = level.object("Switch", "switch", "switch.hs", level.at('S'));
+        lever.properties.push_back({"ConnectedObject0", "Hatch"});
+        PlacedObject& hatch = level.object("Hatch", "", "gate.hs", level.at('K'));
+        hatch.properties.insert(hatch.properties.end(), {{"PathPos0", "0 0"}, {"PathPos1", "-13 0"},
+                                                         {"MotorMoveSpeed", "8"}});
+        level.star("Star0", level.at('M'), "star_mega.hs");
+        PlacedObject& wanderer = level.star("Star1", level.at('W'), "star_baby.hs");
+        level.teleport(wanderer, {level.at('W', 10, 0)}, 2.0f, 1.5f);
+        level.star("Star2", level.at('L'), "star_baby.hs");
+        level.stroke(70, {level.at('5'), level.at('S', 0, -4)});
+        level.stroke(200, {level.at('1'), level.at('3', -4, -8), level.at('3', -4, 0)});
+        level.stroke(1100, {level.at('3'), level.at('W', 0, -2), level.at('4'), level.at('4', 0, 6), level.at('L', 0, -2),
+                            level.at('2', 0, -4), level.at('2'), level.at('2', 2, 5)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "algae", "drain", "switch", "gate",
+                    "seed_mega", "seed_baby", "seed_teleport"});
+        return level.design();
+    }
 } // namespace PondleContent
