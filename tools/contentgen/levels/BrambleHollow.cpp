@@ -601,4 +601,93 @@ namespace PondleContent
                     "seed_mega", "seed_baby", "seed_teleport"});
         return level.design();
     }
+
+    PONDLE_LEVEL(bramble_08, "Heartwood", "Cœur du bois", "Cuore del bosco", "Kernholz", "Corazón del bosque", "森のまんなか",
+                 "林中之心", "林中之心", "Сердце леса", "숲의 심장", "Coração do bosque")
+    {
+        // The big pond waits on a trapdoor, and its switch is the little pool's to throw, past a little seed. The big
+        // seed wanders between a hollow in the stone and the dirt under the trapdoor: dig it a pool there before the
+        // pond drops, and once it has drunk, lead the pond on between the mosses past the last little seed to the cave.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "dddddddddddddddddddddddd##wwwwwwwwwwww##", // 5
+                              "dddwwwwwwwwddddddddddddd##wwwwwwwwwwww##",
+                              "ddwwwwwwwwwwdddddddddddd##wwwwwwwwwwww##",
+                              "ddwwwwwwwwwwdddddddddddd##wwwwwwwwwwww##",
+                              "ddwwwwwwwwwwdddddddddddd##wwwwwwwwwwww##",
+                              "dddwwwwwwwwddddddddddddd##wwwwwwwwwwww##", // 10
+                              "ddddddddd1dddddddddddddd##wwwwwwwwwwww##",
+                              "dddddddddddddddddddddddd##wwwwwwwwwwww##",
+                              "dddddddddddddddddddddddd#####....#######",
+                              "dddddddddddddddddddddddd#####..K.#######",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 15
+                              "dddddddddddddddddddddddddddddd4ddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddLddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 20
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddaaaaaaaaddddddddddSddddddddddddddddddd",
+                              "ddaaaaaaaadddddddddddddddddddddddddddddd",
+                              "ddaaaaaaaadddddddddddddddddddddddddddddd",
+                              "ddaaaaaaaaddddddddddddddddddddWddddddddd", // 25
+                              "ddaaaaaaaadddd#########ddddddddddddddddd",
+                              "ddaaaaaaaadddd#########ddddddddddddddddd",
+                              "ddaaaaaaaadddd###....##ddddddddddddddddd",
+                              "ddaaaaaaaadddd###....##ddddddddddd3ddddd",
+                              "ddaaaaaaaadddd###....##ddddddddddddddddd", // 30
+                              "ddaaaaaaaadddd###....##ddddddddddddddddd",
+                              "ddaaaaaaaadddd#########ddddddddddddddddd",
+                              "ddaaaaaaaadddd#########ddddddddddddddddd",
+                              "ddaaaaaaaadddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 35
+                              "dddddddddddddddddddddddaaaaaaadddddddddd",
+                              "dddddddddddddddddddddddaaaaaaadddddddddd",
+                              "dddddddddddddddddddddddaaaaaaadddddddddd",
+                              "dddddddddddddddddddddddaaaaaaadddddddddd",
+                              "dddddddddddddddddddddddaaaaaaadddddddddd", // 40
+                              "dddddddddddddddddddddddaaaaaaaddNddddddd",
+                              "dddddddddddddddddddddddaaaaaaadddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "#########################ddddddddddddddd",
+                              "#########################ddddddddddddddd", // 45
+                              "##....................###ddddddddddddddd",
+                              "##....................###ddddddddddddddd",
+                              "##....................###ddddddddddddddd",
+                              "##....G.........P.....dddddddddddddddddd",
+                              "##....................d2dddddddddddddddd", // 50
+                              "#####.................dddddddddddddddddd",
+                              "#####.................###ddddddddddddddd",
+                              "#########.............###ddddddddddddddd",
+                              "#########.............###ddddddddddddddd",
+                              "#########......I......###ddddddddddddddd", // 55
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "paris");
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        PlacedObject& lever = level.object("Switch", "switch", "switch.hs", level.at('S'));
+        lever.properties.push_back({"ConnectedObject0", "Trapdoor"});
+        PlacedObject& trapdoor = level.object("Trapdoor", "", "gate.hs", level.at('K'));
+        trapdoor.properties.insert(trapdoor.properties.end(), {{"PathPos0", "0 0"}, {"PathPos1", "12 0"},
+                                                               {"MotorMoveSpeed", "8"}});
+        level.star("Star0", level.at('L'), "star_baby.hs");
+        PlacedObject& wanderer = level.star("Star1", level.at('W'), "star_mega.hs");
+        level.teleport(wanderer, {level.at('W', -22, 5)}, 2.0f, 2.0f);
+        level.star("Star2", level.at('N'), "star_baby.hs");
+        level.stroke(70, {level.at('4'), level.at('W', 0, 8)});
+        level.stroke(160, {level.at('1'), level.at('L', 0, -2), level.at('S', -3, -3)});
+        level.stroke(1300, {level.at('3'), level.at('N', 0, -2), level.at('2', 4, -6), level.at('2'), level.at('2', -5, 0)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "algae", "switch", "gate", "seed_mega",
+                    "seed_baby", "seed_teleport"});
+        return level.design();
+    }
 } // namespace PondleContent
