@@ -143,13 +143,13 @@ namespace PondleContent
                               "############dddd##dddddddddddaaaaaaaaaad",
                               "##.............###dddddddddddaaaaaaaaaad",
                               "##.............###dddddddddddaaaaaaaaaad",
-                              "##.............###dddddddddddaaaaaaaaaad",
-                              "##..G.....P....###dddddddddddddddddddddd", // 50
+                              "##...G.........###dddddddddddaaaaaaaaaad",
+                              "##........P....###dddddddddddddddddddddd", // 50
                               "##.............###dddddddddddddddddddddd",
                               "##.............###dddddddddddddddddddddd",
                               "#######........###dddddddddddddddddddddd",
                               "#######........###dddddddddddddddddddddd",
-                              "#######...I....###dddddddddddddddddddddd", // 55
+                              "#######....I...###dddddddddddddddddddddd", // 55
                               "########################################",
                               "########################################",
                               "########################################",
@@ -316,8 +316,8 @@ namespace PondleContent
                               "dddddddddddddddddddddddddd##..........##",
                               "dddddddddddddddddddddddddd##..........##",
                               "dddddddddddddddddddddddddd##.....#######",
-                              "dddddddddddddddddddddddddd##.....#######",
-                              "dddddddddddddddddddddddddd##..I..#######", // 55
+                              "dddddddddddddddddddddddddd##..I..#######",
+                              "dddddddddddddddddddddddddd##.....#######", // 55
                               "########################################",
                               "########################################",
                               "########################################",
@@ -484,13 +484,13 @@ namespace PondleContent
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "###############d2dd##ddddddddddddddddddd",
                               "###############dddd##ddddddddddddddddddd",
-                              "##.................##ddddddddddddddddddd",
+                              "##........P........##ddddddddddddddddddd",
                               "##.................##ddddddddddddddddddd", // 50
-                              "##...G.....P.......##ddddddddddddddddddd",
+                              "##...G.............##ddddddddddddddddddd",
                               "##.................##ddddddddddddddddddd",
                               "########...........##ddddddddddddddddddd",
                               "########...........##ddddddddddddddddddd",
-                              "########....I......##ddddddddddddddddddd", // 55
+                              "########......I....##ddddddddddddddddddd", // 55
                               "########################################",
                               "########################################",
                               "########################################",
@@ -569,12 +569,12 @@ namespace PondleContent
                               "dddddddddddddddddddd###dddd#############",
                               "dddddddddddddddddddd##................##",
                               "dddddddddddddddddddd##................##",
-                              "dddddddddddddddddddd##......P.....G...##", // 50
-                              "dddddddddddddddddddd##................##",
+                              "dddddddddddddddddddd##......P.........##", // 50
+                              "dddddddddddddddddddd##............G...##",
                               "dddddddddddddddddddd##................##",
                               "dddddddddddddddddddd##.........#########",
                               "dddddddddddddddddddd##.........#########",
-                              "dddddddddddddddddddd##......I..#########", // 55
+                              "dddddddddddddddddddd##.....I...#########", // 55
                               "########################################",
                               "########################################",
                               "########################################",

@@ -648,7 +648,7 @@ namespace PondleContent
                               "ddddddddddddddddddddddddd2d...........##",
                               "ddddddddddddddddddddddddddd...........##",
                               "dddddddddddddddddddddddd###......#######",
-                              "dddddddddddddddddddddddd###..I...#######", // 55
+                              "dddddddddddddddddddddddd###....I.#######", // 55
                               "########################################",
                               "########################################",
                               "########################################",

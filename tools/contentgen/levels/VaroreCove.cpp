@@ -225,7 +225,7 @@ namespace PondleContent
                               "dddddddddddddddddddddd######.........###",
                               "dddddddddddddddddddddd########.......###",
                               "dddddddddddddddddddddd##########.....###",
-                              "dddddddddddddddddddddd##########..I..###",
+                              "dddddddddddddddddddddd##########...I.###",
                               "dddddddddddddddddddddd##########.....###", // 55
                               "########################################",
                               "########################################",
