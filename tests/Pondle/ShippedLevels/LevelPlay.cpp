@@ -118,14 +118,19 @@ namespace PondleTest
             return ids;
         }
 
-        int foundInSave(const std::vector<std::string>& ids)
+        /// The collectibles of `ids` the save records as found: the collection's row unlocked (the main and second
+        /// storylines' album) or the level's row naming it (every storyline, the Vexo storyline's only record).
+        int foundInSave(const std::vector<std::string>& ids, const std::string& levelFile)
         {
             int found = 0;
             for (const std::string& id : ids)
             {
-                Kelvane::DatabaseIterator row(SAVE_DATABASE, "SELECT Unlocked FROM CollectibleInfo WHERE BaseName = ?",
-                                              {Kelvane::DatabaseValue(id)});
-                found += row.next() && row.getIntAtIndex(0) != 0;
+                Kelvane::DatabaseIterator album(SAVE_DATABASE, "SELECT Unlocked FROM CollectibleInfo WHERE BaseName = ?",
+                                                {Kelvane::DatabaseValue(id)});
+                Kelvane::DatabaseIterator level(SAVE_DATABASE, "SELECT 1 FROM LevelInfo WHERE Filename = ? AND "
+                                                               "CollectibleFound = ?",
+                                                {Kelvane::DatabaseValue(levelFile), Kelvane::DatabaseValue(id)});
+                found += (album.next() && album.getIntAtIndex(0) != 0) || level.next();
             }
             return found;
         }
@@ -353,9 +358,10 @@ namespace PondleTest
 
     namespace
     {
-        /// Plays a started level frame by frame to its end or `frames`, whichever comes first; with
-        /// `stopOnLostStar`, also until a star seed is lost.
-        LevelOutcome playStarted(ScriptedLevelPlay& play, int frames, int checkFrame, bool stopOnLostStar)
+        /// Plays the started level of `levelFile` frame by frame to its end or `frames`, whichever comes first;
+        /// with `stopOnLostStar`, also until a star seed is lost.
+        LevelOutcome playStarted(ScriptedLevelPlay& play, const std::string& levelFile, int frames, int checkFrame,
+                                 bool stopOnLostStar)
         {
             LevelOutcome outcome;
             outcome.loaded = true;
@@ -397,7 +403,7 @@ namespace PondleTest
             }
             outcome.waterSource = water.source();
             outcome.waterHighest = water.highest();
-            outcome.found = foundInSave(collectibles);
+            outcome.found = foundInSave(collectibles, levelFile);
             return outcome;
         }
     } // namespace
@@ -408,7 +414,7 @@ namespace PondleTest
         ScriptedLevelPlay play(script, delay);
         if (!play.start(level))
             return LevelOutcome();
-        return playStarted(play, frames, checkFrame, false);
+        return playStarted(play, level.file, frames, checkFrame, false);
     }
 
     LevelOutcome playLevelForEveryStar(const ShippedLevel& level, const PlanMaker& plan, int frames)
@@ -417,6 +423,6 @@ namespace PondleTest
         if (!play.start(level))
             return LevelOutcome();
         play.setScript(plan(play.screen()));
-        return playStarted(play, frames, frames, true);
+        return playStarted(play, level.file, frames, frames, true);
     }
 } // namespace PondleTest
