@@ -606,8 +606,9 @@ namespace PondleContent
                  "林中之心", "林中之心", "Сердце леса", "숲의 심장", "Coração do bosque")
     {
         // The big pond waits on a trapdoor, and its switch is the little pool's to throw, past a little seed. The big
-        // seed wanders between a hollow in the stone and the dirt under the trapdoor: dig it a pool there before the
-        // pond drops, and once it has drunk, lead the pond on between the mosses past the last little seed to the cave.
+        // seed wanders out of its hollow in the stone to rest in the dirt under the trapdoor: dig it a pool there before
+        // the pond drops, and once it has drunk, lead the pond on between the mosses past the last little seed to the
+        // cave.
         LevelSketch level(record,
                           {
                               "........................................", // 0
@@ -635,10 +636,10 @@ namespace PondleContent
                               "ddaaaaaaaaddddddddddSddddddddddddddddddd",
                               "ddaaaaaaaadddddddddddddddddddddddddddddd",
                               "ddaaaaaaaadddddddddddddddddddddddddddddd",
-                              "ddaaaaaaaaddddddddddddddddddddWddddddddd", // 25
+                              "ddaaaaaaaadddddddddddddddddddd6ddddddddd", // 25
                               "ddaaaaaaaadddd#########ddddddddddddddddd",
                               "ddaaaaaaaadddd#########ddddddddddddddddd",
-                              "ddaaaaaaaadddd###....##ddddddddddddddddd",
+                              "ddaaaaaaaadddd###..W.##ddddddddddddddddd",
                               "ddaaaaaaaadddd###....##ddddddddddd3ddddd",
                               "ddaaaaaaaadddd###....##ddddddddddddddddd", // 30
                               "ddaaaaaaaadddd###....##ddddddddddddddddd",
@@ -681,9 +682,9 @@ namespace PondleContent
                                                                {"MotorMoveSpeed", "8"}});
         level.star("Star0", level.at('L'), "star_baby.hs");
         PlacedObject& wanderer = level.star("Star1", level.at('W'), "star_mega.hs");
-        level.teleport(wanderer, {level.at('W', -22, 5)}, 2.0f, 2.0f);
+        level.teleport(wanderer, {level.at('W', 22, -6)}, 2.0f, 2.0f);
         level.star("Star2", level.at('N'), "star_baby.hs");
-        level.stroke(70, {level.at('4'), level.at('W', 0, 8)});
+        level.stroke(70, {level.at('4'), level.at('6', 0, 8)});
         level.stroke(160, {level.at('1'), level.at('L', 0, -2), level.at('S', -3, -3)});
         level.stroke(1300, {level.at('3'), level.at('N', 0, -2), level.at('2', 4, -6), level.at('2'), level.at('2', -5, 0)});
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "algae", "switch", "gate", "seed_mega",

@@ -506,7 +506,7 @@ namespace PondleContent
     {
         // Sponge seeds soak up a whole splash as it rushes by, where a plain seed would drink only a drop of it; but a
         // touch of steam spoils them. Drop the water from hollow to hollow past the sponges, round the pocket of steam
-        // between the second and the third, and let it into the cave from the last.
+        // and clear of the drain's hollow on the way from the second to the third, and into the cave from the last.
         LevelSketch level(record,
                           {
                               "........................................", // 0
@@ -548,11 +548,11 @@ namespace PondleContent
                               "ddddddddddddddddddddd.........dddddddddd",
                               "ddddddddddddddddddddd.........dddddddddd",
                               "ddddddddddddddddddddd.........dddddddddd",
-                              "ddddddddddddddddddddd....S....dddddddddd",
-                              "ddddddddddddddddddddd.........dddddddddd", // 40
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddd.....ddddd",
+                              "dd........ddddddddddd....S....dddddddddd",
+                              "dd........ddddddddddd.........dddddddddd", // 40
+                              "dd........dddddddddddddddddddddddddddddd",
+                              "dd........dddddddddddddddddddddddddddddd",
+                              "dd....D...dddddddddddddddddddd.....ddddd",
                               "ddddddddddddddd5dddddddddddddd.....ddddd",
                               "dddddddddddddddddddddddddddddd.....ddddd", // 45
                               "dddddddddddddddddddddddddddddd..C..ddddd",
@@ -572,6 +572,7 @@ namespace PondleContent
                           },
                           "paris");
         level.spout("Spout", level.at('S'), "steam", 40).properties.push_back({"Angle", "180"});
+        level.drain("Drain", level.at('D'));
         level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
         level.portal("GoalPortal", level.at('P'));
         level.star("Star0", level.at('A')).properties.push_back({"IsSponge", "1"});
@@ -581,7 +582,7 @@ namespace PondleContent
         level.stroke(100, {level.at('3'), level.at('4', 2, -10)});
         level.stroke(130, {level.at('4'), level.at('5'), level.at('6', -2, -10)});
         level.stroke(700, {level.at('6'), level.at('2'), level.at('2', -4, 5)});
-        level.uses({"water", "dirt", "seed_water", "generator", "door", "steam", "seed_sponge"});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "drain", "steam", "seed_sponge"});
         return level.design();
     }
 
