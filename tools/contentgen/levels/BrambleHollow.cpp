@@ -142,9 +142,9 @@ namespace PondleContent
                               "############d2dd##dddddddddddaaaaaaaaaad", // 45
                               "############dddd##dddddddddddaaaaaaaaaad",
                               "##.............###dddddddddddaaaaaaaaaad",
-                              "##.............###dddddddddddaaaaaaaaaad",
+                              "##........P....###dddddddddddaaaaaaaaaad",
                               "##...G.........###dddddddddddaaaaaaaaaad",
-                              "##........P....###dddddddddddddddddddddd", // 50
+                              "##.............###dddddddddddddddddddddd", // 50
                               "##.............###dddddddddddddddddddddd",
                               "##.............###dddddddddddddddddddddd",
                               "#######........###dddddddddddddddddddddd",
@@ -231,8 +231,8 @@ namespace PondleContent
                               "dddddddddddddddddddddd###dddd###########",
                               "dddddddddddddddddddddd##..............##",
                               "dddddddddddddddddddddd##..............##",
-                              "dddddddddddddddddddddd##..............##", // 50
-                              "dddddddddddddddddddddd##.....P.....G..##",
+                              "dddddddddddddddddddddd##..P...........##", // 50
+                              "dddddddddddddddddddddd##...........G..##",
                               "dddddddddddddddddddddd##..............##",
                               "dddddddddddddddddddddd#######.........##",
                               "dddddddddddddddddddddd#######.........##",
@@ -309,9 +309,9 @@ namespace PondleContent
                               "ddaaaaaaaaaaaadddddddddddd##############",
                               "dddddddddddddddddddddddddd##############", // 45
                               "dddddddddddddddddddddddddd##..........##",
-                              "dddddddddddddddddddddddddddd..........##",
+                              "dddddddddddddddddddddddddddd.P........##",
                               "ddddddddddddddddddddddddddd2..........##",
-                              "dddddddddddddddddddddddddddd..P.......##",
+                              "dddddddddddddddddddddddddddd..........##",
                               "dddddddddddddddddddddddddd##......G...##", // 50
                               "dddddddddddddddddddddddddd##..........##",
                               "dddddddddddddddddddddddddd##..........##",
@@ -397,9 +397,9 @@ namespace PondleContent
                               "dddddddd#######....#########dddddddddddd", // 45
                               "dddddddd#######..K.#########dddddddddddd",
                               "dddddddd##................##dddddddddddd",
+                              "dddddddd##..P.............##dddddddddddd",
                               "dddddddd##................##dddddddddddd",
-                              "dddddddd##................##dddddddddddd",
-                              "dddddddd##...P............##dddddddddddd", // 50
+                              "dddddddd##................##dddddddddddd", // 50
                               "dddddddd##...........G....##dddddddddddd",
                               "dddddddd##................##dddddddddddd",
                               "dddddddd##................##dddddddddddd",
@@ -568,8 +568,8 @@ namespace PondleContent
                               "dddddddddddddddddddd###d2dd#############",
                               "dddddddddddddddddddd###dddd#############",
                               "dddddddddddddddddddd##................##",
-                              "dddddddddddddddddddd##................##",
-                              "dddddddddddddddddddd##......P.........##", // 50
+                              "dddddddddddddddddddd##.....P..........##",
+                              "dddddddddddddddddddd##................##", // 50
                               "dddddddddddddddddddd##............G...##",
                               "dddddddddddddddddddd##................##",
                               "dddddddddddddddddddd##.........#########",

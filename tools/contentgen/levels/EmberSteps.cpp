@@ -21,7 +21,7 @@ namespace PondleContent
                               "dddddddddddddddddddddd######...I..######",
                               "dddddddddddddddddddddd###............###",
                               "dddddddddddddddddddddd###............###",
-                              "dddddddddddddddddddddd###.P.......G..###", // 10
+                              "dddddddddddddddddddddd###P........G..###", // 10
                               "dddddddddddddddddddddd###............###",
                               "dddddddddddddddddddddd###............###",
                               "dddddddddddddddddddddd#####d2dd#########",
@@ -104,7 +104,7 @@ namespace PondleContent
                               "#####....I...#####......................",
                               "###............###......................",
                               "###............###......................",
-                              "###.G........P.###......................", // 10
+                              "###.G.........P###......................", // 10
                               "###............###......................",
                               "###............###......................",
                               "#######dddd#######......................",
@@ -305,8 +305,8 @@ namespace PondleContent
                               "dddddddddddddddddddddddddd##############", // 45
                               "dddddddddddddddddddddddCdd##############",
                               "dddddddddddddddddddddddddd##..........##",
-                              "dddddddddddddddddddddddddd##..........##",
-                              "dddddddddddddddddddddddddddd.......P..##",
+                              "dddddddddddddddddddddddddd##........P.##",
+                              "dddddddddddddddddddddddddddd..........##",
                               "ddddddddddddddddddddddddddd2...G......##", // 50
                               "dddddddddddddddddddddddddddd..........##",
                               "dddddddddddddddddddddddddd##..........##",
@@ -472,9 +472,9 @@ namespace PondleContent
                               "#####d2dd###dddddddddddddddddddddddddddd", // 45
                               "#####dddd###dddddddddddddddddddddddddddd",
                               "##........##dddddddddddddddddddddddddddd",
-                              "##........##dddddddddddd3ddddddddddddddd",
+                              "##......P.##dddddddddddd3ddddddddddddddd",
                               "##........##ddcccccccccccddddddddddddddd",
-                              "##..G...P.##ddcccccccccccddddddddddddddd", // 50
+                              "##..G.....##ddcccccccccccddddddddddddddd", // 50
                               "##........##ddcccccccccccddddddddXdddddd",
                               "##........##ddcccccccccccddddddddddddddd",
                               "##........#################ddddddddddddd",
@@ -643,8 +643,8 @@ namespace PondleContent
                               "dd#########ddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddd################",
                               "dddddddddddddddddddddddd################",
-                              "dddddddddddddddddddddddd###...........##",
-                              "dddddddddddddddddddddddd###...P.......##", // 50
+                              "dddddddddddddddddddddddd###..P........##",
+                              "dddddddddddddddddddddddd###...........##", // 50
                               "ddddddddddddddddddddddddddd......G....##",
                               "ddddddddddddddddddddddddd2d...........##",
                               "ddddddddddddddddddddddddddd...........##",

@@ -57,11 +57,11 @@ namespace PondleContent
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddd####dddd############",
                               "dddddddddddddddddddd####d2dd############", // 45
+                              "dddddddddddddddddddd###..........P...###",
                               "dddddddddddddddddddd###..............###",
                               "dddddddddddddddddddd###..............###",
                               "dddddddddddddddddddd###..............###",
-                              "dddddddddddddddddddd###..............###",
-                              "dddddddddddddddddddd###...G......P...###", // 50
+                              "dddddddddddddddddddd###...G..........###", // 50
                               "dddddddddddddddddddd####.............###",
                               "dddddddddddddddddddd######...........###",
                               "dddddddddddddddddddd########.........###",
@@ -218,9 +218,9 @@ namespace PondleContent
                               "dddddddddddddddddd4ddd##################",
                               "dddddddddddddddddddddd##################", // 45
                               "dddddddddddddddddddddd##.............###",
-                              "ddddddddddddddddd2dddd...............###",
+                              "ddddddddddddddddd2dddd............P..###",
                               "dddddddddddddddddddddd.......G.......###",
-                              "dddddddddddddddddddddd...........P...###",
+                              "dddddddddddddddddddddd...............###",
                               "dddddddddddddddddddddd####...........###", // 50
                               "dddddddddddddddddddddd######.........###",
                               "dddddddddddddddddddddd########.......###",
@@ -383,8 +383,8 @@ namespace PondleContent
                               "################ddd#dddddddddddddddddddd", // 45
                               "################ddd#dddddddddddddddddddd",
                               "######............##dddddddddddddddddddd",
-                              "######............##dddddddddddddddddddd",
-                              "###........P......##dddddddddddddddddddd",
+                              "######.......P....##dddddddddddddddddddd",
+                              "###...............##dddddddddddddddddddd",
                               "###..G............##dddddddddddddddddddd", // 50
                               "###............#####dddddddddddddddddddd",
                               "###............#####dddddddddddddddddddd",
@@ -545,9 +545,9 @@ namespace PondleContent
                               "##################dddddddddddddddddddddd",
                               "##################dddddddddddddddddddddd",
                               "####...........ddddddddddddddddddddddddd", // 45
-                              "####...........d3ddddddddddddddddddddddd",
+                              "####.P.........d3ddddddddddddddddddddddd",
                               "##.............ddddddddddddddddddddddddd",
-                              "##.....P.......###dddddddddddddddddddddd",
+                              "##.............###dddddddddddddddddddddd",
                               "##.............###dddddddddddddddddddddd",
                               "##........G....###dddddddddddddddddddddd", // 50
                               "##.............###dddddddddddddddddddddd",
@@ -712,9 +712,9 @@ namespace PondleContent
                               "ddwwwwwwwwwwwddddddddd##d2dd############",
                               "dddwwwwwwwwwdddddddddd##dddd############",
                               "ddddddd1dddddddddddddddd..............##",
-                              "dddddddddddddddddddddddd..............##",
+                              "dddddddddddddddddddddddd....P.........##",
                               "dddddddddddddddddddddddd.........G....##", // 45
-                              "dddddddddddddd......dddd....P.........##",
+                              "dddddddddddddd......dddd..............##",
                               "dddddddddddddd......dddd..............##",
                               "dddddddddddddd......dddd.........#######",
                               "dddd.......ddd......dddd.........#######",
@@ -803,10 +803,10 @@ namespace PondleContent
                               "dddd....dddddddddddddddd......dddddddddd", // 45
                               "dddd....dddddddddddddd.......ddddddddddd",
                               "#..........................ddddddddddddd",
-                              "#........................ddddddddddddddd",
+                              "#.................P......ddddddddddddddd",
                               "#......................ddddddddddddddddd",
                               "#....................ddddddddddddddddddd", // 50
-                              "#.....G........P....dddddddddddddddddddd",
+                              "#.....G.............dddddddddddddddddddd",
                               "#...................dddddddddddddddddddd",
                               "#...................dddddddddddddddddddd",
                               "#..........I........dddddddddddddddddddd",
