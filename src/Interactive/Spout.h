@@ -159,6 +159,9 @@ namespace Pondle
         std::set<PondleConstants::FluidType> mAllowedFluids;
         std::set<PondleConstants::FluidType> mBlockedFluids;
         float mShootTimer;
+        /// A finger let go of the spout this frame; its sound waits for the step, as the same finger held still
+        /// comes back as a new touch straight after its end.
+        bool mTouchEndPending = false;
 
     protected:
         void _initFinished() override;
