@@ -667,6 +667,8 @@ namespace Pondle
 
     void Spout::draw(Kelvane::SpriteBatch* batch, DrawLayer layer, bool debug, float lineWidth)
     {
+        if (layer == DL_Back)
+            _drawLinks(batch);
         InteractiveObject::draw(batch, layer, debug, lineWidth);
         if (mParticleEmitter)
             mParticleEmitter->draw(batch);
