@@ -79,8 +79,8 @@ namespace PondleContent
         level.star("Star0", level.at('A'));
         level.star("Star1", level.at('B'));
         level.star("Star2", level.at('C'));
-        level.stroke(70, {level.at('1'), level.at('B', 0, -3), level.at('3'), level.at('A', 0, -3), level.at('C', 0, -3),
-                          level.at('2', 0, -5)});
+        level.stroke(70, {level.at('1'), level.at('B', 0, -3), level.at('3'), level.at('A', 0, -3),
+                          level.at('C', 0, -3), level.at('2', 0, -5)});
         level.stroke(900, {level.at('2', 0, -5), level.at('2'), level.at('2', 2, 5)});
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "algae"});
         return level.design();
@@ -89,9 +89,9 @@ namespace PondleContent
     PONDLE_LEVEL(bramble_02, "Trapdoor", "La trappe", "La botola", "Falltür", "La trampilla", "おとし戸", "活板门", "活板門",
                  "Люк", "들창", "O alçapão")
     {
-        // Water on a switch slides its gate away. The shelf of stone has one way down, a trapdoor; the switch that opens
-        // it lies on the right: lead the pool past the first seed over the trapdoor to the switch, and when the water
-        // drops through, lead it on past the others to the cave.
+        // Water on a switch slides its gate away. The shelf of stone has one way down, a trapdoor; the switch that
+        // opens it lies on the right: lead the pool past the first seed over the trapdoor to the switch, and when the
+        // water drops through, lead it on past the others to the cave.
         LevelSketch level(record,
                           {
                               "........................................", // 0
@@ -257,9 +257,9 @@ namespace PondleContent
     PONDLE_LEVEL(bramble_04, "Locked Pond", "L'étang fermé", "Lo stagno chiuso", "Verschlossener Teich",
                  "El estanque cerrado", "とざされた池", "锁住的池塘", "鎖住的池塘", "Запертый пруд", "잠긴 연못", "A lagoa trancada")
     {
-        // The pond sits in stone on a trapdoor; the switch that opens it lies under the little pocket on the right, past
-        // a seed. Dig the big seed a pool under the trapdoor first, then throw the switch, and once the big seed has
-        // drunk, lead the pond on round the moss to the cave.
+        // The pond sits in stone on a trapdoor; the switch that opens it lies under the little pocket on the right,
+        // past a seed. Dig the big seed a pool under the trapdoor first, then throw the switch, and once the big seed
+        // has drunk, lead the pond on round the moss to the cave.
         LevelSketch level(record,
                           {
                               "........................................", // 0
@@ -336,8 +336,10 @@ namespace PondleContent
         level.star("Star2", level.at('B'));
         level.stroke(70, {level.at('4'), level.at('M', 0, 6)});
         level.stroke(120, {level.at('1'), level.at('A', 0, -3), level.at('S', 0, -4)});
-        level.stroke(1200, {level.at('3'), level.at('B', 0, -3), level.at('2', -4, -2), level.at('2'), level.at('2', 5, 0)});
-        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "algae", "switch", "gate", "seed_mega"});
+        level.stroke(1200, {level.at('3'), level.at('B', 0, -3), level.at('2', -4, -2), level.at('2'),
+                            level.at('2', 5, 0)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "algae", "switch", "gate",
+                    "seed_mega"});
         return level.design();
     }
 
@@ -345,8 +347,8 @@ namespace PondleContent
                  "小家伙们", "小傢伙們", "Малыши", "꼬마들", "As pequenas")
     {
         // Little seeds drink only three drops, but they are easily missed: the water must run right over them. The cave
-        // is roofed with stone and a trapdoor; its switch lies beyond it: lead the water over each little seed, across the
-        // trapdoor to the switch, and the trapdoor lets it into the cave.
+        // is roofed with stone and a trapdoor; its switch lies beyond it: lead the water over each little seed, across
+        // the trapdoor to the switch, and the trapdoor lets it into the cave.
         LevelSketch level(record,
                           {
                               "........................................", // 0
@@ -421,9 +423,10 @@ namespace PondleContent
         level.star("Star0", level.at('L'), "star_baby.hs");
         level.star("Star1", level.at('M'), "star_baby.hs");
         level.star("Star2", level.at('N'), "star_baby.hs");
-        level.stroke(70, {level.at('1'), level.at('L', 0, -2), level.at('M', 0, -2), level.at('N', 0, -2), level.at('3'),
-                          level.at('S', -2, -3)});
-        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "algae", "switch", "gate", "seed_baby"});
+        level.stroke(70, {level.at('1'), level.at('L', 0, -2), level.at('M', 0, -2), level.at('N', 0, -2),
+                          level.at('3'), level.at('S', -2, -3)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "algae", "switch", "gate",
+                    "seed_baby"});
         return level.design();
     }
 
@@ -504,8 +507,8 @@ namespace PondleContent
         level.teleport(wanderer, {level.at('W', 0, 34)}, 2.0f, 1.5f);
         level.star("Star2", level.at('B'));
         level.stroke(70, {level.at('4', 0, -6), level.at('4', 0, 4)});
-        level.stroke(120, {level.at('1'), level.at('A', 0, -3), level.at('3'), level.at('4', 0, -6), level.at('B', 0, -3),
-                           level.at('2', 0, -4)});
+        level.stroke(120, {level.at('1'), level.at('A', 0, -3), level.at('3'), level.at('4', 0, -6),
+                           level.at('B', 0, -3), level.at('2', 0, -4)});
         level.stroke(900, {level.at('2', 0, -4), level.at('2'), level.at('2', -2, 5)});
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "algae", "seed_teleport"});
         return level.design();
@@ -595,8 +598,8 @@ namespace PondleContent
         level.star("Star2", level.at('L'), "star_baby.hs");
         level.stroke(70, {level.at('5'), level.at('S', 0, -4)});
         level.stroke(200, {level.at('1'), level.at('3', -4, -8), level.at('3', -4, 0)});
-        level.stroke(1100, {level.at('3'), level.at('W', 0, -2), level.at('4'), level.at('4', 0, 6), level.at('L', 0, -2),
-                            level.at('2', 0, -4), level.at('2'), level.at('2', 2, 5)});
+        level.stroke(1100, {level.at('3'), level.at('W', 0, -2), level.at('4'), level.at('4', 0, 6),
+                            level.at('L', 0, -2), level.at('2', 0, -4), level.at('2'), level.at('2', 2, 5)});
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "algae", "drain", "switch", "gate",
                     "seed_mega", "seed_baby", "seed_teleport"});
         return level.design();
@@ -606,9 +609,9 @@ namespace PondleContent
                  "林中之心", "林中之心", "Сердце леса", "숲의 심장", "Coração do bosque")
     {
         // The big pond waits on a trapdoor, and its switch is the little pool's to throw, past a little seed. The big
-        // seed wanders out of its hollow in the stone to rest in the dirt under the trapdoor: dig it a pool there before
-        // the pond drops, and once it has drunk, lead the pond on between the mosses past the last little seed to the
-        // cave.
+        // seed wanders out of its hollow in the stone to rest in the dirt under the trapdoor: dig it a pool there
+        // before the pond drops, and once it has drunk, lead the pond on between the mosses past the last little seed
+        // to the cave.
         LevelSketch level(record,
                           {
                               "........................................", // 0
@@ -686,7 +689,8 @@ namespace PondleContent
         level.star("Star2", level.at('N'), "star_baby.hs");
         level.stroke(70, {level.at('4'), level.at('6', 0, 8)});
         level.stroke(160, {level.at('1'), level.at('L', 0, -2), level.at('S', -3, -3)});
-        level.stroke(1300, {level.at('3'), level.at('N', 0, -2), level.at('2', 4, -6), level.at('2'), level.at('2', -5, 0)});
+        level.stroke(1300, {level.at('3'), level.at('N', 0, -2), level.at('2', 4, -6), level.at('2'),
+                            level.at('2', -5, 0)});
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "algae", "switch", "gate", "seed_mega",
                     "seed_baby", "seed_teleport"});
         return level.design();

@@ -163,7 +163,8 @@ namespace PondleContent
         level.star("Star1", level.at('B'), "star_steam.hs");
         level.star("Star2", level.at('C'), "star_steam.hs");
         level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('3')});
-        level.stroke(200, {level.at('5'), level.at('C', 0, 4), level.at('B', 0, 4), level.at('2', 0, 6), level.at('2', 0, -4)});
+        level.stroke(200, {level.at('5'), level.at('C', 0, 4), level.at('B', 0, 4), level.at('2', 0, 6),
+                           level.at('2', 0, -4)});
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "drain", "steam", "seed_steam", "coal",
                     "boiling"});
         return level.design();
@@ -173,8 +174,8 @@ namespace PondleContent
                  "骤然变冷", "驟然變冷", "Резкий холод", "갑작스런 추위", "Frio repentino")
     {
         // Ice turns the steam that touches it back into water. The steam and the intake share the cave: lead the steam
-        // up past its seeds to the chamber under the ice, and the water that drips from it comes back down the same way,
-        // past the water seed, into the cave.
+        // up past its seeds to the chamber under the ice, and the water that drips from it comes back down the same
+        // way, past the water seed, into the cave.
         LevelSketch level(record,
                           {
                               "........................................", // 0
@@ -246,7 +247,8 @@ namespace PondleContent
         level.star("Star1", level.at('B'), "star_steam.hs");
         level.star("Star2", level.at('C'));
         level.stroke(70, {level.at('1'), level.at('4'), level.at('C', 0, -3), level.at('3')});
-        level.uses({"steam", "seed_steam", "ice", "condensing", "water", "seed_water", "dirt", "generator", "door", "rock"});
+        level.uses({"steam", "seed_steam", "ice", "condensing", "water", "seed_water", "dirt", "generator", "door",
+                    "rock"});
         return level.design();
     }
 
@@ -411,17 +413,18 @@ namespace PondleContent
         level.stroke(100, {level.at('3'), level.at('C', 0, -3), level.at('7')});
         level.stroke(200, {level.at('4'), level.at('B', 0, 4), level.at('6', 0, 4), level.at('6', 0, -4)});
         level.stroke(700, {level.at('2', 0, -6), level.at('2'), level.at('2', -3, 5)});
-        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "steam", "seed_steam", "coal", "boiling",
-                    "ice", "freezing", "portal_doors"});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "steam", "seed_steam", "coal",
+                    "boiling", "ice", "freezing", "portal_doors"});
         return level.design();
     }
 
     PONDLE_LEVEL(flames_06, "Platinum Seed", "Graine de platine", "Seme di platino", "Platinsamen",
                  "Semilla de platino", "プラチナの種", "白金种子", "白金種子", "Платиновое семечко", "백금 씨앗", "Semente de platina")
     {
-        // The platinum seed drinks twelve drops, and it waits in a bowl of stone high under an ice ceiling, far above the
-        // pool. Boil the pool on the coal, lead the steam that rises back into the pool up past its seed to the ice, and
-        // the bowl fills with the water it turns into; let the bowl run over down past the last seed into the cave.
+        // The platinum seed drinks twelve drops, and it waits in a bowl of stone high under an ice ceiling, far above
+        // the pool. Boil the pool on the coal, lead the steam that rises back into the pool up past its seed to the
+        // ice, and the bowl fills with the water it turns into; let the bowl run over down past the last seed into the
+        // cave.
         LevelSketch level(record,
                           {
                               "........................................", // 0
@@ -496,8 +499,8 @@ namespace PondleContent
         level.stroke(110, {level.at('X', -9, 0), level.at('X', 9, 0)}, 20.0f);
         level.stroke(200, {level.at('4'), level.at('B', 0, 4), level.at('5'), level.at('5', -4, 0)});
         level.stroke(300, {level.at('6'), level.at('A', 0, -3), level.at('2', 0, -4), level.at('2', 0, 5)});
-        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "steam", "seed_steam", "coal", "boiling",
-                    "ice", "condensing", "seed_platinum", "collectible"});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "steam", "seed_steam", "coal",
+                    "boiling", "ice", "condensing", "seed_platinum", "collectible"});
         return level.design();
     }
 
@@ -666,8 +669,8 @@ namespace PondleContent
         level.stroke(200, {level.at('4'), level.at('B', 0, 4), level.at('7', 0, 4), level.at('7', 0, -4)});
         level.stroke(300, {level.at('5'), level.at('5', 0, 6)});
         level.stroke(500, {level.at('6'), level.at('2', -4, -6), level.at('2'), level.at('2', 5, 0)});
-        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "steam", "seed_steam", "coal", "boiling",
-                    "ice", "freezing", "portal_doors", "seed_platinum", "seed_sponge"});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "steam", "seed_steam", "coal",
+                    "boiling", "ice", "freezing", "portal_doors", "seed_platinum", "seed_sponge"});
         return level.design();
     }
 } // namespace PondleContent

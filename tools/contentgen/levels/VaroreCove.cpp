@@ -78,7 +78,8 @@ namespace PondleContent
         level.star("Star0", level.at('A'));
         level.star("Star1", level.at('B'));
         level.star("Star2", level.at('C'));
-        level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2'), level.at('2', 0, 4)});
+        level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3),
+                          level.at('2'), level.at('2', 0, 4)});
         level.uses({"water", "dirt", "seed_water", "generator", "door"});
         return level.design();
     }
@@ -157,8 +158,8 @@ namespace PondleContent
         level.star("Star0", level.at('A'));
         level.star("Star1", level.at('B'));
         level.star("Star2", level.at('C'));
-        level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('3'), level.at('C', 0, -3), level.at('B', 0, -3),
-                          level.at('4')});
+        level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('3'), level.at('C', 0, -3),
+                          level.at('B', 0, -3), level.at('4')});
         level.stroke(480, {level.at('4'), level.at('2'), level.at('2', -8, 0)});
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock"});
         return level.design();
@@ -239,7 +240,8 @@ namespace PondleContent
         level.star("Star0", level.at('A'));
         level.star("Star1", level.at('B'));
         level.star("Star2", level.at('C'));
-        level.stroke(300, {level.at('3'), level.at('B', 0, -3), level.at('A', 0, -3), level.at('C', 0, -3), level.at('4')});
+        level.stroke(300, {level.at('3'), level.at('B', 0, -3), level.at('A', 0, -3), level.at('C', 0, -3),
+                           level.at('4')});
         level.stroke(1000, {level.at('4'), level.at('2'), level.at('2', 12, 0)});
         level.uses({"water", "dirt", "seed_water", "generator", "door", "spout"});
         return level.design();
@@ -321,8 +323,8 @@ namespace PondleContent
         level.star("Star2", level.at('C'));
         level.collectible(level.at('X'), "shell_spiral");
         level.stroke(70, {level.at('X', 8, 0), level.at('X', -7, 0)}, 16.0f);
-        level.stroke(110, {level.at('1'), level.at('A', 0, -3), level.at('3'), level.at('5'), level.at('B', 0, -3), level.at('C', 0, -3),
-                           level.at('4')});
+        level.stroke(110, {level.at('1'), level.at('A', 0, -3), level.at('3'), level.at('5'), level.at('B', 0, -3),
+                           level.at('C', 0, -3), level.at('4')});
         level.stroke(600, {level.at('4'), level.at('4', -16, 0)});
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "collectible"});
         return level.design();
@@ -413,8 +415,9 @@ namespace PondleContent
     PONDLE_LEVEL(varore_06, "Endless Spring", "Source sans fin", "Sorgente infinita", "Endlose Quelle",
                  "Manantial sin fin", "つきない泉", "无尽之泉", "無盡之泉", "Бесконечный родник", "끝없는 샘", "Fonte sem fim")
     {
-        // This spout never runs dry, though it pours only while its bowl has room. Two seeds lie low in the corners,
-        // on either side of the cave: lead the spring down to both, and into the cave by its low side door, never its lid of dirt.
+        // This spout never runs dry, though it pours only while its bowl has room. Two seeds lie low in the corners, on
+        // either side of the cave: lead the spring down to both, and into the cave by its low side door, never its lid
+        // of dirt.
         LevelSketch level(record,
                           {
                               "........................................", // 0
@@ -568,7 +571,8 @@ namespace PondleContent
         level.star("Star0", level.at('A'));
         level.star("Star1", level.at('B'));
         level.star("Star2", level.at('C'));
-        level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('4'), level.at('C', 0, -3)});
+        level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('4'),
+                          level.at('C', 0, -3)});
         level.stroke(160, {level.at('C', 0, -3), level.at('3'), level.at('3', -6, 0)});
         level.hold(240, level.at('S'), 900);
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "drain", "touch_spout"});
@@ -655,9 +659,11 @@ namespace PondleContent
         level.collectible(level.at('X'), "pebble_blue");
         level.stroke(70, {level.at('X', 8, 0), level.at('X', -7, 0)}, 16.0f);
         level.stroke(110, {level.at('1'), level.at('K', 0, -4)});
-        level.stroke(160, {level.at('5'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('4')});
+        level.stroke(160, {level.at('5'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3),
+                           level.at('4')});
         level.stroke(800, {level.at('4'), level.at('2'), level.at('2', -3, 6)});
-        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "spout", "collectible", "linked_spout"});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "spout", "collectible",
+                    "linked_spout"});
         return level.design();
     }
 
