@@ -57,12 +57,12 @@ namespace PondleContent
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddd####dddd############",
                               "dddddddddddddddddddd####d2dd############", // 45
-                              "dddddddddddddddddddd###..........P...###",
-                              "dddddddddddddddddddd###..............###",
-                              "dddddddddddddddddddd###..............###",
-                              "dddddddddddddddddddd###..............###",
-                              "dddddddddddddddddddd###...G..........###", // 50
-                              "dddddddddddddddddddd####.............###",
+                              "ddddddddddddddddddddddd..........P...###",
+                              "ddddddddddddddddddddddd..............###",
+                              "ddddddddddddddddddddddd..............###",
+                              "ddddddddddddddddddddddd..............###",
+                              "ddddddddddddddddddddddd...G..........###", // 50
+                              "ddddddddddddddddddddddd#.............###",
                               "dddddddddddddddddddd######...........###",
                               "dddddddddddddddddddd########.........###",
                               "dddddddddddddddddddd##########...I...###",
