@@ -152,8 +152,7 @@ namespace Pondle
             }
             void linkFan(InteractiveObject& object, InteractiveObject& partner) const override
             {
-                static_cast<WindGenerator&>(object).mConnectedFan = &static_cast<WindGenerator&>(partner);
-                static_cast<WindGenerator&>(partner).mConnectedVacuum = &static_cast<WindGenerator&>(object);
+                static_cast<WindGenerator&>(object).connectFan(&static_cast<WindGenerator&>(partner));
             }
             bool canStillGive(const InteractiveObject& object, int fluid) const override
             {
