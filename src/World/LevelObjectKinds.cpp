@@ -196,6 +196,11 @@ namespace Pondle
                                                                p.segmentDeathTime, p.segmentLength,
                                                                p.startSegmentLength);
             }
+            void windLooksAt(InteractiveObject& object, const Kelvane::Vector2& look,
+                             const Kelvane::Vector2& direction) const override
+            {
+                static_cast<Plant&>(object).windLooksAt(look, direction);
+            }
         };
 
         std::map<int, std::shared_ptr<const LevelObjectKind>>& registry()
@@ -255,6 +260,8 @@ namespace Pondle
     {
         return false;
     }
+
+    void LevelObjectKind::windLooksAt(InteractiveObject&, const Kelvane::Vector2&, const Kelvane::Vector2&) const {}
 
     std::shared_ptr<const LevelObjectKind> LevelObjectKinds::set(int type, std::shared_ptr<const LevelObjectKind> kind)
     {
