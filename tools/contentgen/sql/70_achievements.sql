@@ -1,4 +1,4 @@
--- The achievements the game decides during play and in its menus, after the first four of the collection and
+-- The achievements the game decides during play and in its menus, after those of the collection and
 -- hub scripts: the shelf shows them in RowID order, and the engine's achievement manager knows only the ids that
 -- have a row. Finishing every level of a pack, and winning every star of it, has a pair of its own for every
 -- pack of the first two storylines.
