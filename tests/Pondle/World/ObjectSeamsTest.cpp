@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -23,6 +24,7 @@
 #include <Pondle/Interactive/Switch.h>
 #include <Pondle/Interactive/WindGenerator.h>
 #include <Pondle/World/GameState.h>
+#include <Pondle/World/LevelObjectKinds.h>
 #include <Pondle/World/WindSimulation.h>
 #include <Pondle/World/World.h>
 
@@ -123,14 +125,14 @@ namespace
         return rows;
     }
 
-    /// A cloud of nine puffs, three by three half a unit apart round `centre`, as a level starts one: `drops` of
-    /// them (from the first) hold water, a cloud-water particle in the same place.
+    /// A cloud of nine puffs, three by three 1.5 units apart round `centre` (as close as a level starts them), and
+    /// `drops` of them (from the first) holding water, a cloud-water particle in the same place.
     void addCloud(World& world, const Vector2& centre, int drops)
     {
         Pondle::FluidSimulation& sim = *world.getFluidSimulation();
         for (int i = 0; i < 9; ++i)
         {
-            const Vector2 at = centre + Vector2(0.5f * static_cast<float>(i % 3 - 1), 0.5f * static_cast<float>(i / 3 - 1));
+            const Vector2 at = centre + Vector2(1.5f * static_cast<float>(i % 3 - 1), 1.5f * static_cast<float>(i / 3 - 1));
             sim.addParticle(FT_Cloud, sim.getDescription(FT_Cloud).mMass, at, 0.0f);
             if (i < drops)
                 sim.addParticle(FT_CloudWater, sim.getDescription(FT_Water).mMass, at, 0.0f);
@@ -265,4 +267,168 @@ TEST_F(ObjectSeams, TheVacuumOfWinds04HasItsAttractionFieldFromTheStartAndDrawsT
     cloudSpread(aheadAfter, offAxisAfter);
     EXPECT_LT(offAxisAfter, offAxisBefore - 1.0f);
     EXPECT_LT(aheadAfter, aheadBefore - 0.3f);
+}
+
+TEST_F(ObjectSeams, AFansGustsFlapThePlantLeavesTheyReach)
+{
+    // A leaf sways at most at its own top speed; only a gust's hit lets it swing faster.
+    const auto fastestSwing = [](const Pondle::Plant& plant) {
+        float fastest = 0.0f;
+        for (const Pondle::LeafInfo& leaf : plant.getLeaves())
+            fastest = std::max(fastest, std::fabs(leaf.swaySpeed) / leaf.maxSwaySpeed);
+        return fastest;
+    };
+    std::vector<std::string> rows(40, "r" + std::string(48, '.') + "r");
+    rows.front() = rows.back() = std::string(50, 'r');
+    for (const bool fan : {true, false})
+    {
+        SCOPED_TRACE(fan ? "a fan blowing at the plant" : "no fan");
+        World world(CELL, 90);
+        ASSERT_EQ(load(world, rows, objectXml("Plant", at(30, 30), {{"Type", "plant"}, {"Filename", "/Pondle/Objects/plant.hs"}})),
+                  World::LR_Loaded);
+        auto* plant = named<Pondle::Plant>(world, "Plant");
+        ASSERT_NE(plant, nullptr);
+        ASSERT_FALSE(plant->getLeaves().empty());
+        if (fan)
+        {
+            // Level with the first leaf's tip, a dozen units to the left, blowing right (angle 0).
+            const Vector2 tip = plant->getLeaves().front().tipPosition;
+            const Pondle::LevelObjectKind* kind = Pondle::LevelObjectKinds::find(Pondle::IT_WindGenerator);
+            InteractiveObject* blower = kind->create(world, tip - Vector2(12.0f, 0.0f), 0.0f, Vector2(CELL, CELL));
+            kind->connect(world, *blower);
+            blower->setName("Fan");
+            ASSERT_TRUE(world.loadObject(blower, "/Pondle/Objects/windgenerator.hs", Kelvane::PropertyList()));
+        }
+        float fastest = 0.0f;
+        float accumulator = 0.0f;
+        for (int frame = 0; frame < 240; ++frame)
+        {
+            world.updateFrame(1.0f / 60.0f, accumulator);
+            fastest = std::max(fastest, fastestSwing(*plant));
+        }
+        if (fan)
+            EXPECT_GT(fastest, 1.5f);
+        else
+            EXPECT_LE(fastest, 1.0f);
+    }
+}
+
+TEST_F(ObjectSeams, SteamCooledOnIceFailsALevelThatForbidsItWhileWaterOnIceDoesNot)
+{
+    struct Case
+    {
+        const char* label;
+        char fluid;               // the drawn grid's code of the fluid under the ice ceiling or over the ice floor
+        const char* requirements;
+        bool lost;
+    };
+    const Case cases[] = {
+        {"steam under ice, forbidden", 'v', "nosteamtouchice", true},
+        {"steam under ice, allowed", 'v', "", false},
+        {"water on ice, forbidden", 'w', "nosteamtouchice", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        // Ice lines the box above and below: steam rises to the ceiling, water falls to the floor.
+        std::vector<std::string> rows(24, "r" + std::string(22, '.') + "r");
+        rows.front() = rows.back() = std::string(24, 'r');
+        rows[1] = rows[2] = rows[21] = rows[22] = "r" + std::string(22, 'i') + "r";
+        for (int y = 10; y < 14; ++y)
+            rows[static_cast<size_t>(y)].replace(6, 12, std::string(12, c.fluid));
+        World world(CELL, 90);
+        world.setLevelRequirements(c.requirements);
+        // A goal makes it a level of the main rules, which decide at once; without a source of water the level
+        // is soon lost anyway, so what counts is whether the rule against steam on ice is what failed it.
+        ASSERT_EQ(load(world, rows, objectXml("Goal", at(12, 6), {{"Type", "portal"}, {"Filename", "/Pondle/Objects/portal.hs"}})),
+                  World::LR_Loaded);
+        Pondle::GameState& rules = *world.getGameState();
+        const auto ruleBroken = [&rules] {
+            return rules.isGameOver() && rules.mResultCode == Pondle::GameState::RC_RequirementFailed;
+        };
+        float accumulator = 0.0f;
+        for (int frame = 0; frame < 600 && !ruleBroken(); ++frame)
+            world.updateFrame(1.0f / 60.0f, accumulator);
+        EXPECT_EQ(ruleBroken(), c.lost);
+    }
+}
+
+TEST_F(ObjectSeams, TheGnomeTokensOfALevelsRequirementsSwapTheSeedFilesAsItLoads)
+{
+    struct Case
+    {
+        const char* requirements;
+        const char* water; // the file a seed written as the water seed is loaded from
+        const char* steam; // and one written as the steam seed
+    };
+    const Case cases[] = {
+        {"", "/Pondle/Objects/star.hs", "/Pondle/Objects/star_steam.hs"},
+        {"steamgnomes", "/Pondle/Objects/star_steam.hs", "/Pondle/Objects/star_steam.hs"},
+        {"flippedgnomes", "/Pondle/Objects/star_steam.hs", "/Pondle/Objects/star.hs"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.requirements);
+        World world(CELL, 90);
+        world.setLevelRequirements(c.requirements);
+        ASSERT_EQ(load(world, rockBox(),
+                       objectXml("Water", at(6, 12), {{"Type", "star"}, {"Filename", "/Pondle/Objects/star.hs"}}) +
+                           objectXml("Steam", at(18, 12), {{"Type", "star"}, {"Filename", "/Pondle/Objects/star_steam.hs"}})),
+                  World::LR_Loaded);
+        auto* water = named<Pondle::StarSeed>(world, "Water");
+        auto* steam = named<Pondle::StarSeed>(world, "Steam");
+        ASSERT_TRUE(water && steam);
+        EXPECT_EQ(water->mFilename, c.water);
+        EXPECT_EQ(steam->mFilename, c.steam);
+        // The seed drinks what its file gives it.
+        EXPECT_EQ(water->mAllowedFluid, std::string(c.water) == "/Pondle/Objects/star.hs" ? FT_Water : FT_Steam);
+    }
+}
+
+TEST_F(ObjectSeams, WhileAFanHasCloudsToHandBackTheCloudsKeepTheSizesTheyHave)
+{
+    std::vector<std::string> rows(40, "r" + std::string(38, '.') + "r");
+    rows.front() = rows.back() = std::string(40, 'r');
+    const std::string generators =
+        objectXml("Vacuum", at(8, 30),
+                  {{"Type", "windgenerator"}, {"Filename", "/Pondle/Objects/windgenerator.hs"},
+                   {"WindGeneratorType", "vacuum"}, {"ConnectedFan", "Fan"}}) +
+        objectXml("Fan", at(32, 34),
+                  {{"Type", "windgenerator"}, {"Filename", "/Pondle/Objects/windgenerator.hs"},
+                   {"WindGeneratorType", "fan"}, {"Angle", "180"}});
+    for (const bool fed : {true, false})
+    {
+        SCOPED_TRACE(fed ? "the vacuum has swallowed a puff" : "the vacuum holds nothing");
+        World world(CELL, 90);
+        ASSERT_EQ(load(world, rows, generators), World::LR_Loaded);
+        auto* vacuum = named<Pondle::WindGenerator>(world, "Vacuum");
+        auto* fan = named<Pondle::WindGenerator>(world, "Fan");
+        ASSERT_TRUE(vacuum && fan);
+        ASSERT_EQ(fan->mConnectedVacuum, vacuum);
+        Pondle::FluidSimulation& sim = *world.getFluidSimulation();
+        if (fed)
+            sim.addParticle(FT_Cloud, sim.getDescription(FT_Cloud).mMass, vacuum->getWorldPosition2D(), 0.0f);
+        // A cloud of twelve puffs of one size, far from the vacuum's reach: a mix the world re-deals when it may.
+        const Vector2 corner = world.getGrid()->getCellPos(Pondle::GridCell(26, 5));
+        std::vector<Pondle::FluidParticle*> cloud;
+        for (int i = 0; i < 12; ++i)
+        {
+            Pondle::FluidParticle* puff = sim.addParticle(
+                FT_Cloud, sim.getDescription(FT_Cloud).mMass,
+                corner + Vector2(1.5f * static_cast<float>(i % 4), 1.5f * static_cast<float>(i / 4)), 0.0f);
+            ASSERT_NE(puff, nullptr);
+            puff->mTargetScale = Vector2(3.0f, 3.0f);
+            puff->mTargetSize = 2.4f;
+            cloud.push_back(puff);
+        }
+        play(world, 1.0f);
+        EXPECT_EQ(fan->getIsSpawningCloudsAtFan(), fed);
+        const auto oneSize = std::count_if(cloud.begin(), cloud.end(), [](const Pondle::FluidParticle* puff) {
+            return puff->mTargetScale == Vector2(3.0f, 3.0f);
+        });
+        if (fed)
+            EXPECT_EQ(oneSize, 12);
+        else
+            EXPECT_LT(oneSize, 12);
+    }
 }
