@@ -19,7 +19,7 @@ INSERT INTO CollectionInfo (ID, GroupTitle, RowID, LevelFile) VALUES
     (2, 'COLLECTION_WOODS', 1, '/Pondle/Levels/Pondle/secret_02');
 
 INSERT INTO Achievements (RowID, ID, PreEarnedDescription, EarnedDescription, Image, Points, SortingGroup) VALUES
-    (2, 'ACH_STARTLED', 'ACH_STARTLED_PRE', 'ACH_STARTLED_EARNED', 'startled.png', 20, 1);
+    (1, 'ACH_STARTLED', 'ACH_STARTLED_PRE', 'ACH_STARTLED_EARNED', 'startled.png', 20, 1);
 
 INSERT INTO TimebasedEventInfo (ID, EventName, StartDate, EndDate) VALUES
     (1, 'Christmas', '2026-12-20 00:00:00', '2026-12-27 23:59:59');
