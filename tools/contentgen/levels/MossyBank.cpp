@@ -7,69 +7,69 @@ namespace PondleContent
     PONDLE_LEVEL(growing_01, "Soft Moss", "Mousse tendre", "Muschio morbido", "Weiches Moos", "Musgo suave", "やわらかい苔",
                  "柔软的苔藓", "柔軟的苔蘚", "Мягкий мох", "부드러운 이끼", "Musgo macio")
     {
-        // Moss does not dig, and water clings to it: lead the water round the mossy bank.
+        // No finger digs moss: lead the water round the mossy bank, past the seeds, to the chamber's soft side door.
         LevelSketch level(record,
                           {
-                              "........................................", // 0
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................", // 5
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 10
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "ddddddddddddddddwwwwwwwwwwdddddddddddddd",
-                              "ddddddddddddddddwwwwwwwwwwdddddddddddddd",
-                              "ddddddddddddddddwwwwwwwwwwdddddddddddddd",
-                              "ddddddddddddddddwwwwwwwwwwdddddddddddddd", // 15
-                              "ddddddddddddddddwwwwwwwwwwdddddddddddddd",
-                              "dddddddddddddddddddd1ddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "ddddddddd3dddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 20
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "ddddddddddddddaaaaaaaaaaaaaaaaaaaaaaaaaa",
-                              "dddddddddddddadaaaaaaaaaaaaaaaaaaaaaaaaa",
-                              "ddddddddddddddddaaaaaaaaaaaaaaaaaaaaaaaa", // 25
-                              "ddddddAddddddddddaaaaaaaaaaaaaaaaaaaaaaa",
-                              "ddddddddddddddddddaaaaaaaaaaaaaaaaaaaaaa",
-                              "dddddddddddddddddddaaaaaaaaaaaaaaaaaaaaa",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 30
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddBdddddddddddddddddddddddddddd", // 35
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddCdddddddddddddd",
-                              "ddddddddddddddddddddddddddddddaaaddddddd",
-                              "dddddddddddddddddddddddddddddaaaaadddddd",
-                              "ddddddddddddddddddddddddddddaaaaaaaddddd", // 40
-                              "ddddddddddddddddddddddddddddaaaaaaaddddd",
-                              "ddddddddddddddddddddddddddddaaaaaaaddddd",
-                              "dddddddddddddddddddddddddddddaaaaadddddd",
-                              "ddddddddddddddddddddddddddddddaaaddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 45
-                              "##################dddd##################",
-                              "##################d2dd##################",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##", // 50
-                              "##....................................##",
-                              "##.............................P......##",
-                              "##......G.............................##",
-                              "##....................................##",
-                              "##..................I.................##", // 55
-                              "##....................................##",
-                              "########################################",
-                              "########################################",
-                              "########################################",
+                          "........................................", // 0
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................", // 5
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "dddwwwwwwwwwwwwddddddddddddddddddddddddd", // 10
+                          "dddwwwwwwwwwwwwddddddddddddddddddddddddd",
+                          "dddwwwwwwwwwwwwddddddddddddddddddddddddd",
+                          "dddddddd1ddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 15
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddaaaaddddddddddddddddddddddddd",
+                          "dddddddddddaaaaaaddddddddddddddddddddddd", // 20
+                          "dddddddddddaaaaaaaaddddddddddddddddddddd",
+                          "dddddddAddddaaaaaaaaaddddddddddddddddddd",
+                          "ddddddddddddddaaaaaaaaaddddddddddddddddd",
+                          "ddddddddddddddddaaaaaaaaaddddddddddddddd",
+                          "dddddddddddddddddddaaaaaaaaadddddddddddd", // 25
+                          "dddddddddddddddddddddaaaaaaaaadddddddddd",
+                          "dddddddddddddddddddddddaaaaaaaaadddddddd",
+                          "dddddddddddddddddddddddddaaaaaaaaadddddd",
+                          "dddddddddddddddddddddddddddaaaaaaaaadddd",
+                          "dddddd3ddddddddddddddddddddddaaaaaaaaddd", // 30
+                          "dddddddddddddddddddddddddddddddaaaaadddd",
+                          "dddddddddddddddddddddddddddddddddadddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "ddddddddddddddddBddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 35
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "ddddddddddddddddddddddddddddCddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 40
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddd###################d",
+                          "dddddddddddddddddddd###################d", // 45
+                          "dddddddddddddddddddd##...............##d",
+                          "dddddddddddddddddddd##...............##d",
+                          "dddddddddddddddddddddd...........P...##d",
+                          "dddddddddddddddddddddd...............##d",
+                          "dddddddddddddddddddd2d...............##d", // 50
+                          "dddddddddddddddddddddd...G...........##d",
+                          "dddddddddddddddddddd##...............##d",
+                          "dddddddddddddddddddd##...............##d",
+                          "dddddddddddddddddddd##.......I.......##d",
+                          "dddddddddddddddddddd###################d", // 55
+                          "dddddddddddddddddddd###################d",
+                          "########################################",
+                          "########################################",
+                          "########################################",
                           },
                           "tarbo_beach");
         level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
@@ -77,8 +77,8 @@ namespace PondleContent
         level.star("Star0", level.at('A'));
         level.star("Star1", level.at('B'));
         level.star("Star2", level.at('C'));
-        level.stroke(70, {level.at('1'), level.at('3'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2', 0, -8)});
-        level.stroke(500, {level.at('2', 0, -8), level.at('2', 0, 4)});
+        level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('3'), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2', -8, -6)});
+        level.stroke(420, {level.at('2', -8, -4), level.at('2', 6, 0)});
         level.uses({"water", "dirt", "seed_water", "generator", "door", "algae"});
         return level.design();
     }
