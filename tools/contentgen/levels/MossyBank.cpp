@@ -86,85 +86,84 @@ namespace PondleContent
     PONDLE_LEVEL(growing_02, "Green Bridge", "Pont vert", "Ponte verde", "Grüne Brücke", "Puente verde", "みどりの橋",
                  "绿色的桥", "綠色的橋", "Зелёный мост", "초록 다리", "Ponte verde")
     {
-        // A plant grows with every drop it drinks: let it grow across the pit, then send the water over it.
+        // A plant grows with every drop it drinks: feed it the little pool so it grows across the pit, then send the
+        // pond down its stem to the far bank.
         LevelSketch level(record,
                           {
-                              "........................................", // 0
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................", // 5
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "ddddddddddddddddddddddddd##ddddddddddddd", // 10
-                              "ddddddddddddddddddddddddd##ddddddddddddd",
-                              "dddwwwwwwwwddddwwwwwddddd##ddddddddddddd",
-                              "dddwwwwwwwwddddwwwwwddddd##ddddddddddddd",
-                              "dddwwwwwwwwddddwwwwwddddd##ddddddddddddd",
-                              "dddwwwwwwwwddddwwwwwddddd##ddddddddddddd", // 15
-                              "dddwwwwwwwwdddddd1ddddddd##ddddddddddddd",
-                              "dddwwwwwwwwdddddddddddddd##ddddddddddddd",
-                              "dddddd3dddddddddddddddddd##ddddddddddddd",
-                              "ddddddddddddddddddddddddd##ddddddddddddd",
-                              "ddddddddddddddddddddddddd##ddddddddddddd", // 20
-                              "ddddddddddddddddddddddddd##ddddddddddddd",
-                              "ddddddddddddddddddddddddd##ddddddddddddd",
-                              "ddddddddddddddddddddddddd##ddddddddddddd",
-                              "ddddddAddXddddddddddddddd##ddddddddddddd",
-                              "ddddddddddddddddddddddddd##ddddddddddddd", // 25
-                              "ddddddddddddddddddddddddd##ddddddddddddd",
-                              "dddddddddddddL.............ddddddddddddd",
-                              "ddddddddddddd..............ddddddddddddd",
-                              "ddddddddddddd..............ddddddddddddd",
-                              "ddddddddddddd..............ddddddddddddd", // 30
-                              "ddddddddddddd..............dddddBddddddd",
-                              "ddddddddddddd..............ddddddddddddd",
-                              "ddddddddddddd..............ddddddddddddd",
-                              "ddddddddddddd..............ddddddddddddd",
-                              "ddddddddddddd..............ddddddddddddd", // 35
-                              "ddddddddddddd..............ddddddddddddd",
-                              "ddddddddddddd..............ddddddddddddd",
-                              "ddddddddddddd..............ddddddddddddd",
-                              "ddddddddddddd..............ddddddddddddd",
-                              "ddddddddddddd..............dddCddddddddd", // 40
-                              "ddddddddddddd.......D......ddddddddddddd",
-                              "ddddddddddddd..............ddddddddddddd",
-                              "############################dddddddddddd",
-                              "############################dddddddddddd",
-                              "############################dddddddddddd", // 45
-                              "############################dddd########",
-                              "############################d2dd########",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##", // 50
-                              "##....................................##",
-                              "##.............................P......##",
-                              "##......G.............................##",
-                              "##....................................##",
-                              "##..................I.................##", // 55
-                              "##....................................##",
-                              "########################################",
-                              "########################################",
-                              "########################################",
+                          "........................................", // 0
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................", // 5
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "ddddddddddddddddddddddddddddwwwwwwwwwwwd", // 10
+                          "ddddddddddddddddddddddddddddwwwwwwwwwwwd",
+                          "ddddddddddddddddddddddddddddwwwwwwwwwwwd",
+                          "ddddddddddddddddddddddddddddwwwwwwwwwwwd",
+                          "ddddddddddddddddddddddddddddddddd1dddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 15
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "ddddddddddddddddddddddddddddddddddddXddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 20
+                          "ddddddddd................ddddddAdddddddd",
+                          "ddddddddd................ddddddddddddddd",
+                          "ddddddddd................dwwwwdddddddddd",
+                          "ddddddddd................dwwwwdddddddddd",
+                          "ddddddddd................dwwwwdddddddddd", // 25
+                          "ddddddddd................dwwwwdddddddddd",
+                          "ddddddddd................dwwwwdddddddddd",
+                          "ddddddddd................dd3dddddddddddd",
+                          "ddddddddd................ddddddddddddddd",
+                          "ddddddddd...............Lddddddddddddddd", // 30
+                          "ddddddddd................ddddddddddddddd",
+                          "ddddddddd................ddddddddddddddd",
+                          "ddddddddd................ddddddddddddddd",
+                          "ddddddddd................ddddddddddddddd",
+                          "ddddddddd................ddddddddddddddd", // 35
+                          "ddddddddd................ddddddddddddddd",
+                          "ddddddddd................ddddddddddddddd",
+                          "ddddddddd................ddddddddddddddd",
+                          "ddddBdddd................ddddddddddddddd",
+                          "ddddddddd................ddddddddddddddd", // 40
+                          "ddddddddd................ddddddddddddddd",
+                          "ddddddddd................ddddddddddddddd",
+                          "ddddddddddd###############dddddddddddddd",
+                          "dddddddddCd###############dddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 45
+                          "##dddd################dddddddddddddddddd",
+                          "##d2dd################dddddddddddddddddd",
+                          "##..................##dddddddddddddddddd",
+                          "##..................##dddddddddddddddddd",
+                          "##..........P.......##dddddddddddddddddd", // 50
+                          "##..................##dddddddddddddddddd",
+                          "##...............G..##dddddddddddddddddd",
+                          "##..................##dddddddddddddddddd",
+                          "##....I.............##dddddddddddddddddd",
+                          "######################dddddddddddddddddd", // 55
+                          "######################dddddddddddddddddd",
+                          "########################################",
+                          "########################################",
+                          "########################################",
                           },
                           "tarbo_beach");
         level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
         level.portal("GoalPortal", level.at('P'));
-        level.drain("Drain", level.at('D'));
         level.collectible(level.at('X'), "leaf_maple");
         PlacedObject& plant = level.object("Plant", "plant", "plant.hs", level.at('L'));
-        plant.properties.insert(plant.properties.end(), {{"Angle", "-95"}, {"MaxLength", "16"}});
+        plant.properties.insert(plant.properties.end(), {{"Angle", "115"}, {"MaxLength", "18"}});
         level.star("Star0", level.at('A'));
         level.star("Star1", level.at('B'));
         level.star("Star2", level.at('C'));
-        level.stroke(70, {level.at('1'), level.at('1', 0, 6), level.at('L', -6, -4)});
-        level.stroke(300, {level.at('3'), level.at('A', 0, -3), level.at('L', -4, -4), level.at('L', 10, -4)});
-        level.stroke(340, {level.at('L', 30, 0), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2', 0, -8)});
-        level.stroke(800, {level.at('2', 0, -8), level.at('2', 0, 4)});
-        level.uses({"water", "dirt", "seed_water", "generator", "door", "drain", "plant", "collectible"});
+        level.stroke(70, {level.at('3'), level.at('L', 2, -2)});
+        level.stroke(300, {level.at('1'), level.at('X', 0, -2), level.at('A', 0, -3), level.at('L', 2, -6)});
+        level.stroke(420, {level.at('L', -33, 16), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2', 0, -4), level.at('2', 0, 6)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "plant", "collectible"});
         return level.design();
     }
 
