@@ -170,69 +170,70 @@ namespace PondleContent
     PONDLE_LEVEL(growing_03, "Sour Spring", "Source acide", "Sorgente acida", "Saure Quelle", "Manantial ácido",
                  "すっぱい泉", "酸泉", "酸泉", "Кислый родник", "시큼한 샘", "Nascente ácida")
     {
-        // Tarbo's seeds drink acid water: lead the sour water through them to the goal.
+        // Tarbo's seeds drink acid water, and it runs only downhill: reach the far seed first, along the top of the stone
+        // shelf, then wind down past the others.
         LevelSketch level(record,
                           {
-                              "........................................", // 0
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................", // 5
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 10
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddxxxxxxxxxdddddd",
-                              "dddddddddddddddddddddddddxxxxxxxxxdddddd",
-                              "dddddddddddddddddddddddddxxxxxxxxxdddddd",
-                              "dddddddddddddddddddddddddxxxxxxxxxdddddd", // 15
-                              "dddddddddddddddddddddddddxxxxxxxxxdddddd",
-                              "ddddddddddddd#####dddddddxxxxxxxxxdddddd",
-                              "dddddddddddd#######dddddddddd1dddddddddd",
-                              "ddddddddddd#########dddddddddddddddddddd",
-                              "ddddddddddd#########dddddddddddddddddddd", // 20
-                              "ddddddddddd#########dddddddddddddddddddd",
-                              "ddddddddddd#########dddddddddddddddddddd",
-                              "ddddddddddd#########dddddddddddddddddddd",
-                              "dddddddddddd#######ddddddddddddddddddddd",
-                              "ddddddddddddd#####dddddddddddddddddddddd", // 25
-                              "ddddddddddaaaaaaaaaaaaaaaaadddddAddddddd",
-                              "dddddddddddaaaaaaaaaaaaaaadddddddddddddd",
-                              "ddddddddddddaaaaaaaaaaaaaddddddddddddddd",
-                              "dddddddddddddaaaaaaaaaaadddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 30
-                              "ddddddddddddddddddddddddddddddd3dddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "ddddddddddddddddddddddBddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 35
-                              "ddddddddCddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddaaadddddddd",
-                              "ddddddddddddddddddddddddddddaaaaaddddddd",
-                              "dddddddddddddddddddddddddddaaaaaaadddddd",
-                              "dddddddddddddddddddddddddddaaaaaaadddddd", // 40
-                              "dddddddddddddddddddddddddddaaaaaaadddddd",
-                              "dddddddddddd4dddddddddddddddaaaaaddddddd",
-                              "dddddddddddddddddddddddddddddaaadddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 45
-                              "##################dddd##################",
-                              "##################d2dd##################",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##", // 50
-                              "##....................................##",
-                              "##.............................P......##",
-                              "##......G.............................##",
-                              "##....................................##",
-                              "##..................I.................##", // 55
-                              "##....................................##",
-                              "########################################",
-                              "########################################",
-                              "########################################",
+                          "........................................", // 0
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................", // 5
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 10
+                          "ddxxxxxxxxxxxddddddddddddddddddddddddddd",
+                          "ddxxxxxxxxxxxddddddddddddddddddddddddddd",
+                          "ddxxxxxxxxxxxddddddddddddddddddddddddddd",
+                          "ddxxxxxxxxxxx1dddddddddddddddddddddddddd",
+                          "d#############dddddddddddddddddddddddddd", // 15
+                          "d#############dddddddddddddddddddddddddd",
+                          "d#############dddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 20
+                          "dddddddddddddddddddddddddddddddddddAdddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "ddddddddddddddddddddddddddd#dddddddddddd",
+                          "ddddddddddddddddddddddddd#####dddddddddd",
+                          "dddddddddddddddddddddddd#######ddddddddd", // 25
+                          "ddddddddddddddddddddddd#########dddddddd",
+                          "dddddddddddddddddddddddd#######ddddddddd",
+                          "ddddddddddddddddddddddddd#####dddddddddd",
+                          "ddddddddddddddddddddddddddd#dddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 30
+                          "ddddddddddddddddddddBddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 35
+                          "dddddddddddddd#ddddddddddddddddddddddddd",
+                          "dddddddddddd#####ddddddddddddddddddddddd",
+                          "dddddddddddd#####ddddddddddddddddddddddd",
+                          "ddddddddddd#######dddddddddddddddddddddd",
+                          "ddddddCddddd#####ddddddddddddddddddddddd", // 40
+                          "dddddddddddd#####ddddddddddddddddddddddd",
+                          "dddddddddddddd#ddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 45
+                          "ddddddddd##dddd################ddddddddd",
+                          "ddddddddd##d2dd################ddddddddd",
+                          "ddddddddd##..................##ddddddddd",
+                          "ddddddddd##..................##ddddddddd",
+                          "ddddddddd##..........P.......##ddddddddd", // 50
+                          "ddddddddd##..................##ddddddddd",
+                          "ddddddddd##...............G..##ddddddddd",
+                          "ddddddddd##..................##ddddddddd",
+                          "ddddddddd##....I.............##ddddddddd",
+                          "ddddddddd######################ddddddddd", // 55
+                          "ddddddddd######################ddddddddd",
+                          "########################################",
+                          "########################################",
+                          "########################################",
                           },
                           "tarbo_beach");
         level.goal("Goal", level.at('I'), level.at('G'), "acidwater", 0);
@@ -240,9 +241,9 @@ namespace PondleContent
         level.star("Star0", level.at('A'), "tarbo_star.hs");
         level.star("Star1", level.at('B'), "tarbo_star.hs");
         level.star("Star2", level.at('C'), "tarbo_star.hs");
-        level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('3'), level.at('B', 0, -3), level.at('C', 0, -3), level.at('4'), level.at('2', 0, -8)});
-        level.stroke(600, {level.at('2', 0, -8), level.at('2', 0, 4)});
-        level.uses({"dirt", "generator", "door", "algae", "rock", "acidwater", "seed_tarbo"});
+        level.stroke(70, {level.at('1'), level.at('1', 6, 2), level.at('A', 0, -3), level.at('A', -4, 16), level.at('B', 0, -3), level.at('C', 0, -3), level.at('C', 6, 6)});
+        level.stroke(480, {level.at('C', 6, 4), level.at('2', 0, 6)});
+        level.uses({"dirt", "generator", "door", "rock", "acidwater", "seed_tarbo"});
         return level.design();
     }
 
