@@ -250,69 +250,70 @@ namespace PondleContent
     PONDLE_LEVEL(growing_04, "Turning Sour", "Tourner à l'aigre", "Inacidire", "Sauer werden", "Agriarse", "すっぱくなる",
                  "变酸", "變酸", "Скисание", "시큼해지다", "Azedando")
     {
-        // Acid water turns the water it touches into acid: too little of it for the seeds, until it meets the pond.
+        // Acid water turns the water it touches into acid: a thimble of it is too little for the seeds, until it has soured
+        // the whole pond; sweet water would kill Tarbo's seeds and break the goal.
         LevelSketch level(record,
                           {
-                              "........................................", // 0
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................", // 5
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 10
-                              "ddddxxxxdddddddddddddddddddddddddddddddd",
-                              "ddddxxxxdddddddddddddddddddddddddddddddd",
-                              "ddddxxxxdddddddddddddddddddddddddddddddd",
-                              "dddddd1ddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddd3wwwwwwwwwwwdddddddddddd", // 15
-                              "ddddddddddddddddwwwwwwwwwwwwdddddddddddd",
-                              "ddddddddddddddddwwwwwwwwwwwwdddddddddddd",
-                              "ddddddddddddddddwwwwwwwwwwwwdddddddddddd",
-                              "ddddddddddddddddwwwwwwwwwwwwdddddddddddd",
-                              "ddddddddddddddddwwwwwwwwwwwwdddddddddddd", // 20
-                              "dddddddddddddddddddddddddd5ddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddaaaaaaaaadddddddddddddddddddddddd",
-                              "dddddddaaaaaaaaadddddddddddddddddddddddd", // 25
-                              "dddddddaaaaaaaaadddddddddddddddddddddddd",
-                              "ddddddddaaaaaaaddddd###dddddddddAddddddd",
-                              "ddddddddddddddddddd#####dddddddddddddddd",
-                              "dddddddddddddddddd#######ddddddddddddddd",
-                              "dddddddddddddddddd#######ddddddddddddddd", // 30
-                              "dddddddddddddddddd#######ddddddddddddddd",
-                              "ddddddddddddddddddd#####dddddddddddddddd",
-                              "dddddddddddddddddddd###ddddddddd4ddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 35
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "ddddddddddddddddddddddddBddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddCdddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 40
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 45
-                              "##################dddd##################",
-                              "##################d2dd##################",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##", // 50
-                              "##....................................##",
-                              "##.............................P......##",
-                              "##......G.............................##",
-                              "##....................................##",
-                              "##..................I.................##", // 55
-                              "##....................................##",
-                              "########################################",
-                              "########################################",
-                              "########################################",
+                          "........................................", // 0
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................", // 5
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "dddddddddddddddddddddddddddddddxxxxxdddd", // 10
+                          "dddddddddddddddddddddddddddddddxxxxxdddd",
+                          "dddddddddddddddddddddddddddddddxxxxxdddd",
+                          "dddddddddddddddddddddddddddddddd1ddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 15
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 20
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddwwwwwwwwwdddddddddddddddddddddddddddd",
+                          "dddwwwwwwwwwdddddddddddddddddddddddddddd",
+                          "dddwwwwwwwwwdddddddddddddddddddddddddddd", // 25
+                          "dddwwwwwwwwwdddddddddddddddddddddddddddd",
+                          "dddwwwwwwwwwdddddddddddddddddddddddddddd",
+                          "ddddddddddd3dddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 30
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "ddddddddddddddddddAddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 35
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "ddddddddddBddddddddddddddddddddddddddddd", // 40
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "ddddddddddddddddd#dddddddddddddddddddddd",
+                          "ddddddddddddddd#####dddddddddddddddddddd",
+                          "dddddddddddddd#######ddddddd#######ddddd",
+                          "ddddddddddddddd#####dddddd###########ddd", // 45
+                          "ddddddddddddddddd#ddddddddd##.....####dd",
+                          "ddddddddddddddddddddddddd2d.........###d",
+                          "ddddddddddddddddddddCdd#ddd..P.......###",
+                          "ddddddddddddddddddddddd##.............##",
+                          "ddddddddddddddddddddddd##.............##", // 50
+                          "ddddddddddddddddddddddd##..........G..##",
+                          "ddddddddddddddddddddddd###...........###",
+                          "dddddddddddddddddddddddd###....I....###d",
+                          "ddddddddddddddddddddddddd####.....####dd",
+                          "dddddddddddddddddddddddddd###########ddd", // 55
+                          "dddddddddddddddddddddddddddd#######ddddd",
+                          "########################################",
+                          "########################################",
+                          "########################################",
                           },
                           "tarbo_beach");
         level.goal("Goal", level.at('I'), level.at('G'), "acidwater", 0);
@@ -320,9 +321,9 @@ namespace PondleContent
         level.star("Star0", level.at('A'), "tarbo_star.hs");
         level.star("Star1", level.at('B'), "tarbo_star.hs");
         level.star("Star2", level.at('C'), "tarbo_star.hs");
-        level.stroke(70, {level.at('1'), level.at('1', 6, 2), level.at('3', -2, 0)});
-        level.stroke(400, {level.at('5'), level.at('A', 0, -3), level.at('4'), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2', 0, -8)});
-        level.stroke(900, {level.at('2', 0, -8), level.at('2', 0, 4)});
+        level.stroke(70, {level.at('1'), level.at('3', 4, -4), level.at('3', -3, -3)});
+        level.stroke(400, {level.at('3', -2, 0), level.at('A', 0, -3), level.at('B', 0, -3), level.at('B', 4, 12), level.at('C', 0, -3), level.at('2', -8, 0)});
+        level.stroke(800, {level.at('2', -6, 0), level.at('2', 6, 2)});
         level.uses({"water", "dirt", "generator", "door", "acidwater", "seed_tarbo", "acid_spreading"});
         return level.design();
     }
