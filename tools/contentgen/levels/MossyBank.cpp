@@ -331,69 +331,70 @@ namespace PondleContent
     PONDLE_LEVEL(growing_05, "Toadstool", "Champignon", "Fungo", "Fliegenpilz", "Seta", "キノコ", "毒蘑菇", "毒蘑菇", "Мухомор",
                  "독버섯", "Cogumelo")
     {
-        // Water that passes a toadstool turns to acid, and sours all the water behind it.
+        // Water that touches a toadstool turns to acid: pour the pond into the toadstool's hollow first, then lead it past
+        // Tarbo's seeds to the stone well.
         LevelSketch level(record,
                           {
-                              "........................................", // 0
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................", // 5
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 10
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "ddddddddddddddddwwwwwwwwwwwddddddddddddd",
-                              "ddddddddddddddddwwwwwwwwwwwddddddddddddd",
-                              "ddddddddddddddddwwwwwwwwwwwddddddddddddd",
-                              "ddddddddddddddddwwwwwwwwwwwddddddddddddd", // 15
-                              "ddddddddddddddddwwwwwwwwwwwddddddddddddd",
-                              "ddddddddddddddddd1dddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddd........dddddddddddddddddddddddddddd", // 20
-                              "dddd........ddddddddaaaaaaaaaaaaaaaaaddd",
-                              "dddd........ddddddddaaaaaaaaaaaaaaaaaddd",
-                              "dddd........ddddddddaaaaaaaaaaaaaaaaaddd",
-                              "dddd........ddddddddaaaaaaaaaaaaaaaaaddd",
-                              "dddd...T....ddddddddddaaaaaaaaaaaddddddd", // 25
-                              "dddd........dddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddd3ddddddddddddddddddddddddddddddd",
-                              "ddddddddddddddAddddddddddddddddddddddddd", // 30
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddBdddddddddddd", // 35
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "ddddddddddddCddddddddddddddddddddddddddd", // 40
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 45
-                              "##################dddd##################",
-                              "##################d2dd##################",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##", // 50
-                              "##....................................##",
-                              "##.............................P......##",
-                              "##......G.............................##",
-                              "##....................................##",
-                              "##..................I.................##", // 55
-                              "##....................................##",
-                              "########################################",
-                              "########################################",
-                              "########################################",
+                          "........................................", // 0
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................", // 5
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 10
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 15
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 20
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "ddddddddddddddddddddddddddddwwwwwwwwwwdd",
+                          "ddddddddddddddddddddddddddddwwwwwwwwwwdd",
+                          "ddddddddddddddddddddddddddddwwwwwwwwwwdd", // 25
+                          "ddddddddddddddddddddddddddddwwwwwwwwwwdd",
+                          "ddddddddddddddddddddddddddddwwwwwwwwwwdd",
+                          "ddddddddddddddddddddddddddddd1dddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 30
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "ddddddddddddddddddddddd..........ddddddd",
+                          "ddddddddddddddddddddddd..........ddddddd",
+                          "ddddddddddddddddddddddd..........ddddddd",
+                          "ddddddddddddddddddddddd..........ddddddd", // 35
+                          "ddddddddddddddddddddddd.....T....ddddddd",
+                          "ddddddddddddddddddddddd3dddddddddddddddd",
+                          "ddddddddddddddddAddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 40
+                          "dddddddBdddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "ddddddddddddCddddddddddddddddddddddddddd", // 45
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "ddddddddddddddddddd2dddddddddddddddddddd",
+                          "dddddddddddddddd##....##################",
+                          "dddddddddddddddd##....##################", // 50
+                          "dddddddddddddddd##....###.............##",
+                          "dddddddddddddddd##....###.............##",
+                          "dddddddddddddddd##....###.......P.....##",
+                          "dddddddddddddddd##....###.............##",
+                          "dddddddddddddddd##....###..G..........##", // 55
+                          "dddddddddddddddd##.I..##################",
+                          "########################################",
+                          "########################################",
+                          "########################################",
                           },
                           "tarbo_beach");
         level.goal("Goal", level.at('I'), level.at('G'), "acidwater", 0);
@@ -402,8 +403,9 @@ namespace PondleContent
         level.star("Star0", level.at('A'), "tarbo_star.hs");
         level.star("Star1", level.at('B'), "tarbo_star.hs");
         level.star("Star2", level.at('C'), "tarbo_star.hs");
-        level.stroke(70, {level.at('1'), level.at('T', 2, -8), level.at('T', 0, 2), level.at('3'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2', 0, -8)});
-        level.stroke(700, {level.at('2', 0, -8), level.at('2', 0, 4)});
+        level.stroke(70, {level.at('1'), level.at('1', 0, 8)});
+        level.stroke(420, {level.at('3', 1, -1), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2', -5, -3)});
+        level.stroke(760, {level.at('2', -4, -3), level.at('2', 0, 8)});
         level.uses({"water", "dirt", "generator", "door", "acidwater", "seed_tarbo", "acid_spreading", "toadstool"});
         return level.design();
     }
