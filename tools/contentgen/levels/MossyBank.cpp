@@ -413,82 +413,82 @@ namespace PondleContent
     PONDLE_LEVEL(growing_06, "Weed Killer", "Désherbant", "Diserbante", "Unkrautvernichter", "Herbicida", "草枯らし", "除草剂",
                  "除草劑", "Гроза сорняков", "제초제", "Mata-mato")
     {
-        // A plant holds the pond up; acid water kills plants, and whatever else it eats away.
+        // A plant floors the hollow the pond pours into: let the water seed drink first, then send the acid in to kill the
+        // plant, and the soured water drops down the shaft past Tarbo's seeds.
         LevelSketch level(record,
                           {
-                              "........................................", // 0
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................", // 5
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 10
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddwwwwwwwwwdddddddddddddddddddddddddddd",
-                              "dddwwwwwwwwwdddddddddddddddddxxxxxxddddd",
-                              "dddwwwwwwwwwdddddddddddddddddxxxxxxddddd",
-                              "dddwwwwwwwwwdddddddddddddddddxxxxxxddddd", // 15
-                              "dddwwwwwwwwwdddddddddddddddddxxxxxxddddd",
-                              "ddddddd1ddddddddddddddddddddddd3dddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 20
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "ddddddddddAddd.............ddddddddddddd",
-                              "dddddddddddddd.............ddddddddddddd",
-                              "dddddddddddddd.............ddddddddddddd",
-                              "dddddddddddddd.............ddddddddddddd", // 25
-                              "dddddddddddddd.............ddddddddddddd",
-                              "ddddddddddddddddL.......dddddddddddddddd",
-                              "dddddddddddddddd........dddddddddddddddd",
-                              "dddddddddddddddd........dddddddddddddddd",
-                              "dddaaaaaaaaddddd........dddddddddddddddd", // 30
-                              "dddaaaaaaaaddddd........ddddddddaaaddddd",
-                              "dddaaaaaaaaddddd........dddddddaaaaadddd",
-                              "dddaaaaaaaaddddd........ddddddaaaaaaaddd",
-                              "dddddddddddddddd........ddddddaaaaaaaddd",
-                              "dddddddddddddddd........ddddddaaaaaaaddd", // 35
-                              "dddddddddddddddd........dddddddaaaaadddd",
-                              "dddddddddddddddd...B....ddddddddaaaddddd",
-                              "dddddddddddddddd........dddddddddddddddd",
-                              "ddddddddddddddddddddddd4dddddddddddddddd",
-                              "dddddddddddddddddddddddddddddCdddddddddd", // 40
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 45
-                              "############################dddd########",
-                              "############################d2dd########",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##", // 50
-                              "##....................................##",
-                              "##.............................P......##",
-                              "##......G.............................##",
-                              "##....................................##",
-                              "##..................I.................##", // 55
-                              "##....................................##",
-                              "########################################",
-                              "########################################",
-                              "########################################",
+                          "........................................", // 0
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................", // 5
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "dddddddddddddddddddddddddddwwwwwwwwwwwdd", // 10
+                          "dddddddddddddddddddddddddddwwwwwwwwwwwdd",
+                          "dddddddddddddddddddddddddddwwwwwwwwwwwdd",
+                          "dddddddddddddddddddddddddddd1ddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 15
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 20
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "ddxxxxxddddddddddddddddddddddddddddddddd",
+                          "ddxxxxxddddddddddddddddddddddddddddddddd",
+                          "ddxxxxxddddddddddddddddddddddddddddddddd",
+                          "ddxxxxxddddddddddddddddddddddddddddddddd", // 25
+                          "ddddddd3dddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "ddddddddddddd..............ddddddddddddd",
+                          "ddddddddddddd..............ddddddddddddd",
+                          "ddddddddddddd..........A...ddddddddddddd", // 30
+                          "ddddddddddddd..............ddddddddddddd",
+                          "ddddddddddddd..............ddddddddddddd",
+                          "dddddddddddddddddL.....ddddddddddddddddd",
+                          "ddddddddddddddddd......ddddddddddddddddd",
+                          "ddddddddddddddddd......ddddddddddddddddd", // 35
+                          "ddddddddddddddddd......ddddddddddddddddd",
+                          "ddddddddddddddddd......ddddddddddddddddd",
+                          "ddddddddddddddddd......ddddddddddddddddd",
+                          "ddddddddddddddddd...B..ddddddddddddddddd",
+                          "ddddddddddddddddd......ddddddddddddddddd", // 40
+                          "ddddddddddddddddd......ddddddddddddddddd",
+                          "ddddddddddddddddd......ddddddddddddddddd",
+                          "ddddddddddddddddd......ddddddddddddddddd",
+                          "ddddddddddddddddd......ddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 45
+                          "ddddddddddddddddddddCddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "ddddddddddddddddddddddddd###dddd########",
+                          "ddddddddddddddddddddddddd###d2dd########",
+                          "ddddddddddddddddddddddddd##...........##", // 50
+                          "ddddddddddddddddddddddddd##........P..##",
+                          "ddddddddddddddddddddddddd##...........##",
+                          "ddddddddddddddddddddddddd##...........##",
+                          "ddddddddddddddddddddddddd##.G.........##",
+                          "ddddddddddddddddddddddddd##......I....##", // 55
+                          "ddddddddddddddddddddddddd###############",
+                          "########################################",
+                          "########################################",
+                          "########################################",
                           },
                           "tarbo_beach");
         level.goal("Goal", level.at('I'), level.at('G'), "acidwater", 0);
         level.portal("GoalPortal", level.at('P'));
         PlacedObject& plant = level.object("Plant", "plant", "plant.hs", level.at('L'));
-        plant.properties.insert(plant.properties.end(), {{"Angle", "-90"}, {"MaxLength", "10"}, {"StartLength", "10"}});
+        plant.properties.insert(plant.properties.end(), {{"Angle", "-90"}, {"MaxLength", "8"}, {"StartLength", "8"}});
         level.star("Star0", level.at('A'));
         level.star("Star1", level.at('B'), "tarbo_star.hs");
         level.star("Star2", level.at('C'), "tarbo_star.hs");
-        level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('L', -2, -6)});
-        level.stroke(500, {level.at('3'), level.at('L', 24, -6)});
-        level.stroke(560, {level.at('B', 2, 2), level.at('4'), level.at('C', 0, -3), level.at('2', 0, -8)});
-        level.stroke(1000, {level.at('2', 0, -8), level.at('2', 0, 4)});
+        level.stroke(70, {level.at('1'), level.at('1', -2, 6), level.at('A', 4, -6)});
+        level.stroke(450, {level.at('3'), level.at('L', -6, -6)});
+        level.stroke(750, {level.at('C', 0, -2), level.at('2', -4, -3), level.at('2', 0, 8)});
         level.uses({"water", "dirt", "seed_water", "generator", "door", "acidwater", "seed_tarbo", "acid_spreading", "plant", "acid_burning"});
         return level.design();
     }
