@@ -496,69 +496,70 @@ namespace PondleContent
     PONDLE_LEVEL(growing_07, "Sponges", "Éponges", "Spugne", "Schwämme", "Esponjas", "スポンジ", "海绵", "海綿", "Губки", "스펀지",
                  "Esponjas")
     {
-        // A sponge seed soaks up a passing splash at once: aim the little pocket at the sponges in the hollow.
+        // A sponge seed soaks up water rushing past it at once, where a plain seed over a drain would stay dry: pour the
+        // pocket down the chute, and take the pond the long way round, under the drain's floor.
         LevelSketch level(record,
                           {
-                              "........................................", // 0
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................", // 5
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 10
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "ddddddddddwwwwwdddddddddwwwwwwwwwwwddddd",
-                              "ddddddddddwwwwwdddddddddwwwwwwwwwwwddddd",
-                              "ddddddddddwwwwwdddddddddwwwwwwwwwwwddddd",
-                              "ddddddddddwwwwwdddddddddwwwwwwwwwwwddddd", // 15
-                              "dddddddddddd1dddddddddddwwwwwwwwwwwddddd",
-                              "ddddddddddddddddddddddddwwwwwwwwwwwddddd",
-                              "ddddddddddddddddddd##ddddd3ddddddddddddd",
-                              "dddddd.............##ddddddddddddddddddd",
-                              "dddddd.............##ddddddddddddddddddd", // 20
-                              "dddddd.............##ddddddddddddddddddd",
-                              "dddddd.............##ddddddddddddddddddd",
-                              "dddddd......A......##ddddddddddddddddddd",
-                              "dddddd.............##ddddddddddddddddddd",
-                              "dddddd.............##ddddddddddddddddddd", // 25
-                              "dddddd.............##ddddddddddddddddddd",
-                              "dddddd.............##ddddddddaaadddddddd",
-                              "ddddddaaa...B......##dddddddaaaaaddddddd",
-                              "ddddddaaa..........##ddddddaaaaaaadddddd",
-                              "ddddddaaa..........##ddddddaaaaaaadddddd", // 30
-                              "dddddd.............##dddd4daaaaaaadddddd",
-                              "dddddd.............##dddddddaaaaaddddddd",
-                              "dddddd......C......##ddddddddaaadddddddd",
-                              "dddddd..........aaa##ddddddddddddddddddd",
-                              "dddddd..........aaa##ddddddddddddddddddd", // 35
-                              "dddddd..........aaa##ddddddddddddddddddd",
-                              "dddddd.............##ddddddddddddddddddd",
-                              "dddddd.............##ddddddddddddddddddd",
-                              "dddddd.............##ddddddddddddddddddd",
-                              "ddddddaaaa.........##ddddddddddddddddddd", // 40
-                              "ddddddaaaa.........##ddddddddddddddddddd",
-                              "ddddddaaaa..D......##ddddddddddddddddddd",
-                              "ddddddaaaa.........##ddddddddddddddddddd",
-                              "dd###################ddddddddddddddddddd",
-                              "dd###################ddddddddddddddddddd", // 45
-                              "############################dddd########",
-                              "############################d2dd########",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##", // 50
-                              "##....................................##",
-                              "##.............................P......##",
-                              "##......G.............................##",
-                              "##....................................##",
-                              "##..................I.................##", // 55
-                              "##....................................##",
-                              "########################################",
-                              "########################################",
-                              "########################################",
+                          "........................................", // 0
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................", // 5
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "dddddddddddddddddwwwwwwwddddwwwwwwwwwwwd", // 10
+                          "dddddddddddddddddwwwwwwwddddwwwwwwwwwwwd",
+                          "dddddddddddddddddwwwwwwwddddwwwwwwwwwwwd",
+                          "dddddddddddddddddddd1dddddddddddd3dddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 15
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "ddddddddddddddddddd...dddddddddddddddddd",
+                          "ddddddddddddddddddd...dddddddddddddddddd",
+                          "ddddddddddddddddddd...dddddddddddddddddd", // 20
+                          "ddddddddddddddddddd...dddddddddddddddddd",
+                          "ddddddddddddddddddd...dddddddddddddddddd",
+                          "ddddddddddddddddddd...dddddddddddddddddd",
+                          "ddddddddddddddddddd.A.dddddddddddddddddd",
+                          "ddddddddddddddddddd...dddddddddddddddddd", // 25
+                          "ddddddddddddddddddd...dddddddddddddddddd",
+                          "ddddddddddddddddddd...dddddddddddddddddd",
+                          "ddddddddddddddddddd...dddddddddddddddddd",
+                          "ddddddddddddddddddd...dddddddddddddddddd",
+                          "ddddddddddddddddddd.B.dddddddddddddddddd", // 30
+                          "ddddddddddddddddddd...dddddddddddddddddd",
+                          "ddddddddddddddddddd...dddddddddddddddddd",
+                          "ddddddddddddddddddd...dddddddddddddddddd",
+                          "ddddddddddddddddddd...dddddddddddddddddd",
+                          "ddddddddddddddddddd...dddddddddddddddddd", // 35
+                          "ddddddddddddddddddd.C.dddddddddddddddddd",
+                          "ddddddddddddddddddd...dddddddddddddddddd",
+                          "ddddddddddddddddddd...dddddddddddddddddd",
+                          "ddddddddddddddddddd...dddddddddddddddddd",
+                          "ddddddddddddddddddd...dddddddddddddddddd", // 40
+                          "ddddddddddddddddddd.D.dddddddddddddddddd",
+                          "dddddddddddddddd#########ddddddddddddddd",
+                          "dddddddddddddddd#########ddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 45
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "##################dddddddddddddddddddddd",
+                          "##################dddddddddddddddddddddd",
+                          "##..............##dddddddddddddddddddddd",
+                          "##....P.........dddddddddddddddddddddddd", // 50
+                          "##..............dddddddddddddddddddddddd",
+                          "##..............d4dddddddddddddddddddddd",
+                          "##..............dddddddddddddddddddddddd",
+                          "##.G............##dddddddddddddddddddddd",
+                          "##.......I......##dddddddddddddddddddddd", // 55
+                          "##################dddddddddddddddddddddd",
+                          "########################################",
+                          "########################################",
+                          "########################################",
                           },
                           "tarbo_beach");
         level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
@@ -567,10 +568,9 @@ namespace PondleContent
         level.star("Star1", level.at('B'), "star_sponge.hs");
         level.star("Star2", level.at('C'), "star_sponge.hs");
         level.drain("Drain", level.at('D'));
-        level.stroke(70, {level.at('1'), level.at('1', 0, 5)});
-        level.stroke(300, {level.at('3'), level.at('4'), level.at('2', 0, -8)});
-        level.stroke(600, {level.at('2', 0, -8), level.at('2', 0, 4)});
-        level.uses({"water", "dirt", "generator", "door", "rock", "drain", "seed_sponge"});
+        level.stroke(70, {level.at('1'), level.at('1', 0, 10)});
+        level.stroke(300, {level.at('3'), level.at('3', 2, 30), level.at('3', -8, 66), level.at('4', 14, -4), level.at('4', -6, 0)});
+        level.uses({"water", "dirt", "generator", "door", "drain", "seed_sponge"});
         return level.design();
     }
 
