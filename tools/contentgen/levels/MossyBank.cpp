@@ -577,84 +577,85 @@ namespace PondleContent
     PONDLE_LEVEL(growing_08, "Bitter Harvest", "Récolte amère", "Raccolto amaro", "Bittere Ernte", "Cosecha amarga",
                  "にがい収穫", "苦涩的收获", "苦澀的收穫", "Горький урожай", "쓰디쓴 수확", "Colheita amarga")
     {
-        // No sour water this time: the toadstool makes it, round the moss, and it kills the plant under the pond.
+        // No acid this time: the toadstool makes it of the second pond, and it kills the plant under the first once the
+        // water seed in the basket has drunk.
         LevelSketch level(record,
                           {
-                              "........................................", // 0
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................", // 5
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 10
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddwwwwwwwwwddddddddddddddddwwwwwwwwdddd",
-                              "dddwwwwwwwwwddddddddddddddddwwwwwwwwdddd",
-                              "dddwwwwwwwwwddddddddddddddddwwwwwwwwdddd",
-                              "dddwwwwwwwwwddddddddddddddddwwwwwwwwdddd", // 15
-                              "dddwwwwwwwwwddddddddddddddddddd3dddddddd",
-                              "ddddddd1dddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "ddddddddddddddddddddddddddddd.....dddddd",
-                              "ddddddddddddddddddddddddddddd.....dddddd", // 20
-                              "ddddddddddddddddddddddddddddd..T..dddddd",
-                              "ddddddddddAddd.............dd.....dddddd",
-                              "dddddddddddddd.............ddddddddddddd",
-                              "dddddddddddddd.............ddddddddddddd",
-                              "dddddddddddddd.............aaadddddddddd", // 25
-                              "dddddddddddddd.............aaaaddddddddd",
-                              "ddddddddddddddddL.......daaaaaaadddddddd",
-                              "dddddddddddddddd........daaaaaaadddddddd",
-                              "dddddddddddddddd........daaaaaaadddddddd",
-                              "dddddddddddddddd........ddaaaaaddddddddd", // 30
-                              "dddddddddddddddd........dddaaadddddddddd",
-                              "dddddddddddddddd........dddddddddddddddd",
-                              "dddddddddddddddd........dddddddddddddddd",
-                              "dddddddddddddddd........dddddddddddddddd",
-                              "dddddddddddddddd........dddddddddddddddd", // 35
-                              "dddddddddddddddd........dddddddddddddddd",
-                              "dddddddddddddddd...B....dddddddddddddddd",
-                              "dddddddddddddddd........dddddddddddddddd",
-                              "ddddddddddddddddddddddd4dddddddddddddddd",
-                              "dddddddddddddddddddddddddddddCdddddddddd", // 40
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 45
-                              "############################dddd########",
-                              "############################d2dd########",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##", // 50
-                              "##....................................##",
-                              "##.............................P......##",
-                              "##......G.............................##",
-                              "##....................................##",
-                              "##..................I.................##", // 55
-                              "##....................................##",
-                              "########################################",
-                              "########################################",
-                              "########################################",
+                          "........................................", // 0
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................", // 5
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "dddddddddddddddddddddddddddddwwwwwwwwwwd", // 10
+                          "dddddddddddddddddddddddddddddwwwwwwwwwwd",
+                          "dddddddddddddddddddddddddddddwwwwwwwwwwd",
+                          "dddddddddddddddddddddddddd1############d",
+                          "ddddddddddddddddddddddddddd############d",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 15
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 20
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "ddwwwwwwwddddddddddddddddddddddddddddddd",
+                          "ddwwwwwwwddddddddddddddddddddddddddddddd",
+                          "ddwwwwwwwddddddddddddddddddddddddddddddd",
+                          "ddwwwwwwwddddddddddddddddddddddddddddddd", // 25
+                          "dddddddd3ddddddddddddddddddddddddddddddd",
+                          "ddddddddd........ddddddddddddddddddddddd",
+                          "ddddddddd........ddddddddddddddddddddddd",
+                          "ddddddddd........ddddd..............dddd",
+                          "ddddddddd...T....4dddd..............dddd", // 30
+                          "dddddddddddddddddddddd..A...........dddd",
+                          "dddddddddddddddddddddd..............dddd",
+                          "dddddddddddddddddddddd..............dddd",
+                          "dddddddddddddddddddddddddddd...Ldddddddd",
+                          "dddddddddddddddddddddddddddd....dddddddd", // 35
+                          "dddddddddddddddddddddddddddd....dddddddd",
+                          "dddddddddddddddddddddddddddd....dddddddd",
+                          "dddddddddddddddddddddddddddd....dddddddd",
+                          "dddddddddddddddddddddddddddd..B.dddddddd",
+                          "dddddddddddddddddddddddddddd....dddddddd", // 40
+                          "dddddddddddddddddddddddddddd....dddddddd",
+                          "dddddddddddddddddddddddddddd....dddddddd",
+                          "dddddddddddddddddddddddddddd....dddddddd",
+                          "dddddddddddddddddddddddddddd..C.dddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 45
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddd###############dddddd#######",
+                          "dddddddddddd###############dd2ddd#######",
+                          "dddddddddddd##........................##", // 50
+                          "dddddddddddd##........................##",
+                          "dddddddddddd##.......P................##",
+                          "dddddddddddd##........................##",
+                          "dddddddddddd##..G.....................##",
+                          "dddddddddddd##................I.......##", // 55
+                          "dddddddddddd############################",
+                          "########################################",
+                          "########################################",
+                          "########################################",
                           },
                           "tarbo_beach");
         level.goal("Goal", level.at('I'), level.at('G'), "acidwater", 0);
         level.portal("GoalPortal", level.at('P'));
         PlacedObject& plant = level.object("Plant", "plant", "plant.hs", level.at('L'));
-        plant.properties.insert(plant.properties.end(), {{"Angle", "-90"}, {"MaxLength", "10"}, {"StartLength", "10"}});
+        plant.properties.insert(plant.properties.end(), {{"Angle", "90"}, {"MaxLength", "6"}, {"StartLength", "6"}});
         level.object("Toadstool", "toadstool", "toadstool.hs", level.at('T'));
         level.star("Star0", level.at('A'));
         level.star("Star1", level.at('B'), "tarbo_star.hs");
         level.star("Star2", level.at('C'), "tarbo_star.hs");
-        level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('L', -2, -6)});
-        level.stroke(500, {level.at('3'), level.at('T', 0, -2), level.at('T', 0, 6), level.at('T', -4, 12), level.at('L', 22, -4)});
-        level.stroke(560, {level.at('B', 2, 2), level.at('4'), level.at('C', 0, -3), level.at('2', 0, -8)});
-        level.stroke(1000, {level.at('2', 0, -8), level.at('2', 0, 4)});
-        level.uses({"water", "dirt", "seed_water", "generator", "door", "algae", "acidwater", "seed_tarbo", "acid_spreading", "toadstool", "plant", "acid_burning"});
+        level.stroke(70, {level.at('1', 6, -4), level.at('1', 0, 2), level.at('A', -2, -8), level.at('A', 0, -4)});
+        level.stroke(360, {level.at('3'), level.at('3', 4, 4)});
+        level.stroke(640, {level.at('4', -2, -2), level.at('A', -6, -2)});
+        level.stroke(1000, {level.at('C', 2, 2), level.at('2', 0, 8)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "acidwater", "seed_tarbo", "acid_spreading", "toadstool", "plant", "acid_burning"});
         return level.design();
     }
 } // namespace PondleContent
