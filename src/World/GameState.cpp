@@ -50,7 +50,12 @@ namespace Pondle
             preset = SP_Bonus;
             mWinWait = BONUS_WIN_WAIT;
         }
+        // The main storyline's rules give a level the menus started without a storyline (a hidden level) the main
+        // storyline; a Vexo level, whose preset names its doors, is played by those rules in its own storyline.
+        const int storyline = GameSettings::currentStoryline;
         init(preset, portals, starSeeds);
+        if (presetName == "Vexo")
+            GameSettings::currentStoryline = storyline;
     }
 
     void GameState::init(StatePreset preset, const std::vector<Portal*>& portals,

@@ -67,7 +67,8 @@ namespace Pondle
 
         /// Clears the verdict and its timers and counters for a new level; requirements and play counters stay.
         void reset();
-        /// Chooses the preset by name ("Pondle", "Tarbo", "Bonus"; anything else is "Pondle") and starts.
+        /// Chooses the preset by name ("Pondle", "Tarbo", "Bonus"; anything else is "Pondle") and starts; "Vexo"
+        /// plays by the "Pondle" rules but keeps the current storyline.
         void init(const std::string& presetName, const std::vector<Portal*>& portals,
                   const std::vector<InteractiveObject*>& starSeeds);
         /// One goal per portal and one secondary goal per star seed (each a StarSeed), in order; the acceptable

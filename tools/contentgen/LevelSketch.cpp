@@ -155,8 +155,9 @@ namespace PondleContent
     void LevelSketch::goal(const std::string& name, Cell intake, Cell generator, const std::string& fluids, int door)
     {
         PlacedObject& mouth = object(name + "Intake", "spout", "intake.hs", intake);
-        // The second storyline's levels keep its rules, and so its banners and results.
-        const char* preset = mRecord.storyline == 1001 ? "Tarbo" : "DEFAULT";
+        // Each storyline's own preset: the second storyline's rules (and so its banners and results), the Vexo
+        // storyline's doors; both keep their storyline, where the main one's rules set the main storyline.
+        const char* preset = mRecord.storyline == 1001 ? "Tarbo" : mRecord.storyline == 1002 ? "Vexo" : "Pondle";
         mouth.properties.insert(mouth.properties.end(), {{"Goal", "1"},
                                                          {"GoalPreset", preset},
                                                          {"ConnectedGenerator0", name + "Generator"},

@@ -1,6 +1,7 @@
 #include "LevelPlay.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -15,6 +16,7 @@
 #include <Kelvane/Core/AABB.h>
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
 #include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Kelvane/IO/DatabaseIterator.h>
 #include <Kelvane/IO/DatabaseManager.h>
@@ -32,6 +34,8 @@
 #include <Pondle/Screens/Screen_Loading.h>
 #include <Pondle/World/GameState.h>
 #include <Pondle/World/World.h>
+
+#include "LevelAchievements.h"
 
 using Kelvane::Vector2;
 using Pondle::GameSettings;
@@ -114,14 +118,19 @@ namespace PondleTest
             return ids;
         }
 
-        int foundInSave(const std::vector<std::string>& ids)
+        /// The collectibles of `ids` the save records as found: the collection's row unlocked (the main and second
+        /// storylines' album) or the level's row naming it (every storyline, the Vexo storyline's only record).
+        int foundInSave(const std::vector<std::string>& ids, const std::string& levelFile)
         {
             int found = 0;
             for (const std::string& id : ids)
             {
-                Kelvane::DatabaseIterator row(SAVE_DATABASE, "SELECT Unlocked FROM CollectibleInfo WHERE BaseName = ?",
-                                              {Kelvane::DatabaseValue(id)});
-                found += row.next() && row.getIntAtIndex(0) != 0;
+                Kelvane::DatabaseIterator album(SAVE_DATABASE, "SELECT Unlocked FROM CollectibleInfo WHERE BaseName = ?",
+                                                {Kelvane::DatabaseValue(id)});
+                Kelvane::DatabaseIterator level(SAVE_DATABASE, "SELECT 1 FROM LevelInfo WHERE Filename = ? AND "
+                                                               "CollectibleFound = ?",
+                                                {Kelvane::DatabaseValue(levelFile), Kelvane::DatabaseValue(id)});
+                found += (album.next() && album.getIntAtIndex(0) != 0) || level.next();
             }
             return found;
         }
@@ -142,6 +151,7 @@ namespace PondleTest
                                "ORDER BY p.Storyline, p.ID, l.ID",
                                -1, &rows, nullptr);
             std::map<std::string, int> positions;
+            std::map<int, std::vector<std::string>> levelPacks;
             while (rows && sqlite3_step(rows) == SQLITE_ROW)
             {
                 ShippedLevel level;
@@ -151,6 +161,11 @@ namespace PondleTest
                 level.storyline = sqlite3_column_int(rows, 3);
                 level.inLevelPack = sqlite3_column_int(rows, 4) != 0;
                 level.indexInPack = positions[level.pack]++;
+                std::vector<std::string>& packs = levelPacks[level.storyline];
+                if (level.inLevelPack && (packs.empty() || packs.back() != level.pack))
+                    packs.push_back(level.pack);
+                if (level.inLevelPack)
+                    level.packIndex = static_cast<int>(packs.size()) - 1;
                 levels.push_back(level);
             }
             sqlite3_finalize(rows);
@@ -183,6 +198,19 @@ namespace PondleTest
         const auto first = std::find_if(levels.begin(), levels.end(),
                                         [](const ShippedLevel& level) { return level.inLevelPack; });
         return first != levels.end() ? *first : ShippedLevel();
+    }
+
+    ShippedLevel shippedLevel(const std::string& name)
+    {
+        for (const ShippedLevel& level : shippedLevels())
+            if (level.name == name)
+                return level;
+        return ShippedLevel();
+    }
+
+    int storylineOf(const ShippedLevel& level)
+    {
+        return level.pack.empty() ? PondleConstants::ST_Pondle : level.storyline;
     }
 
     void loadBootContent()
@@ -221,9 +249,31 @@ namespace PondleTest
         return script;
     }
 
+    std::vector<ScriptedTouch> slowed(const std::vector<ScriptedTouch>& script, float factor)
+    {
+        std::map<int, int> downAt;
+        std::vector<ScriptedTouch> touches = script;
+        for (ScriptedTouch& touch : touches)
+        {
+            if (touch.phase == 'd')
+                downAt[touch.finger] = touch.frame;
+            const int start = downAt.count(touch.finger) ? downAt[touch.finger] : touch.frame;
+            touch.frame = start + static_cast<int>(std::lround(static_cast<float>(touch.frame - start) * factor));
+        }
+        std::stable_sort(touches.begin(), touches.end(),
+                         [](const ScriptedTouch& a, const ScriptedTouch& b) { return a.frame < b.frame; });
+        return touches;
+    }
+
     PlayedScreen::PlayedScreen() : Screen_Game_PondleStory(new Pondle::GameWorldServices())
     {
         mResultsPortalWanted = false;
+    }
+
+    std::string PlayedScreen::labelText(int id) const
+    {
+        const auto* label = dynamic_cast<const Kelvane::Widget_Label*>(_widget(id));
+        return label ? label->mText : std::string();
     }
 
     ScriptedLevelPlay::ScriptedLevelPlay(std::vector<ScriptedTouch> script, int delay)
@@ -233,22 +283,22 @@ namespace PondleTest
 
     bool ScriptedLevelPlay::start(const ShippedLevel& level)
     {
-        std::string unused;
-        int levelIndex = 0, storyline = 0;
-        bool flags[3];
-        int packIndex = -1;
-        GameSettings::packAndLevelInfoFromLevelFilename(level.file, unused, packIndex, unused, unused, levelIndex,
-                                                        storyline, flags[0], flags[1], flags[2]);
-        GameSettings::currentLevelName = level.name;
-        GameSettings::currentLevelPackName = level.pack;
-        GameSettings::currentLevelPackIndex = packIndex;
-        GameSettings::currentLevelIndex = level.indexInPack;
-        GameSettings::currentStoryline = level.storyline;
+        // As a level button, a menu's hidden-level button or the album starts it: the game fills the current
+        // level's state from the save database (with no navigation installed, it goes to no screen itself).
+        GameSettings::goPlayLevel(level.file, true, -1, false, false);
         Kelvane::PropertyList properties;
         properties.setValueForKey("Level", Kelvane::Property(level.file + ".png"));
         mScreen.loadPropertyList(properties);
         mScreen.enter();
         return mScreen.finishedLoading();
+    }
+
+    void ScriptedLevelPlay::setScript(std::vector<ScriptedTouch> script)
+    {
+        mScript = std::move(script);
+        mNext = 0;
+        while (mNext < mScript.size() && mScript[mNext].frame + mDelay < mFrame)
+            ++mNext;
     }
 
     void ScriptedLevelPlay::frame()
@@ -284,8 +334,13 @@ namespace PondleTest
         ASSERT_TRUE(openContentSaveDatabase(save()));
         GameSettings::musicOn = false;
         GameSettings::gamePaused = false;
-        GameSettings::currentLevelIsBonus = false;
-        GameSettings::currentLevelIsChallenge = false;
+        // No level has been played before: a level the save database does not list finds nothing left over.
+        GameSettings::currentLevelName = "NULL";
+        GameSettings::currentLevelPackName.clear();
+        GameSettings::currentLevelPackIndex = -1;
+        GameSettings::currentLevelIndex = -1;
+        GameSettings::currentLevelChallengeID = -1;
+        loadSaveAchievements();
     }
 
     void ShippedLevelFixture::TearDown()
@@ -293,6 +348,7 @@ namespace PondleTest
         // A won bonus level asks the screen manager for its results behind a fade; the played screen is not on
         // the stack, so nothing runs that fade to its end: the manager's screens and transitions are put down.
         resetScreenManagerState();
+        forgetAchievements();
         Kelvane::DatabaseManager::closeDatabase(SAVE_DATABASE);
         resetNavigationState();
         Kelvane::ScreenCoord::sScreenSize = mSavedScreen;
@@ -300,51 +356,73 @@ namespace PondleTest
         GLTestFixture::TearDown();
     }
 
-    LevelOutcome playLevel(const ShippedLevel& level, const std::vector<ScriptedTouch>& script, int delay, int frames,
-                           int checkFrame)
+    namespace
     {
-        LevelOutcome outcome;
-        ScriptedLevelPlay play(script, delay);
-        if (!play.start(level))
-            return outcome;
-        outcome.loaded = true;
-        PlayedScreen& screen = play.screen();
-        Pondle::World& world = *screen.getWorld();
-        // Counted at the start: a full seed fades out and leaves the world, a found collectible too.
-        outcome.seeds = static_cast<int>(world.mStarSeeds.size());
-        const std::vector<std::string> collectibles = collectibleIds(world);
-        outcome.collectibles = static_cast<int>(collectibles.size());
-        WaterCount water(world);
-        while (play.frames() < frames && outcome.endFrame < 0)
+        /// Plays the started level of `levelFile` frame by frame to its end or `frames`, whichever comes first;
+        /// with `stopOnLostStar`, also until a star seed is lost.
+        LevelOutcome playStarted(ScriptedLevelPlay& play, const std::string& levelFile, int frames, int checkFrame,
+                                 bool stopOnLostStar)
         {
-            const int frame = play.frames();
-            play.frame();
-            water.observe(frame);
-            if (frame == checkFrame)
+            LevelOutcome outcome;
+            outcome.loaded = true;
+            PlayedScreen& screen = play.screen();
+            Pondle::World& world = *screen.getWorld();
+            // Counted at the start: a full seed fades out and leaves the world, a found collectible too.
+            outcome.seeds = static_cast<int>(world.mStarSeeds.size());
+            const std::vector<std::string> collectibles = collectibleIds(world);
+            outcome.collectibles = static_cast<int>(collectibles.size());
+            WaterCount water(world);
+            while (play.frames() < frames && outcome.endFrame < 0)
+            {
+                const int frame = play.frames();
+                play.frame();
+                water.observe(frame);
+                if (frame == checkFrame)
+                {
+                    outcome.waterKept = water.kept();
+                    outcome.waterSupply = water.supply();
+                }
+                Pondle::GameState* rules = world.getGameState();
+                if (screen.mGameEnded)
+                {
+                    outcome.won = rules && rules->isGameWon() && !rules->isGameOver();
+                    outcome.endFrame = frame;
+                    outcome.stars = screen.mStars;
+                }
+                else if (stopOnLostStar && rules && rules->getNumSecondaryGoalFailures(-1) > 0)
+                    break;
+            }
+            // A won bonus level shows its merged cloud for a while before its results are written.
+            if (outcome.won && world.mIsBonusLevel)
+                for (int frame = 0; frame < BONUS_RESULTS_FRAMES; ++frame)
+                    play.frame();
+            if (outcome.endFrame >= 0 && outcome.endFrame < checkFrame)
             {
                 outcome.waterKept = water.kept();
                 outcome.waterSupply = water.supply();
             }
-            if (screen.mGameEnded)
-            {
-                Pondle::GameState* rules = world.getGameState();
-                outcome.won = rules && rules->isGameWon() && !rules->isGameOver();
-                outcome.endFrame = frame;
-                outcome.stars = screen.mStars;
-            }
+            outcome.waterSource = water.source();
+            outcome.waterHighest = water.highest();
+            outcome.found = foundInSave(collectibles, levelFile);
+            return outcome;
         }
-        // A won bonus level shows its merged cloud for a while before its results are written.
-        if (outcome.won && world.mIsBonusLevel)
-            for (int frame = 0; frame < BONUS_RESULTS_FRAMES; ++frame)
-                play.frame();
-        if (outcome.endFrame >= 0 && outcome.endFrame < checkFrame)
-        {
-            outcome.waterKept = water.kept();
-            outcome.waterSupply = water.supply();
-        }
-        outcome.waterSource = water.source();
-        outcome.waterHighest = water.highest();
-        outcome.found = foundInSave(collectibles);
-        return outcome;
+    } // namespace
+
+    LevelOutcome playLevel(const ShippedLevel& level, const std::vector<ScriptedTouch>& script, int delay, int frames,
+                           int checkFrame)
+    {
+        ScriptedLevelPlay play(script, delay);
+        if (!play.start(level))
+            return LevelOutcome();
+        return playStarted(play, level.file, frames, checkFrame, false);
+    }
+
+    LevelOutcome playLevelForEveryStar(const ShippedLevel& level, const PlanMaker& plan, int frames)
+    {
+        ScriptedLevelPlay play({}, 0);
+        if (!play.start(level))
+            return LevelOutcome();
+        play.setScript(plan(play.screen()));
+        return playStarted(play, level.file, frames, frames, true);
     }
 } // namespace PondleTest

@@ -5,6 +5,7 @@
 // water.
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <string>
@@ -24,6 +25,7 @@ namespace PondleTest
         std::string file;         ///< content path without extension
         std::string pack;         ///< empty for a hidden level
         int indexInPack = 0;
+        int packIndex = -1;       ///< its pack's place among its storyline's level packs; -1 outside them
         int storyline = 1000;
         bool inLevelPack = false; ///< its pack is one of its storyline's level packs (not bonus, not secret)
     };
@@ -47,8 +49,19 @@ namespace PondleTest
     /// The level a player meets first: the first of the first storyline's first level pack.
     ShippedLevel firstLevel();
 
+    /// The shipped level called `name`; an empty level (no file) when none is.
+    ShippedLevel shippedLevel(const std::string& name);
+
+    /// The storyline a level belongs to: its pack's, and the main storyline for a hidden level, which the game
+    /// plays under the main storyline's rules.
+    int storylineOf(const ShippedLevel& level);
+
     /// The level's winning script (its "_win.touches" file in the content tree).
     std::vector<ScriptedTouch> winningScript(const ShippedLevel& level);
+
+    /// `script` played by a slower hand: each finger's touches `factor` times as far apart in time, counted from
+    /// the frame it goes down, which stays; the touches again in frame order.
+    std::vector<ScriptedTouch> slowed(const std::vector<ScriptedTouch>& script, float factor);
 
     /// What the game's boot readies before any level is drawn, as the shell and the loading screen do it: the
     /// textures' wrap and filter settings (the terrain's pictures repeat), the loading screen's atlases (the
@@ -77,6 +90,9 @@ namespace PondleTest
     {
     public:
         PlayedScreen();
+
+        /// The text of the label widget `id` of the screen's layout; empty when it has none.
+        std::string labelText(int id) const;
     };
 
     /// A shipped level on its gameplay screen, played frame by frame by a touch script.
@@ -88,8 +104,11 @@ namespace PondleTest
         /// `script` shifted by `delay` frames; an empty script plays the level untouched.
         ScriptedLevelPlay(std::vector<ScriptedTouch> script, int delay);
 
-        /// Makes `level` the game's current level and loads it; false when it did not load.
+        /// Makes `level` the game's current level the way the menus start it, and loads it; false when it did not
+        /// load.
         bool start(const ShippedLevel& level);
+        /// Replaces the script, from the next frame on (shifted by the delay given at construction).
+        void setScript(std::vector<ScriptedTouch> script);
         /// One frame: the script's touches for it, then the screen's update of FRAME seconds.
         void frame();
 
@@ -129,4 +148,11 @@ namespace PondleTest
     /// plays it untouched). The water figures are taken at `checkFrame` (or the end, when the level ends first).
     LevelOutcome playLevel(const ShippedLevel& level, const std::vector<ScriptedTouch>& script, int delay, int frames,
                            int checkFrame);
+
+    /// A touch script made for a level once it has loaded, from what its screen and world hold.
+    using PlanMaker = std::function<std::vector<ScriptedTouch>(PlayedScreen& screen)>;
+
+    /// Plays `level` by the script `plan` makes for it, for up to `frames` frames; the play stops early once a
+    /// star seed is lost, when the level can no longer be won with every star.
+    LevelOutcome playLevelForEveryStar(const ShippedLevel& level, const PlanMaker& plan, int frames);
 }

@@ -1,7 +1,7 @@
 // Every level the game ships, played on the gameplay screen from its load to its end by its own recorded touch
-// script and by its own rules: won with every star, its results in the save database; its water stays in the
-// level while nobody touches it, and the same script started ten seconds late still wins. Its hint shows the
-// winning strokes.
+// script and by its own rules: won with every star, its results in the save database; won too by a player who
+// starts late or draws slower; not won with every star by the plans a player tries before thinking; its water
+// stays in the level while nobody touches it. Its hint shows the winning strokes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,8 +12,10 @@
 #include <string>
 
 #include <DatabaseBuilder.h>
+#include <Pondle/Core/GameSettings.h>
 
 #include "LevelPlay.h"
+#include "NaivePlans.h"
 
 using PondleTest::LevelOutcome;
 using PondleTest::ShippedLevel;
@@ -21,24 +23,30 @@ using PondleTest::ShippedLevel;
 namespace
 {
     const int SECONDS = 60;
-    /// No shipped level needs longer than this to be won, even with its script ten seconds late.
+    /// No shipped level needs longer than this to be won, even with its script ten seconds late or played slower.
     const int MAX_FRAMES = 70 * SECONDS;
-    /// How late the late script starts: a player who looks around before digging.
-    const int LATE = 10 * SECONDS;
+    /// The latest a player starts the winning play, looking around first: every whole second up to it.
+    const int LATEST_START = 10;
+    /// How much slower than its script a player's hand may draw the winning strokes.
+    const float SLOWER_HAND = 1.5f;
     /// How long the untouched level's water is watched, and how long it must then go on without being won.
     const int WATER_CHECK = 30 * SECONDS;
     const int UNTOUCHED = 60 * SECONDS;
+    /// How long a naive plan is given to win: as long as the untouched level.
+    const int NAIVE_FRAMES = 60 * SECONDS;
     /// Water may splash this high over its highest source, a spout's mouth or the starting water.
     const float SPLASH = 2.0f;
+    /// The first levels of each storyline's first pack may be won by the obvious move: any of them can be a
+    /// player's first level.
+    const int EASY_FIRST_LEVELS = 3;
 
     class ShippedLevels : public PondleTest::ShippedLevelFixture,
                           public ::testing::WithParamInterface<ShippedLevel>
     {
     protected:
-        /// The level played by its script `delay` frames late; expects a win with every seed and collectible.
-        LevelOutcome expectWon(int delay)
+        /// The level played by `script`; expects a win with every seed and collectible.
+        LevelOutcome expectWon(const std::vector<PondleTest::ScriptedTouch>& script, int delay)
         {
-            const std::vector<PondleTest::ScriptedTouch> script = PondleTest::winningScript(GetParam());
             EXPECT_FALSE(script.empty()) << "no touch script";
             const LevelOutcome outcome = PondleTest::playLevel(GetParam(), script, delay, MAX_FRAMES, MAX_FRAMES);
             EXPECT_TRUE(outcome.loaded);
@@ -48,19 +56,52 @@ namespace
             EXPECT_EQ(outcome.found, outcome.collectibles) << "collectibles found";
             return outcome;
         }
-
     };
 }
 
 TEST_P(ShippedLevels, AreWonWithEveryStarByTheirScripts)
 {
-    expectWon(0);
+    expectWon(PondleTest::winningScript(GetParam()), 0);
+    EXPECT_EQ(PondleTest::storylineOf(GetParam()), Pondle::GameSettings::currentStoryline)
+        << "the storyline the results were written under";
     if (GetParam().pack.empty())
         return; // a hidden level keeps no progress
     const std::string row = PondleTest::queryText(
         save(), "SELECT Stars || '|' || (BestScore > 0) || '|' || TimesFinished FROM LevelInfo WHERE Filename = '" +
                     GetParam().file + "'");
     EXPECT_EQ("3|1|1", row) << "stars, a best score and one finish";
+}
+
+TEST_P(ShippedLevels, AreWonWhenStartedAnyWholeSecondUpToTenSecondsLate)
+{
+    const std::vector<PondleTest::ScriptedTouch> script = PondleTest::winningScript(GetParam());
+    for (int late = 1; late <= LATEST_START; ++late)
+    {
+        SCOPED_TRACE("started " + std::to_string(late) + " s late");
+        expectWon(script, late * SECONDS);
+    }
+}
+
+TEST_P(ShippedLevels, AreWonByAHandOneAndAHalfTimesSlower)
+{
+    expectWon(PondleTest::slowed(PondleTest::winningScript(GetParam()), SLOWER_HAND), 0);
+}
+
+TEST_P(ShippedLevels, AreNotWonWithEveryStarByANaivePlan)
+{
+    const ShippedLevel& level = GetParam();
+    const bool firstPack = level.packIndex == 0;
+    if (firstPack && level.indexInPack < EASY_FIRST_LEVELS)
+        GTEST_SKIP() << "one of the first levels of its storyline's first pack, which may be won by the obvious move";
+    for (const PondleTest::NaivePlan& plan : PondleTest::naivePlans())
+    {
+        const LevelOutcome outcome = PondleTest::playLevelForEveryStar(
+            level, [&](PondleTest::PlayedScreen& screen) { return plan.make(PondleTest::levelFeatures(screen)); },
+            NAIVE_FRAMES);
+        ASSERT_TRUE(outcome.loaded);
+        EXPECT_FALSE(outcome.won && outcome.stars == 3)
+            << "won with every star after " << outcome.endFrame << " frames by " << plan.name;
+    }
 }
 
 TEST_P(ShippedLevels, WaterStaysInTheLevelUntouched)
@@ -105,11 +146,6 @@ TEST_P(ShippedLevels, HintsShowTheirWinningStrokes)
         EXPECT_NEAR(stepStarts[i].x, fingerDowns[i].x, 1e-3f) << "step " << i + 1;
         EXPECT_NEAR(stepStarts[i].y, fingerDowns[i].y, 1e-3f) << "step " << i + 1;
     }
-}
-
-TEST_P(ShippedLevels, WaterStaysForAScriptStartedLate)
-{
-    expectWon(LATE);
 }
 
 INSTANTIATE_TEST_SUITE_P(Content, ShippedLevels, ::testing::ValuesIn(PondleTest::shippedLevels()),

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include <LogCapture.h>
+#include <Pondle/Core/GameSettings.h>
 #include <Pondle/Fluids/FluidSimulation.h>
 #include <Pondle/Interactive/Door.h>
 #include <Pondle/Interactive/Generator.h>
@@ -337,6 +338,34 @@ TEST(GameStateTest, WinsAndLossesAsTheScreenSeesThem)
         RulesLevel level;
         c.play(level, level.start(c.requirements, c.seeds));
     }
+}
+
+// The main storyline's rules give a level started without a storyline (a hidden level) the main storyline; every
+// other level keeps the storyline the menus started it in, a Vexo level under its own preset name included.
+TEST(GameStateTest, APresetLeavesALevelInTheStorylineItWasStartedIn)
+{
+    struct PresetCase
+    {
+        const char* preset;
+        int startedIn;
+        int rules;
+        int storyline;
+    };
+    const PresetCase cases[] = {
+        {"Pondle", ST_Pondle, GameState::SP_Pondle, ST_Pondle}, {"Pondle", 0, GameState::SP_Pondle, ST_Pondle},
+        {"DEFAULT", 0, GameState::SP_Pondle, ST_Pondle},         {"Tarbo", ST_Tarbo, GameState::SP_Tarbo, ST_Tarbo},
+        {"Vexo", ST_Vexo, GameState::SP_Pondle, ST_Vexo},
+    };
+    const int saved = Pondle::GameSettings::currentStoryline;
+    for (const PresetCase& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.preset) + " started in " + std::to_string(c.startedIn));
+        Pondle::GameSettings::currentStoryline = c.startedIn;
+        RulesLevel level;
+        EXPECT_EQ(c.rules, level.start("", 0, c.preset).mPreset);
+        EXPECT_EQ(c.storyline, Pondle::GameSettings::currentStoryline);
+    }
+    Pondle::GameSettings::currentStoryline = saved;
 }
 
 TEST(GameStateTest, ABonusLevelIsJudgedByItsClouds)
