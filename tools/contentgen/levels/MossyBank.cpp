@@ -108,10 +108,10 @@ namespace PondleContent
                           "dddddddddddddddddddddddddddddddddddddddd", // 15
                           "dddddddddddddddddddddddddddddddddddddddd",
                           "dddddddddddddddddddddddddddddddddddddddd",
-                          "ddddddddddddddddddddddddddddddddddddXddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
                           "dddddddddddddddddddddddddddddddddddddddd",
                           "dddddddddddddddddddddddddddddddddddddddd", // 20
-                          "ddddddddd................ddddddAdddddddd",
+                          "ddddddddd................ddddddAddddXddd",
                           "ddddddddd................ddddddddddddddd",
                           "ddddddddd................dwwwwdddddddddd",
                           "ddddddddd................dwwwwdddddddddd",
@@ -161,7 +161,9 @@ namespace PondleContent
         level.star("Star1", level.at('B'));
         level.star("Star2", level.at('C'));
         level.stroke(70, {level.at('3'), level.at('L', 2, -2)});
-        level.stroke(300, {level.at('1'), level.at('X', 0, -2), level.at('A', 0, -3), level.at('L', 2, -6)});
+        // A buried find takes a finger that rests near it: one quick flick uncovers it.
+        level.stroke(200, {level.at('X', -10, -2), level.at('X', 3, 1)}, 40.0f);
+        level.stroke(300, {level.at('1'), level.at('A', 0, -3), level.at('L', 2, -6)});
         level.stroke(420, {level.at('L', -33, 16), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2', 0, -4), level.at('2', 0, 6)});
         level.uses({"water", "dirt", "seed_water", "generator", "door", "plant", "collectible"});
         return level.design();
