@@ -4,86 +4,109 @@
 
 namespace PondleContent
 {
+    namespace
+    {
+        /// A flip switch at `at` that, once water reaches it, slides the gate standing at `gate` (six map characters
+        /// wide) by `travel` (cells, "x y", y up) and leaves it there.
+        void switchedGate(LevelSketch& level, Cell at, Cell gate, const std::string& travel = "16 0")
+        {
+            PlacedObject& lever = level.object("Switch", "switch", "switch.hs", at);
+            lever.properties.push_back({"ConnectedObject0", "Gate"});
+            PlacedObject& door = level.object("Gate", "", "gate.hs", gate);
+            door.properties.insert(door.properties.end(),
+                                   {{"PathPos0", "0 0"}, {"PathPos1", travel}, {"MotorMoveSpeed", "8"}});
+        }
+
+        /// An intake at `in` that sends every drop it swallows through a pipe along `path` (points in cells from the
+        /// intake, y up) to the open spout at `out`, which pours it as `fluid`.
+        void linkedSpout(LevelSketch& level, Cell in, Cell out, const std::string& fluid, const std::string& path)
+        {
+            PlacedObject& intake = level.object("In", "spout", "intake.hs", in);
+            intake.properties.push_back({"ConnectedSpout0", "Out"});
+            level.spout("Out", out, fluid, 0);
+            PlacedObject& pipe = level.object("Pipe", "pipe", "pipe.hs", in);
+            pipe.properties.push_back({"PathPoints", path});
+        }
+    } // namespace
+
     PONDLE_LEVEL(mire_01, "The Switch", "L'interrupteur", "L'interruttore", "Der Schalter", "El interruptor", "スイッチ",
                  "开关", "開關", "Выключатель", "스위치", "O interruptor")
     {
-        // Water on a switch slides its gate away: the little pocket throws the switch, the pond does the rest, and fills even the platinum seed.
+        // Water on a switch slides its gate away: the little pocket throws the switch, and the pond the gate held up drops
+        // onto the platinum seed, which wants twelve drops, and winds on round the boulder.
         LevelSketch level(record,
                           {
-                              "........................................", // 0
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................", // 5
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 10
-                              "dddddddddddddddddddd##wwwwwwwwwwww##dddd",
-                              "ddddwwwwwddddddddddd##wwwwwwwwwwww##dddd",
-                              "ddddwwwwwddddddddddd##wwwwwwwwwwww##dddd",
-                              "ddddwwwwwddddddddddd##wwwwwwwwwwww##dddd",
-                              "dddddd1ddddddddddddd##wwwwwwwwwwww##dddd", // 15
-                              "dddddddddddddddddddd##wwwwwwwwwwww##dddd",
-                              "dddddddddddddddddddd######....######dddd",
-                              "dddddddddddddddddddd######.K..######dddd",
-                              "dddddddddddddddddddd######....######dddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 20
-                              "ddddddddddddddddddddddddddd3dddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddSdddddddddddddddddddddddddddddddd", // 25
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "ddddddddddddddddddddddddAddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 30
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "ddddddddddddddddddddddddddddddddBddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 35
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "ddddddddddddddddddddddCddddddddddddddddd", // 40
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 45
-                              "##################dddd##################",
-                              "##################d2dd##################",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##", // 50
-                              "##....................................##",
-                              "##.............................P......##",
-                              "##......G.............................##",
-                              "##....................................##",
-                              "##..................I.................##", // 55
-                              "##....................................##",
-                              "########################################",
-                              "########################################",
-                              "########################################",
+                          "........................................", // 0
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................", // 5
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "ddwwwwwwdddddddddddddd################dd", // 10
+                          "ddwwwwwwdddddddddddddd##wwwwwwwwwwww##dd",
+                          "ddwwwwwwdddddddddddddd##wwwwwwwwwwww##dd",
+                          "ddddd1dddddddddddddddd##wwwwwwwwwwww##dd",
+                          "dddddddddddddddddddddd##wwwwwwwwwwww##dd",
+                          "dddddddddddddddddddddd#####K...#######dd", // 15
+                          "dddddddddddddddddddddd#####....#######dd",
+                          "ddddddddddddddddddddddddddddd3dddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 20
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddAdddddddddd", // 25
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddSdddddddddddddddddddddddddddddddd", // 30
+                          "ddddddddddddddddddddddddddd#dddddddddddd",
+                          "ddddddddddddddddddddddddd#####dddddddddd",
+                          "ddddddddddddddddddddddddd#####dddddddddd",
+                          "dddddddddddddddddddddddd#######ddddddddd",
+                          "ddddddddddddddddddddddddd#####dddddddddd", // 35
+                          "ddddddddddddddddddddddddd#####dddddddddd",
+                          "ddddddddddddddddddddddddddd#dddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "ddddddddddddddddddddddBddddddddddddddddd", // 40
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddCdddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 45
+                          "d########dddd######ddddddddddddddddddddd",
+                          "d########d2dd######ddddddddddddddddddddd",
+                          "d##..............##ddddddddddddddddddddd",
+                          "d##..............##ddddddddddddddddddddd",
+                          "d##..P...........##ddddddddddddddddddddd", // 50
+                          "d##..............##ddddddddddddddddddddd",
+                          "d##..............##ddddddddddddddddddddd",
+                          "d##............G.##ddddddddddddddddddddd",
+                          "d##..............##ddddddddddddddddddddd",
+                          "d##.......I......##ddddddddddddddddddddd", // 55
+                          "d##################ddddddddddddddddddddd",
+                          "########################################",
+                          "########################################",
+                          "########################################",
                           },
                           "tarbo_art");
         level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
         level.portal("GoalPortal", level.at('P'));
-        PlacedObject& switchLever = level.object("Switch", "switch", "switch.hs", level.at('S'));
-        switchLever.properties.push_back({"ConnectedObject0", "Gate"});
-        PlacedObject& Gate = level.object("Gate", "", "gate.hs", level.at('K', 1, 1));
-        Gate.properties.insert(Gate.properties.end(), {{"PathPos0", "0 0"}, {"PathPos1", "16 0"}, {"MotorMoveSpeed", "8"}});
-        level.star("Star0", level.at('A'));
+        switchedGate(level, level.at('S'), level.at('K', 1, 1));
+        level.star("Star0", level.at('A'), "star_platinum.hs");
         level.star("Star1", level.at('B'));
-        level.star("Star2", level.at('C'), "star_platinum.hs");
+        level.star("Star2", level.at('C'));
         level.stroke(70, {level.at('1'), level.at('S', 0, -8)});
-        level.stroke(300, {level.at('3'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2', 0, -8)});
-        level.stroke(800, {level.at('2', 0, -8), level.at('2', 0, 4)});
+        level.stroke(300, {level.at('3'), level.at('A', 0, -3), level.at('A', 5, 22), level.at('A', -4, 30), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2', 2, -5)});
+        level.stroke(720, {level.at('2', 0, -5), level.at('2', 0, 6)});
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "switch", "gate", "seed_platinum"});
         return level.design();
     }
