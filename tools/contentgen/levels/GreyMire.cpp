@@ -114,84 +114,82 @@ namespace PondleContent
     PONDLE_LEVEL(mire_02, "Sour Circuit", "Circuit acide", "Circuito acido", "Saurer Stromkreis", "Circuito ácido",
                  "すっぱい回路", "酸性电路", "酸性電路", "Кислая цепь", "시큼한 회로", "Circuito ácido")
     {
-        // Acid water breaks a switch: throw it with plain water first, and keep the sour pond away from it.
+        // Acid water breaks a switch: throw it with the spout's plain water first, and keep the sour pond well away from it,
+        // or the broken switch slams its gate shut again.
         LevelSketch level(record,
                           {
-                              "........................................", // 0
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................", // 5
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 10
-                              "dd##xxxxxxxxxxxx##ddddddddddddYddddddddd",
-                              "dd##xxxxxxxxxxxx##dddddddddd.....ddddddd",
-                              "dd##xxxxxxxxxxxx##dddddddddd.....ddddddd",
-                              "dd##xxxxxxxxxxxx##dddddddddd.....ddddddd",
-                              "dd##xxxxxxxxxxxx##dddddddddd..1..ddddddd", // 15
-                              "dd##xxxxxxxxxxxx##dddddddddddddddddddddd",
-                              "dd######....######dddddddddddddddddddddd",
-                              "dd######.K..######dddddddddddddddddddddd",
-                              "dd######....######dddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 20
-                              "ddddddddd3dddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddd####dddddddddddddddddd",
-                              "dddddddddddddddddd####dddddddddddddddddd",
-                              "dddddddddddddddddd####dddddddddddddddddd",
-                              "dddddddddddddddddd####dddddddddddddddddd", // 25
-                              "dddddddddddddddddd####dddddddddddddddddd",
-                              "dddddddddddddddddd####dddddddddddddddddd",
-                              "ddddddAddddddddddd####dddddddddddddddddd",
-                              "dddddddddddddddddd####dddddddddddddddddd",
-                              "dddddddddddddddddd####dddddddddddddddddd", // 30
-                              "dddddddddddddddddd####dddddddddddddddddd",
-                              "dddddddddddddddddd####dddddddddddddddddd",
-                              "dddddddddddddddddd####ddddddddSddddddddd",
-                              "dddddddddddddddddd####dddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 35
-                              "ddddddddddddddBddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 40
-                              "ddddddddddddddddddddddddCddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 45
-                              "##################dddd##################",
-                              "##################d2dd##################",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##", // 50
-                              "##....................................##",
-                              "##.............................P......##",
-                              "##......G.............................##",
-                              "##....................................##",
-                              "##..................I.................##", // 55
-                              "##....................................##",
-                              "########################################",
-                              "########################################",
-                              "########################################",
+                          "........................................", // 0
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................", // 5
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "d##xxxxxxxxxxxx##ddddddddddddddddddddddd", // 10
+                          "d##xxxxxxxxxxxx##ddddddddddddddddddddddd",
+                          "d##xxxxxxxxxxxx##ddddddddddd...Y....dddd",
+                          "d##xxxxxxxxxxxx##ddddddddddd........dddd",
+                          "d#####K...#######ddddddddddd........dddd",
+                          "d#####....#######ddddddddddd........dddd", // 15
+                          "dddddddd3ddddddddddddddddddd........dddd",
+                          "ddddddddddddddddddddddddddddddddd1dddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddd#ddddddddddddd", // 20
+                          "ddddddddddddddddddddddddd###dddddddddddd",
+                          "dddddddddddddddddddddddd#####ddddddddddd",
+                          "dddddddddddddddddddddddd#####ddddddddddd",
+                          "ddddddddddAdddddddddddd#######dddddddddd",
+                          "dddddddddddddddddddddddd#####ddddddddddd", // 25
+                          "dddddddddddddddddddddddd#####ddddddddddd",
+                          "ddddddddddddddddddddddddd###dddddddddddd",
+                          "dddddddddddddddddddddddddd#ddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddSdddddd", // 30
+                          "dddddddddddddddddddBdddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 35
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "ddddddddddddddddddddddddCddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 40
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 45
+                          "dddddddddddddddddd##dddd#############ddd",
+                          "dddddddddddddddddd##d2dd#############ddd",
+                          "dddddddddddddddddd##...............##ddd",
+                          "dddddddddddddddddd##...............##ddd",
+                          "dddddddddddddddddd##........P......##ddd", // 50
+                          "dddddddddddddddddd##...............##ddd",
+                          "dddddddddddddddddd##...............##ddd",
+                          "dddddddddddddddddd##............G..##ddd",
+                          "dddddddddddddddddd##...............##ddd",
+                          "dddddddddddddddddd##..I............##ddd", // 55
+                          "dddddddddddddddddd###################ddd",
+                          "########################################",
+                          "########################################",
+                          "########################################",
                           },
                           "tarbo_art");
         level.goal("Goal", level.at('I'), level.at('G'), "acidwater", 0);
         level.portal("GoalPortal", level.at('P'));
-        PlacedObject& switchLever = level.object("Switch", "switch", "switch.hs", level.at('S'));
-        switchLever.properties.push_back({"ConnectedObject0", "Gate"});
-        PlacedObject& Gate = level.object("Gate", "", "gate.hs", level.at('K', 1, 1));
-        Gate.properties.insert(Gate.properties.end(), {{"PathPos0", "0 0"}, {"PathPos1", "16 0"}, {"MotorMoveSpeed", "8"}});
+        switchedGate(level, level.at('S'), level.at('K', 1, 1));
         level.star("Star0", level.at('A'), "tarbo_star.hs");
         level.star("Star1", level.at('B'), "tarbo_star.hs");
         level.star("Star2", level.at('C'), "tarbo_star.hs");
         level.spout("Spout", level.at('Y'), "water", 20);
         level.stroke(70, {level.at('1'), level.at('S', 0, -8)});
-        level.stroke(300, {level.at('3'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2', 0, -8)});
-        level.stroke(800, {level.at('2', 0, -8), level.at('2', 0, 4)});
+        level.stroke(320, {level.at('3'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2', 0, -5)});
+        level.stroke(760, {level.at('2', 0, -5), level.at('2', 0, 6)});
         level.uses({"water", "dirt", "generator", "door", "rock", "switch", "gate", "acidwater", "seed_tarbo", "spout"});
         return level.design();
     }
