@@ -197,85 +197,82 @@ namespace PondleContent
     PONDLE_LEVEL(mire_03, "Pipeline", "Pipeline", "Condotta", "Rohrleitung", "Tubería", "パイプライン", "管道", "管道",
                  "Трубопровод", "파이프라인", "Tubulação")
     {
-        // The vault's rock cannot be dug: the intake under the pond sends the water through the pipe into it.
+        // No finger digs through the vault's stone and moss: the intake under the pond sends the water up the pipe into it;
+        // lead it down inside, past the seeds, to the soft plug in the vault's floor.
         LevelSketch level(record,
                           {
-                              "........................................", // 0
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................", // 5
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 10
-                              "dddwwwwwwwwwwddddddddddddddddddddddddddd",
-                              "dddwwwwwwwwwwddddddddddddddddddddddddddd",
-                              "dddwwwwwwwwwwddddddddddddddddddddddddddd",
-                              "dddwwwwwwwwwwddddddddddddddddddddddddddd",
-                              "dddddddd1ddddddddddddddddddddddddddddddd", // 15
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "ddddddddNddddddddddd####################",
-                              "dddddddddddddddddddd####################",
-                              "dddddddddddddddddddd####################", // 20
-                              "dddddddddddddddddddd##....O....ddddddd##",
-                              "dddddddddddddddddddd##.........ddddddd##",
-                              "dddddddddddddddddddd##.........ddddddd##",
-                              "dddddddddddddddddddd##.........ddddddd##",
-                              "dddddddddddddddddddd##dddd3ddddddddddd##", // 25
-                              "dddddddddddddddddddd##dddddddddddddddd##",
-                              "dddddddddddddddddddd##dddddddddddddddd##",
-                              "dddddddddddddddddddd##dddddddddddddddd##",
-                              "dddddddddddddddddddd##dddAdddddddddddd##",
-                              "dddddddddddddddddddd##dddddddddddddddd##", // 30
-                              "dddddddddddddddddddd##dddddddddddddddd##",
-                              "dddddddddddddddddddd##dddddddddddddddd##",
-                              "dddddddddddddddddddd##dddddddddddddddd##",
-                              "dddddddddddddddddddd##dddddddddddddddd##",
-                              "dddddddddddddddddddd##ddddddddddddBddd##", // 35
-                              "dddddddddddddddddddd##dddddddddddddddd##",
-                              "dddddddddddddddddddd##dddddddddddddddd##",
-                              "dddddddddddddddddddd##dddddddddddddddd##",
-                              "dddddddddddddddddddd##dddddddddddddddd##",
-                              "dddddddddddddddddddd##dddddddddddddddd##", // 40
-                              "dddddddddddddddddddd##dddCdddddddddddd##",
-                              "dddddddddddddddddddd##dddddddddddddddd##",
-                              "dddddddddddddddddddd##dddddddddddddddd##",
-                              "dddddddddddddddddddd##dddddddddddddddd##",
-                              "dddddddddddddddddddd##dddddddddddddddd##", // 45
-                              "############################dddd########",
-                              "############################d2dd########",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##", // 50
-                              "##....................................##",
-                              "##.............................P......##",
-                              "##......G.............................##",
-                              "##....................................##",
-                              "##..................I.................##", // 55
-                              "##....................................##",
-                              "########################################",
-                              "########################################",
-                              "########################################",
+                          "........................................", // 0
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................", // 5
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "ddwwwwwwwwwwdddddddddddddddddddddddddddd", // 10
+                          "ddwwwwwwwwwwdddddddddddddddddddddddddddd",
+                          "ddwwwwwwwwwwdddddddddddddddddddddddddddd",
+                          "ddwwwwwwwwwwdddddddddddddddddddddddddddd",
+                          "dddddd1ddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 15
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "ddddddddddddddddddaaaaaaaaaaa###########",
+                          "ddddddddddddddddddaaaaaaaaaaa###########",
+                          "ddddddddddddddddddaaddddddddddd.......##",
+                          "ddddddddddddddddddaaddddddddddd...O...##", // 20
+                          "ddddddddddddddddddaaddddddddddd.......##",
+                          "ddddddNdddddddddddaaddddddddddd.......##",
+                          "ddddddddddddddddddaadddddddddddddddddd##",
+                          "ddddddddddddddddddaadddddddddddddddddd##",
+                          "ddddddddddddddddddaadddddddddddddddddd##", // 25
+                          "ddddddddddddddddddaadddddddddddddddddd##",
+                          "ddddddddddddddddddaadddddddddddAdddddd##",
+                          "ddddddddddddddddddaadddddddddddddddddd##",
+                          "ddddddddddddddddddaadddddddddddddddddd##",
+                          "ddddddddddddddddddaadddddddddddddddddd##", // 30
+                          "dddddddddddddddddd##dddddddddddddddddd##",
+                          "dddddddddddddddddd##dddddddddddddddddd##",
+                          "dddddddddddddddddd##dddBdddddddddddddd##",
+                          "dddddddddddddddddd##dddddddddddddddddd##",
+                          "dddddddddddddddddd##dddddddddddddddddd##", // 35
+                          "dddddddddddddddddd##dddddddddddddddddd##",
+                          "dddddddddddddddddd##dddddddddddddddddd##",
+                          "dddddddddddddddddd##dddddddddddCdddddd##",
+                          "dddddddddddddddddd##dddddddddddddddddd##",
+                          "dddddddddddddddddd##dddddddddddddddddd##", // 40
+                          "dddddddddddddddddd##dddddddddddddddddd##",
+                          "dddddddddddddddddd########d2dd##########",
+                          "dddddddddddddddddd########dddd##########",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddd########dddd##########", // 45
+                          "dddddddddddddddddd########dddd##########",
+                          "dddddddddddddddddd##..................##",
+                          "dddddddddddddddddd##..................##",
+                          "dddddddddddddddddd##..................##",
+                          "dddddddddddddddddd##..P...............##", // 50
+                          "dddddddddddddddddd##..................##",
+                          "dddddddddddddddddd##..................##",
+                          "dddddddddddddddddd##...............G..##",
+                          "dddddddddddddddddd##..................##",
+                          "dddddddddddddddddd##.......I..........##", // 55
+                          "dddddddddddddddddd######################",
+                          "########################################",
+                          "########################################",
+                          "########################################",
                           },
                           "tarbo_art");
         level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
         level.portal("GoalPortal", level.at('P'));
-        PlacedObject& in = level.object("In", "spout", "intake.hs", level.at('N'));
-        in.properties.push_back({"ConnectedSpout0", "Out"});
-        level.spout("Out", level.at('O'), "water", 0);
-        PlacedObject& pipe = level.object("Pipe", "pipe", "pipe.hs", level.at('N'));
-        pipe.properties.push_back({"PathPoints", "0 0,36 0,36 -6"});
+        linkedSpout(level, level.at('N'), level.at('O'), "water", "0 0,0 10,56 10,56 4");
         level.star("Star0", level.at('A'));
         level.star("Star1", level.at('B'));
         level.star("Star2", level.at('C'));
         level.stroke(70, {level.at('1'), level.at('N', 0, -3)});
-        level.stroke(70, {level.at('3', 0, -2), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2', 0, -8)});
-        level.stroke(800, {level.at('2', 0, -8), level.at('2', 0, 4)});
-        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "linked_spout", "pipe"});
+        level.stroke(260, {level.at('O', 0, 4), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2', 0, -5)});
+        level.stroke(700, {level.at('2', 0, -5), level.at('2', 0, 8)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "algae", "linked_spout", "pipe"});
         return level.design();
     }
 
