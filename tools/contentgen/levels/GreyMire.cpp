@@ -279,83 +279,84 @@ namespace PondleContent
     PONDLE_LEVEL(mire_04, "Leak", "Fuite", "Perdita", "Das Leck", "La fuga", "水もれ", "漏水", "漏水", "Течь", "누수",
                  "Vazamento")
     {
-        // A broken pipe spills its water into a rock cave: open the cave's soft floor and lead the spill on.
+        // A broken pipe fills the stone cistern: let the spill out of its soft plug and round the left end of the slab; the
+        // seed right under the cistern is reached second, by the long way.
         LevelSketch level(record,
                           {
-                              "........................................", // 0
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................", // 5
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 10
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "########################################",
-                              "########################################",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "ddddddddddddddOddddddddddddddddddddddddd", // 15
-                              "dddddddd##...........##ddddddddddddddddd",
-                              "dddddddd##...........##ddddddddddddddddd",
-                              "dddddddd##...........##ddddddddddddddddd",
-                              "dddddddd##...........##ddddddddddddddddd",
-                              "dddddddd##...........##ddddddddddddddddd", // 20
-                              "dddddddd##...........##ddddddddddddddddd",
-                              "dddddddd##...........##ddddddddddddddddd",
-                              "dddddddd##...........##ddddddddddddddddd",
-                              "dddddddd##...........##ddddddddddddddddd",
-                              "dddddddd#####dddd######ddddddddddddddddd", // 25
-                              "dddddddd#####dddd######ddddddddddddddddd",
-                              "ddddddddddddddd3dddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 30
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddAdddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 35
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddBdddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "ddddddddddddddddddddddddddddddCddddddddd", // 40
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 45
-                              "##################dddd##################",
-                              "##################d2dd##################",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##", // 50
-                              "##....................................##",
-                              "##.............................P......##",
-                              "##......G.............................##",
-                              "##....................................##",
-                              "##..................I.................##", // 55
-                              "##....................................##",
-                              "########################################",
-                              "########################################",
-                              "########################################",
+                          "........................................", // 0
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................", // 5
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 10
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddd##############dddddddddddd",
+                          "dddddddddddddd##..........##dddddddddddd",
+                          "dddddddddddddd##.....O....##dddddddddddd",
+                          "dddddddddddddd##..........##dddddddddddd", // 15
+                          "dddddddddddddd##..........##dddddddddddd",
+                          "dddddddddddddd##..........##dddddddddddd",
+                          "dddddddddddddd##..........##dddddddddddd",
+                          "dddddddddddddd##..........##dddddddddddd",
+                          "dddddddddddddd##..........##dddddddddddd", // 20
+                          "dddddddddddddd##..........##dddddddddddd",
+                          "dddddddddddddd##d3d#########dddddddddddd",
+                          "dddddddddddddd##ddd#########dddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 25
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "ddddAddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "ddd############################ddddddddd", // 30
+                          "ddd############################ddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddd#ddddddddddddddd",
+                          "ddddddddddddddddddddddd###dddddddddddddd",
+                          "dddddddddddddddddddBdd#####ddddddddddddd", // 35
+                          "ddddddddddddddddddddddd###dddddddddddddd",
+                          "dddddddddddddddddddddddd#ddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddCdddddddd", // 40
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "ddddddddddddddddddddddddddd#############", // 45
+                          "ddddddddddddddddddddddddddd#############",
+                          "ddddddddddddddddddddddddddd##.........##",
+                          "ddddddddddddddddddddddddddddd...P.....##",
+                          "ddddddddddddddddddddddddddddd.........##",
+                          "ddddddddddddddddddddddddddd2d.........##", // 50
+                          "ddddddddddddddddddddddddddddd.......G.##",
+                          "ddddddddddddddddddddddddddd##.........##",
+                          "ddddddddddddddddddddddddddd##.........##",
+                          "ddddddddddddddddddddddddddd##.........##",
+                          "ddddddddddddddddddddddddddd##...I.....##", // 55
+                          "ddddddddddddddddddddddddddd#############",
+                          "########################################",
+                          "########################################",
+                          "########################################",
                           },
                           "tarbo_art");
         level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
         level.portal("GoalPortal", level.at('P'));
         PlacedObject& leak = level.object("Leak", "spout", "broken_pipe.hs", level.at('O'));
-        leak.properties.insert(leak.properties.end(), {{"FluidType", "water"}, {"NumberParticles", "90"}});
-        PlacedObject& pipe = level.object("Pipe", "pipe", "pipe.hs", level.at('O', -2, 0));
-        pipe.properties.push_back({"PathPoints", "0 0,0 6,-27 6"});
+        leak.properties.insert(leak.properties.end(), {{"FluidType", "water"}, {"NumberParticles", "80"}});
+        PlacedObject& pipe = level.object("Pipe", "pipe", "pipe.hs", level.at('O', 0, -1));
+        pipe.properties.push_back({"PathPoints", "0 0,0 12"});
         level.star("Star0", level.at('A'), "star_sponge.hs");
-        level.star("Star1", level.at('B'));
+        level.star("Star1", level.at('B'), "star_platinum.hs");
         level.star("Star2", level.at('C'));
-        level.stroke(400, {level.at('3', 0, -2), level.at('3', 0, 4), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2', 0, -8)});
-        level.stroke(1000, {level.at('2', 0, -8), level.at('2', 0, 4)});
-        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "broken_pipe", "seed_sponge"});
+        level.stroke(240, {level.at('3', 0, -2), level.at('3', 0, 3), level.at('A', 0, -3), level.at('A', -4, 6), level.at('A', 0, 14), level.at('B', 0, -3), level.at('B', 10, 6), level.at('C', 0, -3), level.at('2', -8, -2)});
+        level.stroke(900, {level.at('2', -6, 0), level.at('2', 6, 0)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "broken_pipe", "seed_sponge", "seed_platinum"});
         return level.design();
     }
 
@@ -702,7 +703,7 @@ namespace PondleContent
         level.goal("Water", level.at('J'), level.at('H'), "water", 1);
         level.portal("GoalPortal", level.at('P'), 2);
         PlacedObject& leak = level.object("Leak", "spout", "broken_pipe.hs", level.at('O'));
-        leak.properties.insert(leak.properties.end(), {{"FluidType", "water"}, {"NumberParticles", "60"}});
+        leak.properties.insert(leak.properties.end(), {{"FluidType", "water"}, {"NumberParticles", "80"}});
         PlacedObject& pipe = level.object("Pipe", "pipe", "pipe.hs", level.at('O', -2, 0));
         pipe.properties.push_back({"PathPoints", "0 0,0 6,-15 6"});
         PlacedObject& switchLever = level.object("Switch", "switch", "switch.hs", level.at('S'));
