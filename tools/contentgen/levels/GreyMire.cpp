@@ -360,94 +360,87 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(mire_05, "Leaky Lever", "Levier qui fuit", "Leva che perde", "Undichter Hebel", "Palanca con fuga",
-                 "水もれレバー", "漏水的杠杆", "漏水的槓桿", "Протекающий рычаг", "새는 레버", "Alavanca vazando")
+    PONDLE_LEVEL(mire_05, "Wandering Seed", "Graine vagabonde", "Seme errante", "Wandernder Samen", "Semilla errante",
+                 "さまようタネ", "游走的种子", "遊走的種子", "Бродячее семечко", "떠도는 씨앗", "Semente andarilha")
     {
-        // The broken pipe's spill throws the switch; the sour pond behind the gate feeds Tarbo's seeds. The middle seed
-        // wanders off to its hollow and back: leave sour water in its hole for it to come home to.
+        // The seed behind the stone wall wanders down to its resting place and back: leave water standing in a hollow
+        // there for it to drink when it comes, and only then lead the rest to the goal.
         LevelSketch level(record,
                           {
-                              "........................................", // 0
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................", // 5
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 10
-                              "dd##xxxxxxxxxxxx##dddddddddddddddddddddd",
-                              "dd##xxxxxxxxxxxx##dddd##################",
-                              "dd##xxxxxxxxxxxx##dddd##################",
-                              "dd##xxxxxxxxxxxx##dddddddddddddddddddddd",
-                              "dd##xxxxxxxxxxxx##ddddddddddddOddddddddd", // 15
-                              "dd##xxxxxxxxxxxx##dddddd##.........##ddd",
-                              "dd######....######dddddd##.........##ddd",
-                              "dd######.K..######dddddd##.........##ddd",
-                              "dd######....######dddddd##.........##ddd",
-                              "dddddddddddddddddddddddd##.........##ddd", // 20
-                              "ddddddddd4dddddddddddddd##.........##ddd",
-                              "dddddddddddddddddddddddd##.........##ddd",
-                              "dddddddddddddddddddddddd##.........##ddd",
-                              "dddddddddddddddddddddddd##.........##ddd",
-                              "dddddddddddddddddddddddd#####dddd####ddd", // 25
-                              "dddddddddddddddddddddddd#####dddd####ddd",
-                              "ddddddddddddddddddddddddddddddd3dddddddd",
-                              "dddddddAdddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddXdddddddddddddddddddddddddddd", // 30
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "ddddddddddddddBddddddddddddddddSdddddddd", // 35
-                              "dddd...ddddddddddddddddddddddddddddddddd",
-                              "dddd.Q.ddddddddddddddddddddddddddddddddd",
-                              "dddd...ddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 40
-                              "ddddddddddddddddddddddCddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 45
-                              "##################dddd##################",
-                              "##################d2dd##################",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##", // 50
-                              "##....................................##",
-                              "##.............................P......##",
-                              "##......G.............................##",
-                              "##....................................##",
-                              "##..................I.................##", // 55
-                              "##....................................##",
-                              "########################################",
-                              "########################################",
-                              "########################################",
+                          "........................................", // 0
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................", // 5
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "dwwwwwwwwwwwwwwddddddddddddddddddddddddd", // 10
+                          "dwwwwwwwwwwwwwwddddddddddddddddddddddddd",
+                          "dwwwwwwwwwwwwwwddddddddddddddddddddddddd",
+                          "dwwwwww1wwwwwwwddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddXdddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 15
+                          "dddddddddddddddddddddd##dddddddddddddddd",
+                          "dddddddddddddddddddddd##dddddddddddddddd",
+                          "dddddddddddddddddddddd##dddddddddddddddd",
+                          "dddddddddddddddddddddd##dddddddddddddddd",
+                          "ddddddddAddddddddddddd##dddddddddddddddd", // 20
+                          "dddddddddddddddddddddd##dddddddddddddddd",
+                          "dddddddddddddddddddddd##dddddddddddddddd",
+                          "dddddddddddddddddddddd##ddddddBddddddddd",
+                          "dddddddddddddddddddddd##dddddddddddddddd",
+                          "dddddddddddddddddddddd##dddddddddddddddd", // 25
+                          "dddddddddd#ddddddddddd##dddddddddddddddd",
+                          "dddddddd#####ddddddddd##dddddddddddddddd",
+                          "ddddddd#######dddddddd##dddddddddddddddd",
+                          "dddddddd#####ddddddddd##dddddddddddddddd",
+                          "dddddddddd#ddddddddddd##dddddddddddddddd", // 30
+                          "dddddddddddddddddddddd##dddddddddddddddd",
+                          "dddddddddddddddddddddd##dddddddddddddddd",
+                          "dddddddddddddddddddddd##dddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 35
+                          "ddddddddddddddCddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "ddddddddddddddddddddddddddddddddQddddddd", // 40
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 45
+                          "dddddd################dddd##dddddddddddd",
+                          "dddddd################d2dd##dddddddddddd",
+                          "dddddd##..................##dddddddddddd",
+                          "dddddd##..................##dddddddddddd",
+                          "dddddd##.......P..........##dddddddddddd", // 50
+                          "dddddd##..................##dddddddddddd",
+                          "dddddd##..................##dddddddddddd",
+                          "dddddd##.G................##dddddddddddd",
+                          "dddddd##..................##dddddddddddd",
+                          "dddddd##..............I...##dddddddddddd", // 55
+                          "dddddd######################dddddddddddd",
+                          "########################################",
+                          "########################################",
+                          "########################################",
                           },
                           "tarbo_art");
-        level.goal("Goal", level.at('I'), level.at('G'), "acidwater", 0);
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
         level.portal("GoalPortal", level.at('P'));
-        PlacedObject& leak = level.object("Leak", "spout", "broken_pipe.hs", level.at('O'));
-        leak.properties.insert(leak.properties.end(), {{"FluidType", "water"}, {"NumberParticles", "90"}});
-        PlacedObject& pipe = level.object("Pipe", "pipe", "pipe.hs", level.at('O', 2, 0));
-        pipe.properties.push_back({"PathPoints", "0 0,0 6,17 6"});
-        PlacedObject& switchLever = level.object("Switch", "switch", "switch.hs", level.at('S'));
-        switchLever.properties.push_back({"ConnectedObject0", "Gate"});
-        PlacedObject& Gate = level.object("Gate", "", "gate.hs", level.at('K', 1, 1));
-        Gate.properties.insert(Gate.properties.end(), {{"PathPos0", "0 0"}, {"PathPos1", "16 0"}, {"MotorMoveSpeed", "8"}});
-        level.star("Star0", level.at('A'), "tarbo_star.hs");
-        PlacedObject& wanderer = level.star("Star1", level.at('B'), "tarbo_star.hs");
+        level.star("Star0", level.at('A'));
+        PlacedObject& wanderer = level.star("Star1", level.at('B'));
         level.teleport(wanderer, {level.at('Q')}, 1.5f, 1.0f);
-        level.star("Star2", level.at('C'), "tarbo_star.hs");
+        level.star("Star2", level.at('C'));
         level.collectible(level.at('X'), "acorn_brown");
-        level.stroke(300, {level.at('3', 0, -2), level.at('3', 0, 4), level.at('S', 0, -8)});
-        level.stroke(600, {level.at('4'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2', 0, -8)});
-        level.stroke(1100, {level.at('2', 0, -8), level.at('2', 0, 4)});
-        level.uses({"water", "dirt", "generator", "door", "rock", "switch", "gate", "acidwater", "seed_tarbo", "broken_pipe", "collectible", "seed_teleport"});
+        // A buried find takes a finger that rests beside it: one quick flick uncovers it.
+        level.stroke(200, {level.at('X', -10, 4), level.at('X', 3, -1)}, 40.0f);
+        level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('A', 12, 10), level.at('C', 0, -3), level.at('C', 20, 1), level.at('Q', 0, 1)});
+        level.stroke(600, {level.at('C', 18, 0), level.at('2', 0, -2), level.at('2', 0, 8)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "collectible", "seed_teleport"});
         return level.design();
     }
 
