@@ -377,11 +377,11 @@ namespace PondleContent
                           "........................................",
                           "........................................",
                           "........................................",
-                          "dwwwwwwwwwwwwwwddddddddddddddddddddddddd", // 10
-                          "dwwwwwwwwwwwwwwddddddddddddddddddddddddd",
-                          "dwwwwwwwwwwwwwwddddddddddddddddddddddddd",
-                          "dwwwwww1wwwwwwwddddddddddddddddddddddddd",
-                          "dddddddddddddddddddddddddddddddddddXdddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 10
+                          "dwwwwwwwwwwwwwwwwwwwwddddddddddddddddddd",
+                          "dwwwwwwwwwwwwwwwwwwwwddddddddddddddddddd",
+                          "dwwwwwwwwwwwwwwwwwwwwddddddddddddddddddd",
+                          "ddddddd1dddddddddddddddddddddddddddXdddd",
                           "dddddddddddddddddddddddddddddddddddddddd", // 15
                           "dddddddddddddddddddddd##dddddddddddddddd",
                           "dddddddddddddddddddddd##dddddddddddddddd",
