@@ -447,91 +447,86 @@ namespace PondleContent
     PONDLE_LEVEL(mire_06, "Toadstool Cellar", "Cave aux champignons", "Cantina dei funghi", "Pilzkeller",
                  "Sótano de setas", "キノコの地下室", "蘑菇地窖", "蘑菇地窖", "Грибной погреб", "버섯 지하실", "Porão dos cogumelos")
     {
-        // Plain water throws the switch; the pond goes down the pipe, under the rock, and sours on the toadstool.
+        // Plain water throws the switch; the pond the gate held goes down the intake and pours out in the cellar under the
+        // slab onto the toadstool, and the soured water feeds Tarbo's seeds, the wandering one from a hollow where it rests.
         LevelSketch level(record,
                           {
-                              "........................................", // 0
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................", // 5
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 10
-                              "dddddddddddddddddddd##wwwwwwwwwwww##dddd",
-                              "ddddwwwwwddddddddddd##wwwwwwwwwwww##dddd",
-                              "ddddwwwwwddddddddddd##wwwwwwwwwwww##dddd",
-                              "ddddwwwwwddddddddddd##wwwwwwwwwwww##dddd",
-                              "dddddd1ddddddddddddd##wwwwwwwwwwww##dddd", // 15
-                              "dddddddddddddddddddd##wwwwwwwwwwww##dddd",
-                              "dddddddddddddddddddd######....######dddd",
-                              "dddddddddddddddddddd######.K..######dddd",
-                              "dddddddddddddddddddd######....######dddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 20
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddSdddddddddddddddddddNdddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "########################################", // 25
-                              "########################################",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "ddddddddddddddOddddddddddddddddddddddddd",
-                              "dddddddddd.........ddddddddddddddddddddd",
-                              "dddddddddd.........ddddddddddddddddddddd", // 30
-                              "dddddddddd....T....ddddddddddddddddddddd",
-                              "dddddddddd.........ddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddd3ddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 35
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "ddddddddddddddAddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "ddddddddddddddddddddBddddddddddddddddddd", // 40
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddCdddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 45
-                              "##########################dddd##########",
-                              "##########################d2dd##########",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##", // 50
-                              "##....................................##",
-                              "##.............................P......##",
-                              "##......G.............................##",
-                              "##....................................##",
-                              "##..................I.................##", // 55
-                              "##....................................##",
-                              "########################################",
-                              "########################################",
-                              "########################################",
+                          "........................................", // 0
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................", // 5
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "ddddddddddd##wwwwwwwwwwwww##dddddwwwwddd", // 10
+                          "ddddddddddd##wwwwwwwwwwwww##dddddwwwwddd",
+                          "ddddddddddd##wwwwwwwwwwwww##dddddwwwwddd",
+                          "ddddddddddd##wwwwwwwwwwwww##dddddd1ddddd",
+                          "ddddddddddd######K...#######dddddddddddd",
+                          "ddddddddddd######....#######dddddddddddd", // 15
+                          "ddddddddddddddddddd3dddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 20
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "ddddddddddddddddddddddddddddddddddSddddd",
+                          "ddddddNddddddddddddddddddddddddddddddddd", // 25
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "########################################",
+                          "########################################", // 30
+                          "##dd.........ddddddddddddddddddddddddd##",
+                          "##dd..O......ddddddddddddddddddddddddd##",
+                          "##dd.........ddddddBdddddddddddddddddd##",
+                          "##dd.........ddddddddddddddddddddddddd##",
+                          "##dd....T....ddddddddddddddddddddddddd##", // 35
+                          "##dddddddddddddddddddddddddddddddddddd##",
+                          "##dddddddddddddddddddddddddddddddddddd##",
+                          "##dddddddddAdddddddddddddddddddddddddd##",
+                          "##dddddddddddddddddddddddddddddddddddd##",
+                          "##dddddddddddddddddQdddddddddddddddddd##", // 40
+                          "##dddddddddddddddddddddddddddddddddddd##",
+                          "##ddddddddddddddddddddddddddCddddddddd##",
+                          "##dddddddddddddddddddddddddddddddddddd##",
+                          "###############################dddd#####",
+                          "###############################d2dd#####", // 45
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddd#################dddd#####",
+                          "dddddddddddddd#################dddd#####",
+                          "dddddddddddddd##......................##",
+                          "dddddddddddddd##......................##", // 50
+                          "dddddddddddddd##........P.............##",
+                          "dddddddddddddd##......................##",
+                          "dddddddddddddd##......................##",
+                          "dddddddddddddd##..G...................##",
+                          "dddddddddddddd##................I.....##", // 55
+                          "dddddddddddddd##########################",
+                          "########################################",
+                          "########################################",
+                          "########################################",
                           },
                           "tarbo_art");
         level.goal("Goal", level.at('I'), level.at('G'), "acidwater", 0);
         level.portal("GoalPortal", level.at('P'));
-        PlacedObject& switchLever = level.object("Switch", "switch", "switch.hs", level.at('S'));
-        switchLever.properties.push_back({"ConnectedObject0", "Gate"});
-        PlacedObject& Gate = level.object("Gate", "", "gate.hs", level.at('K', 1, 1));
-        Gate.properties.insert(Gate.properties.end(), {{"PathPos0", "0 0"}, {"PathPos1", "16 0"}, {"MotorMoveSpeed", "8"}});
-        PlacedObject& in = level.object("In", "spout", "intake.hs", level.at('N'));
-        in.properties.push_back({"ConnectedSpout0", "Out"});
-        level.spout("Out", level.at('O'), "water", 0);
-        PlacedObject& pipe = level.object("Pipe", "pipe", "pipe.hs", level.at('N'));
-        pipe.properties.push_back({"PathPoints", "0 0,-26 0,-26 -12"});
+        switchedGate(level, level.at('S'), level.at('K', 1, 1));
+        linkedSpout(level, level.at('N'), level.at('O'), "water", "0 0,0 -14");
         level.object("Toadstool", "toadstool", "toadstool.hs", level.at('T'));
         level.star("Star0", level.at('A'), "tarbo_star.hs");
-        level.star("Star1", level.at('B'), "tarbo_star.hs");
+        PlacedObject& wanderer = level.star("Star1", level.at('B'), "tarbo_star.hs");
+        level.teleport(wanderer, {level.at('Q')}, 1.5f, 1.0f);
         level.star("Star2", level.at('C'), "tarbo_star.hs");
         level.stroke(70, {level.at('1'), level.at('S', 0, -8)});
-        level.stroke(300, {level.at('K', 0, 4), level.at('N', 0, -3)});
-        level.stroke(300, {level.at('3', 0, -2), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2', 0, -8)});
-        level.stroke(1000, {level.at('2', 0, -8), level.at('2', 0, 4)});
-        level.uses({"water", "dirt", "generator", "door", "rock", "switch", "gate", "linked_spout", "pipe", "toadstool", "acidwater", "acid_spreading", "seed_tarbo"});
+        level.stroke(250, {level.at('3'), level.at('N', 2, -4)});
+        level.stroke(520, {level.at('T', 6, -2), level.at('A', 0, -3), level.at('Q', 0, -1), level.at('C', 0, -3), level.at('2', -2, -4)});
+        level.stroke(900, {level.at('2', -2, -4), level.at('2', 0, 8)});
+        level.uses({"water", "dirt", "generator", "door", "rock", "switch", "gate", "linked_spout", "pipe", "toadstool", "acidwater", "acid_spreading", "seed_tarbo", "seed_teleport"});
         return level.design();
     }
 
