@@ -533,88 +533,89 @@ namespace PondleContent
     PONDLE_LEVEL(mire_07, "Pipe Cleaner", "Débouchoir", "Sturalavandini", "Rohrreiniger", "Desatascador", "パイプ掃除",
                  "管道疏通", "管道疏通", "Чистка труб", "배관 청소", "Desentupidor")
     {
-        // The sour pocket sits in rock: the intake sends it down the pipe onto the plant that holds the pond up.
+        // A plant stands like a wall between the basin the leak fills and the channel beside it. The sour pocket sits in a
+        // box of stone and moss: dig it down to the intake, whose pipe pours it onto the plant, once the water seed in the
+        // basin has drunk.
         LevelSketch level(record,
                           {
-                              "........................................", // 0
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................", // 5
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "dddddddddddddddddddddddddd############dd", // 10
-                              "dddddddddddddddddddddddddd##dddddddd##dd",
-                              "dddwwwwwwwwwdddddddddddddd##dxxxxxxd##dd",
-                              "dddwwwwwwwwwdddddddddddddd##dxxxxxxd##dd",
-                              "dddwwwwwwwwwdddddddddddddd##dxxxxxxd##dd",
-                              "dddwwwwwwwwwdddddddddddddd##dxxxxxxd##dd", // 15
-                              "dddwwwwwwwwwdddddddddddddd##ddd3dddd##dd",
-                              "ddddddd1dddddddddddddddddd##dddddddd##dd",
-                              "dddddddddddddddddddddddddd##dddddddd##dd",
-                              "ddddddddddddddddddddddd.O.##dddddddd##dd",
-                              "ddddddddddddddddddddddd...##dddNdddd##dd", // 20
-                              "ddddddddddddddddddddddd...##dddddddd##dd",
-                              "ddddddddddAddd.............###########dd",
-                              "dddddddddddddd.............ddddddddddddd",
-                              "dddddddddddddd.............ddddddddddddd",
-                              "dddddddddddddd.............ddddddddddddd", // 25
-                              "dddddddddddddd.............ddddddddddddd",
-                              "ddddddddddddddddL.......dddddddddddddddd",
-                              "dddddddddddddddd........dddddddddddddddd",
-                              "dddddddddddddddd........dddddddddddddddd",
-                              "dddddddddddddddd........dddddddddddddddd", // 30
-                              "dddddddddddddddd........dddddddddddddddd",
-                              "dddddddddddddddd........dddddddddddddddd",
-                              "dddddddddddddddd........dddddddddddddddd",
-                              "dddddddddddddddd........dddddddddddddddd",
-                              "dddddddddddddddd........dddddddddddddddd", // 35
-                              "dddddddddddddddd........dddddddddddddddd",
-                              "dddddddddddddddd...B....dddddddddddddddd",
-                              "dddddddddddddddd........dddddddddddddddd",
-                              "ddddddddddddddddddddddd4dddddddddddddddd",
-                              "dddddddddddddddddddddddddddddCdddddddddd", // 40
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 45
-                              "############################dddd########",
-                              "############################d2dd########",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##", // 50
-                              "##....................................##",
-                              "##.............................P......##",
-                              "##......G.............................##",
-                              "##....................................##",
-                              "##..................I.................##", // 55
-                              "##....................................##",
-                              "########################################",
-                              "########################################",
-                              "########################################",
+                          "........................................", // 0
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................", // 5
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "ddddddddddddddddddddddddaaaaaaaaaaaaaaad", // 10
+                          "d##...O...........ddddddaaaaaaaaaaaaaaad",
+                          "d##............U..ddddddaaddxxxxxxxdd##d",
+                          "d##...............ddddddaaddxxxxxxxdd##d",
+                          "d##...............ddddddaaddxxxxxxxdd##d",
+                          "d##......A........ddddddaaddddd3ddddd##d", // 15
+                          "d##...............ddddddaaddddddddddd##d",
+                          "d############L#...ddddddaaddddddddddd##d",
+                          "d##############dddddddddaaddddddddddd##d",
+                          "ddddddddddddddddddddddddaadddddNddddd##d",
+                          "ddddddddddddddddddddddddaaddddddddddd##d", // 20
+                          "ddddddddddddddddddddddddaa#############d",
+                          "ddddddddddddddddddddddddaa#############d",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 25
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddd#ddddBdddddddddddddddddddddd",
+                          "dddddddddd#####ddddddddddddddddddddddddd",
+                          "ddddddddd#######dddddddddddddddddddddddd",
+                          "dddddddddd#####ddddddddddddddddddddddddd", // 30
+                          "dddddddddddd#ddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 35
+                          "ddddddddCddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 40
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "d##############dddd##ddddddddddddddddddd", // 45
+                          "d##############d2dd##ddddddddddddddddddd",
+                          "d##................##ddddddddddddddddddd",
+                          "d##................##ddddddddddddddddddd",
+                          "d##................##ddddddddddddddddddd",
+                          "d##......P.........##ddddddddddddddddddd", // 50
+                          "d##................##ddddddddddddddddddd",
+                          "d##................##ddddddddddddddddddd",
+                          "d##.G..............##ddddddddddddddddddd",
+                          "d##................##ddddddddddddddddddd",
+                          "d##............I...##ddddddddddddddddddd", // 55
+                          "d####################ddddddddddddddddddd",
+                          "########################################",
+                          "########################################",
+                          "########################################",
                           },
                           "tarbo_art");
         level.goal("Goal", level.at('I'), level.at('G'), "acidwater", 0);
         level.portal("GoalPortal", level.at('P'));
+        PlacedObject& leak = level.object("Leak", "spout", "broken_pipe.hs", level.at('O'));
+        leak.properties.insert(leak.properties.end(), {{"FluidType", "water"}, {"NumberParticles", "60"}});
+        PlacedObject& leakPipe = level.object("LeakPipe", "pipe", "pipe.hs", level.at('O', 0, -1));
+        leakPipe.properties.push_back({"PathPoints", "0 0,0 6"});
         PlacedObject& plant = level.object("Plant", "plant", "plant.hs", level.at('L'));
-        plant.properties.insert(plant.properties.end(), {{"Angle", "-90"}, {"MaxLength", "10"}, {"StartLength", "10"}});
-        PlacedObject& in = level.object("In", "spout", "intake.hs", level.at('N'));
-        in.properties.push_back({"ConnectedSpout0", "Out"});
-        level.spout("Out", level.at('O'), "acidwater", 0);
-        PlacedObject& pipe = level.object("Pipe", "pipe", "pipe.hs", level.at('N'));
-        pipe.properties.push_back({"PathPoints", "0 0,-14 0"});
+        plant.properties.insert(plant.properties.end(), {{"Angle", "0"}, {"MaxLength", "6"}, {"StartLength", "6"}});
+        linkedSpout(level, level.at('N'), level.at('U'), "acidwater", "0 0,0 -4,-18 -4,-18 14,-32 14");
         level.star("Star0", level.at('A'));
         level.star("Star1", level.at('B'), "tarbo_star.hs");
         level.star("Star2", level.at('C'), "tarbo_star.hs");
-        level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('L', -2, -6)});
-        level.stroke(500, {level.at('3'), level.at('N', 0, -3)});
-        level.stroke(560, {level.at('B', 2, 2), level.at('4'), level.at('C', 0, -3), level.at('2', 0, -8)});
-        level.stroke(1000, {level.at('2', 0, -8), level.at('2', 0, 4)});
-        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "acidwater", "seed_tarbo", "acid_spreading", "plant", "acid_burning", "linked_spout", "pipe"});
+        level.stroke(300, {level.at('3'), level.at('N', 0, -3)});
+        level.stroke(640, {level.at('U', 0, 7), level.at('B', 0, -3), level.at('B', -4, 10), level.at('C', 0, -3), level.at('2', -3, -5)});
+        level.stroke(960, {level.at('2', -3, -5), level.at('2', 0, 8)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "algae", "broken_pipe", "acidwater", "seed_tarbo", "acid_spreading", "plant", "acid_burning", "linked_spout", "pipe"});
         return level.design();
     }
 
