@@ -534,8 +534,8 @@ namespace PondleContent
                  "管道疏通", "管道疏通", "Чистка труб", "배관 청소", "Desentupidor")
     {
         // A plant stands like a wall between the basin the leak fills and the channel beside it. The sour pocket sits in a
-        // box of stone and moss: dig it down to the intake, whose pipe pours it onto the plant, once the water seed in the
-        // basin has drunk.
+        // box of stone and moss: dig it down to the intake, whose pipe pours it onto the plant, and the basin's water
+        // sours as it rushes out.
         LevelSketch level(record,
                           {
                           "........................................", // 0
@@ -553,13 +553,13 @@ namespace PondleContent
                           "d##............U..ddddddaaddxxxxxxxdd##d",
                           "d##...............ddddddaaddxxxxxxxdd##d",
                           "d##...............ddddddaaddxxxxxxxdd##d",
-                          "d##......A........ddddddaaddddd3ddddd##d", // 15
+                          "d##...............ddddddaaddddd3ddddd##d", // 15
                           "d##...............ddddddaaddddddddddd##d",
                           "d############L#...ddddddaaddddddddddd##d",
                           "d##############dddddddddaaddddddddddd##d",
                           "ddddddddddddddddddddddddaadddddNddddd##d",
                           "ddddddddddddddddddddddddaaddddddddddd##d", // 20
-                          "ddddddddddddddddddddddddaa#############d",
+                          "dddddddddddddddddddAddddaa#############d",
                           "ddddddddddddddddddddddddaa#############d",
                           "dddddddddddddddddddddddddddddddddddddddd",
                           "dddddddddddddddddddddddddddddddddddddddd",
@@ -609,13 +609,13 @@ namespace PondleContent
         PlacedObject& plant = level.object("Plant", "plant", "plant.hs", level.at('L'));
         plant.properties.insert(plant.properties.end(), {{"Angle", "0"}, {"MaxLength", "6"}, {"StartLength", "6"}});
         linkedSpout(level, level.at('N'), level.at('U'), "acidwater", "0 0,0 -4,-18 -4,-18 14,-32 14");
-        level.star("Star0", level.at('A'));
+        level.star("Star0", level.at('A'), "tarbo_star.hs");
         level.star("Star1", level.at('B'), "tarbo_star.hs");
         level.star("Star2", level.at('C'), "tarbo_star.hs");
-        level.stroke(300, {level.at('3'), level.at('N', 0, -3)});
-        level.stroke(640, {level.at('U', 0, 7), level.at('B', 0, -3), level.at('B', -4, 10), level.at('C', 0, -3), level.at('2', -3, -5)});
+        level.stroke(360, {level.at('3'), level.at('N', 0, -3)});
+        level.stroke(640, {level.at('U', 0, 7), level.at('A', 0, -3), level.at('B', 0, -3), level.at('B', -4, 10), level.at('C', 0, -3), level.at('2', -3, -5)});
         level.stroke(960, {level.at('2', -3, -5), level.at('2', 0, 8)});
-        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "algae", "broken_pipe", "acidwater", "seed_tarbo", "acid_spreading", "plant", "acid_burning", "linked_spout", "pipe"});
+        level.uses({"water", "dirt", "generator", "door", "rock", "algae", "broken_pipe", "acidwater", "seed_tarbo", "acid_spreading", "plant", "acid_burning", "linked_spout", "pipe"});
         return level.design();
     }
 
