@@ -622,93 +622,93 @@ namespace PondleContent
     PONDLE_LEVEL(mire_08, "Mire Works", "Usine du marais", "Officina della palude", "Moorwerk", "Taller del pantano",
                  "沼の工場", "沼泽工坊", "沼澤工坊", "Болотный завод", "늪 공장", "Oficina do pântano")
     {
-        // The leak throws the switch; the pond behind the gate sours on the toadstool; acid must never reach the switch.
-        // The portal has two doors: the leak's water fills one, the acid the other.
+        // The leak's water throws the switch and fills one door of the portal; the pond the gate held sours on the
+        // toadstool and fills the other, past Tarbo's seeds, one of them wandering; a stone wall keeps the acid from the
+        // switch.
         LevelSketch level(record,
                           {
-                              "........................................", // 0
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................", // 5
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 10
-                              "dddddddddddddddddddd##wwwwwwwwwwww##dddd",
-                              "#################ddd##wwwwwwwwwwww##dddd",
-                              "#################ddd##wwwwwwwwwwww##dddd",
-                              "dddddddddddddddddddd##wwwwwwwwwwww##dddd",
-                              "ddddddddOddddddddddd##wwwwwwwwwwww##dddd", // 15
-                              "dd##.........##ddddd##wwwwwwwwwwww##dddd",
-                              "dd##.........##ddddd######....######dddd",
-                              "dd##.........##ddddd######.K..######dddd",
-                              "dd##.........##ddddd######....######dddd",
-                              "dd##.........##ddddddddddddddddddddddddd", // 20
-                              "dd##.........##dddddddddddd4dddddddddddd",
-                              "dd##.........##ddddddddddddddddddddddddd",
-                              "dd##.........##ddddddddddddddddddddddddd",
-                              "dd##.........##ddddddddddddTdddddddddddd",
-                              "dd#####dddd####ddddddddddddddddddddddddd", // 25
-                              "dd#####dddd####ddddddddddddddddddddddddd",
-                              "ddddddddd3dddddddddddddddddddddddddddddd",
-                              "ddddddddddddddd###dddddddddddddddddddddd",
-                              "ddddddddddddddd###dddddddddddddddddddddd",
-                              "ddddddddddddddd###dddddddddddddddddddddd", // 30
-                              "ddddddddddddddd###ddddddAddddddddddddddd",
-                              "ddddddddddddddd###dddddddddddddddddddddd",
-                              "ddddddddddddddd###dddddddddddddddddddddd",
-                              "dddddddddSddddd###dddddddddddddddddddddd",
-                              "ddddddddddddddd###dddddddddddddddddddddd", // 35
-                              "ddddddddddddddd###ddddddddddddddBddddddd",
-                              "ddddddddddddddd###dddddddddddddddddddddd",
-                              "ddddddddddddddd###dddddddddddddddddddddd",
-                              "ddddddddddddddd###dddddddddddddddddddddd",
-                              "ddddddddddddddd###dddddddddddddddddddddd", // 40
-                              "ddddddddddddddd###dddddddddddddddddddddd",
-                              "ddddddddddddddd###ddddCddddddddddddddddd",
-                              "ddddddddddddddd###dddddddddddddddddddddd",
-                              "ddddddddddddddd###dddddddddddddddddddddd",
-                              "ddddddddddddddd###dddddddddddddddddddddd", // 45
-                              "######dddd########dddd##################",
-                              "######dWdd########d2dd##################",
-                              "##............##......................##",
-                              "##............##......................##",
-                              "##............##......................##", // 50
-                              "##............##......................##",
-                              "##............##...............P......##",
-                              "##......H.....##..........G...........##",
-                              "##............##......................##",
-                              "##......J.....##....I.................##", // 55
-                              "##............##......................##",
-                              "########################################",
-                              "########################################",
-                              "########################################",
+                          "........................................", // 0
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................", // 5
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "d############ddddddddd##wwwwwwwwwwwww##d", // 10
+                          "d##........##ddddddddd##wwwwwwwwwwwww##d",
+                          "d##...O....##ddddddddd##wwwwwwwwwwwww##d",
+                          "d##........##ddddddddd##wwwwwwwwwwwww##d",
+                          "d##........##ddddddddd######K...#######d",
+                          "d##........##ddddddddd######....#######d", // 15
+                          "d##........##ddddddddddddddddd4ddddddddd",
+                          "d##........##ddddddddddddddddddddddddddd",
+                          "d##........##ddddddddddddddddddddddddddd",
+                          "d####d3d#####ddddddddddd..........dddddd",
+                          "d####ddd#####ddddddddddd..........dddddd", // 20
+                          "dddddddddddddddddddddddd..........dddddd",
+                          "dddddddddddddddddddddddd..........dddddd",
+                          "dddddddddddddddddddddddd...T......dddddd",
+                          "dddddddddddd##dddddddddddddddddddddddddd",
+                          "dddddddddddd##dddddddddddddddddddddddddd", // 25
+                          "dddddddddddd##dddddddddddddddddddddddddd",
+                          "dddddddddddd##dddddddddddddddddddddddddd",
+                          "dddddSdddddd##dddddddddddddddddddddddddd",
+                          "dddddddddddd##QdddddddAddddddddddddddddd",
+                          "dddddddddddd##dddddddddddddddddddddddddd", // 30
+                          "dddddddddddd##dddddddddddddddddddddddddd",
+                          "dddddddddddd##dddddddddddddddddddddddddd",
+                          "dddddddddddd##dddddddddddddddddddddddddd",
+                          "dddddddddddd##dddddddddddddddddBdddddddd",
+                          "dddddddddddd##dddddddddddddddddddddddddd", // 35
+                          "dddddddddddd##dddddddddddddddddddddddddd",
+                          "dddddddddddd##dddddddddddddddddddddddddd",
+                          "dddddddddddd##dddddddddddddddddddddddddd",
+                          "dddddddddddd##dddddddddddddddddddddddddd",
+                          "dddddddddddd##dddddddddddddddddddddddddd", // 40
+                          "dddddddddddd##ddddddddddddCddddddddddddd",
+                          "dddddddddddd##dddddddddddddddddddddddddd",
+                          "dddddddddddd##dddddddddddddddddddddddddd",
+                          "dddddddddddd##dddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 45
+                          "###dddd######dddddddddddd##dddd#########",
+                          "###d2dd####################d5dd#########",
+                          "##.........################...........##",
+                          "##.........###..........###...........##",
+                          "##.........###..........###...........##", // 50
+                          "##.........###....P.....###...........##",
+                          "##.........###..........###...........##",
+                          "##.......H.###..........###........G..##",
+                          "##.........###..........###...........##",
+                          "##..J......###..........###.I.........##", // 55
+                          "########################################",
+                          "########################################",
+                          "########################################",
+                          "########################################",
                           },
                           "tarbo_art");
         level.goal("Acid", level.at('I'), level.at('G'), "acidwater", 0);
         level.goal("Water", level.at('J'), level.at('H'), "water", 1);
         level.portal("GoalPortal", level.at('P'), 2);
         PlacedObject& leak = level.object("Leak", "spout", "broken_pipe.hs", level.at('O'));
-        leak.properties.insert(leak.properties.end(), {{"FluidType", "water"}, {"NumberParticles", "80"}});
-        PlacedObject& pipe = level.object("Pipe", "pipe", "pipe.hs", level.at('O', -2, 0));
-        pipe.properties.push_back({"PathPoints", "0 0,0 6,-15 6"});
-        PlacedObject& switchLever = level.object("Switch", "switch", "switch.hs", level.at('S'));
-        switchLever.properties.push_back({"ConnectedObject0", "Gate"});
-        PlacedObject& Gate = level.object("Gate", "", "gate.hs", level.at('K', 1, 1));
-        Gate.properties.insert(Gate.properties.end(), {{"PathPos0", "0 0"}, {"PathPos1", "16 0"}, {"MotorMoveSpeed", "8"}});
+        leak.properties.insert(leak.properties.end(), {{"FluidType", "water"}, {"NumberParticles", "50"}});
+        PlacedObject& pipe = level.object("Pipe", "pipe", "pipe.hs", level.at('O', 0, -1));
+        pipe.properties.push_back({"PathPoints", "0 0,0 6"});
+        switchedGate(level, level.at('S'), level.at('K', 1, 1));
         level.object("Toadstool", "toadstool", "toadstool.hs", level.at('T'));
-        level.star("Star0", level.at('A'), "tarbo_star.hs");
+        PlacedObject& wanderer = level.star("Star0", level.at('A'), "tarbo_star.hs");
+        level.teleport(wanderer, {level.at('Q')}, 1.5f, 1.0f);
         level.star("Star1", level.at('B'), "tarbo_star.hs");
         level.star("Star2", level.at('C'), "tarbo_star.hs");
-        level.stroke(300, {level.at('3', 0, -2), level.at('3', 0, 4), level.at('S', 0, -8)});
-        level.stroke(450, {level.at('S', -6, -6), level.at('S', -6, 6), level.at('W', 0, -8)});
-        level.stroke(600, {level.at('4'), level.at('T', 0, 2), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2', 0, -8)});
-        level.stroke(1000, {level.at('W', 0, -8), level.at('W', 0, 4)});
-        level.stroke(1100, {level.at('2', 0, -8), level.at('2', 0, 4)});
-        level.uses({"water", "dirt", "generator", "door", "rock", "switch", "gate", "broken_pipe", "toadstool", "acidwater", "acid_spreading", "seed_tarbo", "portal_doors"});
+        level.stroke(120, {level.at('3', 0, -1), level.at('S', 0, -8)});
+        level.stroke(320, {level.at('4'), level.at('4', -1, 5)});
+        level.stroke(620, {level.at('T', -6, 0), level.at('A', 0, -3), level.at('Q', 0, 0)});
+        level.stroke(800, {level.at('A', 4, 2), level.at('B', 0, -3), level.at('C', 0, -3), level.at('5', 0, -4)});
+        level.stroke(1000, {level.at('S', 5, -5), level.at('S', 6, 4), level.at('2', 0, -6), level.at('2', 0, 8)});
+        level.stroke(1120, {level.at('5', 0, -4), level.at('5', 0, 8)});
+        level.uses({"water", "dirt", "generator", "door", "rock", "switch", "gate", "broken_pipe", "toadstool", "acidwater", "acid_spreading", "seed_tarbo", "seed_teleport", "portal_doors"});
         return level.design();
     }
 } // namespace PondleContent
