@@ -711,4 +711,89 @@ namespace PondleContent
         level.uses({"water", "dirt", "generator", "door", "rock", "switch", "gate", "broken_pipe", "toadstool", "acidwater", "acid_spreading", "seed_tarbo", "seed_teleport", "portal_doors"});
         return level.design();
     }
+    PONDLE_LEVEL(mire_09, "Burnt Switch", "Interrupteur grillé", "Interruttore bruciato", "Durchgebrannter Schalter",
+                 "Interruptor quemado", "焼けたスイッチ", "烧坏的开关", "燒壞的開關", "Сгоревший выключатель", "타 버린 스위치",
+                 "Interruptor queimado")
+    {
+        // The switch in the shaft slides the gate over the hole at the shaft's foot when the pond's water reaches it.
+        // Burn it out with the acid first: a broken switch stays dead, and its gate runs back open if it had closed. The
+        // toadstool at the foot sours the pond on its way to Tarbo's seeds.
+        LevelSketch level(record,
+                          {
+                          "........................................", // 0
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................", // 5
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 10
+                          "ddddddddddddddddxxxxxxxddddwwwwwwwwwwwwd",
+                          "ddddddddddddddddxxxxxxxddddwwwwwwwwwwwwd",
+                          "ddddddddddddddddxxxxxxxddddwwwwwwwwwwwwd",
+                          "ddddddddddddddddddd4dddddddd1ddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 15
+                          "ddddddddddddddddddd3dddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddd##....##dddddddddddddddd",
+                          "dddddddddddddddd##....##dddddddddddddddd",
+                          "dddddddddddddddd##....##dddddddddddddddd", // 20
+                          "dddddddddddddddd##....##dddddddddddddddd",
+                          "dddddddddddddddd##....##dddddddddddddddd",
+                          "dddddddddddddddd##....##dddddddddddddddd",
+                          "dddddddddddddddd##....##dddddddddddddddd",
+                          "dddddddddddddddd##.S..##dddddddddddddddd", // 25
+                          "dddddddddddddddd##....##dddddddddddddddd",
+                          "dddddddddddddddd##....##dddddddddddddddd",
+                          "dddddddddddddddd##....##dddddddddddddddd",
+                          "dddddddddddddddd##....##########dddddddd",
+                          "dddddddddddddddd##............##dddddddd", // 30
+                          "dddddddddddddddd##............##dddddddd",
+                          "dddddddddddddddd##............##dddddddd",
+                          "dddddddddddddddd##...T...K....##dddddddd",
+                          "dddddddddddddddd##....##########dddddddd",
+                          "dddddddddddddddd##....##########dddddddd", // 35
+                          "ddddddddddddddddddd5dddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddAdddddddddddddddddddddddddd", // 40
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddBdddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 45
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddCdddddddddddddddddd",
+                          "dddddddddddddddddddddddddd##############",
+                          "dddddddddddddddddddddddddd##############",
+                          "dddddddddddddddddddddddddddd....P.....##", // 50
+                          "dddddddddddddddddddddddddddd..........##",
+                          "dddddddddddddddddddddddddd2d........G.##",
+                          "dddddddddddddddddddddddddddd..........##",
+                          "dddddddddddddddddddddddddd##..........##",
+                          "dddddddddddddddddddddddddd##...I......##", // 55
+                          "dddddddddddddddddddddddddd##############",
+                          "########################################",
+                          "########################################",
+                          "########################################",
+                          },
+                          "tarbo_art");
+        level.goal("Goal", level.at('I'), level.at('G'), "acidwater", 0);
+        level.portal("GoalPortal", level.at('P'));
+        switchedGate(level, level.at('S'), level.at('K', 1, 1), "-14 0");
+        level.object("Toadstool", "toadstool", "toadstool.hs", level.at('T'));
+        level.star("Star0", level.at('A'), "tarbo_star.hs");
+        level.star("Star1", level.at('B'), "tarbo_star.hs");
+        level.star("Star2", level.at('C'), "tarbo_star.hs");
+        level.stroke(70, {level.at('4'), level.at('3', 0, 3)});
+        level.stroke(320, {level.at('1'), level.at('3', 5, -1), level.at('3', 1, 3)});
+        level.stroke(640, {level.at('5', 0, -1), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2', -6, 0)});
+        level.stroke(960, {level.at('2', -6, 0), level.at('2', 6, 0)});
+        level.uses({"water", "dirt", "generator", "door", "rock", "switch", "gate", "acidwater", "seed_tarbo", "acid_spreading", "toadstool"});
+        return level.design();
+    }
 } // namespace PondleContent
