@@ -796,4 +796,86 @@ namespace PondleContent
         level.uses({"water", "dirt", "generator", "door", "rock", "switch", "gate", "acidwater", "seed_tarbo", "acid_spreading", "toadstool"});
         return level.design();
     }
+    PONDLE_LEVEL(mire_10, "Sour Sky", "Ciel aigre", "Cielo acido", "Saurer Himmel", "Cielo ácido", "すっぱい空", "酸涩的天空",
+                 "酸澀的天空", "Кислое небо", "시큼한 하늘", "Céu azedo")
+    {
+        // A dry cloud fills the cave that is the one way down, and it would soak up the pond. Rain the acid on it until
+        // not a wisp is left, then send the pond through the cave to the toadstool under it.
+        LevelSketch level(record,
+                          {
+                          "........................................", // 0
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................", // 5
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 10
+                          "ddddddddddddddddddddddddddddwwwwwwwwwwwd",
+                          "ddddddddddddddddddddddddddddwwwwwwwwwwwd",
+                          "ddddddddddddddddddddddddddddwwwwwwwwwwwd",
+                          "ddddddddddddddddddddddddddddddddd1dddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 15
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 20
+                          "dddddd#####################ddddddddddddd",
+                          "dddddd##xxxxxxxxxxxxxxxxx##ddddddddddddd",
+                          "dddddd##xxxxxxxxxxxxxxxxx##ddddddddddddd",
+                          "dddddd##xxxxxxxxxxxxxxxxx##ddddddddddddd",
+                          "dddddd##xxxxxxxxxxxxxxxxx##ddddddddddddd", // 25
+                          "dddddd##ddddddddddddddddd##ddddddddddddd",
+                          "dddddd##4ddddddddddddddd5##ddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddd.ddddddddddddddddddddddd",
+                          "ddddddddd...............dddddddddddddddd", // 30
+                          "ddddddd.........~.........dddddddddddddd",
+                          "dddddd....~~~~~~~~~~~~~....ddddddddddddd",
+                          "ddddd...~~~~~~~~~~~~~~~~~...dddddddddddd",
+                          "dddd....~~~~~~~~~~~~~~~~~....ddddddddddd",
+                          "ddddd...~~~~~~~~~~~~~~~~~...dddddddddddd", // 35
+                          "dddddd....~~~~~~~~~~~~~....ddddddddddddd",
+                          "ddddddd.........~....B....dddddddddddddd",
+                          "ddddddddd...............dddddddddddddddd",
+                          "dddddddddddddddd.ddddddddddddddddddddddd",
+                          "###############d3dd#####################", // 40
+                          "###############dddd#####################",
+                          "ddddddddddddd........ddddddddddddddddddd",
+                          "ddddddddddddd........ddddddddddddddddddd",
+                          "ddddddddddddd...T....ddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 45
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "ddddddddddAddddddddddddddddddddddddddddd",
+                          "ddddddddddddddddddddddddd###############",
+                          "ddddddddddddddddddddddddd###############",
+                          "ddddddddddddddddddCdddddd##...........##", // 50
+                          "ddddddddddddddddddddddddddd...P.......##",
+                          "ddddddddddddddddddddddddddd...........##",
+                          "ddddddddddddddddddddddddd2d.........G.##",
+                          "ddddddddddddddddddddddddddd...........##",
+                          "ddddddddddddddddddddddddd##....I......##", // 55
+                          "ddddddddddddddddddddddddd###############",
+                          "########################################",
+                          "########################################",
+                          "########################################",
+                          },
+                          "tarbo_art");
+        level.goal("Goal", level.at('I'), level.at('G'), "acidwater", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.object("Toadstool", "toadstool", "toadstool.hs", level.at('T'));
+        level.star("Star0", level.at('A'), "tarbo_star.hs");
+        level.star("Star1", level.at('B'), "tarbo_star.hs");
+        level.star("Star2", level.at('C'), "tarbo_star.hs");
+        level.stroke(70, {level.at('4'), level.at('5')}, 1.5f);
+        level.stroke(480, {level.at('1'), level.at('1', -2, 24), level.at('5', 6, 8), level.at('5', 2, 12)});
+        level.stroke(760, {level.at('3', 0, -6), level.at('3', 0, 6)});
+        level.stroke(960, {level.at('T', -6, 0), level.at('A', 0, -3), level.at('C', 0, -3), level.at('2', -6, -2), level.at('2', 6, 0)});
+        level.uses({"water", "dirt", "generator", "door", "acidwater", "seed_tarbo", "acid_spreading", "toadstool", "cloud", "acid_burning"});
+        return level.design();
+    }
 } // namespace PondleContent
