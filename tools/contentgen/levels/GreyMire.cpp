@@ -354,7 +354,8 @@ namespace PondleContent
         level.star("Star0", level.at('A'), "star_sponge.hs");
         level.star("Star1", level.at('B'), "star_platinum.hs");
         level.star("Star2", level.at('C'));
-        level.stroke(240, {level.at('3', 0, -2), level.at('3', 0, 3), level.at('A', 0, -3), level.at('A', -4, 6), level.at('A', 0, 14), level.at('B', 0, -3), level.at('B', 10, 6), level.at('C', 0, -3), level.at('2', -8, -2)});
+        level.stroke(240, {level.at('3', 0, -2), level.at('3', 0, 3), level.at('A', 0, -3), level.at('A', -2, 2)});
+        level.stroke(480, {level.at('A', -2, 0), level.at('A', -4, 6), level.at('A', 0, 14), level.at('B', 0, -3), level.at('B', 10, 6), level.at('C', 0, -3), level.at('2', -8, -2)});
         level.stroke(900, {level.at('2', -6, 0), level.at('2', 6, 0)});
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "broken_pipe", "seed_sponge", "seed_platinum"});
         return level.design();

@@ -571,7 +571,8 @@ namespace PondleContent
         level.star("Star2", level.at('C'), "star_sponge.hs");
         level.drain("Drain", level.at('D'));
         level.stroke(70, {level.at('1'), level.at('1', 0, 10)});
-        level.stroke(300, {level.at('3'), level.at('3', 2, 30), level.at('3', -8, 66), level.at('4', 14, -4), level.at('4', -6, 0)});
+        level.stroke(300, {level.at('3'), level.at('3', 2, 30), level.at('3', -8, 66), level.at('4', 12, -4)});
+        level.stroke(560, {level.at('4', 10, -3), level.at('4', -6, 0)});
         level.uses({"water", "dirt", "generator", "door", "drain", "seed_sponge"});
         return level.design();
     }
