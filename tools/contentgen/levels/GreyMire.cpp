@@ -86,13 +86,13 @@ namespace PondleContent
                           "d########d2dd######ddddddddddddddddddddd",
                           "d##..............##ddddddddddddddddddddd",
                           "d##..............##ddddddddddddddddddddd",
-                          "d##..P...........##ddddddddddddddddddddd", // 50
+                          "d##..............##ddddddddddddddddddddd", // 50
+                          "d##...P..........##ddddddddddddddddddddd",
                           "d##..............##ddddddddddddddddddddd",
                           "d##..............##ddddddddddddddddddddd",
-                          "d##............G.##ddddddddddddddddddddd",
                           "d##..............##ddddddddddddddddddddd",
-                          "d##.......I......##ddddddddddddddddddddd", // 55
-                          "d##################ddddddddddddddddddddd",
+                          "d##............G.##ddddddddddddddddddddd", // 55
+                          "d##.......I......##ddddddddddddddddddddd",
                           "########################################",
                           "########################################",
                           "########################################",
@@ -168,13 +168,13 @@ namespace PondleContent
                           "dddddddddddddddddd##d2dd#############ddd",
                           "dddddddddddddddddd##...............##ddd",
                           "dddddddddddddddddd##...............##ddd",
-                          "dddddddddddddddddd##........P......##ddd", // 50
+                          "dddddddddddddddddd##...............##ddd", // 50
+                          "dddddddddddddddddd##........P......##ddd",
                           "dddddddddddddddddd##...............##ddd",
                           "dddddddddddddddddd##...............##ddd",
-                          "dddddddddddddddddd##............G..##ddd",
                           "dddddddddddddddddd##...............##ddd",
-                          "dddddddddddddddddd##..I............##ddd", // 55
-                          "dddddddddddddddddd###################ddd",
+                          "dddddddddddddddddd##............G..##ddd", // 55
+                          "dddddddddddddddddd##..I............##ddd",
                           "########################################",
                           "########################################",
                           "########################################",
@@ -251,13 +251,13 @@ namespace PondleContent
                           "dddddddddddddddddd##..................##",
                           "dddddddddddddddddd##..................##",
                           "dddddddddddddddddd##..................##",
-                          "dddddddddddddddddd##..P...............##", // 50
+                          "dddddddddddddddddd##..................##", // 50
+                          "dddddddddddddddddd##...P..............##",
                           "dddddddddddddddddd##..................##",
                           "dddddddddddddddddd##..................##",
-                          "dddddddddddddddddd##...............G..##",
                           "dddddddddddddddddd##..................##",
-                          "dddddddddddddddddd##.......I..........##", // 55
-                          "dddddddddddddddddd######################",
+                          "dddddddddddddddddd##...............G..##", // 55
+                          "dddddddddddddddddd##.......I..........##",
                           "########################################",
                           "########################################",
                           "########################################",
@@ -328,18 +328,18 @@ namespace PondleContent
                           "dddddddddddddddddddddddddddddddddddddddd",
                           "dddddddddddddddddddddddddddddddddddddddd",
                           "dddddddddddddddddddddddddddddddddddddddd",
-                          "ddddddddddddddddddddddddddd#############", // 45
-                          "ddddddddddddddddddddddddddd#############",
-                          "ddddddddddddddddddddddddddd##.........##",
-                          "ddddddddddddddddddddddddddddd...P.....##",
-                          "ddddddddddddddddddddddddddddd.........##",
-                          "ddddddddddddddddddddddddddd2d.........##", // 50
-                          "ddddddddddddddddddddddddddddd.......G.##",
-                          "ddddddddddddddddddddddddddd##.........##",
-                          "ddddddddddddddddddddddddddd##.........##",
-                          "ddddddddddddddddddddddddddd##.........##",
-                          "ddddddddddddddddddddddddddd##...I.....##", // 55
-                          "ddddddddddddddddddddddddddd#############",
+                          "ddddddddddddddddddddddddd###############", // 45
+                          "ddddddddddddddddddddddddd###############",
+                          "ddddddddddddddddddddddddd##...........##",
+                          "ddddddddddddddddddddddddddd...........##",
+                          "ddddddddddddddddddddddddddd...........##",
+                          "ddddddddddddddddddddddddd2d.....P.....##", // 50
+                          "ddddddddddddddddddddddddddd...........##",
+                          "ddddddddddddddddddddddddd##...........##",
+                          "ddddddddddddddddddddddddd##...........##",
+                          "ddddddddddddddddddddddddd##...........##",
+                          "ddddddddddddddddddddddddd##.........G.##", // 55
+                          "ddddddddddddddddddddddddd##..I........##",
                           "########################################",
                           "########################################",
                           "########################################",
@@ -418,13 +418,13 @@ namespace PondleContent
                           "dddddd################d2dd##dddddddddddd",
                           "dddddd##..................##dddddddddddd",
                           "dddddd##..................##dddddddddddd",
-                          "dddddd##.......P..........##dddddddddddd", // 50
+                          "dddddd##..................##dddddddddddd", // 50
+                          "dddddd##......P...........##dddddddddddd",
                           "dddddd##..................##dddddddddddd",
                           "dddddd##..................##dddddddddddd",
-                          "dddddd##.G................##dddddddddddd",
                           "dddddd##..................##dddddddddddd",
-                          "dddddd##..............I...##dddddddddddd", // 55
-                          "dddddd######################dddddddddddd",
+                          "dddddd##.G................##dddddddddddd", // 55
+                          "dddddd##..............I...##dddddddddddd",
                           "########################################",
                           "########################################",
                           "########################################",
@@ -503,12 +503,12 @@ namespace PondleContent
                           "dddddddddddddd#################dddd#####",
                           "dddddddddddddd##......................##",
                           "dddddddddddddd##......................##", // 50
+                          "dddddddddddddd##......................##",
                           "dddddddddddddd##........P.............##",
                           "dddddddddddddd##......................##",
                           "dddddddddddddd##......................##",
-                          "dddddddddddddd##..G...................##",
-                          "dddddddddddddd##................I.....##", // 55
-                          "dddddddddddddd##########################",
+                          "dddddddddddddd##..G...................##", // 55
+                          "dddddddddddddd##................I.....##",
                           "########################################",
                           "########################################",
                           "########################################",
@@ -592,10 +592,10 @@ namespace PondleContent
                           "d##......P.........##ddddddddddddddddddd", // 50
                           "d##................##ddddddddddddddddddd",
                           "d##................##ddddddddddddddddddd",
-                          "d##.G..............##ddddddddddddddddddd",
                           "d##................##ddddddddddddddddddd",
-                          "d##............I...##ddddddddddddddddddd", // 55
-                          "d####################ddddddddddddddddddd",
+                          "d##................##ddddddddddddddddddd",
+                          "d##..G.............##ddddddddddddddddddd", // 55
+                          "d##............I...##ddddddddddddddddddd",
                           "########################################",
                           "########################################",
                           "########################################",
@@ -679,12 +679,12 @@ namespace PondleContent
                           "##.........################...........##",
                           "##.........###..........###...........##",
                           "##.........###..........###...........##", // 50
+                          "##.........###..........###...........##",
                           "##.........###....P.....###...........##",
-                          "##.........###..........###...........##",
-                          "##.......H.###..........###........G..##",
-                          "##.........###..........###...........##",
-                          "##..J......###..........###.I.........##", // 55
-                          "########################################",
+                          "##......H..###..........###...........##",
+                          "##.........###..........###........G..##",
+                          "##.........###..........###...........##", // 55
+                          "##..J......###..........###.I.........##",
                           "########################################",
                           "########################################",
                           "########################################",
@@ -767,17 +767,17 @@ namespace PondleContent
                           "dddddddddddddddddddddddddddddddddddddddd",
                           "dddddddddddddddddddddddddddddddddddddddd",
                           "dddddddddddddddddddddddddddddddddddddddd", // 45
-                          "dddddddddddddddddddddddddddddddddddddddd",
-                          "dddddddddddddddddddddCdddddddddddddddddd",
-                          "dddddddddddddddddddddddddd##############",
-                          "dddddddddddddddddddddddddd##############",
-                          "dddddddddddddddddddddddddddd....P.....##", // 50
-                          "dddddddddddddddddddddddddddd..........##",
-                          "dddddddddddddddddddddddddd2d........G.##",
-                          "dddddddddddddddddddddddddddd..........##",
-                          "dddddddddddddddddddddddddd##..........##",
-                          "dddddddddddddddddddddddddd##...I......##", // 55
-                          "dddddddddddddddddddddddddd##############",
+                          "dddddddddddddddddddddddd################",
+                          "dddddddddddddddddddddCdd################",
+                          "dddddddddddddddddddddddd##............##",
+                          "dddddddddddddddddddddddd##............##",
+                          "dddddddddddddddddddddddddd.........G..##", // 50
+                          "dddddddddddddddddddddddddd...P........##",
+                          "dddddddddddddddddddddddd2d............##",
+                          "dddddddddddddddddddddddddd............##",
+                          "dddddddddddddddddddddddd##............##",
+                          "dddddddddddddddddddddddd##............##", // 55
+                          "dddddddddddddddddddddddd##........I...##",
                           "########################################",
                           "########################################",
                           "########################################",
@@ -850,17 +850,17 @@ namespace PondleContent
                           "ddddddddddddd........ddddddddddddddddddd",
                           "ddddddddddddd...T....ddddddddddddddddddd",
                           "dddddddddddddddddddddddddddddddddddddddd", // 45
-                          "dddddddddddddddddddddddddddddddddddddddd",
-                          "ddddddddddAddddddddddddddddddddddddddddd",
                           "ddddddddddddddddddddddddd###############",
-                          "ddddddddddddddddddddddddd###############",
-                          "ddddddddddddddddddCdddddd##...........##", // 50
-                          "ddddddddddddddddddddddddddd...P.......##",
+                          "ddddddddddAdddddddddddddd###############",
+                          "ddddddddddddddddddddddddd##...........##",
+                          "ddddddddddddddddddddddddd##...........##",
+                          "ddddddddddddddddddCdddddddd....P......##", // 50
                           "ddddddddddddddddddddddddddd...........##",
-                          "ddddddddddddddddddddddddd2d.........G.##",
+                          "ddddddddddddddddddddddddd2d...........##",
                           "ddddddddddddddddddddddddddd...........##",
-                          "ddddddddddddddddddddddddd##....I......##", // 55
-                          "ddddddddddddddddddddddddd###############",
+                          "ddddddddddddddddddddddddd##...........##",
+                          "ddddddddddddddddddddddddd##.........G.##", // 55
+                          "ddddddddddddddddddddddddd##....I......##",
                           "########################################",
                           "########################################",
                           "########################################",

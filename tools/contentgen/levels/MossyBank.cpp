@@ -58,15 +58,15 @@ namespace PondleContent
                           "dddddddddddddddddddd###################d", // 45
                           "dddddddddddddddddddd##...............##d",
                           "dddddddddddddddddddd##...............##d",
-                          "dddddddddddddddddddddd...........P...##d",
                           "dddddddddddddddddddddd...............##d",
-                          "dddddddddddddddddddd2d...............##d", // 50
-                          "dddddddddddddddddddddd...G...........##d",
+                          "dddddddddddddddddddddd...............##d",
+                          "dddddddddddddddddddd2d........P......##d", // 50
+                          "dddddddddddddddddddddd...............##d",
                           "dddddddddddddddddddd##...............##d",
                           "dddddddddddddddddddd##...............##d",
-                          "dddddddddddddddddddd##.......I.......##d",
-                          "dddddddddddddddddddd###################d", // 55
-                          "dddddddddddddddddddd###################d",
+                          "dddddddddddddddddddd##...............##d",
+                          "dddddddddddddddddddd##............G..##d", // 55
+                          "dddddddddddddddddddd##...I...........##d",
                           "########################################",
                           "########################################",
                           "########################################",
@@ -140,13 +140,13 @@ namespace PondleContent
                           "##d2dd################dddddddddddddddddd",
                           "##..................##dddddddddddddddddd",
                           "##..................##dddddddddddddddddd",
-                          "##..........P.......##dddddddddddddddddd", // 50
+                          "##..................##dddddddddddddddddd", // 50
+                          "##..........P.......##dddddddddddddddddd",
+                          "##..................##dddddddddddddddddd",
                           "##..................##dddddddddddddddddd",
                           "##...............G..##dddddddddddddddddd",
-                          "##..................##dddddddddddddddddd",
-                          "##....I.............##dddddddddddddddddd",
-                          "######################dddddddddddddddddd", // 55
-                          "######################dddddddddddddddddd",
+                          "##..................##dddddddddddddddddd", // 55
+                          "##...I..............##dddddddddddddddddd",
                           "########################################",
                           "########################################",
                           "########################################",
@@ -226,13 +226,13 @@ namespace PondleContent
                           "ddddddddd##d2dd################ddddddddd",
                           "ddddddddd##..................##ddddddddd",
                           "ddddddddd##..................##ddddddddd",
-                          "ddddddddd##..........P.......##ddddddddd", // 50
+                          "ddddddddd##..................##ddddddddd", // 50
+                          "ddddddddd##..........P.......##ddddddddd",
+                          "ddddddddd##..................##ddddddddd",
                           "ddddddddd##..................##ddddddddd",
                           "ddddddddd##...............G..##ddddddddd",
-                          "ddddddddd##..................##ddddddddd",
-                          "ddddddddd##....I.............##ddddddddd",
-                          "ddddddddd######################ddddddddd", // 55
-                          "ddddddddd######################ddddddddd",
+                          "ddddddddd##..................##ddddddddd", // 55
+                          "ddddddddd##...I..............##ddddddddd",
                           "########################################",
                           "########################################",
                           "########################################",
@@ -300,19 +300,19 @@ namespace PondleContent
                           "dddddddddddddddddddddddddddddddddddddddd",
                           "ddddddddddddddddd#dddddddddddddddddddddd",
                           "ddddddddddddddd#####dddddddddddddddddddd",
-                          "dddddddddddddd#######ddddddd#######ddddd",
-                          "ddddddddddddddd#####dddddd###########ddd", // 45
-                          "ddddddddddddddddd#ddddddddd##.....####dd",
-                          "ddddddddddddddddddddddddd2d.........###d",
-                          "ddddddddddddddddddddCdd#ddd..P.......###",
+                          "dddddddddddddd#######dddddddddd#dddddddd",
+                          "ddddddddddddddd#####ddddddd#########dddd", // 45
+                          "ddddddddddddddddd#ddddddddd##.....###ddd",
+                          "ddddddddddddddddddddddddd2d.........##dd",
+                          "ddddddddddddddddddddCdddddd..........##d",
                           "ddddddddddddddddddddddd##.............##",
-                          "ddddddddddddddddddddddd##.............##", // 50
+                          "ddddddddddddddddddddddd##....P........##", // 50
+                          "ddddddddddddddddddddddd##.............##",
+                          "ddddddddddddddddddddddd##.............##",
                           "ddddddddddddddddddddddd##..........G..##",
-                          "ddddddddddddddddddddddd###...........###",
-                          "dddddddddddddddddddddddd###....I....###d",
-                          "ddddddddddddddddddddddddd####.....####dd",
-                          "dddddddddddddddddddddddddd###########ddd", // 55
-                          "dddddddddddddddddddddddddddd#######ddddd",
+                          "dddddddddddddddddddddddd##...........##d",
+                          "ddddddddddddddddddddddddd##....I....##dd", // 55
+                          "dddddddddddddddddddddddddd###.....###ddd",
                           "########################################",
                           "########################################",
                           "########################################",
@@ -383,17 +383,17 @@ namespace PondleContent
                           "dddddddddddddddddddddddddddddddddddddddd",
                           "dddddddddddddddddddddddddddddddddddddddd",
                           "ddddddddddddCddddddddddddddddddddddddddd", // 45
-                          "dddddddddddddddddddddddddddddddddddddddd",
-                          "dddddddddddddddddddddddddddddddddddddddd",
-                          "ddddddddddddddddddd2dddddddddddddddddddd",
-                          "dddddddddddddddd##....##################",
-                          "dddddddddddddddd##....##################", // 50
+                          "ddddddddddddddddddddddd#################",
+                          "ddddddddddddddddddddddd#################",
+                          "ddddddddddddddddddd2ddd##.............##",
                           "dddddddddddddddd##....###.............##",
-                          "dddddddddddddddd##....###.............##",
+                          "dddddddddddddddd##....###.............##", // 50
                           "dddddddddddddddd##....###.......P.....##",
                           "dddddddddddddddd##....###.............##",
+                          "dddddddddddddddd##....###.............##",
+                          "dddddddddddddddd##....###.............##",
                           "dddddddddddddddd##....###..G..........##", // 55
-                          "dddddddddddddddd##.I..##################",
+                          "dddddddddddddddd##.I..###.............##",
                           "########################################",
                           "########################################",
                           "########################################",
@@ -465,17 +465,17 @@ namespace PondleContent
                           "ddddddddddddddddd......ddddddddddddddddd",
                           "ddddddddddddddddd......ddddddddddddddddd",
                           "dddddddddddddddddddddddddddddddddddddddd", // 45
-                          "ddddddddddddddddddddCddddddddddddddddddd",
-                          "dddddddddddddddddddddddddddddddddddddddd",
-                          "ddddddddddddddddddddddddd###dddd########",
-                          "ddddddddddddddddddddddddd###d2dd########",
-                          "ddddddddddddddddddddddddd##...........##", // 50
-                          "ddddddddddddddddddddddddd##........P..##",
-                          "ddddddddddddddddddddddddd##...........##",
-                          "ddddddddddddddddddddddddd##...........##",
-                          "ddddddddddddddddddddddddd##.G.........##",
-                          "ddddddddddddddddddddddddd##......I....##", // 55
+                          "ddddddddddddddddddddCdddd###############",
                           "ddddddddddddddddddddddddd###############",
+                          "ddddddddddddddddddddddddd##...........##",
+                          "ddddddddddddddddddddddddddd...........##",
+                          "ddddddddddddddddddddddddddd...........##", // 50
+                          "ddddddddddddddddddddddddd2d.......P...##",
+                          "ddddddddddddddddddddddddddd...........##",
+                          "ddddddddddddddddddddddddd##...........##",
+                          "ddddddddddddddddddddddddd##...........##",
+                          "ddddddddddddddddddddddddd##G..........##", // 55
+                          "ddddddddddddddddddddddddd##....I......##",
                           "########################################",
                           "########################################",
                           "########################################",
@@ -490,7 +490,7 @@ namespace PondleContent
         level.star("Star2", level.at('C'), "tarbo_star.hs");
         level.stroke(70, {level.at('1'), level.at('1', -2, 6), level.at('A', 4, -6)});
         level.stroke(450, {level.at('3'), level.at('L', -6, -6)});
-        level.stroke(750, {level.at('C', 0, -2), level.at('2', -4, -3), level.at('2', 0, 8)});
+        level.stroke(750, {level.at('C', 0, -2), level.at('2', -5, -1), level.at('2', 6, 1)});
         level.uses({"water", "dirt", "seed_water", "generator", "door", "acidwater", "seed_tarbo", "acid_spreading", "plant", "acid_burning"});
         return level.design();
     }
@@ -548,17 +548,17 @@ namespace PondleContent
                           "dddddddddddddddd#########ddddddddddddddd",
                           "dddddddddddddddddddddddddddddddddddddddd",
                           "dddddddddddddddddddddddddddddddddddddddd", // 45
-                          "dddddddddddddddddddddddddddddddddddddddd",
                           "##################dddddddddddddddddddddd",
                           "##################dddddddddddddddddddddd",
                           "##..............##dddddddddddddddddddddd",
-                          "##....P.........dddddddddddddddddddddddd", // 50
-                          "##..............dddddddddddddddddddddddd",
+                          "##..............##dddddddddddddddddddddd",
+                          "##..............dddddddddddddddddddddddd", // 50
+                          "##.....P........dddddddddddddddddddddddd",
                           "##..............d4dddddddddddddddddddddd",
                           "##..............dddddddddddddddddddddddd",
-                          "##.G............##dddddddddddddddddddddd",
-                          "##.......I......##dddddddddddddddddddddd", // 55
-                          "##################dddddddddddddddddddddd",
+                          "##..............##dddddddddddddddddddddd",
+                          "##..G...........##dddddddddddddddddddddd", // 55
+                          "##.........I....##dddddddddddddddddddddd",
                           "########################################",
                           "########################################",
                           "########################################",
@@ -631,16 +631,16 @@ namespace PondleContent
                           "dddddddddddddddddddddddddddd..C.dddddddd",
                           "dddddddddddddddddddddddddddddddddddddddd", // 45
                           "dddddddddddddddddddddddddddddddddddddddd",
-                          "dddddddddddddddddddddddddddddddddddddddd",
                           "dddddddddddd###############dddddd#######",
                           "dddddddddddd###############dd2ddd#######",
-                          "dddddddddddd##........................##", // 50
                           "dddddddddddd##........................##",
+                          "dddddddddddd##........................##", // 50
                           "dddddddddddd##.......P................##",
                           "dddddddddddd##........................##",
-                          "dddddddddddd##..G.....................##",
-                          "dddddddddddd##................I.......##", // 55
-                          "dddddddddddd############################",
+                          "dddddddddddd##........................##",
+                          "dddddddddddd##........................##",
+                          "dddddddddddd##..G.....................##", // 55
+                          "dddddddddddd##................I.......##",
                           "########################################",
                           "########################################",
                           "########################################",
