@@ -872,10 +872,10 @@ namespace PondleContent
         level.star("Star0", level.at('A'), "tarbo_star.hs");
         level.star("Star1", level.at('B'), "tarbo_star.hs");
         level.star("Star2", level.at('C'), "tarbo_star.hs");
-        level.stroke(70, {level.at('4'), level.at('5')}, 1.5f);
-        level.stroke(480, {level.at('1'), level.at('1', -2, 24), level.at('5', 6, 8), level.at('5', 2, 12)});
-        level.stroke(760, {level.at('3', 0, -6), level.at('3', 0, 6)});
-        level.stroke(960, {level.at('T', -6, 0), level.at('A', 0, -3), level.at('C', 0, -3), level.at('2', -6, -2), level.at('2', 6, 0)});
+        level.stroke(190, {level.at('4'), level.at('5')}, 1.5f);
+        level.stroke(600, {level.at('1'), level.at('1', -2, 24), level.at('5', 6, 8), level.at('5', 2, 12)});
+        level.stroke(880, {level.at('3', 0, -6), level.at('3', 0, 6)});
+        level.stroke(1080, {level.at('T', -6, 0), level.at('A', 0, -3), level.at('C', 0, -3), level.at('2', -6, -2), level.at('2', 6, 0)});
         level.uses({"water", "dirt", "generator", "door", "acidwater", "seed_tarbo", "acid_spreading", "toadstool", "cloud", "acid_burning"});
         return level.design();
     }
