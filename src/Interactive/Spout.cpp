@@ -456,7 +456,11 @@ namespace Pondle
 
     void Spout::handleTouchDown(const Vector2&)
     {
-        ObjectSounds::playOnce(TOUCH_DOWN_SOUND_GROUP);
+        // The gameplay screen hands the world a finger held still as a new touch every frame, after ending the
+        // one before: a touch that follows an end before the next step is the same finger, and goes on quietly.
+        if (!mTouchEndPending)
+            ObjectSounds::playOnce(TOUCH_DOWN_SOUND_GROUP);
+        mTouchEndPending = false;
         mIsOn = true;
     }
 
@@ -466,7 +470,7 @@ namespace Pondle
 
     void Spout::handleTouchUp(const Vector2&)
     {
-        ObjectSounds::playOnce(TOUCH_UP_SOUND_GROUP);
+        mTouchEndPending = true;
         mIsOn = false;
     }
 
@@ -485,6 +489,11 @@ namespace Pondle
     void Spout::update(float dt)
     {
         InteractiveObject::update(dt);
+        if (mTouchEndPending)
+        {
+            mTouchEndPending = false;
+            ObjectSounds::playOnce(TOUCH_UP_SOUND_GROUP);
+        }
         if (mSpoutType == SPT_OpenSpout && !mTimers.empty())
             mIsOn = mTimers[mTimerIndex].on;
         if (mSpoutType == SPT_OpenSpout || mSpoutType == SPT_TouchSpout)
@@ -658,6 +667,8 @@ namespace Pondle
 
     void Spout::draw(Kelvane::SpriteBatch* batch, DrawLayer layer, bool debug, float lineWidth)
     {
+        if (layer == DL_Back)
+            _drawLinks(batch);
         InteractiveObject::draw(batch, layer, debug, lineWidth);
         if (mParticleEmitter)
             mParticleEmitter->draw(batch);

@@ -75,7 +75,8 @@ namespace Pondle
         void setProperties(const Kelvane::PropertyList& properties) override;
         /// The base step, timers, the mouth check, emission or use of the queue, particlinator, valve, emitter.
         void update(float dt) override;
-        /// The base drawing, then the particle emitter on every call.
+        /// The base drawing, then the particle emitter on every call; on the back layer first a linked intake's
+        /// links.
         void draw(Kelvane::SpriteBatch* batch, DrawLayer layer, bool debug, float lineWidth) override;
         /// Drains swallow, intakes pass the particle on, other kinds (and any spout that is off) are solid.
         void particleHasCollided(FluidSimulation& simulation, FluidParticle& particle, int shapeIndex,
@@ -108,6 +109,8 @@ namespace Pondle
         int getInfiniteSpoutFluidType() const;
         /// A touch spout's fluid, else -1.
         int getTouchSpoutFluidType() const;
+        /// An intake that passes what it swallows on to spouts of its own, not a goal: the player sees its links.
+        bool isLinkedIntake() const;
         /// Whether the spout can still put `fluid` (-1: any) into the level: an open or touch spout that holds a
         /// unit of it, can still be on (a touch spout whenever a finger holds it) and whose mouth is not shut by
         /// material no finger digs away.
@@ -159,6 +162,9 @@ namespace Pondle
         std::set<PondleConstants::FluidType> mAllowedFluids;
         std::set<PondleConstants::FluidType> mBlockedFluids;
         float mShootTimer;
+        /// A finger let go of the spout this frame; its sound waits for the step, as the same finger held still
+        /// comes back as a new touch straight after its end.
+        bool mTouchEndPending = false;
 
     protected:
         void _initFinished() override;
@@ -183,5 +189,8 @@ namespace Pondle
         void _intakeTakes(FluidParticle& particle, bool& consumed);
         void _explode(const Kelvane::Vector2& centre, float radius, float force);
         void _deleteEmitter();
+        /// A ring of dots round a linked intake and round each spout it feeds, and a dotted line between them,
+        /// in the links' colour.
+        void _drawLinks(Kelvane::SpriteBatch* batch) const;
     };
 }

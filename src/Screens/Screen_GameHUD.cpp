@@ -17,6 +17,7 @@
 #include <Kelvane/Graphics/GUI/ScreenCoord.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_PushButton.h>
+#include <Kelvane/IO/DatabaseManager.h>
 #include <Kelvane/Sound/SoundManager.h>
 #include <Kelvane/Text/TextManager.h>
 #include <Pondle/Actions/Action_SetValue.h>
@@ -63,6 +64,23 @@ namespace Pondle
             if (auto* label = dynamic_cast<Kelvane::Widget_Label*>(widget))
                 label->setText(text);
         }
+
+        /// Whether the save database lists the level of `levelFile` (a content path without extension).
+        bool listedInSave(const std::string& levelFile)
+        {
+            return Kelvane::DatabaseManager::numResults(SaveDatabaseKey, "Name", "LevelInfo", "Filename = ?",
+                                                        {Kelvane::DatabaseValue(levelFile)}) > 0;
+        }
+
+        /// The text of `key` in the current language, or the key itself where the tables have none (a level the
+        /// editor saved).
+        std::string textOr(const std::string& key)
+        {
+            const auto table = Kelvane::TextManager::mDictionary.find(Kelvane::TextManager::mCurrentLanguage);
+            return table != Kelvane::TextManager::mDictionary.end() && table->second.count(key)
+                       ? Kelvane::TextManager::getString(key)
+                       : key;
+        }
     }
 
     int Screen_Game::bonusStarsFor(int seconds, float required)
@@ -95,12 +113,18 @@ namespace Pondle
         title->setLocalPosition2D(Vector2(Kelvane::ScreenCoord::sScreenSize.x / 2.0f, title->getLocalPosition2D().y));
         for (int id : {W_TITLE, W_SHORT_NAME, W_TITLE_BACKING, W_TITLE_BACKING_2})
             _show(id, false);
-        std::string name = GameSettings::currentLevelName;
-        if (name == "NULL")
-            name = Kelvane::StringHelper::removeExtension(Kelvane::StringHelper::removePath(mLevelPath));
-        else
-            name = Kelvane::TextManager::getString(name);
-        setText(title, name);
+        const std::string fileName =
+            Kelvane::StringHelper::removeExtension(Kelvane::StringHelper::removePath(mLevelPath));
+        if (!GameSettings::currentLevelIsLOTW && !listedInSave(_levelRowFile()))
+        {
+            // The current level's state is what the level played before left: no pack holds this one, so it has
+            // no number, and it is named by its file, as every level's name is its text key.
+            setText(title, textOr(fileName));
+            setText(_widget(W_SHORT_NAME), std::string());
+            return;
+        }
+        const std::string& name = GameSettings::currentLevelName;
+        setText(title, name == "NULL" ? fileName : Kelvane::TextManager::getString(name));
         setText(_widget(W_SHORT_NAME),
                 GameSettings::levelShorthand(GameSettings::currentLevelPackIndex, GameSettings::currentLevelIndex,
                                              GameSettings::currentStoryline, isBonusLevel(), false));

@@ -73,7 +73,7 @@ namespace ObjectTest
         files->mDefaultHandler->addBasePath(dir.path(), 50);
         files->mFileMapper.discoverFilesOnDisk(dir.path());
         std::string groups;
-        for (int group : {100, 101, 112, 120, 123})
+        for (int group : {90, 91, 100, 101, 112, 120, 123})
             groups += "<Group id=\"" + std::to_string(group) + "\"><Sound filename=\"" + level + "\"/></Group>";
         for (int group : {110, 111})
             groups += "<Group id=\"" + std::to_string(group) + "\" loop=\"yes\"><Sound filename=\"" + silent +

@@ -309,7 +309,30 @@ namespace
         EXPECT_FALSE(touch->mIsOn);
         touch->update(STEP);
         EXPECT_EQ(world.liveParticles(PondleConstants::FT_Steam), 1);
-        EXPECT_EQ(oneShotsStarted(), 0) << "groups 90 and 91 are not in the test sound list";
+    }
+
+    // A finger held still reaches the world as a new touch every frame, the one before ended first: the spout
+    // sounds when it is touched and when it is let go, not once a frame in between.
+    TEST_F(SpoutTest, ATouchSpoutHeldStillSoundsOnceWhenTouchedAndOnceWhenLetGo)
+    {
+        std::unique_ptr<Spout> touch = spout({{"SpoutType", "touchspout"}, {"FluidType", "water"},
+                                              {"ParticlesPerSecond", "60"}});
+        oneShotsStarted();
+        touch->handleTouchDown(Vector2::Zero);
+        touch->update(STEP);
+        EXPECT_EQ(oneShotsStarted(), 1) << "touched";
+        for (int frame = 0; frame < 30; ++frame)
+        {
+            touch->handleTouchUp(Vector2::Zero);
+            touch->handleTouchDown(Vector2::Zero);
+            touch->update(STEP);
+        }
+        EXPECT_EQ(oneShotsStarted(), 0) << "held";
+        EXPECT_EQ(world.liveParticles(PondleConstants::FT_Water), 31) << "pouring all along";
+        touch->handleTouchUp(Vector2::Zero);
+        touch->update(STEP);
+        EXPECT_EQ(oneShotsStarted(), 1) << "let go";
+        EXPECT_EQ(world.liveParticles(PondleConstants::FT_Water), 31);
     }
 
     TEST_F(SpoutTest, BadSettingsAreRefusedWithALine)

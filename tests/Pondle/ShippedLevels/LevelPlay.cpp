@@ -125,10 +125,11 @@ namespace PondleTest
             int found = 0;
             for (const std::string& id : ids)
             {
-                Kelvane::DatabaseIterator album(SAVE_DATABASE, "SELECT Unlocked FROM CollectibleInfo WHERE BaseName = ?",
+                Kelvane::DatabaseIterator album(SAVE_DATABASE,
+                                                "SELECT Unlocked FROM CollectibleInfo WHERE BaseName = ?",
                                                 {Kelvane::DatabaseValue(id)});
-                Kelvane::DatabaseIterator level(SAVE_DATABASE, "SELECT 1 FROM LevelInfo WHERE Filename = ? AND "
-                                                               "CollectibleFound = ?",
+                Kelvane::DatabaseIterator level(SAVE_DATABASE,
+                                                "SELECT 1 FROM LevelInfo WHERE Filename = ? AND CollectibleFound = ?",
                                                 {Kelvane::DatabaseValue(levelFile), Kelvane::DatabaseValue(id)});
                 found += (album.next() && album.getIntAtIndex(0) != 0) || level.next();
             }

@@ -163,10 +163,12 @@ namespace PondleTest
 
     std::vector<ScriptedTouch> straightDigs(const LevelFeatures& level)
     {
+        // Each channel is dug from the goal's end: a finger that goes down on a touch spout holds it and digs
+        // nothing.
         StrokeWriter writer;
         for (const Vector2& source : level.sources)
             for (const Vector2& goal : level.goals)
-                writer.stroke({source, goal});
+                writer.stroke({goal, source});
         for (const Vector2& spout : level.touchSpouts)
             writer.stroke({spout}, POUR_FRAMES);
         return writer.touches();
@@ -208,6 +210,8 @@ namespace PondleTest
         }
         if (const Vector2* goal = nearest(level.goals, path.back()))
             path.push_back(*goal);
+        // Drawn from its far end, as the straight digs are.
+        std::reverse(path.begin(), path.end());
         StrokeWriter writer;
         writer.stroke(path);
         return writer.touches();

@@ -29,7 +29,7 @@ namespace PondleTest
     /// Strokes across the whole width of the view, one below the other from the top, each joined to the last at
     /// the side where it turns.
     std::vector<ScriptedTouch> lawnmower(const LevelFeatures& level);
-    /// One stroke from the highest source through the star seeds, the nearest next, on to the nearest goal.
+    /// One stroke joining the highest source through the star seeds, the nearest next, to the nearest goal.
     std::vector<ScriptedTouch> seedChain(const LevelFeatures& level);
 
     /// A named naive plan.
