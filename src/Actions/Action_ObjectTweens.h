@@ -1,8 +1,8 @@
 #pragma once
 
-// The named tweens of level objects and sprites: each is the shared node tween on the local value it names.
+// The named tweens of level objects: each is the shared node tween on the local value it names. (The level
+// objects' own sprite actions live with the objects, in Interactive/ObjectSpriteActions.h.)
 
-#include <Kelvane/Graphics/Sprites/Sprite.h>
 #include <Pondle/Actions/Action_NodeTween.h>
 #include <Pondle/Interactive/InteractiveObject.h>
 
@@ -36,36 +36,6 @@ namespace Pondle
         Action_ScaleInteractiveObject(InteractiveObject* object, const Kelvane::Vector2& target, float duration,
                                       bool eased)
             : Action_NodeTween2D(object, C_Scale, target, duration, eased)
-        {
-        }
-    };
-
-    /// Scales a sprite's local scale to `target` over `duration` seconds.
-    class Action_ScaleSprite : public Action_NodeTween2D
-    {
-    public:
-        Action_ScaleSprite(Kelvane::Sprite* sprite, const Kelvane::Vector2& target, float duration, bool eased)
-            : Action_NodeTween2D(sprite, C_Scale, target, duration, eased)
-        {
-        }
-    };
-
-    /// Turns a sprite to `targetAngle` radians over `duration` seconds, linearly.
-    class Action_RotateSprite : public Action_NodeTweenAngle
-    {
-    public:
-        Action_RotateSprite(Kelvane::Sprite* sprite, float targetAngle, float duration)
-            : Action_NodeTweenAngle(sprite, targetAngle, duration)
-        {
-        }
-    };
-
-    /// Moves a sprite's local position to `target` over `duration` seconds, linearly.
-    class Action_TranslateSprite : public Action_NodeTween2D
-    {
-    public:
-        Action_TranslateSprite(Kelvane::Sprite* sprite, const Kelvane::Vector2& target, float duration)
-            : Action_NodeTween2D(sprite, C_Position, target, duration, false)
         {
         }
     };

@@ -6,18 +6,18 @@
 
 namespace Pondle
 {
-    ObjectAction_PlayAndWait::ObjectAction_PlayAndWait(Kelvane::Sprite* sprite, const std::string& animation)
+    Action_PlaySpriteAnimAndWaitForState::Action_PlaySpriteAnimAndWaitForState(Kelvane::Sprite* sprite, const std::string& animation)
         : mSprite(sprite), mAnimationName(animation)
     {
     }
 
-    void ObjectAction_PlayAndWait::executeSetup(float)
+    void Action_PlaySpriteAnimAndWaitForState::executeSetup(float)
     {
         if (mSprite)
             mAnimation = mSprite->playAnimation(mAnimationName);
     }
 
-    bool ObjectAction_PlayAndWait::execute(float)
+    bool Action_PlaySpriteAnimAndWaitForState::execute(float)
     {
         if (!mAnimation || mSprite->getCurrentAnimation() != mAnimation || !mAnimation->isPlaying())
             return true;
@@ -26,12 +26,12 @@ namespace Pondle
                mAnimation->getCurrentTime() >= mAnimation->getDuration();
     }
 
-    ObjectAction_Play::ObjectAction_Play(Kelvane::Sprite* sprite, const std::string& animation)
+    Action_PlaySpriteAnimation::Action_PlaySpriteAnimation(Kelvane::Sprite* sprite, const std::string& animation)
         : mSprite(sprite), mAnimationName(animation)
     {
     }
 
-    bool ObjectAction_Play::execute(float)
+    bool Action_PlaySpriteAnimation::execute(float)
     {
         if (mSprite)
             mSprite->playAnimation(mAnimationName);
@@ -48,35 +48,35 @@ namespace Pondle
         }
     }
 
-    ObjectAction_TranslateSprite::ObjectAction_TranslateSprite(Kelvane::Sprite* sprite, const Kelvane::Vector2& target,
+    Action_TranslateSprite::Action_TranslateSprite(Kelvane::Sprite* sprite, const Kelvane::Vector2& target,
                                                                float duration)
         : mSprite(sprite), mTarget(target), mDuration(duration), mElapsed(0.0f)
     {
     }
 
-    void ObjectAction_TranslateSprite::executeSetup(float)
+    void Action_TranslateSprite::executeSetup(float)
     {
         mStart = mSprite->getLocalPosition2D();
     }
 
-    bool ObjectAction_TranslateSprite::execute(float dt)
+    bool Action_TranslateSprite::execute(float dt)
     {
         const float t = advance(mElapsed, mDuration, dt);
         mSprite->setLocalPosition2D(t >= 1.0f ? mTarget : mStart + (mTarget - mStart) * t);
         return t >= 1.0f;
     }
 
-    ObjectAction_RotateSprite::ObjectAction_RotateSprite(Kelvane::Sprite* sprite, float target, float duration)
+    Action_RotateSprite::Action_RotateSprite(Kelvane::Sprite* sprite, float target, float duration)
         : mSprite(sprite), mStart(0.0f), mTarget(target), mDuration(duration), mElapsed(0.0f)
     {
     }
 
-    void ObjectAction_RotateSprite::executeSetup(float)
+    void Action_RotateSprite::executeSetup(float)
     {
         mStart = mSprite->getLocalAngleZ();
     }
 
-    bool ObjectAction_RotateSprite::execute(float dt)
+    bool Action_RotateSprite::execute(float dt)
     {
         const float t = advance(mElapsed, mDuration, dt);
         mSprite->setLocalAngleZ(t >= 1.0f ? mTarget : mStart + (mTarget - mStart) * t);

@@ -17,10 +17,10 @@ namespace Pondle
     /// Plays a sprite animation on its first step, then finishes once that animation has stopped: it reached
     /// the end of a play-once run, was stopped, or another animation replaced it. A sprite without the animation
     /// finishes at once. The sprite is not owned and must outlive the action.
-    class ObjectAction_PlayAndWait : public Kelvane::IAction
+    class Action_PlaySpriteAnimAndWaitForState : public Kelvane::IAction
     {
     public:
-        ObjectAction_PlayAndWait(Kelvane::Sprite* sprite, const std::string& animation);
+        Action_PlaySpriteAnimAndWaitForState(Kelvane::Sprite* sprite, const std::string& animation);
         void executeSetup(float dt) override;
         bool execute(float dt) override;
 
@@ -31,10 +31,10 @@ namespace Pondle
     };
 
     /// Plays a sprite animation and finishes at once. The sprite is not owned.
-    class ObjectAction_Play : public Kelvane::IAction
+    class Action_PlaySpriteAnimation : public Kelvane::IAction
     {
     public:
-        ObjectAction_Play(Kelvane::Sprite* sprite, const std::string& animation);
+        Action_PlaySpriteAnimation(Kelvane::Sprite* sprite, const std::string& animation);
         bool execute(float dt) override;
 
     private:
@@ -44,10 +44,10 @@ namespace Pondle
 
     /// Moves a sprite's local position in a straight line from where it is at the first step to `target` over
     /// `duration` seconds. The sprite is not owned.
-    class ObjectAction_TranslateSprite : public Kelvane::IAction
+    class Action_TranslateSprite : public Kelvane::IAction
     {
     public:
-        ObjectAction_TranslateSprite(Kelvane::Sprite* sprite, const Kelvane::Vector2& target, float duration);
+        Action_TranslateSprite(Kelvane::Sprite* sprite, const Kelvane::Vector2& target, float duration);
         void executeSetup(float dt) override;
         bool execute(float dt) override;
 
@@ -61,10 +61,10 @@ namespace Pondle
 
     /// Turns a sprite's local angle linearly from its angle at the first step to `target` radians over
     /// `duration` seconds. The sprite is not owned.
-    class ObjectAction_RotateSprite : public Kelvane::IAction
+    class Action_RotateSprite : public Kelvane::IAction
     {
     public:
-        ObjectAction_RotateSprite(Kelvane::Sprite* sprite, float target, float duration);
+        Action_RotateSprite(Kelvane::Sprite* sprite, float target, float duration);
         void executeSetup(float dt) override;
         bool execute(float dt) override;
 

@@ -103,10 +103,13 @@ namespace Pondle
         void stopSounds() override;
 
         bool getIsDead() const { return mIsDead; }
-        /// A copy of the leaves, in the order windHitLeaf indexes.
-        std::vector<LeafInfo> getLeaves() const { return mLeaves; }
+        /// The leaves, in the order windHitLeaf indexes; valid until the plant's next update.
+        const std::vector<LeafInfo>& getLeaves() const { return mLeaves; }
         /// A wind particle moving along `windDirection` (unit) hit leaf `index`; an index out of range is ignored.
         void windHitLeaf(int index, const Kelvane::Vector2& windDirection);
+        /// A wind particle moving along `windDirection` (unit) looks ahead to `look` (world units): unless the
+        /// plant is dead, every leaf whose tip lies within its wind radius of that point is hit.
+        void windLooksAt(const Kelvane::Vector2& look, const Kelvane::Vector2& windDirection);
 
         ObjectRibbon* mStemRibbon;
         Kelvane::Vector2 mStemFoot;

@@ -200,7 +200,7 @@ namespace Pondle
             const float ahead = static_cast<float>(8 * (static_cast<int>(i) + 1) - mStartLength);
             const Vector2 target = leaf.sprite->getLocalPosition2D() + mUpDirection * mSegmentLength +
                                    leaf.sideDirection * (LEAF_SIDE_OFFSET / static_cast<float>(leaf.growSteps));
-            group.addAction(new ObjectAction_TranslateSprite(leaf.sprite, target, mSegmentGrowthTime));
+            group.addAction(new Action_TranslateSprite(leaf.sprite, target, mSegmentGrowthTime));
             ++leaf.growStepsDone;
             const float turn = std::fabs(leaf.targetAngle - leaf.startAngle) / ahead;
             const float sign = leaf.type == 0 ? 1.0f : leaf.type == 1 ? -1.0f : 0.0f;
@@ -208,7 +208,7 @@ namespace Pondle
             const float spriteTarget = leaf.sprite->getLocalAngleZ() + sign * 0.8333333f * turn;
             group.addAction(new Kelvane::Action_FloatLerpTo(&leaf.restAngle, rest, mSegmentGrowthTime));
             if (!leaf.isWindHit)
-                group.addAction(new ObjectAction_RotateSprite(leaf.sprite, spriteTarget, mSegmentGrowthTime));
+                group.addAction(new Action_RotateSprite(leaf.sprite, spriteTarget, mSegmentGrowthTime));
         }
     }
 
@@ -221,6 +221,16 @@ namespace Pondle
         const float a = leaf.sprite->getLocalAngleZ();
         if (windDirection.x * std::cos(a) + windDirection.y * std::sin(a) > 0.0f)
             leaf.windFromBack = true;
+    }
+
+    void Plant::windLooksAt(const Vector2& look, const Vector2& windDirection)
+    {
+        if (getIsDead())
+            return;
+        const std::vector<LeafInfo>& leaves = getLeaves();
+        for (size_t i = 0; i < leaves.size(); ++i)
+            if ((look - leaves[i].tipPosition).lengthSquared() <= leaves[i].windRadiusSquared)
+                windHitLeaf(static_cast<int>(i), windDirection);
     }
 
     // ---------------------------------------------------------------------------------------------------------

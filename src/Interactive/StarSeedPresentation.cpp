@@ -83,7 +83,7 @@ namespace Pondle
 
     void StarSeed::_playAndWait(int track, const char* animation)
     {
-        mTimeline.addActionToTrack(track, new ObjectAction_PlayAndWait(track == TRACK_FACE_A ? mFaceSpriteA : mFaceSpriteB,
+        mTimeline.addActionToTrack(track, new Action_PlaySpriteAnimAndWaitForState(track == TRACK_FACE_A ? mFaceSpriteA : mFaceSpriteB,
                                                                        animation));
     }
 
@@ -223,13 +223,13 @@ namespace Pondle
         mTimeline.addActionToTrack(TRACK_FACE_A, new Kelvane::Action_Delay(REACTION_DELAY));
         _playAndWait(TRACK_FACE_A, "Disappointed (Transition from Collecting)");
         mTimeline.addActionToTrack(TRACK_FACE_A, new Kelvane::Action_Delay(REACTION_DELAY));
-        mTimeline.addActionToTrack(TRACK_FACE_A, new ObjectAction_Play(mFaceSpriteA, "Disappointed to Idle"));
+        mTimeline.addActionToTrack(TRACK_FACE_A, new Action_PlaySpriteAnimation(mFaceSpriteA, "Disappointed to Idle"));
         mTimeline.addActionToTrack(TRACK_FACE_A, new ObjectAction_SetFlag(&mCollecting, false));
         _playAndWait(TRACK_FACE_B, "Collecting (Transition from Vudad Nearby)");
         mTimeline.addActionToTrack(TRACK_FACE_B, new Kelvane::Action_Delay(REACTION_DELAY));
         _playAndWait(TRACK_FACE_B, "Disappointed (Transition from Collecting)");
         mTimeline.addActionToTrack(TRACK_FACE_B, new Kelvane::Action_Delay(REACTION_DELAY));
-        mTimeline.addActionToTrack(TRACK_FACE_B, new ObjectAction_Play(mFaceSpriteB, "Disappointed to Idle"));
+        mTimeline.addActionToTrack(TRACK_FACE_B, new Action_PlaySpriteAnimation(mFaceSpriteB, "Disappointed to Idle"));
     }
 
     // ---------------------------------------------------------------------------------------------------------

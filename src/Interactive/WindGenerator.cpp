@@ -163,15 +163,6 @@ namespace Pondle
         mLineSteps = BAND_COUNT;
     }
 
-    void WindGenerator::connectFan(WindGenerator* fan)
-    {
-        if (mConnectedFan && mConnectedFan->mConnectedVacuum == this)
-            mConnectedFan->mConnectedVacuum = nullptr;
-        mConnectedFan = fan;
-        if (fan)
-            fan->mConnectedVacuum = this;
-    }
-
     void WindGenerator::notifyObjectDestroyed(InteractiveObject* object)
     {
         if (object == mConnectedFan)
@@ -243,17 +234,36 @@ namespace Pondle
             _stepEmission(wind, direction, along);
     }
 
+    void WindGenerator::connectFan(WindGenerator* fan)
+    {
+        if (mConnectedFan && mConnectedFan->mConnectedVacuum == this)
+            mConnectedFan->mConnectedVacuum = nullptr;
+        mConnectedFan = fan;
+        if (fan)
+            fan->mConnectedVacuum = this;
+    }
+
+    void WindGenerator::calculateCloudAttractionField(ObjectWind& wind)
+    {
+        if (!mCloudAttractionField)
+        {
+            mCloudAttractionCells.clear();
+            return;
+        }
+        const Vector2 position = getWorldPosition2D();
+        mCloudAttractionField->setLocalAngleZ(getWorldAngleZ());
+        mCloudAttractionField->setLocalPosition2D(position);
+        // The field's shapes follow its node only in its own update, which may come after this one.
+        mCloudAttractionField->updateShapes();
+        wind.calculateCloudAttractionField(*mCloudAttractionField, position, mCloudAttractionCells);
+    }
+
     void WindGenerator::_stepAttractionField(ObjectWind* wind)
     {
         const Vector2 position = getWorldPosition2D();
         const float angle = getWorldAngleZ();
-        if ((position != mLastPosition || angle != mLastAngle) && mCloudAttractionField && wind)
-        {
-            mCloudAttractionField->setLocalAngleZ(angle);
-            mCloudAttractionField->setLocalPosition2D(position);
-            mCloudAttractionCells.clear();
-            wind->calculateCloudAttractionField(*mCloudAttractionField, position, mCloudAttractionCells);
-        }
+        if ((position != mLastPosition || angle != mLastAngle) && wind)
+            calculateCloudAttractionField(*wind);
         mLastPosition = position;
         mLastAngle = angle;
         if (wind)

@@ -79,8 +79,11 @@ namespace Pondle
         bool shouldCreateNoise() const;
         /// Whether the vacuum this fan serves holds swallowed clouds.
         bool getIsSpawningCloudsAtFan() const { return mCloudsWaiting; }
-        /// Links this vacuum to `fan` (both not owned) in both directions; null unlinks.
+        /// Links this vacuum to `fan` (both not owned) in both directions, unlinking a fan it had; null unlinks.
         void connectFan(WindGenerator* fan);
+        /// Places the attraction field (when it has one) on this generator and fills mCloudAttractionCells from
+        /// its shapes through `wind`; without a field the cells are emptied.
+        void calculateCloudAttractionField(ObjectWind& wind);
         /// The cloud particles swallowed and not yet handed back, in order (validated: none a reused slot).
         std::vector<FluidParticle*> swallowedClouds();
         /// The cloud-water particles swallowed, in order (validated).

@@ -82,12 +82,12 @@ namespace Pondle
         return static_cast<float>(const_cast<World&>(world).getBonusTristarTimeReq());
     }
 
-    std::string GameWorldServices::locationTag(const World&) const { return std::string(); }
+    std::string GameWorldServices::locationTag(const World& world) const { return world.getWorldlocationTag(); }
 
     bool GameWorldServices::fluidInTutorialCloud(const World& world) const
     {
         return const_cast<World&>(world).hasFluidInTutorialCloud();
     }
 
-    bool GameWorldServices::objectTouched(const World&) const { return false; }
+    bool GameWorldServices::objectTouched(const World& world) const { return world.mTouched; }
 }

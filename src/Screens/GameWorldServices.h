@@ -29,9 +29,8 @@ namespace Pondle
     };
 
     /// The gameplay screen's way into the level world for its finger input, drawing, game state and a few level
-    /// facts. The default services hand fingers and drawing to the world itself and answer the game state from
-    /// the level's rules; where the world has no answer yet (the bonus requirement, the location tag) they answer
-    /// that nothing is decided. The tests answer through doubles.
+    /// facts. The default services hand fingers and drawing to the world itself and answer the game state and
+    /// the level facts from the world and the level's rules. The tests of the screen answer through doubles.
     class GameWorldServices
     {
     public:
@@ -62,11 +61,11 @@ namespace Pondle
         virtual Kelvane::Vector2 cloudPosition(const World& world) const;
         /// Seconds within which a bonus level earns three stars.
         virtual float bonusTristarTime(const World& world) const;
-        /// The level's location tag for the results.
+        /// The level's location tag for the results: its level file's "LevelTag", or empty.
         virtual std::string locationTag(const World& world) const;
         /// Whether the tutorial's cloud still holds fluid.
         virtual bool fluidInTutorialCloud(const World& world) const;
-        /// Whether a finger has reached a level object since the level began.
+        /// Whether a finger has acted on the level (dug, rained, or reached an interactive object) since it began.
         virtual bool objectTouched(const World& world) const;
 
     protected:

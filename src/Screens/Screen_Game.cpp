@@ -31,6 +31,7 @@
 #include <Pondle/Core/MessageIds.h>
 #include <Pondle/Core/PondleGame.h>
 #include <Pondle/Core/SaveKeys.h>
+#include <Pondle/Screens/ScreenSettings.h>
 #include <Pondle/Screens/ScreenTypes.h>
 #include <Pondle/Screens/VisualHint.h>
 #include <Pondle/Widgets/Widget_ToolTip.h>
@@ -176,7 +177,7 @@ namespace Pondle
             mWorld->mMaterialTextures.push_back(Kelvane::TextureManager::getManager()->getTexture(path));
         GameSettings::currentLevelBackgroundTexture = mWorld->mMaterialTextures[3];
         if (!mLevelRequirements.empty())
-            mWorld->mLevelRequirements = mLevelRequirements;
+            mWorld->setLevelRequirements(mLevelRequirements);
         mWorld->mIsChallenge = GameSettings::currentLevelIsChallenge;
         mWorld->setTouchCallback(Kelvane::CreateMemberCallbackPtr(*this, &Screen_Game::_touchCallback));
         mWorld->mCollectibleCallback = Kelvane::CreateMemberCallbackPtr(*this, &Screen_Game::_collectibleCallback);
@@ -280,7 +281,11 @@ namespace Pondle
         sound->debugLogMemory();
     }
 
-    void Screen_Game::recreateGraphicsContext() {}
+    void Screen_Game::recreateGraphicsContext()
+    {
+        if (mWorld)
+            mWorld->recreateGraphicsContext();
+    }
 
     void Screen_Game::beingStacked() { mWidgetManager->_clearFingers(); }
 
@@ -396,6 +401,15 @@ namespace Pondle
         _updateWorldTopEdge();
         if (isBonusLevel())
             _startBonusIntro();
+        if (mPerformanceTest)
+        {
+            // The frame-rate test runs over the level without the level's own controls.
+            for (int id : {W_TITLE, W_PAUSE, W_RETRY})
+                _show(id, false);
+            for (int id = W_STAR_FIRST; id <= W_STAR_LAST; ++id)
+                _show(id, false);
+            ScreenSettings::goPerformanceTest();
+        }
         broadcastMessage(MID_NotifyLevelLoaded);
     }
 

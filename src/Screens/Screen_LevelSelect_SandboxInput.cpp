@@ -113,6 +113,8 @@ namespace Pondle
         const bool consumed = mShare.messageRx(message);
         if (message.mID == MID_NotifyTwitterAvailable || message.mID == MID_NotifyFacebookAvailable)
             _updateShareButtons();
+        else if (message.mID == MID_RequestResumeSounds)
+            Kelvane::SoundManager::getInstancePtr()->setAllPaused(false);
         return consumed;
     }
 

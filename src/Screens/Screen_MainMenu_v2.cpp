@@ -102,6 +102,8 @@ namespace Pondle
         int seen = 0;
         mPlayerSeenTarbo = GameSettings::getStarCount(PondleConstants::ST_Pondle) != 0 &&
                            HubQueries::playerEventValue("Player_Seen_Tarbo", seen) && seen != 0;
+        // The shell answers at once, so the pages built below already know whether the player is in the USA.
+        broadcastMessage(MID_RequestCountryCode);
 
         _buildUI();
 

@@ -152,8 +152,7 @@ namespace Pondle
             }
             void linkFan(InteractiveObject& object, InteractiveObject& partner) const override
             {
-                static_cast<WindGenerator&>(object).mConnectedFan = &static_cast<WindGenerator&>(partner);
-                static_cast<WindGenerator&>(partner).mConnectedVacuum = &static_cast<WindGenerator&>(object);
+                static_cast<WindGenerator&>(object).connectFan(&static_cast<WindGenerator&>(partner));
             }
             bool canStillGive(const InteractiveObject& object, int fluid) const override
             {
@@ -196,6 +195,11 @@ namespace Pondle
                 static_cast<Plant&>(object).setLevelProperties(p.maxWidth, p.minWidth, p.segmentGrowthTime,
                                                                p.segmentDeathTime, p.segmentLength,
                                                                p.startSegmentLength);
+            }
+            void windLooksAt(InteractiveObject& object, const Kelvane::Vector2& look,
+                             const Kelvane::Vector2& direction) const override
+            {
+                static_cast<Plant&>(object).windLooksAt(look, direction);
             }
         };
 
@@ -256,6 +260,8 @@ namespace Pondle
     {
         return false;
     }
+
+    void LevelObjectKind::windLooksAt(InteractiveObject&, const Kelvane::Vector2&, const Kelvane::Vector2&) const {}
 
     std::shared_ptr<const LevelObjectKind> LevelObjectKinds::set(int type, std::shared_ptr<const LevelObjectKind> kind)
     {

@@ -56,6 +56,10 @@ namespace Pondle
         virtual void linkFan(InteractiveObject& object, InteractiveObject& partner) const;
         /// Whether the object can still put `fluid` (0 .. 4) into the level; false in the base.
         virtual bool canStillGive(const InteractiveObject& object, int fluid) const;
+        /// A wind particle looks ahead to `look` (world units) moving along `direction` (unit): the object's
+        /// leaves within reach of it flap; nothing in the base.
+        virtual void windLooksAt(InteractiveObject& object, const Kelvane::Vector2& look,
+                                 const Kelvane::Vector2& direction) const;
     };
 
     /// The kinds by type number; every class of the game's level objects is registered from the start.

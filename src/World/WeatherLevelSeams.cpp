@@ -1,6 +1,8 @@
 #include <Pondle/World/WeatherLevelSeams.h>
 
+#include <Pondle/Interactive/WindGenerator.h>
 #include <Pondle/World/World.h>
+#include <Pondle/World/WorldObjectServices.h>
 
 namespace Pondle
 {
@@ -41,5 +43,12 @@ namespace Pondle
 
     Kelvane::Vector2 WeatherLevelSeams::cloudPosition(int index) { return mWorld.getCloudTracker().getCloudPos(index); }
 
-    void WeatherLevelSeams::calculateCloudAttractionField(InteractiveObject*) {}
+    void WeatherLevelSeams::calculateCloudAttractionField(InteractiveObject* vacuum)
+    {
+        auto* generator = dynamic_cast<WindGenerator*>(vacuum);
+        WorldObjectServices* services = mWorld.getObjectServices();
+        ObjectWind* wind = services ? services->wind() : nullptr;
+        if (generator && wind)
+            generator->calculateCloudAttractionField(*wind);
+    }
 }

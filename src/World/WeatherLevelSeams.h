@@ -24,7 +24,8 @@ namespace Pondle
         int cloudCount() override;
         bool cloudOnScreen(int index, const Kelvane::AABB& bounds) override;
         Kelvane::Vector2 cloudPosition(int index) override;
-        /// Nothing: a wind generator computes and bakes its own field through the wind's services.
+        /// Fills the vacuum's attraction cells from its field's shapes through the world's wind; nothing for an
+        /// object that is no wind generator or while the level has no wind.
         void calculateCloudAttractionField(InteractiveObject* vacuum) override;
 
     private:

@@ -7,6 +7,7 @@
 #include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Pondle/Core/GameConstants.h>
 #include <Pondle/Interactive/InteractiveObject.h>
+#include <Pondle/World/LevelObjectKinds.h>
 #include <Pondle/World/RibbonSprite.h>
 #include <Pondle/World/WindMath.h>
 #include <Pondle/World/WindParticleSet.h>
@@ -271,6 +272,9 @@ namespace Pondle
                     applyWindCorrection(p, perpendicular, closest, start, look);
                 }
             }
+            if (object->mInteractiveType == IT_Plant)
+                if (const LevelObjectKind* kind = LevelObjectKinds::find(IT_Plant))
+                    kind->windLooksAt(*object, look, unit(look - start));
         }
     }
 

@@ -201,7 +201,16 @@ namespace Pondle
         _trace("deleteParticles");
         deleteAllParticlesInDeleteList();
         _trace("windGenerators");
-        redistributeCloudPoolSizes(false);
+        // Clouds a fan is handing back keep the sizes they were swallowed with until it is done.
+        bool fanSpawning = false;
+        for (InteractiveObject* object : mObjects)
+            if (WindGenerator* generator = dynamic_cast<WindGenerator*>(object))
+            {
+                generator->postUpdate(dt);
+                fanSpawning = fanSpawning || generator->getIsSpawningCloudsAtFan();
+            }
+        if (!fanSpawning)
+            redistributeCloudPoolSizes(false);
         _trace("windParticles");
         if (mWindSimulation)
             mWindSimulation->getParticleSet()->updateWindParticles(dt);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <Pondle/Fluids/Cloud.h>
+#include <Pondle/Fluids/FluidParticle.h>
 #include <Pondle/World/World.h>
 #include <Pondle/World/WorldObjectRibbon.h>
 
@@ -64,9 +66,28 @@ namespace Pondle
 
     void WorldObjectServices::goExplosion(const Vector2&, float, float, bool, bool) {}
 
-    bool WorldObjectServices::cloudHoldsWater(FluidParticle&) { return false; }
+    Cloud* WorldObjectServices::_cloudOf(const FluidParticle& particle)
+    {
+        // A cloud-water particle keeps the pool that last held it, which may since serve another cloud.
+        return particle.mFluidType == PondleConstants::FT_Cloud ? static_cast<Cloud*>(particle.mPool) : nullptr;
+    }
 
-    void WorldObjectServices::pullCloudWater(FluidParticle&, const Vector2&, float) {}
+    bool WorldObjectServices::cloudHoldsWater(FluidParticle& particle)
+    {
+        const Cloud* cloud = _cloudOf(particle);
+        return cloud && cloud->hasVudad();
+    }
 
-    void WorldObjectServices::consumeCloudWater(FluidParticle&) {}
+    void WorldObjectServices::pullCloudWater(FluidParticle& particle, const Vector2& position, float radius)
+    {
+        if (Cloud* cloud = _cloudOf(particle))
+            cloud->magnetFluidsToPosition(position, radius);
+    }
+
+    void WorldObjectServices::consumeCloudWater(FluidParticle& particle)
+    {
+        Cloud* cloud = _cloudOf(particle);
+        if (FluidParticle* water = cloud ? cloud->consumeLowestVudadParticle() : nullptr)
+            mWorld.addParticleToDeleteList(water);
+    }
 }

@@ -5,6 +5,7 @@
 
 namespace Pondle
 {
+    class Cloud;
     class World;
 
     /// The world's answers to what level objects ask of the running level. The world makes one, installs it as
@@ -38,8 +39,8 @@ namespace Pondle
         /// A ribbon drawn by the world's ribbon sprite (the caller owns it).
         ObjectRibbon* createRibbon(const RibbonSettings& settings) override;
 
-        // The water clouds hold belongs to the cloud tracker; until a level has one, no cloud holds water and
-        // there is nothing to pull or take.
+        // A cloud particle reaches its cloud through the pool the cloud tracker gave it in this step; a particle
+        // of another fluid, or a cloud particle without a pool, belongs to no cloud.
         bool cloudHoldsWater(FluidParticle& particle) override;
         void pullCloudWater(FluidParticle& particle, const Kelvane::Vector2& position, float radius) override;
         void consumeCloudWater(FluidParticle& particle) override;
@@ -47,5 +48,8 @@ namespace Pondle
     private:
         World& mWorld;
         WorldObjectWind mWind;
+
+        /// The cloud of this step that `particle` (a cloud particle) belongs to, or null.
+        static Cloud* _cloudOf(const FluidParticle& particle);
     };
 }

@@ -15,6 +15,7 @@
 #include <Pondle/Fluids/FluidParticleSet.h>
 #include <Pondle/Fluids/FluidPool.h>
 #include <Pondle/Fluids/FluidSimulation.h>
+#include <Pondle/World/GameState.h>
 
 namespace Pondle
 {
@@ -329,6 +330,9 @@ namespace Pondle
             if (speed >= VEL_THRESHOLD_COOLING)
                 return; // a fast particle on ice is neither cooled nor heated
             particle.mTemperature -= TEMP_INCREMENT;
+            // Only steam breaks the rule against steam touching ice: water cools on ice as it may.
+            if (mGameState && particle.mFluidType == FT_Steam)
+                mGameState->_notifySteamTouchedIce();
             const bool changesPool = particle.mTemperature <= -TEMP_THRESHOLD || particle.mFluidType == FT_Steam;
             if (changesPool)
                 particle.mTemperature = 0.0f;

@@ -17,7 +17,6 @@
 #include <Pondle/Actions/Action_Fades.h>
 #include <Pondle/Actions/Action_NodeTween.h>
 #include <Pondle/Actions/Action_SetValue.h>
-#include <Pondle/Actions/Action_SpriteAnimation.h>
 #include <Pondle/Actions/Action_WaitForMovieToComplete.h>
 #include <Pondle/Actions/Action_WidgetScaleByCurveWithAnchor.h>
 #include <Pondle/Core/MessageIds.h>
@@ -205,32 +204,6 @@ TEST(GameActions, MovieWaitIgnoresAnEndBeforeItRanAndConsumesTheFirstAfter)
     PondleTest::sendMovieFinished();
     EXPECT_EQ(1, later.seen);
     EXPECT_TRUE(stepAction(wait, 0.016f));
-}
-
-TEST(GameActions, SpriteWaitTakesOnlyItsEventAndRemovesOnlyItsOwnCallback)
-{
-    Kelvane::SharedPtr<Kelvane::Texture> none;
-    Kelvane::Sprite sprite("s", none, Vector2(0, 0), Vector2(4, 4), 0.0f, "pop", 1);
-    {
-        Action_PlaySpriteAnimAndWaitForState play(&sprite, "pop", Kelvane::AET_Finished);
-        EXPECT_FALSE(stepAction(play, 0.016f)); // plays; the wait starts next frame
-        ASSERT_TRUE(static_cast<bool>(sprite.getEventCallback()));
-        Kelvane::SpriteAnimationCallbackParameters event{&sprite, sprite.getAnimation("pop"), Kelvane::AET_Looped, -1};
-        sprite.getEventCallback()->invoke(&event);
-        EXPECT_FALSE(stepAction(play, 0.016f));
-        event.eventType = Kelvane::AET_Finished;
-        sprite.getEventCallback()->invoke(&event);
-        EXPECT_TRUE(stepAction(play, 0.016f));
-    }
-    EXPECT_FALSE(static_cast<bool>(sprite.getEventCallback()));
-
-    Kelvane::SharedPtr<Kelvane::Callback> other = Kelvane::CreateCallbackPtr([](void*) {});
-    {
-        Action_PlaySpriteAnimAndWaitForState play(&sprite, "pop", Kelvane::AET_Finished);
-        stepAction(play, 0.016f);
-        sprite.setEventCallback(other);
-    }
-    EXPECT_TRUE(sprite.getEventCallback() == other);
 }
 
 TEST(GameActions, AnimationWidgetWaitsEndWhenTheWidgetIsGoneOrTheAnimationDoesNotStart)

@@ -145,7 +145,8 @@ TEST_F(BootLoadingTest, OnceTheAgeIsKnownTheBootOpensTheDatabaseAtOnceAndGoesToT
     EXPECT_EQ(stepsOf(frames), "0 0 1 1 1 1 1 1 1 1 1 1 1 1 2 3 4 5 6 7 8 8 8 8 8 8 8 8 8");
     ASSERT_FALSE(frames.empty());
     EXPECT_EQ(frames.back().progress, 18) << "18 of 20: the bar ends at 0.9";
-    EXPECT_EQ(mBroadcasts.ids, (std::vector<int>{1039, 1024, 1190, 1121, 1190, 1035}));
+    // The hub asks for the country code as it enters (1133).
+    EXPECT_EQ(mBroadcasts.ids, (std::vector<int>{1039, 1024, 1190, 1121, 1190, 1035, 1133}));
     ASSERT_EQ(ScreenManager::mScreenStack.size(), 1u) << "the loading screen is gone";
     EXPECT_EQ(ScreenManager::peekTop()->mName, static_cast<unsigned int>(Pondle::ST_MAIN_MENU_V2));
 }

@@ -17,9 +17,9 @@
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Core/MessageIds.h>
 #include <Pondle/Screens/ScreenTypes.h>
-#include <Pondle/Screens/Screen_Placeholder.h>
 
 #include "DownloadScreensBench.h"
+#include "StandInScreen.h"
 
 using Kelvane::Color;
 using Kelvane::ScreenManager;
@@ -38,7 +38,7 @@ namespace PondleTest
         {
             resetScreens();
             for (unsigned int id : below)
-                ScreenManager::mScreenStack.push_back(new Pondle::Screen_Placeholder(id));
+                ScreenManager::mScreenStack.push_back(new PondleTest::StandInScreen(id));
             auto* screen = dynamic_cast<Screen*>(push(screenId));
             ScreenManager::mPrepList.clear();
             return screen;

@@ -11,10 +11,10 @@
 #include <Pondle/Core/MessageIds.h>
 #include <Pondle/Screens/ScreenLoader.h>
 #include <Pondle/Screens/ScreenTypes.h>
-#include <Pondle/Screens/Screen_Placeholder.h>
 
 #include "HubTestSupport.h"
 #include "ScreenManagerState.h"
+#include "StandInScreen.h"
 
 using Kelvane::ScreenManager;
 using Pondle::Screen_Processing;
@@ -29,7 +29,7 @@ namespace PondleTest
         {
             resetScreenManagerState();
             Pondle::ScreenLoader::registerWithScreenManager();
-            mLevel = new Pondle::Screen_Placeholder(Pondle::ST_GAME);
+            mLevel = new PondleTest::StandInScreen(Pondle::ST_GAME);
             ScreenManager::mScreenStack.push_back(mLevel);
             ScreenManager::pushScreen(Pondle::ST_PROCESSING, Kelvane::PropertyList());
             ScreenManager::commitScreenChanges();

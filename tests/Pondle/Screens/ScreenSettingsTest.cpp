@@ -18,7 +18,6 @@
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Core/PondleGame.h>
 #include <Pondle/Screens/ScreenLoader.h>
-#include <Pondle/Screens/Screen_Placeholder.h>
 #include <Pondle/Screens/ScreenTypes.h>
 
 #include "ContentSave.h"
@@ -27,6 +26,7 @@
 #include "LogCapture.h"
 #include "NavigationState.h"
 #include "ScreenManagerState.h"
+#include "StandInScreen.h"
 #include "TempDir.h"
 
 using Kelvane::Property;
@@ -115,7 +115,7 @@ namespace PondleTest
         auto* request = static_cast<Kelvane::ScreenManager::ScreenLoaderParameters*>(parameters);
         if (request->name == Pondle::ST_GAME || request->name == Pondle::ST_DEBUG_MENU ||
             request->name == Pondle::ST_EDITOR_OBJECT_EDITOR || request->name == Pondle::ST_EDITOR_LEVEL_SELECT)
-            request->screen = new Pondle::Screen_Placeholder(request->name);
+            request->screen = new PondleTest::StandInScreen(request->name);
     }
 
     /// The game's screen loader behind the gameplay screen's stand-in.

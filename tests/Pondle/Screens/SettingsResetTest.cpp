@@ -330,7 +330,7 @@ namespace PondleTest
     {
         Kelvane::AchievementManager* achievements = Kelvane::AchievementManager::getInstancePtr();
         achievements->loadAchievements(1000, "Achievements");
-        achievements->reportAchievement("ACH_FIRST_DROP", -1, 100.0f, false);
+        achievements->reportAchievement("ACH_STARTLED", -1, 100.0f, false);
         sql("UPDATE LevelInfo SET Stars = 3, Unlocked = 1");
         sql("UPDATE CollectibleInfo SET Unlocked = 1");
         sql("UPDATE PlayerData SET EventValue = 7 WHERE EventName = 'StarSeedsKilled'");
@@ -349,8 +349,8 @@ namespace PondleTest
         EXPECT_EQ(ScreenManager::mPrepList.back().properties.getValueForKey("ID")->asInt(), 1);
         EXPECT_EQ(ScreenManager::mPrepList.back().properties.getValueForKey("DialogueType")->asInt(), 0);
         EXPECT_EQ(mPlatform.requestIds(), (std::vector<int>{Pondle::MID_RequestFacebookLogout}));
-        ASSERT_NE(achievements->getAchievement("ACH_FIRST_DROP"), nullptr);
-        EXPECT_EQ(achievements->getAchievement("ACH_FIRST_DROP")->percentComplete, 0.0f);
+        ASSERT_NE(achievements->getAchievement("ACH_STARTLED"), nullptr);
+        EXPECT_EQ(achievements->getAchievement("ACH_STARTLED")->percentComplete, 0.0f);
 
         attachInitial();
         expectOtherTablesAsInitial();

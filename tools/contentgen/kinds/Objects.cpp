@@ -41,6 +41,12 @@ namespace PondleContent
             bool background = false;
         };
 
+        // A box shape of `width` by `height` around (x, y), the object's own axes in cells.
+        struct ShapeBox
+        {
+            float x, y, width, height;
+        };
+
         struct ObjectDefinition
         {
             std::string file; // under /Pondle/Objects/
@@ -51,6 +57,20 @@ namespace PondleContent
             float outerSize = 0; // a square of this size around the body is the second shape (a seed's outer
                                  // radius, where it notices fluid); 0 for none
             float shapeY = 0;    // the collision shape's centre above the origin
+            std::vector<ShapeBox> boxes = {}; // the shapes of an object with neither of the two above
+        };
+
+        // A vacuum's cloud attraction field, in cells along the vacuum's facing (x, the side its bands reach out
+        // to) and to its left (y). Shape 0 is the field's whole extent; the wind reads the others: clouds beside
+        // or behind the vacuum (1 and 5) are carried forward, those in front but off its axis (2 and 4) are
+        // pushed onto the axis, and those on it (3) are drawn into the mouth.
+        const std::vector<ShapeBox> kCloudAttractionField = {
+            {9, 0, 42, 28},        // 0: extent
+            {-5, 9.5f, 14, 9},     // 1: behind, left
+            {16, 9.5f, 28, 9},     // 2: in front, left
+            {16, 0, 28, 10},       // 3: in front, on the axis
+            {16, -9.5f, 28, 9},    // 4: in front, right
+            {-5, -9.5f, 14, 9},    // 5: behind, right
         };
 
         std::vector<SpriteDefinition> spriteDefinitions(const std::vector<std::string>& collectibles)
@@ -254,7 +274,15 @@ namespace PondleContent
                  {{"Type", "winddecayzone"}, {"WindCollision", "1"}}},
                 {"obj_tracks.hs", 0, 0, {sprite("obj_track.sprite", 2, 2)}, {}},
                 {"obj_tracks_smooth.hs", 0, 0, {sprite("obj_track.sprite", 2, 2)}, {}},
-                {"cloud_attraction_field.hs", 0, 0, {sprite("obj_attraction_field.sprite", 10, 10)}, {}},
+                // Only the wind reads the field's shapes: fluids, fingers and gusts pass through it.
+                {"cloud_attraction_field.hs",
+                 0,
+                 0,
+                 {sprite("obj_attraction_field.sprite", 10, 10)},
+                 {{"FluidsCollide", "0"}, {"Interactive", "0"}},
+                 0,
+                 0,
+                 kCloudAttractionField},
             };
             // A collectible spins a halo (background sprite 0) behind its picture (background sprite 1).
             for (const std::string& collectible : collectibles)
@@ -290,13 +318,13 @@ namespace PondleContent
             return xml.str();
         }
 
-        // A box shape of `width` by `height` around the point `y` above the object's origin.
-        void boxShape(XmlText& xml, float width, float height, float y = 0)
+        // A box shape of `width` by `height` around the point (x, y) of the object's own axes.
+        void boxShape(XmlText& xml, float width, float height, float y = 0, float x = 0)
         {
             const float w = width / 2, h = height / 2;
             xml.open("Shape");
-            for (const auto& corner : {std::make_pair(-w, y - h), std::make_pair(w, y - h), std::make_pair(w, y + h),
-                                       std::make_pair(-w, y + h)})
+            for (const auto& corner : {std::make_pair(x - w, y - h), std::make_pair(x + w, y - h),
+                                       std::make_pair(x + w, y + h), std::make_pair(x - w, y + h)})
                 xml.leaf("Point", {{"pos", pair(corner.first, corner.second)}});
             xml.close();
         }
@@ -313,6 +341,8 @@ namespace PondleContent
                 if (definition.outerSize > 0)
                     boxShape(xml, definition.outerSize, definition.outerSize);
             }
+            for (const ShapeBox& box : definition.boxes)
+                boxShape(xml, box.width, box.height, box.y, box.x);
             xml.close();
             xml.open("Sprites");
             for (const ObjectSprite& sprite : definition.sprites)

@@ -42,7 +42,7 @@ namespace PondleContent
                 picture(0, "0.5 0.5", "1 1", "materials_bg_BRIGHT.webp", "0"),
                 pushButton(1, "0.1 0.06", "0.12 0.08", "btn_back.png", "9"),
                 pushButton(2, "0.74 0.06", "0.12 0.08", "hub_collection.png", "9"),
-                pushButton(3, "0.9 0.06", "0.12 0.08", "Achievements/all_stars.png", "9"),
+                pushButton(3, "0.9 0.06", "0.12 0.08", "trophy.png", "9"),
                 widget("WT_SCROLLABLE_CAMERA", 16, "0.5 0.5", "1 1"),
                 // Templates: play button, star counter, title card, the card's reference scale, shadow, title
                 // bar. They are shown: a clone keeps its template's look, visibility too, and the screen hides

@@ -26,4 +26,4 @@ INSERT INTO HubInfo (ID, Storyline, TitleTexture, MainTexture, FrameTexture, Tex
 
 -- Opening the hub on three days in a row earns the daily dose.
 INSERT INTO Achievements (RowID, ID, PreEarnedDescription, EarnedDescription, Image, Points, SortingGroup) VALUES
-    (4, 'ACH_DAILY_DOSE', 'ACH_DAILY_DOSE_PRE', 'ACH_DAILY_DOSE_EARNED', 'daily_dose.png', 20, 1);
+    (2, 'ACH_DAILY_DOSE', 'ACH_DAILY_DOSE_PRE', 'ACH_DAILY_DOSE_EARNED', 'daily_dose.png', 20, 1);

@@ -19,9 +19,7 @@ INSERT INTO CollectionInfo (ID, GroupTitle, RowID, LevelFile) VALUES
     (2, 'COLLECTION_WOODS', 1, '/Pondle/Levels/Pondle/secret_02');
 
 INSERT INTO Achievements (RowID, ID, PreEarnedDescription, EarnedDescription, Image, Points, SortingGroup) VALUES
-    (1, 'ACH_FIRST_DROP', 'ACH_FIRST_DROP_PRE', 'ACH_FIRST_DROP_EARNED', 'first_drop.png', 10, 0),
-    (2, 'ACH_STARTLED', 'ACH_STARTLED_PRE', 'ACH_STARTLED_EARNED', 'startled.png', 20, 1),
-    (3, 'ACH_ALL_STARS', 'ACH_ALL_STARS_PRE', 'ACH_ALL_STARS_EARNED', 'all_stars.png', 50, 2);
+    (1, 'ACH_STARTLED', 'ACH_STARTLED_PRE', 'ACH_STARTLED_EARNED', 'startled.png', 20, 1);
 
 INSERT INTO TimebasedEventInfo (ID, EventName, StartDate, EndDate) VALUES
     (1, 'Christmas', '2026-12-20 00:00:00', '2026-12-27 23:59:59');
