@@ -18,18 +18,6 @@ namespace
     class TarboAchievementLevels : public PondleTest::ShippedLevelFixture
     {
     protected:
-        void SetUp() override
-        {
-            ShippedLevelFixture::SetUp();
-            PondleTest::loadSaveAchievements();
-        }
-
-        void TearDown() override
-        {
-            PondleTest::forgetAchievements();
-            ShippedLevelFixture::TearDown();
-        }
-
         /// Sets the count the save keeps for `achievement`, as earlier plays would have left it.
         static void setProgress(const std::string& achievement, int progress)
         {
