@@ -133,11 +133,13 @@ namespace Pondle
         for (auto it = mObjects.rbegin(); it != mObjects.rend(); ++it)
         {
             InteractiveObject* candidate = *it;
-            // An uncovered collectible is not touched, but it keeps the finger from digging where it lies.
-            const bool exposedCollectible =
-                candidate->mInteractiveType == IT_Collectible &&
-                static_cast<const Collectible*>(candidate)->mExposedState == Collectible::ES_Exposed;
-            if (!candidate->mIsInteractive && !exposedCollectible)
+            // A collectible takes a finger only once it lies fully open: one still under the dirt must not stop a
+            // finger digging toward it.
+            const bool takesPart =
+                candidate->mInteractiveType == IT_Collectible
+                    ? static_cast<const Collectible*>(candidate)->mExposedState == Collectible::ES_Exposed
+                    : candidate->mIsInteractive;
+            if (!takesPart)
                 continue;
             const Kelvane::AABB& box = candidate->mAABB;
             if (pos.x < box.min.x - slop || pos.x > box.max.x + slop || pos.y < box.min.y - slop ||

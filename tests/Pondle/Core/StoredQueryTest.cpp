@@ -49,7 +49,7 @@ TEST_F(StoredQueryTest, TheShippedHubStatementsRunAndCount)
         }
     }
     EXPECT_EQ((std::vector<std::string>{"-", "-", "1", "6"}), results[1000]);
-    EXPECT_EQ((std::vector<std::string>{"2.0", "48", "-", "-"}), results[1001]);
+    EXPECT_EQ((std::vector<std::string>{"2.0", "54", "-", "-"}), results[1001]);
     EXPECT_EQ((std::vector<std::string>{"-", "-", "0", "6"}), results[1002]);
 }
 

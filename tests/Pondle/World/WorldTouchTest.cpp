@@ -276,7 +276,7 @@ TEST_F(TouchFixture, ABreezeInRockComesOutOfTheNearestSurfaceOrNowhere)
     EXPECT_EQ(breezeRays(), 0);
 }
 
-TEST_F(TouchFixture, AnUncoveredCollectibleKeepsTheFingerFromDiggingWhereItLies)
+TEST_F(TouchFixture, OnlyAnUncoveredCollectibleKeepsTheFingerFromDiggingWhereItLies)
 {
     struct CollectibleCase
     {
@@ -296,7 +296,6 @@ TEST_F(TouchFixture, AnUncoveredCollectibleKeepsTheFingerFromDiggingWhereItLies)
         collectible->mLocalShapes = {{Vector2(-1, -1), Vector2(1, -1), Vector2(1, 1), Vector2(-1, 1)}};
         collectible->updateShapes();
         collectible->mExposedState = c.state;
-        collectible->mIsInteractive = false; // as a level can make it; an interactive one takes every touch
         mWorld.mObjects.push_back(collectible);
         const int before = dirtLeft();
         mWorld.handleTouchDown(1, Vector2(-8.0f, -6.0f));

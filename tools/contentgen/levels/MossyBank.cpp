@@ -7,69 +7,69 @@ namespace PondleContent
     PONDLE_LEVEL(growing_01, "Soft Moss", "Mousse tendre", "Muschio morbido", "Weiches Moos", "Musgo suave", "やわらかい苔",
                  "柔软的苔藓", "柔軟的苔蘚", "Мягкий мох", "부드러운 이끼", "Musgo macio")
     {
-        // Moss does not dig, and water clings to it: lead the water round the mossy bank.
+        // No finger digs moss: lead the water round the mossy bank, past the seeds, to the chamber's soft side door.
         LevelSketch level(record,
                           {
-                              "........................................", // 0
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................", // 5
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 10
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "ddddddddddddddddwwwwwwwwwwdddddddddddddd",
-                              "ddddddddddddddddwwwwwwwwwwdddddddddddddd",
-                              "ddddddddddddddddwwwwwwwwwwdddddddddddddd",
-                              "ddddddddddddddddwwwwwwwwwwdddddddddddddd", // 15
-                              "ddddddddddddddddwwwwwwwwwwdddddddddddddd",
-                              "dddddddddddddddddddd1ddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "ddddddddd3dddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 20
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "ddddddddddddddaaaaaaaaaaaaaaaaaaaaaaaaaa",
-                              "dddddddddddddadaaaaaaaaaaaaaaaaaaaaaaaaa",
-                              "ddddddddddddddddaaaaaaaaaaaaaaaaaaaaaaaa", // 25
-                              "ddddddAddddddddddaaaaaaaaaaaaaaaaaaaaaaa",
-                              "ddddddddddddddddddaaaaaaaaaaaaaaaaaaaaaa",
-                              "dddddddddddddddddddaaaaaaaaaaaaaaaaaaaaa",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 30
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddBdddddddddddddddddddddddddddd", // 35
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddCdddddddddddddd",
-                              "ddddddddddddddddddddddddddddddaaaddddddd",
-                              "dddddddddddddddddddddddddddddaaaaadddddd",
-                              "ddddddddddddddddddddddddddddaaaaaaaddddd", // 40
-                              "ddddddddddddddddddddddddddddaaaaaaaddddd",
-                              "ddddddddddddddddddddddddddddaaaaaaaddddd",
-                              "dddddddddddddddddddddddddddddaaaaadddddd",
-                              "ddddddddddddddddddddddddddddddaaaddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 45
-                              "##################dddd##################",
-                              "##################d2dd##################",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##", // 50
-                              "##....................................##",
-                              "##.............................P......##",
-                              "##......G.............................##",
-                              "##....................................##",
-                              "##..................I.................##", // 55
-                              "##....................................##",
-                              "########################################",
-                              "########################################",
-                              "########################################",
+                          "........................................", // 0
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................", // 5
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "dddwwwwwwwwwwwwddddddddddddddddddddddddd", // 10
+                          "dddwwwwwwwwwwwwddddddddddddddddddddddddd",
+                          "dddwwwwwwwwwwwwddddddddddddddddddddddddd",
+                          "dddddddd1ddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 15
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddaaaaddddddddddddddddddddddddd",
+                          "dddddddddddaaaaaaddddddddddddddddddddddd", // 20
+                          "dddddddddddaaaaaaaaddddddddddddddddddddd",
+                          "dddddddAddddaaaaaaaaaddddddddddddddddddd",
+                          "ddddddddddddddaaaaaaaaaddddddddddddddddd",
+                          "ddddddddddddddddaaaaaaaaaddddddddddddddd",
+                          "dddddddddddddddddddaaaaaaaaadddddddddddd", // 25
+                          "dddddddddddddddddddddaaaaaaaaadddddddddd",
+                          "dddddddddddddddddddddddaaaaaaaaadddddddd",
+                          "dddddddddddddddddddddddddaaaaaaaaadddddd",
+                          "dddddddddddddddddddddddddddaaaaaaaaadddd",
+                          "dddddd3ddddddddddddddddddddddaaaaaaaaddd", // 30
+                          "dddddddddddddddddddddddddddddddaaaaadddd",
+                          "dddddddddddddddddddddddddddddddddadddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "ddddddddddddddddBddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 35
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "ddddddddddddddddddddddddddddCddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 40
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddd###################d",
+                          "dddddddddddddddddddd###################d", // 45
+                          "dddddddddddddddddddd##...............##d",
+                          "dddddddddddddddddddd##...............##d",
+                          "dddddddddddddddddddddd...............##d",
+                          "dddddddddddddddddddddd...............##d",
+                          "dddddddddddddddddddd2d........P......##d", // 50
+                          "dddddddddddddddddddddd...............##d",
+                          "dddddddddddddddddddd##...............##d",
+                          "dddddddddddddddddddd##...............##d",
+                          "dddddddddddddddddddd##...............##d",
+                          "dddddddddddddddddddd##............G..##d", // 55
+                          "dddddddddddddddddddd##...I...........##d",
+                          "########################################",
+                          "########################################",
+                          "########################################",
                           },
                           "tarbo_beach");
         level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
@@ -77,8 +77,8 @@ namespace PondleContent
         level.star("Star0", level.at('A'));
         level.star("Star1", level.at('B'));
         level.star("Star2", level.at('C'));
-        level.stroke(70, {level.at('1'), level.at('3'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2', 0, -8)});
-        level.stroke(500, {level.at('2', 0, -8), level.at('2', 0, 4)});
+        level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('3'), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2', -8, -6)});
+        level.stroke(420, {level.at('2', -8, -4), level.at('2', 6, 0)});
         level.uses({"water", "dirt", "seed_water", "generator", "door", "algae"});
         return level.design();
     }
@@ -86,154 +86,156 @@ namespace PondleContent
     PONDLE_LEVEL(growing_02, "Green Bridge", "Pont vert", "Ponte verde", "Grüne Brücke", "Puente verde", "みどりの橋",
                  "绿色的桥", "綠色的橋", "Зелёный мост", "초록 다리", "Ponte verde")
     {
-        // A plant grows with every drop it drinks: let it grow across the pit, then send the water over it.
+        // A plant grows with every drop it drinks: feed it the little pool so it grows across the pit, then send the
+        // pond down its stem to the far bank.
         LevelSketch level(record,
                           {
-                              "........................................", // 0
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................", // 5
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "ddddddddddddddddddddddddd##ddddddddddddd", // 10
-                              "ddddddddddddddddddddddddd##ddddddddddddd",
-                              "dddwwwwwwwwddddwwwwwddddd##ddddddddddddd",
-                              "dddwwwwwwwwddddwwwwwddddd##ddddddddddddd",
-                              "dddwwwwwwwwddddwwwwwddddd##ddddddddddddd",
-                              "dddwwwwwwwwddddwwwwwddddd##ddddddddddddd", // 15
-                              "dddwwwwwwwwdddddd1ddddddd##ddddddddddddd",
-                              "dddwwwwwwwwdddddddddddddd##ddddddddddddd",
-                              "dddddd3dddddddddddddddddd##ddddddddddddd",
-                              "ddddddddddddddddddddddddd##ddddddddddddd",
-                              "ddddddddddddddddddddddddd##ddddddddddddd", // 20
-                              "ddddddddddddddddddddddddd##ddddddddddddd",
-                              "ddddddddddddddddddddddddd##ddddddddddddd",
-                              "ddddddddddddddddddddddddd##ddddddddddddd",
-                              "ddddddAddXddddddddddddddd##ddddddddddddd",
-                              "ddddddddddddddddddddddddd##ddddddddddddd", // 25
-                              "ddddddddddddddddddddddddd##ddddddddddddd",
-                              "dddddddddddddL.............ddddddddddddd",
-                              "ddddddddddddd..............ddddddddddddd",
-                              "ddddddddddddd..............ddddddddddddd",
-                              "ddddddddddddd..............ddddddddddddd", // 30
-                              "ddddddddddddd..............dddddBddddddd",
-                              "ddddddddddddd..............ddddddddddddd",
-                              "ddddddddddddd..............ddddddddddddd",
-                              "ddddddddddddd..............ddddddddddddd",
-                              "ddddddddddddd..............ddddddddddddd", // 35
-                              "ddddddddddddd..............ddddddddddddd",
-                              "ddddddddddddd..............ddddddddddddd",
-                              "ddddddddddddd..............ddddddddddddd",
-                              "ddddddddddddd..............ddddddddddddd",
-                              "ddddddddddddd..............dddCddddddddd", // 40
-                              "ddddddddddddd.......D......ddddddddddddd",
-                              "ddddddddddddd..............ddddddddddddd",
-                              "############################dddddddddddd",
-                              "############################dddddddddddd",
-                              "############################dddddddddddd", // 45
-                              "############################dddd########",
-                              "############################d2dd########",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##", // 50
-                              "##....................................##",
-                              "##.............................P......##",
-                              "##......G.............................##",
-                              "##....................................##",
-                              "##..................I.................##", // 55
-                              "##....................................##",
-                              "########################################",
-                              "########################################",
-                              "########################################",
+                          "........................................", // 0
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................", // 5
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "ddddddddddddddddddddddddddddwwwwwwwwwwwd", // 10
+                          "ddddddddddddddddddddddddddddwwwwwwwwwwwd",
+                          "ddddddddddddddddddddddddddddwwwwwwwwwwwd",
+                          "ddddddddddddddddddddddddddddwwwwwwwwwwwd",
+                          "ddddddddddddddddddddddddddddddddd1dddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 15
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 20
+                          "ddddddddd................ddddddAddddXddd",
+                          "ddddddddd................ddddddddddddddd",
+                          "ddddddddd................dwwwwdddddddddd",
+                          "ddddddddd................dwwwwdddddddddd",
+                          "ddddddddd................dwwwwdddddddddd", // 25
+                          "ddddddddd................dwwwwdddddddddd",
+                          "ddddddddd................dwwwwdddddddddd",
+                          "ddddddddd................dd3dddddddddddd",
+                          "ddddddddd................ddddddddddddddd",
+                          "ddddddddd...............Lddddddddddddddd", // 30
+                          "ddddddddd................ddddddddddddddd",
+                          "ddddddddd................ddddddddddddddd",
+                          "ddddddddd................ddddddddddddddd",
+                          "ddddddddd................ddddddddddddddd",
+                          "ddddddddd................ddddddddddddddd", // 35
+                          "ddddddddd................ddddddddddddddd",
+                          "ddddddddd................ddddddddddddddd",
+                          "ddddddddd................ddddddddddddddd",
+                          "ddddBdddd................ddddddddddddddd",
+                          "ddddddddd................ddddddddddddddd", // 40
+                          "ddddddddd................ddddddddddddddd",
+                          "ddddddddd................ddddddddddddddd",
+                          "ddddddddddd###############dddddddddddddd",
+                          "dddddddddCd###############dddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 45
+                          "##dddd################dddddddddddddddddd",
+                          "##d2dd################dddddddddddddddddd",
+                          "##..................##dddddddddddddddddd",
+                          "##..................##dddddddddddddddddd",
+                          "##..................##dddddddddddddddddd", // 50
+                          "##..........P.......##dddddddddddddddddd",
+                          "##..................##dddddddddddddddddd",
+                          "##..................##dddddddddddddddddd",
+                          "##...............G..##dddddddddddddddddd",
+                          "##..................##dddddddddddddddddd", // 55
+                          "##...I..............##dddddddddddddddddd",
+                          "########################################",
+                          "########################################",
+                          "########################################",
                           },
                           "tarbo_beach");
         level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
         level.portal("GoalPortal", level.at('P'));
-        level.drain("Drain", level.at('D'));
         level.collectible(level.at('X'), "leaf_maple");
         PlacedObject& plant = level.object("Plant", "plant", "plant.hs", level.at('L'));
-        plant.properties.insert(plant.properties.end(), {{"Angle", "-95"}, {"MaxLength", "16"}});
+        plant.properties.insert(plant.properties.end(), {{"Angle", "115"}, {"MaxLength", "18"}});
         level.star("Star0", level.at('A'));
         level.star("Star1", level.at('B'));
         level.star("Star2", level.at('C'));
-        level.stroke(70, {level.at('1'), level.at('1', 0, 6), level.at('L', -6, -4)});
-        level.stroke(300, {level.at('3'), level.at('A', 0, -3), level.at('L', -4, -4), level.at('L', 10, -4)});
-        level.stroke(340, {level.at('L', 30, 0), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2', 0, -8)});
-        level.stroke(800, {level.at('2', 0, -8), level.at('2', 0, 4)});
-        level.uses({"water", "dirt", "seed_water", "generator", "door", "drain", "plant", "collectible"});
+        level.stroke(70, {level.at('3'), level.at('L', 2, -2)});
+        // A buried find takes a finger that rests near it: one quick flick uncovers it.
+        level.stroke(200, {level.at('X', -10, -2), level.at('X', 3, 1)}, 40.0f);
+        level.stroke(300, {level.at('1'), level.at('A', 0, -3), level.at('L', 2, -6)});
+        level.stroke(420, {level.at('L', -33, 16), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2', 0, -4), level.at('2', 0, 6)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "plant", "collectible"});
         return level.design();
     }
 
     PONDLE_LEVEL(growing_03, "Sour Spring", "Source acide", "Sorgente acida", "Saure Quelle", "Manantial ácido",
                  "すっぱい泉", "酸泉", "酸泉", "Кислый родник", "시큼한 샘", "Nascente ácida")
     {
-        // Tarbo's seeds drink acid water: lead the sour water through them to the goal.
+        // Tarbo's seeds drink acid water, and it runs only downhill: reach the far seed first, along the top of the stone
+        // shelf, then wind down past the others.
         LevelSketch level(record,
                           {
-                              "........................................", // 0
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................", // 5
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 10
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddxxxxxxxxxdddddd",
-                              "dddddddddddddddddddddddddxxxxxxxxxdddddd",
-                              "dddddddddddddddddddddddddxxxxxxxxxdddddd",
-                              "dddddddddddddddddddddddddxxxxxxxxxdddddd", // 15
-                              "dddddddddddddddddddddddddxxxxxxxxxdddddd",
-                              "ddddddddddddd#####dddddddxxxxxxxxxdddddd",
-                              "dddddddddddd#######dddddddddd1dddddddddd",
-                              "ddddddddddd#########dddddddddddddddddddd",
-                              "ddddddddddd#########dddddddddddddddddddd", // 20
-                              "ddddddddddd#########dddddddddddddddddddd",
-                              "ddddddddddd#########dddddddddddddddddddd",
-                              "ddddddddddd#########dddddddddddddddddddd",
-                              "dddddddddddd#######ddddddddddddddddddddd",
-                              "ddddddddddddd#####dddddddddddddddddddddd", // 25
-                              "ddddddddddaaaaaaaaaaaaaaaaadddddAddddddd",
-                              "dddddddddddaaaaaaaaaaaaaaadddddddddddddd",
-                              "ddddddddddddaaaaaaaaaaaaaddddddddddddddd",
-                              "dddddddddddddaaaaaaaaaaadddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 30
-                              "ddddddddddddddddddddddddddddddd3dddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "ddddddddddddddddddddddBddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 35
-                              "ddddddddCddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddaaadddddddd",
-                              "ddddddddddddddddddddddddddddaaaaaddddddd",
-                              "dddddddddddddddddddddddddddaaaaaaadddddd",
-                              "dddddddddddddddddddddddddddaaaaaaadddddd", // 40
-                              "dddddddddddddddddddddddddddaaaaaaadddddd",
-                              "dddddddddddd4dddddddddddddddaaaaaddddddd",
-                              "dddddddddddddddddddddddddddddaaadddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 45
-                              "##################dddd##################",
-                              "##################d2dd##################",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##", // 50
-                              "##....................................##",
-                              "##.............................P......##",
-                              "##......G.............................##",
-                              "##....................................##",
-                              "##..................I.................##", // 55
-                              "##....................................##",
-                              "########################################",
-                              "########################################",
-                              "########################################",
+                          "........................................", // 0
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................", // 5
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 10
+                          "ddxxxxxxxxxxxddddddddddddddddddddddddddd",
+                          "ddxxxxxxxxxxxddddddddddddddddddddddddddd",
+                          "ddxxxxxxxxxxxddddddddddddddddddddddddddd",
+                          "ddxxxxxxxxxxx1dddddddddddddddddddddddddd",
+                          "d#############dddddddddddddddddddddddddd", // 15
+                          "d#############dddddddddddddddddddddddddd",
+                          "d#############dddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 20
+                          "dddddddddddddddddddddddddddddddddddAdddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "ddddddddddddddddddddddddddd#dddddddddddd",
+                          "ddddddddddddddddddddddddd#####dddddddddd",
+                          "dddddddddddddddddddddddd#######ddddddddd", // 25
+                          "ddddddddddddddddddddddd#########dddddddd",
+                          "dddddddddddddddddddddddd#######ddddddddd",
+                          "ddddddddddddddddddddddddd#####dddddddddd",
+                          "ddddddddddddddddddddddddddd#dddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 30
+                          "ddddddddddddddddddddBddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 35
+                          "dddddddddddddd#ddddddddddddddddddddddddd",
+                          "dddddddddddd#####ddddddddddddddddddddddd",
+                          "dddddddddddd#####ddddddddddddddddddddddd",
+                          "ddddddddddd#######dddddddddddddddddddddd",
+                          "ddddddCddddd#####ddddddddddddddddddddddd", // 40
+                          "dddddddddddd#####ddddddddddddddddddddddd",
+                          "dddddddddddddd#ddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 45
+                          "ddddddddd##dddd################ddddddddd",
+                          "ddddddddd##d2dd################ddddddddd",
+                          "ddddddddd##..................##ddddddddd",
+                          "ddddddddd##..................##ddddddddd",
+                          "ddddddddd##..................##ddddddddd", // 50
+                          "ddddddddd##..........P.......##ddddddddd",
+                          "ddddddddd##..................##ddddddddd",
+                          "ddddddddd##..................##ddddddddd",
+                          "ddddddddd##...............G..##ddddddddd",
+                          "ddddddddd##..................##ddddddddd", // 55
+                          "ddddddddd##...I..............##ddddddddd",
+                          "########################################",
+                          "########################################",
+                          "########################################",
                           },
                           "tarbo_beach");
         level.goal("Goal", level.at('I'), level.at('G'), "acidwater", 0);
@@ -241,78 +243,79 @@ namespace PondleContent
         level.star("Star0", level.at('A'), "tarbo_star.hs");
         level.star("Star1", level.at('B'), "tarbo_star.hs");
         level.star("Star2", level.at('C'), "tarbo_star.hs");
-        level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('3'), level.at('B', 0, -3), level.at('C', 0, -3), level.at('4'), level.at('2', 0, -8)});
-        level.stroke(600, {level.at('2', 0, -8), level.at('2', 0, 4)});
-        level.uses({"dirt", "generator", "door", "algae", "rock", "acidwater", "seed_tarbo"});
+        level.stroke(70, {level.at('1'), level.at('1', 6, 2), level.at('A', 0, -3), level.at('A', -4, 16), level.at('B', 0, -3), level.at('C', 0, -3), level.at('C', 6, 6)});
+        level.stroke(480, {level.at('C', 6, 4), level.at('2', 0, 6)});
+        level.uses({"dirt", "generator", "door", "rock", "acidwater", "seed_tarbo"});
         return level.design();
     }
 
     PONDLE_LEVEL(growing_04, "Turning Sour", "Tourner à l'aigre", "Inacidire", "Sauer werden", "Agriarse", "すっぱくなる",
                  "变酸", "變酸", "Скисание", "시큼해지다", "Azedando")
     {
-        // Acid water turns the water it touches into acid: too little of it for the seeds, until it meets the pond.
+        // Acid water turns the water it touches into acid: a thimble of it is too little for the seeds, until it has soured
+        // the whole pond; sweet water would kill Tarbo's seeds and break the goal.
         LevelSketch level(record,
                           {
-                              "........................................", // 0
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................", // 5
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 10
-                              "ddddxxxxdddddddddddddddddddddddddddddddd",
-                              "ddddxxxxdddddddddddddddddddddddddddddddd",
-                              "ddddxxxxdddddddddddddddddddddddddddddddd",
-                              "dddddd1ddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddd3wwwwwwwwwwwdddddddddddd", // 15
-                              "ddddddddddddddddwwwwwwwwwwwwdddddddddddd",
-                              "ddddddddddddddddwwwwwwwwwwwwdddddddddddd",
-                              "ddddddddddddddddwwwwwwwwwwwwdddddddddddd",
-                              "ddddddddddddddddwwwwwwwwwwwwdddddddddddd",
-                              "ddddddddddddddddwwwwwwwwwwwwdddddddddddd", // 20
-                              "dddddddddddddddddddddddddd5ddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddaaaaaaaaadddddddddddddddddddddddd",
-                              "dddddddaaaaaaaaadddddddddddddddddddddddd", // 25
-                              "dddddddaaaaaaaaadddddddddddddddddddddddd",
-                              "ddddddddaaaaaaaddddd###dddddddddAddddddd",
-                              "ddddddddddddddddddd#####dddddddddddddddd",
-                              "dddddddddddddddddd#######ddddddddddddddd",
-                              "dddddddddddddddddd#######ddddddddddddddd", // 30
-                              "dddddddddddddddddd#######ddddddddddddddd",
-                              "ddddddddddddddddddd#####dddddddddddddddd",
-                              "dddddddddddddddddddd###ddddddddd4ddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 35
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "ddddddddddddddddddddddddBddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddCdddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 40
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 45
-                              "##################dddd##################",
-                              "##################d2dd##################",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##", // 50
-                              "##....................................##",
-                              "##.............................P......##",
-                              "##......G.............................##",
-                              "##....................................##",
-                              "##..................I.................##", // 55
-                              "##....................................##",
-                              "########################################",
-                              "########################################",
-                              "########################################",
+                          "........................................", // 0
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................", // 5
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "dddddddddddddddddddddddddddddddxxxxxdddd", // 10
+                          "dddddddddddddddddddddddddddddddxxxxxdddd",
+                          "dddddddddddddddddddddddddddddddxxxxxdddd",
+                          "dddddddddddddddddddddddddddddddd1ddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 15
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 20
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddwwwwwwwwwdddddddddddddddddddddddddddd",
+                          "dddwwwwwwwwwdddddddddddddddddddddddddddd",
+                          "dddwwwwwwwwwdddddddddddddddddddddddddddd", // 25
+                          "dddwwwwwwwwwdddddddddddddddddddddddddddd",
+                          "dddwwwwwwwwwdddddddddddddddddddddddddddd",
+                          "ddddddddddd3dddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 30
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "ddddddddddddddddddAddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 35
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "ddddddddddBddddddddddddddddddddddddddddd", // 40
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "ddddddddddddddddd#dddddddddddddddddddddd",
+                          "ddddddddddddddd#####dddddddddddddddddddd",
+                          "dddddddddddddd#######dddddddddd#dddddddd",
+                          "ddddddddddddddd#####ddddddd#########dddd", // 45
+                          "ddddddddddddddddd#ddddddddd##.....###ddd",
+                          "ddddddddddddddddddddddddd2d.........##dd",
+                          "ddddddddddddddddddddCdddddd..........##d",
+                          "ddddddddddddddddddddddd##.............##",
+                          "ddddddddddddddddddddddd##....P........##", // 50
+                          "ddddddddddddddddddddddd##.............##",
+                          "ddddddddddddddddddddddd##.............##",
+                          "ddddddddddddddddddddddd##..........G..##",
+                          "dddddddddddddddddddddddd##...........##d",
+                          "ddddddddddddddddddddddddd##....I....##dd", // 55
+                          "dddddddddddddddddddddddddd###.....###ddd",
+                          "########################################",
+                          "########################################",
+                          "########################################",
                           },
                           "tarbo_beach");
         level.goal("Goal", level.at('I'), level.at('G'), "acidwater", 0);
@@ -320,9 +323,9 @@ namespace PondleContent
         level.star("Star0", level.at('A'), "tarbo_star.hs");
         level.star("Star1", level.at('B'), "tarbo_star.hs");
         level.star("Star2", level.at('C'), "tarbo_star.hs");
-        level.stroke(70, {level.at('1'), level.at('1', 6, 2), level.at('3', -2, 0)});
-        level.stroke(400, {level.at('5'), level.at('A', 0, -3), level.at('4'), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2', 0, -8)});
-        level.stroke(900, {level.at('2', 0, -8), level.at('2', 0, 4)});
+        level.stroke(70, {level.at('1'), level.at('3', 4, -4), level.at('3', -3, -3)});
+        level.stroke(400, {level.at('3', -2, 0), level.at('A', 0, -3), level.at('B', 0, -3), level.at('B', 4, 12), level.at('C', 0, -3), level.at('2', -8, 0)});
+        level.stroke(800, {level.at('2', -6, 0), level.at('2', 6, 2)});
         level.uses({"water", "dirt", "generator", "door", "acidwater", "seed_tarbo", "acid_spreading"});
         return level.design();
     }
@@ -330,69 +333,70 @@ namespace PondleContent
     PONDLE_LEVEL(growing_05, "Toadstool", "Champignon", "Fungo", "Fliegenpilz", "Seta", "キノコ", "毒蘑菇", "毒蘑菇", "Мухомор",
                  "독버섯", "Cogumelo")
     {
-        // Water that passes a toadstool turns to acid, and sours all the water behind it.
+        // Water that touches a toadstool turns to acid: pour the pond into the toadstool's hollow first, then lead it past
+        // Tarbo's seeds to the stone well.
         LevelSketch level(record,
                           {
-                              "........................................", // 0
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................", // 5
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 10
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "ddddddddddddddddwwwwwwwwwwwddddddddddddd",
-                              "ddddddddddddddddwwwwwwwwwwwddddddddddddd",
-                              "ddddddddddddddddwwwwwwwwwwwddddddddddddd",
-                              "ddddddddddddddddwwwwwwwwwwwddddddddddddd", // 15
-                              "ddddddddddddddddwwwwwwwwwwwddddddddddddd",
-                              "ddddddddddddddddd1dddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddd........dddddddddddddddddddddddddddd", // 20
-                              "dddd........ddddddddaaaaaaaaaaaaaaaaaddd",
-                              "dddd........ddddddddaaaaaaaaaaaaaaaaaddd",
-                              "dddd........ddddddddaaaaaaaaaaaaaaaaaddd",
-                              "dddd........ddddddddaaaaaaaaaaaaaaaaaddd",
-                              "dddd...T....ddddddddddaaaaaaaaaaaddddddd", // 25
-                              "dddd........dddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddd3ddddddddddddddddddddddddddddddd",
-                              "ddddddddddddddAddddddddddddddddddddddddd", // 30
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddBdddddddddddd", // 35
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "ddddddddddddCddddddddddddddddddddddddddd", // 40
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 45
-                              "##################dddd##################",
-                              "##################d2dd##################",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##", // 50
-                              "##....................................##",
-                              "##.............................P......##",
-                              "##......G.............................##",
-                              "##....................................##",
-                              "##..................I.................##", // 55
-                              "##....................................##",
-                              "########################################",
-                              "########################################",
-                              "########################################",
+                          "........................................", // 0
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................", // 5
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 10
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 15
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 20
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "ddddddddddddddddddddddddddddwwwwwwwwwwdd",
+                          "ddddddddddddddddddddddddddddwwwwwwwwwwdd",
+                          "ddddddddddddddddddddddddddddwwwwwwwwwwdd", // 25
+                          "ddddddddddddddddddddddddddddwwwwwwwwwwdd",
+                          "ddddddddddddddddddddddddddddwwwwwwwwwwdd",
+                          "ddddddddddddddddddddddddddddd1dddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 30
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "ddddddddddddddddddddddd..........ddddddd",
+                          "ddddddddddddddddddddddd..........ddddddd",
+                          "ddddddddddddddddddddddd..........ddddddd",
+                          "ddddddddddddddddddddddd..........ddddddd", // 35
+                          "ddddddddddddddddddddddd.....T....ddddddd",
+                          "ddddddddddddddddddddddd3dddddddddddddddd",
+                          "ddddddddddddddddAddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 40
+                          "dddddddBdddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "ddddddddddddCddddddddddddddddddddddddddd", // 45
+                          "ddddddddddddddddddddddd#################",
+                          "ddddddddddddddddddddddd#################",
+                          "ddddddddddddddddddd2ddd##.............##",
+                          "dddddddddddddddd##....###.............##",
+                          "dddddddddddddddd##....###.............##", // 50
+                          "dddddddddddddddd##....###.......P.....##",
+                          "dddddddddddddddd##....###.............##",
+                          "dddddddddddddddd##....###.............##",
+                          "dddddddddddddddd##....###.............##",
+                          "dddddddddddddddd##....###..G..........##", // 55
+                          "dddddddddddddddd##.I..###.............##",
+                          "########################################",
+                          "########################################",
+                          "########################################",
                           },
                           "tarbo_beach");
         level.goal("Goal", level.at('I'), level.at('G'), "acidwater", 0);
@@ -401,8 +405,9 @@ namespace PondleContent
         level.star("Star0", level.at('A'), "tarbo_star.hs");
         level.star("Star1", level.at('B'), "tarbo_star.hs");
         level.star("Star2", level.at('C'), "tarbo_star.hs");
-        level.stroke(70, {level.at('1'), level.at('T', 2, -8), level.at('T', 0, 2), level.at('3'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2', 0, -8)});
-        level.stroke(700, {level.at('2', 0, -8), level.at('2', 0, 4)});
+        level.stroke(70, {level.at('1'), level.at('1', 0, 8)});
+        level.stroke(420, {level.at('3', 1, -1), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2', -5, -3)});
+        level.stroke(760, {level.at('2', -4, -3), level.at('2', 0, 8)});
         level.uses({"water", "dirt", "generator", "door", "acidwater", "seed_tarbo", "acid_spreading", "toadstool"});
         return level.design();
     }
@@ -410,82 +415,82 @@ namespace PondleContent
     PONDLE_LEVEL(growing_06, "Weed Killer", "Désherbant", "Diserbante", "Unkrautvernichter", "Herbicida", "草枯らし", "除草剂",
                  "除草劑", "Гроза сорняков", "제초제", "Mata-mato")
     {
-        // A plant holds the pond up; acid water kills plants, and whatever else it eats away.
+        // A plant floors the hollow the pond pours into: let the water seed drink first, then send the acid in to kill the
+        // plant, and the soured water drops down the shaft past Tarbo's seeds.
         LevelSketch level(record,
                           {
-                              "........................................", // 0
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................", // 5
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 10
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddwwwwwwwwwdddddddddddddddddddddddddddd",
-                              "dddwwwwwwwwwdddddddddddddddddxxxxxxddddd",
-                              "dddwwwwwwwwwdddddddddddddddddxxxxxxddddd",
-                              "dddwwwwwwwwwdddddddddddddddddxxxxxxddddd", // 15
-                              "dddwwwwwwwwwdddddddddddddddddxxxxxxddddd",
-                              "ddddddd1ddddddddddddddddddddddd3dddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 20
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "ddddddddddAddd.............ddddddddddddd",
-                              "dddddddddddddd.............ddddddddddddd",
-                              "dddddddddddddd.............ddddddddddddd",
-                              "dddddddddddddd.............ddddddddddddd", // 25
-                              "dddddddddddddd.............ddddddddddddd",
-                              "ddddddddddddddddL.......dddddddddddddddd",
-                              "dddddddddddddddd........dddddddddddddddd",
-                              "dddddddddddddddd........dddddddddddddddd",
-                              "dddaaaaaaaaddddd........dddddddddddddddd", // 30
-                              "dddaaaaaaaaddddd........ddddddddaaaddddd",
-                              "dddaaaaaaaaddddd........dddddddaaaaadddd",
-                              "dddaaaaaaaaddddd........ddddddaaaaaaaddd",
-                              "dddddddddddddddd........ddddddaaaaaaaddd",
-                              "dddddddddddddddd........ddddddaaaaaaaddd", // 35
-                              "dddddddddddddddd........dddddddaaaaadddd",
-                              "dddddddddddddddd...B....ddddddddaaaddddd",
-                              "dddddddddddddddd........dddddddddddddddd",
-                              "ddddddddddddddddddddddd4dddddddddddddddd",
-                              "dddddddddddddddddddddddddddddCdddddddddd", // 40
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 45
-                              "############################dddd########",
-                              "############################d2dd########",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##", // 50
-                              "##....................................##",
-                              "##.............................P......##",
-                              "##......G.............................##",
-                              "##....................................##",
-                              "##..................I.................##", // 55
-                              "##....................................##",
-                              "########################################",
-                              "########################################",
-                              "########################################",
+                          "........................................", // 0
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................", // 5
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "dddddddddddddddddddddddddddwwwwwwwwwwwdd", // 10
+                          "dddddddddddddddddddddddddddwwwwwwwwwwwdd",
+                          "dddddddddddddddddddddddddddwwwwwwwwwwwdd",
+                          "dddddddddddddddddddddddddddd1ddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 15
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 20
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "ddxxxxxddddddddddddddddddddddddddddddddd",
+                          "ddxxxxxddddddddddddddddddddddddddddddddd",
+                          "ddxxxxxddddddddddddddddddddddddddddddddd",
+                          "ddxxxxxddddddddddddddddddddddddddddddddd", // 25
+                          "ddddddd3dddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "ddddddddddddd..............ddddddddddddd",
+                          "ddddddddddddd..............ddddddddddddd",
+                          "ddddddddddddd..........A...ddddddddddddd", // 30
+                          "ddddddddddddd..............ddddddddddddd",
+                          "ddddddddddddd..............ddddddddddddd",
+                          "dddddddddddddddddL.....ddddddddddddddddd",
+                          "ddddddddddddddddd......ddddddddddddddddd",
+                          "ddddddddddddddddd......ddddddddddddddddd", // 35
+                          "ddddddddddddddddd......ddddddddddddddddd",
+                          "ddddddddddddddddd......ddddddddddddddddd",
+                          "ddddddddddddddddd......ddddddddddddddddd",
+                          "ddddddddddddddddd...B..ddddddddddddddddd",
+                          "ddddddddddddddddd......ddddddddddddddddd", // 40
+                          "ddddddddddddddddd......ddddddddddddddddd",
+                          "ddddddddddddddddd......ddddddddddddddddd",
+                          "ddddddddddddddddd......ddddddddddddddddd",
+                          "ddddddddddddddddd......ddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 45
+                          "ddddddddddddddddddddCdddd###############",
+                          "ddddddddddddddddddddddddd###############",
+                          "ddddddddddddddddddddddddd##...........##",
+                          "ddddddddddddddddddddddddddd...........##",
+                          "ddddddddddddddddddddddddddd...........##", // 50
+                          "ddddddddddddddddddddddddd2d.......P...##",
+                          "ddddddddddddddddddddddddddd...........##",
+                          "ddddddddddddddddddddddddd##...........##",
+                          "ddddddddddddddddddddddddd##...........##",
+                          "ddddddddddddddddddddddddd##G..........##", // 55
+                          "ddddddddddddddddddddddddd##....I......##",
+                          "########################################",
+                          "########################################",
+                          "########################################",
                           },
                           "tarbo_beach");
         level.goal("Goal", level.at('I'), level.at('G'), "acidwater", 0);
         level.portal("GoalPortal", level.at('P'));
         PlacedObject& plant = level.object("Plant", "plant", "plant.hs", level.at('L'));
-        plant.properties.insert(plant.properties.end(), {{"Angle", "-90"}, {"MaxLength", "10"}, {"StartLength", "10"}});
+        plant.properties.insert(plant.properties.end(), {{"Angle", "-90"}, {"MaxLength", "8"}, {"StartLength", "8"}});
         level.star("Star0", level.at('A'));
         level.star("Star1", level.at('B'), "tarbo_star.hs");
         level.star("Star2", level.at('C'), "tarbo_star.hs");
-        level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('L', -2, -6)});
-        level.stroke(500, {level.at('3'), level.at('L', 24, -6)});
-        level.stroke(560, {level.at('B', 2, 2), level.at('4'), level.at('C', 0, -3), level.at('2', 0, -8)});
-        level.stroke(1000, {level.at('2', 0, -8), level.at('2', 0, 4)});
+        level.stroke(70, {level.at('1'), level.at('1', -2, 6), level.at('A', 4, -6)});
+        level.stroke(450, {level.at('3'), level.at('L', -6, -6)});
+        level.stroke(750, {level.at('C', 0, -2), level.at('2', -5, -1), level.at('2', 6, 1)});
         level.uses({"water", "dirt", "seed_water", "generator", "door", "acidwater", "seed_tarbo", "acid_spreading", "plant", "acid_burning"});
         return level.design();
     }
@@ -493,69 +498,70 @@ namespace PondleContent
     PONDLE_LEVEL(growing_07, "Sponges", "Éponges", "Spugne", "Schwämme", "Esponjas", "スポンジ", "海绵", "海綿", "Губки", "스펀지",
                  "Esponjas")
     {
-        // A sponge seed soaks up a passing splash at once: aim the little pocket at the sponges in the hollow.
+        // A sponge seed soaks up water rushing past it at once, where a plain seed over a drain would stay dry: pour the
+        // pocket down the chute, and take the pond the long way round, under the drain's floor.
         LevelSketch level(record,
                           {
-                              "........................................", // 0
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................", // 5
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 10
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "ddddddddddwwwwwdddddddddwwwwwwwwwwwddddd",
-                              "ddddddddddwwwwwdddddddddwwwwwwwwwwwddddd",
-                              "ddddddddddwwwwwdddddddddwwwwwwwwwwwddddd",
-                              "ddddddddddwwwwwdddddddddwwwwwwwwwwwddddd", // 15
-                              "dddddddddddd1dddddddddddwwwwwwwwwwwddddd",
-                              "ddddddddddddddddddddddddwwwwwwwwwwwddddd",
-                              "ddddddddddddddddddd##ddddd3ddddddddddddd",
-                              "dddddd.............##ddddddddddddddddddd",
-                              "dddddd.............##ddddddddddddddddddd", // 20
-                              "dddddd.............##ddddddddddddddddddd",
-                              "dddddd.............##ddddddddddddddddddd",
-                              "dddddd......A......##ddddddddddddddddddd",
-                              "dddddd.............##ddddddddddddddddddd",
-                              "dddddd.............##ddddddddddddddddddd", // 25
-                              "dddddd.............##ddddddddddddddddddd",
-                              "dddddd.............##ddddddddaaadddddddd",
-                              "ddddddaaa...B......##dddddddaaaaaddddddd",
-                              "ddddddaaa..........##ddddddaaaaaaadddddd",
-                              "ddddddaaa..........##ddddddaaaaaaadddddd", // 30
-                              "dddddd.............##dddd4daaaaaaadddddd",
-                              "dddddd.............##dddddddaaaaaddddddd",
-                              "dddddd......C......##ddddddddaaadddddddd",
-                              "dddddd..........aaa##ddddddddddddddddddd",
-                              "dddddd..........aaa##ddddddddddddddddddd", // 35
-                              "dddddd..........aaa##ddddddddddddddddddd",
-                              "dddddd.............##ddddddddddddddddddd",
-                              "dddddd.............##ddddddddddddddddddd",
-                              "dddddd.............##ddddddddddddddddddd",
-                              "ddddddaaaa.........##ddddddddddddddddddd", // 40
-                              "ddddddaaaa.........##ddddddddddddddddddd",
-                              "ddddddaaaa..D......##ddddddddddddddddddd",
-                              "ddddddaaaa.........##ddddddddddddddddddd",
-                              "dd###################ddddddddddddddddddd",
-                              "dd###################ddddddddddddddddddd", // 45
-                              "############################dddd########",
-                              "############################d2dd########",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##", // 50
-                              "##....................................##",
-                              "##.............................P......##",
-                              "##......G.............................##",
-                              "##....................................##",
-                              "##..................I.................##", // 55
-                              "##....................................##",
-                              "########################################",
-                              "########################################",
-                              "########################################",
+                          "........................................", // 0
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................", // 5
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "dddddddddddddddddwwwwwwwddddwwwwwwwwwwwd", // 10
+                          "dddddddddddddddddwwwwwwwddddwwwwwwwwwwwd",
+                          "dddddddddddddddddwwwwwwwddddwwwwwwwwwwwd",
+                          "dddddddddddddddddddd1dddddddddddd3dddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 15
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "ddddddddddddddddddd...dddddddddddddddddd",
+                          "ddddddddddddddddddd...dddddddddddddddddd",
+                          "ddddddddddddddddddd...dddddddddddddddddd", // 20
+                          "ddddddddddddddddddd...dddddddddddddddddd",
+                          "ddddddddddddddddddd...dddddddddddddddddd",
+                          "ddddddddddddddddddd...dddddddddddddddddd",
+                          "ddddddddddddddddddd.A.dddddddddddddddddd",
+                          "ddddddddddddddddddd...dddddddddddddddddd", // 25
+                          "ddddddddddddddddddd...dddddddddddddddddd",
+                          "ddddddddddddddddddd...dddddddddddddddddd",
+                          "ddddddddddddddddddd...dddddddddddddddddd",
+                          "ddddddddddddddddddd...dddddddddddddddddd",
+                          "ddddddddddddddddddd.B.dddddddddddddddddd", // 30
+                          "ddddddddddddddddddd...dddddddddddddddddd",
+                          "ddddddddddddddddddd...dddddddddddddddddd",
+                          "ddddddddddddddddddd...dddddddddddddddddd",
+                          "ddddddddddddddddddd...dddddddddddddddddd",
+                          "ddddddddddddddddddd...dddddddddddddddddd", // 35
+                          "ddddddddddddddddddd.C.dddddddddddddddddd",
+                          "ddddddddddddddddddd...dddddddddddddddddd",
+                          "ddddddddddddddddddd...dddddddddddddddddd",
+                          "ddddddddddddddddddd...dddddddddddddddddd",
+                          "ddddddddddddddddddd...dddddddddddddddddd", // 40
+                          "ddddddddddddddddddd.D.dddddddddddddddddd",
+                          "dddddddddddddddd#########ddddddddddddddd",
+                          "dddddddddddddddd#########ddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 45
+                          "##################dddddddddddddddddddddd",
+                          "##################dddddddddddddddddddddd",
+                          "##..............##dddddddddddddddddddddd",
+                          "##..............##dddddddddddddddddddddd",
+                          "##..............dddddddddddddddddddddddd", // 50
+                          "##.....P........dddddddddddddddddddddddd",
+                          "##..............d4dddddddddddddddddddddd",
+                          "##..............dddddddddddddddddddddddd",
+                          "##..............##dddddddddddddddddddddd",
+                          "##..G...........##dddddddddddddddddddddd", // 55
+                          "##.........I....##dddddddddddddddddddddd",
+                          "########################################",
+                          "########################################",
+                          "########################################",
                           },
                           "tarbo_beach");
         level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
@@ -564,94 +570,95 @@ namespace PondleContent
         level.star("Star1", level.at('B'), "star_sponge.hs");
         level.star("Star2", level.at('C'), "star_sponge.hs");
         level.drain("Drain", level.at('D'));
-        level.stroke(70, {level.at('1'), level.at('1', 0, 5)});
-        level.stroke(300, {level.at('3'), level.at('4'), level.at('2', 0, -8)});
-        level.stroke(600, {level.at('2', 0, -8), level.at('2', 0, 4)});
-        level.uses({"water", "dirt", "generator", "door", "rock", "drain", "seed_sponge"});
+        level.stroke(70, {level.at('1'), level.at('1', 0, 10)});
+        level.stroke(300, {level.at('3'), level.at('3', 2, 30), level.at('3', -8, 66), level.at('4', 12, -4)});
+        level.stroke(560, {level.at('4', 10, -3), level.at('4', -6, 0)});
+        level.uses({"water", "dirt", "generator", "door", "drain", "seed_sponge"});
         return level.design();
     }
 
     PONDLE_LEVEL(growing_08, "Bitter Harvest", "Récolte amère", "Raccolto amaro", "Bittere Ernte", "Cosecha amarga",
                  "にがい収穫", "苦涩的收获", "苦澀的收穫", "Горький урожай", "쓰디쓴 수확", "Colheita amarga")
     {
-        // No sour water this time: the toadstool makes it, round the moss, and it kills the plant under the pond.
+        // No acid this time: the toadstool makes it of the second pond, and it kills the plant under the first once the
+        // water seed in the basket has drunk.
         LevelSketch level(record,
                           {
-                              "........................................", // 0
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................", // 5
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 10
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddwwwwwwwwwddddddddddddddddwwwwwwwwdddd",
-                              "dddwwwwwwwwwddddddddddddddddwwwwwwwwdddd",
-                              "dddwwwwwwwwwddddddddddddddddwwwwwwwwdddd",
-                              "dddwwwwwwwwwddddddddddddddddwwwwwwwwdddd", // 15
-                              "dddwwwwwwwwwddddddddddddddddddd3dddddddd",
-                              "ddddddd1dddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "ddddddddddddddddddddddddddddd.....dddddd",
-                              "ddddddddddddddddddddddddddddd.....dddddd", // 20
-                              "ddddddddddddddddddddddddddddd..T..dddddd",
-                              "ddddddddddAddd.............dd.....dddddd",
-                              "dddddddddddddd.............ddddddddddddd",
-                              "dddddddddddddd.............ddddddddddddd",
-                              "dddddddddddddd.............aaadddddddddd", // 25
-                              "dddddddddddddd.............aaaaddddddddd",
-                              "ddddddddddddddddL.......daaaaaaadddddddd",
-                              "dddddddddddddddd........daaaaaaadddddddd",
-                              "dddddddddddddddd........daaaaaaadddddddd",
-                              "dddddddddddddddd........ddaaaaaddddddddd", // 30
-                              "dddddddddddddddd........dddaaadddddddddd",
-                              "dddddddddddddddd........dddddddddddddddd",
-                              "dddddddddddddddd........dddddddddddddddd",
-                              "dddddddddddddddd........dddddddddddddddd",
-                              "dddddddddddddddd........dddddddddddddddd", // 35
-                              "dddddddddddddddd........dddddddddddddddd",
-                              "dddddddddddddddd...B....dddddddddddddddd",
-                              "dddddddddddddddd........dddddddddddddddd",
-                              "ddddddddddddddddddddddd4dddddddddddddddd",
-                              "dddddddddddddddddddddddddddddCdddddddddd", // 40
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 45
-                              "############################dddd########",
-                              "############################d2dd########",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##", // 50
-                              "##....................................##",
-                              "##.............................P......##",
-                              "##......G.............................##",
-                              "##....................................##",
-                              "##..................I.................##", // 55
-                              "##....................................##",
-                              "########################################",
-                              "########################################",
-                              "########################################",
+                          "........................................", // 0
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................", // 5
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "........................................",
+                          "dddddddddddddddddddddddddddddwwwwwwwwwwd", // 10
+                          "dddddddddddddddddddddddddddddwwwwwwwwwwd",
+                          "dddddddddddddddddddddddddddddwwwwwwwwwwd",
+                          "dddddddddddddddddddddddddd1############d",
+                          "ddddddddddddddddddddddddddd############d",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 15
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 20
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "ddwwwwwwwddddddddddddddddddddddddddddddd",
+                          "ddwwwwwwwddddddddddddddddddddddddddddddd",
+                          "ddwwwwwwwddddddddddddddddddddddddddddddd",
+                          "ddwwwwwwwddddddddddddddddddddddddddddddd", // 25
+                          "dddddddd3ddddddddddddddddddddddddddddddd",
+                          "ddddddddd........ddddddddddddddddddddddd",
+                          "ddddddddd........ddddddddddddddddddddddd",
+                          "ddddddddd........ddddd..............dddd",
+                          "ddddddddd...T....4dddd..............dddd", // 30
+                          "dddddddddddddddddddddd..A...........dddd",
+                          "dddddddddddddddddddddd..............dddd",
+                          "dddddddddddddddddddddd..............dddd",
+                          "dddddddddddddddddddddddddddd...Ldddddddd",
+                          "dddddddddddddddddddddddddddd....dddddddd", // 35
+                          "dddddddddddddddddddddddddddd....dddddddd",
+                          "dddddddddddddddddddddddddddd....dddddddd",
+                          "dddddddddddddddddddddddddddd....dddddddd",
+                          "dddddddddddddddddddddddddddd..B.dddddddd",
+                          "dddddddddddddddddddddddddddd....dddddddd", // 40
+                          "dddddddddddddddddddddddddddd....dddddddd",
+                          "dddddddddddddddddddddddddddd....dddddddd",
+                          "dddddddddddddddddddddddddddd....dddddddd",
+                          "dddddddddddddddddddddddddddd..C.dddddddd",
+                          "dddddddddddddddddddddddddddddddddddddddd", // 45
+                          "dddddddddddddddddddddddddddddddddddddddd",
+                          "dddddddddddd###############dddddd#######",
+                          "dddddddddddd###############dd2ddd#######",
+                          "dddddddddddd##........................##",
+                          "dddddddddddd##........................##", // 50
+                          "dddddddddddd##.......P................##",
+                          "dddddddddddd##........................##",
+                          "dddddddddddd##........................##",
+                          "dddddddddddd##........................##",
+                          "dddddddddddd##..G.....................##", // 55
+                          "dddddddddddd##................I.......##",
+                          "########################################",
+                          "########################################",
+                          "########################################",
                           },
                           "tarbo_beach");
         level.goal("Goal", level.at('I'), level.at('G'), "acidwater", 0);
         level.portal("GoalPortal", level.at('P'));
         PlacedObject& plant = level.object("Plant", "plant", "plant.hs", level.at('L'));
-        plant.properties.insert(plant.properties.end(), {{"Angle", "-90"}, {"MaxLength", "10"}, {"StartLength", "10"}});
+        plant.properties.insert(plant.properties.end(), {{"Angle", "90"}, {"MaxLength", "6"}, {"StartLength", "6"}});
         level.object("Toadstool", "toadstool", "toadstool.hs", level.at('T'));
         level.star("Star0", level.at('A'));
         level.star("Star1", level.at('B'), "tarbo_star.hs");
         level.star("Star2", level.at('C'), "tarbo_star.hs");
-        level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('L', -2, -6)});
-        level.stroke(500, {level.at('3'), level.at('T', 0, -2), level.at('T', 0, 6), level.at('T', -4, 12), level.at('L', 22, -4)});
-        level.stroke(560, {level.at('B', 2, 2), level.at('4'), level.at('C', 0, -3), level.at('2', 0, -8)});
-        level.stroke(1000, {level.at('2', 0, -8), level.at('2', 0, 4)});
-        level.uses({"water", "dirt", "seed_water", "generator", "door", "algae", "acidwater", "seed_tarbo", "acid_spreading", "toadstool", "plant", "acid_burning"});
+        level.stroke(70, {level.at('1', 6, -4), level.at('1', 0, 2), level.at('A', -2, -8), level.at('A', 0, -4)});
+        level.stroke(360, {level.at('3'), level.at('3', 4, 4)});
+        level.stroke(640, {level.at('4', -2, -2), level.at('A', -6, -2)});
+        level.stroke(1000, {level.at('C', 2, 2), level.at('2', 0, 8)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "acidwater", "seed_tarbo", "acid_spreading", "toadstool", "plant", "acid_burning"});
         return level.design();
     }
 } // namespace PondleContent

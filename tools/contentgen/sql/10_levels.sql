@@ -10,7 +10,7 @@
 --     LP_SECRET     secret levels     secret_01, secret_02    (not a level pack; the album's groups open them)
 --   storyline 1001 (Tarbo)                       folder /Pondle/Levels/Tarbo/
 --     LP_GROWING    "Mossy Bank"      growing_01 … growing_08 algae, plants, toadstools, acid
---     LP_MIRE       "Grey Mire"       mire_01 … mire_08       switches, gates, pipes, acid
+--     LP_MIRE       "Grey Mire"       mire_01 … mire_10       switches, gates, pipes, acid, clouds
 --   storyline 1002 (Vexo)                        folder /Pondle/Levels/Vexo/
 --     LP_BONUS_VEXO "Vexo's Skies"    vexo_01 … vexo_08       clouds, cloud water, rain
 --     LP_VEXO_WINDS "Windy Heights"   winds_01 … winds_08     fans, vacuums, decay zones
@@ -102,6 +102,8 @@ INSERT INTO LevelInfo (ID, Name, Filename, PackName, Unlocked, ParTime, IsBonus,
     (6, 'mire_06', '/Pondle/Levels/Tarbo/mire_06', 'LP_MIRE', 0, 65, 0, 0),
     (7, 'mire_07', '/Pondle/Levels/Tarbo/mire_07', 'LP_MIRE', 0, 70, 0, 0),
     (8, 'mire_08', '/Pondle/Levels/Tarbo/mire_08', 'LP_MIRE', 0, 75, 0, 0),
+    (9, 'mire_09', '/Pondle/Levels/Tarbo/mire_09', 'LP_MIRE', 0, 80, 0, 0),
+    (10, 'mire_10', '/Pondle/Levels/Tarbo/mire_10', 'LP_MIRE', 0, 85, 0, 0),
     (1, 'vexo_01', '/Pondle/Levels/Vexo/vexo_01', 'LP_BONUS_VEXO', 1, 30, 0, 0),
     (2, 'vexo_02', '/Pondle/Levels/Vexo/vexo_02', 'LP_BONUS_VEXO', 0, 35, 0, 0),
     (3, 'vexo_03', '/Pondle/Levels/Vexo/vexo_03', 'LP_BONUS_VEXO', 0, 40, 0, 0),
