@@ -695,4 +695,88 @@ namespace PondleContent
                     "seed_baby", "seed_teleport"});
         return level.design();
     }
+
+    PONDLE_LEVEL(bramble_09, "Kettle", "La bouilloire", "Il bollitore", "Wasserkessel", "El hervidor", "やかん", "水壶",
+                 "水壺", "Чайник", "주전자", "A chaleira")
+    {
+        // The goal takes only steam, and its stone kettle stands right under the pool: a dig through the kettle's lid
+        // pours the water onto the intake and breaks it. Dig the steam a chimney first, from the coal past its seeds
+        // up into the kettle's floor; then lead the pool the long way round, past the water seed and wide of the moss,
+        // into the chimney's foot: the water falls onto the coal and its steam rises straight up the chimney.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 5
+                              "dddddddddddddddddwwwwwwwwwwddddddddddddd",
+                              "ddddddddddddddddwwwwwwwwwwwwdddddddddddd",
+                              "ddddddddddddddddwwwwwwwwwwwwdddddddddddd",
+                              "ddddddddddddddddwwwwwwwwwwwwdddddddddddd",
+                              "ddddddddddddddddwwwwwwwwwwwwdddddddddddd", // 10
+                              "dddddddddddddddddwwwwwwwwwwddddddddddddd",
+                              "ddddddddddddddddd1dddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddd#######ddd#######ddddddddd", // 15
+                              "dddddddddddddd#######ddd#######ddddddddd",
+                              "dddddddddddddd##......I......##ddddddddd",
+                              "dddddddddddddd##.............##ddddddddd",
+                              "dddddddddddddd##.............##ddddddddd",
+                              "dddddddddddddd##.............##ddddddddd", // 20
+                              "dddddddddddddd##..G.......P..##ddddddddd",
+                              "dddddddddAdddd##.............##ddddddddd",
+                              "dddddddddddddd##.............##ddddddddd",
+                              "dddddddddddddd##.............##ddddddddd",
+                              "dddddddddddddd##.............##ddddddddd", // 25
+                              "dddddddddddddd#######d2dd######ddddddddd",
+                              "daaaaaaaaddddd#######dddd######ddddddddd",
+                              "daaaaaaaaddddddddddddddddddddddddddddddd",
+                              "daaaaaaaaddddddddddddddddddddddddddddddd",
+                              "daaaaaaaaddddddddddddddddddddddddddddddd", // 30
+                              "daaaaaaaadddddddddddBddddddddddddddddddd",
+                              "daaaaaaaaddddddddddddddddddddddddddddddd",
+                              "daaaaaaaaddddddddddddddddddddddddddddddd",
+                              "daaaaaaaaddddddddddddddddddddddddddddddd",
+                              "daaaaaaaaddddddddddddddddddddddddddddddd", // 35
+                              "daaaaaaaaddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddddddddddCddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 40
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddd3ddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddd4ddddddddddddddddd", // 45
+                              "dddddddddddddddddcccccccccccdddddddddddd",
+                              "dddddddddddddddddcccccccccccdddddddddddd",
+                              "dddddddddddddddddcccccccccccdddddddddddd",
+                              "dddddddddddddddddcccccccccccdddddddddddd",
+                              "ddddddddddddddd###############dddddddddd", // 50
+                              "ddddddddddddddd###############dddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 55
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "paris");
+        level.goal("Goal", level.at('I'), level.at('G'), "steam", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('B'), "star_steam.hs");
+        level.star("Star2", level.at('C'), "star_steam.hs");
+        level.stroke(70, {level.at('4'), level.at('C', 0, 4), level.at('B', 0, 4), level.at('2'), level.at('2', 0, -4)});
+        level.stroke(300, {level.at('1'), level.at('A', 0, -3), level.at('A', 4, 14), level.at('A', 4, 38),
+                           level.at('3'), level.at('4', 0, -6)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "algae", "steam", "seed_steam", "coal",
+                    "boiling"});
+        return level.design();
+    }
 } // namespace PondleContent

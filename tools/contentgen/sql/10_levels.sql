@@ -5,7 +5,7 @@
 --   storyline 1000 (Pondle)                      folder /Pondle/Levels/Pondle/
 --     LP_VARORE     "Varore Cove"     varore_01 … varore_10   digging, rock, spouts, drains
 --     LP_FLAMES     "Ember Steps"     flames_01 … flames_08   steam, coal, ice
---     LP_BRAMBLE    "Bramble Hollow"  bramble_01 … bramble_08 moss, switches and gates, big, little and wandering seeds
+--     LP_BRAMBLE    "Bramble Hollow"  bramble_01 … bramble_09 moss, switches and gates, big, little and wandering seeds
 --     LP_BONUS      bonus pack        bonus_01 … bonus_03     (ID < 0: bonus levels, clouds without a goal)
 --     LP_SECRET     secret levels     secret_01, secret_02    (not a level pack; the album's groups open them)
 --   storyline 1001 (Tarbo)                       folder /Pondle/Levels/Tarbo/
@@ -81,6 +81,7 @@ INSERT INTO LevelInfo (ID, Name, Filename, PackName, Unlocked, ParTime, IsBonus,
     (6, 'bramble_06', '/Pondle/Levels/Pondle/bramble_06', 'LP_BRAMBLE', 0, 70, 0, 0),
     (7, 'bramble_07', '/Pondle/Levels/Pondle/bramble_07', 'LP_BRAMBLE', 0, 75, 0, 0),
     (8, 'bramble_08', '/Pondle/Levels/Pondle/bramble_08', 'LP_BRAMBLE', 0, 80, 0, 0),
+    (9, 'bramble_09', '/Pondle/Levels/Pondle/bramble_09', 'LP_BRAMBLE', 0, 85, 0, 0),
     (1, 'bonus_01', '/Pondle/Levels/Pondle/bonus_01', 'LP_BONUS', 1, 45, 1, 0),
     (2, 'bonus_02', '/Pondle/Levels/Pondle/bonus_02', 'LP_BONUS', 0, 50, 1, 0),
     (3, 'bonus_03', '/Pondle/Levels/Pondle/bonus_03', 'LP_BONUS', 0, 55, 1, 0),
