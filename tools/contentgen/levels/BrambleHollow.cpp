@@ -699,10 +699,11 @@ namespace PondleContent
     PONDLE_LEVEL(bramble_09, "Kettle", "La bouilloire", "Il bollitore", "Wasserkessel", "El hervidor", "やかん", "水壶",
                  "水壺", "Чайник", "주전자", "A chaleira")
     {
-        // The goal takes only steam, and its stone kettle stands right under the pool: a dig through the kettle's lid
-        // pours the water onto the intake and breaks it. Dig the steam a chimney first, from the coal past its seeds
-        // up into the kettle's floor; then lead the pool the long way round, past the water seed and wide of the moss,
-        // into the chimney's foot: the water falls onto the coal and its steam rises straight up the chimney.
+        // The goal takes only steam, and its stone kettle stands under the pool with a pocket of acid in its lid:
+        // a dig through the lid pours the acid onto the intake and breaks it. Dig the steam a chimney first, from the
+        // coal past its seeds up into the kettle's floor; then lead the pool the long way round, past the water seed
+        // and wide of the moss, into the chimney's foot: the water falls onto the coal and its steam rises straight
+        // up the chimney.
         LevelSketch level(record,
                           {
                               "........................................", // 0
@@ -721,14 +722,14 @@ namespace PondleContent
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddd#######ddd#######ddddddddd", // 15
+                              "dddddddddddddd#######xxx#######ddddddddd",
+                              "dddddddddddddd#######xxx#######ddddddddd",
                               "dddddddddddddd#######ddd#######ddddddddd",
-                              "dddddddddddddd##......I......##ddddddddd",
+                              "dddddddddddddd#######ddd#######ddddddddd",
+                              "dddddddddddddd##......I......##ddddddddd", // 20
                               "dddddddddddddd##.............##ddddddddd",
-                              "dddddddddddddd##.............##ddddddddd",
-                              "dddddddddddddd##.............##ddddddddd", // 20
-                              "dddddddddddddd##..G.......P..##ddddddddd",
                               "dddddddddAdddd##.............##ddddddddd",
-                              "dddddddddddddd##.............##ddddddddd",
+                              "dddddddddddddd##..G.......P..##ddddddddd",
                               "dddddddddddddd##.............##ddddddddd",
                               "dddddddddddddd##.............##ddddddddd", // 25
                               "dddddddddddddd#######d2dd######ddddddddd",
@@ -776,7 +777,7 @@ namespace PondleContent
         level.stroke(300, {level.at('1'), level.at('A', 0, -3), level.at('A', 4, 14), level.at('A', 4, 38),
                            level.at('3'), level.at('4', 0, -6)});
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "algae", "steam", "seed_steam", "coal",
-                    "boiling"});
+                    "boiling", "acidwater"});
         return level.design();
     }
 } // namespace PondleContent
