@@ -93,7 +93,7 @@ TEST_F(StoredQueryTest, TheDatabaseGuardStaysInForceAfterAStoredStatement)
     Kelvane::DatabaseManager::setStatementGuard(SaveDatabaseKey, Kelvane::DatabaseManager::SG_NoAttachOrExtensions);
     int count = -1;
     EXPECT_TRUE(StoredQuery::firstInt(SaveDatabaseKey, "SELECT COUNT(*) FROM LevelPackInfo", count));
-    EXPECT_EQ(8, count);
+    EXPECT_EQ(query("SELECT COUNT(*) FROM LevelPackInfo"), std::to_string(count));
     EXPECT_EQ(Kelvane::DatabaseManager::SG_NoAttachOrExtensions,
               Kelvane::DatabaseManager::getStatementGuard(SaveDatabaseKey));
     PondleTest::loggedDuring([&] {

@@ -35,8 +35,8 @@ using namespace PondleConstants;
 namespace
 {
     const int SAVE_DATABASE = 1000;
-    const char* const LEVEL_NAME = "varore_03";
-    const char* const LEVEL_IMAGE = "/Pondle/Levels/Pondle/varore_03.png";
+    const char* const LEVEL_NAME = "varore_06";
+    const char* const LEVEL_IMAGE = "/Pondle/Levels/Pondle/varore_06.png";
 
     struct LoadRecord
     {
@@ -146,8 +146,8 @@ TEST_F(ContentLevelRulesTest, DugToItsGoalTheLevelIsWonAndItsResultsRowWritten)
     ASSERT_NE(door, nullptr);
     EXPECT_EQ(door->getGenerators(),
               std::vector<Pondle::Generator*>{static_cast<Pondle::Generator*>(named(world, "GoalGenerator"))});
-    EXPECT_EQ(world.getBonusTristarTimeReq(), 40) << "the par time of the level's row";
-    EXPECT_EQ(Pondle::GameWorldServices().bonusTristarTime(world), 40.0f) << "the par time the gameplay screen times";
+    EXPECT_EQ(world.getBonusTristarTimeReq(), 55) << "the par time of the level's row";
+    EXPECT_EQ(Pondle::GameWorldServices().bonusTristarTime(world), 55.0f) << "the par time the gameplay screen times";
 
     ASSERT_EQ(column("TimesFinished"), 0);
     ASSERT_EQ(play(world, 30.0f), 'W');

@@ -116,8 +116,9 @@ namespace PondleTest
         int mSavedMinimum = 0;
     };
 
-    // The shipped level packs with IDs 20 to 25 make six pages in stored order, the storylines' packs one after the
-    // other; the secret pack (ID 9999) has no room in the widget ids and is skipped with a log line.
+    // The shipped level packs make seven pages in stored order, the storylines' packs one after the other (the main
+    // storyline's third pack, ID 26, right after its first two, IDs 20 and 21); the secret pack (ID 9999) has no
+    // room in the widget ids and is skipped with a log line.
     TEST_F(WorldSelectV2Test, BuildsOnePagePerShownPackAtBothSpacings)
     {
         struct Case
@@ -133,25 +134,31 @@ namespace PondleTest
             const std::string log = loggedDuring([&] { enterSelect(); });
             EXPECT_NE(log.find("LP_SECRET skipped"), std::string::npos) << log;
             ASSERT_TRUE(mScreen->widgetsLoaded());
-            EXPECT_EQ(mScreen->pageScroller()->mPageCount, 6);
+            EXPECT_EQ(mScreen->pageScroller()->mPageCount, 7);
             const float c0 = c.screen.x * c.halfSpacingFactor;
-            const char* packs[] = {"LP_VARORE", "LP_FLAMES", "LP_GROWING", "LP_MIRE", "LP_BONUS_VEXO", "LP_VEXO_WINDS"};
-            for (int page = 0; page < 6; ++page)
+            const struct
             {
-                const int id = 20 + page;
+                const char* name;
+                int id;
+            } packs[] = {{"LP_VARORE", 20}, {"LP_FLAMES", 21}, {"LP_BRAMBLE", 26}, {"LP_GROWING", 22},
+                         {"LP_MIRE", 23},   {"LP_BONUS_VEXO", 24}, {"LP_VEXO_WINDS", 25}};
+            for (int page = 0; page < 7; ++page)
+            {
+                const int id = packs[page].id;
                 ASSERT_NE(widget(id + 1892), nullptr);
                 EXPECT_NEAR(widget(id + 1892)->getLocalPosition2D().x, 1.0f + c0 * float(2 * page + 1), 0.01f);
                 const Screen_WorldSelect_v2::ButtonInfo& card = mScreen->buttonInfos().at(id + 692);
-                EXPECT_EQ(card.packName, packs[page]);
+                EXPECT_EQ(card.packName, packs[page].name);
                 EXPECT_EQ(card.pageIndex, page);
                 EXPECT_EQ(card.shadowWidgetId, id + 892);
-                EXPECT_EQ(mScreen->buttonInfos().at(id + 992).packName, packs[page]);
+                EXPECT_EQ(mScreen->buttonInfos().at(id + 992).packName, packs[page].name);
                 for (int clone : {id + 592, id + 942, id + 992})
                     EXPECT_NE(widget(clone), nullptr) << clone;
             }
-            // The first pack of each storyline is its first level pack.
+            // The first pack of each storyline is its first level pack; the main storyline's third is its third.
             EXPECT_EQ(mScreen->buttonInfos().at(712).packIndex, 0);
             EXPECT_EQ(mScreen->buttonInfos().at(713).packIndex, 1);
+            EXPECT_EQ(mScreen->buttonInfos().at(718).packIndex, 2);
             EXPECT_EQ(mScreen->buttonInfos().at(714).packIndex, 0);
             // After the jump the first card is centred: grown, raised and with its counter at home.
             const Vector2 reference = widget(751)->getWorldScale2D();
@@ -170,7 +177,7 @@ namespace PondleTest
         PropertyList storyline;
         storyline.setValueForKey("StorylineToDisplay", Kelvane::Property(1001));
         storyline.setValueForKey("EpisodeToDisplay", Kelvane::Property("LP_MIRE"));
-        EXPECT_EQ(enterSelect(storyline).currentPage(), 2);
+        EXPECT_EQ(enterSelect(storyline).currentPage(), 3);
 
         PropertyList episode;
         episode.setValueForKey("EpisodeToDisplay", Kelvane::Property("LP_FLAMES"));
@@ -213,7 +220,7 @@ namespace PondleTest
 
         mPlatform.mConnected = false;
         Screen_WorldSelect_v2& offline = enterSelect(properties);
-        ASSERT_EQ(offline.currentPage(), 6);
+        ASSERT_EQ(offline.currentPage(), 7);
         mPlatform.mRequests.clear();
         offline.handleEvent(722, ret, widget(722));
         EXPECT_EQ(mPlatform.requestIds(), (std::vector<int>{Pondle::MID_RequestConnectionTest,

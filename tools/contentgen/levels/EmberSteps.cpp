@@ -7,7 +7,8 @@ namespace PondleContent
     PONDLE_LEVEL(flames_01, "Steam Rising", "La vapeur monte", "Vapore che sale", "Dampf steigt auf", "El vapor sube",
                  "立ちのぼる湯気", "蒸汽升腾", "蒸汽升騰", "Пар поднимается", "피어오르는 증기", "Vapor subindo")
     {
-        // Steam rises where water falls: dig up from the steam spout to the goal above.
+        // Steam rises where water falls. Dig up from the steam spout's cave past the steam seeds, round the end of the
+        // stone slab, to the dome on the right; the steam runs along the roof of the way, so pass just under each seed.
         LevelSketch level(record,
                           {
                               "........................................", // 0
@@ -15,59 +16,59 @@ namespace PondleContent
                               "........................................",
                               "........................................",
                               "........................................",
-                              "........................................", // 5
-                              "........................................",
-                              "........................................",
+                              "dddddddddddddddddddddd##################", // 5
+                              "dddddddddddddddddddddd##################",
+                              "dddddddddddddddddddddd######...I..######",
+                              "dddddddddddddddddddddd###............###",
+                              "dddddddddddddddddddddd###............###",
+                              "dddddddddddddddddddddd###P........G..###", // 10
+                              "dddddddddddddddddddddd###............###",
+                              "dddddddddddddddddddddd###............###",
+                              "dddddddddddddddddddddd#####d2dd#########",
+                              "dddddddddddddddddddddd#####dddd#########",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 15
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddddddddddddCddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 20
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 25
+                              "dddd###########################ddddddddd",
+                              "dddd###########################ddddddddd",
+                              "dddd###########################ddddddddd",
+                              "ddddddddddddddddddddddddddddddddddBddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 30
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddd3ddddd",
+                              "ddddddddddddddddddAddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 35
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 40
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddd1ddddddddddddddddddddddddddddddd",
+                              "ddd...........dddddddddddddddddddddddddd",
+                              "ddd...........dddddddddddddddddddddddddd", // 45
+                              "ddd...........dddddddddddddddddddddddddd",
+                              "ddd...........dddddddddddddddddddddddddd",
+                              "ddd...........dddddddddddddddddddddddddd",
+                              "ddd...........dddddddddddddddddddddddddd",
+                              "ddd...........dddddddddddddddddddddddddd", // 50
+                              "ddd.....S.....dddddddddddddddddddddddddd",
+                              "ddd...........dddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 55
                               "########################################",
                               "########################################",
-                              "##################..I..#################", // 10
-                              "###############...........##############",
-                              "############.................###########",
-                              "#########.......................########",
-                              "##......G......................P......##",
-                              "##....................................##", // 15
-                              "##....................................##",
-                              "##################dddd##################",
-                              "##################d2dd##################",
-                              "##################dddd##################",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 20
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 25
-                              "##ddddddddddddddddCddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 30
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddBdddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 35
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 40
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddAdddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 45
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##ddddddddddddd.....1.....dddddddddddd##",
-                              "##ddddddddddddd...........dddddddddddd##",
-                              "##ddddddddddddd...........dddddddddddd##", // 50
-                              "##ddddddddddddd...........dddddddddddd##",
-                              "##ddddddddddddd...........dddddddddddd##",
-                              "##ddddddddddddd.....S.....dddddddddddd##",
-                              "##ddddddddddddd...........dddddddddddd##",
-                              "##ddddddddddddd...........dddddddddddd##", // 55
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
                               "########################################",
                               "########################################",
                           },
@@ -78,17 +79,19 @@ namespace PondleContent
         level.star("Star0", level.at('A'), "star_steam.hs");
         level.star("Star1", level.at('B'), "star_steam.hs");
         level.star("Star2", level.at('C'), "star_steam.hs");
-        level.stroke(70, {level.at('1'), level.at('A', 0, 10), level.at('A', 0, 4), level.at('B', 0, 8), level.at('B', 0, 4),
-        level.at('C', 0, 8), level.at('C', 0, 4), level.at('2', 0, 8)});
-        level.stroke(400, {level.at('2', 0, 8), level.at('2', 0, -4)});
-        level.uses({"steam", "seed_steam"});
+        level.stroke(70, {level.at('1'), level.at('A', 0, 4), level.at('3'), level.at('B', 0, 4), level.at('C', 0, 4),
+                      level.at('2', 0, 6)});
+        level.stroke(400, {level.at('2', 0, 6), level.at('2', 0, -4)});
+        level.uses({"steam", "seed_steam", "dirt", "generator", "door", "rock"});
         return level.design();
     }
 
-    PONDLE_LEVEL(flames_02, "Hot Coals", "Braises", "Carboni ardenti", "Heiße Kohlen", "Brasas", "熱い炭", "炽热煤块",
-                 "熾熱煤塊", "Горячие угли", "뜨거운 석탄", "Brasas quentes")
+    PONDLE_LEVEL(flames_02, "Hot Coals", "Braises", "Carboni ardenti", "Heiße Kohlen", "Brasas", "熱い炭", "炽热煤块", "熾熱煤塊",
+                 "Горячие угли", "뜨거운 석탄", "Brasas quentes")
     {
-        // Coal boils the water that reaches it: the steam goes up to the goal.
+        // Coal boils the water that reaches it. The goal takes only steam, high in its stone dome: lead the pool down
+        // past the water seed to the coal; the steam rises back the same way, so dig it a chimney from the pool's top
+        // past its seeds up to the dome, clear of the drain's hollow.
         LevelSketch level(record,
                           {
                               "........................................", // 0
@@ -96,80 +99,83 @@ namespace PondleContent
                               "........................................",
                               "........................................",
                               "........................................",
-                              "........................................", // 5
-                              "........................................",
-                              "........................................",
+                              "##################......................", // 5
+                              "##################......................",
+                              "#####....I...#####......................",
+                              "###............###......................",
+                              "###............###......................",
+                              "###.G.........P###......................", // 10
+                              "###............###......................",
+                              "###............###......................",
+                              "#######dddd#######......................",
+                              "#######d2dd#######dddd..................",
+                              "#######dddd#######dddd..................", // 15
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddBdddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 20
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddddddddddddddddCddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 25
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddd.........dddddddddddddddddddddd",
+                              "ddddddddd.........dddddddddddddddddddddd",
+                              "ddddddddd.........dddddddwwwww5wwwwddddd", // 30
+                              "ddddddddd.........ddddddwwwwwwwwwwwwdddd",
+                              "ddddddddd.........ddddddwwwwwwwwwwwwdddd",
+                              "ddddddddd.........ddddddwwwwwwwwwwwwdddd",
+                              "ddddddddd.........ddddddwwwwwwwwwwwwdddd",
+                              "ddddddddd....D....dddddddwwwwwwwwwwddddd", // 35
+                              "ddddddddddddddddddddddddd1dddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 40
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddddddddddAddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 45
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddd3ddddddddddddddddddddddd",
+                              "ddddcccccccccccccddddddddddddddddddddddd",
+                              "ddddcccccccccccccddddddddddddddddddddddd",
+                              "ddddcccccccccccccddddddddddddddddddddddd", // 50
+                              "ddddcccccccccccccddddddddddddddddddddddd",
+                              "dd#################ddddddddddddddddddddd",
+                              "dd#################ddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 55
                               "########################################",
                               "########################################",
-                              "###########################..I..########", // 10
-                              "########################...........#####",
-                              "#####################.................##",
-                              "##################....................##",
-                              "##......G..........P..................##",
-                              "##....................................##", // 15
-                              "##....................................##",
-                              "###########################dddd#########",
-                              "###########################d2dd#########",
-                              "###########################dddd#########",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 20
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##ddwwwwwwwwwddddddddddddddddddddddddd##",
-                              "##ddwwwwwwwwwddddddddddddddddddddddddd##",
-                              "##ddwwwwwwwwwddddddddddddddddddddddddd##",
-                              "##ddwwwwwwwwwddddddddddddddddddddddddd##", // 25
-                              "##ddwwwwwwwwwddddddddddddddddddddddddd##",
-                              "##ddwwwwwwwwwddddddddddddddddddddddddd##",
-                              "##dddddd1ddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##ddddddddddddddddddddddddCddddddddddd##", // 30
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 35
-                              "##dddddddAdddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 40
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##ddddddddddddddddddddddddddddBddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 45
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddd4ddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##ddddddddddddddddd3dddddddddddddddddd##",
-                              "##ddddddddddddcccccccccccddddddddddddd##", // 50
-                              "##ddddddddddddcccccccccccddddddddddddd##",
-                              "##ddddddddddddcccccccccccddddddddddddd##",
-                              "##ddddddddddddcccccccccccddddddddddddd##",
-                              "##ddddddddddd#############dddddddddddd##",
-                              "##ddddddddddd#############dddddddddddd##", // 55
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
                               "########################################",
                               "########################################",
                           },
                           "canyon");
+        level.drain("Drain", level.at('D'));
         level.goal("Goal", level.at('I'), level.at('G'), "steam", 0);
         level.portal("GoalPortal", level.at('P'));
         level.star("Star0", level.at('A'));
         level.star("Star1", level.at('B'), "star_steam.hs");
         level.star("Star2", level.at('C'), "star_steam.hs");
         level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('3')});
-        level.stroke(100, {level.at('3', 2, 0), level.at('4'), level.at('B', 0, 3), level.at('C', 0, 3), level.at('2', 0, 8)});
-        level.stroke(300, {level.at('1', 6, -13), level.at('2', -2, 7)});
-        level.stroke(500, {level.at('2', 0, 8), level.at('2', 0, -4)});
-        level.uses({"water", "dirt", "seed_water", "generator", "door", "steam", "seed_steam", "coal", "boiling"});
+        level.stroke(200, {level.at('5'), level.at('C', 0, 4), level.at('B', 0, 4), level.at('2', 0, 6),
+                           level.at('2', 0, -4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "drain", "steam", "seed_steam", "coal",
+                    "boiling"});
         return level.design();
     }
 
-    PONDLE_LEVEL(flames_03, "Cold Snap", "Coup de froid", "Colpo di freddo", "Kälteeinbruch", "Ola de frío",
-                 "ひやりと冷えて", "骤然变冷", "驟然變冷", "Резкий холод", "갑작스런 추위", "Frio repentino")
+    PONDLE_LEVEL(flames_03, "Cold Snap", "Coup de froid", "Colpo di freddo", "Kälteeinbruch", "Ola de frío", "ひやりと冷えて",
+                 "骤然变冷", "驟然變冷", "Резкий холод", "갑작스런 추위", "Frio repentino")
     {
-        // Ice turns the steam that touches it back into water, which falls to the goal.
+        // Ice turns the steam that touches it back into water. The steam and the intake share the cave: lead the steam
+        // up past its seeds to the chamber under the ice, and the water that drips from it comes back down the same
+        // way, past the water seed, into the cave.
         LevelSketch level(record,
                           {
                               "........................................", // 0
@@ -177,81 +183,80 @@ namespace PondleContent
                               "........................................",
                               "........................................",
                               "........................................",
-                              "........................................", // 5
-                              "........................................",
-                              "........................................",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 5
+                              "ddiiiiiiiiiiiiiidddddddddddddddddddddddd",
+                              "ddd............ddddddddddddddddddddddddd",
+                              "ddd............ddddddddddddddddddddddddd",
+                              "ddd............ddddddddddddddddddddddddd",
+                              "ddd.........3..ddddddddddddddddddddddddd", // 10
+                              "ddd............ddddddddddddddddddddddddd",
+                              "ddd............ddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 15
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddddddCddddddddddddddddddd", // 20
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddd4ddddddddd", // 25
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddddddddddddddddBddddddddd", // 30
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 35
+                              "ddddddddddddddddddddddddddddddAddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddd########dddd########", // 40
+                              "dddddddddddddddddddd########dd1d########",
+                              "dddddddddddddddddddd########dddd########",
+                              "dddddddddddddddddddd##................##",
+                              "dddddddddddddddddddd##................##",
+                              "dddddddddddddddddddd##................##", // 45
+                              "dddddddddddddddddddd##...P............##",
+                              "dddddddddddddddddddd##................##",
+                              "dddddddddddddddddddd##................##",
+                              "dddddddddddddddddddd##.........G......##",
+                              "dddddddddddddddddddd##................##", // 50
+                              "dddddddddddddddddddd##...S............##",
+                              "dddddddddddddddddddd########..........##",
+                              "dddddddddddddddddddd########.......I..##",
+                              "dddddddddddddddddddd########..........##",
+                              "dddddddddddddddddddd####################", // 55
                               "########################################",
-                              "########################################",
-                              "##dddddd####################iiiiii##dd##", // 10
-                              "##dddddd####################......##dd##",
-                              "##dddddd############..............##dd##",
-                              "##dddddd######....................##dd##",
-                              "##dddddd..........................##dd##",
-                              "##dddddd..........................##dd##", // 15
-                              "##dddddd..........................##dd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddd3ddddddddddddddddd5ddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 20
-                              "##ddddddddddBddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 25
-                              "##ddddddddddddddddddddddddddddCddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##ddddddddAddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 30
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 35
-                              "##d....1....ddddddddddddddddd4dddddddd##",
-                              "##d.........dddddddddddddddddddddddddd##",
-                              "##d.........dddddddddddddddddddddddddd##",
-                              "##d.........dddddddddddddddddddddddddd##",
-                              "##d.........dddddddddddddddddddddddddd##", // 40
-                              "##d....S....dddddddddddddddddddddddddd##",
-                              "##d.........dddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 45
-                              "############################dddd########",
-                              "############################d2dd########",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##", // 50
-                              "##....................................##",
-                              "##......P.............................##",
-                              "##..................G.................##",
-                              "##....................................##",
-                              "##############................I.......##", // 55
-                              "#####################.................##",
                               "########################################",
                               "########################################",
                               "########################################",
                           },
                           "snow");
-        level.spout("Spout", level.at('S'), "steam", 80).properties.push_back({"Angle", "180"});
+        level.spout("Spout", level.at('S'), "steam", 100).properties.push_back({"Angle", "180"});
         level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
         level.portal("GoalPortal", level.at('P'));
         level.star("Star0", level.at('A'), "star_steam.hs");
         level.star("Star1", level.at('B'), "star_steam.hs");
         level.star("Star2", level.at('C'));
-        level.stroke(70, {level.at('1'), level.at('A', 0, 8), level.at('A', 0, 4), level.at('B', 0, 8), level.at('B', 0, 4),
-        level.at('3'), level.at('5')});
-        level.stroke(120, {level.at('5'), level.at('C', 0, -3), level.at('4'), level.at('2', 0, -8)});
-        level.stroke(900, {level.at('2', 0, -8), level.at('2', 0, 4)});
-        level.uses({"steam", "seed_steam", "ice", "condensing", "water", "seed_water", "dirt", "generator", "door"});
+        level.stroke(70, {level.at('1'), level.at('4'), level.at('C', 0, -3), level.at('3')});
+        level.uses({"steam", "seed_steam", "ice", "condensing", "water", "seed_water", "dirt", "generator", "door",
+                    "rock"});
         return level.design();
     }
 
-    PONDLE_LEVEL(flames_04, "Frozen Pond", "Étang gelé", "Stagno gelato", "Gefrorener Teich", "Estanque helado",
-                 "凍った池", "冰冻池塘", "冰凍池塘", "Замёрзший пруд", "얼어붙은 연못", "Lagoa congelada")
+    PONDLE_LEVEL(flames_04, "Frozen Pond", "Étang gelé", "Stagno gelato", "Gefrorener Teich", "Estanque helado", "凍った池",
+                 "冰冻池塘", "冰凍池塘", "Замёрзший пруд", "얼어붙은 연못", "Lagoa congelada")
     {
-        // Water that comes to rest on ice freezes, and all the water joined to it: lead it round the frozen pond.
+        // Water that comes to rest on ice freezes, and all the water joined to it. The frozen pond lies between the
+        // pool and the seeds: lead the water over it and down the far side, and into the cave by its side door.
         LevelSketch level(record,
                           {
                               "........................................", // 0
@@ -259,58 +264,58 @@ namespace PondleContent
                               "........................................",
                               "........................................",
                               "........................................",
-                              "........................................", // 5
-                              "........................................",
-                              "........................................",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 10
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddwwwwwwwwwwwdddddddddddd##",
-                              "##dddddddddddddwwwwwwwwwwwdddddddddddd##",
-                              "##dddddddddddddwwwwwwwwwwwdddddddddddd##",
-                              "##dddddddddddddwwwwwwwwwwwdddddddddddd##", // 15
-                              "##dddddddddddddwwwwwwwwwwwdddddddddddd##",
-                              "##dddddddddddddwwwwwwwwwwwdddddddddddd##",
-                              "##dddddddddddddddddd1ddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddd3ddddddddddddddddddddddddd##", // 20
-                              "##dddddddddddddddddddddddddd4ddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##ddddddAddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 25
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##ddddddddddddii.........iiddddddddddd##",
-                              "##ddddddddddddii.........iiddddddddddd##",
-                              "##ddddddddddddii.........iiddddddddddd##",
-                              "##ddddddddddddiiiiiiiiiiiiiddddBdddddd##", // 30
-                              "##ddddddddddddiiiiiiiiiiiiiddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 35
-                              "##ddddddddddddddddddddddddd5dddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##ddddddddddddCddddddddddddddddddddddd##", // 40
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 45
-                              "##################dddd##################",
-                              "##################d2dd##################",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##", // 50
-                              "##....................................##",
-                              "##.............................P......##",
-                              "##......G.............................##",
-                              "##....................................##",
-                              "####................I................###", // 55
-                              "###########...................##########",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 5
+                              "dddddddddddddddddddddddddddwwwwwwwwwdddd",
+                              "ddddddddddddddddddddddddddwwwwwwwwwwwddd",
+                              "ddddddddddddddddddddddddddwwwwwwwwwwwddd",
+                              "ddddddddddddddddddddddddddwwwwwwwwwwwddd",
+                              "dddddddddddddddddddddddddddwwwwwwwwwdddd", // 10
+                              "ddddddddddddddddddddddddddd1dddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 15
+                              "dddddddddddd3ddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 20
+                              "dddddddddddddddii...........iidddddddddd",
+                              "dddddddddddddddii...........iidddddddddd",
+                              "dddddddddddddddii...........iidddddddddd",
+                              "ddddd4dddddddddii...........iidddddddddd",
+                              "dddddddddddddddii...........iidddddddddd", // 25
+                              "dddddddddddddddii...........iidddddddddd",
+                              "dddddddddddddddii...........iidddddddddd",
+                              "dddddddddddddddiiiiiiiiiiiiiiidddddddddd",
+                              "dddddddddddddddiiiiiiiiiiiiiiidddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 30
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddAddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 35
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 40
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddBddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddd##############", // 45
+                              "dddddddddddddddddddddddCdd##############",
+                              "dddddddddddddddddddddddddd##..........##",
+                              "dddddddddddddddddddddddddd##........P.##",
+                              "dddddddddddddddddddddddddddd..........##",
+                              "ddddddddddddddddddddddddddd2...G......##", // 50
+                              "dddddddddddddddddddddddddddd..........##",
+                              "dddddddddddddddddddddddddd##..........##",
+                              "dddddddddddddddddddddddddd##..........##",
+                              "dddddddddddddddddddddddddd##......I...##",
+                              "dddddddddddddddddddddddddd##..........##", // 55
+                              "########################################",
                               "########################################",
                               "########################################",
                               "########################################",
@@ -321,17 +326,19 @@ namespace PondleContent
         level.star("Star0", level.at('A'));
         level.star("Star1", level.at('B'));
         level.star("Star2", level.at('C'));
-        level.stroke(70, {level.at('1', -2, 0), level.at('3'), level.at('A', 0, -3), level.at('C', 0, -3), level.at('2', -2, -8)});
-        level.stroke(100, {level.at('1', 2, 0), level.at('4'), level.at('B', 0, -3), level.at('5'), level.at('2', 2, -8)});
-        level.stroke(600, {level.at('2', 0, -8), level.at('2', 0, 4)});
-        level.uses({"ice", "freezing", "water", "seed_water", "dirt", "generator", "door"});
+        level.stroke(70, {level.at('1'), level.at('3'), level.at('4'), level.at('A', 0, -3), level.at('B', 0, -3),
+                          level.at('C', 0, -3), level.at('2', -4, -2)});
+        level.stroke(600, {level.at('2', -4, -2), level.at('2'), level.at('2', 6, 0)});
+        level.uses({"ice", "freezing", "water", "seed_water", "dirt", "generator", "door", "rock"});
         return level.design();
     }
 
-    PONDLE_LEVEL(flames_05, "Two Doors", "Deux portes", "Due porte", "Zwei Türen", "Dos puertas", "ふたつの扉", "两扇门",
-                 "兩扇門", "Две двери", "두 개의 문", "Duas portas")
+    PONDLE_LEVEL(flames_05, "Two Doors", "Deux portes", "Due porte", "Zwei Türen", "Dos puertas", "ふたつの扉", "两扇门", "兩扇門",
+                 "Две двери", "두 개의 문", "Duas portas")
     {
-        // The portal has two doors, one for water and one for steam: both must be filled.
+        // The portal has two doors, one for water and one for steam, and there is one pool for both: let it out at
+        // both ends, round the ice under it, to the water's cave and to the coal, and dig the steam that rises back
+        // into the pool a chimney to its dome.
         LevelSketch level(record,
                           {
                               "........................................", // 0
@@ -339,58 +346,58 @@ namespace PondleContent
                               "........................................",
                               "........................................",
                               "........................................",
-                              "........................................", // 5
-                              "........................................",
-                              "........................................",
+                              "ddddddddddddddddddddddddd###############", // 5
+                              "ddddddddddddddddddddddddd#####...J..####",
+                              "ddddddddddddddddddddddddd###..........##",
+                              "ddddddddddddddddddddddddd###..........##",
+                              "ddddddddddddddddddddddddd###.H........##",
+                              "ddddddddddddddddddddddddd###..........##", // 10
+                              "ddddddddddddddddddddddddd###..........##",
+                              "ddddddddddddddddddddddddd#####d6dd######",
+                              "ddddddddddddddddddddddddd#####dddd######",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 15
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddBdddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 20
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddwwwwww4wwwddddddddddddddd",
+                              "ddddddddddddddwwwwwwwwwwwwdddddddddddddd", // 25
+                              "ddddddddddddddwwwwwwwwwwwwdddddddddddddd",
+                              "ddddddddddddddwwwwwwwwwwwwdddddddddddddd",
+                              "ddddddddddddddwwwwwwwwwwwwdddddddddddddd",
+                              "dddddddddddddddwwwwwwwwwwddddddddddddddd",
+                              "ddddddddddddddd1dddddddd3ddddddddddddddd", // 30
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 35
+                              "ddddddddddddddddiiiiiiiidddddddddddddddd",
+                              "ddddddddddddddddiiiiiiiidddddddddddddddd",
+                              "ddddddddAddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddCdddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 40
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "############d2dd##dddddddddddddddddddddd", // 45
+                              "############dddd##dddddddddddddddddddddd",
+                              "##.............d##dddddddddddddddddddddd",
+                              "##.............###ddddddddd7dddddddddddd",
+                              "##.............###dddddddccccccccccccddd",
+                              "##.....G.......###dddddddccccccccccccddd", // 50
+                              "##.........P...###dddddddccccccccccccddd",
+                              "##.............###dddddddccccccccccccddd",
+                              "##.............###ddddd################d",
+                              "##..I..........###ddddd################d",
+                              "##.............###dddddddddddddddddddddd", // 55
                               "########################################",
-                              "########################################",
-                              "##dddddddddddddddddddddddddd##...J...###", // 10
-                              "##dddddddddddddddddddddddddddd.......###",
-                              "##ddwwwwwwwwwdddwwwwwwwwdddBdd.......###",
-                              "##ddwwwwwwwwwdddwwwwwwwwdddddd...H...###",
-                              "##ddwwwwwwwwwdddwwwwwwwwdddd##.......###",
-                              "##ddwwwwwwwwwdddwwwwwwwwdddd############", // 15
-                              "##ddwwwwwwwwwdddwwwwwwwwdddd############",
-                              "##ddwwwwwwwwwddddddd6ddddddddddddddddd##",
-                              "##dddddd1ddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 20
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 25
-                              "##dddddddddddddddddddCdddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##ddddddAddddddddddddddddddddddddddddd##", // 30
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddd3ddddddddddddddddd##", // 35
-                              "##ddddddddddddddccccccccccdddddddddddd##",
-                              "##ddddddddddddddccccccccccdddddddddddd##",
-                              "##ddddddddddddddccccccccccdddddddddddd##",
-                              "##ddddddddddddd############ddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 40
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 45
-                              "#######dddd#############################",
-                              "#######d2dd#############################",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##", // 50
-                              "##....................................##",
-                              "##..................P.................##",
-                              "##............................G.......##",
-                              "##....................................##",
-                              "##.......I................##############", // 55
-                              "##.................#####################",
                               "########################################",
                               "########################################",
                               "########################################",
@@ -400,23 +407,24 @@ namespace PondleContent
         level.goal("Steam", level.at('J'), level.at('H'), "steam", 1);
         level.portal("GoalPortal", level.at('P'), 2);
         level.star("Star0", level.at('A'));
-        // The steam seed's hollow keeps a wall of dirt from the pool: opened into the pool, it lets the water creep
-        // up to the seed while the level is left alone, and the seed drowns before any steam can come.
         level.star("Star1", level.at('B'), "star_steam.hs");
         level.star("Star2", level.at('C'));
-        level.stroke(70, {level.at('6', 1, 0), level.at('C', 1, -3), level.at('3', 1, 0)});
-        level.stroke(100, {level.at('1'), level.at('A', 0, -3), level.at('2', 0, -10)});
-        level.stroke(400, {level.at('6', 3, -9), level.at('B', 0, 2), level.at('J', -6, 3)});
-        level.stroke(800, {level.at('2', 0, -10), level.at('2', 0, 4)});
-        level.uses({"water", "dirt", "seed_water", "generator", "door", "steam", "seed_steam", "coal", "boiling",
-        "portal_doors"});
+        level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('2', 0, -6)});
+        level.stroke(100, {level.at('3'), level.at('C', 0, -3), level.at('7')});
+        level.stroke(200, {level.at('4'), level.at('B', 0, 4), level.at('6', 0, 4), level.at('6', 0, -4)});
+        level.stroke(700, {level.at('2', 0, -6), level.at('2'), level.at('2', -3, 5)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "steam", "seed_steam", "coal",
+                    "boiling", "ice", "freezing", "portal_doors"});
         return level.design();
     }
 
     PONDLE_LEVEL(flames_06, "Platinum Seed", "Graine de platine", "Seme di platino", "Platinsamen",
                  "Semilla de platino", "プラチナの種", "白金种子", "白金種子", "Платиновое семечко", "백금 씨앗", "Semente de platina")
     {
-        // The platinum seed drinks twelve drops: let the water stand round it in its stone bowl.
+        // The platinum seed drinks twelve drops, and it waits in a bowl of stone high under an ice ceiling, far above
+        // the pool. Boil the pool on the coal, lead the steam that rises back into the pool up past its seed to the
+        // ice, and the bowl fills with the water it turns into; let the bowl run over down past the last seed into the
+        // cave.
         LevelSketch level(record,
                           {
                               "........................................", // 0
@@ -424,58 +432,58 @@ namespace PondleContent
                               "........................................",
                               "........................................",
                               "........................................",
-                              "........................................", // 5
-                              "........................................",
-                              "........................................",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 10
-                              "##ddddddddddddddddddddwwwwwwwwwwwwwwdd##",
-                              "##ddddddddddddddddddddwwwwwwwwwwwwwwdd##",
-                              "##ddddddddddddddddddddwwwwwwwwwwwwwwdd##",
-                              "##ddddddddddddddddddddwwwwwwwwwwwwwwdd##",
-                              "##ddddddddddddddddddddwwwwwwwwwwwwwwdd##", // 15
-                              "##ddddddddddddddddddddwwwwwwwwwwwwwwdd##",
-                              "##ddddddddd###ddddddddwwwwwwwwwwwwwwdd##",
-                              "##dddddddd#####ddddddddddddd1ddddddddd##",
-                              "##ddddddd#######dddddddddddddddddddddd##",
-                              "##ddddddd#######dddddddddddddddddddddd##", // 20
-                              "##ddddddd#######dddddddddddddddddddddd##",
-                              "##dddddddd#####ddddddddddddddddddddddd##",
-                              "##ddddddddd###dddddddddddddddddAdddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 25
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##ddddddddddddddddddddddddddd###dddddd##",
-                              "##dddddddddddddddddddddddddd#####ddddd##",
-                              "##ddddddddddddddddddddddddd#######dddd##",
-                              "##dddddddddddddd.......dddd#######dddd##", // 30
-                              "##dddddddddd3ddd.......dddd#######dddd##",
-                              "##dddddddddddddd...Q...ddddd#####ddddd##",
-                              "##dddddddddddd##.......##dddd###dddddd##",
-                              "##dddddddddddd###########ddddddddddddd##",
-                              "##dddddddddddd###########ddddddddddddd##", // 35
-                              "##dddddddddddd###########ddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##ddddddddddddddddddddddddddddddddXddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##ddddddBddddddddddddddddddddddddddddd##", // 40
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##ddddddddddddddddddddddddddCddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 45
-                              "##################dddd##################",
-                              "##################d2dd##################",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##", // 50
-                              "##....................................##",
-                              "##......P.............................##",
-                              "##.............................G......##",
-                              "##....................................##",
-                              "####................I................###", // 55
-                              "###########...................##########",
+                              "ddddddddddddddddiiiiiiiiiddddddddddddddd", // 5
+                              "dddddddddddddddd.........ddddddddddddddd",
+                              "dddddddddddddddd.........ddddddddddddddd",
+                              "dddddddddddddddd.........d5ddddddddddddd",
+                              "dddddddddddddd6d.........ddddddddddddddd",
+                              "dddddddddddddddd.........ddddddddddddddd", // 10
+                              "dddddddddddddddd#.......#ddddddddddddddd",
+                              "dddddddddddddddd#...Q...#ddddddddddddddd",
+                              "dddddddddddddddd#.......#ddddddddddddddd",
+                              "dddddddddddddddd#########ddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 15
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 20
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddBdddd", // 25
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddAdddddddddddddddddddddddddddddddd", // 30
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 35
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddddddddddddddddddd4dddddd",
+                              "ddddddddddddddddddddddddddddwwwwwwwwwddd",
+                              "dddddddddddddddddddddddddddwwwwwwwwwwwdd",
+                              "dddddddddddddddddddddddddddwwwwwwwwwwwdd", // 40
+                              "dddddddddddddddddddddddddddwwwwwwwwwwwdd",
+                              "dddddddddddddddddddddddddddwwwwwwwwwwwdd",
+                              "ddddddddddddddddddddddddddddwwwwwwwwwddd",
+                              "dddddddddddddddddddddddddddd1ddddddddddd",
+                              "#####d2dd###dddddddddddddddddddddddddddd", // 45
+                              "#####dddd###dddddddddddddddddddddddddddd",
+                              "##........##dddddddddddddddddddddddddddd",
+                              "##......P.##dddddddddddd3ddddddddddddddd",
+                              "##........##ddcccccccccccddddddddddddddd",
+                              "##..G.....##ddcccccccccccddddddddddddddd", // 50
+                              "##........##ddcccccccccccddddddddXdddddd",
+                              "##........##ddcccccccccccddddddddddddddd",
+                              "##........#################ddddddddddddd",
+                              "##...I....#################ddddddddddddd",
+                              "##........##dddddddddddddddddddddddddddd", // 55
+                              "########################################",
                               "########################################",
                               "########################################",
                               "########################################",
@@ -485,20 +493,23 @@ namespace PondleContent
         level.portal("GoalPortal", level.at('P'));
         level.star("Star0", level.at('A'));
         level.star("Star1", level.at('Q'), "star_platinum.hs");
-        level.star("Star2", level.at('B'));
+        level.star("Star2", level.at('B'), "star_steam.hs");
         level.collectible(level.at('X'), "starfish_red");
-        level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('Q', 0, -4)});
-        level.stroke(120, {level.at('X', -8, 0), level.at('X'), level.at('X', 3, 2)});
-        level.stroke(500, {level.at('Q', -7, -4), level.at('3'), level.at('B', 0, -3), level.at('C', 0, -3), level.at('2', 0, -10)});
-        level.stroke(800, {level.at('2', 0, -10), level.at('2', 0, 4)});
-        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "seed_platinum", "collectible"});
+        level.stroke(70, {level.at('1'), level.at('3')});
+        level.stroke(110, {level.at('X', -9, 0), level.at('X', 9, 0)}, 20.0f);
+        level.stroke(200, {level.at('4'), level.at('B', 0, 4), level.at('5'), level.at('5', -4, 0)});
+        level.stroke(300, {level.at('6'), level.at('A', 0, -3), level.at('2', 0, -4), level.at('2', 0, 5)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "steam", "seed_steam", "coal",
+                    "boiling", "ice", "condensing", "seed_platinum", "collectible"});
         return level.design();
     }
 
     PONDLE_LEVEL(flames_07, "Quick Sponge", "Éponge rapide", "Spugna veloce", "Schneller Schwamm", "Esponja rápida",
                  "すばやいスポンジ", "快吸海绵", "快吸海綿", "Быстрая губка", "재빠른 스펀지", "Esponja rápida")
     {
-        // Sponge seeds soak up a whole splash as it rushes by; a plain seed would drink only a drop of it.
+        // Sponge seeds soak up a whole splash as it rushes by, where a plain seed would drink only a drop of it; but a
+        // touch of steam spoils them. Drop the water from hollow to hollow past the sponges, round the pocket of steam
+        // and clear of the drain's hollow on the way from the second to the third, and into the cave from the last.
         LevelSketch level(record,
                           {
                               "........................................", // 0
@@ -506,80 +517,84 @@ namespace PondleContent
                               "........................................",
                               "........................................",
                               "........................................",
-                              "........................................", // 5
-                              "........................................",
-                              "........................................",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 10
-                              "##ddddwwwdddddddddwwwdddddddddwwwddddd##",
-                              "##ddddwwwdddddddddwwwdddddddddwwwddddd##",
-                              "##ddddwwwdddddddddwwwdddddddddwwwddddd##",
-                              "##ddddd4ddddddddddd5ddddddddddd6dddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 15
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 20
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddAdddddddddddBdddddddddddCdddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 25
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##ddddddddddwwwwwwwwwwwwwwwddddddddddd##", // 30
-                              "##ddddddddddwwwwwwwwwwwwwwwddddddddddd##",
-                              "##ddddddddddwwwwwwwwwwwwwwwddddddddddd##",
-                              "##ddddddddddwwwwwwwwwwwwwwwddddddddddd##",
-                              "##ddddddddddwwwwwwwwwwwwwwwddddddddddd##",
-                              "##ddddddddddwwwwwwwwwwwwwwwddddddddddd##", // 35
-                              "##ddddddddddddddddd1dddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 40
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 45
-                              "##################dddd##################",
-                              "##################d2dd##################",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##", // 50
-                              "##....................................##",
-                              "##.............................P......##",
-                              "##......G.............................##",
-                              "##....................................##",
-                              "####................I................###", // 55
-                              "###########...................##########",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 5
+                              "ddddddddddddddddddddddddddddwwwwwwwwwddd",
+                              "dddddddddddddddddddddddddddwwwwwwwwwwwdd",
+                              "dddddddddddddddddddddddddddwwwwwwwwwwwdd",
+                              "dddddddddddddddddddddddddddwwwwwwwwwwwdd",
+                              "ddddddddddddddddddddddddddddwwwwwwwwwddd", // 10
+                              "dddddddddddddddddddddddddddddddd1ddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddd.....ddddd",
+                              "dddddddddddddddddddddddddddddd.....ddddd", // 15
+                              "dddddddddddddddddddddddddddddd.....ddddd",
+                              "dddddddddddddddddddddddddddddd.....ddddd",
+                              "dddddddddddddddddddddddddddddd..A..ddddd",
+                              "dddddddddddddddddddddddddddddd.....ddddd",
+                              "dddddddddddddddddddddddddddddd.....ddddd", // 20
+                              "dddddddddddddddddddddddddddddd.....ddddd",
+                              "dddddddddddddddddddddddddddddd.....ddddd",
+                              "dddddddddddddddddddddddddddddd3ddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 25
+                              "ddddddddddddddd.....dddddddddddddddddddd",
+                              "ddddddddddddddd.....dddddddddddddddddddd",
+                              "ddddddddddddddd.....dddddddddddddddddddd",
+                              "ddddddddddddddd.....dddddddddddddddddddd",
+                              "ddddddddddddddd..B..dddddddddddddddddddd", // 30
+                              "ddddddddddddddd.....dddddddddddddddddddd",
+                              "ddddddddddddddd.....dddddddddddddddddddd",
+                              "ddddddddddddddd.....dddddddddddddddddddd",
+                              "ddddddddddddddd.....dddddddddddddddddddd",
+                              "dddddddddddddddd4dddd.........dddddddddd", // 35
+                              "ddddddddddddddddddddd.........dddddddddd",
+                              "ddddddddddddddddddddd.........dddddddddd",
+                              "ddddddddddddddddddddd.........dddddddddd",
+                              "dd........ddddddddddd....S....dddddddddd",
+                              "dd........ddddddddddd.........dddddddddd", // 40
+                              "dd........dddddddddddddddddddddddddddddd",
+                              "dd........dddddddddddddddddddddddddddddd",
+                              "dd....D...dddddddddddddddddddd.....ddddd",
+                              "ddddddddddddddd5dddddddddddddd.....ddddd",
+                              "dddddddddddddddddddddddddddddd.....ddddd", // 45
+                              "dddddddddddddddddddddddddddddd..C..ddddd",
+                              "dddddddddddddddddddddddddddddd.....ddddd",
+                              "dddddddddddddddddddddddddddddd.....ddddd",
+                              "dddddddddddddddddddddddddddddd.....ddddd",
+                              "ddddddddddddddddddddddddddddddd6dddddddd", // 50
+                              "######################dd2ddddddddddddddd",
+                              "##..........P.............##dddddddddddd",
+                              "##...G....................##dddddddddddd",
+                              "##........................##dddddddddddd",
+                              "##############.......I....##dddddddddddd", // 55
+                              "##############............##dddddddddddd",
                               "########################################",
                               "########################################",
                               "########################################",
                           },
                           "paris");
+        level.spout("Spout", level.at('S'), "steam", 40).properties.push_back({"Angle", "180"});
+        level.drain("Drain", level.at('D'));
         level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
         level.portal("GoalPortal", level.at('P'));
         level.star("Star0", level.at('A')).properties.push_back({"IsSponge", "1"});
         level.star("Star1", level.at('B')).properties.push_back({"IsSponge", "1"});
         level.star("Star2", level.at('C')).properties.push_back({"IsSponge", "1"});
-        level.stroke(70, {level.at('4'), level.at('A', 0, 10)});
-        level.stroke(80, {level.at('5'), level.at('B', 0, 10)});
-        level.stroke(90, {level.at('6'), level.at('C', 0, 10)});
-        level.stroke(300, {level.at('1'), level.at('2', 0, 4)});
-        level.uses({"water", "dirt", "seed_water", "generator", "door", "seed_sponge"});
+        level.stroke(70, {level.at('1'), level.at('1', 0, 4)});
+        level.stroke(100, {level.at('3'), level.at('4', 2, -10)});
+        level.stroke(130, {level.at('4'), level.at('5'), level.at('6', -2, -10)});
+        level.stroke(700, {level.at('6'), level.at('2'), level.at('2', -4, 5)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "drain", "steam", "seed_sponge"});
         return level.design();
     }
 
     PONDLE_LEVEL(flames_08, "Ember Falls", "Chutes de braise", "Cascate di brace", "Glutfälle", "Cascada de brasas",
                  "残り火の滝", "余烬瀑布", "餘燼瀑布", "Угольный водопад", "불씨 폭포", "Cascata de brasas")
     {
-        // Steam for one door from the coal, water for the other round the frozen pond, and the platinum seed between.
+        // Two pools and two doors. The right pool boils on the coal below it, round the ice under its far end, and its
+        // steam rises back into it and on past its seed to the dome. The left pool falls past the sponge into the
+        // platinum seed's bowl, which runs over along the bottom to the water's cave.
         LevelSketch level(record,
                           {
                               "........................................", // 0
@@ -587,58 +602,58 @@ namespace PondleContent
                               "........................................",
                               "........................................",
                               "........................................",
-                              "........................................", // 5
-                              "........................................",
-                              "........................................",
+                              "ddddddddddddd##############ddddddddddddd", // 5
+                              "ddddddddddddd####...J..####ddddddddddddd",
+                              "ddddddddddddd##..........##ddddddddddddd",
+                              "ddddddddddddd##..........##ddddddddddddd",
+                              "ddddddddddddd##.H........##ddddddddddddd",
+                              "ddddddddddddd##..........##ddddddddddddd", // 10
+                              "ddddddddddddd#####d7dd#####ddddddddddddd",
+                              "ddddddddddddd#####dddd#####ddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 15
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddddddddddddBddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 20
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddwwwwwwwwwwdddddddddddddddddddddddddddd",
+                              "dwwwwwwwwwwwwdddddddddddddddddww4wwwwwdd",
+                              "dwwwwwwwwwwwwddddddddddddddddwwwwwwwwwwd",
+                              "dwwwwwwwwwwwwddddddddddddddddwwwwwwwwwwd", // 25
+                              "dwwwwwwwwwwwwddddddddddddddddwwwwwwwwwwd",
+                              "dwwwwwwwwwwwwddddddddddddddddwwwwwwwwwwd",
+                              "ddwwwwwwwwwwddddddddddddddddddwwwwwwwwdd",
+                              "dddddd5ddddddddddddddddddddddd1ddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 30
+                              "dddd.....dddddddddddddddddddddddddiiiiid",
+                              "dddd.....dddddddddddddddddddddddddiiiiid",
+                              "dddd.....ddddddddddddddddddddddddddddddd",
+                              "dddd.....ddddddddddddddddddddddddddddddd",
+                              "dddd..C..ddddddddddddddddddddddddddddddd", // 35
+                              "dddd.....dddddddddddddddddd3dddddddddddd",
+                              "dddd.....dddddddddddddddddcccccccccccddd",
+                              "dddd.....dddddddddddddddddcccccccccccddd",
+                              "dddd.....dddddddddddddddddcccccccccccddd",
+                              "dddd.....ddddddddddddddd###############d", // 40
+                              "dddd.....6dddddddddddddd###############d",
+                              "dddd.....ddddddddddddddddddddddddddddddd",
+                              "dd##.....##ddddddddddddddddddddddddddddd",
+                              "dd##.....##ddddddddddddddddddddddddddddd",
+                              "dd##..Q..##ddddddddddddddddddddddddddddd", // 45
+                              "dd#########ddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddd################",
+                              "dddddddddddddddddddddddd################",
+                              "dddddddddddddddddddddddd###..P........##",
+                              "dddddddddddddddddddddddd###...........##", // 50
+                              "ddddddddddddddddddddddddddd......G....##",
+                              "ddddddddddddddddddddddddd2d...........##",
+                              "ddddddddddddddddddddddddddd...........##",
+                              "dddddddddddddddddddddddd###......#######",
+                              "dddddddddddddddddddddddd###....I.#######", // 55
                               "########################################",
-                              "########################################",
-                              "##dddddddddddddddddddddddddd##...J...###", // 10
-                              "##dddddddddddddddddddddddddddd.......###",
-                              "##dwwwwwwwwwwdddwwwwwwwwdddBdd.......###",
-                              "##dwwwwwwwwwwdddwwwwwwwwdddddd...H...###",
-                              "##dwwwwwwwwwwdddwwwwwwwwdddd##.......###",
-                              "##dwwwwwwwwwwdddwwwwwwwwdddd############", // 15
-                              "##dwwwwwwwwwwdddwwwwwwwwdddd############",
-                              "##dwwwwwwwwwwddddddd6ddddddddddddddddd##",
-                              "##dddd1ddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddd##dddddddddddddddddddddd##", // 20
-                              "##dddddddddddd##dddddddddddddddddddddd##",
-                              "##dddddddddddd##dddddddddddddddddddddd##",
-                              "##dddddddddddd##dddddddddddddddddddddd##",
-                              "##dddddddddddd##dddddddddddddddddddddd##",
-                              "##ddddddddQddd##dddddddddddddddddddddd##", // 25
-                              "##dddddddddddd##dddddCdddddddddddddddd##",
-                              "##dddddddddddd##dddddddddddddddddddddd##",
-                              "##dddddddddddd##dddddddddddddddddddddd##",
-                              "##dddddddddddd##dddddddddddddddddddddd##",
-                              "##i....idddddd##dddddddddddddddddddddd##", // 30
-                              "##i....idddddd##dddddddddddddddddddddd##",
-                              "##iiiiiidddddd##dddddddddddddddddddddd##",
-                              "##iiiiiidddddd##dddddddddddddddddddddd##",
-                              "##dddddddddddd##dddddddddddddddddddddd##",
-                              "##dddddddddddd##dddd3ddddddddddddddddd##", // 35
-                              "##dddddddddddd##ccccccccccdddddddddddd##",
-                              "##dddddddddddd##ccccccccccdddddddddddd##",
-                              "##dddddddddAdd##ccccccccccdddddddddddd##",
-                              "##dddddddddddd#############ddddddddddd##",
-                              "##dddddddddddd##dddddddddddddddddddddd##", // 40
-                              "##dddddddddddd##dddddddddddddddddddddd##",
-                              "##dddddddddddd##dddddddddddddddddddddd##",
-                              "##dddddddddddd##dddddddddddddddddddddd##",
-                              "##dddddddddddd##dddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 45
-                              "#######dddd#############################",
-                              "#######d2dd#############################",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##", // 50
-                              "##....................................##",
-                              "##..................P.................##",
-                              "##............................G.......##",
-                              "##....................................##",
-                              "##.......I................##############", // 55
-                              "##.................#####################",
                               "########################################",
                               "########################################",
                               "########################################",
@@ -648,17 +663,14 @@ namespace PondleContent
         level.goal("Steam", level.at('J'), level.at('H'), "steam", 1);
         level.portal("GoalPortal", level.at('P'), 2);
         level.star("Star0", level.at('Q'), "star_platinum.hs");
-        // The steam seed's hollow keeps a wall of dirt from the pool: opened into the pool, it lets the water creep
-        // up to the seed while the level is left alone, and the seed drowns before any steam can come.
         level.star("Star1", level.at('B'), "star_steam.hs");
-        level.star("Star2", level.at('C'));
-        level.stroke(70, {level.at('6', 1, 0), level.at('C', 1, -3), level.at('3', 1, 0)});
-        level.stroke(100, {level.at('1'), level.at('Q', 0, -3)});
-        level.stroke(400, {level.at('6', 3, -9), level.at('B', 0, 2), level.at('J', -6, 3)});
-        level.stroke(500, {level.at('Q', 1, 0), level.at('A', 0, -3), level.at('2', 0, -10)});
-        level.stroke(900, {level.at('2', 0, -10), level.at('2', 0, 4)});
-        level.uses({"water", "dirt", "seed_water", "generator", "door", "steam", "seed_steam", "coal", "boiling", "ice",
-        "freezing", "portal_doors", "seed_platinum"});
+        level.star("Star2", level.at('C')).properties.push_back({"IsSponge", "1"});
+        level.stroke(70, {level.at('1'), level.at('3')});
+        level.stroke(200, {level.at('4'), level.at('B', 0, 4), level.at('7', 0, 4), level.at('7', 0, -4)});
+        level.stroke(300, {level.at('5'), level.at('5', 0, 6)});
+        level.stroke(500, {level.at('6'), level.at('2', -4, -6), level.at('2'), level.at('2', 5, 0)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "steam", "seed_steam", "coal",
+                    "boiling", "ice", "freezing", "portal_doors", "seed_platinum", "seed_sponge"});
         return level.design();
     }
 } // namespace PondleContent

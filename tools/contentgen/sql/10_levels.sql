@@ -3,8 +3,9 @@
 -- <Filename>.xml and the touch script that wins it); a Filename is a content path without extension.
 --
 --   storyline 1000 (Pondle)                      folder /Pondle/Levels/Pondle/
---     LP_VARORE     "Varore Cove"     varore_01 … varore_08   digging, rock, spouts, drains
+--     LP_VARORE     "Varore Cove"     varore_01 … varore_10   digging, rock, spouts, drains
 --     LP_FLAMES     "Ember Steps"     flames_01 … flames_08   steam, coal, ice
+--     LP_BRAMBLE    "Bramble Hollow"  bramble_01 … bramble_09 moss, switches and gates, big, little and wandering seeds
 --     LP_BONUS      bonus pack        bonus_01 … bonus_03     (ID < 0: bonus levels, clouds without a goal)
 --     LP_SECRET     secret levels     secret_01, secret_02    (not a level pack; the album's groups open them)
 --   storyline 1001 (Tarbo)                       folder /Pondle/Levels/Tarbo/
@@ -29,9 +30,13 @@ INSERT INTO LevelPackInfo (ID, Storyline, PackName, Unlocked, StarsRequired, Tit
      '/Pondle/Levels/Pondle/flames_01', 1),
     (-1, 1000, 'LP_BONUS', 1, 0, 'PACK_TITLE_PONDLE', 'PACK_BONUS', 'PACK_LOCKED',
      '/Pondle/Textures/Packs/bonus.png', '/Pondle/Textures/Packs/frame.png', '/Pondle/Textures/Packs/locked.png',
-     0, 'Bonus', '/Pondle/Layouts/LevelSelect_Bonus.xml', '', '', 2),
+     0, 'Bonus', '/Pondle/Layouts/LevelSelect_Bonus.xml', '', '', 4),
     (9999, 1000, 'LP_SECRET', 1, 0, 'PACK_TITLE_PONDLE', 'PACK_SECRET', 'PACK_LOCKED',
-     '', '', '', 0, 'Secret', '', '', '', 3),
+     '', '', '', 0, 'Secret', '', '', '', 5),
+    (6, 1000, 'LP_BRAMBLE', 0, 27, 'PACK_TITLE_PONDLE', 'PACK_BRAMBLE', 'PACK_LOCKED',
+     '/Pondle/Textures/Packs/bramble.png', '/Pondle/Textures/Packs/frame.png', '/Pondle/Textures/Packs/locked.png',
+     1, 'Bramble', '/Pondle/Layouts/LevelSelect_Bramble.xml', '/Pondle/Layouts/SandboxSelect_Bramble.xml',
+     '/Pondle/Levels/Pondle/bramble_01', 2),
     (2, 1001, 'LP_GROWING', 1, 0, 'PACK_TITLE_TARBO', 'PACK_GROWING', 'PACK_LOCKED',
      '/Pondle/Textures/Packs/growing.png', '/Pondle/Textures/Packs/frame.png', '/Pondle/Textures/Packs/locked.png',
      1, 'Growing', '/Pondle/Layouts/LevelSelect_Growing.xml', '/Pondle/Layouts/SandboxSelect_Growing.xml',
@@ -58,6 +63,8 @@ INSERT INTO LevelInfo (ID, Name, Filename, PackName, Unlocked, ParTime, IsBonus,
     (6, 'varore_06', '/Pondle/Levels/Pondle/varore_06', 'LP_VARORE', 0, 55, 0, 0),
     (7, 'varore_07', '/Pondle/Levels/Pondle/varore_07', 'LP_VARORE', 0, 60, 0, 0),
     (8, 'varore_08', '/Pondle/Levels/Pondle/varore_08', 'LP_VARORE', 0, 65, 0, 0),
+    (9, 'varore_09', '/Pondle/Levels/Pondle/varore_09', 'LP_VARORE', 0, 70, 0, 0),
+    (10, 'varore_10', '/Pondle/Levels/Pondle/varore_10', 'LP_VARORE', 0, 75, 0, 0),
     (1, 'flames_01', '/Pondle/Levels/Pondle/flames_01', 'LP_FLAMES', 0, 40, 0, 0),
     (2, 'flames_02', '/Pondle/Levels/Pondle/flames_02', 'LP_FLAMES', 0, 45, 0, 0),
     (3, 'flames_03', '/Pondle/Levels/Pondle/flames_03', 'LP_FLAMES', 0, 50, 0, 0),
@@ -66,6 +73,15 @@ INSERT INTO LevelInfo (ID, Name, Filename, PackName, Unlocked, ParTime, IsBonus,
     (6, 'flames_06', '/Pondle/Levels/Pondle/flames_06', 'LP_FLAMES', 0, 65, 0, 0),
     (7, 'flames_07', '/Pondle/Levels/Pondle/flames_07', 'LP_FLAMES', 0, 70, 0, 0),
     (8, 'flames_08', '/Pondle/Levels/Pondle/flames_08', 'LP_FLAMES', 0, 75, 0, 0),
+    (1, 'bramble_01', '/Pondle/Levels/Pondle/bramble_01', 'LP_BRAMBLE', 0, 45, 0, 0),
+    (2, 'bramble_02', '/Pondle/Levels/Pondle/bramble_02', 'LP_BRAMBLE', 0, 50, 0, 0),
+    (3, 'bramble_03', '/Pondle/Levels/Pondle/bramble_03', 'LP_BRAMBLE', 0, 55, 0, 0),
+    (4, 'bramble_04', '/Pondle/Levels/Pondle/bramble_04', 'LP_BRAMBLE', 0, 60, 0, 0),
+    (5, 'bramble_05', '/Pondle/Levels/Pondle/bramble_05', 'LP_BRAMBLE', 0, 65, 0, 0),
+    (6, 'bramble_06', '/Pondle/Levels/Pondle/bramble_06', 'LP_BRAMBLE', 0, 70, 0, 0),
+    (7, 'bramble_07', '/Pondle/Levels/Pondle/bramble_07', 'LP_BRAMBLE', 0, 75, 0, 0),
+    (8, 'bramble_08', '/Pondle/Levels/Pondle/bramble_08', 'LP_BRAMBLE', 0, 80, 0, 0),
+    (9, 'bramble_09', '/Pondle/Levels/Pondle/bramble_09', 'LP_BRAMBLE', 0, 85, 0, 0),
     (1, 'bonus_01', '/Pondle/Levels/Pondle/bonus_01', 'LP_BONUS', 1, 45, 1, 0),
     (2, 'bonus_02', '/Pondle/Levels/Pondle/bonus_02', 'LP_BONUS', 0, 50, 1, 0),
     (3, 'bonus_03', '/Pondle/Levels/Pondle/bonus_03', 'LP_BONUS', 0, 55, 1, 0),

@@ -40,4 +40,7 @@ INSERT INTO Achievements (RowID, ID, PreEarnedDescription, EarnedDescription, Im
     (32, 'ACH_TRISTAR_LP_GROWING', 'ACH_TRISTAR_LP_GROWING_PRE', 'ACH_TRISTAR_LP_GROWING_EARNED',
      'tristar_growing.png', 40, 2),
     (33, 'ACH_LP_MIRE', 'ACH_LP_MIRE_PRE', 'ACH_LP_MIRE_EARNED', 'pack_mire.png', 20, 1),
-    (34, 'ACH_TRISTAR_LP_MIRE', 'ACH_TRISTAR_LP_MIRE_PRE', 'ACH_TRISTAR_LP_MIRE_EARNED', 'tristar_mire.png', 40, 2);
+    (34, 'ACH_TRISTAR_LP_MIRE', 'ACH_TRISTAR_LP_MIRE_PRE', 'ACH_TRISTAR_LP_MIRE_EARNED', 'tristar_mire.png', 40, 2),
+    (35, 'ACH_LP_BRAMBLE', 'ACH_LP_BRAMBLE_PRE', 'ACH_LP_BRAMBLE_EARNED', 'pack_bramble.png', 20, 0),
+    (36, 'ACH_TRISTAR_LP_BRAMBLE', 'ACH_TRISTAR_LP_BRAMBLE_PRE', 'ACH_TRISTAR_LP_BRAMBLE_EARNED',
+     'tristar_bramble.png', 40, 2);
