@@ -1,7 +1,7 @@
 // Kettle, Bramble Hollow's ninth level, is where a player can break a goal with the wrong fluid on purpose: its
-// steam goal's kettle stands under the pool, and water poured through the kettle's lid breaks it. The twentieth
-// goal so broken earns "Acid Wash", read back from the save database; the level's own winning script breaks
-// nothing.
+// steam goal's kettle stands under the pool, and a dig through the kettle's lid lets the acid in it onto the goal,
+// which breaks it. The twentieth goal so broken earns "Acid Wash", read back from the save database; the level's
+// own winning script breaks nothing.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -51,7 +51,7 @@ namespace
     };
 }
 
-TEST_F(AcidWashLevel, WaterThroughTheKettlesLidBreaksTheGoalForTheTwentiethWash)
+TEST_F(AcidWashLevel, DiggingThroughTheKettlesLidLetsItsAcidBreakTheGoalForTheTwentiethWash)
 {
     setProgress(19);
     const PondleTest::LevelOutcome outcome =
