@@ -347,7 +347,10 @@ namespace PondleContent
                  "La bodega de Fen Brot", "フェン・ブロットの地下室", "芬·布罗特的地窖", "芬·布羅特的地窖", "Погреб Фен Брота", "펜 브로트의 지하실",
                  "A adega de Fen Brot")
     {
-        // Lead the steam up to the cold corner of the cellar, and the water it gives back down to the goal.
+        // The boiler in Fen Brot's cellar gives steam, the ice in the cold corner turns it to water, and the water
+        // falls back down the way the steam went up, into the intake under the boiler room's door, which sends it to
+        // the spout high on the far side. Lead the steam up past its seeds to the ice, and the spout's water down past
+        // the last seed to the cave, well away from the drain's hollow.
         LevelSketch level(record,
                           {
                               "........................................", // 0
@@ -360,69 +363,73 @@ namespace PondleContent
                               "........................................",
                               "########################################",
                               "########################################",
-                              "##dddddd####################iiiiii##dd##", // 10
-                              "##dddddd####################......##dd##",
-                              "##dddddd############..............##dd##",
-                              "##dddddd######....................##dd##",
-                              "##dddddd..........................##dd##",
-                              "##dddddd..........................##dd##", // 15
-                              "##dddddd..........................##dd##",
+                              "##iiiiiiiiiiddddddddddddddddd###########", // 10
+                              "##iiiiiiiiiiddddddddddddddddd#..O....###",
+                              "##iiiiiiiiiiddddddddddddddddd#.......###",
+                              "##ddddddddddddddddddddddddddd#.......###",
+                              "##dddd4dddddddddddddddddddddd#.......###",
+                              "##ddddddddddddddddddddddddddd##ddd######", // 15
                               "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddd3ddddddddddddddddd5ddddddd##",
+                              "##dddddddddddddddddddddddddddddd3ddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
                               "##dddddddddddddddddddddddddddddddddddd##",
                               "##dddddddddddddddddddddddddddddddddddd##", // 20
                               "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddBdddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 25
-                              "##ddddddddddddddddddddddddddddCddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddAdddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 30
                               "##dddddddddddddddddddddddddddddddddddd##",
                               "##dddddddddddddddddddddddddddddddddddd##",
                               "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 35
-                              "##d....1....ddddddddddddddddd4dddddddd##",
-                              "##d.........dddddddddddddddddddddddddd##",
-                              "##d.........dddddddddddddddddddddddddd##",
-                              "##d.........dddddddddddddddddddddddddd##",
-                              "##d.........dddddddddddddddddddddddddd##", // 40
-                              "##d....S....dddddddddddddddddddddddddd##",
-                              "##d.........dddddddddddddddddddddddddd##",
+                              "##dddBdddddddddddddddddddddddddddddddd##", // 25
                               "##dddddddddddddddddddddddddddddddddddd##",
                               "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 45
-                              "############################dddd########",
-                              "############################d2dd########",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##", // 50
-                              "##....................................##",
-                              "##......P.............................##",
-                              "##..................G.................##",
-                              "##....................................##",
-                              "##############................I.......##", // 55
-                              "#####################.................##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddd##....##dddddddddddddd##",
+                              "##dddddddddddddd##....##dddddddddddddd##", // 30
+                              "##dddddddddddddd##....##ddddCddddddddd##",
+                              "##dddddddddddddd##....##dddddddddddddd##",
+                              "##dddddddddddddd##.D..##dddddddddddddd##",
+                              "##dddddddddddddd##....##dddddddddddddd##",
+                              "##dddddddddddddd########dddddddddddddd##", // 35
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##ddddddAddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 40
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##ddddddddd1dddddddddddddd2ddddddddddd##",
+                              "##########ddd###dddddddddddddddddddddd##",
+                              "###............#dddddd###ddd############",
+                              "###............#dddddd#..............###", // 45
+                              "###............#dddddd#..............###",
+                              "###............#dddddd#..............###",
+                              "###............#dddddd#.......P......###",
+                              "###............#dddddd#..............###",
+                              "###............#dddddd#..............###", // 50
+                              "###............#dddddd#..........G...###",
+                              "###..S.....K...#dddddd#..............###",
+                              "################dddddd#..............###",
+                              "##dddddddddddddddddddd#..............###",
+                              "##dddddddddddddddddddd#...I..........###", // 55
+                              "##dddddddddddddddddddd##################",
                               "########################################",
                               "########################################",
                               "########################################",
                           },
                           "orsolo");
-        level.spout("Spout", level.at('S'), "steam", 80).properties.push_back({"Angle", "180"});
+        level.spout("Boiler", level.at('S'), "steam", 80).properties.push_back({"Angle", "180"});
+        PlacedObject& intake = level.object("Intake", "spout", "intake.hs", level.at('K'));
+        intake.properties.push_back({"ConnectedSpout0", "Outlet"});
+        level.spout("Outlet", level.at('O'), "water", 0);
+        level.drain("Drain", level.at('D'));
         level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
         level.portal("GoalPortal", level.at('P'));
         level.star("Star0", level.at('A'), "star_steam.hs");
         level.star("Star1", level.at('B'), "star_steam.hs");
         level.star("Star2", level.at('C'));
-        level.stroke(70, {level.at('1'), level.at('A', 0, 8), level.at('A', 0, 4), level.at('B', 0, 8), level.at('B', 0, 4),
-        level.at('3'), level.at('5')});
-        level.stroke(120, {level.at('5'), level.at('C', 0, -3), level.at('4'), level.at('2', 0, -10)});
-        level.stroke(900, {level.at('2', 0, -10), level.at('2', 0, 4)});
-        level.uses({"water", "dirt", "seed_water", "generator", "door", "steam", "seed_steam", "ice", "condensing"});
+        level.stroke(70, {level.at('2', 0, 5), level.at('2'), level.at('C', 0, -3), level.at('3'), level.at('3', 0, -5)});
+        level.stroke(130, {level.at('4', 0, -3), level.at('B', 0, 4), level.at('A', 0, 4), level.at('1'),
+                           level.at('1', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "spout", "steam", "seed_steam", "ice",
+                    "condensing", "linked_spout", "drain"});
         return level.design();
     }
 } // namespace PondleContent
