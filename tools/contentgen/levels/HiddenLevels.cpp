@@ -265,81 +265,84 @@ namespace PondleContent
                  "Pondles kurze Hose", "Los pantalones cortos de Pondle", "ポンドルの半ズボン", "庞朵的短裤", "龐朵的短褲",
                  "Шорты Пондла", "폰들의 반바지", "O calção de Pondle")
     {
-        // Split the water round the block of ice, where it would freeze: one half past each side seed, both to the seed
-        // under it.
+        // The pool is the waistband and the wedge of ice under it the seam: water that comes to rest on the ice
+        // freezes, and all the water joined to it. The portal has a door under each leg, so let the pool out at both
+        // ends and lead each half down its own leg, past its seeds, to its own room.
         LevelSketch level(record,
                           {
                               "........................................", // 0
                               "........................................",
                               "........................................",
                               "........................................",
-                              "##....................................##",
-                              "##....................................##", // 5
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##",
+                              "........................................",
+                              "........................................", // 5
+                              "........................................",
+                              "........................................",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
                               "##dddddddddddddddddddddddddddddddddddd##", // 10
                               "##dddddddddddddddddddddddddddddddddddd##",
-                              "##ddddddddddddddwwwwwwwwwddddddddddddd##",
-                              "##ddddddddddddddwwwwwwwwwddddddddddddd##",
-                              "##ddddddddddddddwwwwwwwwwddddddddddddd##",
-                              "##ddddddddddddddwwwwwwwwwddddddddddddd##", // 15
-                              "##ddddddddddddddwwwwwwwwwddddddddddddd##",
-                              "##dddddddddddddddddd1ddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 15
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
                               "##dddddddddddddddddddddddddddddddddddd##",
                               "##dddddddddddddddddddddddddddddddddddd##",
                               "##dddddddddddddddddddddddddddddddddddd##", // 20
                               "##dddddddddddddddddddddddddddddddddddd##",
-                              "##ddddddddddddddddiiiiiddddddddddddddd##",
-                              "##dddddddddddddddiiiiiiidddddddddddddd##",
-                              "##ddddddddAdddddiiiiiiiiidddddBddddddd##",
-                              "##dddddddddddddiiiiiiiiiiidddddddddddd##", // 25
-                              "##dddddddddddddiiiiiiiiiiidddddddddddd##",
-                              "##dddddddddddddiiiiiiiiiiidddddddddddd##",
-                              "##dddddddddddddiiiiiiiiiiidddddddddddd##",
-                              "##dddddddddddddiiiiiiiiiiidddddddddddd##",
-                              "##ddddddddddddddiiiiiiiiiddddddddddddd##", // 30
-                              "##dddddddddddddddiiiiiiidddddddddddddd##",
-                              "##ddddddddddddddddiiiiiddddddddddddddd##",
-                              "##dddddddddd3ddddddddddddddd4ddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 35
                               "##dddddddddddddddddddddddddddddddddddd##",
                               "##dddddddddddddddddddddddddddddddddddd##",
-                              "##ddddddddddddddddddCddddddddddddddddd##",
+                              "##dddddddddwwwwwwwwwwwwwwwwwwddddddddd##",
+                              "##dddddddddwwwwwwwwwwwwwwwwwwddddddddd##", // 25
+                              "##dddddddddwwwwwwwwwwwwwwwwwwd2ddddddd##",
+                              "##dddddddddwwwwwwwwwwwwwwwwwwddddddddd##",
+                              "##dddddddddwwwwwwwwwwwwwwwwwwddddddddd##",
+                              "##dddddddddwwwwwwwwwwwwwwwwwwddddddddd##",
+                              "##dddddddddd1ddddddddddddddddddddddddd##", // 30
                               "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 40
+                              "##dddddddddddddddddiiddddddddddddddddd##",
+                              "##dddddddddddddddddiiddddddddddddddddd##",
+                              "##ddddddddddddddddiiiidddddddddddddddd##",
+                              "##ddddddddddddddddiiiidddddddddddddddd##", // 35
+                              "##ddddAddddddddddiiiiiiddddddddddddddd##",
+                              "##dddddddddddddddiiiiiiddddddddddBdddd##",
+                              "##ddddddddddddddiiiiiiiidddddddddddddd##",
+                              "##ddddddddddddddiiiiiiiidddddddddddddd##",
+                              "##dddddddddddddiiiiiiiiiiddddddddddddd##", // 40
+                              "##ddddddddCddddiiiiiiiiiiddddddddddddd##",
+                              "##ddddddddddddiiiiiiiiiiiidddddddddddd##",
                               "##dddddddddddddddddddddddddddddddddddd##",
                               "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 45
-                              "##iiiiiiiiiiiiiiiiddddiiiiiiiiiiiiiiii##",
-                              "##iiiiiiiiiiiiiiiid2ddiiiiiiiiiiiiiiii##",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##", // 50
-                              "##....................................##",
-                              "##.............................P......##",
-                              "##......G.............................##",
-                              "##....................................##",
-                              "####................I................###", // 55
-                              "##iiiiiiiii...................iiiiiiii##",
-                              "##iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii##",
-                              "##iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii##",
-                              "##iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii##",
+                              "##dddd3ddddddddddddddddddddddddd4ddddd##", // 45
+                              "##dddddddddddddd########dddddddddddddd##",
+                              "######ddd########......########ddd######",
+                              "###............##......##............###",
+                              "###............##......##............###",
+                              "###............##......##............###", // 50
+                              "###.........G..##..P...##..H.........###",
+                              "###............##......##............###",
+                              "###............##......##............###",
+                              "###............##......##............###",
+                              "###....I.......##......##.......J....###", // 55
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                              "########################################",
                           },
                           "beach");
-        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
-        level.portal("GoalPortal", level.at('P'));
+        level.goal("Left", level.at('I'), level.at('G'), "water", 0);
+        level.goal("Right", level.at('J'), level.at('H'), "water", 1);
+        level.portal("GoalPortal", level.at('P'), 2);
         level.star("Star0", level.at('A'));
         level.star("Star1", level.at('B'));
         level.star("Star2", level.at('C'), "star_mega.hs");
-        level.stroke(70, {level.at('1', -2, 0), level.at('A', 0, -3), level.at('3'), level.at('C', -2, -3)});
-        level.stroke(80, {level.at('1', 2, 0), level.at('B', 0, -3), level.at('4'), level.at('C', 2, -3)});
-        level.stroke(600, {level.at('C', 0, 0), level.at('2', 0, -10), level.at('2', 0, 4)});
-        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "ice", "freezing", "seed_mega"});
+        level.stroke(70, {level.at('4', 0, 6), level.at('4'), level.at('B', 0, -3), level.at('2'), level.at('2', -3, 0)});
+        level.stroke(100, {level.at('C', 0, 6), level.at('A', 0, -3), level.at('1'), level.at('1', 0, -3)});
+        level.stroke(900, {level.at('3', 0, 6), level.at('3'), level.at('C', 0, 6)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "ice", "freezing", "seed_mega",
+                    "portal_doors"});
         return level.design();
     }
 
