@@ -92,67 +92,69 @@ namespace PondleContent
                  "Los grifos de Nib-Nib", "ニブニブの蛇口", "尼布尼布的水龙头", "尼布尼布的水龍頭", "Краны Ниб-Ниба", "닙닙의 수도꼭지",
                  "As torneiras de Nib-Nib")
     {
-        // Two taps on either side of a wall: hold each one while its water finds its seed, then bring both to the goal.
-        // The left seed wanders in and out from its pocket: pour while it waits under the tap. The right one is a baby.
+        // Nib-Nib's two taps pour only while a finger holds them, one on each side of his wall. The left seed wanders
+        // out of its pocket under the left tap's water and back: keep pouring until it has drunk. The little seed on
+        // the right drinks a drop at a time. Both streams meet at the last seed under the wall's foot, whose pool is
+        // let into the cave on the right last.
         LevelSketch level(record,
                           {
                               "........................................", // 0
                               "........................................",
                               "........................................",
                               "........................................",
-                              "##....................................##",
-                              "##....................................##", // 5
-                              "##....................................##",
-                              "##......S......................T......##",
-                              "##....................................##",
-                              "##....................................##",
-                              "##d...........dddd####dddd...........d##", // 10
-                              "##d...........dddd####dddd...........d##",
-                              "##d...........dddd####dddd...........d##",
-                              "##d...........dddd####dddd...........d##",
-                              "##d...........dddd####dddd...........d##",
-                              "##d...........dddd####dddd...........d##", // 15
-                              "##dddddd1ddddddddd####ddddddddd5dddddd##",
+                              "........................................",
+                              "........................................", // 5
+                              "........................................",
+                              "........................................",
+                              "########################################",
+                              "########################################",
+                              "###.......#ddddddd####dddddddddddddddd##", // 10
+                              "###...S...#ddddddd####dddddddddddddddd##",
+                              "###.......#ddddddd####dddddddddddddddd##",
+                              "###.......#ddddddd####dddddddddddddddd##",
+                              "#####ddd###ddddddd####dddddddddddddddd##",
+                              "##dddddddddddddddd####dddddddddddddddd##", // 15
+                              "##dddd1ddddddddddd####dddddddddddddddd##",
                               "##dddddddddddddddd####dddddddddddddddd##",
                               "##dddddddddddddddd####dddddddddddddddd##",
                               "##dddddddddddddddd####dddddddddddddddd##",
                               "##dddddddddddddddd####dddddddddddddddd##", // 20
                               "##dddddddddddddddd####dddddddddddddddd##",
+                              "##dddddddddddddddd####dddddd############",
+                              "##dddddddddddddddd####dddddd#........###",
+                              "##dddddddddddddddd####dddddd#....T...###",
+                              "##dddddddddddddddd####dddddd#........###", // 25
+                              "##dddddddddddddddd####dddddd#........###",
+                              "##dddddddddddddddd####dddddd###ddd######",
                               "##dddddddddddddddd####dddddddddddddddd##",
-                              "##dddddddddddddddd####dddddddddddddddd##",
-                              "##ddddddddddddHddd####dddddddddddddddd##",
-                              "##dddddddddddddddd####dddddddddddddddd##", // 25
-                              "##dddddddddddddddd####dddddddddddddddd##",
-                              "##dddddddddddddddd####dddddddddBdddddd##",
-                              "##ddddddAddddddddd####dddddddddddddddd##",
-                              "##dddddddddddddddd####dddddddddddddddd##",
+                              "##dHddddddAddddddd####dddddddddd2ddddd##",
                               "##dddddddddddddddd####dddddddddddddddd##", // 30
                               "##dddddddddddddddd####dddddddddddddddd##",
                               "##dddddddddddddddd####dddddddddddddddd##",
-                              "##dddddddddddddddd####dddddddddddddddd##",
-                              "##dddddddddddddddd####dddddddddddddddd##",
-                              "##dddddddddddddddd####dddddddddddddddd##", // 35
-                              "##dddddddddddddddd####dddddddddddddddd##",
-                              "##dddddddddddddddd####dddddddddddddddd##",
-                              "##dddddddddddddddd####dddddddddddddddd##",
-                              "##dddddddddddddddd####dddddddddddddddd##",
-                              "##dddddddddddddddd####dddddddddddddddd##", // 40
+                              "##ddddddddddddddd######ddddddddddddddd##",
+                              "##ddddddddddddddd######ddddddddddddddd##",
+                              "##ddddddddddddddd######ddddddddBdddddd##", // 35
+                              "##ddddddddddddddd######ddddddddddddddd##",
+                              "##ddddddddddddddd######ddddddddddddddd##",
+                              "##ddddddddddddddd######ddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 40
                               "##dddddddddddddddddddddddddddddddddddd##",
                               "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddCdddddddddddddddddd##",
                               "##dddddddddddddddddddddddddddddddddddd##",
-                              "##ddddddddddddddddddCddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 45
-                              "##################dddd##################",
-                              "##################d2dd##################",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##", // 50
-                              "##....................................##",
-                              "##.............................P......##",
-                              "##......G.............................##",
-                              "##....................................##",
-                              "####................I................###", // 55
-                              "###########...................##########",
+                              "##d##########ddddddddddddddddddddddddd##", // 45
+                              "##d#........#ddddddddddddddddddddddddd##",
+                              "##d#........#dddddddddd#################",
+                              "##d#........#dddddddddd#.............###",
+                              "##d#........#dddddddddd#.............###",
+                              "##d#........#dddddddddd#...P.........###", // 50
+                              "##d#....D...#ddddddddddd...........G.###",
+                              "##d#........#ddddddddddd.3...........###",
+                              "##d##########ddddddddddd.............###",
+                              "##ddddddddddddddddddddd#.............###",
+                              "##ddddddddddddddddddddd#.......I.....###", // 55
+                              "##ddddddddddddddddddddd#################",
                               "########################################",
                               "########################################",
                               "########################################",
@@ -160,19 +162,21 @@ namespace PondleContent
                           "paris");
         level.touchSpout("Left", level.at('S'), "water", -1);
         level.touchSpout("Right", level.at('T'), "water", -1);
+        level.drain("Drain", level.at('D'));
         level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
         level.portal("GoalPortal", level.at('P'));
         PlacedObject& wanderer = level.star("Star0", level.at('H'));
         level.teleport(wanderer, {level.at('A')}, 2.0f, 0.5f);
         level.star("Star1", level.at('B'), "star_baby.hs");
         level.star("Star2", level.at('C'));
-        level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('C', -4, -3)});
-        level.stroke(90, {level.at('5'), level.at('B', 0, -3), level.at('C', 4, -3)});
+        level.stroke(70, {level.at('C', -2, 4), level.at('A', 0, -3), level.at('1'), level.at('1', 0, -4)});
+        level.stroke(90, {level.at('C', 2, 4), level.at('B', 0, -3), level.at('2'), level.at('2', 0, -4)});
         level.hold(120, level.at('S'), 600);
         level.hold(740, level.at('T'), 600);
-        level.stroke(1300, {level.at('C', 0, 0), level.at('2', 0, -10), level.at('2', 0, 4)});
+        level.stroke(1300, {level.at('3'), level.at('C', 0, 5)});
         level.hold(1310, level.at('S'), 400);
-        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "touch_spout", "seed_teleport", "seed_baby"});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "touch_spout", "drain", "seed_teleport",
+                    "seed_baby"});
         return level.design();
     }
 
