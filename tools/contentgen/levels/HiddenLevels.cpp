@@ -8,67 +8,69 @@ namespace PondleContent
                  "Tal Vossens Rutsche", "El tobogán de Tal Vossen", "タル・ヴォッセンのすべり台", "塔尔·沃森的滑梯", "塔爾·沃森的滑梯",
                  "Горка Тал Воссена", "탈 보센의 미끄럼틀", "O escorregador de Tal Vossen")
     {
-        // An endless spring and a slide of rock shelves: dig each turn to lead the water down past the seeds. One seed
-        // sleeps in a pocket by the wall and glides out to the second turn; the big seed at the last turn drinks slowly.
+        // An endless spring fills its basin, and three shelves of rock make a slide down the hill: lead the water
+        // along each shelf and down at its far end, past a seed at each turn. One seed sleeps in the dirt under the
+        // middle shelf and glides out to its turn; the big seed at the bottom drinks slowly, so dig it a pool, and let
+        // the pool into the cave under it only once the seed is full.
         LevelSketch level(record,
                           {
                               "........................................", // 0
                               "........................................",
                               "........................................",
                               "........................................",
-                              "##....................................##",
-                              "##....................................##", // 5
-                              "##....................................##",
-                              "##.....S..............................##",
-                              "##....................................##",
-                              "##....................................##",
-                              "##d.........dddddddddddddddddddddddddd##", // 10
-                              "##d.........dddddddddddddddddddddddddd##",
-                              "##d.........dddddddddddddddddddddddddd##",
-                              "##d.........dddddddddddddddddddddddddd##",
-                              "##d.........dddddddddddddddddddddddddd##",
-                              "##d.........dddddddddddddddddddddddddd##", // 15
-                              "##ddddd1dddddddddddddddddddddddddddddd##",
+                              "........................................",
+                              "........................................", // 5
+                              "........................................",
+                              "........................................",
+                              "########################################",
+                              "########################################",
+                              "##ddddddddddddddddddddddd#.......S...###", // 10
+                              "##ddddddddddddddddddddddd#wwwwwwwwwww###",
+                              "##ddddddddddddddddddddddd#wwwwwwwwwww###",
+                              "##ddddddddddddddddddddddd#wwwwwwwwwww###",
+                              "##ddddddddddddddddddddddd##ddd##########",
+                              "##dddddddddddddddddddddddddd1dd2dddddd##", // 15
+                              "##ddddddddddddddddddddddddddd##ddddddd##",
+                              "##ddddddddddddddddddddddddd####ddddddd##",
+                              "##ddddddddddddddddddddddd####ddddddddd##",
+                              "##ddddddddddddddddddddd####ddddddddddd##",
+                              "##ddddddddddddddddddd####ddddddddddddd##", // 20
+                              "##ddddddddddddddddd####ddddddddddddddd##",
+                              "##ddddddddddddddd####ddddddddddddddddd##",
+                              "##ddddddddddddd####ddddddddddddddddddd##",
+                              "##ddddddddddd####ddddddddddddddddddddd##",
+                              "##ddddddddd####ddddddddddddddddddddddd##", // 25
+                              "##ddd3ddd####ddddddddddddddddddddddddd##",
+                              "##ddddd####ddddddddddddddddddddddddddd##",
+                              "##ddddd##ddddddddddddddddddddddddddddd##",
+                              "##ddAddddddddddddddddddddddddddddddddd##",
+                              "##dddd4ddddddddddddddddddddddddddddddd##", // 30
+                              "##ddddddd##ddddddddddddddddddddddddddd##",
+                              "##ddddddd####ddddddddddddddddddddddddd##",
+                              "##ddddddddd####ddddddddddddddddddddddd##",
+                              "##ddddddddddd####ddddddddddddddddddddd##",
+                              "##ddddddddddddd####ddddddddddddddddddd##", // 35
+                              "##ddddddddddddddd####dddddddddddddddHd##",
+                              "##ddddddddddddddddd####ddddddddddddddd##",
+                              "##ddddddddddddddddddd####ddddddddddddd##",
+                              "##ddddddddddddddddddddd####ddddddddddd##",
+                              "##ddddddddddddddddddddddd####ddddddddd##", // 40
+                              "##ddddddddddddddddddddddddd####ddddddd##",
+                              "##ddddddddddddddddddddddddddd####d5ddd##",
+                              "##ddddddddddddddddddddddddddddd###dddd##",
+                              "##ddddddddddddddddddddddddddddddd#ddBd##",
+                              "##ddddddddddddddddddddddddddddCddddddd##", // 45
+                              "##dddddddddddddddddddddddddddddddd6ddd##",
                               "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##ddddddddddddddddddddddddddddddd3dddd##", // 20
-                              "##ddddddd###################dddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##ddddddddddddddddddddddddddAddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 25
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##ddd4dddddddddddddddddddddddddddddddd##",
-                              "##ddddddddddd##################ddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 30
-                              "##ddddddddBddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##ddHddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddd5ddd##",
-                              "##ddddddddd#################dddddddddd##", // 35
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##ddddddddddddddddddddddddddCddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 40
-                              "##ddd6dddddddddddddddddddddddddddddddd##",
-                              "##ddddddddddddd#############dddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 45
-                              "##################dddd##################",
-                              "##################d2dd##################",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##", // 50
-                              "##....................................##",
-                              "##.............................P......##",
-                              "##......G.............................##",
-                              "##....................................##",
-                              "####................I................###", // 55
-                              "###########...................##########",
+                              "##dddddddddddddddddddddddddddd8ddddddd##",
+                              "##dddddddddddd###############ddd##dddd##",
+                              "##dddddddddddd#..................#dddd##", // 50
+                              "##dddddddddddd#..................#dddd##",
+                              "##dddddddddddd#........P.........#dddd##",
+                              "##dddddddddddd#..G...............#dddd##",
+                              "##dddddddddddd#..................#dddd##",
+                              "##dddddddddddd#...............I..#dddd##", // 55
+                              "##dddddddddddd####################dddd##",
                               "########################################",
                               "########################################",
                               "########################################",
@@ -81,10 +83,11 @@ namespace PondleContent
         PlacedObject& wanderer = level.star("Star1", level.at('H'));
         level.teleport(wanderer, {level.at('B')}, 2.0f, 0.5f);
         level.star("Star2", level.at('C'), "star_mega.hs");
-        level.stroke(70, {level.at('1'), level.at('3'), level.at('A', 0, -3), level.at('4'), level.at('B', 0, -3), level.at('5'),
-        level.at('C', 0, -3), level.at('6')});
-        level.stroke(900, {level.at('6'), level.at('2', 0, -10), level.at('2', 0, 4)});
-        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "endless_spout", "seed_teleport", "seed_mega"});
+        level.stroke(70, {level.at('C', 0, 2), level.at('6'), level.at('B', 0, -3), level.at('5'), level.at('4'),
+                          level.at('A', 0, -3), level.at('3'), level.at('2'), level.at('1'), level.at('1', 0, -3)});
+        level.stroke(2000, {level.at('8', 0, 4), level.at('8'), level.at('C', 0, 2)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "endless_spout", "seed_teleport",
+                    "seed_mega"});
         return level.design();
     }
 
