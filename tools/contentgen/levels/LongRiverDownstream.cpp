@@ -34,11 +34,265 @@ namespace PondleContent
         }
     } // namespace
 
-    PONDLE_LEVEL(river_11, "R11", "R11", "R11", "R11", "R11", "R11", "R11", "R11", "R11", "R11", "R11") { return standInDown(record, 0); }
-    PONDLE_LEVEL(river_12, "R12", "R12", "R12", "R12", "R12", "R12", "R12", "R12", "R12", "R12", "R12") { return standInDown(record, 1); }
+    PONDLE_LEVEL(river_11, "Oxbow", "Le méandre", "L'ansa", "Flussschleife", "El meandro", "三日月湖", "河湾", "河灣",
+                 "Старица", "굽이", "O meandro")
+    {
+        // The river parts round an island of moss, and a seed waits on each bank, higher than the way under the
+        // island: let the pool out at both ends, one stream down each bank, wide of the moss, and bring them together
+        // under the island at the last seed; then open the cave.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 5
+                              "ddddddddddddddddwwwwwwwwdddddddddddddddd",
+                              "ddddddddddddddwwwwwwwwwwwwdddddddddddddd",
+                              "dddddddddddddwwwwwwwwwwwwwwddddddddddddd",
+                              "dddddddddddddwwwwwwwwwwwwwwddddddddddddd",
+                              "ddddddddddddddwwwwwwwwwwwwdddddddddddddd", // 10
+                              "ddddddddddddddddwwwwwwwwdddddddddddddddd",
+                              "ddddddddddddddd1dddddddd3ddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 15
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddaaaaaaddddddddddddddddd",
+                              "dddddddddddddddaaaaaaaaaaddddddddddddddd",
+                              "ddddddddddddddaaaaaaaaaaaadddddddddddddd",
+                              "dddddddddddddaaaaaaaaaaaaaaddddddddddddd", // 20
+                              "ddddddddddddaaaaaaaaaaaaaaaadddddddddddd",
+                              "ddddddddddddaaaaaaaaaaaaaaaaddddddBddddd",
+                              "dddddddddddaaaaaaaaaaaaaaaaaaddddddddddd",
+                              "dddddddddddaaaaaaaaaaaaaaaaaaddddddddddd",
+                              "dddddAdddddaaaaaaaaaaaaaaaaaaddddddddddd", // 25
+                              "dddddddddddaaaaaaaaaaaaaaaaaaddddddddddd",
+                              "dddddddddddaaaaaaaaaaaaaaaaaaddddddddddd",
+                              "dddddddddddaaaaaaaaaaaaaaaaaaddddddddddd",
+                              "ddddddddddddaaaaaaaaaaaaaaaadddddddddddd",
+                              "ddddddddddddaaaaaaaaaaaaaaaadddddddddddd", // 30
+                              "dddddddddddddaaaaaaaaaaaaaaddddddddddddd",
+                              "ddddddddddddddaaaaaaaaaaaadddddddddddddd",
+                              "dddddddddddddddaaaaaaaaaaddddddddddddddd",
+                              "dddddddddddddddddaaaaaaddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 35
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddddddCddddddddddddddddddd", // 40
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "###########d2dd#########################",
+                              "###########dddd#########################", // 45
+                              "###.................####################",
+                              "###.................####################",
+                              "###..............P....##################",
+                              "###...................##################",
+                              "###...................##################", // 50
+                              "###..G................##################",
+                              "###...................##################",
+                              "######................##################",
+                              "######......I.........##################",
+                              "########################################", // 55
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "orsolo");
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('B'));
+        level.star("Star2", level.at('C'));
+        level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('A', 4, 12), level.at('C', 0, -3)});
+        level.stroke(110, {level.at('3'), level.at('B', 0, -3), level.at('B', -3, 14), level.at('C', 0, -3)});
+        level.stroke(900, {level.at('C', 0, -3), level.at('2', 0, -4), level.at('2'), level.at('2', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "algae"});
+        return level.design();
+    }
+
+    PONDLE_LEVEL(river_12, "Millrace", "Le bief", "La gora", "Mühlgraben", "El caz", "水車の水路", "水渠", "水渠",
+                 "Мельничный жёлоб", "물방아 수로", "O canal do moinho")
+    {
+        // The spring pours only while a finger holds it, and the big seed drinks slowly: water that runs past it
+        // is gone before it has drunk its fill. Dig a bowl round the big seed past the first seed, wide of the drain's
+        // hollow, and hold the spring; once the big seed has drunk, let the bowl out past the last seed to the cave.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 5
+                              "ddddddddddddddddddddddddddd.......dddddd",
+                              "ddddddddddddddddddddddddddd...T...dddddd",
+                              "ddddddddddddddddddddddddddd.......dddddd",
+                              "ddddddddddddddddddddddddddd.......dddddd",
+                              "ddddddddddddddddddddddddddd.......dddddd", // 10
+                              "dddddddddddddddddddddddddddd1ddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 15
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddAdddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 20
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 25
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddMdddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddddddddddd........ddddddd",
+                              "ddddddddddddddddddddddddd........ddddddd", // 30
+                              "ddddddddddddddddddddddddd........ddddddd",
+                              "ddddddddddddddddddddddddd........ddddddd",
+                              "ddddddddddddddddddddddddd...D....ddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 35
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddddCddddddddddddddddddddd", // 40
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "###########################d2dd#########",
+                              "###########################dddd#########", // 45
+                              "######################..............####",
+                              "######################..............####",
+                              "######################..P.............##",
+                              "######################................##",
+                              "######################............G...##", // 50
+                              "######################................##",
+                              "#########################.............##",
+                              "#########################.............##",
+                              "#########################....I........##",
+                              "########################################", // 55
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "orsolo");
+        level.touchSpout("Spout", level.at('T'), "water", -1);
+        level.drain("Drain", level.at('D'));
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('M'), "star_mega.hs");
+        level.star("Star2", level.at('C'));
+        level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('M', 6, -4), level.at('M', 6, 6),
+                          level.at('M', -6, 6), level.at('M', -6, -2)});
+        level.hold(150, level.at('T'), 600);
+        level.stroke(1000, {level.at('M', 6, 6), level.at('C', 0, -3), level.at('2', 0, -4), level.at('2'),
+                            level.at('2', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "drain", "touch_spout", "seed_mega"});
+        return level.design();
+    }
+
     PONDLE_LEVEL(river_13, "R13", "R13", "R13", "R13", "R13", "R13", "R13", "R13", "R13", "R13", "R13") { return standInDown(record, 2); }
     PONDLE_LEVEL(river_14, "R14", "R14", "R14", "R14", "R14", "R14", "R14", "R14", "R14", "R14", "R14") { return standInDown(record, 3); }
-    PONDLE_LEVEL(river_15, "R15", "R15", "R15", "R15", "R15", "R15", "R15", "R15", "R15", "R15", "R15") { return standInDown(record, 4); }
+    PONDLE_LEVEL(river_15, "Steam Whistle", "Le sifflet à vapeur", "Il fischio a vapore", "Dampfpfeife",
+                 "El silbato de vapor", "湯気の笛", "汽笛", "汽笛", "Паровой свисток", "증기 기적", "O apito a vapor")
+    {
+        // The cave's trapdoor opens by a switch high in a dome of stone under ice, above both pools: only steam goes
+        // up there, and the ice turns it back into water on the switch. Lead the high pool past its seed onto the
+        // trapdoor, dig the steam a chimney from the low pool's top past its seeds into the dome, and let the low
+        // pool down onto the coal.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 5
+                              "dddddddddddddddddddddddddwwwwwwwdddddddd",
+                              "dddddddddddddddddddddddwwwwwwwwwwwdddddd",
+                              "ddddddddddddddddddddddwwwwwwwwwwwwwddddd",
+                              "dddddddddddddddddddddddwwwwwwwwwwwdddddd",
+                              "dddddddddddddddddddddddddwwwwwwwdddddddd", // 10
+                              "ddddddddddddddddddddddddd3dddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "##############dddddddddddddddddddddddddd",
+                              "##############dddddddddddddddddddddddddd",
+                              "#######iiiii##dddddddddddddddddddddddddd", // 15
+                              "#######.....##dddddddddddddddddddddddddd",
+                              "#######.....##dddddddddddddddddddddddddd",
+                              "#######.....##dddddddddddddddddddddddddd",
+                              "##..........##dddddddddddddddddddddddddd",
+                              "##.......S..##dddddddddddddddddddddddddd", // 20
+                              "###dd#########dddddddddddddddddddddddddd",
+                              "###6d#########dddddddddddddddddddddddddd",
+                              "###dd#########dddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddFdddddddddddddddddddddddddddddddddd", // 25
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddddddddddddAddddddddddddd",
+                              "ddddddddddEddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 30
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddd5ddddddddddddddddddddddddddddddddd",
+                              "ddddwwwwwwdddddddddddddddddddddddddddddd",
+                              "dddwwwwwwwwddddddddddddddddddddddddddddd",
+                              "ddwwwwwwwwwwdddddddddddddddddddddddddddd", // 35
+                              "ddwwwwwwwwwwdddddddddddddddddddddddddddd",
+                              "dddwwwwwwwwddddddddddddddddddddddddddddd",
+                              "ddddwwwwwwdddddddddddddddddddddddddddddd",
+                              "ddddd1dddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddd##########....#########", // 40
+                              "ddddddddddddddddd##########..K.#########",
+                              "ddddddddddddddddd###................####",
+                              "ddddddddddddddddd###................####",
+                              "ddddddddddddddddd###..................##",
+                              "ddddddddddddddddd###...P..............##", // 45
+                              "dddddd4dddddddddd###..................##",
+                              "ddccccccccccddddd###..................##",
+                              "ddccccccccccddddd###..................##",
+                              "ddccccccccccddddd###.............G....##",
+                              "ddccccccccccddddd###..................##", // 50
+                              "####################..................##",
+                              "#######################...............##",
+                              "#######################...............##",
+                              "#######################.....I.........##",
+                              "########################################", // 55
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "orsolo");
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        PlacedObject& lever = level.object("Switch", "switch", "switch.hs", level.at('S'));
+        lever.properties.push_back({"ConnectedObject0", "Trapdoor"});
+        PlacedObject& trapdoor = level.object("Trapdoor", "", "gate.hs", level.at('K'));
+        trapdoor.properties.insert(trapdoor.properties.end(), {{"PathPos0", "0 0"}, {"PathPos1", "14 0"},
+                                                               {"MotorMoveSpeed", "8"}});
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('E'), "star_steam.hs");
+        level.star("Star2", level.at('F'), "star_steam.hs");
+        level.stroke(70, {level.at('5'), level.at('E', 0, 3), level.at('F', 0, 3), level.at('6')});
+        level.stroke(110, {level.at('3'), level.at('A', 0, -3), level.at('K', 0, -4)});
+        level.stroke(160, {level.at('1'), level.at('4')});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "steam", "seed_steam", "coal",
+                    "boiling", "ice", "condensing", "switch", "gate"});
+        return level.design();
+    }
+
     PONDLE_LEVEL(river_16, "R16", "R16", "R16", "R16", "R16", "R16", "R16", "R16", "R16", "R16", "R16") { return standInDown(record, 5); }
     PONDLE_LEVEL(river_17, "R17", "R17", "R17", "R17", "R17", "R17", "R17", "R17", "R17", "R17", "R17") { return standInDown(record, 6); }
     PONDLE_LEVEL(river_18, "R18", "R18", "R18", "R18", "R18", "R18", "R18", "R18", "R18", "R18", "R18") { return standInDown(record, 7); }
