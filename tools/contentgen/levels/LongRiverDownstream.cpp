@@ -293,8 +293,180 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(river_16, "R16", "R16", "R16", "R16", "R16", "R16", "R16", "R16", "R16", "R16", "R16") { return standInDown(record, 5); }
-    PONDLE_LEVEL(river_17, "R17", "R17", "R17", "R17", "R17", "R17", "R17", "R17", "R17", "R17", "R17") { return standInDown(record, 6); }
+    PONDLE_LEVEL(river_16, "Pumping Station", "La station de pompage", "La stazione di pompaggio", "Pumpwerk",
+                 "La estación de bombeo", "ポンプ場", "泵站", "泵站", "Насосная станция", "양수장", "A estação de bombeamento")
+    {
+        // Two walls of stone part the hill in three, and each intake at the foot of one part sends all it takes up to
+        // the spout at the top of the next. Lead the pool down past its seed into the first intake, the first spout
+        // past the next seed into the second intake, wide of the drain's hollow right under that spout, and the last
+        // spout past the last seed to the cave.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "dddddddddddd##dddddddddddd##dddddddddddd", // 5
+                              "dddwwwwwwddd##d....O.....d##d.....Q....d",
+                              "dwwwwwwwwwwd##d..........d##d..........d",
+                              "dwwwwwwwwwwd##d..........d##d..........d",
+                              "dwwwwwwwwwwd##ddddddd5dddd##ddddddd7dddd",
+                              "dddwwwwwwddd##dddddddddddd##dddddddddddd", // 10
+                              "ddddd1dddddd##dddddddddddd##dddddddddddd",
+                              "dddddddddddd##dddddddddddd##dddddddddddd",
+                              "dddddddddddd##dddddddddddd##dddddddddddd",
+                              "dddddddddddd##dddddddddddd##dddddddddddd",
+                              "dddddddddddd##dddddddddddd##dddddddddddd", // 15
+                              "dddddddddddd##dddddddddddd##dddddddddddd",
+                              "dddddddddddd##dddddddddddd##dddddddddddd",
+                              "dddddddddddd##dddddddddddd##dddddddddddd",
+                              "dddddddddddd##dddddddddddd##dddddddddddd",
+                              "dddddddddddd##dddddddddddd##dddddddddddd", // 20
+                              "dddddddddddd##dddddddddddd##dddddddddddd",
+                              "dddddddddddd##dddddddddddd##dddddddddddd",
+                              "dddddddddddd##dddddddddddd##dddddddddddd",
+                              "dddddddddddd##dddddddddddd##ddCddddddddd",
+                              "dddddddddddd##dddddddddddd##dddddddddddd", // 25
+                              "dddddddddddd##dddddddddddd##dddddddddddd",
+                              "dddddddddddd##dddddddddddd##dddddddddddd",
+                              "dddddddddddd##ddBddddddddd##dddddddddddd",
+                              "dddddddddddd##dddddddddddd##dddddddddddd",
+                              "ddddddddAddd##dddddddddddd##dddddddddddd", // 30
+                              "dddddddddddd##dddddddddddd##dddddddddddd",
+                              "dddddddddddd##dddddddddddd##dddddddddddd",
+                              "dddddddddddd##dddddddddddd##dddddddddddd",
+                              "dddddddddddd##dddddddddddd##dddddddddddd",
+                              "dddddddddddd##dddddddddddd##dddddddddddd", // 35
+                              "dddddddddddd##dddddddddddd##dddddddddddd",
+                              "dddddddddddd##dddddddddddd##dddddddddddd",
+                              "dddddddddddd##dddddddddddd##dddddddddddd",
+                              "dddddddddddd##dddddddddddd##dddddddddddd",
+                              "dddddddddddd##dddddddddddd##dddddddddddd", // 40
+                              "dddddddddddd##dddddddddddd######d2dd####",
+                              "dddddddddddd##dddddddddddd######dddd####",
+                              "dddddddddddd##ddddd.......###..........#",
+                              "dddddddddddd##ddddd.......###..........#",
+                              "dddddddddddd##ddddd.......###.P........#", // 45
+                              "dddddddddddd##ddddd.......###..........#",
+                              "dddddddddddd##ddddd...D...###.......G..#",
+                              "dd.......ddd##.....ddddddd###..........#",
+                              "dd.......ddd##.....ddddddd###..........#",
+                              "dd.......ddd##.....ddddddd###....I.....#", // 50
+                              "dd...J...ddd##..L..ddddddd##############",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                              "########################################", // 55
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "orsolo");
+        level.spout("Upper", level.at('O'), "water", 0);
+        level.spout("Last", level.at('Q'), "water", 0);
+        PlacedObject& first = level.object("FirstIntake", "spout", "intake.hs", level.at('J'));
+        first.properties.push_back({"ConnectedSpout0", "Upper"});
+        PlacedObject& second = level.object("SecondIntake", "spout", "intake.hs", level.at('L'));
+        second.properties.push_back({"ConnectedSpout0", "Last"});
+        level.drain("Drain", level.at('D'));
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('B'));
+        level.star("Star2", level.at('C'));
+        level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('J', 0, -4)});
+        level.stroke(110, {level.at('5'), level.at('B', 0, -3), level.at('L', 0, -4)});
+        level.stroke(150, {level.at('7'), level.at('C', 0, -3), level.at('2', 0, -4), level.at('2'), level.at('2', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "spout", "drain", "linked_spout"});
+        return level.design();
+    }
+
+    PONDLE_LEVEL(river_17, "Hot Spring", "La source chaude", "La sorgente calda", "Heiße Quelle", "La fuente termal",
+                 "温泉", "温泉", "溫泉", "Горячий источник", "온천", "A fonte termal")
+    {
+        // One pool for both doors, and the coal boils all the water joined to the water that touches it: lead the
+        // pool past its seed to the water's cave first, and dig the steam a chimney from the pool's top past its
+        // seeds up into the dome; only when the water's door is open, let the pool down onto the coal.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "dddddddddddddddddddddddddd#############d", // 5
+                              "dddddddddddddddddddddddddd#############d",
+                              "dddddddddddddddddddddddddd##....J....##d",
+                              "dddddddddddddddddddddddddd##.........##d",
+                              "dddddddddddddddddddddddddd##.........##d",
+                              "dddddddddddddddddddddddddd##.......H.##d", // 10
+                              "dddddddddddddddddddddddddd##.........##d",
+                              "dddddddddddddddddddddddddd###6d########d",
+                              "dddddddddddddddddddddddddd###dd########d",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 15
+                              "dddddddddddddddddddddddddFdddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 20
+                              "ddddddddddddddddddddEddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddd5ddddddddddddddddddddddd",
+                              "dddddddddddddwwwwwwddddddddddddddddddddd",
+                              "dddddddddddwwwwwwwwwwddddddddddddddddddd", // 25
+                              "ddddddddddwwwwwwwwwwwwdddddddddddddddddd",
+                              "dddddddddw1wwwwwwwwwwwwddddddddddddddddd",
+                              "dddddddddwwwwwwwwwwwwwwddddddddddddddddd",
+                              "dddddddddwwwwwwwwwwwwwwddddddddddddddddd",
+                              "dddddddddwwwwwwwwwwwwwwddddddddddddddddd", // 30
+                              "dddddddddwwwwwwwwwwwwwwddddddddddddddddd",
+                              "ddddddddddwwwwwwwwwwwwdddddddddddddddddd",
+                              "dddddddddddwwwwwwwwwwddddddddddddddddddd",
+                              "dddddddddddddwwwwwwddddddddddddddddddddd",
+                              "ddddddddddddddddddd3dddddddddddddddddddd", // 35
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddAdddddddddddddddddddddddddddddddddddd", // 40
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 45
+                              "######d2dd#######ddddddddddddddddddddddd",
+                              "######dddd#######ddddddddddddddddddddddd",
+                              "##............###ddddddddddddddddddddddd",
+                              "##............###ddddddddddd4ddddddddddd",
+                              "##.........P..###dddddddccccccccccccdddd", // 50
+                              "##............###dddddddccccccccccccdddd",
+                              "##..G.........###dddddddccccccccccccdddd",
+                              "##............###dddddddccccccccccccdddd",
+                              "##............##########################",
+                              "##......I.....##########################", // 55
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "canyon");
+        level.goal("Water", level.at('I'), level.at('G'), "water", 0);
+        level.goal("Steam", level.at('J'), level.at('H'), "steam", 1);
+        level.portal("GoalPortal", level.at('P'), 2);
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('E'), "star_steam.hs");
+        level.star("Star2", level.at('F'), "star_steam.hs");
+        level.stroke(70, {level.at('6'), level.at('F', 0, 3), level.at('E', 0, 3), level.at('5')});
+        level.stroke(110, {level.at('1'), level.at('1', -8, 0), level.at('A', 0, -3), level.at('2', 0, -4), level.at('2'), level.at('2', 0, 4)});
+        level.stroke(900, {level.at('3'), level.at('4')});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "steam", "seed_steam", "coal",
+                    "boiling", "portal_doors"});
+        return level.design();
+    }
+
     PONDLE_LEVEL(river_18, "R18", "R18", "R18", "R18", "R18", "R18", "R18", "R18", "R18", "R18", "R18") { return standInDown(record, 7); }
 
     PONDLE_LEVEL(river_19, "Short Cut", "Le raccourci", "La scorciatoia", "Die Abkürzung", "El atajo", "ちかみち", "捷径",
