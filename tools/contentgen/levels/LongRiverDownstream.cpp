@@ -202,7 +202,92 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(river_13, "R13", "R13", "R13", "R13", "R13", "R13", "R13", "R13", "R13", "R13", "R13") { return standInDown(record, 2); }
+    PONDLE_LEVEL(river_13, "Ferry", "Le bac", "Il traghetto", "Die Fähre", "El transbordador", "渡し舟", "渡船", "渡船",
+                 "Паром", "나룻배", "A balsa")
+    {
+        // The little seed ferries through the wall to its hollow in the stone on the far bank, waits there long and
+        // comes back to its landing for a moment only. Dig a sump at the landing past the first seed, so that water
+        // waits there for it; once it has drunk, let the sump out past the last little seed, under the end of the
+        // wall, to the cave.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 5
+                              "ddddwwwwwwwwdddddddddddddddddddddddddddd",
+                              "dddwwwwwwwwwwddddddddddddddddddddddddddd",
+                              "ddwwwwwwwwwwwwdddddddddddddddddddddddddd",
+                              "dddwwwwwwwwwwddddddddddddddddddddddddddd",
+                              "ddddwwwwwwwwdddddddddddddddddddddddddddd", // 10
+                              "dddddddd1ddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddddd##ddddddddddddddddddd",
+                              "ddddddddddddddddddd##ddddddddddddddddddd",
+                              "ddddddddddddddddddd##ddddddddddddddddddd",
+                              "ddddddddddddddddddd##ddddddddddddddddddd", // 15
+                              "ddddddddddddddddddd##ddddddddddddddddddd",
+                              "ddddddddddddddddddd##ddddddddddddddddddd",
+                              "ddddddddddddAdddddd##ddddddddddddddddddd",
+                              "ddddddddddddddddddd##ddddddddddddddddddd",
+                              "ddddddddddddddddddd##ddddddddddddddddddd", // 20
+                              "ddddddddddddddddddd##ddddddddddddddddddd",
+                              "ddddddddddddddddddd##dd###########dddddd",
+                              "ddddddddddddddddddd##dd###########dddddd",
+                              "ddddddddddddddddddd##dd##.......##dddddd",
+                              "ddddddddddddddddddd##dd##.......##dddddd", // 25
+                              "ddddddddddddddddddd##dd##...H...##dddddd",
+                              "ddddddddddddddddddd##dd##.......##dddddd",
+                              "dddddddWddddddddddd##dd##.......##dddddd",
+                              "ddddddddddddddddddd##dd###########dddddd",
+                              "ddddddddddddddddddd##dd###########dddddd", // 30
+                              "ddddddddddddddddddd##ddddddddddddddddddd",
+                              "ddddddddddddddddddd##ddddddddddddddddddd",
+                              "ddddddddddddddddddd##ddddddddddddddddddd",
+                              "ddddddddddddddddddd##ddddddddddddddddddd",
+                              "ddddddddddddddddddd##ddddddddddddddddddd", // 35
+                              "ddddddddddLdddddddd##ddddddddddddddddddd",
+                              "ddddddddddddddddddd##ddddddddddddddddddd",
+                              "ddddddddddddddddddd##ddddddddddddddddddd",
+                              "ddddddddddddddddddd##ddddddddddddddddddd",
+                              "ddddddddddddddddddd##ddddddddddddddddddd", // 40
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "##############################d2dd######",
+                              "##############################dddd######", // 45
+                              "#########################.............##",
+                              "#########################.............##",
+                              "######################.............P..##",
+                              "######################................##",
+                              "######################................##", // 50
+                              "######################...G............##",
+                              "######################..............####",
+                              "######################..............####",
+                              "######################.........I....####",
+                              "########################################", // 55
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "orsolo");
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A'));
+        PlacedObject& ferry = level.star("Star1", level.at('W'), "star_baby.hs");
+        level.teleport(ferry, {level.at('H')}, 1.5f, 4.0f);
+        ferry.properties.push_back({"TeleportWaitTime0", "8"});
+        level.star("Star2", level.at('L'), "star_baby.hs");
+        level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('W', 8, -2), level.at('W', 0, 4),
+                          level.at('W', -4, 0)});
+        level.stroke(1200, {level.at('W', 4, 4), level.at('L', 0, -2), level.at('L', 16, 12), level.at('2', 0, -4),
+                            level.at('2'), level.at('2', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "seed_baby", "seed_teleport"});
+        return level.design();
+    }
+
     PONDLE_LEVEL(river_14, "R14", "R14", "R14", "R14", "R14", "R14", "R14", "R14", "R14", "R14", "R14") { return standInDown(record, 3); }
     PONDLE_LEVEL(river_15, "Steam Whistle", "Le sifflet à vapeur", "Il fischio a vapore", "Dampfpfeife",
                  "El silbato de vapor", "湯気の笛", "汽笛", "汽笛", "Паровой свисток", "증기 기적", "O apito a vapor")
