@@ -288,7 +288,89 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(river_14, "R14", "R14", "R14", "R14", "R14", "R14", "R14", "R14", "R14", "R14", "R14") { return standInDown(record, 3); }
+    PONDLE_LEVEL(river_14, "Rapids", "Les rapides", "Le rapide", "Stromschnellen", "Los rápidos", "早瀬", "急流", "急流",
+                 "Пороги", "여울", "As corredeiras")
+    {
+        // The sponges soak up the rapids as they rush by, but a breath of steam spoils them, and a pocket of it waits
+        // right under the ledge. Let the pool over the ledge's end, down past the sponges wide of the steam, into the
+        // stone bowl, where the platinum seed drinks its twelve drops while the bowl fills; what runs over its rim
+        // goes on to the cave.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "dwwwwwwwwwwwwwdddddddddddddddddddddddddd", // 5
+                              "dwwwwwwwwwwwwwdddddddddddddddddddddddddd",
+                              "dwwwwwwwwwwwwwdddddddddddddddddddddddddd",
+                              "dwwwwwwwwwwwwwdddddddddddddddddddddddddd",
+                              "dwwwwwwwwwwwwwdddddddddddddddddddddddddd",
+                              "dwwwwwwwwwwww1dddddddddddddddddddddddddd", // 10
+                              "dwwwwwwwwwwwwwdddddddddddddddddddddddddd",
+                              "#################ddddddddddddddddddddddd",
+                              "#################ddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 15
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddSdddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddvvvvvvdddddddddddddddddddddddd",
+                              "ddddddddddvvvvvvdddddddddddddddddddddddd", // 20
+                              "ddddddddddvvvvvvdddddddddddddddddddddddd",
+                              "ddddddddddvvvvvvdddddddddddddddddddddddd",
+                              "ddddddddddvvvvvvdddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 25
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddTdddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 30
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddd##.......dddddddddddddddddddddd", // 35
+                              "ddddddddd##.......dddddddddddddddddddddd",
+                              "ddddddddd##.......dd3ddddddddddddddddddd",
+                              "ddddddddd##.......##dddddddddddddddddddd",
+                              "ddddddddd##.......##dddddddddddddddddddd",
+                              "ddddddddd##...X...##dddddddddddddddddddd", // 40
+                              "ddddddddd###########dddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "##########################d2dd##########",
+                              "##########################dddd##########", // 45
+                              "######################..............####",
+                              "######################..............####",
+                              "######################..P.............##",
+                              "######################................##",
+                              "######################............G...##", // 50
+                              "######################................##",
+                              "########################..............##",
+                              "########################..............##",
+                              "########################.....I........##",
+                              "########################################", // 55
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "orsolo");
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('S'), "star_sponge.hs");
+        level.star("Star1", level.at('T'), "star_sponge.hs");
+        level.star("Star2", level.at('X'), "star_platinum.hs");
+        level.stroke(70, {level.at('1'), level.at('1', 8, 0), level.at('S', -2, -3), level.at('S', 0, 12),
+                          level.at('T', 0, -3), level.at('T', -6, 10)});
+        level.stroke(120, {level.at('3'), level.at('3', 4, 8), level.at('2', 0, -4), level.at('2'), level.at('2', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "steam", "seed_sponge", "seed_platinum"});
+        return level.design();
+    }
+
     PONDLE_LEVEL(river_15, "Steam Whistle", "Le sifflet à vapeur", "Il fischio a vapore", "Dampfpfeife",
                  "El silbato de vapor", "湯気の笛", "汽笛", "汽笛", "Паровой свисток", "증기 기적", "O apito a vapor")
     {
