@@ -634,7 +634,99 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(river_18, "R18", "R18", "R18", "R18", "R18", "R18", "R18", "R18", "R18", "R18", "R18") { return standInDown(record, 7); }
+    PONDLE_LEVEL(river_18, "Locks", "Les écluses", "Le chiuse", "Schleusen", "Las esclusas", "閘門", "船闸", "船閘",
+                 "Шлюзы", "갑문", "As eclusas")
+    {
+        // The pond waits on one gate over a lock of stone, and the lock's floor is a second gate. The little pool
+        // throws the first gate's switch; the lock fills, and the big seed in it drinks. Only then let the lock out
+        // through the window in its wall onto the second switch, and its water drops past the little seeds to the
+        // cave.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "ddddddddddddd###############dddddddddddd", // 5
+                              "ddwwwwwwddddd##wwwwwwwwwww##dddddddddddd",
+                              "dwwwwwwwwdddd##wwwwwwwwwww##dddddddddddd",
+                              "dwwwwwwwwdddd##wwwwwwwwwww##dddddddddddd",
+                              "ddwwwwwwddddd##wwwwwwwwwww##dddddddddddd",
+                              "ddddd1ddddddd##wwwwwwwwwww##dddddddddddd", // 10
+                              "ddddddddddddd##wwwwwwwwwww##dddddddddddd",
+                              "ddddddddddddd##wwwwwwwwwww##dddddddddddd",
+                              "ddddddddddddd##wwwwwwwwwww##dddddddddddd",
+                              "ddddddddddddd#####....######dddddddddddd",
+                              "ddddddddddddd#####..K.######dddddddddddd", // 15
+                              "dddddddddddd######....######dddddddddddd",
+                              "ddddddSddddd######....######dddddddddddd",
+                              "dddddddddddd######....######dddddddddddd",
+                              "dddddddddddd##............##dddddddddddd",
+                              "dddddddddddd##............##dddddddddddd", // 20
+                              "dddddddddddd##............##dddddddddddd",
+                              "dddddddddddd##............##dddddddddddd",
+                              "dddddddddddd##............##dddddddddddd",
+                              "dddddddddddd##............##dddddddddddd",
+                              "dddddddddddd##............##dddddddddddd", // 25
+                              "dddddddddddd##............##dddddddddddd",
+                              "dddddddddddd##..M.........##dddddddddddd",
+                              "dddddddddddd##............3ddddddddddddd",
+                              "dddddddddddd##............dddddddddddddd",
+                              "dddddddddddd##............##dddddUdddddd", // 30
+                              "dddddddddddd##............##dddddddddddd",
+                              "dddddddddddd######....######dddddddddddd",
+                              "dddddddddddd######..Q.######dddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 35
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddLddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 40
+                              "ddddddddddddddddddddddddNddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "####################d2dd################",
+                              "####################dddd################", // 45
+                              "###############.................########",
+                              "###############.................########",
+                              "############................P...########",
+                              "############....................########",
+                              "############....................########", // 50
+                              "############...G................########",
+                              "############.................###########",
+                              "############.................###########",
+                              "############..........I......###########",
+                              "########################################", // 55
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "orsolo");
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        PlacedObject& upper = level.object("UpperSwitch", "switch", "switch.hs", level.at('S'));
+        upper.properties.push_back({"ConnectedObject0", "UpperGate"});
+        PlacedObject& upperGate = level.object("UpperGate", "", "gate.hs", level.at('K'));
+        upperGate.properties.insert(upperGate.properties.end(), {{"PathPos0", "0 0"}, {"PathPos1", "-14 0"},
+                                                                 {"MotorMoveSpeed", "8"}});
+        PlacedObject& lower = level.object("LowerSwitch", "switch", "switch.hs", level.at('U'));
+        lower.properties.push_back({"ConnectedObject0", "LowerGate"});
+        PlacedObject& lowerGate = level.object("LowerGate", "", "gate.hs", level.at('Q'));
+        lowerGate.properties.insert(lowerGate.properties.end(), {{"PathPos0", "0 0"}, {"PathPos1", "14 0"},
+                                                                 {"MotorMoveSpeed", "8"}});
+        level.star("Star0", level.at('M'), "star_mega.hs");
+        level.star("Star1", level.at('L'), "star_baby.hs");
+        level.star("Star2", level.at('N'), "star_baby.hs");
+        level.stroke(70, {level.at('2', 0, -2), level.at('N', 0, -2), level.at('L', 0, -2), level.at('Q', 0, 4)});
+        level.stroke(110, {level.at('1'), level.at('S', -2, -2)});
+        level.stroke(1100, {level.at('3'), level.at('3', 6, 0), level.at('U', -2, -2)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "switch", "gate", "seed_mega",
+                    "seed_baby"});
+        return level.design();
+    }
 
     PONDLE_LEVEL(river_19, "Short Cut", "Le raccourci", "La scorciatoia", "Die Abkürzung", "El atajo", "ちかみち", "捷径",
                  "捷徑", "Короткий путь", "지름길", "O atalho")
