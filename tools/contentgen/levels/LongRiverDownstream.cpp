@@ -5,35 +5,6 @@
 
 namespace PondleContent
 {
-    namespace
-    {
-        LevelDesign standInDown(const LevelRecord& record, int n)
-        {
-            std::vector<std::string> map(LevelSketch::MAP_ROWS, std::string(LevelSketch::MAP_COLUMNS, 'd'));
-            for (int row = 0; row < 5; ++row)
-                map[size_t(row)] = std::string(LevelSketch::MAP_COLUMNS, '.');
-            for (int row = 6; row < 10; ++row)
-                map[size_t(row)].replace(size_t(22 + n), 10, std::string(10, 'w'));
-            map[11][size_t(27 + n)] = '1';
-            map[24 + n][size_t(30 - n)] = 'A';
-            for (int row = 44; row < 60; ++row)
-                map[size_t(row)] = std::string(LevelSketch::MAP_COLUMNS, '#');
-            for (int row = 46; row < 56; ++row)
-                map[size_t(row)].replace(size_t(26 - n), 12, std::string(12, '.'));
-            map[44][size_t(28 - n)] = '2';
-            map[48][size_t(34 - n)] = 'P';
-            map[50][size_t(28 - n)] = 'G';
-            map[54][size_t(31 - n)] = 'I';
-            LevelSketch level(record, map, "beach");
-            level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
-            level.portal("GoalPortal", level.at('P'));
-            level.star("Star0", level.at('A'));
-            level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('2', 0, -4), level.at('2', 0, 4)});
-            level.uses({"water", "dirt", "seed_water", "generator", "door"});
-            return level.design();
-        }
-    } // namespace
-
     PONDLE_LEVEL(river_11, "Oxbow", "Le méandre", "L'ansa", "Flussschleife", "El meandro", "三日月湖", "河湾", "河灣",
                  "Старица", "굽이", "O meandro")
     {
@@ -816,5 +787,96 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(river_20, "R20", "R20", "R20", "R20", "R20", "R20", "R20", "R20", "R20", "R20", "R20") { return standInDown(record, 8); }
+    PONDLE_LEVEL(river_20, "Estuary", "L'estuaire", "L'estuario", "Die Mündung", "El estuario", "河口", "河口", "河口",
+                 "Устье", "강어귀", "O estuário")
+    {
+        // The river's last pool waits on a trapdoor over a bowl of stone, under the dome of the steam's door; the
+        // water's door is in the cave, and the coal boils all the water joined to the water that touches it. Dig the
+        // way from the bowl's low rim past the water seed to the cave and nick the pool to the switch: the bowl fills
+        // for the big seed and runs over to the water's door. Open the dome's floor, and only once the water's door
+        // is open let the bowl down onto the coal: the rest of the river rises as steam past the last seed into the
+        // dome.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 5
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 10
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddd##############ddddddddddddd",
+                              "ddddddddddddd##############ddddddddddddd",
+                              "ddddddddddddd##.....J....##ddddddddddddd",
+                              "ddddddddddddd##..........##ddddddddddddd", // 15
+                              "ddddddddddddd##..........##ddddddddddddd",
+                              "ddddddddddddd##........H.##ddddddddddddd",
+                              "ddddddddddddd######..######ddddddddddddd",
+                              "ddddddddddddd######E.######ddddddddddddd",
+                              "ddddddddddddd######dd######ddddddddddddd", // 20
+                              "ddddddddddddd######6d######ddddddddddddd",
+                              "ddddddddddddddddddd5dddddddddddddddddddd",
+                              "ddddddddwwwwwwwwwwwwwwwddddddddddddddddd",
+                              "ddddddwwwwwwwwwwwwwwwwwwwddddddddddddddd",
+                              "ddddddwwwwwwwwwwwwwwwwwwwddddddddddddddd", // 25
+                              "ddddddwwwwwwwwwwwwwwwwwwwddddddddddddddd",
+                              "dddddd1wwwwwwwwwwwwwwwwwwddddddddddddddd",
+                              "ddSdddwwwwwwwwwwwwwwwwwwwddddddddddddddd",
+                              "ddddd#######......########dddddddddddddd",
+                              "ddddd#######...K..########dddddddddddddd", // 30
+                              "dddddddddddd......dddddddddddddddddddddd",
+                              "dddddddddddd......dddddddddddddddddddddd",
+                              "dddddddddddd.........##ddddddddddddddddd",
+                              "dddddddddddd.........##ddddddddddddddddd",
+                              "dddddddddd3d.........##ddddddddddddddddd", // 35
+                              "dddddddddd##....M....##ddddddddddddddddd",
+                              "dddddddddd##.........d4ddddddddddddddddd",
+                              "dddddddddd##.........ddddddddddddddddddd",
+                              "dddddddddd#############ddddddddddddddddd",
+                              "dddddddddd#############ddddddddddddddddd", // 40
+                              "dddddAdddd#############ddddddddddddddddd",
+                              "dddddddddddddddddddddddddddd7ddddddddddd",
+                              "ddddddddddddddddddddddddccccccccccccccdd",
+                              "ddddddddddddddddddddddddccccccccccccccdd",
+                              "#####d2dd#########ddddddccccccccccccccdd", // 45
+                              "#####dddd#########ddddddccccccccccccccdd",
+                              "##..............########################",
+                              "##..............########################",
+                              "##..P...........########################",
+                              "##...........G..########################", // 50
+                              "##..............########################",
+                              "##..............########################",
+                              "##..............########################",
+                              "##..............########################",
+                              "##........I.....########################", // 55
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "beach");
+        level.goal("Water", level.at('I'), level.at('G'), "water", 0);
+        level.goal("Steam", level.at('J'), level.at('H'), "steam", 1);
+        level.portal("GoalPortal", level.at('P'), 2);
+        PlacedObject& lever = level.object("Switch", "switch", "switch.hs", level.at('S'));
+        lever.properties.push_back({"ConnectedObject0", "Trapdoor"});
+        PlacedObject& trapdoor = level.object("Trapdoor", "", "gate.hs", level.at('K'));
+        trapdoor.properties.insert(trapdoor.properties.end(), {{"PathPos0", "0 0"}, {"PathPos1", "-14 0"},
+                                                               {"MotorMoveSpeed", "8"}});
+        level.star("Star0", level.at('M'), "star_mega.hs");
+        level.star("Star1", level.at('A'));
+        level.star("Star2", level.at('E'), "star_steam.hs");
+        level.stroke(300, {level.at('6'), level.at('5')});
+        level.stroke(110, {level.at('2', 0, -2), level.at('A', 0, -3), level.at('3')});
+        level.stroke(150, {level.at('1'), level.at('S', -2, -2)});
+        level.stroke(1200, {level.at('4'), level.at('7')});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "switch", "gate", "seed_mega", "steam",
+                    "seed_steam", "coal", "boiling", "portal_doors"});
+        return level.design();
+    }
 } // namespace PondleContent
