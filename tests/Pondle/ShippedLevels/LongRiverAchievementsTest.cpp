@@ -1,7 +1,8 @@
 // The achievements Long River, the main storyline's fourth pack of twenty levels, is there for, each earned in a
 // real play of a level's own winning script on the gameplay screen and read back from the save database: the
 // nineteenth level is won within the quick finish's 25 s, the twentieth different level of the pack won within the
-// hour completes a speed run, and a level whose water trickles into its goal is won without overflow.
+// hour completes a speed run, and the nineteenth, whose winning stream falls through a narrow hole straight onto the
+// goal's intake, is won without a drop over the goal's quota.
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -75,7 +76,7 @@ TEST_F(LongRiverAchievements, TheTwentiethDifferentLevelOfThePackWonWithinTheHou
     EXPECT_TRUE(PondleTest::earnsByItsScript(level.name, SPEED_DEMON));
 }
 
-TEST_F(LongRiverAchievements, ALevelWhoseWaterTricklesIntoTheGoalIsWonWithoutOverflow)
+TEST_F(LongRiverAchievements, TheNineteenthLevelsStreamFillsTheGoalWithoutOverflowForWaterWise)
 {
-    EXPECT_TRUE(PondleTest::earnsByItsScript("river_19", WATER_WISE));
+    EXPECT_TRUE(PondleTest::earnsByItsScript(quickFinishLevel().name, WATER_WISE));
 }

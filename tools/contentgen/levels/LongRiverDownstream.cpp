@@ -87,7 +87,90 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(river_12, "Millrace", "Le bief", "La gora", "Mühlgraben", "El caz", "水車の水路", "水渠", "水渠",
+    PONDLE_LEVEL(river_12, "Rapids", "Les rapides", "Le rapide", "Stromschnellen", "Los rápidos", "早瀬", "急流", "急流",
+                 "Пороги", "여울", "As corredeiras")
+    {
+        // The sponges soak up the rapids as they rush by, but a breath of steam spoils them, and a pocket of it waits
+        // right under the ledge. Let the pool over the ledge's end, down past the sponges wide of the steam, into the
+        // stone bowl, where the platinum seed drinks its twelve drops while the bowl fills; what runs over its rim
+        // goes on to the cave.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "dwwwwwwwwwwwwwdddddddddddddddddddddddddd", // 5
+                              "dwwwwwwwwwwwwwdddddddddddddddddddddddddd",
+                              "dwwwwwwwwwwwwwdddddddddddddddddddddddddd",
+                              "dwwwwwwwwwwwwwdddddddddddddddddddddddddd",
+                              "dwwwwwwwwwwwwwdddddddddddddddddddddddddd",
+                              "dwwwwwwwwwwww1dddddddddddddddddddddddddd", // 10
+                              "dwwwwwwwwwwwwwdddddddddddddddddddddddddd",
+                              "#################ddddddddddddddddddddddd",
+                              "#################ddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 15
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddSdddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddvvvvvvdddddddddddddddddddddddd",
+                              "ddddddddddvvvvvvdddddddddddddddddddddddd", // 20
+                              "ddddddddddvvvvvvdddddddddddddddddddddddd",
+                              "ddddddddddvvvvvvdddddddddddddddddddddddd",
+                              "ddddddddddvvvvvvdddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 25
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddTdddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 30
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddd##.......dddddddddddddddddddddd", // 35
+                              "ddddddddd##.......dddddddddddddddddddddd",
+                              "ddddddddd##.......dd3ddddddddddddddddddd",
+                              "ddddddddd##.......##dddddddddddddddddddd",
+                              "ddddddddd##.......##dddddddddddddddddddd",
+                              "ddddddddd##...X...##dddddddddddddddddddd", // 40
+                              "ddddddddd###########dddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "##########################d2dd##########",
+                              "##########################dddd##########", // 45
+                              "######################..............####",
+                              "######################..............####",
+                              "######################..........P.....##",
+                              "######################................##",
+                              "######################...G............##", // 50
+                              "######################................##",
+                              "########################..............##",
+                              "########################..............##",
+                              "########################.........I....##",
+                              "########################################", // 55
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "orsolo");
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('S'), "star_sponge.hs");
+        level.star("Star1", level.at('T'), "star_sponge.hs");
+        level.star("Star2", level.at('X'), "star_platinum.hs");
+        level.stroke(70, {level.at('1'), level.at('1', 8, 0), level.at('S', -2, -3), level.at('S', 0, 12),
+                          level.at('T', 0, -3), level.at('T', -6, 10)});
+        level.stroke(120, {level.at('3'), level.at('3', 4, 8), level.at('2', 0, -4), level.at('2'), level.at('2', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "steam", "seed_sponge", "seed_platinum"});
+        return level.design();
+    }
+
+    PONDLE_LEVEL(river_13, "Millrace", "Le bief", "La gora", "Mühlgraben", "El caz", "水車の水路", "水渠", "水渠",
                  "Мельничный жёлоб", "물방아 수로", "O canal do moinho")
     {
         // The spring pours only while a finger holds it, and the big seed drinks slowly: water that runs past it
@@ -173,7 +256,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(river_13, "Ferry", "Le bac", "Il traghetto", "Die Fähre", "El transbordador", "渡し舟", "渡船", "渡船",
+    PONDLE_LEVEL(river_14, "Ferry", "Le bac", "Il traghetto", "Die Fähre", "El transbordador", "渡し舟", "渡船", "渡船",
                  "Паром", "나룻배", "A balsa")
     {
         // The little seed ferries through the wall to its hollow in the stone on the far bank, waits there long and
@@ -259,179 +342,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(river_14, "Rapids", "Les rapides", "Le rapide", "Stromschnellen", "Los rápidos", "早瀬", "急流", "急流",
-                 "Пороги", "여울", "As corredeiras")
-    {
-        // The sponges soak up the rapids as they rush by, but a breath of steam spoils them, and a pocket of it waits
-        // right under the ledge. Let the pool over the ledge's end, down past the sponges wide of the steam, into the
-        // stone bowl, where the platinum seed drinks its twelve drops while the bowl fills; what runs over its rim
-        // goes on to the cave.
-        LevelSketch level(record,
-                          {
-                              "........................................", // 0
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "dwwwwwwwwwwwwwdddddddddddddddddddddddddd", // 5
-                              "dwwwwwwwwwwwwwdddddddddddddddddddddddddd",
-                              "dwwwwwwwwwwwwwdddddddddddddddddddddddddd",
-                              "dwwwwwwwwwwwwwdddddddddddddddddddddddddd",
-                              "dwwwwwwwwwwwwwdddddddddddddddddddddddddd",
-                              "dwwwwwwwwwwww1dddddddddddddddddddddddddd", // 10
-                              "dwwwwwwwwwwwwwdddddddddddddddddddddddddd",
-                              "#################ddddddddddddddddddddddd",
-                              "#################ddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 15
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddSdddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "ddddddddddvvvvvvdddddddddddddddddddddddd",
-                              "ddddddddddvvvvvvdddddddddddddddddddddddd", // 20
-                              "ddddddddddvvvvvvdddddddddddddddddddddddd",
-                              "ddddddddddvvvvvvdddddddddddddddddddddddd",
-                              "ddddddddddvvvvvvdddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 25
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddTdddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 30
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "ddddddddd##.......dddddddddddddddddddddd", // 35
-                              "ddddddddd##.......dddddddddddddddddddddd",
-                              "ddddddddd##.......dd3ddddddddddddddddddd",
-                              "ddddddddd##.......##dddddddddddddddddddd",
-                              "ddddddddd##.......##dddddddddddddddddddd",
-                              "ddddddddd##...X...##dddddddddddddddddddd", // 40
-                              "ddddddddd###########dddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "##########################d2dd##########",
-                              "##########################dddd##########", // 45
-                              "######################..............####",
-                              "######################..............####",
-                              "######################..........P.....##",
-                              "######################................##",
-                              "######################...G............##", // 50
-                              "######################................##",
-                              "########################..............##",
-                              "########################..............##",
-                              "########################.........I....##",
-                              "########################################", // 55
-                              "########################################",
-                              "########################################",
-                              "########################################",
-                              "########################################",
-                          },
-                          "orsolo");
-        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
-        level.portal("GoalPortal", level.at('P'));
-        level.star("Star0", level.at('S'), "star_sponge.hs");
-        level.star("Star1", level.at('T'), "star_sponge.hs");
-        level.star("Star2", level.at('X'), "star_platinum.hs");
-        level.stroke(70, {level.at('1'), level.at('1', 8, 0), level.at('S', -2, -3), level.at('S', 0, 12),
-                          level.at('T', 0, -3), level.at('T', -6, 10)});
-        level.stroke(120, {level.at('3'), level.at('3', 4, 8), level.at('2', 0, -4), level.at('2'), level.at('2', 0, 4)});
-        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "steam", "seed_sponge", "seed_platinum"});
-        return level.design();
-    }
-
-    PONDLE_LEVEL(river_15, "Steam Whistle", "Le sifflet à vapeur", "Il fischio a vapore", "Dampfpfeife",
-                 "El silbato de vapor", "湯気の笛", "汽笛", "汽笛", "Паровой свисток", "증기 기적", "O apito a vapor")
-    {
-        // The cave's trapdoor opens by a switch high in a dome of stone under ice, above both pools: only steam goes
-        // up there, and the ice turns it back into water on the switch. Lead the high pool past its seed onto the
-        // trapdoor, dig the steam a chimney from the low pool's top past its seeds into the dome, and let the low
-        // pool down onto the coal.
-        LevelSketch level(record,
-                          {
-                              "........................................", // 0
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 5
-                              "dddddddddddddddddddddddddwwwwwwwdddddddd",
-                              "dddddddddddddddddddddddwwwwwwwwwwwdddddd",
-                              "ddddddddddddddddddddddwwwwwwwwwwwwwddddd",
-                              "dddddddddddddddddddddddwwwwwwwwwwwdddddd",
-                              "dddddddddddddddddddddddddwwwwwwwdddddddd", // 10
-                              "ddddddddddddddddddddddddd3dddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "##############dddddddddddddddddddddddddd",
-                              "##############dddddddddddddddddddddddddd",
-                              "#######iiiii##dddddddddddddddddddddddddd", // 15
-                              "#######.....##dddddddddddddddddddddddddd",
-                              "#######.....##dddddddddddddddddddddddddd",
-                              "#######.....##dddddddddddddddddddddddddd",
-                              "##..........##dddddddddddddddddddddddddd",
-                              "##.......S..##dddddddddddddddddddddddddd", // 20
-                              "###dd#########dddddddddddddddddddddddddd",
-                              "###6d#########dddddddddddddddddddddddddd",
-                              "###dd#########dddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddFdddddddddddddddddddddddddddddddddd", // 25
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "ddddddddddddddddddddddddddAddddddddddddd",
-                              "ddddddddddEddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 30
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddd5ddddddddddddddddddddddddddddddddd",
-                              "ddddwwwwwwdddddddddddddddddddddddddddddd",
-                              "dddwwwwwwwwddddddddddddddddddddddddddddd",
-                              "ddwwwwwwwwwwdddddddddddddddddddddddddddd", // 35
-                              "ddwwwwwwwwwwdddddddddddddddddddddddddddd",
-                              "dddwwwwwwwwddddddddddddddddddddddddddddd",
-                              "ddddwwwwwwdddddddddddddddddddddddddddddd",
-                              "ddddd1dddddddddddddddddddddddddddddddddd",
-                              "ddddddddddddddddd##########....#########", // 40
-                              "ddddddddddddddddd##########..K.#########",
-                              "ddddddddddddddddd###................####",
-                              "ddddddddddddddddd###................####",
-                              "ddddddddddddddddd###..................##",
-                              "ddddddddddddddddd###...P..............##", // 45
-                              "dddddd4dddddddddd###..................##",
-                              "ddccccccccccddddd###..................##",
-                              "ddccccccccccddddd###..................##",
-                              "ddccccccccccddddd###.............G....##",
-                              "ddccccccccccddddd###..................##", // 50
-                              "####################..................##",
-                              "#######################...............##",
-                              "#######################...............##",
-                              "#######################.....I.........##",
-                              "########################################", // 55
-                              "########################################",
-                              "########################################",
-                              "########################################",
-                              "########################################",
-                          },
-                          "orsolo");
-        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
-        level.portal("GoalPortal", level.at('P'));
-        PlacedObject& lever = level.object("Switch", "switch", "switch.hs", level.at('S'));
-        lever.properties.push_back({"ConnectedObject0", "Trapdoor"});
-        PlacedObject& trapdoor = level.object("Trapdoor", "", "gate.hs", level.at('K'));
-        trapdoor.properties.insert(trapdoor.properties.end(), {{"PathPos0", "0 0"}, {"PathPos1", "14 0"},
-                                                               {"MotorMoveSpeed", "8"}});
-        level.star("Star0", level.at('A'));
-        level.star("Star1", level.at('E'), "star_steam.hs");
-        level.star("Star2", level.at('F'), "star_steam.hs");
-        level.stroke(70, {level.at('5'), level.at('E', 0, 3), level.at('F', 0, 3), level.at('6')});
-        level.stroke(110, {level.at('3'), level.at('A', 0, -3), level.at('K', 0, -4)});
-        level.stroke(160, {level.at('1'), level.at('4')});
-        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "steam", "seed_steam", "coal",
-                    "boiling", "ice", "condensing", "switch", "gate"});
-        return level.design();
-    }
-
-    PONDLE_LEVEL(river_16, "Pumping Station", "La station de pompage", "La stazione di pompaggio", "Pumpwerk",
+    PONDLE_LEVEL(river_15, "Pumping Station", "La station de pompage", "La stazione di pompaggio", "Pumpwerk",
                  "La estación de bombeo", "ポンプ場", "泵站", "泵站", "Насосная станция", "양수장", "A estação de bombeamento")
     {
         // Two walls of stone part the hill in three, and each intake at the foot of one part sends all it takes up to
@@ -518,6 +429,95 @@ namespace PondleContent
         level.stroke(110, {level.at('5'), level.at('B', 0, -3), level.at('L', 0, -4)});
         level.stroke(150, {level.at('7'), level.at('C', 0, -3), level.at('2', 0, -4), level.at('2'), level.at('2', 0, 4)});
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "spout", "drain", "linked_spout"});
+        return level.design();
+    }
+
+    PONDLE_LEVEL(river_16, "Steam Whistle", "Le sifflet à vapeur", "Il fischio a vapore", "Dampfpfeife",
+                 "El silbato de vapor", "湯気の笛", "汽笛", "汽笛", "Паровой свисток", "증기 기적", "O apito a vapor")
+    {
+        // The cave's trapdoor opens by a switch high in a dome of stone under ice, above both pools: only steam goes
+        // up there, and the ice turns it back into water on the switch. Lead the high pool past its seed onto the
+        // trapdoor, dig the steam a chimney from the low pool's top past its seeds into the dome, and let the low
+        // pool down onto the coal.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 5
+                              "dddddddddddddddddddddddddwwwwwwwdddddddd",
+                              "dddddddddddddddddddddddwwwwwwwwwwwdddddd",
+                              "ddddddddddddddddddddddwwwwwwwwwwwwwddddd",
+                              "dddddddddddddddddddddddwwwwwwwwwwwdddddd",
+                              "dddddddddddddddddddddddddwwwwwwwdddddddd", // 10
+                              "ddddddddddddddddddddddddd3dddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "##############dddddddddddddddddddddddddd",
+                              "##############dddddddddddddddddddddddddd",
+                              "#######iiiii##dddddddddddddddddddddddddd", // 15
+                              "#######.....##dddddddddddddddddddddddddd",
+                              "#######.....##dddddddddddddddddddddddddd",
+                              "#######.....##dddddddddddddddddddddddddd",
+                              "##..........##dddddddddddddddddddddddddd",
+                              "##.......S..##dddddddddddddddddddddddddd", // 20
+                              "###dd#########dddddddddddddddddddddddddd",
+                              "###6d#########dddddddddddddddddddddddddd",
+                              "###dd#########dddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddFdddddddddddddddddddddddddddddddddd", // 25
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddddddddddddAddddddddddddd",
+                              "ddddddddddEddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 30
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddd5ddddddddddddddddddddddddddddddddd",
+                              "ddddwwwwwwdddddddddddddddddddddddddddddd",
+                              "dddwwwwwwwwddddddddddddddddddddddddddddd",
+                              "ddwwwwwwwwwwdddddddddddddddddddddddddddd", // 35
+                              "ddwwwwwwwwwwdddddddddddddddddddddddddddd",
+                              "dddwwwwwwwwddddddddddddddddddddddddddddd",
+                              "ddddwwwwwwdddddddddddddddddddddddddddddd",
+                              "ddddd1dddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddd##########....#########", // 40
+                              "ddddddddddddddddd##########..K.#########",
+                              "ddddddddddddddddd###................####",
+                              "ddddddddddddddddd###................####",
+                              "ddddddddddddddddd###..................##",
+                              "ddddddddddddddddd###...P..............##", // 45
+                              "dddddd4dddddddddd###..................##",
+                              "ddccccccccccddddd###..................##",
+                              "ddccccccccccddddd###..................##",
+                              "ddccccccccccddddd###.............G....##",
+                              "ddccccccccccddddd###..................##", // 50
+                              "####################..................##",
+                              "#######################...............##",
+                              "#######################...............##",
+                              "#######################.....I.........##",
+                              "########################################", // 55
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "orsolo");
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        PlacedObject& lever = level.object("Switch", "switch", "switch.hs", level.at('S'));
+        lever.properties.push_back({"ConnectedObject0", "Trapdoor"});
+        PlacedObject& trapdoor = level.object("Trapdoor", "", "gate.hs", level.at('K'));
+        trapdoor.properties.insert(trapdoor.properties.end(), {{"PathPos0", "0 0"}, {"PathPos1", "14 0"},
+                                                               {"MotorMoveSpeed", "8"}});
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('E'), "star_steam.hs");
+        level.star("Star2", level.at('F'), "star_steam.hs");
+        level.stroke(70, {level.at('5'), level.at('E', 0, 3), level.at('F', 0, 3), level.at('6')});
+        level.stroke(110, {level.at('3'), level.at('A', 0, -3), level.at('K', 0, -4)});
+        level.stroke(160, {level.at('1'), level.at('4')});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "steam", "seed_steam", "coal",
+                    "boiling", "ice", "condensing", "switch", "gate"});
         return level.design();
     }
 
