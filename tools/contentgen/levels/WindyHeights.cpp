@@ -171,8 +171,9 @@ namespace PondleContent
         level.stroke(90, {level.at('2', -8, 3), level.at('1', 0, 3)});
         level.stroke(150, {level.at('R'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3),
                            level.at('3', 0, -8)});
-        level.hold(500, level.at('R', -6, -20), 500);
-        level.stroke(1200, {level.at('3', 0, -8), level.at('3', 0, 4)});
+        level.stroke(500, {level.at('R', -5, -24), level.at('R', -5, -8)}, 0.04f).holdFrames = 60;
+        level.stroke(1000, {level.at('R', -7, -8), level.at('R', -7, -24)}, 0.04f).holdFrames = 60;
+        level.stroke(1600, {level.at('3', 0, -8), level.at('3', 0, 4)});
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "cloud", "cloudwater", "rain", "fan"});
         return level.design();
     }
@@ -268,8 +269,10 @@ namespace PondleContent
     PONDLE_LEVEL(winds_04, "Round Trip", "Aller-retour", "Andata e ritorno", "Hin und zurück", "Ida y vuelta",
                  "行って戻って", "往返", "往返", "Туда и обратно", "왕복", "Ida e volta")
     {
-        // A vacuum draws the cloud in and the fan it is linked to blows it back out: open the vacuum's pocket, and the
-        // cloud leaves its closed cave through the fan in the sky above the ground.
+        // A vacuum draws in a cloud that is not in front of it: the cloud rests in its alcove above the vacuum's
+        // pocket, off the line the vacuum sucks along, and only the pull of the air round the vacuum brings it down
+        // into the mouth once the shelf between them is dug away. The fan it is linked to blows it out over the
+        // dirt on the far side of the sky.
         LevelSketch level(record,
                           {
                               "........................................", // 0
@@ -282,53 +285,53 @@ namespace PondleContent
                               "........................................",
                               "########################################",
                               "########################################",
-                              "##############........................##", // 10
-                              "##############........................##",
-                              "##############........................##",
-                              "##############.....................E..##",
-                              "##############........................##",
-                              "##############........................##", // 15
-                              "##############........................##",
-                              "##############.......................d##",
-                              "##############....................dddd##",
-                              "##############.................ddddddd##",
-                              "##############..............dddddddddd##", // 20
-                              "##############...........ddddddddddddd##",
-                              "##############........dddddddddddddddd##",
-                              "################.....ddddddddddddddddd##",
-                              "################.....ddddddddddddddddd##",
-                              "################.....ddddddddddddddddd##", // 25
-                              "################.....ddddddddddddddddd##",
-                              "########.......#ddRddddddddddddddddddd##",
-                              "########%%%%%%%#dddddddddddddddddddddd##",
-                              "######dd%%%%%%%#dddddddddddddddddddddd##",
-                              "##....dd%%%%%%%#dddddddddddddddddddddd##", // 30
-                              "##....dd%%%%%%%#dddddAdddddddddddddddd##",
-                              "##....dd%%%%%%%#dddddddddddddddddddddd##",
-                              "##....dd%%%%%%%#dddddddddddddddddddddd##",
-                              "##....dd%%%%%%%#dddddddddddddddddddddd##",
-                              "##.V..dd%%%%%%%#ddddddddBddddddddddddd##", // 35
-                              "##....dd%%%%%%%#dddddddddddddddddddddd##",
-                              "##....dd%%%%%%%#dddddddddddddddddddddd##",
-                              "##....dd%%%%%%%#dddddddddddddddddddddd##",
-                              "######dd%%%%%%%#dddddddddddddddddddddd##",
-                              "########%%%%%%%#dddddddddddddddddddddd##", // 40
-                              "########.......#dddddCdddddddddddddddd##",
-                              "################dddddddddddddddddddddd##",
-                              "################dddddddddddddddddddddd##",
-                              "################dddddddddddddddddddddd##",
-                              "################dddddddddddddddddddddd##", // 45
-                              "##################dddd##################",
-                              "##################d3dd##################",
+                              "##....................................##", // 10
                               "##....................................##",
                               "##....................................##",
-                              "##....................................##", // 50
                               "##....................................##",
-                              "##.............................P......##",
-                              "##......G.............................##",
+                              "##.E..................................##",
+                              "##....................................##", // 15
                               "##....................................##",
-                              "####................I................###", // 55
-                              "###########...................##########",
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##",
+                              "######################dddddddd........##", // 20
+                              "######################ddddddddd......d##",
+                              "######################dddddddddd....dd##",
+                              "######################dddddddddddRdddd##",
+                              "######################dddddddddddddddd##",
+                              "######################dddddddddddddddd##", // 25
+                              "######################dddddddddddAdddd##",
+                              "######################dddddddddddddddd##",
+                              "######################dddddddddddddddd##",
+                              "######################dddddddddddddddd##",
+                              "######################dddddddddddddddd##", // 30
+                              "######################dddddddddddddddd##",
+                              "##%%%%%%%%%%%%%%######dddddddddddddddd##",
+                              "##%%%%%%%%%%%%%%######ddddBddddddddddd##",
+                              "##%%%%%%%%%%%%%%######dddddddddddddddd##",
+                              "##%%%%%%%%%%%%%%######dddddddddddddddd##", // 35
+                              "##dddddddddddddd######dddddddddddddddd##",
+                              "##..............######dddddddddddddddd##",
+                              "##..V...........######dddddddddddddddd##",
+                              "##..............######dddddddddddddddd##",
+                              "##..............######ddddddddCddddddd##", // 40
+                              "######################dddddddddddddddd##",
+                              "######################dddddddddddddddd##",
+                              "######################dddddddddddddddd##",
+                              "######################dddddddddddddddd##",
+                              "######################dddddddddddddddd##", // 45
+                              "######################dddd##############",
+                              "######################d3dd##############",
+                              "##########................##############",
+                              "##########................##############",
+                              "##########...........P....##############", // 50
+                              "##########................##############",
+                              "##########................##############",
+                              "##########..G.............##############",
+                              "##########................##############",
+                              "###########...I..........###############", // 55
+                              "########################################",
                               "########################################",
                               "########################################",
                               "########################################",
@@ -336,8 +339,6 @@ namespace PondleContent
                           "snow");
         PlacedObject& fan = level.object("Fan", "windgenerator", "windgenerator.hs", level.at('E'));
         fan.properties.push_back({"WindGeneratorType", "fan"});
-        fan.properties.push_back({"Angle", "180"});
-        fan.properties.push_back({"WindDistance", "24"});
         PlacedObject& vacuum = level.object("Vacuum", "windgenerator", "windgenerator.hs", level.at('V'));
         vacuum.properties.push_back({"WindGeneratorType", "vacuum"});
         vacuum.properties.push_back({"ConnectedFan", "Fan"});
@@ -346,11 +347,12 @@ namespace PondleContent
         level.star("Star0", level.at('A'));
         level.star("Star1", level.at('B'));
         level.star("Star2", level.at('C'));
-        level.stroke(70, {level.at('V', 7, -12), level.at('V', 7, 9)});
+        level.stroke(70, {level.at('V', -6, -4), level.at('V', 22, -4)});
         level.stroke(150, {level.at('R'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3),
                            level.at('3', 0, -8)});
-        level.hold(700, level.at('R', -5, -20), 500);
-        level.stroke(1400, {level.at('3', 0, -8), level.at('3', 0, 4)});
+        level.stroke(600, {level.at('R', 4, -24), level.at('R', 4, -8)}, 0.04f).holdFrames = 60;
+        level.stroke(1100, {level.at('R', 1, -8), level.at('R', 1, -24)}, 0.04f).holdFrames = 60;
+        level.stroke(1700, {level.at('3', 0, -8), level.at('3', 0, 4)});
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "cloud", "cloudwater", "rain", "fan",
                     "vacuum"});
         return level.design();
@@ -359,8 +361,8 @@ namespace PondleContent
     PONDLE_LEVEL(winds_05, "Thirsty Cloud", "Nuage assoiffé", "Nuvola assetata", "Durstige Wolke", "Nube sedienta",
                  "のどがかわいた雲", "口渴的云", "口渴的雲", "Жаждущее облако", "목마른 구름", "Nuvem sedenta")
     {
-        // The cloud in the cave is dry: let the spout's water down onto it first, then open the vacuum's pocket so that
-        // the fan above the ground hands the soaked cloud back.
+        // The cloud in the cave under the spout's chamber is dry: open the chamber's floor so that it soaks up the
+        // water first, and only then the vacuum's wall, or the vacuum hands a dry cloud to the fan in the sky.
         LevelSketch level(record,
                           {
                               "........................................", // 0
@@ -373,53 +375,53 @@ namespace PondleContent
                               "........................................",
                               "########################################",
                               "########################################",
-                              "################......................##", // 10
-                              "################......................##",
-                              "#######...S...##......................##",
-                              "#######.......##...................E..##",
-                              "#######.......##......................##",
-                              "#######.......##......................##", // 15
-                              "#######.......##......................##",
-                              "#######.......##.....................d##",
-                              "#######.......##..................dddd##",
-                              "#######.......##...............ddddddd##",
-                              "#######.......##............dddddddddd##", // 20
-                              "#######.......##.........ddddddddddddd##",
-                              "#######.......##......dddddddddddddddd##",
-                              "########dddddd##dd...ddddddddddddddddd##",
-                              "########dddddd##dd...ddddddddddddddddd##",
-                              "########dddddd##dd...ddddddddddddddddd##", // 25
-                              "########.......#dd...ddddddddddddddddd##",
-                              "########.......#dddRdddddddddddddddddd##",
-                              "########.......#dddddddddddddddddddddd##",
-                              "######dd.......#dddddddddddddddddddddd##",
-                              "##....dd~~~~~~~#dddddddddddddddddddddd##", // 30
-                              "##....dd~~~~~~~#ddddddAddddddddddddddd##",
-                              "##....dd~~~~~~~#dddddddddddddddddddddd##",
-                              "##....dd~~~~~~~#dddddddddddddddddddddd##",
-                              "##....dd~~~~~~~#dddddddddddddddddddddd##",
-                              "##.V..dd~~~~~~~#dddddddddddddddddddddd##", // 35
-                              "##....dd~~~~~~~#ddddddddddBddddddddddd##",
-                              "##....dd~~~~~~~#dddddddddddddddddddddd##",
-                              "##....dd~~~~~~~#dddddddddddddddddddddd##",
-                              "######dd~~~~~~~#dddddddddddddddddddddd##",
-                              "########~~~~~~~#dddddddddddddddddddddd##", // 40
-                              "########.......#dddddCdddddddddddddddd##",
-                              "################dddddddddddddddddddddd##",
-                              "################dddddddddddddddddddddd##",
-                              "################dddddddddddddddddddddd##",
-                              "################dddddddddddddddddddddd##", // 45
-                              "##################dddd##################",
-                              "##################d3dd##################",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##", // 50
-                              "##....................................##",
-                              "##.............................P......##",
-                              "##......G.............................##",
-                              "##....................................##",
-                              "####................I................###", // 55
-                              "###########...................##########",
+                              "##..................########..........##", // 10
+                              "##..................########....S.....##",
+                              "##..................########..........##",
+                              "##...............E..########..........##",
+                              "##..................########..........##",
+                              "##..................########..........##", // 15
+                              "##..................########..........##",
+                              "##..................########dddddddddd##",
+                              "##..................########dddddddddd##",
+                              "##...Rddddddddddddd#######~~~~~~~~~~~~##",
+                              "##ddddddddddddddddd#######~~~~~~~~~~~~##", // 20
+                              "##ddddddddddddddddd#######~~~~~~~~~~~~##",
+                              "##ddddddddddddddddd#######~~~~~~~~~~~~##",
+                              "##ddddddddddddddddd#....dd~~~~~~~~~~~~##",
+                              "##dddddAddddddddddd#....dd............##",
+                              "##ddddddddddddddddd#.V..dd............##", // 25
+                              "##ddddddddddddddddd#....dd............##",
+                              "##ddddddddddddddddd#....dd............##",
+                              "##ddddddddddddddddd#####################",
+                              "##ddddddddddddddddd#####################",
+                              "##dddddddddddddddddddddddd##############", // 30
+                              "##dddddddddddddddddddddddd##############",
+                              "##dddddddddddddddddddddddd##############",
+                              "##dddddddddddddBdddddddddd##############",
+                              "##dddddddddddddddddddddddd##############",
+                              "##dddddddddddddddddddddddd##############", // 35
+                              "##dddddddddddddddddddddddd##############",
+                              "##dddddddddddddddddddddddd##############",
+                              "##dddddddddddddddddddddddd##############",
+                              "##dddddddddddddddddddddddd##############",
+                              "##dddddddddddddddddddddddd##############", // 40
+                              "##ddddddddddddddddddddCddd##############",
+                              "##dddddddddddddddddddddddd##############",
+                              "##dddddddddddddddddddddddd##############",
+                              "##dddddddddddddddddddddddd##############",
+                              "##dddddddddddddddddddddddd##############", // 45
+                              "######################dddd##############",
+                              "######################d3dd##############",
+                              "####################..............######",
+                              "####################..............######",
+                              "####################..........P...######", // 50
+                              "####################..............######",
+                              "####################..............######",
+                              "####################..G...........######",
+                              "####################..............######",
+                              "#####################......I.....#######", // 55
+                              "########################################",
                               "########################################",
                               "########################################",
                               "########################################",
@@ -429,7 +431,6 @@ namespace PondleContent
         PlacedObject& fan = level.object("Fan", "windgenerator", "windgenerator.hs", level.at('E'));
         fan.properties.push_back({"WindGeneratorType", "fan"});
         fan.properties.push_back({"Angle", "180"});
-        fan.properties.push_back({"WindDistance", "16"});
         PlacedObject& vacuum = level.object("Vacuum", "windgenerator", "windgenerator.hs", level.at('V'));
         vacuum.properties.push_back({"WindGeneratorType", "vacuum"});
         vacuum.properties.push_back({"ConnectedFan", "Fan"});
@@ -438,13 +439,13 @@ namespace PondleContent
         level.star("Star0", level.at('A'));
         level.star("Star1", level.at('B'));
         level.star("Star2", level.at('C'));
-        level.stroke(70, {level.at('S', -6, 24), level.at('S', 8, 24)});
-        level.stroke(1250, {level.at('V', 7, -12), level.at('V', 7, 9)});
-        level.stroke(1300, {level.at('R'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3),
-                            level.at('3', 0, -8)});
-        level.hold(1800, level.at('R', 1, -24), 400);
-        level.hold(2250, level.at('R', -2, -20), 200);
-        level.stroke(2550, {level.at('3', 0, -8), level.at('3', 0, 4)});
+        level.stroke(70, {level.at('S', -6, 13), level.at('S', 8, 13)});
+        level.stroke(600, {level.at('V', 6, -6), level.at('V', 6, 5)});
+        level.stroke(700, {level.at('R'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3),
+                           level.at('3', 0, -8)});
+        level.stroke(1000, {level.at('R', -4, -18), level.at('R', -4, -2)}, 0.04f).holdFrames = 60;
+        level.stroke(1500, {level.at('R', -6, -2), level.at('R', -6, -18)}, 0.04f).holdFrames = 60;
+        level.stroke(2100, {level.at('3', 0, -8), level.at('3', 0, 4)});
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "cloud", "cloudwater", "rain",
                     "cloud_soaking", "spout", "fan", "vacuum"});
         return level.design();
