@@ -269,10 +269,10 @@ namespace PondleContent
     PONDLE_LEVEL(winds_04, "Round Trip", "Aller-retour", "Andata e ritorno", "Hin und zurück", "Ida y vuelta",
                  "行って戻って", "往返", "往返", "Туда и обратно", "왕복", "Ida e volta")
     {
-        // A vacuum draws in a cloud that is not in front of it: the cloud rests in its alcove above the vacuum's
-        // pocket, off the line the vacuum sucks along, and only the pull of the air round the vacuum brings it down
-        // into the mouth once the shelf between them is dug away. The fan it is linked to blows it out over the
-        // dirt on the far side of the sky.
+        // A vacuum draws in a cloud that is not in front of it: the vacuum hangs from the cave's roof with bands too
+        // short to reach anything, and the cloud rests in its alcove beside the cave behind a wall of dirt; once the
+        // wall is dug away, only the pull of the air round the vacuum brings the cloud over into its mouth. The fan
+        // it is linked to blows the cloud out along the sky to the dirt on the far side.
         LevelSketch level(record,
                           {
                               "........................................", // 0
@@ -305,22 +305,22 @@ namespace PondleContent
                               "######################dddddddddddddddd##",
                               "######################dddddddddddddddd##",
                               "######################dddddddddddddddd##",
-                              "######################dddddddddddddddd##", // 30
-                              "######################dddddddddddddddd##",
-                              "##%%%%%%%%%%%%%%######dddddddddddddddd##",
-                              "##%%%%%%%%%%%%%%######ddddBddddddddddd##",
-                              "##%%%%%%%%%%%%%%######dddddddddddddddd##",
-                              "##%%%%%%%%%%%%%%######dddddddddddddddd##", // 35
-                              "##dddddddddddddd######dddddddddddddddd##",
-                              "##..............######dddddddddddddddd##",
-                              "##..V...........######dddddddddddddddd##",
-                              "##..............######dddddddddddddddd##",
-                              "##..............######ddddddddCddddddd##", // 40
-                              "######################dddddddddddddddd##",
-                              "######################dddddddddddddddd##",
-                              "######################dddddddddddddddd##",
-                              "######################dddddddddddddddd##",
-                              "######################dddddddddddddddd##", // 45
+                              "######%%%dd.........##dddddddddddddddd##", // 30
+                              "######%%%dd..V......##dddddddddddddddd##",
+                              "######%%%dd.........##dddddddddddddddd##",
+                              "######%%%dd.........##ddddBddddddddddd##",
+                              "######%%%dd.........##dddddddddddddddd##",
+                              "######%%%dd.........##dddddddddddddddd##", // 35
+                              "######%%%dd.........##dddddddddddddddd##",
+                              "######%%%dd.........##dddddddddddddddd##",
+                              "######%%%dd.........##dddddddddddddddd##",
+                              "######%%%dd.........##dddddddddddddddd##",
+                              "######%%%dd.........##ddddddddCddddddd##", // 40
+                              "######%%%dd.........##dddddddddddddddd##",
+                              "######%%%dd.........##dddddddddddddddd##",
+                              "######%%%dd.........##dddddddddddddddd##",
+                              "######%%%dd.........##dddddddddddddddd##",
+                              "######%%%dd.........##dddddddddddddddd##", // 45
                               "######################dddd##############",
                               "######################d3dd##############",
                               "##########................##############",
@@ -341,13 +341,15 @@ namespace PondleContent
         fan.properties.push_back({"WindGeneratorType", "fan"});
         PlacedObject& vacuum = level.object("Vacuum", "windgenerator", "windgenerator.hs", level.at('V'));
         vacuum.properties.push_back({"WindGeneratorType", "vacuum"});
+        vacuum.properties.push_back({"Angle", "270"});
+        vacuum.properties.push_back({"WindDistance", "4"});
         vacuum.properties.push_back({"ConnectedFan", "Fan"});
         level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
         level.portal("GoalPortal", level.at('P'));
         level.star("Star0", level.at('A'));
         level.star("Star1", level.at('B'));
         level.star("Star2", level.at('C'));
-        level.stroke(70, {level.at('V', -6, -4), level.at('V', 22, -4)});
+        level.stroke(70, {level.at('V', -6, -5), level.at('V', -6, 30)});
         level.stroke(150, {level.at('R'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3),
                            level.at('3', 0, -8)});
         level.stroke(600, {level.at('R', 4, -24), level.at('R', 4, -8)}, 0.04f).holdFrames = 60;
@@ -389,10 +391,10 @@ namespace PondleContent
                               "##ddddddddddddddddd#######~~~~~~~~~~~~##",
                               "##ddddddddddddddddd#######~~~~~~~~~~~~##",
                               "##ddddddddddddddddd#....dd~~~~~~~~~~~~##",
-                              "##dddddAddddddddddd#....dd............##",
-                              "##ddddddddddddddddd#.V..dd............##", // 25
-                              "##ddddddddddddddddd#....dd............##",
-                              "##ddddddddddddddddd#....dd............##",
+                              "##dddddAddddddddddd#....dd~~~~~~~~~~~~##",
+                              "##ddddddddddddddddd#.V..dd~~~~~~~~~~~~##", // 25
+                              "##ddddddddddddddddd#....dd~~~~~~~~~~~~##",
+                              "##ddddddddddddddddd#....dd~~~~~~~~~~~~##",
                               "##ddddddddddddddddd#####################",
                               "##ddddddddddddddddd#####################",
                               "##dddddddddddddddddddddddd##############", // 30
@@ -427,7 +429,7 @@ namespace PondleContent
                               "########################################",
                           },
                           "snow");
-        level.spout("Spout", level.at('S'), "water", 90);
+        level.spout("Spout", level.at('S'), "water", 70);
         PlacedObject& fan = level.object("Fan", "windgenerator", "windgenerator.hs", level.at('E'));
         fan.properties.push_back({"WindGeneratorType", "fan"});
         fan.properties.push_back({"Angle", "180"});
@@ -440,12 +442,12 @@ namespace PondleContent
         level.star("Star1", level.at('B'));
         level.star("Star2", level.at('C'));
         level.stroke(70, {level.at('S', -6, 13), level.at('S', 8, 13)});
-        level.stroke(600, {level.at('V', 6, -6), level.at('V', 6, 5)});
-        level.stroke(700, {level.at('R'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3),
+        level.stroke(1000, {level.at('V', 6, -6), level.at('V', 6, 5)});
+        level.stroke(1050, {level.at('R'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3),
                            level.at('3', 0, -8)});
-        level.stroke(1000, {level.at('R', -4, -18), level.at('R', -4, -2)}, 0.04f).holdFrames = 60;
-        level.stroke(1500, {level.at('R', -6, -2), level.at('R', -6, -18)}, 0.04f).holdFrames = 60;
-        level.stroke(2100, {level.at('3', 0, -8), level.at('3', 0, 4)});
+        level.stroke(1400, {level.at('R', -4, -18), level.at('R', -4, -2)}, 0.04f).holdFrames = 60;
+        level.stroke(1900, {level.at('R', 0, -2), level.at('R', 0, -18)}, 0.04f).holdFrames = 60;
+        level.stroke(2500, {level.at('3', 0, -8), level.at('3', 0, 4)});
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "cloud", "cloudwater", "rain",
                     "cloud_soaking", "spout", "fan", "vacuum"});
         return level.design();
