@@ -254,6 +254,7 @@ namespace PondleContent
         PlacedObject& right = level.object("FanRight", "windgenerator", "windgenerator.hs", level.at('E'));
         right.properties.push_back({"WindGeneratorType", "fan"});
         right.properties.push_back({"Angle", "180"});
+        right.properties.push_back({"WindDistance", "30"});
         level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
         level.portal("GoalPortal", level.at('P'));
         level.star("Star0", level.at('A'));
@@ -262,8 +263,9 @@ namespace PondleContent
         level.stroke(70, {level.at('E', -7, -13), level.at('E', -7, 13)});
         level.stroke(150, {level.at('R'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3),
                            level.at('3', -8, 2)});
-        level.hold(450, level.at('R', 0, -20), 700);
-        level.stroke(1200, {level.at('3', -7, 2), level.at('3', 4, -1)});
+        level.stroke(450, {level.at('R', 0, -30), level.at('R', 0, -16)}, 0.03f).holdFrames = 60;
+        level.stroke(1000, {level.at('R', 3, -16), level.at('R', 3, -30)}, 0.03f).holdFrames = 60;
+        level.stroke(1600, {level.at('3', -7, 2), level.at('3', 4, -1)});
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "cloud", "cloudwater", "rain", "fan"});
         return level.design();
     }
@@ -471,18 +473,18 @@ namespace PondleContent
                               "........................................",
                               "........................................",
                               "########################################",
-                              "########################################",
-                              "######dd..............................##", // 10
-                              "######dd.%%%%%%%%.....................##",
-                              "######dd.%%%%%%%%.....................##",
-                              "##....dd.%%%%%%%%.....Z...............##",
-                              "##....dd.%%%%%%%%.....................##",
-                              "##....dd.%%%%%%%%.....................##", // 15
-                              "##....dd.%%%%%%%%.....................##",
-                              "##.F..dd.%%%%%%%%.....................##",
-                              "##....dd.%%%%%%%%.....Y...............##",
-                              "##....dd.%%%%%%%%.....................##",
-                              "######dd.%%%%%%%%.....................##", // 20
+                              "##....dd%%%%%%%%%%....................##",
+                              "##....dd%%%%%%%%%%.....Z..............##", // 10
+                              "##.F..dd%%%%%%%%%%....................##",
+                              "##....dd%%%%%%%%%%....................##",
+                              "##....dd%%%%%%%%%%....................##",
+                              "######dd..............................##",
+                              "######dd...............Y..............##", // 15
+                              "######dd..............................##",
+                              "######dd..............................##",
+                              "######dd..............................##",
+                              "######dd..............................##",
+                              "######dd..............................##", // 20
                               "##################..........############",
                               "##################..........############",
                               "##################..........############",
@@ -535,10 +537,11 @@ namespace PondleContent
         level.star("Star2", level.at('C'));
         level.stroke(70, {level.at('F', 7, -13), level.at('F', 7, 13)});
         level.stroke(150, {level.at('R'), level.at('Q', 0, -3)});
-        level.hold(500, level.at('R', 0, -16), 400);
-        level.stroke(1000, {level.at('Q', -5, -1), level.at('Q', -7, 4), level.at('B', 0, -3), level.at('C', 0, -3),
+        level.stroke(650, {level.at('R', 2, -32), level.at('R', 2, -18)}, 0.03f).holdFrames = 60;
+        level.stroke(1200, {level.at('R', -1, -18), level.at('R', -1, -32)}, 0.03f).holdFrames = 60;
+        level.stroke(1750, {level.at('Q', -5, -1), level.at('Q', -7, 4), level.at('B', 0, -3), level.at('C', 0, -3),
                             level.at('3', -6, 1)});
-        level.stroke(1200, {level.at('3', -5, 2), level.at('3', 4, 0)});
+        level.stroke(1950, {level.at('3', -5, 2), level.at('3', 4, 0)});
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "cloud", "cloudwater", "rain", "fan",
                     "decay_zone", "seed_platinum"});
         return level.design();
