@@ -388,20 +388,20 @@ namespace PondleContent
                               "##..................########..........##",
                               "##..................########..........##", // 15
                               "##..................########..........##",
-                              "##..................########dddddddddd##",
-                              "##..................########dddddddddd##",
-                              "##...Rddddddddddddd#######~~~~~~~~~~~~##",
-                              "##ddddddddddddddddd#######~~~~~~~~~~~~##", // 20
+                              "##..................########..........##",
+                              "##..................########..........##",
+                              "##...Rddddddddddddd#########..........##",
+                              "##ddddddddddddddddd#########dddddddddd##", // 20
+                              "##ddddddddddddddddd#########dddddddddd##",
                               "##ddddddddddddddddd#######~~~~~~~~~~~~##",
                               "##ddddddddddddddddd#######~~~~~~~~~~~~##",
+                              "##dddddAddddddddddd#######~~~~~~~~~~~~##",
+                              "##ddddddddddddddddd#....dd~~~~~~~~~~~~##", // 25
                               "##ddddddddddddddddd#....dd~~~~~~~~~~~~##",
-                              "##dddddAddddddddddd#....dd~~~~~~~~~~~~##",
-                              "##ddddddddddddddddd#.V..dd~~~~~~~~~~~~##", // 25
+                              "##ddddddddddddddddd#.V..dd~~~~~~~~~~~~##",
                               "##ddddddddddddddddd#....dd~~~~~~~~~~~~##",
                               "##ddddddddddddddddd#....dd~~~~~~~~~~~~##",
-                              "##ddddddddddddddddd#####################",
-                              "##ddddddddddddddddd#####################",
-                              "##dddddddddddddddddddddddd##############", // 30
+                              "##ddddddddddddddddd#####################", // 30
                               "##dddddddddddddddddddddddd##############",
                               "##dddddddddddddddddddddddd##############",
                               "##dddddddddddddBdddddddddd##############",
@@ -445,7 +445,7 @@ namespace PondleContent
         level.star("Star0", level.at('A'));
         level.star("Star1", level.at('B'));
         level.star("Star2", level.at('C'));
-        level.stroke(70, {level.at('S', -6, 13), level.at('S', 8, 13)});
+        level.stroke(70, {level.at('S', -6, 18), level.at('S', 8, 18)});
         level.stroke(1000, {level.at('V', 6, -6), level.at('V', 6, 5)});
         level.stroke(1050, {level.at('R'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3),
                            level.at('3', 0, -8)});
