@@ -445,7 +445,7 @@ namespace PondleContent
         level.star("Star0", level.at('A'));
         level.star("Star1", level.at('B'));
         level.star("Star2", level.at('C'));
-        level.stroke(70, {level.at('S', -6, 18), level.at('S', 8, 18)});
+        level.stroke(300, {level.at('S', -6, 18), level.at('S', 8, 18)});
         level.stroke(1000, {level.at('V', 6, -6), level.at('V', 6, 5)});
         level.stroke(1050, {level.at('R'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3),
                            level.at('3', 0, -8)});
