@@ -8,8 +8,9 @@ namespace PondleContent
     PONDLE_LEVEL(winds_01, "First Breeze", "Première brise", "Prima brezza", "Erste Brise", "Primera brisa",
                  "はじめてのそよ風", "第一缕微风", "第一縷微風", "Первый ветерок", "첫 산들바람", "Primeira brisa")
     {
-        // A fan blows the cloud along: dig away the dirt in front of the fan, and the wind carries the cloud over the
-        // ground where its rain can reach the goal.
+        // A fan blows the cloud along: dig away the dirt in front of the fan, and its wind, which reaches only so far,
+        // leaves the cloud over the ground where its rain can reach the goal. A finger drawn slowly down through the
+        // cloud and back up rains out nearly all of it, wherever its water has gathered.
         LevelSketch level(record,
                           {
                               "........................................", // 0
