@@ -663,12 +663,12 @@ namespace PondleContent
                               "##....................................##", // 10
                               "##....................................##",
                               "##....................................##",
-                              "##..................Z.................##",
+                              "##...........Z........................##",
                               "##....................................##",
                               "##..E.................................##", // 15
                               "##....................................##",
                               "##....................................##",
-                              "##..................Y.................##",
+                              "##...........Y........................##",
                               "##....................................##",
                               "##....................................##", // 20
                               "##....................................##",
@@ -732,12 +732,10 @@ namespace PondleContent
         level.stroke(150, {level.at('R'), level.at('K', 0, -3)});
         level.stroke(200, {level.at('S', 0, 3), level.at('A', 0, -4), level.at('B', 0, -4), level.at('C', 0, -4),
                            level.at('3', 0, -9)});
-        // The calm zones let the cloud drift on past the hole, so a finger held on it may find only its edge and
-        // let a few drops fall; one dragged slowly through it, from above the hole and back, pulls its water along
-        // and rains nearly all of it.
-        level.stroke(700, {level.at('R', 3, -15), level.at('R', 17, -15)}, 0.05f).holdFrames = 60;
-        level.stroke(1100, {level.at('R', 17, -15), level.at('R', 3, -15)}, 0.05f).holdFrames = 60;
-        level.stroke(1500, {level.at('3', 0, -9), level.at('3', 0, 4)});
+        level.stroke(700, {level.at('R', 0, -22), level.at('R', 0, -6)}, 0.04f).holdFrames = 60;
+        level.stroke(1200, {level.at('R', -3, -6), level.at('R', -3, -22)}, 0.04f).holdFrames = 60;
+        level.stroke(1700, {level.at('R', 2, -22), level.at('R', 2, -6)}, 0.04f).holdFrames = 60;
+        level.stroke(2250, {level.at('3', 0, -9), level.at('3', 0, 4)});
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "cloud", "cloudwater", "rain", "fan",
                     "vacuum", "decay_zone", "linked_spout"});
         return level.design();
