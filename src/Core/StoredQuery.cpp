@@ -88,8 +88,8 @@ namespace Pondle
 
         /// SQLite's limits on the connection and its heap limit, set for one stored statement and put back
         /// afterwards, so that the game's own statements and update scripts on the same connection keep theirs.
-        /// The heap limit is SQLite's one for the process: it holds only while the statement is prepared and
-        /// stepped on this thread, which is where the game uses SQLite.
+        /// The heap limit is SQLite's one for the process and would bind other SQLite work meanwhile too; the
+        /// game does none while a screen is being built, which is when stored statements run.
         class BoundsInForce
         {
         public:
@@ -154,7 +154,7 @@ namespace Pondle
             return true;
         }
 
-        /// Why SQLite gave `rc` for the statement, in the player's terms where a bound of ours was met.
+        /// Why SQLite gave `rc` for the statement: the bound of ours it met, or SQLite's own message.
         std::string failure(sqlite3* db, int rc, const AuthorizerState& state, size_t length)
         {
             if (state.selects > StoredQuery::MOST_SELECTS)
