@@ -8,6 +8,7 @@
 #include <Kelvane/Core/Color.h>
 #include <Kelvane/Core/PropertyList.h>
 #include <Kelvane/Core/Vector2.h>
+#include <Kelvane/Graphics/KeptPicture.h>
 #include <Kelvane/Utilities/MessageReceiver.h>
 #include <Pondle/Interactive/GoalScreens.h>
 #include <Pondle/Screens/RWScreen.h>
@@ -244,6 +245,8 @@ namespace Pondle
         bool mAskPermissionsNextUpdate;
         bool mDrawEnabled;
         Kelvane::SharedPtr<Kelvane::RenderTexture2D> mRenderTexture;
+        /// What the render texture holds: the scene is drawn into it again only when it has changed.
+        Kelvane::KeptPicture mScenePicture;
         Kelvane::SharedPtr<FloatingPortal> mPortal;
         StarSeed* mStarSeeds[3];
         std::vector<Kelvane::Vector2> mStarSpriteSizes;
@@ -296,6 +299,9 @@ namespace Pondle
         void _sendGameAction(const std::string& action);
         void _sendNavigation(const std::string& button, const std::string& to, const std::string& context = "");
         void _drawScreenToTexture();
+        /// The scene (the character and widget layers 0 to 99) through the sprite batch, in the picture's
+        /// projection.
+        void _queueScene();
         void _layoutForLanguage();
         void _buildUI();
     };
