@@ -205,6 +205,9 @@ namespace Pondle
         void _ambientLoopLoaded(void* parameters);
         void _curveLoadCallback(void* parameters);
         void createRenderableTextures();
+        /// The scene (the character and widget layers 0 to 99) through the sprite batch, in the projection of
+        /// the render texture's picture, into whatever target is bound.
+        void _queueScene();
 
         /// The layout of the form the properties choose.
         std::string layoutPath() const;
@@ -299,9 +302,6 @@ namespace Pondle
         void _sendGameAction(const std::string& action);
         void _sendNavigation(const std::string& button, const std::string& to, const std::string& context = "");
         void _drawScreenToTexture();
-        /// The scene (the character and widget layers 0 to 99) through the sprite batch, in the picture's
-        /// projection.
-        void _queueScene();
         void _layoutForLanguage();
         void _buildUI();
     };
