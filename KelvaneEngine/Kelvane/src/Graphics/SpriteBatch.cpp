@@ -774,7 +774,7 @@ namespace Kelvane
 
     void SpriteBatch::_recordMatrices()
     {
-        GLfloat matrices[32];
+        GLfloat matrices[32] = {};
         gl().GetFloatv(GL_PROJECTION_MATRIX, matrices);
         gl().GetFloatv(GL_MODELVIEW_MATRIX, matrices + 16);
         mRecord->add(matrices, sizeof matrices);
