@@ -176,7 +176,8 @@ namespace
             particleSteps, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
         state.counters["pairs"] = pairs / static_cast<double>(steps);
         // Seconds per pair of a step.
-        state.counters["per_pair"] = benchmark::Counter(pairs, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        state.counters["per_pair"] =
+            benchmark::Counter(pairs, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
         state.counters["particles"] = liveParticles(*sim);
         state.counters["cells"] = static_cast<double>(sim->getGrid().getColumns() * sim->getGrid().getRows());
     }

@@ -694,8 +694,9 @@ namespace Pondle
             {
                 const uint32_t cell = static_cast<uint32_t>(w * 64) + static_cast<uint32_t>(__builtin_ctzll(bits));
                 const uint32_t x = cell / rows;
+                const uint32_t y = cell - x * rows;
                 columnStart[cell] = count;
-                const std::vector<FluidParticle*>& list = (*mCellParticles)[static_cast<int>((cell - x * rows) * columns + x)];
+                const std::vector<FluidParticle*>& list = (*mCellParticles)[static_cast<int>(y * columns + x)];
                 std::copy(list.begin(), list.end(), particle + count);
                 count += static_cast<uint32_t>(list.size());
             }
