@@ -1,6 +1,7 @@
 // The results screen on the game's own layouts and save database: the score groups and times as tables, the
 // star reveal, the notification line, the bonus times, the portal's poses, a won level's results read back from
-// a headless render, and next and replay handing play back to the gameplay screen under the portal.
+// a headless render, the kept scene picture against the scene drawn afresh, and next and replay handing play back
+// to the gameplay screen under the portal.
 #include "GameplayScreenTestSupport.h"
 #include "ResultsPortalTestSupport.h"
 
