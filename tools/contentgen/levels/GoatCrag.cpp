@@ -7,9 +7,9 @@ namespace PondleContent
 {
     PONDLE_LEVEL(goat_01, "Crag Path", "Sentier de la falaise", "Sentiero della rupe", "Felsenpfad", "Sendero del risco", "岩山の小道", "峭壁小径", "峭壁小徑", "Тропа на утёсе", "바위 오솔길", "Trilha do penhasco")
     {
-        // The pond sits high on the right and the farthest seed high on the left: the nearest seed is the lowest, and
-        // water that went there first could not climb back. Across to the far seed, back down to the near one, then
-        // down through the lowest seed to the cave.
+        // The pond sits high on the right and the farthest seed high on the left: the nearest seed is lower, and
+        // water that went there first could not climb back. Across to the far seed, back to the near one, then
+        // down through the lowest seed to the cave in the hillside.
         LevelSketch level(record,
                           {
                               "........................................", // 0
@@ -18,13 +18,13 @@ namespace PondleContent
                               "........................................",
                               "........................................",
                               "dddddddddddddddddddddddddddddddddddddddd", // 5
+                              "dddddddddddddddddddddddddddddwwwwwwwwwdd",
+                              "ddddddddddddddddddddddddddddwwwwwwwwwwwd",
+                              "ddddddddddddddddddddddddddddwwwwwwwwwwwd",
+                              "ddddddddddddddddddddddddddddwwwwwwwwwwwd",
+                              "dddddddddddddddddddddddddddddwwwwwwwwwdd", // 10
+                              "ddddddddddddddddddddddddddddddddd1dddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddwwwwwwwwwwddd",
-                              "ddddddddddddddddddddddddddwwwwwwwwwwwwdd",
-                              "ddddddddddddddddddddddddddwwwwwwwwwwwwdd",
-                              "ddddddddddddddddddddddddddwwwwwwwwwwwwdd", // 10
-                              "dddddddddddddddddddddddddddwwwwwwwwwwddd",
-                              "ddddddddddddddddddddddddddddddd1dddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd", // 15
@@ -32,42 +32,42 @@ namespace PondleContent
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 20
+                              "ddddBddddddddddddddddddddddddddddddddddd", // 20
                               "dddddddddddddddddddddddddddddddddddddddd",
-                              "ddddddBddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd", // 25
+                              "ddddddddddddddddddddddddAddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
-                              "ddddddddddddddddddddddddddAddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd", // 30
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddCddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd", // 35
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
-                              "ddddddddddddddCddddddddddddddddddddddddd",
+                              "#####dddd#####dddddddddddddddddddddddddd",
+                              "#####d2dd#####dddddddddddddddddddddddddd",
+                              "#............#dddddddddddddddddddddddddd", // 40
+                              "#.........P..#dddddddddddddddddddddddddd",
+                              "#............#dddddddddddddddddddddddddd",
+                              "#............#dddddddddddddddddddddddddd",
+                              "#.G..........#dddddddddddddddddddddddddd",
+                              "#............#dddddddddddddddddddddddddd", // 45
+                              "#.....I......#dddddddddddddddddddddddddd",
+                              "#............#dddddddddddddddddddddddddd",
+                              "##############dddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 40
+                              "dddddddddddddddddddddddddddddddddddddddd", // 50
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
-                              "dd#######dddd#####dddddddddddddddddddddd",
-                              "dd#######d2dd#####dddddddddddddddddddddd", // 45
-                              "dd#..............#dddddddddddddddddddddd",
-                              "dd#..............#dddddddddddddddddddddd",
-                              "dd#...........P..#dddddddddddddddddddddd",
-                              "dd#..............#dddddddddddddddddddddd",
-                              "dd#..G...........#dddddddddddddddddddddd", // 50
-                              "dd#..............#dddddddddddddddddddddd",
-                              "dd#..............#dddddddddddddddddddddd",
-                              "dd#..............#dddddddddddddddddddddd",
-                              "dd#.......I......#dddddddddddddddddddddd",
-                              "dd#..............#dddddddddddddddddddddd", // 55
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 55
                               "########################################",
                               "########################################",
                               "########################################",

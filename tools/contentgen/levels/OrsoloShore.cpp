@@ -1,4 +1,4 @@
-// Orsolo Shore, the second pack of the second content item: ponds that have to be shared out.
+// Orsolo Shore, the second pack of the second content item: a zigzag down the shore.
 #include "LevelCatalogue.h"
 #include "LevelSketch.h"
 
@@ -79,86 +79,6 @@ namespace PondleContent
         level.star("Star2", level.at('C'));
         level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3),
                           level.at('2'), level.at('2', 0, 4)});
-        level.uses({"water", "dirt", "seed_water", "generator", "door"});
-        return level.design();
-    }
-
-    PONDLE_LEVEL(orsolo_02, "Split Tide", "Marée partagée", "Marea divisa", "Geteilte Flut", "Marea dividida", "分かれ潮", "分潮", "分潮", "Разделённый прилив", "갈라진 물결", "Maré dividida")
-    {
-        // Seeds left and right of the pond at one height: no single channel runs downhill to both. A dead end to the
-        // right seed first, then the pond's rest down the left through the other two into the cave.
-        LevelSketch level(record,
-                          {
-                              "........................................", // 0
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "........................................",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 5
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "ddddddddddddddwwwwwwwwwwwwdddddddddddddd",
-                              "dddddddddddddwwwwwwwwwwwwwwddddddddddddd",
-                              "dddddddddddddwwwwwwwwwwwwwwddddddddddddd",
-                              "dddddddddddddwwwwwwwwwwwwwwddddddddddddd", // 10
-                              "ddddddddddddddwwwwwwwwwwwwdddddddddddddd",
-                              "dddddddddddddddddddd1ddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 15
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 20
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddAdddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddBdddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 25
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 30
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddCdddddddddddddddddddddddddd", // 35
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 40
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 45
-                              "dddddddddddd#####dddd#######dddddddddddd",
-                              "dddddddddddd#####d2dd#######dddddddddddd",
-                              "dddddddddddd#..............#dddddddddddd",
-                              "dddddddddddd#.P............#dddddddddddd",
-                              "dddddddddddd#..............#dddddddddddd", // 50
-                              "dddddddddddd#............G.#dddddddddddd",
-                              "dddddddddddd#..............#dddddddddddd",
-                              "dddddddddddd#..............#dddddddddddd",
-                              "dddddddddddd#.....I........#dddddddddddd",
-                              "dddddddddddd#..............#dddddddddddd", // 55
-                              "########################################",
-                              "########################################",
-                              "########################################",
-                              "########################################",
-                          },
-                          "beach");
-        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
-        level.portal("GoalPortal", level.at('P'));
-        level.star("Star0", level.at('A'));
-        level.star("Star1", level.at('B'));
-        level.star("Star2", level.at('C'));
-        level.stroke(70, {level.at('1'), level.at('B', 0, -3)});
-        level.stroke(150, {level.at('1', -1, 0), level.at('A', 0, -3), level.at('C', 0, -3), level.at('2'),
-                           level.at('2', 0, 4)});
         level.uses({"water", "dirt", "seed_water", "generator", "door"});
         return level.design();
     }
