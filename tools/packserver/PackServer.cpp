@@ -173,6 +173,9 @@ namespace PondleTools
                 break;
             head.append(buffer, static_cast<std::size_t>(n));
         }
+        // A connection closed before a byte came (a client seeing whether the server is up) asked nothing.
+        if (head.empty())
+            return;
         const std::string line = head.substr(0, head.find("\r\n"));
         const std::vector<std::string> words = split(line, ' ');
         Reply reply;
@@ -182,12 +185,12 @@ namespace PondleTools
             reply = plain(400, "malformed request: expected \"GET <path> HTTP/1.1\" and its headers");
         else
             reply = answer(words[0], words[1]);
-        const bool head_only = words.size() == 3 && words[0] == "HEAD";
+        const bool headOnly = words.size() == 3 && words[0] == "HEAD";
         std::string response = "HTTP/1.1 " + std::to_string(reply.status) + " " + reason(reply.status) + "\r\n" +
                                "Content-Type: " + reply.contentType + "\r\n" +
                                "Content-Length: " + std::to_string(reply.body.size()) + "\r\n" +
                                (reply.status == 405 ? "Allow: GET, HEAD\r\n" : "") + "Connection: close\r\n\r\n";
-        if (!head_only)
+        if (!headOnly)
             response += reply.body;
         sendAll(connection, response);
         _log("\"" + line.substr(0, 512) + "\" " + std::to_string(reply.status) + " " +
