@@ -3,7 +3,7 @@
 // the pack arrives (its item downloaded, its files in the data folder), its level select opens over its live level,
 // and a level of the pack loads from the installed files and takes fingers. With the server stopped the same tap
 // shows the no-internet dialogue and the save stays as it was. A second run on the same data folder downloads
-// nothing, and the sandbox pack's card opens its goal-less live level.
+// nothing, and the sandbox pack's card opens its goal-less live level, where a dig earns the sandbox achievement.
 #include <Pondle/Platform/ShellApplication.h>
 
 #include <filesystem>
@@ -105,6 +105,33 @@ namespace PondleTest
             mController->getView().touchesEnded({touch});
         }
 
+        /// One finger at (0.75, y) of the view: going down (phase 0), moving (1) or lifting (2). One a refresh, so
+        /// that the game sees each: a step that comes later in the same refresh waits for the next.
+        bool finger(long long refresh, int phase, float y)
+        {
+            if (refresh == mFingerRefresh)
+                return false;
+            mFingerRefresh = refresh;
+            Pondle::EAGLView::Touch touch;
+            touch.identity = 9;
+            touch.location = Kelvane::Vector2(0.75f * kViewWidth, y * kViewHeight);
+            touch.previousLocation = phase == 1 ? Kelvane::Vector2(0.75f * kViewWidth, (y - 0.01f) * kViewHeight)
+                                                : touch.location;
+            if (phase == 0)
+                mController->getView().touchesBegan({touch});
+            else if (phase == 1)
+                mController->getView().touchesMoved({touch});
+            else
+                mController->getView().touchesEnded({touch});
+            return true;
+        }
+
+        /// The saved percent of `achievement`, followed by "|" (nothing when it has no row).
+        static std::string savedPercentOf(const std::string& achievement)
+        {
+            return rowsOf("SELECT CAST(PercentComplete AS INTEGER) FROM Achievements WHERE ID = '" + achievement + "'");
+        }
+
         /// The steps into the episode select with `pack`'s page in view, and the tap on its card.
         std::vector<Step> tapCardOf(const std::string& pack)
         {
@@ -123,7 +150,9 @@ namespace PondleTest
                         for (const auto& entry : select->buttonInfos())
                         {
                             if (entry.second.packName == pack)
+                            {
                                 EXPECT_EQ(entry.second.pageIndex, select->currentPage());
+                            }
                         }
                         if (mSettleUntil < 0)
                             mSettleUntil = refresh + 30;
@@ -159,6 +188,7 @@ namespace PondleTest
         Pondle::BriskoGameViewController* mController = nullptr;
         std::string mSaveBeforeTap;
         long long mSettleUntil = -1;
+        long long mFingerRefresh = -1;
         int mRuns = 0;
     };
 }
@@ -230,7 +260,7 @@ TEST_F(ContentPackDownloadTest, WithTheServerStoppedTheCardShowsTheNoInternetDia
     EXPECT_FALSE(std::filesystem::exists(installed(data, "")));
 }
 
-TEST_F(ContentPackDownloadTest, TheSandboxPackOpensItsGoallessLevelUnderItsLevelSelect)
+TEST_F(ContentPackDownloadTest, TheSandboxPackOpensItsGoallessLevelUnderItsLevelSelectWhereADigEarnsTheAchievement)
 {
     std::ostringstream log;
     PondleTools::PackServer server(PONDLE_PACKS_DIR, log);
@@ -245,6 +275,19 @@ TEST_F(ContentPackDownloadTest, TheSandboxPackOpensItsGoallessLevelUnderItsLevel
         auto* live = dynamic_cast<Pondle::Screen_Game*>(Kelvane::ScreenManager::getScreenWithName(Pondle::ST_GAME));
         EXPECT_TRUE(live && live->mLevelPath.find(kSandboxLevel) != std::string::npos) << "the yard under the grid";
         EXPECT_TRUE(live && live->isGamePreset(Pondle::GameState::SP_Bonus)) << "a level without a goal";
+        EXPECT_EQ(savedPercentOf("ACH_SANDBOX"), "0|");
+        return true;
+    });
+    // Once the yard takes fingers (a moment after it opens), a finger digs through its ground beside the grid's
+    // buttons, and the sandbox achievement is earned.
+    steps.push_back([](long long) { return Pondle::World::mInstance && Pondle::World::mInstance->mInputEnabled; });
+    steps.push_back([this](long long refresh) { return finger(refresh, 0, 0.80f); });
+    for (int move = 1; move <= 12; ++move)
+        steps.push_back([this, move](long long refresh) { return finger(refresh, 1, 0.80f + 0.01f * move); });
+    steps.push_back([this](long long refresh) { return finger(refresh, 2, 0.92f); });
+    steps.push_back([](long long) { return savedPercentOf("ACH_SANDBOX") == "100|"; });
+    steps.push_back([](long long) {
+        EXPECT_FALSE(Pondle::GameSettings::mPlaySandbox) << "earned once";
         return true;
     });
     ASSERT_TRUE(play(data, kAgeGate, serverUrl(server), steps));
