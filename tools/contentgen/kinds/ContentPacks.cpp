@@ -73,8 +73,9 @@ namespace PondleContent
             for (const LevelRecord& level : levelsInDatabase(database))
                 if (level.contentItem == item)
                     levels.push_back(level);
-            for (const auto& row : databaseRows(database, "SELECT PackName, Storyline, Sandbox_Level FROM LevelPackInfo "
-                                                          "WHERE IAP_item_id = " + quoted(item) + " ORDER BY ID"))
+            const std::string query = "SELECT PackName, Storyline, Sandbox_Level FROM LevelPackInfo "
+                                      "WHERE IAP_item_id = " + quoted(item) + " ORDER BY ID";
+            for (const auto& row : databaseRows(database, query))
             {
                 bool listed = row[2].empty();
                 for (const LevelRecord& level : levels)
