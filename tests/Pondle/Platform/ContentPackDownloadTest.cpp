@@ -20,6 +20,7 @@
 #include <Pondle/Platform/BriskoGameViewController.h>
 #include <Pondle/Platform/Downloads/DownloadCoordinator.h>
 #include <Pondle/Screens/ScreenSettings.h>
+#include <Pondle/Screens/Screen_AgeGate.h>
 #include <Pondle/Screens/ScreenTypes.h>
 #include <Pondle/Screens/Screen_Game.h>
 #include <Pondle/Screens/Screen_WorldSelect_v2.h>
@@ -27,6 +28,7 @@
 #include <Pondle/World/World.h>
 #include <PackServer.h>
 
+#include "AgeGateAnswer.h"
 #include "ShellFixture.h"
 
 namespace PondleTest
@@ -35,9 +37,6 @@ namespace PondleTest
     {
         const char* const kGoatLevel = "/Pondle/Levels/Packs/goat_01";
         const char* const kSandboxLevel = "/Pondle/Levels/Packs/artist_canvas";
-        /// The age question answered (the wheel turned to 3, then OK): the hub follows.
-        const char* const kAgeGate = "30 down 1 160 240\n32 move 1 160 225\n34 move 1 160 210\n36 move 1 160 195\n"
-                                     "38 up 1 160 195\n120 down 1 160 345\n122 up 1 160 345\n";
         /// The view's size in points, as a headless run has it.
         const float kViewWidth = 320.0f;
         const float kViewHeight = 480.0f;
@@ -81,6 +80,7 @@ namespace PondleTest
             options.frames = frames;
             Pondle::ShellApplication application(options);
             mApplication = &application;
+            mAgeAnswered = false;
             size_t next = 0;
             application.setRefreshObserver([&](long long refresh, Pondle::BriskoGameViewController& controller) {
                 mController = &controller;
@@ -189,7 +189,16 @@ namespace PondleTest
         /// The steps into the episode select with `pack`'s page in view, and the tap on its card.
         std::vector<Step> tapCardOf(const std::string& pack)
         {
-            return {[](long long) { return settledOn(Pondle::ST_MAIN_MENU_V2); },
+            // A first start asks the player's age before the hub.
+            return {[this](long long) {
+                        auto* gate = dynamic_cast<Pondle::Screen_AgeGate*>(Kelvane::ScreenManager::peekTop());
+                        if (gate && !mAgeAnswered && settledOn(Pondle::ST_AGE_GATE) && gate->wheel())
+                        {
+                            answerAgeGate(*gate, 13);
+                            mAgeAnswered = true;
+                        }
+                        return settledOn(Pondle::ST_MAIN_MENU_V2);
+                    },
                     [pack](long long) {
                         Kelvane::PropertyList properties;
                         properties.setValueForKey("EpisodeToDisplay", Kelvane::Property(pack));
@@ -243,6 +252,7 @@ namespace PondleTest
         std::string mSaveBeforeTap;
         long long mSettleUntil = -1;
         long long mFingerRefresh = -1;
+        bool mAgeAnswered = false;
         std::map<int, Kelvane::Vector2> mLastPlace;
         int mRuns = 0;
     };
@@ -298,7 +308,7 @@ TEST_F(ContentPackDownloadTest, TheGoatCardDownloadsAndOpensThePackWhoseLevelIts
         EXPECT_EQ(rowsOf("SELECT Stars FROM LevelInfo WHERE Name = 'goat_01'"), "3|") << "won with every star";
         return true;
     });
-    ASSERT_TRUE(play(data, kAgeGate, serverUrl(server), steps));
+    ASSERT_TRUE(play(data, "", serverUrl(server), steps));
     const std::string served = log.str();
     EXPECT_NE(served.find("listassets/pqx-quartfull-orsolo-iap"), std::string::npos) << served;
     EXPECT_NE(served.find("downloadasset/pqx-quartfull-orsolo-iap/CP_GOAT_ORSOLO"), std::string::npos) << served;
@@ -328,7 +338,7 @@ TEST_F(ContentPackDownloadTest, WithTheServerStoppedTheCardShowsTheNoInternetDia
         EXPECT_EQ(save(), mSaveBeforeTap);
         return true;
     });
-    ASSERT_TRUE(play(data, kAgeGate, "http://127.0.0.1:" + std::to_string(port) + "/vant/api/", steps));
+    ASSERT_TRUE(play(data, "", "http://127.0.0.1:" + std::to_string(port) + "/vant/api/", steps));
     EXPECT_FALSE(std::filesystem::exists(installed(data, "")));
 }
 
@@ -362,6 +372,6 @@ TEST_F(ContentPackDownloadTest, TheSandboxPackOpensItsGoallessLevelUnderItsLevel
         EXPECT_FALSE(Pondle::GameSettings::mPlaySandbox) << "earned once";
         return true;
     });
-    ASSERT_TRUE(play(data, kAgeGate, serverUrl(server), steps));
+    ASSERT_TRUE(play(data, "", serverUrl(server), steps));
 }
 }
