@@ -37,6 +37,7 @@
 #include <Pondle/World/World.h>
 
 #include "LevelAchievements.h"
+#include "LevelContent.h"
 
 using Kelvane::Vector2;
 using Pondle::GameSettings;
@@ -235,7 +236,7 @@ namespace PondleTest
 
     std::vector<ScriptedTouch> winningScript(const ShippedLevel& level)
     {
-        std::ifstream file(std::string(PONDLE_CONTENT_DIR) + level.file + "_win.touches");
+        std::ifstream file(levelContentFile(level.file + "_win.touches"));
         std::vector<ScriptedTouch> script;
         std::string line;
         while (std::getline(file, line))
@@ -343,6 +344,7 @@ namespace PondleTest
         Kelvane::ScreenCoord::sScreenSize = Vector2(320.0f, 480.0f);
         Kelvane::Logger::mMinimalSeverityToLog = Kelvane::Logger::ERROR;
         useGameContent();
+        useLevelContent();
         resetNavigationState();
         ASSERT_TRUE(openContentSaveDatabase(save()));
         GameSettings::musicOn = false;
