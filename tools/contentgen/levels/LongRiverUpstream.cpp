@@ -35,14 +35,173 @@ namespace PondleContent
         }
     } // namespace
 
-    PONDLE_LEVEL(river_01, "River 01", "River 01", "River 01", "River 01", "River 01", "River 01", "River 01", "River 01", "River 01", "River 01", "River 01")
+    PONDLE_LEVEL(river_01, "Glacier Spring", "Source du glacier", "Sorgente del ghiacciaio", "Gletscherquelle",
+                 "Manantial del glaciar", "氷河の泉", "冰川泉", "冰川泉", "Ледниковый родник", "빙하 샘",
+                 "Nascente da geleira")
     {
-        return standInUp(record, 0);
+        // The river is born under the glacier, over a shelf of ice: water that comes to rest on the ice freezes, and
+        // all the water joined to it. Take the meltwater along above the shelf to its open end, down past it, back
+        // under it to the first seed and on down past the others to the cave.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "dddddddddddd################dddddddddddd", // 5
+                              "dddddddddddd################dddddddddddd",
+                              "dddddddddddddddwwwwwwwwwwddddddddddddddd",
+                              "ddddddddddddddwwwwwwwwwwwwdddddddddddddd",
+                              "ddddddddddddddwwwwwwwwwwwwdddddddddddddd",
+                              "ddddddddddddddwwwwwwwwwwwwdddddddddddddd", // 10
+                              "dddddddddddddddwwwwwwwwwwddddddddddddddd",
+                              "dddddddddddddddddddddddd1dddddddddd3dddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 15
+                              "iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiddddddddd",
+                              "iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiddddddddd",
+                              "iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiddddddddd",
+                              "dddiiiiiiiiiiiiiiiiiiiiiiiiiiddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 20
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 25
+                              "ddddddddddddddddddddddddddddddddddd4dddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddddddAddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 30
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddBddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 35
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 40
+                              "dddddddddddddddddCdddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddd#######d2dd#######", // 45
+                              "dddddddddddddddddddddd#######dddd#######",
+                              "dddddddddddddddddddddd######..........##",
+                              "dddddddddddddddddddddd######..........##",
+                              "dddddddddddddddddddddd####........P...##",
+                              "dddddddddddddddddddddd####............##", // 50
+                              "dddddddddddddddddddddd####............##",
+                              "dddddddddddddddddddddd####..G......#####",
+                              "dddddddddddddddddddddd####.........#####",
+                              "dddddddddddddddddddddd####.........#####",
+                              "dddddddddddddddddddddd######...I...#####", // 55
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "snow");
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('B'));
+        level.star("Star2", level.at('C'));
+        level.stroke(70, {level.at('1'), level.at('3'), level.at('4'), level.at('A', 0, -3), level.at('B', 0, -3),
+                          level.at('C', 0, -3), level.at('2', 0, -5)});
+        level.stroke(900, {level.at('2', 0, -5), level.at('2'), level.at('2', 0, 6)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "ice", "freezing"});
+        return level.design();
     }
 
-    PONDLE_LEVEL(river_02, "River 02", "River 02", "River 02", "River 02", "River 02", "River 02", "River 02", "River 02", "River 02", "River 02", "River 02")
+    PONDLE_LEVEL(river_02, "Hot Spring", "Source chaude", "Sorgente calda", "Heiße Quelle", "Manantial caliente",
+                 "温泉", "温泉", "溫泉", "Горячий источник", "온천", "Fonte termal")
     {
-        return standInUp(record, 1);
+        // A wall of stone stands between the spring and the way down. Let the pool down past its seed onto the hot
+        // coal, and dig its steam a chimney from the pool's top, past the steam seed, through the wall's soft gap into
+        // the ice cave: the ice turns it back into water, which the cave's floor lets down past the last seed, wide of
+        // the drain's hollow, to the goal.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "ddddddddddddddddddd#####################", // 5
+                              "ddddddddddddddddddd#####################",
+                              "ddddddddddddddddddd##iiiiiiiiiiiiiiiiiid",
+                              "ddddddddddddddddddd##..................d",
+                              "ddddddddddddddddddd##..................d",
+                              "ddddddddddddddddddd##..................d", // 10
+                              "ddddddddddddddddddd##..................d",
+                              "ddddddddddddddddddd##..................d",
+                              "ddddddddddddddddddd##..................d",
+                              "ddddddddddddddddddd##..................d",
+                              "ddddddddddddddddddd5d..................d", // 15
+                              "ddddddddddddddddddddd..................d",
+                              "ddddddddddddddddddd##..................d",
+                              "ddddddddddddddddddd##..................d",
+                              "dddddddddddddBddddd##..................d",
+                              "ddddddddddddddddddd##..................d", // 20
+                              "ddddddddddddddddddd##................6.d",
+                              "ddddddddddd3ddddddd##ddddddddddddddddddd",
+                              "ddddwwwwwwwwwdddddd##ddddddddddddddddddd",
+                              "dddwwwwwwwwwwwddddd##ddddddddddddddddddd",
+                              "dddwwwwwwwwwwwddddd##ddddddddddddddddddd", // 25
+                              "dddwwwwwwwwwwwddddd##ddddddddddddddddddd",
+                              "ddddwwwwwwwwwdddddd##dddd.......dddddddd",
+                              "ddddddddd1ddddddddd##dddd.......dddddddd",
+                              "ddddddddddddddddddd##dddd.......dddddddd",
+                              "ddddddddddddddddddd##dddd.......dddddddd", // 30
+                              "ddddddddddddddddddd##dddd...D...dddddddd",
+                              "ddddddddddddddddddd##ddddddddddddddddddd",
+                              "ddddddddAdddddddddd##ddddddddddddddddddd",
+                              "ddddddddddddddddddd##dddddddddddddddCddd",
+                              "ddddddddddddddddddd##ddddddddddddddddddd", // 35
+                              "ddddddddddddddddddd##ddddddddddddddddddd",
+                              "ddddddddddddddddddd##ddddddddddddddddddd",
+                              "ddddddddddddddddddd##ddddddddddddddddddd",
+                              "ddddddddddddddddddd##ddddddddddddddddddd",
+                              "dddddddd4dddddddddd##ddddddddddddddddddd", // 40
+                              "ddcccccccccccccdddd##ddddddddddddddddddd",
+                              "ddcccccccccccccdddd##ddddddddddddddddddd",
+                              "ddcccccccccccccdddd##ddddddddddddddddddd",
+                              "ddcccccccccccccdddd##ddddddddddddddddddd",
+                              "ddddddddddddddddddd##ddd#########d2dd###", // 45
+                              "ddddddddddddddddddd##ddd#########dddd###",
+                              "ddddddddddddddddddd##ddd######........##",
+                              "ddddddddddddddddddd##ddd######........##",
+                              "ddddddddddddddddddd##ddd######........##",
+                              "ddddddddddddddddddd##ddd##..........P.##", // 50
+                              "ddddddddddddddddddd##ddd##...G........##",
+                              "ddddddddddddddddddd##ddd####..........##",
+                              "ddddddddddddddddddd##ddd####..........##",
+                              "ddddddddddddddddddd##ddd####..........##",
+                              "ddddddddddddddddddd##ddd#####..I..######", // 55
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "snow");
+        level.drain("Drain", level.at('D'));
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('B'), "star_steam.hs");
+        level.star("Star2", level.at('C'));
+        level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('4')});
+        level.stroke(120, {level.at('3'), level.at('B', 0, 3), level.at('5'), level.at('5', 5, 0)});
+        level.stroke(180, {level.at('6'), level.at('C', 0, -3), level.at('2', 0, -5)});
+        level.stroke(1500, {level.at('2', 0, -5), level.at('2'), level.at('2', 0, 6)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "drain", "coal", "boiling", "steam",
+                    "seed_steam", "ice", "condensing"});
+        return level.design();
     }
 
     PONDLE_LEVEL(river_03, "River 03", "River 03", "River 03", "River 03", "River 03", "River 03", "River 03", "River 03", "River 03", "River 03", "River 03")
