@@ -29,8 +29,12 @@ namespace PondleContent
             level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
             level.portal("GoalPortal", level.at('P'));
             level.star("Star0", level.at('A'));
+            const char* finds[] = {"", "", "", "", "arrowhead_flint", "", "scale_trout", "col_pondle_shorts", "reed_flute", ""};
+            if (finds[n][0])
+                level.collectible(Cell(60, 60), finds[n]);
+            level.stroke(60, {Cell(54, 60), Cell(66, 60)}, 16.0f);
             level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('2', 0, -4), level.at('2', 0, 4)});
-            level.uses({"water", "dirt", "seed_water", "generator", "door"});
+            level.uses({"water", "dirt", "seed_water", "generator", "door", "collectible"});
             return level.design();
         }
     } // namespace
@@ -124,7 +128,7 @@ namespace PondleContent
         // A wall of stone stands between the spring and the way down. Let the pool down past its seed onto the hot
         // coal, and dig its steam a chimney from the pool's top, past the steam seed, through the wall's soft gap into
         // the ice cave: the ice turns it back into water, which the cave's floor lets down past the last seed, wide of
-        // the drain's hollow, to the goal.
+        // the drain's hollow, to the goal. A find lies buried on the far side.
         LevelSketch level(record,
                           {
                               "........................................", // 0
@@ -165,7 +169,7 @@ namespace PondleContent
                               "ddddddddddddddddddd##ddddddddddddddddddd", // 35
                               "ddddddddddddddddddd##ddddddddddddddddddd",
                               "ddddddddddddddddddd##ddddddddddddddddddd",
-                              "ddddddddddddddddddd##ddddddddddddddddddd",
+                              "ddddddddddddddddddd##dddddXddddddddddddd",
                               "ddddddddddddddddddd##ddddddddddddddddddd",
                               "dddddddd4dddddddddd##ddddddddddddddddddd", // 40
                               "ddcccccccccccccdddd##ddddddddddddddddddd",
@@ -195,18 +199,105 @@ namespace PondleContent
         level.star("Star0", level.at('A'));
         level.star("Star1", level.at('B'), "star_steam.hs");
         level.star("Star2", level.at('C'));
-        level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('4')});
+        level.collectible(level.at('X'), "col_brellin");
+        level.stroke(64, {level.at('X', -8, 0), level.at('X', 8, 0)}, 16.0f);
+        level.stroke(90, {level.at('1'), level.at('A', 0, -3), level.at('4')});
         level.stroke(120, {level.at('3'), level.at('B', 0, 3), level.at('5'), level.at('5', 5, 0)});
         level.stroke(180, {level.at('6'), level.at('C', 0, -3), level.at('2', 0, -5)});
         level.stroke(1500, {level.at('2', 0, -5), level.at('2'), level.at('2', 0, 6)});
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "drain", "coal", "boiling", "steam",
-                    "seed_steam", "ice", "condensing"});
+                    "seed_steam", "ice", "condensing", "collectible"});
         return level.design();
     }
 
-    PONDLE_LEVEL(river_03, "River 03", "River 03", "River 03", "River 03", "River 03", "River 03", "River 03", "River 03", "River 03", "River 03", "River 03")
+    PONDLE_LEVEL(river_03, "Snow Hole", "Trou de neige", "Buca nella neve", "Schneeloch", "Hoyo de nieve",
+                 "雪の穴", "雪洞", "雪洞", "Снежная яма", "눈 구덩이", "Buraco na neve")
     {
-        return standInUp(record, 2);
+        // The spring pours only while a finger holds it, right over a drain's hollow, and the big seed drinks slowly.
+        // Lead the spring away from the hollow and down into a deep hole under the big seed, and let the hole run
+        // over from its side only once it stands full round the seed: on through the gaps in the stone ribs, past the
+        // others, to the cave. A find lies buried on the right.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "......S.................................",
+                              "........................................",
+                              "........................................",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 5
+                              "ddddddddddddddd1dddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dd........dddddddddddddddddddddddddddddd", // 10
+                              "dd........dddddddddddddddddddddddddddddd",
+                              "dd........dddddddddddddddddddddddddddddd",
+                              "dd........dddddddddddddddddddddddddddddd",
+                              "dd...D....ddddddddddddddddddddXddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 15
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 20
+                              "dddddddddddddMdddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 25
+                              "#######################ddddddddddddddddd",
+                              "#######################ddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 30
+                              "ddddddddddddddddddddddddddddddAddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddd5ddddddddddddddddddddddddddddd",
+                              "dddddddddddddd##########################", // 35
+                              "dddddddddddddd##########################",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddBdddddddddddddddddddddddddddddddd", // 40
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddd##########d2dd######dddddddddddddd",
+                              "dddddd##########dddd######dddddddddddddd", // 45
+                              "dddddd######............##dddddddddddddd",
+                              "dddddd######............##dddddddddddddd",
+                              "dddddd######............##dddddddddddddd",
+                              "dddddd##.............P..##dddddddddddddd",
+                              "dddddd##..G.............##dddddddddddddd", // 50
+                              "dddddd##................##dddddddddddddd",
+                              "dddddd##.............#####dddddddddddddd",
+                              "dddddd##.............#####dddddddddddddd",
+                              "dddddd##.............#####dddddddddddddd",
+                              "dddddd######..I...########dddddddddddddd", // 55
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "snow");
+        level.touchSpout("Spring", level.at('S'), "water", 130);
+        level.drain("Drain", level.at('D'));
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('M'), "star_mega.hs");
+        level.star("Star1", level.at('A'));
+        level.star("Star2", level.at('B'));
+        level.collectible(level.at('X'), "pine_cone");
+        level.stroke(64, {level.at('X', -8, 0), level.at('X', 8, 0)}, 16.0f);
+        level.stroke(80, {level.at('M', 0, 5), level.at('M', 0, -6), level.at('1'), level.at('S', 1, 7)});
+        level.stroke(130, {level.at('M', 4, -3), level.at('M', 18, -1), level.at('A', 0, -3), level.at('A', -3, 3),
+                           level.at('5'), level.at('B', 0, -3), level.at('B', 3, 3), level.at('2', 0, -5)});
+        level.hold(200, level.at('S'), 900);
+        level.stroke(1700, {level.at('2', 0, -5), level.at('2'), level.at('2', 0, 6)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "drain", "touch_spout", "seed_mega",
+                    "collectible"});
+        return level.design();
     }
 
     PONDLE_LEVEL(river_04, "River 04", "River 04", "River 04", "River 04", "River 04", "River 04", "River 04", "River 04", "River 04", "River 04", "River 04")
