@@ -300,9 +300,87 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(river_04, "River 04", "River 04", "River 04", "River 04", "River 04", "River 04", "River 04", "River 04", "River 04", "River 04", "River 04")
+    PONDLE_LEVEL(river_04, "The Falls", "Les chutes", "Le cascate", "Die Fälle", "Las cataratas", "大滝", "瀑布",
+                 "瀑布", "Водопад", "폭포", "As cataratas")
     {
-        return standInUp(record, 3);
+        // The river leaves the snow over a fall in the canyon's rock. A plain seed drinks a drop at a time, the sponge
+        // in the fall soaks up a whole splash at once: gather the pool in the basin past the seeds, wide of the
+        // drain's hollow beside it, and only then break the basin's dam so that all of it pours over at once.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 5
+                              "ddddwwwwwwwwwddddddddddddddddddddddddddd",
+                              "dddwwwwwwwwwwwdddddddddddddddddddddddddd",
+                              "dddwwwwwwwwwwwdddddddddddddddddddddddddd",
+                              "dddwwwwwwwwwwwdddddddddddddddddddddddddd",
+                              "ddddwwwwwwwwwddddddddddddddddddddddddddd", // 10
+                              "ddddd1dddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddd..........ddddddddddddddd",
+                              "ddddddddddddddd..........ddddddddddddddd",
+                              "ddddddddddddddd..........ddddddddddddddd",
+                              "ddddddddddddddd..........ddddddddddddddd", // 15
+                              "ddddddddddddddd....D.....ddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddd.......##d", // 20
+                              "ddddddddddddddddddddddAddddddd.......##d",
+                              "dddddddddddddddddddddddddddddd.......##d",
+                              "dddddddddddddddddddddddddddddd.......##d",
+                              "dddddddddddddddddddddddddddddd.......##d",
+                              "dddddddddddddddddddddddddddddd.......##d", // 25
+                              "dddddddddddddddd............dd.......##d",
+                              "dddddddddddddddd............dd.......##d",
+                              "dddddddddddddddd............dd.......##d",
+                              "dddddddddddddddd............dd.......##d",
+                              "dddddddddddddddd...B........dd..3....##d", // 30
+                              "dddddddddddddddd............dd.......##d",
+                              "ddddddddddddddd###############.......##d",
+                              "ddddddddddddddd###############.......##d",
+                              "dddddddddddddddddddddddddddd##.C.....##d",
+                              "dddddddddddddddddddddddddddd##.......##d", // 35
+                              "dddddddddddddddddddddddddddd##.......##d",
+                              "dddddddddddddddddddddddddddd##.......##d",
+                              "dddddddddddddddddddddddddddd##.......##d",
+                              "dddddddddddddddddddddddddddd##.......##d",
+                              "dddddddddddddddddddddddddddd##.......##d", // 40
+                              "dddddddddddddddddddddddddddd##.......##d",
+                              "dddddddddddddddddddddddddddd##.......##d",
+                              "dddddddddddddddddddddddddddd##.......##d",
+                              "dddddddddddddddddddddddddddd##.......##d",
+                              "dddddddddddddddddddddddddddd##.......##d", // 45
+                              "dddddddddddddddddddddddddddd##.......##d",
+                              "dddddddddddddddddddddddddddd##.......##d",
+                              "dddddddddddddddddddddddddddd##.......##d",
+                              "dddddddddddddddddddddddddddd##.......##d",
+                              "dddddddddddddddddddddddddddd##...P...##d", // 50
+                              "dddddddddddddddddddddddddddd##.......##d",
+                              "dddddddddddddddddddddddddddd##.......##d",
+                              "dddddddddddddddddddddddddddd##.G.....##d",
+                              "dddddddddddddddddddddddddddd##....I..##d",
+                              "dddddddddddddddddddddddddddd##ddddddd##d", // 55
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "canyon");
+        level.drain("Drain", level.at('D'));
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('B'));
+        level.star("Star2", level.at('C'), "star_sponge.hs");
+        level.stroke(70, {level.at('1'), level.at('1', 0, 6), level.at('1', 2, 10), level.at('A'), level.at('A', 3, 1),
+                          level.at('A', 4, 6)});
+        level.stroke(700, {level.at('3'), level.at('3', -7, 0)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "drain", "seed_sponge"});
+        return level.design();
     }
 
     PONDLE_LEVEL(river_05, "River 05", "River 05", "River 05", "River 05", "River 05", "River 05", "River 05", "River 05", "River 05", "River 05", "River 05")
