@@ -29,7 +29,7 @@ namespace PondleContent
             level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
             level.portal("GoalPortal", level.at('P'));
             level.star("Star0", level.at('A'));
-            const char* finds[] = {"", "", "", "", "arrowhead_flint", "", "scale_trout", "col_pondle_shorts", "reed_flute", ""};
+            const char* finds[] = {"", "", "", "", "", "", "scale_trout", "col_pondle_shorts", "reed_flute", ""};
             if (finds[n][0])
                 level.collectible(Cell(60, 60), finds[n]);
             level.stroke(60, {Cell(54, 60), Cell(66, 60)}, 16.0f);
@@ -383,9 +383,95 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(river_05, "River 05", "River 05", "River 05", "River 05", "River 05", "River 05", "River 05", "River 05", "River 05", "River 05", "River 05")
+    PONDLE_LEVEL(river_05, "Aqueduct", "L'aqueduc", "L'acquedotto", "Das Aquädukt", "El acueducto", "水道橋", "渡槽", "渡槽",
+                 "Акведук", "수로교", "O aqueduto")
     {
-        return standInUp(record, 4);
+        // A gorge splits the canyon, open to the sky, a drain at its foot: water led across it falls in. The intake in
+        // the hollow on the left sends all it swallows along the pipe over the gorge to the spout on the right: lead
+        // the pool down past its seed into the intake, and the spout down past the other two to the cave.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "dddddddddddddddd......dddddddddddddddddd", // 5
+                              "dddwwwwwwwdddddd......dddddddddddddddddd",
+                              "ddwwwwwwwwwddddd......dddddddddddddddddd",
+                              "ddwwwwwwwwwddddd......dddddddddddddddddd",
+                              "ddwwwwwwwwwddddd......dddddddddddddddddd",
+                              "dddwwwwwwwdddddd......dddddddddddddXdddd", // 10
+                              "dddd1ddddddddddd......dddddddddddddddddd",
+                              "dddddddddddddddd......dddddddddddddddddd",
+                              "dddddddddddddddd......dddd.......ddddddd",
+                              "dddddddddddddddd......dddd...O...ddddddd",
+                              "dddddddddddddddd......dddd.......ddddddd", // 15
+                              "dddddddddddddddd......dddd.......ddddddd",
+                              "ddddAddddddddddd......dddddddddddddddddd",
+                              "dddddddddddddddd......dddddddddddddddddd",
+                              "dddddddddddddddd......dddddddddddddddddd",
+                              "dddddddddddddddd......dddddddddddddddddd", // 20
+                              "dddddddddddddddd......dddddddddddddddddd",
+                              "dddddddddddddddd......ddddddddddddBddddd",
+                              "dddddddddddddddd......dddddddddddddddddd",
+                              "ddddd.......dddd......dddddddddddddddddd",
+                              "ddddd.......dddd......dddddddddddddddddd", // 25
+                              "ddddd...N...dddd......dddddddddddddddddd",
+                              "ddddd.......dddd......dddddddddddddddddd",
+                              "ddddd.......dddd......dddddddddddddddddd",
+                              "dddddddddddddddd......dddddddddddddddddd",
+                              "dddddddddddddddd......dddddCdddddddddddd", // 30
+                              "dddddddddddddddd......dddddddddddddddddd",
+                              "dddddddddddddddd......dddddddddddddddddd",
+                              "dddddddddddddddd......dddddddddddddddddd",
+                              "dddddddddddddddd......dddddddddddddddddd",
+                              "dddddddddddddddd......dddddddddddddddddd", // 35
+                              "dddddddddddddddd......dddddddddddddddddd",
+                              "dddddddddddddddd......dddddddddddddddddd",
+                              "dddddddddddddddd......dddddddddddddddddd",
+                              "dddddddddddddddd......dddddddddddddddddd",
+                              "dddddddddddddddd......dd#####d2dd#######", // 40
+                              "dddddddddddddddd......dd#####dddd#######",
+                              "dddddddddddddddd......dd##............##",
+                              "dddddddddddddddd......dd##............##",
+                              "dddddddddddddddd......dd##............##",
+                              "dddddddddddddddd......dd##............##", // 45
+                              "dddddddddddddddd......dd##........P...##",
+                              "dddddddddddddddd......dd##............##",
+                              "dddddddddddddddd......dd##............##",
+                              "dddddddddddddddd......dd##............##",
+                              "dddddddddddddddd......dd##.G..........##", // 50
+                              "dddddddddddddddd......dd##............##",
+                              "dddddddddddddddd......dd##............##",
+                              "dddddddddddddddd......dd##............##",
+                              "dddddddddddddddd..D...dd##.....I......##",
+                              "dddddddddddddd##########################", // 55
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "canyon");
+        PlacedObject& intake = level.object("In", "spout", "intake.hs", level.at('N'));
+        intake.properties.push_back({"ConnectedSpout0", "Out"});
+        level.spout("Out", level.at('O'), "water", 0);
+        PlacedObject& pipe = level.object("Pipe", "pipe", "pipe.hs", level.at('N'));
+        pipe.properties.push_back({"PathPoints", "0 0,10 0,10 38,42 38,42 24"});
+        level.drain("Drain", level.at('D'));
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('B'));
+        level.star("Star2", level.at('C'));
+        level.collectible(level.at('X'), "arrowhead_flint");
+        level.stroke(64, {level.at('X', -5, 0), level.at('X', 5, 0)}, 16.0f);
+        level.stroke(80, {level.at('1'), level.at('A', 0, -3), level.at('A'), level.at('N', -1, -3)});
+        level.stroke(120, {level.at('2', 0, 3), level.at('2'), level.at('C', 0, -3), level.at('B', 0, -3),
+                           level.at('O', 2, 2)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "drain", "linked_spout", "pipe",
+                    "collectible"});
+        return level.design();
     }
 
     PONDLE_LEVEL(river_06, "River 06", "River 06", "River 06", "River 06", "River 06", "River 06", "River 06", "River 06", "River 06", "River 06", "River 06")
