@@ -474,9 +474,88 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(river_06, "River 06", "River 06", "River 06", "River 06", "River 06", "River 06", "River 06", "River 06", "River 06", "River 06", "River 06")
+    PONDLE_LEVEL(river_06, "The Ferry", "Le bac", "Il traghetto", "Die Fähre", "El transbordador", "渡し舟", "渡船", "渡船",
+                 "Паром", "나룻배", "A balsa")
     {
-        return standInUp(record, 5);
+        // The wandering seed crosses the canyon and back, over and over, and where it stands at first a drain's
+        // hollow waits under it: lead the pool past the first seed to its other stop, on the left, where it comes to
+        // drink, then on past the last seed to the cave.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 5
+                              "ddddddddddddddddwwwwwwwwwddddddddddddddd",
+                              "dddddddddddddddwwwwwwwwwwwdddddddddddddd",
+                              "dddddddddddddddwwwwwwwwwwwdddddddddddddd",
+                              "dddddddddddddddwwwwwwwwwwwdddddddddddddd",
+                              "ddddddddddddddddwwwwwwwwwddddddddddddddd", // 10
+                              "dddddddddddddddd1ddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddAdddddddddddddddddddddddddddd", // 15
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddWdddddddd", // 20
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddSdddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddd............dd", // 25
+                              "dddddddddddddddddddddddddd............dd",
+                              "dddddddddddddddddddddddddd............dd",
+                              "dddddddddddddddddddddddddd............dd",
+                              "dddddddddddddddddddddddddd......D.....dd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 30
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddBddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 35
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 40
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "#########d2dd#######dddddddddddddddddddd",
+                              "#########dddd#######dddddddddddddddddddd",
+                              "##................##dddddddddddddddddddd", // 45
+                              "##................##dddddddddddddddddddd",
+                              "##................##dddddddddddddddddddd",
+                              "##..P.............##dddddddddddddddddddd",
+                              "##................##dddddddddddddddddddd",
+                              "##................##dddddddddddddddddddd", // 50
+                              "##................##dddddddddddddddddddd",
+                              "##............G...##dddddddddddddddddddd",
+                              "##................##dddddddddddddddddddd",
+                              "##....I...........##dddddddddddddddddddd",
+                              "####################dddddddddddddddddddd", // 55
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "canyon");
+        level.drain("Drain", level.at('D'));
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A'));
+        PlacedObject& wanderer = level.star("Star1", level.at('W'));
+        level.teleport(wanderer, {level.at('S')}, 2.5f, 1.0f);
+        level.star("Star2", level.at('B'));
+        level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('S', 0, -1), level.at('S', 0, 2),
+                          level.at('B', 0, -3), level.at('2', 0, -4)});
+        level.stroke(900, {level.at('2', 0, -4), level.at('2'), level.at('2', 0, 6)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "drain", "seed_teleport"});
+        return level.design();
     }
 
     PONDLE_LEVEL(river_07, "River 07", "River 07", "River 07", "River 07", "River 07", "River 07", "River 07", "River 07", "River 07", "River 07", "River 07")
