@@ -29,7 +29,7 @@ namespace PondleContent
             level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
             level.portal("GoalPortal", level.at('P'));
             level.star("Star0", level.at('A'));
-            const char* finds[] = {"", "", "", "", "", "", "scale_trout", "col_pondle_shorts", "reed_flute", ""};
+            const char* finds[] = {"", "", "", "", "", "", "", "col_pondle_shorts", "reed_flute", ""};
             if (finds[n][0])
                 level.collectible(Cell(60, 60), finds[n]);
             level.stroke(60, {Cell(54, 60), Cell(66, 60)}, 16.0f);
@@ -558,9 +558,97 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(river_07, "River 07", "River 07", "River 07", "River 07", "River 07", "River 07", "River 07", "River 07", "River 07", "River 07", "River 07")
+    PONDLE_LEVEL(river_07, "Mill Race", "Le bief", "La gora del mulino", "Der Mühlgraben", "El caz del molino", "水車の水路",
+                 "水磨渠", "水磨渠", "Мельничный лоток", "물방앗간 수로", "A levada do moinho")
     {
-        return standInUp(record, 6);
+        // The mill pond's race falls onto a stone floor with two holes, one over a drain's pit, one over the basin
+        // where the big seed waits; the gate lies over the basin's. Throw the switch first with the little pocket low
+        // on the left, past its seed, so that the gate slides over to the drain's hole, and only then pull the pond's
+        // plug; the basin lets out through its side, above the big seed, past the last seed to the cave.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "dddddddddddddddddddd##################dd", // 5
+                              "dddddddddddddddddddd##wwwwwwwwwwwwww##dd",
+                              "dddddddddddddddddddd##wwwwwwwwwwwwww##dd",
+                              "dddddddddddddddddddd##wwwwwwwwwwwwww##dd",
+                              "dddddddddddddddddddd##wwwwwwwwwwwwww##dd",
+                              "dddddddddddddddddddd##wwwwwwwwwwwwww##dd", // 10
+                              "dddddddddddddddddddd#######dddd#######dd",
+                              "dddddddddddddddddddd#######d3dd#######dd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddddddddddd##....##ddddddd",
+                              "ddddddddddddddddddddddddd##....##ddddddd", // 15
+                              "dddddddXddddddddddddddddd##....##ddddddd",
+                              "ddddddddddddddddddddddddd##....##ddddddd",
+                              "ddddddddddddddddddddddddd##....##ddddddd",
+                              "ddddddddddddddddddddddddd##....##ddddddd",
+                              "ddddddddddddddddddddddddd##....##ddddddd", // 20
+                              "ddddddddddddddddddddddddd##....##ddddddd",
+                              "ddddddddddddddddddddddddd##....##ddddddd",
+                              "ddddddddddddddddddddddddd##....##ddddddd",
+                              "ddddddddddddddddddddddddd##....##ddddddd",
+                              "ddddddddddddd##############....#########", // 25
+                              "ddddddddddddd##.......................##",
+                              "ddddddddddddd##.......................##",
+                              "ddddddddddddd##.......................##",
+                              "ddddddddddddd##.......................##",
+                              "ddddddddddddd####......########...K..###", // 30
+                              "ddddddddddddd####......########......###",
+                              "ddddddddddddd##.........##dd##........##",
+                              "ddddddddddddd##.........##dd##........##",
+                              "ddddddddddddd##.........##dd##........##",
+                              "ddddddddddddd##.........##dd##........##", // 35
+                              "ddddddddddddd##....D....##dd##........##",
+                              "ddddddddddddd#############dd4d........##",
+                              "dddddddddddddddddddddddddddddd...M....##",
+                              "dddddddddddddddddddddddddddd##........##",
+                              "dddddddddddddddddddddddddddd############", // 40
+                              "ddwwwwwwdddddddddddddddddddddddddddddddd",
+                              "ddwwwwwwdddddddddddddddddddddddddddddddd",
+                              "ddwwwwwwddddddddddddddddddBddddddddddddd",
+                              "ddd1dddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 45
+                              "dddddddddddddddddddd####d2dd############",
+                              "ddddddAddddddddddddd##................##",
+                              "dddddddddddddddddddd##................##",
+                              "dddddddddddddddddddd##................##",
+                              "dddddddddddddddddddd##............P...##", // 50
+                              "dddddddddddddddddddd##................##",
+                              "dddddddddddddddddddd##................##",
+                              "dddddddddSdddddddddd##..G.............##",
+                              "dddddddddddddddddddd##........I.......##",
+                              "dddddddddddddddddddd####################", // 55
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "paris");
+        level.drain("Drain", level.at('D'));
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        PlacedObject& lever = level.object("Switch", "switch", "switch.hs", level.at('S'));
+        lever.properties.push_back({"ConnectedObject0", "Sluice"});
+        PlacedObject& sluice = level.object("Sluice", "", "gate.hs", level.at('K'));
+        sluice.properties.insert(sluice.properties.end(), {{"PathPos0", "0 0"}, {"PathPos1", "-30 0"},
+                                                           {"MotorMoveSpeed", "8"}});
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('M'), "star_mega.hs");
+        level.star("Star2", level.at('B'));
+        level.collectible(level.at('X'), "scale_trout");
+        level.stroke(64, {level.at('X', -4, 0), level.at('X', 6, 0)}, 16.0f);
+        level.stroke(80, {level.at('1'), level.at('A', 0, -3), level.at('S', 0, -4)});
+        level.stroke(120, {level.at('2', 0, 3), level.at('2'), level.at('B', 0, -2), level.at('4', -1, 0),
+                           level.at('4', 2, 0)});
+        level.stroke(600, {level.at('3', 0, 4), level.at('3', 0, -3)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "drain", "switch", "gate", "seed_mega",
+                    "collectible"});
+        return level.design();
     }
 
     PONDLE_LEVEL(river_08, "River 08", "River 08", "River 08", "River 08", "River 08", "River 08", "River 08", "River 08", "River 08", "River 08", "River 08")
