@@ -29,7 +29,7 @@ namespace PondleContent
             level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
             level.portal("GoalPortal", level.at('P'));
             level.star("Star0", level.at('A'));
-            const char* finds[] = {"", "", "", "", "", "", "", "col_pondle_shorts", "reed_flute", ""};
+            const char* finds[] = {"", "", "", "", "", "", "", "", "reed_flute", ""};
             if (finds[n][0])
                 level.collectible(Cell(60, 60), finds[n]);
             level.stroke(60, {Cell(54, 60), Cell(66, 60)}, 16.0f);
@@ -651,9 +651,93 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(river_08, "River 08", "River 08", "River 08", "River 08", "River 08", "River 08", "River 08", "River 08", "River 08", "River 08", "River 08")
+    PONDLE_LEVEL(river_08, "Leaky Main", "La conduite qui fuit", "La condotta che perde", "Das lecke Rohr",
+                 "La tubería rota", "もれる水道管", "漏水的水管", "漏水的水管", "Дырявая труба", "새는 수도관", "O cano furado")
     {
-        return standInUp(record, 7);
+        // The river runs through the town now, and the town's main leaks into a pit open to the sky, over a drain's
+        // hollow; the little seed waits right under the hollow. Let the pit out through its left side, past the first
+        // seed and down to the platinum one, then the long way under the hollow to the little seed and the cave.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................O...............",
+                              "........................................",
+                              "........................................",
+                              "dddddddddddddddddddddd............dddddd", // 5
+                              "dddddddddddddddddddddd............dddddd",
+                              "dddddddddddddddddddddd............dddddd",
+                              "dddddddddddddddddddddd............dddddd",
+                              "dddddddddddddddddddddd............dddddd",
+                              "dddddddddddddddddddddd............dddddd", // 10
+                              "dddddddddddddddddddddd............dddddd",
+                              "ddddddddddddddddddddd1............dddddd",
+                              "dddddddddddddddddddddd............dddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 15
+                              "ddddddddddddAddddddddddddddddddddddddddd",
+                              "ddddddddddddddddddddd.............dddddd",
+                              "ddddddddddddddddddddd.............dddddd",
+                              "ddddddddddddddddddddd.............dddddd",
+                              "ddddddddddddddddddddd.............dddddd", // 20
+                              "ddddddddddddddddddddd......D......dddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddBdddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 25
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 30
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddCdddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 35
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddXddddddddddddddddddddddddddddddddd", // 40
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddd#########d2dd#########",
+                              "dddddddddddddddddd#########dddd#########", // 45
+                              "dddddddddddddddddd##..................##",
+                              "dddddddddddddddddd##..................##",
+                              "dddddddddddddddddd##..................##",
+                              "dddddddddddddddddd##...P..............##",
+                              "dddddddddddddddddd##..................##", // 50
+                              "dddddddddddddddddd##..................##",
+                              "dddddddddddddddddd##..............G...##",
+                              "dddddddddddddddddd##..................##",
+                              "dddddddddddddddddd##.......I..........##",
+                              "dddddddddddddddddd######################", // 55
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "paris");
+        PlacedObject& leak = level.object("Leak", "spout", "broken_pipe.hs", level.at('O'));
+        leak.properties.insert(leak.properties.end(), {{"FluidType", "water"}, {"NumberParticles", "80"}});
+        PlacedObject& main = level.object("Main", "pipe", "pipe.hs", level.at('O', 0, -1));
+        main.properties.push_back({"PathPoints", "0 0,0 12"});
+        level.drain("Drain", level.at('D'));
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('B'), "star_platinum.hs");
+        level.star("Star2", level.at('C'), "star_baby.hs");
+        level.collectible(level.at('X'), "col_pondle_shorts");
+        level.stroke(64, {level.at('X', -4, 0), level.at('X', 5, 0)}, 16.0f);
+        level.stroke(90, {level.at('1'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('B', 4, 3),
+                          level.at('C', -8, -9), level.at('C', -1, -6), level.at('C'), level.at('2', 0, -3), level.at('2', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "drain", "pipe", "broken_pipe", "seed_platinum",
+                    "seed_baby", "collectible"});
+        return level.design();
     }
 
     PONDLE_LEVEL(river_09, "River 09", "River 09", "River 09", "River 09", "River 09", "River 09", "River 09", "River 09", "River 09", "River 09", "River 09")
