@@ -29,7 +29,7 @@ namespace PondleContent
             level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
             level.portal("GoalPortal", level.at('P'));
             level.star("Star0", level.at('A'));
-            const char* finds[] = {"", "", "", "", "", "", "", "", "reed_flute", ""};
+            const char* finds[] = {"", "", "", "", "", "", "", "", "", ""};
             if (finds[n][0])
                 level.collectible(Cell(60, 60), finds[n]);
             level.stroke(60, {Cell(54, 60), Cell(66, 60)}, 16.0f);
@@ -740,9 +740,91 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(river_09, "River 09", "River 09", "River 09", "River 09", "River 09", "River 09", "River 09", "River 09", "River 09", "River 09", "River 09")
+    PONDLE_LEVEL(river_09, "Reed Bridge", "Le pont de roseau", "Il ponte di canna", "Die Schilfbrücke",
+                 "El puente de junco", "アシの橋", "芦苇桥", "蘆葦橋", "Тростниковый мост", "갈대 다리", "A ponte de junco")
     {
-        return standInUp(record, 8);
+        // A reed grows with every drop it drinks, and the one on the pit's near lip reaches halfway across. Lead the
+        // pool past the first seed onto the reed's top, not under it: the reed drinks until it reaches the far bank,
+        // and the rest runs down it past the seeds there; open the cave last. Water sent straight across falls.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 5
+                              "dddwwwwwwwwwwwdddddddddddddddddddddddddd",
+                              "ddwwwwwwwwwwwwwddddddddddddddddddddddddd",
+                              "ddwwwwwwwwwwwwwddddddddddddddddddddddddd",
+                              "ddwwwwwwwwwwwwwddddddddddddddddddddddddd",
+                              "ddwwwwwwwwwwwwwddddddddddddddddddddddddd", // 10
+                              "dddwwwwwwwwwwwdddddddddddddddddddddddddd",
+                              "dddd1ddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddd................dddddddddd", // 15
+                              "dddddAdddddddd................dddddddddd",
+                              "dddddddddddddd................dddddddddd",
+                              "dddddddddddddd................dddddddddd",
+                              "dddddddddddddd................dddddddddd",
+                              "dddddddddddddL................dddddddddd", // 20
+                              "dddddddddddddd................dddddddddd",
+                              "dddddddddddddd................dddddddddd",
+                              "dddddddddddddd................dddddddddd",
+                              "dddddddddddddd................dddddddddd",
+                              "dddddddddddddd................dddddddddd", // 25
+                              "dddddddddddddd.....................ddddd",
+                              "dddddddddddddd.....................ddddd",
+                              "dddddddddddddd.....................ddddd",
+                              "dddddddddddddd.....................ddddd",
+                              "dddddddddddddd.....................ddddd", // 30
+                              "dddddddddddddd.....................ddddd",
+                              "dddddddddddddd................dddddddddd",
+                              "dddddddddddddd................dddddddddd",
+                              "dddddddddddddd................dddddddddd",
+                              "dddddddddddddd................dddBdddddd", // 35
+                              "dddddddddddddd................dddddddddd",
+                              "dddddddddddddd................dddddddddd",
+                              "dddddXdddddddd................dddddddddd",
+                              "dddddddddddddd................dddddddddd",
+                              "dddddddddddddd................dddddddddd", // 40
+                              "dddddddddddddd................dddddddddd",
+                              "dddddddddddddd................dddddddddd",
+                              "dddddddddddddd................ddddddCddd",
+                              "dddddddddddddd................dddddddddd",
+                              "dddddddddddddd.......D........dddddddddd", // 45
+                              "dddddddddddd####################dddddddd",
+                              "dddddddddddddddddd##############d2dd####",
+                              "dddddddddddddddddd##############dddd####",
+                              "dddddddddddddddddd##..................##",
+                              "dddddddddddddddddd##..................##", // 50
+                              "dddddddddddddddddd##....P.............##",
+                              "dddddddddddddddddd##..................##",
+                              "dddddddddddddddddd##...............G..##",
+                              "dddddddddddddddddd##.........I........##",
+                              "dddddddddddddddddd######################", // 55
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "paris");
+        PlacedObject& reed = level.object("Reed", "plant", "plant.hs", level.at('L'));
+        reed.properties.insert(reed.properties.end(), {{"Angle", "245"}, {"MaxLength", "22"}, {"StartLength", "12"}});
+        level.drain("Drain", level.at('D'));
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('B'));
+        level.star("Star2", level.at('C'));
+        level.collectible(level.at('X'), "reed_flute");
+        level.stroke(64, {level.at('X', -4, 0), level.at('X', 5, 0)}, 16.0f);
+        level.stroke(80, {level.at('1'), level.at('A', 0, -3), level.at('L', -5, -4), level.at('L', -1, -3)});
+        level.stroke(110, {level.at('2', 0, -3), level.at('C', 0, -3), level.at('B', 0, -3), level.at('B', -1, -8)});
+        level.stroke(1000, {level.at('2', 0, -3), level.at('2'), level.at('2', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "drain", "plant", "collectible"});
+        return level.design();
     }
 
     PONDLE_LEVEL(river_10, "River 10", "River 10", "River 10", "River 10", "River 10", "River 10", "River 10", "River 10", "River 10", "River 10", "River 10")
