@@ -1,44 +1,10 @@
-// TEMPORARY stand-ins for Long River's second half, river_01 .. river_10 WIP, so that the pack's rows generate while
-// its real designs are made elsewhere: each is a plain pool led past one seed to a cave. Replace this whole file.
+// Long River, the fourth pack of Pondle's storyline, its upper reaches: from the spring under the glacier through
+// the canyon to the town and the beavers' dam, with what the earlier packs taught and the town's pipes and reeds.
 #include "LevelCatalogue.h"
 #include "LevelSketch.h"
 
 namespace PondleContent
 {
-    namespace
-    {
-        // A pool at the top, a seed under it and a cave whose place shifts with `n`, so that no two share a goal.
-        LevelDesign standInUp(const LevelRecord& record, int n)
-        {
-            std::vector<std::string> map(LevelSketch::MAP_ROWS, std::string(LevelSketch::MAP_COLUMNS, 'd'));
-            for (int row = 0; row < 5; ++row)
-                map[size_t(row)] = std::string(LevelSketch::MAP_COLUMNS, '.');
-            for (int row = 6; row < 10; ++row)
-                map[size_t(row)].replace(size_t(2 + n), 10, std::string(10, 'w'));
-            map[11][size_t(7 + n)] = '1';
-            map[20 + n][size_t(20 + n)] = 'A';
-            for (int row = 44; row < 60; ++row)
-                map[size_t(row)] = std::string(LevelSketch::MAP_COLUMNS, '#');
-            for (int row = 46; row < 56; ++row)
-                map[size_t(row)].replace(size_t(2 + 2 * n), 12, std::string(12, '.'));
-            map[44][size_t(4 + 2 * n)] = '2';
-            map[48][size_t(10 + 2 * n)] = 'P';
-            map[50][size_t(4 + 2 * n)] = 'G';
-            map[54][size_t(7 + 2 * n)] = 'I';
-            LevelSketch level(record, map, "beach");
-            level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
-            level.portal("GoalPortal", level.at('P'));
-            level.star("Star0", level.at('A'));
-            const char* finds[] = {"", "", "", "", "", "", "", "", "", ""};
-            if (finds[n][0])
-                level.collectible(Cell(60, 60), finds[n]);
-            level.stroke(60, {Cell(54, 60), Cell(66, 60)}, 16.0f);
-            level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('2', 0, -4), level.at('2', 0, 4)});
-            level.uses({"water", "dirt", "seed_water", "generator", "door", "collectible"});
-            return level.design();
-        }
-    } // namespace
-
     PONDLE_LEVEL(river_01, "Glacier Spring", "Source du glacier", "Sorgente del ghiacciaio", "Gletscherquelle",
                  "Manantial del glaciar", "氷河の泉", "冰川泉", "冰川泉", "Ледниковый родник", "빙하 샘",
                  "Nascente da geleira")
@@ -827,8 +793,91 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(river_10, "River 10", "River 10", "River 10", "River 10", "River 10", "River 10", "River 10", "River 10", "River 10", "River 10", "River 10")
+    PONDLE_LEVEL(river_10, "Beaver Dam", "Le barrage des castors", "La diga dei castori", "Der Biberdamm",
+                 "La presa de los castores", "ビーバーのダム", "河狸坝", "河狸壩", "Бобровая плотина", "비버 댐",
+                 "A represa dos castores")
     {
-        return standInUp(record, 9);
+        // The beavers' lake lies behind a dam of stone with a soft plug low in it, over the beavers' pond, where the
+        // big seed waits; a drain's hollow lies under the pond, and the wandering seed shows itself first down there,
+        // but comes up to the pond to drink. Let the pond out high on its side, round the hollow and past the last
+        // seed, before the plug is pulled, so that the pond keeps water at its foot; open the cave last.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "#####################...................",
+                              "##wwwwwwwwwwwwwwww###ddddddddddddddddddd", // 5
+                              "##wwwwwwwwwwwwwwww###ddddddddddddddddddd",
+                              "##wwwwwwwwwwwwwwww###ddddddddddddddddddd",
+                              "##wwwwwwwwwwwwwwww###ddddddddddddddddddd",
+                              "##wwwwwwwwwwwwwwww###ddddddddddddddddddd",
+                              "##wwwwwwwwwwwwwwwwdddddddddddddddddddddd", // 10
+                              "##wwwwwwwwwwwwwwwwdd3ddddddddddddddddddd",
+                              "##wwwwwwwwwwwwwwwwdddddddddddddddddddddd",
+                              "#####################ddddddddddddddddddd",
+                              "#####################ddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 15
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddd.............ddddd",
+                              "dddddddddddddddddddddd.............ddddd",
+                              "dddddddddddddddddddddd.............ddddd", // 20
+                              "dddddddddddddddddddddd.............4dddd",
+                              "dddddddddddddddddddddd.............ddddd",
+                              "dddddddddddddddddddddd.........S...ddddd",
+                              "dddddddddddddddddddddd.....M.......ddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 25
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddd.........ddddddddd",
+                              "dddddddddddddddddddddd.........ddddddddd",
+                              "dddddddddddddddddddddd...W.....ddddddddd", // 30
+                              "dddddddddddddddddddddd.........ddddddddd",
+                              "dddddddddddddddddddddd.....D...ddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 35
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddBddddddddddddddddddddddd", // 40
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "#########d2dd#########dddddddddddddddddd", // 45
+                              "#########dddd#########dddddddddddddddddd",
+                              "##..................##dddddddddddddddddd",
+                              "##..................##dddddddddddddddddd",
+                              "##..................##dddddddddddddddddd",
+                              "##..............P...##dddddddddddddddddd", // 50
+                              "##..................##dddddddddddddddddd",
+                              "##..................##dddddddddddddddddd",
+                              "##..G...............##dddddddddddddddddd",
+                              "##..........I.......##dddddddddddddddddd",
+                              "######################dddddddddddddddddd", // 55
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "paris");
+        level.drain("Drain", level.at('D'));
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('M'), "star_mega.hs");
+        PlacedObject& wanderer = level.star("Star1", level.at('W'));
+        level.teleport(wanderer, {level.at('S')}, 2.5f, 1.0f);
+        level.star("Star2", level.at('B'));
+        level.stroke(70, {level.at('4'), level.at('4', 3, 2), level.at('4', 4, 28), level.at('4', 0, 32),
+                          level.at('B', 8, -6), level.at('B', 0, -6), level.at('2', 0, -6)});
+        level.stroke(120, {level.at('M', -3, -6), level.at('3', 1, 0), level.at('3', -4, 0)});
+        level.stroke(1100, {level.at('2', 0, -3), level.at('2'), level.at('2', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "drain", "seed_mega", "seed_teleport"});
+        return level.design();
     }
+
 } // namespace PondleContent
