@@ -6,6 +6,7 @@
 --     LP_VARORE     "Varore Cove"     varore_01 … varore_10   digging, rock, spouts, drains
 --     LP_FLAMES     "Ember Steps"     flames_01 … flames_08   steam, coal, ice
 --     LP_BRAMBLE    "Bramble Hollow"  bramble_01 … bramble_09 moss, switches and gates, big, little and wandering seeds
+--     LP_RIVER      "Long River"      river_01 … river_20     a journey down one river, every mechanic the packs taught
 --     LP_BONUS      bonus pack        bonus_01 … bonus_03     (ID < 0: bonus levels, clouds without a goal)
 --     LP_SECRET     secret levels     secret_01, secret_02    (not a level pack; the album's groups open them)
 --   storyline 1001 (Tarbo)                       folder /Pondle/Levels/Tarbo/
@@ -30,9 +31,9 @@ INSERT INTO LevelPackInfo (ID, Storyline, PackName, Unlocked, StarsRequired, Tit
      '/Pondle/Levels/Pondle/flames_01', 1),
     (-1, 1000, 'LP_BONUS', 1, 0, 'PACK_TITLE_PONDLE', 'PACK_BONUS', 'PACK_LOCKED',
      '/Pondle/Textures/Packs/bonus.png', '/Pondle/Textures/Packs/frame.png', '/Pondle/Textures/Packs/locked.png',
-     0, 'Bonus', '/Pondle/Layouts/LevelSelect_Bonus.xml', '', '', 4),
+     0, 'Bonus', '/Pondle/Layouts/LevelSelect_Bonus.xml', '', '', 5),
     (9999, 1000, 'LP_SECRET', 1, 0, 'PACK_TITLE_PONDLE', 'PACK_SECRET', 'PACK_LOCKED',
-     '', '', '', 0, 'Secret', '', '', '', 5),
+     '', '', '', 0, 'Secret', '', '', '', 6),
     (6, 1000, 'LP_BRAMBLE', 0, 27, 'PACK_TITLE_PONDLE', 'PACK_BRAMBLE', 'PACK_LOCKED',
      '/Pondle/Textures/Packs/bramble.png', '/Pondle/Textures/Packs/frame.png', '/Pondle/Textures/Packs/locked.png',
      1, 'Bramble', '/Pondle/Layouts/LevelSelect_Bramble.xml', '/Pondle/Layouts/SandboxSelect_Bramble.xml',
