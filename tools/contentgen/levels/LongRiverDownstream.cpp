@@ -170,8 +170,8 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(river_13, "Millrace", "Le bief", "La gora", "Mühlgraben", "El caz", "水車の水路", "水渠", "水渠",
-                 "Мельничный жёлоб", "물방아 수로", "O canal do moinho")
+    PONDLE_LEVEL(river_13, "Still Water", "L'eau dormante", "Acqua ferma", "Stilles Wasser", "Agua quieta", "静かな水",
+                 "静水", "靜水", "Тихая заводь", "고요한 물", "Água parada")
     {
         // The spring pours only while a finger holds it, and the big seed drinks slowly: water that runs past it
         // is gone before it has drunk its fill. Dig a bowl round the big seed past the first seed, wide of the drain's
@@ -226,13 +226,13 @@ namespace PondleContent
                               "###########################dddd#########", // 45
                               "######################..............####",
                               "######################..............####",
-                              "######################..P.............##",
+                              "######################............P...##",
                               "######################................##",
-                              "######################............G...##", // 50
+                              "######################..G.............##", // 50
                               "######################................##",
                               "#########################.............##",
                               "#########################.............##",
-                              "#########################....I........##",
+                              "#########################.I...........##",
                               "########################################", // 55
                               "########################################",
                               "########################################",
@@ -256,8 +256,8 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(river_14, "Ferry", "Le bac", "Il traghetto", "Die Fähre", "El transbordador", "渡し舟", "渡船", "渡船",
-                 "Паром", "나룻배", "A balsa")
+    PONDLE_LEVEL(river_14, "The Landing", "Le débarcadère", "L'approdo", "Die Anlegestelle", "El embarcadero", "船着き場",
+                 "码头", "碼頭", "Пристань", "선착장", "O cais")
     {
         // The little seed ferries through the wall to its hollow in the stone on the far bank, waits there long and
         // comes back to its landing for a moment only. Dig a sump at the landing past the first seed, so that water
@@ -313,10 +313,10 @@ namespace PondleContent
                               "##############################dddd######", // 45
                               "#########################.............##",
                               "#########################.............##",
-                              "######################.............P..##",
-                              "######################................##",
+                              "######################..............P.##",
+                              "######################G...............##",
                               "######################................##", // 50
-                              "######################...G............##",
+                              "######################................##",
                               "######################..............####",
                               "######################..............####",
                               "######################.........I....####",
@@ -521,8 +521,8 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(river_17, "Hot Spring", "La source chaude", "La sorgente calda", "Heiße Quelle", "La fuente termal",
-                 "温泉", "温泉", "溫泉", "Горячий источник", "온천", "A fonte termal")
+    PONDLE_LEVEL(river_17, "Boiling Point", "Point d'ébullition", "Punto di ebollizione", "Siedepunkt",
+                 "Punto de ebullición", "沸点", "沸点", "沸點", "Точка кипения", "끓는점", "Ponto de ebulição")
     {
         // One pool for both doors, and the coal boils all the water joined to the water that touches it: lead the
         // pool past its seed to the water's cave first, and dig the steam a chimney from the pool's top past its
