@@ -89,7 +89,9 @@ namespace PondleContent
     PONDLE_LEVEL(vexo_02, "Two Clouds", "Deux nuages", "Due nuvole", "Zwei Wolken", "Dos nubes", "ふたつの雲", "两朵云",
                  "兩朵雲", "Две тучи", "두 구름", "Duas nuvens")
     {
-        // Two clouds: the left one's rain runs down the shelf to the seed beneath it; keep the right one's out of the drain.
+        // Rock does not dig. The left cloud rains into a basin of stone whose only way out is a plug of dirt in its
+        // rim: let the basin's water run down the slope past the seed in the valley. The right cloud rains on the
+        // seed on the stone outcrop and into the valley, whose dirt floor is the roof of the cave.
         LevelSketch level(record,
                           {
                               "........................................", // 0
@@ -103,52 +105,52 @@ namespace PondleContent
                               "........................................",
                               "........................................",
                               "........................................", // 10
-                              ".....%%%%%%%%%%%...........%%%%%%%......",
-                              "...%%%%%%%%%%%%%%%.......%%%%%%%%%%%....",
-                              "..%%%%%%%%c%%%%%%a%.....%%%%%b%%%%g%%...",
-                              "...%%%%%%%%%%%%%%%.......%%%%%%%%%%%....",
-                              ".....%%%%%%%%%%%...........%%%%%%%......", // 15
                               "........................................",
                               "........................................",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##", // 20
-                              "##....................................##",
-                              "##....................................##",
-                              "##............##......................##",
-                              "##..........####......................##",
-                              "##........####........................##", // 25
-                              "##......####..........................##",
-                              "##....####............................##",
-                              "##..####..............................##",
-                              "##..##................................##",
-                              "##....................................##", // 30
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##",
-                              "##.....#########....####...#...##...####",
-                              "##..C..#########.A..####...#.B.##...####", // 35
-                              "##.....#########....####...#...##...####",
-                              "########################...######...####",
-                              "########################.D.######...####",
-                              "########################...######...####",
-                              "########################...######...####", // 40
-                              "#################################...####",
-                              "#################################...####",
-                              "#################################...####",
-                              "#################################...####",
-                              "#################################...####", // 45
-                              "#################################...####",
-                              "#################################...####",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##", // 50
-                              "##....................................##",
-                              "##..................P.................##",
-                              "##......G.............................##",
-                              "##....................................##",
-                              "##################................I...##", // 55
-                              "#########################.............##",
+                              "........................................",
+                              "........................................",
+                              "........................................", // 15
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................", // 20
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "..%%%%%%%%%%%..........%%%%%%%%%%%......", // 25
+                              ".%%%%%%%%%%%%%........%%%v%%%%%%%%%.....",
+                              ".%%%%a%%%%%%%%........%%%%%%%%%c%%%.....",
+                              "..%%%%%%%%%%%..........%%%%%%%%%%%......",
+                              "........................................",
+                              "........................................", // 30
+                              "........................................",
+                              "##...........##.........................",
+                              "##...........##.........................",
+                              "##...........dd.........................",
+                              "##.....A.....dd.........................", // 35
+                              "###.........ddd.........................",
+                              "##############d.........................",
+                              "##############dd................C.......",
+                              "##############ddd............#######....",
+                              "##############dddd...........#######....", // 40
+                              "##############ddddd..........#######..dd",
+                              "##############dddddd.........#######.ddd",
+                              "###############ddddddB.......#######dddd",
+                              "###############ddddddddddddddd####dddddd",
+                              "###############ddddddddd1ddddd####dddddd", // 45
+                              "###############ddddddddddddddd##########",
+                              "#############ddddddddddddddddd##########",
+                              "##########....................##########",
+                              "########.........................#######",
+                              "#######....P..................##########", // 50
+                              "#######...........................######",
+                              "#######....................G......######",
+                              "#######...........................######",
+                              "########.........................#######",
+                              "##########.............I......##########", // 55
+                              "#############............###############",
                               "########################################",
                               "########################################",
                               "########################################",
@@ -156,15 +158,15 @@ namespace PondleContent
                           "snow");
         level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
         level.portal("GoalPortal", level.at('P'));
-        level.drain("Drain", level.at('D'));
         level.star("Star0", level.at('A'));
         level.star("Star1", level.at('B'));
         level.star("Star2", level.at('C'));
-        level.hold(60, level.at('c'), 40);
-        level.hold(160, level.at('a'), 30);
-        level.hold(260, level.at('b'), 30);
-        level.hold(360, level.at('g'), 120);
-        level.uses({"water", "seed_water", "generator", "door", "rock", "drain", "cloud", "cloudwater", "rain"});
+        level.hold(150, level.at('a'), 300);
+        level.stroke(480, {level.at('A', 9, 0), level.at('A', 17, 0)});
+        level.hold(560, level.at('c'), 60);
+        level.stroke(660, {level.at('1', 0, -3), level.at('1', 0, 8)});
+        level.hold(700, level.at('v'), 300);
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "cloud", "cloudwater", "rain"});
         return level.design();
     }
 
@@ -255,7 +257,10 @@ namespace PondleContent
     PONDLE_LEVEL(vexo_04, "Muddy Rain", "Pluie boueuse", "Pioggia fangosa", "Matschregen", "Lluvia de barro",
                  "どろんこの雨", "泥雨", "泥雨", "Грязный дождь", "진흙 비", "Chuva de lama")
     {
-        // Rain fills the basin; the way from there to the seeds and the goal is dug through the dirt, past a feather buried on the way.
+        // A cloud fills a cave deep in the hill and its rain gathers in the cave's dip. The seeds lie buried below,
+        // each deeper than the last but not nearest first, and water runs only downhill: dig from the dip across to
+        // the shallow seed on the right, back down past the other two to the cave, and dig the feather out of the
+        // dirt beside the way.
         LevelSketch level(record,
                           {
                               "........................................", // 0
@@ -268,53 +273,53 @@ namespace PondleContent
                               "........................................",
                               "........................................",
                               "........................................",
-                              "......%%%%%%%%%%%.......................", // 10
-                              "....%%%%%%%%%%%%%%%.....................",
-                              "...%%%%a%%%%%%%%%%%%....................",
-                              "....%%%%%%%%%%%%%%%.....................",
-                              "......%%%%%%%%%%%.......................",
+                              "........................................", // 10
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
                               "........................................", // 15
-                              "####................###.................",
-                              "####................###.................",
-                              "####................#ddddddddddddddddddd",
-                              "####................#ddddddddddddddddddd",
-                              "####dddddddddddddddd###ddddddddddddddd##", // 20
-                              "####dddddddddddddddd###ddddddddddddddd##",
-                              "####dddddddddddddddd###ddddddddddddddd##",
-                              "####dddddddddddddddd###ddddd###ddddddd##",
-                              "####ddd1dddddddddddd###dddd#####dddddd##",
-                              "##dddddddddddddddddd###ddd#######ddddd##", // 25
-                              "##dddddddddddddddddd###ddd#######ddddd##",
-                              "##ddddddddddd###dddddddddd#######ddddd##",
-                              "##dddddddddd#####dddddddddd#####dddddd##",
-                              "##ddddddddd#######dddddddddd###ddddddd##",
-                              "##ddddddddd#######dddddddddddddddddddd##", // 30
-                              "##dddAddddd#######dddddddddddddddddddd##",
-                              "##dddddddddd#####ddddddddddddddddddddd##",
-                              "##ddddddddddd###dddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddd###ddddddddddd##",
-                              "##ddddddddddddddddddddd#####dddddddddd##", // 35
-                              "##ddddddddddXddddddddd#######ddddddddd##",
-                              "##dddddddddddddddddddd#######ddddddddd##",
-                              "##dddddddddddddddddddd#######ddddddddd##",
-                              "##ddddddddddddddddddddd#####dddddddddd##",
-                              "##dddd###ddddddddBdddddd###ddddddddddd##", // 40
-                              "##ddd#####dddddddddddddddddddddddddddd##",
-                              "##ddd#####dddddddddddddddddddddddddddd##",
-                              "##ddd#####dddddddddddddddddddddCdddddd##",
-                              "##dddd###ddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 45
-                              "############################dddd########",
-                              "############################d2dd########",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##", // 50
-                              "##....................................##",
-                              "##..................P.................##",
-                              "##......G.............................##",
-                              "##....................................##",
-                              "#############................I........##", // 55
-                              "####################..................##",
+                              "........................................",
+                              "........................................",
+                              "............dddddddddddddddddd..........",
+                              "......dddddddddddddddddddddddddddddd....",
+                              "..dddddddddddddddddddddddddddddddddddddd", // 20
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddd.......................ddddddddd",
+                              "dddddd...........................ddddddd",
+                              "dddddd....%%%%%%%%%%%%%%..........dddddd", // 25
+                              "dddddd..%%%%%%%%%%%%%%%%%%........dddddd",
+                              "dddddd.%%%%%a%%%%%%%%%%%%%%.......dddddd",
+                              "dddddd..%%%%%%%%%%%%%%%%%%........dddddd",
+                              "dddddd....%%%%%%%%%%%%%%..........dddddd",
+                              "dddddd............................dddddd", // 30
+                              "ddddddd..........................ddddddd",
+                              "dddddddd...1...................ddddddddd",
+                              "ddddddddd....ddddddddddddddddddddddddddd",
+                              "dddddddddd..dddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 35
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddddddddddddddddAddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 40
+                              "ddddddddddddddddddddddCddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddXdddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddBdddddddddddddddddddddddddd", // 45
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddd2dddddddddddddddddddddddddddddd",
+                              "ddddd.......dddddddddddddddddddddddddddd",
+                              "ddd............ddddddddddddddddddddd####", // 50
+                              "dd...............dddddddddddddddddd#####",
+                              "dd..P.............dddddddddddddddd######",
+                              "dd.................ddddddddddddddd######",
+                              "dd...........G.....dddddddddddddd#######",
+                              "ddd...............dddddddddddddd########", // 55
+                              "dddd.....I......ddddddddddddddd#########",
                               "########################################",
                               "########################################",
                               "########################################",
@@ -326,11 +331,11 @@ namespace PondleContent
         level.star("Star1", level.at('B'));
         level.star("Star2", level.at('C'));
         level.collectible(level.at('X'), "feather_blue");
-        level.hold(40, level.at('a'), 240);
-        level.stroke(320, {level.at('1', 0, -10), level.at('A', 0, -3), level.at('X', -4, -3), level.at('X', 5, -2), level.at('B', 0, -3),
-        level.at('C', -4, -3), level.at('C', 0, -3), level.at('2', 0, -8)});
-        level.stroke(800, {level.at('2', 0, -8), level.at('2', 0, 4)});
-        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "cloud", "cloudwater", "rain", "collectible"});
+        level.stroke(150, {level.at('1'), level.at('A', 0, -3), level.at('C', 0, -3), level.at('B', 0, -3), level.at('2'), level.at('2', 0, 5)});
+        level.stroke(260, {level.at('X', -6, 0), level.at('X', 6, 0)});
+        level.hold(360, level.at('a'), 480);
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "cloud", "cloudwater", "rain",
+                    "collectible"});
         return level.design();
     }
 
