@@ -38,8 +38,8 @@ namespace PondleContent
                               "........................................",
                               "........................................",
                               "........%%%%%%%%%%%%%...................", // 25
-                              "......%%%%%%%%%%%%%%%%%.................",
-                              ".....%a%%%%%%%%%%%%%%%%%................",
+                              "......%%%%j%%%%%%%%%%%%.................",
+                              ".....%%%%%%%%%%%%%%%%%%%................",
                               "......%%%%%%%%%%%%%%%%%.................",
                               "........%%%%%%%%%%%%%...................",
                               "........................................", // 30
@@ -79,9 +79,9 @@ namespace PondleContent
         level.star("Star0", level.at('A'));
         level.star("Star1", level.at('B'));
         level.star("Star2", level.at('C'));
-        level.hold(180, level.at('a'), 300);
+        level.hold(180, level.at('j', 1, 0), 300);
         level.stroke(500, {level.at('1', 0, -3), level.at('1', 0, 6)});
-        level.hold(540, level.at('a'), 400);
+        level.hold(540, level.at('j', 1, 0), 400);
         level.uses({"water", "dirt", "seed_water", "generator", "door", "cloud", "cloudwater", "rain"});
         return level.design();
     }
@@ -120,8 +120,8 @@ namespace PondleContent
                               "........................................",
                               "........................................",
                               "..%%%%%%%%%%%..........%%%%%%%%%%%......", // 25
-                              ".%%%%%%%%%%%%%........%%%v%%%%%%%%%.....",
-                              ".%%%%a%%%%%%%%........%%%%%%%%%c%%%.....",
+                              ".%%%%j%%%%%%%%........%%%y%%%%%k%%%.....",
+                              ".%%%%%%%%%%%%%........%%%%%%%%%%%%%.....",
                               "..%%%%%%%%%%%..........%%%%%%%%%%%......",
                               "........................................",
                               "........................................", // 30
@@ -161,11 +161,11 @@ namespace PondleContent
         level.star("Star0", level.at('A'));
         level.star("Star1", level.at('B'));
         level.star("Star2", level.at('C'));
-        level.hold(150, level.at('a'), 300);
+        level.hold(150, level.at('j', 1, 0), 300);
         level.stroke(480, {level.at('A', 9, 0), level.at('A', 17, 0)});
-        level.hold(560, level.at('c'), 60);
+        level.hold(560, level.at('k'), 60);
         level.stroke(660, {level.at('1', 0, -3), level.at('1', 0, 8)});
-        level.hold(700, level.at('v'), 300);
+        level.hold(700, level.at('y', 1, 0), 300);
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "cloud", "cloudwater", "rain"});
         return level.design();
     }
@@ -210,11 +210,11 @@ namespace PondleContent
                               "..dddddddd1ddddddd......................",
                               "...ddddddddddddd..............##########", // 30
                               "..........................######~~######",
-                              "..........................#####~~A~~####",
-                              "........................######~~~~~~~###",
+                              "..........................#####~~~~~####",
+                              "........................######~~~A~~~###",
                               "....~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~..",
                               "..~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~..", // 35
-                              "..~~~~~~~b~~~~~~~~~~g~~~~~~~~~~~~c~~~~..",
+                              "..~~~~~~b~~~~~~~~~~~g~~~~~~~~~~~~k~~~~..",
                               "..~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~...",
                               "....~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~....",
                               "........................................",
@@ -246,9 +246,9 @@ namespace PondleContent
         level.star("Star1", level.at('B'));
         level.star("Star2", level.at('C'));
         level.stroke(150, {level.at('1', 0, -4), level.at('1', 0, 5)});
-        level.hold(480, level.at('b'), 60);
-        level.hold(600, level.at('c'), 60);
-        level.hold(720, level.at('g'), 240);
+        level.hold(540, level.at('b'), 60);
+        level.hold(600, level.at('k'), 60);
+        level.hold(720, level.at('g', 1, 0), 240);
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "cloud", "cloudwater", "rain",
                     "cloud_soaking"});
         return level.design();
@@ -290,7 +290,7 @@ namespace PondleContent
                               "dddddd...........................ddddddd",
                               "dddddd....%%%%%%%%%%%%%%..........dddddd", // 25
                               "dddddd..%%%%%%%%%%%%%%%%%%........dddddd",
-                              "dddddd.%%%%%a%%%%%%%%%%%%%%.......dddddd",
+                              "dddddd.%%%%%j%%%%%%%%%%%%%%.......dddddd",
                               "dddddd..%%%%%%%%%%%%%%%%%%........dddddd",
                               "dddddd....%%%%%%%%%%%%%%..........dddddd",
                               "dddddd............................dddddd", // 30
@@ -334,7 +334,7 @@ namespace PondleContent
         level.stroke(150, {level.at('1'), level.at('A', 0, -3), level.at('C', 0, -3), level.at('B', 0, -3), level.at('2'),
                            level.at('2', 0, 5)});
         level.stroke(260, {level.at('X', -6, 0), level.at('X', 6, 0)});
-        level.hold(360, level.at('a'), 480);
+        level.hold(360, level.at('j'), 480);
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "cloud", "cloudwater", "rain",
                     "collectible"});
         return level.design();
@@ -384,7 +384,7 @@ namespace PondleContent
                               "......~~~~~~~~~~~~~~~~~~~~~~~~~~~~......",
                               "...~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~...",
                               "..~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~..",
-                              "..~~~~~a~~~~~~~~~~~~~~~~~~~b~~~~~~c~~~..", // 35
+                              "..~~~~~j~~~~~~~~~~~~~~~~~~~b~~~~~~k~~~..", // 35
                               "..~~~~~~~~~~~~~~~~~~~~~~~~~~~~g~~~~~~~..",
                               "...~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~...",
                               "......~~~~~~~~~~~~~~~~~~~~~~~~~~~~......",
@@ -418,9 +418,9 @@ namespace PondleContent
         level.star("Star1", level.at('B'));
         level.star("Star2", level.at('C'));
         level.stroke(150, {level.at('1', 0, -4), level.at('1', 0, 5)});
-        level.hold(420, level.at('a'), 40);
+        level.hold(420, level.at('j'), 40);
         level.hold(520, level.at('b'), 80);
-        level.hold(640, level.at('c'), 80);
+        level.hold(640, level.at('k'), 80);
         level.stroke(760, {level.at('2', 0, -3), level.at('2', 0, 8)});
         level.hold(800, level.at('g'), 300);
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "drain", "cloud", "cloudwater", "rain",
@@ -464,7 +464,7 @@ namespace PondleContent
                               ".........~~~~~~~~~~~~~~~~~~~~~~~~~......", // 25
                               "......~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~..",
                               ".....~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~.",
-                              ".....~~~~a~~~g~~c~~~b~~~~~~~~~~~~~~~~~~.",
+                              ".....~~~~j~~~g~~k~~~b~~~~~~~~~~~~~~~~~~.",
                               "......~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~.",
                               ".........~~~~~~~~~~~~~~~~~~~~~~~~~~~~...", // 30
                               "........................................",
@@ -507,9 +507,9 @@ namespace PondleContent
         level.star("Star1", level.at('B'));
         level.star("Star2", level.at('C'));
         level.stroke(150, {level.at('S', 1, -24), level.at('S', 1, -4)});
-        level.hold(600, level.at('a'), 60);
+        level.hold(600, level.at('j'), 60);
         level.hold(700, level.at('b'), 60);
-        level.hold(800, level.at('c'), 60);
+        level.hold(800, level.at('k'), 60);
         level.stroke(900, {level.at('2', 0, -3), level.at('2', 0, 6)});
         level.hold(940, level.at('g'), 300);
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "spout", "cloud", "cloudwater", "rain",
@@ -520,10 +520,10 @@ namespace PondleContent
     PONDLE_LEVEL(vexo_07, "Cloud to Cloud", "De nuage en nuage", "Di nuvola in nuvola", "Von Wolke zu Wolke",
                  "De nube en nube", "雲から雲へ", "云到云", "雲到雲", "С тучи на тучу", "구름에서 구름으로", "De nuvem em nuvem")
     {
-        // The way down to the cave is shut by a hatch; its switch hangs in a stone hollow that a dry cloud fills.
-        // Rain the high cloud into the bowl, past its seed, and lead the bowl over its right wall onto the dry cloud:
-        // once the cloud holds water, the switch is thrown. Then rain the low cloud over the seeds below and into the
-        // open shaft. The bowl's floor lies over a drain.
+        // The way down to the cave is shut by a hatch, whose switch stands on a ledge under the low, dry cloud.
+        // Rain the high cloud into the bowl, past its seed, and lead the bowl over its right wall onto the low cloud,
+        // not through its floor, which lies over a drain. Then rain the low cloud on the switch, on the seeds below
+        // and, once the hatch is open, down the shaft into the cave.
         LevelSketch level(record,
                           {
                               "........................................", // 0
@@ -552,27 +552,27 @@ namespace PondleContent
                               "........................................",
                               "........................................",
                               "...%%%%%%%%%%%%%%.......................", // 25
+                              ".%%%%%%%h%%%%%%%%%%.....................",
                               ".%%%%%%%%%%%%%%%%%%.....................",
-                              ".%%%%%%h%%%%%%%%%%%.....................",
                               "...%%%%%%%%%%%%%%.......................",
                               "........................................",
                               "dd...............dd.....................", // 30
                               "dd...............dd.....................",
                               "dd...............dd.....................",
                               "ddd.......A.....1dd.....................",
-                              "dddddddddddddddddddd....................",
-                              "dddddddddddddddddddd....................", // 35
-                              "ddddddddddddd.......~~~~~~~~~~~~~~~~~~..",
+                              "dd##ddd##########ddd....................",
+                              "dd##ddd##########ddd....................", // 35
+                              "ddddddddddddd.......~~~~~~~~~~~~~s~~~~..",
                               "###.....####...~~~~~~~~~~~~~~~~~~~~~~~..",
-                              "###.....####..~~~~~~b~~~~~~c~~~~~~~~s~..",
+                              "###.....####..~~~~~~b~~~~~~~k~~~~~~~~~..",
                               "###.....####...~~~~~~~~~~~~~~~~~~.......",
-                              "###..D..####......~~~~~~~~g~~~~~........", // 40
+                              "###..D..####......~~~~~~~~~~~~~~........", // 40
                               "############............................",
                               "############............................",
                               "############............................",
-                              "############........B...............S..#",
-                              "############.......###......C.......####", // 45
-                              "############ddd....###.....###.....#####",
+                              "############........B............S.....#",
+                              "############.......###......C...####..##", // 45
+                              "############ddd....###.....###..########",
                               "############dddd...........K.....#######",
                               "#############dddddddddddd#....##########",
                               "#############dddddddddddd#....##########",
@@ -600,11 +600,11 @@ namespace PondleContent
         level.star("Star1", level.at('B'));
         level.star("Star2", level.at('C'));
         level.hold(180, level.at('h'), 360);
-        level.stroke(420, {level.at('1', -3, 0), level.at('1', 4, 0)});
-        level.hold(700, level.at('b'), 60);
-        level.hold(800, level.at('c'), 60);
-        level.hold(920, level.at('s'), 40);
-        level.hold(1000, level.at('g'), 300);
+        level.stroke(420, {level.at('1', 2, -5), level.at('1', 2, 6)});
+        level.hold(700, level.at('b', 1, 0), 60);
+        level.hold(800, level.at('k'), 60);
+        level.hold(920, level.at('s', 1, 0), 40);
+        level.hold(1000, level.at('k'), 300);
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "drain", "cloud", "cloudwater", "rain",
                     "cloud_soaking", "switch", "gate"});
         return level.design();
