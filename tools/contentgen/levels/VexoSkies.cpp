@@ -289,8 +289,8 @@ namespace PondleContent
                               "dddddddd.......................ddddddddd",
                               "dddddd...........................ddddddd",
                               "dddddd....%%%%%%%%%%%%%%..........dddddd", // 25
-                              "dddddd..%%%%%%%%%%%%%%%%%%........dddddd",
-                              "dddddd.%%%%%j%%%%%%%%%%%%%%.......dddddd",
+                              "dddddd..%%%%%j%%%%%%%%%%%%........dddddd",
+                              "dddddd.%%%%%%%%%%%%%%%%%%%%.......dddddd",
                               "dddddd..%%%%%%%%%%%%%%%%%%........dddddd",
                               "dddddd....%%%%%%%%%%%%%%..........dddddd",
                               "dddddd............................dddddd", // 30
@@ -334,7 +334,10 @@ namespace PondleContent
         level.stroke(150, {level.at('1'), level.at('A', 0, -3), level.at('C', 0, -3), level.at('B', 0, -3), level.at('2'),
                            level.at('2', 0, 5)});
         level.stroke(260, {level.at('X', -6, 0), level.at('X', 6, 0)});
-        level.hold(360, level.at('j'), 480);
+        level.hold(360, level.at('j'), 120);
+        level.hold(490, level.at('j', -5, 0), 120);
+        level.hold(620, level.at('j', 5, 0), 120);
+        level.hold(750, level.at('j'), 120);
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "cloud", "cloudwater", "rain",
                     "collectible"});
         return level.design();
@@ -373,19 +376,19 @@ namespace PondleContent
                               "........................................",
                               "........................................",
                               "........................................",
-                              "..dd............dd......................",
-                              "..ddwwwwwwwwwwwwdd......................", // 25
-                              "..ddwwwwwwwwwwwwdd......................",
-                              "..ddwwwwwwwwwwwwdd......................",
-                              "..ddwwwwwwwwwwwwdd......................",
-                              "..ddwwwwwwwwwwwwdd......................",
-                              "..ddddddd1dddddddd......................", // 30
-                              "...ddddddddddddddd......................",
+                              "dd..............dd......................",
+                              "ddwwwwwwwwwwwwwwdd......................", // 25
+                              "ddwwwwwwwwwwwwwwdd......................",
+                              "ddwwwwwwwwwwwwwwdd......................",
+                              "ddwwwwwwwwwwwwwwdd......................",
+                              "ddwwwwwwwwwwwwwwdd......................",
+                              "ddddddddd1dddddddd......................", // 30
+                              ".ddddddddddddddddd......................",
                               "......~~~~~~~~~~~~~~~~~~~~~~~~~~~~......",
-                              "...~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~...",
+                              "...~~~~~j~~~~~~~~~~~~~~~~b~~g~~~~k~~~...",
                               "..~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~..",
-                              "..~~~~~j~~~~~~~~~~~~~~~~~~~b~~~~~~k~~~..", // 35
-                              "..~~~~~~~~~~~~~~~~~~~~~~~~~~~~g~~~~~~~..",
+                              "..~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~..", // 35
+                              "..~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~..",
                               "...~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~...",
                               "......~~~~~~~~~~~~~~~~~~~~~~~~~~~~......",
                               "........................................",
@@ -418,11 +421,13 @@ namespace PondleContent
         level.star("Star1", level.at('B'));
         level.star("Star2", level.at('C'));
         level.stroke(150, {level.at('1', 0, -4), level.at('1', 0, 5)});
-        level.hold(420, level.at('j'), 40);
-        level.hold(520, level.at('b'), 80);
-        level.hold(640, level.at('k'), 80);
+        level.hold(420, level.at('j'), 50);
+        level.hold(500, level.at('j', 2, 0), 30);
+        level.hold(560, level.at('b', 1, 0), 80);
+        level.hold(680, level.at('k', 1, 0), 80);
         level.stroke(760, {level.at('2', 0, -3), level.at('2', 0, 8)});
-        level.hold(800, level.at('g'), 300);
+        level.hold(800, level.at('g'), 150);
+        level.hold(960, level.at('g', 5, 0), 150);
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "drain", "cloud", "cloudwater", "rain",
                     "cloud_soaking"});
         return level.design();
@@ -464,7 +469,7 @@ namespace PondleContent
                               ".........~~~~~~~~~~~~~~~~~~~~~~~~~......", // 25
                               "......~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~..",
                               ".....~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~.",
-                              ".....~~~~j~~~g~~k~~~b~~~~~~~~~~~~~~~~~~.",
+                              ".....~~~j~~~~g~~k~~~b~~~~~~~~~~~~~~~~~~.",
                               "......~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~.",
                               ".........~~~~~~~~~~~~~~~~~~~~~~~~~~~~...", // 30
                               "........................................",
