@@ -8,6 +8,7 @@
 #include <Kelvane/Containers/SharedPtr.h>
 #include <Kelvane/Core/AABB.h>
 #include <Pondle/Fluids/Fluid.h>
+#include <Pondle/Fluids/NeighborScan.h>
 #include <Pondle/World/Grid.h>
 #include <Pondle/World/IndexGrid.h>
 
@@ -128,6 +129,11 @@ namespace Pondle
         /// Whether particles of the two fluid types press on each other (add to each other's densities).
         static bool pressOnEachOther(int a, int b);
 
+        /// The neighbour scan of the density pass: the widest this processor runs, unless chosen. Every scan
+        /// gives the same particles to the bit. False, keeping the scan, when the processor cannot run `width`.
+        bool setNeighborScan(NeighborScan::Width width);
+        NeighborScan::Width getNeighborScan() const { return mNeighborScan.width(); }
+
         /// Pairs found by the last density pass.
         int getPairCount() const { return static_cast<int>(mPairCount); }
         /// Pair i of the last density pass (i below getPairCount()).
@@ -200,6 +206,8 @@ namespace Pondle
         void _removePartner(Kelvane::ParticleSet& set, std::map<int, FluidParticle*>& byIndex,
                             std::map<FluidParticle*, int>& byParticle, FluidParticle& particle);
         void _removeFromCell(FluidParticle& particle);
+        /// Puts the particle into the list of the grid cell `index`.
+        void _addToCell(FluidParticle& particle, uint32_t index);
         int _takeDecoration(Kelvane::ParticleSet& set);
         void _spawnSplashBubble(const FluidParticle& source, int type);
         void _moveBubbles();
@@ -208,6 +216,9 @@ namespace Pondle
         // The step's phases (FluidSolverStep.cpp).
         void _updateGrid();
         void _gatherStepParticles();
+        /// Lays out the particles of the occupied cells as the step's rows, cell by cell, column by column, and
+        /// where the scans' column runs start; the number of rows.
+        uint32_t _gatherOccupiedCells();
         void _densityPass();
         /// What the scan of one fluid needs to know of every other: fixed for the whole density pass.
         struct ScanRules
@@ -263,6 +274,7 @@ namespace Pondle
         CollisionBehavior* mBehaviorMatrix[PondleConstants::FT_Count * PondleConstants::FT_Count] = {};
         std::vector<HoldEntry> mHoldList;
 
+        NeighborScan mNeighborScan{NeighborScan::widest()};
         StepParticles* mStep = nullptr;
         StepPairs* mPairs = nullptr;
         uint32_t mPairCount = 0;
