@@ -1,22 +1,22 @@
 // The downloadable content packs as a player gets them: the pack server on a free loopback port, the program run
 // headless against it, a pack's card tapped on the episode select. The "LP_GOAT" card opens the download screen,
 // the pack arrives (its item downloaded, its files in the data folder), its level select opens over its live level,
-// and a level of the pack loads from the installed files and becomes playable. With the server stopped the same
-// tap shows the no-internet dialogue and the save stays as it was. A second run on the same data folder downloads
-// nothing, and the sandbox pack's card opens its goal-less live level, where a dig earns the sandbox achievement.
+// and a level of the pack loads from the installed files and is won by its script through the view. With the
+// server stopped the same tap shows the no-internet dialogue and the save stays as it was. A second run on the
+// same data folder downloads nothing, and the sandbox pack's card opens its goal-less live level, where a dig
+// earns the sandbox achievement.
 #include <Pondle/Platform/ShellApplication.h>
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <sstream>
 
 #include <Kelvane/IO/DatabaseIterator.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
-#include <Kelvane/Utilities/AchievementManager.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Core/PondleGame.h>
 #include <Pondle/Platform/BriskoGameViewController.h>
-#include <Pondle/Platform/Downloads/DownloadCoordinator.h>
 #include <Pondle/Screens/ScreenSettings.h>
 #include <Pondle/Screens/Screen_AgeGate.h>
 #include <Pondle/Screens/ScreenTypes.h>
@@ -27,8 +27,8 @@
 #include <PackServer.h>
 
 #include "AgeGateAnswer.h"
-#include "NavigationState.h"
 #include "ShellFixture.h"
+#include "TouchScript.h"
 
 namespace PondleTest
 {
@@ -62,24 +62,6 @@ namespace PondleTest
     class ContentPackDownloadTest : public ShellFixture
     {
     protected:
-        /// A won level, the sandbox and an installed pack leave the game's own state behind them: the next test's
-        /// boot starts as a fresh program's does.
-        void TearDown() override
-        {
-            Kelvane::AchievementManager* achievements = Kelvane::AchievementManager::getInstancePtr();
-            achievements->clearCompletedAchievementsToPublishToFacebook();
-            achievements->mAchievementMap.clear();
-            achievements->mAchievements.clear();
-            resetNavigationState();
-            Pondle::GameSettings::mPlaySandbox = false;
-            Pondle::GameSettings::currentLevelPackName.clear();
-            Pondle::GameSettings::IAPVANTUpdateScriptPath.clear();
-            Pondle::GameSettings::gamePaused = false;
-            Pondle::GameSettings::twitterOpen = false;
-            Pondle::GameSettings::isTakingScreenShot = false;
-            ShellFixture::TearDown();
-        }
-
         /// One wait of a run: asked at every refresh until it answers true.
         using Step = std::function<bool(long long refresh)>;
 
@@ -123,6 +105,23 @@ namespace PondleTest
             touch.location = touch.previousLocation = Kelvane::Vector2(x, y);
             mController->getView().touchesBegan({touch});
             mController->getView().touchesEnded({touch});
+        }
+
+        /// `touch` of a level's script given to the view, whose phone-sized view shows the whole level.
+        void feed(const ScriptedTouch& touch)
+        {
+            Pondle::EAGLView::Touch finger;
+            finger.identity = 100 + touch.finger;
+            finger.location = Kelvane::Vector2(touch.fraction.x * kViewWidth, touch.fraction.y * kViewHeight);
+            const auto last = mLastPlace.find(touch.finger);
+            finger.previousLocation = last != mLastPlace.end() ? last->second : finger.location;
+            mLastPlace[touch.finger] = finger.location;
+            if (touch.phase == 'd')
+                mController->getView().touchesBegan({finger});
+            else if (touch.phase == 'm')
+                mController->getView().touchesMoved({finger});
+            else
+                mController->getView().touchesEnded({finger});
         }
 
         /// One finger at (0.75, y) of the view: going down (phase 0), moving (1) or lifting (2). One a refresh, so
@@ -219,6 +218,7 @@ namespace PondleTest
         long long mSettleUntil = -1;
         long long mFingerRefresh = -1;
         bool mAgeAnswered = false;
+        std::map<int, Kelvane::Vector2> mLastPlace;
         int mRuns = 0;
     };
 }
@@ -226,7 +226,7 @@ namespace PondleTest
 namespace PondleTest
 {
 
-TEST_F(ContentPackDownloadTest, TheGoatCardDownloadsInstallsAndOpensThePackAndASecondRunFetchesNothing)
+TEST_F(ContentPackDownloadTest, TheGoatCardDownloadsAndOpensThePackWhoseLevelItsScriptWinsAndASecondRunFetchesNothing)
 {
     std::ostringstream log;
     PondleTools::PackServer server(PONDLE_PACKS_DIR, log);
@@ -251,10 +251,27 @@ TEST_F(ContentPackDownloadTest, TheGoatCardDownloadsInstallsAndOpensThePackAndAS
         Pondle::GameSettings::goPlayLevel(kGoatLevel, true, -1, true, false);
         return true;
     });
-    // The level loads from the installed files and takes the player's fingers.
-    steps.push_back([this](long long) {
+    // The level loads from the installed files, and its winning script, given to the view from the level's first
+    // playable refresh, wins it with every star.
+    const std::vector<ScriptedTouch> script =
+        readTouchScript(std::string(PONDLE_PACKS_DIR) + "/stage/CP_GOAT_ORSOLO" + kGoatLevel + "_win.touches");
+    ASSERT_FALSE(script.empty());
+    long long playableAt = -1;
+    size_t nextTouch = 0;
+    steps.push_back([&](long long refresh) {
         auto* game = dynamic_cast<Pondle::Screen_Game*>(Kelvane::ScreenManager::getScreenWithName(Pondle::ST_GAME));
+        playableAt = refresh;
         return mController->isLevelPlayable() && game && game->mLevelPath.find("goat_01") != std::string::npos;
+    });
+    steps.push_back([&](long long refresh) {
+        for (; nextTouch < script.size() && script[nextTouch].frame <= refresh - playableAt; ++nextTouch)
+            feed(script[nextTouch]);
+        return nextTouch == script.size();
+    });
+    steps.push_back([](long long) { return rowsOf("SELECT Stars FROM LevelInfo WHERE Name = 'goat_01'") != "0|"; });
+    steps.push_back([](long long) {
+        EXPECT_EQ(rowsOf("SELECT Stars FROM LevelInfo WHERE Name = 'goat_01'"), "3|") << "won with every star";
+        return true;
     });
     ASSERT_TRUE(play(data, "", serverUrl(server), steps));
     const std::string served = log.str();

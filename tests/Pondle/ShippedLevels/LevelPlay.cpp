@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include <sqlite3.h>
 
@@ -236,20 +234,7 @@ namespace PondleTest
 
     std::vector<ScriptedTouch> winningScript(const ShippedLevel& level)
     {
-        std::ifstream file(levelContentFile(level.file + "_win.touches"));
-        std::vector<ScriptedTouch> script;
-        std::string line;
-        while (std::getline(file, line))
-        {
-            if (line.empty() || line[0] == '#')
-                continue;
-            std::istringstream fields(line);
-            ScriptedTouch touch{};
-            fields >> touch.frame >> touch.finger >> touch.phase >> touch.fraction.x >> touch.fraction.y;
-            if (fields)
-                script.push_back(touch);
-        }
-        return script;
+        return readTouchScript(levelContentFile(level.file + "_win.touches"));
     }
 
     std::vector<ScriptedTouch> slowed(const std::vector<ScriptedTouch>& script, float factor)
