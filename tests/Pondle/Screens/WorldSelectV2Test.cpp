@@ -86,16 +86,6 @@ namespace PondleTest
             GLTestFixture::TearDown();
         }
 
-        /// Adds a downloadable pack of the second storyline, shown after the shipped packs.
-        void addDownloadablePack(const std::string& name, int id)
-        {
-            ASSERT_TRUE(runStatements(
-                mFolder.file("brisko.db"),
-                "INSERT INTO LevelPackInfo (ID, Storyline, PackName, SubtitleText, MainTexture, IAP_item_id, "
-                "Sandbox_Level) VALUES (" + std::to_string(id) + ", 1001, '" + name +
-                    "', 'PACK_MIRE', 'white.png', 'CP_GOAT_ORSOLO', '/Pondle/Levels/Tarbo/mire_01')"));
-        }
-
         /// A select made by the loader with `properties`, entered and updated once (the jump to its page).
         Screen_WorldSelect_v2& enterSelect(const PropertyList& properties = PropertyList())
         {
@@ -116,9 +106,10 @@ namespace PondleTest
         int mSavedMinimum = 0;
     };
 
-    // The shipped level packs make eight pages in stored order, the storylines' packs one after the other (the main
-    // storyline's third and fourth packs, IDs 26 and 27, right after its first two, IDs 20 and 21); the secret pack
-    // (ID 9999) has no room in the widget ids and is skipped with a log line.
+    // The shipped level packs make twelve pages in stored order, the storylines' packs one after the other (the main
+    // storyline's third and fourth packs, IDs 26 and 27, right after its first two, IDs 20 and 21) and the
+    // downloadable packs, IDs 50 to 53, last; the secret pack (ID 9999) has no room in the widget ids and is skipped
+    // with a log line.
     TEST_F(WorldSelectV2Test, BuildsOnePagePerShownPackAtBothSpacings)
     {
         struct Case
@@ -134,15 +125,16 @@ namespace PondleTest
             const std::string log = loggedDuring([&] { enterSelect(); });
             EXPECT_NE(log.find("LP_SECRET skipped"), std::string::npos) << log;
             ASSERT_TRUE(mScreen->widgetsLoaded());
-            EXPECT_EQ(mScreen->pageScroller()->mPageCount, 8);
+            EXPECT_EQ(mScreen->pageScroller()->mPageCount, 12);
             const float c0 = c.screen.x * c.halfSpacingFactor;
             const struct
             {
                 const char* name;
                 int id;
             } packs[] = {{"LP_VARORE", 20}, {"LP_FLAMES", 21}, {"LP_BRAMBLE", 26},   {"LP_RIVER", 27},
-                         {"LP_GROWING", 22}, {"LP_MIRE", 23},  {"LP_BONUS_VEXO", 24}, {"LP_VEXO_WINDS", 25}};
-            for (int page = 0; page < 8; ++page)
+                         {"LP_GROWING", 22}, {"LP_MIRE", 23},  {"LP_BONUS_VEXO", 24}, {"LP_VEXO_WINDS", 25},
+                         {"LP_ARTIST", 50},  {"LP_DUNMARROW", 51}, {"LP_GOAT", 52},     {"LP_ORSOLO", 53}};
+            for (int page = 0; page < 12; ++page)
             {
                 const int id = packs[page].id;
                 ASSERT_NE(widget(id + 1892), nullptr);
@@ -179,7 +171,7 @@ namespace PondleTest
         PropertyList storyline;
         storyline.setValueForKey("StorylineToDisplay", Kelvane::Property(1001));
         storyline.setValueForKey("EpisodeToDisplay", Kelvane::Property("LP_MIRE"));
-        EXPECT_EQ(enterSelect(storyline).currentPage(), 3);
+        EXPECT_EQ(enterSelect(storyline).currentPage(), 4) << "the storyline's first pack, after the main storyline's four";
 
         PropertyList episode;
         episode.setValueForKey("EpisodeToDisplay", Kelvane::Property("LP_FLAMES"));
@@ -215,16 +207,15 @@ namespace PondleTest
 
     TEST_F(WorldSelectV2Test, MissingDownloadablePackAsksForTheNetworkFirst)
     {
-        addDownloadablePack("LP_ORSOLO", 30);
         PropertyList properties;
         properties.setValueForKey("EpisodeToDisplay", Kelvane::Property("LP_ORSOLO"));
         Kelvane::Widget::WidgetActionRet ret;
 
         mPlatform.mConnected = false;
         Screen_WorldSelect_v2& offline = enterSelect(properties);
-        ASSERT_EQ(offline.currentPage(), 7);
+        ASSERT_EQ(offline.currentPage(), 11);
         mPlatform.mRequests.clear();
-        offline.handleEvent(722, ret, widget(722));
+        offline.handleEvent(745, ret, widget(745));
         EXPECT_EQ(mPlatform.requestIds(), (std::vector<int>{Pondle::MID_RequestConnectionTest,
                                                            Pondle::MID_NotifyConnectionTest}));
         EXPECT_EQ(selectQueueText(), "push 509");
@@ -232,7 +223,7 @@ namespace PondleTest
 
         mPlatform.mConnected = true;
         Screen_WorldSelect_v2& online = enterSelect(properties);
-        online.handleEvent(1022, ret, widget(1022));
+        online.handleEvent(1045, ret, widget(1045));
         EXPECT_EQ(selectQueueText(), "push 511");
         ScreenManager::mPrepList.clear();
         GameSettings::currentLevelPackName.clear();
