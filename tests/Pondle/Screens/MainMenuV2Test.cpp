@@ -73,6 +73,16 @@ namespace PondleTest
 
         Kelvane::Widget* widget(int id) const { return mHub->mWidgetManager->getWidget(id); }
 
+        /// A shorts page after the storylines' pages, its link `link`.
+        static void addShortsPage(const std::string& link)
+        {
+            Kelvane::DatabaseManager::queryDatabase(
+                Pondle::PondleGame::SAVE_DATABASE_KEY,
+                "INSERT INTO HubInfo (ID, Storyline, TitleTexture, MainTexture, FrameTexture, ItemSQL1, DisplayOrder) "
+                "VALUES (8, 1002, '', '', '', ?, 3)",
+                {Kelvane::DatabaseValue(link)});
+        }
+
         /// The hub drawn headless into a cleared frame.
         std::vector<Color> render()
         {
@@ -85,8 +95,8 @@ namespace PondleTest
         Screen_MainMenu_v2* mHub = nullptr;
     };
 
-    // The boot's first entry on the project's own database: a first-time player sees the three pages in
-    // DisplayOrder 0.7 screen widths apart, cannot page, has no dots and no arrows, and the intro slides in.
+    // The boot's first entry on the project's own database: a first-time player sees the three storylines' pages
+    // in DisplayOrder 0.7 screen widths apart, cannot page, has no dots and no arrows, and the intro slides in.
     TEST_F(MainMenuV2Test, BootsToTheHubOfAFirstTimePlayer)
     {
         GameSettings::currency = Pondle::CurrencySystem();
@@ -97,14 +107,14 @@ namespace PondleTest
         mHub = hub;
         ASSERT_TRUE(hub->widgetsLoaded());
         EXPECT_TRUE(hub->hasNoStars());
-        EXPECT_EQ(hub->getSubscreenIds(), (std::vector<int>{1000, 1001, 1002}));
+        EXPECT_EQ(hub->getSubscreenIds(), (std::vector<int>{1000, 1001, 1199}));
         for (int page = 0; page < 3; ++page)
         {
             Kelvane::Widget* group = widget(hub->getSubscreenIds()[page] + 902);
             ASSERT_NE(group, nullptr);
             EXPECT_NEAR(group->getLocalPosition2D().x, WIDTH * (0.35f + 0.7f * page), 0.01f);
         }
-        for (int id : {752, 753, 302, 303, 1152, 1153, 4350, 4355, 4358, 4352})
+        for (int id : {752, 753, 951, 302, 303, 501, 1152, 1153, 1351})
             EXPECT_NE(widget(id), nullptr) << id;
         EXPECT_FALSE(hub->getPageScroller()->mEnabled);
         EXPECT_TRUE(hub->getPageScroller()->mDots.empty());
@@ -233,18 +243,16 @@ namespace PondleTest
         EXPECT_TRUE(widget(31)->isVisible());
         EXPECT_FALSE(widget(30)->isVisible());
 
-        // The finger is moved in hub world coordinates, as the hub hands it on, so that it keeps its place
-        // on the scroller while the camera follows it.
+        // The finger is moved on the screen, as a player moves it; the hub shifts it into its world.
         const float y = HEIGHT * 0.4f;
         float x = WIDTH * 0.97f;
-        Kelvane::WidgetManager& widgets = *hub.mWidgetManager;
-        widgets.touchDown(1, Vector2(x, y));
+        hub.touchDown(1, Vector2(x, y));
         float furthest = 0.0f;
         for (int step = 0; step < 2 || (step < 40 && scroller->mState == Kelvane::Widget_ScrollableCamera::SC_DRAGGING);
              ++step)
         {
             const float next = x - 8.0f;
-            widgets.touchMoved(1, Vector2(next, y), Vector2(x, y));
+            hub.touchMoved(1, Vector2(next, y), Vector2(x, y));
             x = next;
             hub.update(1.0f / 60.0f, true);
             furthest = std::max(furthest, scroller->getCurrentIndexPercentage());
@@ -255,7 +263,7 @@ namespace PondleTest
         EXPECT_EQ(scroller->mState, Kelvane::Widget_ScrollableCamera::SC_TIMED_MOVE);
         EXPECT_EQ(scroller->mTimedTarget, 1);
         EXPECT_FLOAT_EQ(scroller->mTimedDuration, 0.425f);
-        widgets.touchUp(1, Vector2(x, y));
+        hub.touchUp(1, Vector2(x, y));
         for (int frame = 0; frame < 30; ++frame)
             hub.update(1.0f / 60.0f, true);
         EXPECT_NEAR(scroller->getCurrentIndexPercentage(), 1.0f, 0.01f);
@@ -275,7 +283,7 @@ namespace PondleTest
         for (int frame = 0; frame < 15; ++frame)
             hub.update(1.0f / 60.0f, true);
         EXPECT_EQ(hub.getCurrentPage(), 2);
-        EXPECT_EQ(hub.getCurrentSubscreen(), Screen_MainMenu_v2::SUBSCREEN_SHORTS);
+        EXPECT_EQ(hub.getCurrentSubscreen(), Screen_MainMenu_v2::SUBSCREEN_STORY_EXTRA);
         EXPECT_FALSE(widget(31)->isVisible());
 
         // The page is kept for the next visit, which opens on it at once.
@@ -284,13 +292,41 @@ namespace PondleTest
         EXPECT_EQ(enterHub().getPageScroller()->getCurrentIndex(), 2);
     }
 
+    // A tap on the part of a neighbour page that shows at the edge, its picture or its play button, glides to that
+    // page and opens nothing; the third storyline's page opens the episode select of its packs.
+    TEST_F(MainMenuV2Test, ATapOnANeighbourPagePagesAndTheThirdStorylineOpensItsPacks)
+    {
+        earnStars();
+        Screen_MainMenu_v2& hub = enterHub();
+        const auto tap = [&hub](const Vector2& at) {
+            hub.touchDown(1, at);
+            hub.update(1.0f / 60.0f, true);
+            hub.touchUp(1, at);
+            for (int frame = 0; frame < 30; ++frame)
+                hub.update(1.0f / 60.0f, true);
+        };
+        tap(Vector2(WIDTH * 0.97f, HEIGHT * 0.4f));
+        EXPECT_EQ(hub.getCurrentPage(), 1);
+        tap(Vector2(WIDTH * 0.03f, HEIGHT * 0.4f));
+        EXPECT_EQ(hub.getCurrentPage(), 0);
+        EXPECT_EQ(pushes(), "");
+
+        tap(Vector2(WIDTH * 0.97f, HEIGHT * 0.4f));
+        tap(Vector2(WIDTH * 0.97f, HEIGHT * 0.4f));
+        EXPECT_EQ(hub.getCurrentPage(), 2);
+        EXPECT_EQ(pushes(), "");
+        tap(widget(501)->getWorldPosition2D() - (hub.getCamera()->getPosition() - Vector2(WIDTH, HEIGHT) * 0.5f));
+        EXPECT_EQ(pushes(), "541");
+        EXPECT_EQ(GameSettings::currentStoryline, int(PondleConstants::ST_Vexo));
+    }
+
     // Every outside link waits for the network test that the platform answers inside the broadcast.
     TEST_F(MainMenuV2Test, EachButtonSendsWhatItShouldOnlineAndOffline)
     {
         earnStars();
-        sql("UPDATE HubInfo SET ItemSQL1 = 'https://127.0.0.1/shorts' WHERE Storyline = 1002");
+        addShortsPage("https://127.0.0.1/shorts");
         sql("INSERT INTO HubInfo (ID, Storyline, TitleTexture, MainTexture, FrameTexture, ItemSQL1, DisplayOrder) "
-            "VALUES (9, 1003, '', '', '', 'http://127.0.0.1/promo', 3)");
+            "VALUES (9, 1003, '', '', '', 'http://127.0.0.1/promo', 4)");
         const int test = Pondle::MID_RequestConnectionTest, answer = Pondle::MID_NotifyConnectionTest;
         const int page = Pondle::MID_RequestOpenPage;
         struct Case
@@ -346,6 +382,7 @@ namespace PondleTest
     TEST_F(MainMenuV2Test, HubLinksOpenOnlyWhenTheyAreWebAddresses)
     {
         earnStars();
+        addShortsPage("");
         for (const char* link : {"javascript:alert(1)", "file:///etc/passwd", "SELECT COUNT(*) FROM LevelInfo",
                                  "httpx://127.0.0.1", ""})
         {

@@ -19,6 +19,7 @@ namespace PondleContent
 {
     namespace
     {
+        const std::string kThirdStorylinePage = "1199";
         const Rgba kStorylineColours[] = {{250, 200, 60, 255}, {120, 200, 240, 255}, {190, 120, 220, 255}};
 
         Rgba storylineColour(const std::string& storyline)
@@ -34,7 +35,7 @@ namespace PondleContent
         struct NamedPicture
         {
             std::string path;
-            std::string role; // "main", "frame", "locked", "title" or "achievement"
+            std::string role; // "main", "frame", "framed", "locked", "title" or "achievement"
             std::string storyline;
             int variant = 0;   // the pack's place among the storyline's packs
             std::string title; // the pack's name, written on its card; empty on the hub's pictures
@@ -55,9 +56,16 @@ namespace PondleContent
             return card;
         }
 
-        // A pack's frame or its locked picture.
-        Canvas packPicture(const std::string& role)
+        // A pack's frame, its locked picture, or a hub page's frame with the storyline's character inside.
+        Canvas packPicture(const std::string& role, const Rgba& colour)
         {
+            if (role == "framed")
+            {
+                Canvas framed(192, 192);
+                framed.draw(Art::creature(96, colour, false), 48, 56);
+                framed.draw(packPicture("frame", colour), 0, 0);
+                return framed;
+            }
             if (role == "frame")
             {
                 Canvas frame(192, 192);
@@ -128,9 +136,12 @@ namespace PondleContent
             for (const auto& row :
                  databaseRows(db, "SELECT TitleTexture, MainTexture, FrameTexture, Storyline FROM HubInfo"))
             {
-                pictures.push_back({row[0], "title", row[3], 0, ""});
-                pictures.push_back({row[1], "main", row[3], 0, ""});
-                pictures.push_back({row[2], "frame", row[3], 0, ""});
+                // The third storyline's page has a value of its own and no character: its frame holds one.
+                const bool thirdPage = row[3] == kThirdStorylinePage;
+                const std::string storyline = thirdPage ? "1002" : row[3];
+                pictures.push_back({row[0], "title", storyline, 0, ""});
+                pictures.push_back({row[1], "main", storyline, 0, ""});
+                pictures.push_back({row[2], thirdPage ? "framed" : "frame", storyline, 0, ""});
             }
             // The boot points the achievement manager at this folder for the images the table names.
             for (const auto& row : databaseRows(db, "SELECT Image FROM Achievements"))
@@ -160,7 +171,7 @@ namespace PondleContent
                 const Canvas canvas = picture.role == "achievement"
                                           ? Art::badge(96, "trophy", kStorylineColours[achievement++ % 3])
                                       : picture.role == "main" ? packCard(colour, picture, letters)
-                                                               : packPicture(picture.role);
+                                                               : packPicture(picture.role, colour);
                 ok = context.tree.write(picture.path, encoded(canvas, picture.path)) && ok;
             }
             return ok;
