@@ -129,6 +129,11 @@ namespace Pondle
             mPageScroller->setIndex(info.pageIndex, kNeighbourGlideSeconds);
             return;
         }
+        if (info.locked)
+        {
+            PackLocks::showLockedDialogue(info.starsMissing);
+            return;
+        }
         if (isDownloadablePack(info.packName) && !GameSettings::isQuartfullOrsoloDownloaded())
         {
             mPendingButton = widgetId;

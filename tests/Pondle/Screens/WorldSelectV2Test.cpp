@@ -10,11 +10,16 @@
 #include <Kelvane/Graphics/Camera.h>
 #include <Kelvane/Graphics/GUI/ScreenCoord.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_ScrollableCamera.h>
+#include <Kelvane/IO/DatabaseIterator.h>
+#include <Kelvane/Graphics/Textures/Texture.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_PushButton.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
 #include <Kelvane/IO/DatabaseManager.h>
 #include <Kelvane/IO/FileManager.h>
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Kelvane/Sound/SoundManager.h>
+#include <Kelvane/Text/TextManager.h>
 #include <Kelvane/Utilities/BroadcastManager.h>
 #include <Kelvane/Utilities/Message.h>
 #include <Pondle/Core/GameSettings.h>
@@ -78,6 +83,7 @@ namespace PondleTest
         void TearDown() override
         {
             mScreen.reset();
+            Kelvane::TextManager::mDictionary.clear();
             resetScreenManagerState();
             Kelvane::DatabaseManager::closeDatabase(Pondle::PondleGame::SAVE_DATABASE_KEY);
             Kelvane::SoundManager::teardown();
@@ -189,6 +195,7 @@ namespace PondleTest
 
     TEST_F(WorldSelectV2Test, NeighbourTapScrollsAndCentreTapOpensThePacksLevelGrid)
     {
+        ASSERT_TRUE(runStatements(mFolder.file("brisko.db"), "UPDATE LevelPackInfo SET Unlocked = 1 WHERE PackName = 'LP_FLAMES'"));
         Screen_WorldSelect_v2& select = enterSelect();
         Kelvane::Widget::WidgetActionRet ret;
         select.handleEvent(1013, ret, widget(1013)); // the play button of page 1
@@ -209,6 +216,55 @@ namespace PondleTest
         EXPECT_EQ(mGame.mEvents[0].name, "navigation_action");
         EXPECT_EQ(mGame.mEvents[0].properties.getValueForKey("from_location")->asString(), "episode_select_page_1");
         EXPECT_EQ(mGame.mEvents[0].properties.getValueForKey("to_location")->asString(), "screen_levelselect_sandbox");
+    }
+
+    // The main storyline's second pack asks for 12 stars: short of them its card shows the lock and the stars it
+    // lacks, and a press on it says so instead of opening it; once the storyline has them, the next visit stores
+    // it open and it opens.
+    TEST_F(WorldSelectV2Test, ALockedPackSaysWhatItLacksAndOpensOnceItsStorylineHasTheStars)
+    {
+        struct Case
+        {
+            int starredLevels; // of the first pack, three stars each
+            bool locked;
+            std::string counter;
+            std::string queued;
+        };
+        std::vector<Kelvane::Language> languages;
+        Kelvane::TextManager::loadScriptFromTSV("/Pondle/Script/RW.txt", languages);
+        Kelvane::TextManager::mCurrentLanguage = Kelvane::ENGLISH_NTSC;
+        for (const Case& c : {Case{3, true, "3 more stars", "push 509"}, Case{4, false, "0/24", "push 519"}})
+        {
+            SCOPED_TRACE(c.starredLevels);
+            ASSERT_TRUE(runStatements(mFolder.file("brisko.db"),
+                                      "UPDATE LevelInfo SET Stars = 3 WHERE PackName = 'LP_VARORE' AND ID <= " +
+                                          std::to_string(c.starredLevels)));
+            PropertyList flames;
+            flames.setValueForKey("EpisodeToDisplay", Kelvane::Property("LP_FLAMES"));
+            Screen_WorldSelect_v2& select = enterSelect(flames);
+            ASSERT_EQ(select.currentPage(), 1);
+            EXPECT_EQ(select.buttonInfos().at(713).locked, c.locked);
+            const std::string card = static_cast<Kelvane::Widget_PushButton*>(widget(713))->mNormalTexture->getFileName();
+            EXPECT_EQ(card.find("locked") != std::string::npos, c.locked) << card;
+            EXPECT_EQ(static_cast<Kelvane::Widget_Label*>(widget(613))->mText, c.counter);
+            Kelvane::DatabaseIterator stored(Pondle::PondleGame::SAVE_DATABASE_KEY,
+                                             "SELECT Unlocked FROM LevelPackInfo WHERE PackName = 'LP_FLAMES'");
+            ASSERT_TRUE(stored.next());
+            EXPECT_EQ(stored.getIntAtIndex(0) != 0, !c.locked);
+
+            for (int button : {713, 1013})
+            {
+                Kelvane::Widget::WidgetActionRet ret;
+                select.handleEvent(button, ret, widget(button));
+                EXPECT_EQ(selectQueueText(), c.queued);
+                if (c.locked)
+                {
+                    EXPECT_EQ(ScreenManager::mPrepList.back().properties.getValueForKey("Body")->asString(),
+                              "Collect 3 more stars to open this pack.");
+                }
+                ScreenManager::mPrepList.clear();
+            }
+        }
     }
 
     TEST_F(WorldSelectV2Test, MissingDownloadablePackAsksForTheNetworkFirst)

@@ -56,7 +56,15 @@ namespace PondleContent
             return card;
         }
 
-        // A pack's frame, its locked picture, or a hub page's frame with the storyline's character inside.
+        // A locked pack's card: its own card in grey, so that it is still known by its hills and name, under a lock.
+        Canvas lockedCard(const Rgba& colour, const NamedPicture& picture, const Lettering& letters)
+        {
+            Canvas card = packCard(mix(colour, Palette::kRock, 0.75f), picture, letters);
+            card.draw(Art::badge(88, "lock", Palette::kRock), 52, 40);
+            return card;
+        }
+
+        // A pack's frame, or a hub page's frame with the storyline's character inside.
         Canvas packPicture(const std::string& role, const Rgba& colour)
         {
             if (role == "framed")
@@ -77,7 +85,7 @@ namespace PondleContent
                     Palette::kInk);
                 return frame;
             }
-            return Art::badge(192, "lock", Palette::kRock);
+            return Canvas(192, 192);
         }
 
         // The picture in the format its file name asks for.
@@ -129,9 +137,11 @@ namespace PondleContent
                                                     "SubtitleText FROM LevelPackInfo ORDER BY DisplayOrder, ID"))
             {
                 const std::vector<std::string> names = textsOf(textTable, row[4]);
-                pictures.push_back({row[0], "main", row[3], packsOfStoryline[row[3]]++, names.empty() ? "" : names[0]});
+                const int variant = packsOfStoryline[row[3]]++;
+                const std::string title = names.empty() ? "" : names[0];
+                pictures.push_back({row[0], "main", row[3], variant, title});
                 pictures.push_back({row[1], "frame", row[3], 0, ""});
-                pictures.push_back({row[2], "locked", row[3], 0, ""});
+                pictures.push_back({row[2], "locked", row[3], variant, title});
             }
             for (const auto& row :
                  databaseRows(db, "SELECT TitleTexture, MainTexture, FrameTexture, Storyline FROM HubInfo"))
@@ -170,8 +180,9 @@ namespace PondleContent
                 const Rgba colour = storylineColour(picture.storyline);
                 const Canvas canvas = picture.role == "achievement"
                                           ? Art::badge(96, "trophy", kStorylineColours[achievement++ % 3])
-                                      : picture.role == "main" ? packCard(colour, picture, letters)
-                                                               : packPicture(picture.role, colour);
+                                      : picture.role == "main"   ? packCard(colour, picture, letters)
+                                      : picture.role == "locked" ? lockedCard(colour, picture, letters)
+                                                                 : packPicture(picture.role, colour);
                 ok = context.tree.write(picture.path, encoded(canvas, picture.path)) && ok;
             }
             return ok;

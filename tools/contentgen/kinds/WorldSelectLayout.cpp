@@ -48,7 +48,7 @@ namespace PondleContent
                 // bar. They are shown: a clone keeps its template's look, visibility too, and the screen hides
                 // the templates itself once it has cloned them.
                 pushButton(17, "0 0.78", "0.16 0.1", "btn_play.png", "5"),
-                widget("WT_LABEL", 601, "0 0.2", "0.2 0.05",
+                widget("WT_LABEL", 601, "0 0.2", "0.4 0.05",
                        {{"font", "outlined"}, {"halign", "center"}, {"valign", "center"}, {"layer", "5"}}),
                 pushButton(701, "0 0.45", "0.6 0.4", "white.png", "3"),
                 picture(751, "0 0.45", "0.6 0.4", "clear.webp", "3"),
