@@ -64,7 +64,7 @@ namespace Pondle
           mStars(0), mFailures(0), mReloading(false), mSkipHUD(false), mTitleTimer(0.0f), mPlayTime(0.0f),
           mCameFromEditor(false), mWorldLoaded(false), mHintsLoaded(false), mWidgetsLoaded(false), mReady(false),
           mTimesPlayed(0), mTimesFinished(0), mTimesRetried(0), mConsecutiveRetries(0), mParTime(0),
-          mIsHighScore(false), mPlayTimeWritten(false), mGameEnded(false), mBonusStarted(false), mBonusClockRunning(false),
+          mGoalOverflow(0),           mIsHighScore(false), mPlayTimeWritten(false), mGameEnded(false), mBonusStarted(false), mBonusClockRunning(false),
           mCameraPanning(false), mTouchAllowed(true), mInputOpen(false), mSandbox(false), mPerformanceTest(false),
           mCheckWinLose(true), mResultsPortalWanted(!GameSettings::currentLevelIsBonus), mCameFromNextLevel(false),
           mHeldUntilPlayable(false),
@@ -160,7 +160,7 @@ namespace Pondle
             GameSettings::levelStarted();
         mLevelPath = levelPath;
         mMetaFile = metaFile.size() > 1 ? metaFile : std::string();
-        mStars = mFailures = 0;
+        mStars = mFailures = mGoalOverflow = 0;
         mStarsShown = mSkullsShown = 0;
         mCameraPanning = false;
         mTitleTimer = 0.0f;

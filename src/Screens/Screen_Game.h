@@ -204,6 +204,7 @@ namespace Pondle
         int mTimesRetried;
         int mConsecutiveRetries;
         int mParTime;
+        int mGoalOverflow;       ///< drops past the goal's quota at the moment the level was won
         bool mIsHighScore;
         bool mPlayTimeWritten;   ///< the visit's play time is in the database already (a won write)
         std::string mCollectibleID;

@@ -91,6 +91,9 @@ namespace Pondle
     void Screen_Game::_gameWon()
     {
         mGameEnded = true;
+        // The world runs on under the portal's fly-out and its spouts keep pouring, so what the player let past
+        // the goal's quota is what stood at the win.
+        mGoalOverflow = mServices->gameState(*mWorld).goalOverflow;
         _hideHints(true, false, true);
         if (isBonusLevel())
         {
@@ -172,9 +175,8 @@ namespace Pondle
 
     Kelvane::PropertyList Screen_Game::getLevelResultsProperties()
     {
-        const int overflow = mWorld ? mServices->gameState(*mWorld).goalOverflow : 0;
         const std::vector<int> scores =
-            GameSettings::calculateScores(static_cast<int>(mPlayTime), mParTime, mStars, overflow);
+            GameSettings::calculateScores(static_cast<int>(mPlayTime), mParTime, mStars, mGoalOverflow);
         Kelvane::PropertyList results;
         results.setValueForKey("ScoreTime", Property(scores[0]));
         results.setValueForKey("ScoreStars", Property(scores[1]));
@@ -183,7 +185,7 @@ namespace Pondle
         results.setValueForKey("Stars", Property(mStars));
         results.setValueForKey(
             "BonusTime", Property(std::min(static_cast<int>(static_cast<float>(mParTime) - mPlayTime), MAX_SCORE_UNDER_PAR_TIME)));
-        results.setValueForKey("OverflowDropCount", Property(overflow));
+        results.setValueForKey("OverflowDropCount", Property(mGoalOverflow));
         results.setValueForKey("IsHighScore", Property(mIsHighScore));
         results.setValueForKey("IsBonus", Property(isBonusLevel()));
         results.setValueForKey("IsSecret", Property(GameSettings::currentLevelIsSecret));
@@ -217,8 +219,7 @@ namespace Pondle
         if (!mCollectibleID.empty())
             _sendLevelAction("collectible", mCollectibleID, GameSettings::currentLevelIndex);
         _sendLevelAction("success", std::to_string(mStars), GameSettings::currentLevelIndex);
-        const int overflow = mServices->gameState(*mWorld).goalOverflow;
-        if (overflow == 0)
+        if (mGoalOverflow == 0)
             report(AchievementNames[AN_VudadWise], ST_GAME);
         mLastResults = results;
         if (mCameFromEditor)
@@ -228,7 +229,7 @@ namespace Pondle
                 title->mTextColor = Kelvane::Color(255, 255, 255, 255);
                 title->mTransparency = 1.0f;
                 title->setVisible(true);
-                title->setText("LEVEL WON! (" + std::to_string(overflow + 20) + "/20)");
+                title->setText("LEVEL WON! (" + std::to_string(mGoalOverflow + 20) + "/20)");
             }
             return;
         }
@@ -256,9 +257,8 @@ namespace Pondle
         {
             DatabaseManager::updateEntryWithLargestValue(SaveDatabaseKey, "LevelInfo", "Stars", mStars, LEVEL_ROW, row);
             mParTime = intFromLevelRow("ParTime", file, 0);
-            const int overflow = mWorld ? mServices->gameState(*mWorld).goalOverflow : 0;
             const int total =
-                GameSettings::calculateScores(static_cast<int>(mPlayTime), mParTime, mStars, overflow)[3];
+                GameSettings::calculateScores(static_cast<int>(mPlayTime), mParTime, mStars, mGoalOverflow)[3];
             mIsHighScore =
                 DatabaseManager::updateEntryWithLargestValue(SaveDatabaseKey, "LevelInfo", "BestScore", total, LEVEL_ROW, row);
             _checkCollectibleReceived();

@@ -1,10 +1,14 @@
 // The achievements shelf on the generated content with a table of achievements of the test's own: rows and
 // planks per count, each button's column and row, the darkened open ones, the dialogue a tap opens, the pulse,
-// back, and its drawing; and the shipped table, on which every achievement the game reports can be earned.
+// back, and its drawing; and the shipped table, on which every achievement the game reports can be earned and
+// every row is reported by some code.
 #include <Pondle/Screens/Screen_Achievements.h>
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -147,7 +151,7 @@ TEST_F(AchievementsShelfTest, EveryAchievementTheGameReportsIsOnTheShippedShelfA
                                       PondleConstants::AchievementNames + PondleConstants::AN_Count);
     Kelvane::DatabaseIterator packs(
         Pondle::PondleGame::SAVE_DATABASE_KEY,
-        "SELECT DISTINCT PackName FROM LevelInfo WHERE PackName IN "
+        "SELECT DISTINCT PackName FROM LevelInfo WHERE IsBonus = 0 AND PackName IN "
         "(SELECT PackName FROM LevelPackInfo WHERE Storyline IN (1000, 1001)) ORDER BY PackName");
     while (packs.next())
     {
@@ -188,4 +192,77 @@ TEST_F(AchievementsShelfTest, EveryAchievementTheGameReportsIsOnTheShippedShelfA
     }
     EXPECT_EQ(11u, Kelvane::TextManager::mDictionary.size()) << "every language";
     Kelvane::TextManager::mDictionary.clear();
+}
+
+// The other way round: every row of the shipped shelf is reported by some code of the game, which the table
+// below names and the test finds in it. A row that nothing reports (an achievement no one can earn) fails.
+TEST_F(AchievementsShelfTest, EveryRowOfTheShippedShelfIsReportedBySomeCode)
+{
+    using namespace PondleConstants;
+    const std::map<AchievementName, const char*> reporters = {
+        {AN_AcidRain, "src/World/WorldFluidReactions.cpp"},  // acid water rained on a cloud
+        {AN_AcidWash, "src/Screens/Screen_GameProgress.cpp"}, // the twentieth loss to the wrong fluid
+        {AN_BonusTime, "src/Screens/Screen_GameProgress.cpp"},
+        {AN_CircuitBreaker, "src/Interactive/Switch.cpp"},    // the twentieth switch broken
+        {AN_Cleanliness, "src/Screens/Screen_GameProgress.cpp"},
+        {AN_Confidence, "src/World/World.cpp"},               // one dig on the first pack's tenth level
+        {AN_DailyDose, "src/Screens/Screen_MainMenu_v2Props.cpp"},
+        {AN_Deforestation, "src/Interactive/Plant.cpp"},
+        {AN_EfficientCut, "src/World/WorldTouch.cpp"},
+        {AN_GreenThumbs, "src/Interactive/Plant.cpp"},
+        {AN_HowdThatGetThere, "src/Screens/Screen_GameProgress.cpp"},
+        {AN_MiningLaser, "src/Screens/Screen_Challenges.cpp"}, // the challenge list's extra level
+        {AN_MushroomSoup, "src/Interactive/Toadstool.cpp"},
+        {AN_NotADrop, "src/World/GameState.cpp"},
+        {AN_NotAQuitter, "src/Screens/Screen_GameProgress.cpp"},
+        {AN_QuickFinish, "src/Screens/Screen_GameProgress.cpp"},
+        {AN_Sandbox, "src/Screens/Screen_GameProgress.cpp"},
+        {AN_SpeedDemon, "src/Screens/Screen_GameProgress.cpp"},
+        {AN_Startled, "src/World/WorldObjectEvents.cpp"},
+        {AN_TreasureHunter, "src/Screens/Screen_GameProgress.cpp"},
+        {AN_VudadUDoing, "src/Screens/Screen_GameProgress.cpp"},
+        {AN_VudadWise, "src/Screens/Screen_GameProgress.cpp"},
+    };
+    const auto source = [](const std::string& path) {
+        std::ifstream file(std::string(PONDLE_SOURCE_DIR) + "/" + path);
+        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    };
+    // The names of the enumerators, as the reporting code indexes the names with them.
+    const std::string header = source("src/Core/GameConstants.h");
+    const size_t first = header.find("AN_AcidRain");
+    ASSERT_NE(first, std::string::npos);
+    std::map<std::string, std::string> reportedBy;
+    size_t at = first;
+    for (int name = 0; name < AN_Count; ++name)
+    {
+        const size_t end = header.find_first_of(", ", at);
+        const std::string enumerator = header.substr(at, end - at);
+        const auto reporter = reporters.find(static_cast<AchievementName>(name));
+        ASSERT_NE(reporter, reporters.end()) << enumerator << " has no reporter named";
+        EXPECT_NE(source(reporter->second).find(enumerator + "]"), std::string::npos)
+            << reporter->second << " reports " << AchievementNames[name];
+        reportedBy[AchievementNames[name]] = reporter->second;
+        at = header.find("AN_", end);
+    }
+    // Each pack whose levels reach the level checks (the first two storylines, no bonus levels) has its pair.
+    const std::string packPair = "src/Screens/Screen_GameProgress.cpp";
+    EXPECT_NE(source(packPair).find("report(packFinishedAchievement(pack)"), std::string::npos);
+    EXPECT_NE(source(packPair).find("report(packStarsAchievement(pack)"), std::string::npos);
+    Kelvane::DatabaseIterator packs(
+        Pondle::PondleGame::SAVE_DATABASE_KEY,
+        "SELECT DISTINCT PackName FROM LevelInfo WHERE IsBonus = 0 AND PackName IN "
+        "(SELECT PackName FROM LevelPackInfo WHERE Storyline IN (1000, 1001))");
+    while (packs.next())
+        for (const std::string& id : {PondleConstants::packFinishedAchievement(packs.getStringAtIndex(0)),
+                                      PondleConstants::packStarsAchievement(packs.getStringAtIndex(0))})
+            reportedBy[id] = packPair;
+
+    Kelvane::DatabaseIterator shelf(Pondle::PondleGame::SAVE_DATABASE_KEY, "SELECT ID FROM Achievements");
+    int rows = 0;
+    while (shelf.next())
+    {
+        ++rows;
+        EXPECT_EQ(1u, reportedBy.count(shelf.getStringAtIndex(0))) << shelf.getStringAtIndex(0) << " is reported by nothing";
+    }
+    EXPECT_EQ(static_cast<size_t>(rows), reportedBy.size()) << "every reported achievement has its row";
 }

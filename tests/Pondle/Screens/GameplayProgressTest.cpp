@@ -19,6 +19,9 @@
 #include <Pondle/Screens/Screen_Game_PondleStory.h>
 #include <Pondle/Screens/Screen_Game_Sandbox.h>
 #include <Pondle/Screens/Screen_LoadingOverlay.h>
+#include <Pondle/Screens/ScreenTypes.h>
+
+#include "StandInScreen.h"
 
 using Kelvane::Property;
 using Pondle::GameSettings;
@@ -117,7 +120,7 @@ TEST_F(GameplayProgressTest, TheResultsCarryTheScoresOfTimeStarsAndOverflow)
         screen->mPlayTime = row.playTime;
         screen->mParTime = row.par;
         screen->mStars = row.stars;
-        rules->state.goalOverflow = row.overflow;
+        screen->mGoalOverflow = row.overflow;
         const Kelvane::PropertyList results = screen->getLevelResultsProperties();
         EXPECT_EQ(row.time, results["ScoreTime"].asInt()) << row.playTime;
         EXPECT_EQ(row.starScore, results["ScoreStars"].asInt()) << row.playTime;
@@ -144,6 +147,36 @@ TEST_F(GameplayProgressTest, AWinWritesStarsBestScoreAndFinishesAndItsPlayTimeOn
     // Leaving the screen writes the visit again: nothing more is added.
     screen->exit();
     EXPECT_EQ("2|3300|1|1|7", row("Stars, BestScore, TimesFinished, TimesPlayed, PlayTime"));
+}
+
+// The world runs on while the results portal flies out and the spout keeps pouring into the goal: the overflow
+// the results show and "Water Wise" judge is what the player had let past the quota when the level was won.
+TEST_F(GameplayProgressTest, TheOverflowIsWhatStoodWhenTheLevelWasWon)
+{
+    const struct
+    {
+        int atWin, afterwards;
+        bool waterWise;
+    } table[] = {{0, 6, true}, {2, 9, false}};
+    for (const auto& row : table)
+    {
+        SCOPED_TRACE(row.atWin);
+        Kelvane::DatabaseManager::queryDatabase(Pondle::PondleGame::SAVE_DATABASE_KEY,
+                                                "UPDATE Achievements SET PercentComplete = 0");
+        Kelvane::AchievementManager::getInstancePtr()->loadAchievements(Pondle::PondleGame::SAVE_DATABASE_KEY,
+                                                                        "Achievements");
+        ASSERT_NE(nullptr, openVarore());
+        // The results screen stacked over the level holds the results back until its portal has flown out.
+        PondleTest::StandInScreen portal(Pondle::ST_RESULTS_PORTAL);
+        Kelvane::ScreenManager::mScreenStack.push_back(&portal);
+        win(3, row.atWin);
+        rules->state.goalOverflow = row.afterwards;
+        frame();
+        screen->updateLevelResultsScreen(); // the portal has flown out
+        Kelvane::ScreenManager::mScreenStack.pop_back();
+        EXPECT_EQ(row.atWin, screen->getLevelResultsProperties()["OverflowDropCount"].asInt());
+        EXPECT_FLOAT_EQ(row.waterWise ? 100.0f : 0.0f, percentOf("ACH_VUDAD_WISE"));
+    }
 }
 
 TEST_F(GameplayProgressTest, ALossWritesOnlyTheVisitAndAReplayCountsARetry)

@@ -1,7 +1,8 @@
 -- The achievements the game decides during play and in its menus, after those of the collection and
 -- hub scripts: the shelf shows them in RowID order, and the engine's achievement manager knows only the ids that
 -- have a row. Finishing every level of a pack, and winning every star of it, has a pair of its own for every
--- pack of the first two storylines.
+-- pack of the first two storylines whose levels end in the level checks: a won bonus level runs none, so the
+-- bonus pack has no pair.
 INSERT INTO Achievements (RowID, ID, PreEarnedDescription, EarnedDescription, Image, Points, SortingGroup) VALUES
     (3, 'ACH_ACID_RAIN', 'ACH_ACID_RAIN_PRE', 'ACH_ACID_RAIN_EARNED', 'acid_rain.png', 30, 2),
     (4, 'ACH_ACID_WASH', 'ACH_ACID_WASH_PRE', 'ACH_ACID_WASH_EARNED', 'acid_wash.png', 20, 1),
@@ -30,17 +31,14 @@ INSERT INTO Achievements (RowID, ID, PreEarnedDescription, EarnedDescription, Im
     (25, 'ACH_LP_FLAMES', 'ACH_LP_FLAMES_PRE', 'ACH_LP_FLAMES_EARNED', 'pack_flames.png', 20, 0),
     (26, 'ACH_TRISTAR_LP_FLAMES', 'ACH_TRISTAR_LP_FLAMES_PRE', 'ACH_TRISTAR_LP_FLAMES_EARNED',
      'tristar_flames.png', 40, 2),
-    (27, 'ACH_LP_BONUS', 'ACH_LP_BONUS_PRE', 'ACH_LP_BONUS_EARNED', 'pack_bonus.png', 20, 0),
-    (28, 'ACH_TRISTAR_LP_BONUS', 'ACH_TRISTAR_LP_BONUS_PRE', 'ACH_TRISTAR_LP_BONUS_EARNED', 'tristar_bonus.png', 40,
-     2),
-    (29, 'ACH_LP_SECRET', 'ACH_LP_SECRET_PRE', 'ACH_LP_SECRET_EARNED', 'pack_secret.png', 20, 0),
-    (30, 'ACH_TRISTAR_LP_SECRET', 'ACH_TRISTAR_LP_SECRET_PRE', 'ACH_TRISTAR_LP_SECRET_EARNED',
+    (27, 'ACH_LP_SECRET', 'ACH_LP_SECRET_PRE', 'ACH_LP_SECRET_EARNED', 'pack_secret.png', 20, 0),
+    (28, 'ACH_TRISTAR_LP_SECRET', 'ACH_TRISTAR_LP_SECRET_PRE', 'ACH_TRISTAR_LP_SECRET_EARNED',
      'tristar_secret.png', 40, 2),
-    (31, 'ACH_LP_GROWING', 'ACH_LP_GROWING_PRE', 'ACH_LP_GROWING_EARNED', 'pack_growing.png', 20, 1),
-    (32, 'ACH_TRISTAR_LP_GROWING', 'ACH_TRISTAR_LP_GROWING_PRE', 'ACH_TRISTAR_LP_GROWING_EARNED',
+    (29, 'ACH_LP_GROWING', 'ACH_LP_GROWING_PRE', 'ACH_LP_GROWING_EARNED', 'pack_growing.png', 20, 1),
+    (30, 'ACH_TRISTAR_LP_GROWING', 'ACH_TRISTAR_LP_GROWING_PRE', 'ACH_TRISTAR_LP_GROWING_EARNED',
      'tristar_growing.png', 40, 2),
-    (33, 'ACH_LP_MIRE', 'ACH_LP_MIRE_PRE', 'ACH_LP_MIRE_EARNED', 'pack_mire.png', 20, 1),
-    (34, 'ACH_TRISTAR_LP_MIRE', 'ACH_TRISTAR_LP_MIRE_PRE', 'ACH_TRISTAR_LP_MIRE_EARNED', 'tristar_mire.png', 40, 2),
-    (35, 'ACH_LP_BRAMBLE', 'ACH_LP_BRAMBLE_PRE', 'ACH_LP_BRAMBLE_EARNED', 'pack_bramble.png', 20, 0),
-    (36, 'ACH_TRISTAR_LP_BRAMBLE', 'ACH_TRISTAR_LP_BRAMBLE_PRE', 'ACH_TRISTAR_LP_BRAMBLE_EARNED',
+    (31, 'ACH_LP_MIRE', 'ACH_LP_MIRE_PRE', 'ACH_LP_MIRE_EARNED', 'pack_mire.png', 20, 1),
+    (32, 'ACH_TRISTAR_LP_MIRE', 'ACH_TRISTAR_LP_MIRE_PRE', 'ACH_TRISTAR_LP_MIRE_EARNED', 'tristar_mire.png', 40, 2),
+    (33, 'ACH_LP_BRAMBLE', 'ACH_LP_BRAMBLE_PRE', 'ACH_LP_BRAMBLE_EARNED', 'pack_bramble.png', 20, 0),
+    (34, 'ACH_TRISTAR_LP_BRAMBLE', 'ACH_TRISTAR_LP_BRAMBLE_PRE', 'ACH_TRISTAR_LP_BRAMBLE_EARNED',
      'tristar_bramble.png', 40, 2);
