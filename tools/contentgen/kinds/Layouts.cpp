@@ -112,7 +112,7 @@ namespace PondleContent
             w.push_back(layered(hidden(label(133, "0.5 0.05", "0.2 0.05", "")), 31));
             w.push_back(layered(button(200, "0.92 0.05", "0.12 0.12", "btn_pause.png"), 40));
             w.push_back(layered(button(210, "0.78 0.05", "0.12 0.12", "btn_back.png"), 40));
-            w.push_back(layered(hidden(button(212, "0.64 0.05", "0.12 0.12", "btn_question.png")), 40));
+            w.push_back(layered(hidden(button(212, "0.64 0.05", "0.12 0.12", "btn_challenge.png")), 40));
             w.push_back(layered(hidden(button(215, "0.5 0.9", "0.3 0.08", "btn_wide.png")), 40));
             w.push_back(layered(hidden(button(241, "0.85 0.9", "0.15 0.15", "btn_next.png")), 40));
             // The hint button stands at the left end of the top bar: when the level has a hint the stars and the
