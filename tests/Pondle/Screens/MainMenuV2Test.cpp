@@ -34,6 +34,7 @@
 #include <Kelvane/Utilities/BroadcastManager.h>
 #include <Kelvane/Utilities/Message.h>
 #include <Pondle/Core/GameConstants.h>
+#include <Pondle/Screens/HubQueries.h>
 #include <Pondle/Core/GameFonts.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Core/MessageIds.h>
@@ -305,8 +306,14 @@ namespace PondleTest
             for (int frame = 0; frame < 30; ++frame)
                 hub.update(1.0f / 60.0f, true);
         };
+        // Each page's picture stands where the first page's does in the view once it is paged to.
+        const auto offCentre = [this, &hub](int picture) {
+            return widget(picture)->getWorldPosition2D().x - hub.getCamera()->getPosition().x;
+        };
+        const float first = offCentre(752);
         tap(Vector2(WIDTH * 0.97f, HEIGHT * 0.4f));
         EXPECT_EQ(hub.getCurrentPage(), 1);
+        EXPECT_NEAR(offCentre(753), first, 1.0f);
         tap(Vector2(WIDTH * 0.03f, HEIGHT * 0.4f));
         EXPECT_EQ(hub.getCurrentPage(), 0);
         EXPECT_EQ(pushes(), "");
@@ -314,6 +321,7 @@ namespace PondleTest
         tap(Vector2(WIDTH * 0.97f, HEIGHT * 0.4f));
         tap(Vector2(WIDTH * 0.97f, HEIGHT * 0.4f));
         EXPECT_EQ(hub.getCurrentPage(), 2);
+        EXPECT_NEAR(offCentre(752 + Pondle::HubQueries::THIRD_STORYLINE_PAGE - 1000), first, 1.0f);
         EXPECT_EQ(pushes(), "");
         tap(widget(501)->getWorldPosition2D() - (hub.getCamera()->getPosition() - Vector2(WIDTH, HEIGHT) * 0.5f));
         EXPECT_EQ(pushes(), "541");
