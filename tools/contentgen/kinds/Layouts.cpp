@@ -67,10 +67,14 @@ namespace PondleContent
         /// A banner's widget drawn over its panel (layer 1).
         Attributes overPanel(Attributes widget) { return with(std::move(widget), "layer", "2"); }
 
-        Attributes banner(int id, const std::string& textKey)
+        // A pop-up banner: one label on the dark panel, whose light text the banner tints white. `y` is its
+        // height on the screen: over play and the menus under the top bar (the results the gameplay screen
+        // decides at the win show under it, and the middle holds their figures); over the results the gap
+        // between the notification line and the star seeds.
+        Attributes banner(int id, const std::string& textKey, const std::string& y)
         {
-            Attributes widget = label(id, "0.5 0.5", "0.8 0.08", textKey, "normal");
-            widget.push_back({"texBGName", "panel.png"});
+            Attributes widget = label(id, "0.5 " + y, "0.96 0.06", textKey, "normal");
+            widget.push_back({"texBGName", "panel_dark.png"});
             return widget;
         }
 
@@ -239,8 +243,8 @@ namespace PondleContent
                   {{"type", "WT_LABEL"}, {"id", "100"}, {"pos", "0.5 0.45"}, {"size", "0.1 0.1"}, {"layer", "2"}}}},
                 {"/Pondle/Data/SN_GameTransition.xml", {loadingCaption(1, "0.5 0.5", "0.6 0.06")}},
                 gameHUD(),
-                {"/Pondle/Data/Notifications/Standard_Notification.xml", {banner(1, "")}},
-                {"/Pondle/Data/Notifications/Results_Notification.xml", {banner(1, "SUCCESS")}},
+                {"/Pondle/Data/Notifications/Standard_Notification.xml", {banner(1, "", "0.16")}},
+                {"/Pondle/Data/Notifications/Results_Notification.xml", {banner(1, "SUCCESS", "0.31")}},
                 // The level-of-the-week offer: title (1), message (2), download (3) and close (4) buttons, the
                 // progress bar (5) and stop button (7) it turns into, decoration (8), size (9), scale target (10).
                 // The decoration is the panel under everything else; the buttons keep the panel's proportions on
