@@ -218,6 +218,8 @@ namespace VANT
     bool ZVOAssetDownloader::_checkDownload(URLError& error) const
     {
         const std::string path = mItem->downloadPath();
+        // The transfer itself stops a body longer than the listed size (largestBody); what is left to catch here
+        // is one that ended short of it, cut off or another file than the one listed.
         if (mItem->checkFileSize && mItem->expectedFileSize != 0)
         {
             std::error_code failure;

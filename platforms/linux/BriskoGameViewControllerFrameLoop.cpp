@@ -149,10 +149,11 @@ namespace Pondle
 
     bool BriskoGameViewController::_drawsLoadingOverlay(bool overlayUpdated) const
     {
-        // A load that ended after the update still draws as loading: the screens it entered are updated only from
-        // the next frame on, and under the fade they would draw black.
-        return overlayUpdated || Kelvane::KelvaneGame::mLoadingThreadIsRunning ||
-               Kelvane::KelvaneGame::loadingThreadLaunches() != mLoadingLaunchesSeen;
+        // A load launched during the update draws as loading, also when it has already ended: the screens it
+        // entered are updated only from the next frame on, and under the fade they would draw black. Loads are
+        // launched on this thread only, so a load running now was either seen running by the update or launched
+        // since, and the launch count tells that without the running flag.
+        return overlayUpdated || Kelvane::KelvaneGame::loadingThreadLaunches() != mLoadingLaunchesSeen;
     }
 
     void BriskoGameViewController::_arbitrateMusic()

@@ -316,6 +316,14 @@ namespace Pondle
         mBehaviorMatrix[typeB * FT_Count + typeA] = behavior;
     }
 
+    bool FluidSimulation::setNeighborScan(NeighborScan::Width width)
+    {
+        if (!NeighborScan::runsHere(width))
+            return false;
+        mNeighborScan = NeighborScan(width);
+        return true;
+    }
+
     std::vector<FluidParticle*>& FluidSimulation::getParticleListForFluidCell(const GridCell& cell)
     {
         return mCellParticles->at(cell);

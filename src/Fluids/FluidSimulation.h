@@ -8,6 +8,7 @@
 #include <Kelvane/Containers/SharedPtr.h>
 #include <Kelvane/Core/AABB.h>
 #include <Pondle/Fluids/Fluid.h>
+#include <Pondle/Fluids/NeighborScan.h>
 #include <Pondle/World/Grid.h>
 #include <Pondle/World/IndexGrid.h>
 
@@ -127,6 +128,11 @@ namespace Pondle
         bool fluidWithin(const Kelvane::Vector2& point, float radius, int fluid) const;
         /// Whether particles of the two fluid types press on each other (add to each other's densities).
         static bool pressOnEachOther(int a, int b);
+
+        /// The neighbour scan of the density pass: the widest this processor runs, unless chosen. Every scan
+        /// gives the same particles to the bit. False, keeping the scan, when the processor cannot run `width`.
+        bool setNeighborScan(NeighborScan::Width width);
+        NeighborScan::Width getNeighborScan() const { return mNeighborScan.width(); }
 
         /// Pairs found by the last density pass.
         int getPairCount() const { return static_cast<int>(mPairCount); }
@@ -263,6 +269,7 @@ namespace Pondle
         CollisionBehavior* mBehaviorMatrix[PondleConstants::FT_Count * PondleConstants::FT_Count] = {};
         std::vector<HoldEntry> mHoldList;
 
+        NeighborScan mNeighborScan{NeighborScan::widest()};
         StepParticles* mStep = nullptr;
         StepPairs* mPairs = nullptr;
         uint32_t mPairCount = 0;

@@ -9,12 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#if defined(__SSE2__)
 #include <emmintrin.h>
-#endif
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-#include <immintrin.h>
-#endif
 
 #include <Kelvane/Containers/Callback.h>
 #include <Kelvane/Core/MathConstants.h>
@@ -29,207 +24,17 @@ namespace Pondle
     {
         constexpr float MIN_DIRECTION_LENGTH = 1e-8f;
 
-        // For each 4-bit mask of a group's rows, the lanes whose bit is set (in order, then padding) and their
-        // count: the rows within reach are appended without a branch.
-        const uint8_t LANES_OF_MASK[16][5] = {
-            {0, 0, 0, 0, 0}, {0, 0, 0, 0, 1}, {1, 0, 0, 0, 1}, {0, 1, 0, 0, 2}, {2, 0, 0, 0, 1}, {0, 2, 0, 0, 2},
-            {1, 2, 0, 0, 2}, {0, 1, 2, 0, 3}, {3, 0, 0, 0, 1}, {0, 3, 0, 0, 2}, {1, 3, 0, 0, 2}, {0, 1, 3, 0, 3},
-            {2, 3, 0, 0, 2}, {0, 2, 3, 0, 3}, {1, 2, 3, 0, 3}, {0, 1, 2, 3, 4},
-        };
-
-        // The rows of one scan: positions, scan keys, where the hits and their offsets from the scanning particle
-        // go, and the runs of rows to read (one for each column of the 3 x 3 block the scan reads, in order).
-        struct ScanTarget
-        {
-            const float* px;
-            const float* py;
-            const int* key;
-            uint32_t* hits;
-            float* hitDx;
-            float* hitDy;
-            uint32_t runFirst[3];
-            uint32_t runEnd[3];
-            int runCount;
-        };
-
-        // Writes to target.hits the rows of its runs that lie within the cut-off of (sx, sy) and come after
-        // selfKey in scan order, in row order, and their offsets from (sx, sy) to hitDx and hitDy; returns their
-        // count. Four rows at a time.
-        uint32_t scanRows4(const ScanTarget& target, float sx, float sy, int selfKey, float cutOff)
-        {
-            uint32_t count = 0;
-            for (int run = 0; run < target.runCount; ++run)
-            {
-                const uint32_t end = target.runEnd[run];
-                for (uint32_t j = target.runFirst[run]; j < end; j += 4)
-                {
-                    float dxs[4];
-                    float dys[4];
-#if defined(__SSE2__)
-                    // The same single-precision operations as the scalar form.
-                    const __m128 dx = _mm_sub_ps(_mm_loadu_ps(target.px + j), _mm_set1_ps(sx));
-                    const __m128 dy = _mm_sub_ps(_mm_loadu_ps(target.py + j), _mm_set1_ps(sy));
-                    const __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
-                    const __m128 near = _mm_cmplt_ps(d2, _mm_set1_ps(cutOff));
-                    const __m128i later = _mm_cmpgt_epi32(
-                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(target.key + j)), _mm_set1_epi32(selfKey));
-                    unsigned mask = static_cast<unsigned>(_mm_movemask_ps(_mm_and_ps(near, _mm_castsi128_ps(later))));
-                    _mm_storeu_ps(dxs, dx);
-                    _mm_storeu_ps(dys, dy);
-#else
-                    unsigned mask = 0;
-                    for (unsigned lane = 0; lane < 4; ++lane)
-                    {
-                        dxs[lane] = target.px[j + lane] - sx;
-                        dys[lane] = target.py[j + lane] - sy;
-                        if (dxs[lane] * dxs[lane] + dys[lane] * dys[lane] < cutOff && target.key[j + lane] > selfKey)
-                            mask |= 1u << lane;
-                    }
-#endif
-                    if (end - j < 4)
-                        mask &= (1u << (end - j)) - 1u;
-                    const uint8_t* lanes = LANES_OF_MASK[mask];
-                    for (unsigned k = 0; k < 4; ++k)
-                    {
-                        target.hits[count + k] = j + lanes[k];
-                        target.hitDx[count + k] = dxs[lanes[k]];
-                        target.hitDy[count + k] = dys[lanes[k]];
-                    }
-                    count += static_cast<uint32_t>(lanes[4]);
-                }
-            }
-            return count;
-        }
-
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-#define PONDLE_SCAN_AVX2 1
-        // The 8-lane form of LANES_OF_MASK: lanes of each 8-bit mask, then their count.
-        struct LaneTable8
-        {
-            uint8_t lanes[256][9];
-            LaneTable8() : lanes()
-            {
-                for (unsigned mask = 0; mask < 256; ++mask)
-                {
-                    uint8_t n = 0;
-                    for (uint8_t lane = 0; lane < 8; ++lane)
-                        if (mask & (1u << lane))
-                            lanes[mask][n++] = lane;
-                    lanes[mask][8] = n;
-                }
-            }
-        };
-        const LaneTable8 LANES_OF_MASK8;
-
-        // scanRows4 eight rows at a time, for processors with AVX2 (chosen at run time, so the build stays
-        // plain x86-64). The same single-precision operations, without fused multiply-adds.
-        __attribute__((target("avx2"))) uint32_t scanRows8(const ScanTarget& target, float sx, float sy, int selfKey,
-                                                           float cutOff)
-        {
-            const __m256 selfX = _mm256_set1_ps(sx);
-            const __m256 selfY = _mm256_set1_ps(sy);
-            const __m256 limit = _mm256_set1_ps(cutOff);
-            const __m256i self = _mm256_set1_epi32(selfKey);
-            // Local copies: the stores of hits cannot move them, so they stay in registers.
-            const float* px = target.px;
-            const float* py = target.py;
-            const int* key = target.key;
-            uint32_t* hits = target.hits;
-            float* hitDx = target.hitDx;
-            float* hitDy = target.hitDy;
-            uint32_t count = 0;
-            for (int run = 0; run < target.runCount; ++run)
-            {
-                const uint32_t end = target.runEnd[run];
-                for (uint32_t j = target.runFirst[run]; j < end; j += 8)
-                {
-                    const __m256 dx = _mm256_sub_ps(_mm256_loadu_ps(px + j), selfX);
-                    const __m256 dy = _mm256_sub_ps(_mm256_loadu_ps(py + j), selfY);
-                    const __m256 d2 = _mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy));
-                    const __m256 near = _mm256_cmp_ps(d2, limit, _CMP_LT_OQ);
-                    const __m256i later =
-                        _mm256_cmpgt_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(key + j)), self);
-                    unsigned mask =
-                        static_cast<unsigned>(_mm256_movemask_ps(_mm256_and_ps(near, _mm256_castsi256_ps(later))));
-                    if (end - j < 8)
-                        mask &= (1u << (end - j)) - 1u;
-                    const uint8_t* lanes = LANES_OF_MASK8.lanes[mask];
-                    const __m256i packed = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(lanes)));
-                    const __m256i rows = _mm256_add_epi32(packed, _mm256_set1_epi32(static_cast<int>(j)));
-                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(hits + count), rows);
-                    _mm256_storeu_ps(hitDx + count, _mm256_permutevar8x32_ps(dx, packed));
-                    _mm256_storeu_ps(hitDy + count, _mm256_permutevar8x32_ps(dy, packed));
-                    count += lanes[8];
-                }
-            }
-            return count;
-        }
-
-        // scanRows4 sixteen rows at a time, for processors with AVX-512; the rows within reach are packed by the
-        // processor's own compress instead of a table.
-        __attribute__((target("avx512f,popcnt"))) uint32_t scanRows16(const ScanTarget& target, float sx, float sy,
-                                                                     int selfKey, float cutOff)
-        {
-            const __m512 selfX = _mm512_set1_ps(sx);
-            const __m512 selfY = _mm512_set1_ps(sy);
-            const __m512 limit = _mm512_set1_ps(cutOff);
-            const __m512i self = _mm512_set1_epi32(selfKey);
-            const __m512i lanes = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-            const float* px = target.px;
-            const float* py = target.py;
-            const int* key = target.key;
-            uint32_t* hits = target.hits;
-            float* hitDx = target.hitDx;
-            float* hitDy = target.hitDy;
-            uint32_t count = 0;
-            for (int run = 0; run < target.runCount; ++run)
-            {
-                const uint32_t end = target.runEnd[run];
-                for (uint32_t j = target.runFirst[run]; j < end; j += 16)
-                {
-                    const __mmask16 inRun = static_cast<__mmask16>(end - j < 16 ? (1u << (end - j)) - 1u : 0xFFFFu);
-                    const __m512 dx = _mm512_sub_ps(_mm512_loadu_ps(px + j), selfX);
-                    const __m512 dy = _mm512_sub_ps(_mm512_loadu_ps(py + j), selfY);
-                    const __m512 d2 = _mm512_add_ps(_mm512_mul_ps(dx, dx), _mm512_mul_ps(dy, dy));
-                    const __mmask16 near = _mm512_mask_cmp_ps_mask(inRun, d2, limit, _CMP_LT_OQ);
-                    const __mmask16 mask = _mm512_mask_cmpgt_epi32_mask(near, _mm512_loadu_si512(key + j), self);
-                    const __m512i rows = _mm512_add_epi32(lanes, _mm512_set1_epi32(static_cast<int>(j)));
-                    _mm512_storeu_si512(hits + count, _mm512_maskz_compress_epi32(mask, rows));
-                    _mm512_storeu_ps(hitDx + count, _mm512_maskz_compress_ps(mask, dx));
-                    _mm512_storeu_ps(hitDy + count, _mm512_maskz_compress_ps(mask, dy));
-                    count += static_cast<uint32_t>(_mm_popcnt_u32(mask));
-                }
-            }
-            return count;
-        }
-
-        using ScanRows = uint32_t (*)(const ScanTarget&, float, float, int, float);
-        ScanRows chooseScanRows()
-        {
-            __builtin_cpu_init();
-            if (__builtin_cpu_supports("avx512f"))
-                return scanRows16;
-            return __builtin_cpu_supports("avx2") ? scanRows8 : scanRows4;
-        }
-        const ScanRows SCAN_ROWS = chooseScanRows();
-#else
-        const auto SCAN_ROWS = scanRows4;
-#endif
-
-#if defined(__SSE2__)
         // fastSqrt of each lane, on the bits in the vector unit.
         __m128 fastSqrt4(__m128 value)
         {
             const __m128i halfOne = _mm_set1_epi32(0x3F800000 / 2);
             return _mm_castsi128_ps(_mm_add_epi32(_mm_srai_epi32(_mm_castps_si128(value), 1), halfOne));
         }
-#endif
 
-        // The x and y of a vector side by side in one register where the processor has SSE2, as two floats
-        // otherwise; either way each lane takes the same single-precision operations as the scalar arithmetic.
+        // The x and y of a vector side by side in one register, so that one instruction works on both; each lane
+        // takes the same single-precision operations as the scalar arithmetic.
         struct Lanes2
         {
-#if defined(__SSE2__)
             __m128 v;
             static Lanes2 load(const Vector2& p)
             {
@@ -252,30 +57,13 @@ namespace Pondle
                 squared = _mm_cvtss_f32(sums);
                 return {fastSqrt4(sums)};
             }
-#else
-            float x, y;
-            static Lanes2 load(const Vector2& p) { return {p.x, p.y}; }
-            void store(Vector2& p) const { p = Vector2(x, y); }
-            Lanes2 operator+(Lanes2 o) const { return {x + o.x, y + o.y}; }
-            Lanes2 operator-(Lanes2 o) const { return {x - o.x, y - o.y}; }
-            Lanes2 operator*(float k) const { return {x * k, y * k}; }
-            Lanes2 operator/(Lanes2 o) const { return {x / o.x, y / o.y}; }
-            float first() const { return x; }
-            Lanes2 fastLength(float& squared) const
-            {
-                squared = x * x + y * y;
-                const float root = fastSqrt(squared);
-                return {root, root};
-            }
-#endif
         };
 
-        // Two vectors side by side, a pair's a in the low half and its b in the high half: in one register where
-        // the processor has SSE2, so that one instruction works on both ends of the pair. Each lane takes the
-        // same single-precision operations as the scalar arithmetic.
+        // Two vectors side by side in one register, a pair's a in the low half and its b in the high half, so that
+        // one instruction works on both ends of the pair. Each lane takes the same single-precision operations as
+        // the scalar arithmetic.
         struct PairLanes
         {
-#if defined(__SSE2__)
             __m128 v;
             static PairLanes load(const Vector2& low, const Vector2& high)
             {
@@ -316,53 +104,6 @@ namespace Pondle
             {
                 return {_mm_and_ps(_mm_cmpgt_ps(test.v, _mm_setzero_ps()), v)};
             }
-#else
-            Lanes2 low, high;
-            static PairLanes load(const Vector2& low, const Vector2& high)
-            {
-                return {Lanes2::load(low), Lanes2::load(high)};
-            }
-            void store(Vector2& lowTarget, Vector2& highTarget) const
-            {
-                low.store(lowTarget);
-                high.store(highTarget);
-            }
-            static PairLanes opposed(Lanes2 p) { return {{-p.x, -p.y}, p}; }
-            static PairLanes halves(float lowValue, float highValue)
-            {
-                return {{lowValue, lowValue}, {highValue, highValue}};
-            }
-            PairLanes swapped() const { return {high, low}; }
-            PairLanes operator+(PairLanes o) const { return {low + o.low, high + o.high}; }
-            PairLanes operator-(PairLanes o) const { return {low - o.low, high - o.high}; }
-            PairLanes operator*(PairLanes o) const
-            {
-                return {{low.x * o.low.x, low.y * o.low.y}, {high.x * o.high.x, high.y * o.high.y}};
-            }
-            PairLanes operator*(float k) const { return {low * k, high * k}; }
-            PairLanes halfDots(PairLanes o) const
-            {
-                const float lowDot = low.x * o.low.x + low.y * o.low.y;
-                const float highDot = high.x * o.high.x + high.y * o.high.y;
-                return halves(lowDot, highDot);
-            }
-            PairLanes whereAboveZero(PairLanes test) const
-            {
-                return {{kept(test.low.x, low.x), kept(test.low.y, low.y)},
-                        {kept(test.high.x, high.x), kept(test.high.y, high.y)}};
-            }
-            // value where test is above zero, +0 where not, by bits: no branch to guess.
-            static float kept(float test, float value)
-            {
-                const uint32_t mask = test > 0.0f ? ~0u : 0u;
-                uint32_t bits;
-                std::memcpy(&bits, &value, sizeof bits);
-                bits &= mask;
-                float result;
-                std::memcpy(&result, &bits, sizeof result);
-                return result;
-            }
-#endif
         };
 
         // Steam and cloud water never meet water.
@@ -442,9 +183,9 @@ namespace Pondle
         }
 
         // One constraint pass over pairCount pairs, in pair order. Each pair reads a's position afresh and writes
-        // it only when it pushes, so an overlapping pair's push reaches the next pair through a store and a load;
-        // a loop over each scanned particle's run of pairs kept the position in a register, but mispredicted the
-        // end of nearly every run, which cost more. Clouds take no part (by their fluid at the density pass); a
+        // it only when it pushes, so an overlapping pair's push reaches the next pair through a store and a load:
+        // one flat loop, since the runs of pairs of one scanned particle are too short and too uneven to loop
+        // over without mispredicting where each ends. Clouds take no part (by their fluid at the density pass); a
         // step without clouds is passed without looking. Where every row has one radius, the contact distance and
         // the overlap test's limit are worked out once for the pass instead of for each pair.
         template <bool WITH_CLOUDS, bool ONE_RADIUS>
@@ -483,8 +224,8 @@ namespace Pondle
         // Hits h to h + 3 measured into their pairs.
         void measure(uint32_t h) const
         {
-#if defined(__SSE2__)
-            // The same single-precision operations as the scalar form below.
+            // Lane by lane what the plain walk does for one hit: fastSqrt of the squared distance, the direction
+            // where the distance allows a division, and the kernel weight clamped to 0 .. 1.
             const __m128 dx = _mm_loadu_ps(hitDx + h);
             const __m128 dy = _mm_loadu_ps(hitDy + h);
             const __m128 d = fastSqrt4(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)));
@@ -498,18 +239,6 @@ namespace Pondle
             _mm_storeu_ps(&direction[h].x, _mm_unpacklo_ps(nx, ny));
             _mm_storeu_ps(&direction[h + 2].x, _mm_unpackhi_ps(nx, ny));
             _mm_storeu_ps(weight + h, q);
-#else
-            for (uint32_t k = h; k < h + 4; ++k)
-            {
-                const float dx = hitDx[k];
-                const float dy = hitDy[k];
-                const float d = fastSqrt(dx * dx + dy * dy);
-                const bool far = d > MIN_DIRECTION_LENGTH;
-                distance[k] = d;
-                direction[k] = Vector2(far ? dx / d : dx, far ? dy / d : dy);
-                weight[k] = std::min(1.0f, std::max(0.0f, 1.0f - d * invSize));
-            }
-#endif
         }
 
         // Whether the scanning particle or one of its count hits is fast: otherwise no hit makes a splash, which
@@ -529,7 +258,6 @@ namespace Pondle
         unsigned splashes(uint32_t h) const
         {
             const uint32_t r0 = hits[h], r1 = hits[h + 1], r2 = hits[h + 2], r3 = hits[h + 3];
-#if defined(__SSE2__)
             const __m128 fast =
                 _mm_or_ps(_mm_castsi128_ps(_mm_set1_epi32(selfFast ? -1 : 0)),
                           _mm_cmpgt_ps(_mm_setr_ps(speed2[r0], speed2[r1], speed2[r2], speed2[r3]),
@@ -540,15 +268,6 @@ namespace Pondle
                 _mm_mul_ps(_mm_set1_ps(selfVelocity.y),
                            _mm_setr_ps(velocity[r0].y, velocity[r1].y, velocity[r2].y, velocity[r3].y)));
             return static_cast<unsigned>(_mm_movemask_ps(_mm_and_ps(fast, _mm_cmple_ps(dot, _mm_setzero_ps()))));
-#else
-            unsigned mask = 0;
-            const uint32_t rows[4] = {r0, r1, r2, r3};
-            for (unsigned k = 0; k < 4; ++k)
-                if ((selfFast || speed2[rows[k]] > splashSpeed2) &&
-                    selfVelocity.x * velocity[rows[k]].x + selfVelocity.y * velocity[rows[k]].y <= 0.0f)
-                    mask |= 1u << k;
-            return mask;
-#endif
         }
     };
 
@@ -751,13 +470,13 @@ namespace Pondle
         const int cy = static_cast<int>(ownCell) / columns;
         const int cx = static_cast<int>(ownCell) - cy * columns;
         // The 3 x 3 block of cells around the particle's, cut at the grid's border, one run of rows a column. The
-        // scan reads it whole: where it tests eight or sixteen rows at once, passing over the cells beyond reach
-        // saved less than choosing them cost, since whether a cell lies within reach follows no pattern.
+        // scan reads it whole: which cells lie within reach follows no pattern, and a test for it would cost more
+        // than the rows it spares a scan that tests many rows at once.
         const int top = std::max(cy - 1, 0);
         const int end = std::min(cy + 1, rows - 1) + 1;
         // The hits go where the pairs they make will be: from the first free pair on.
-        ScanTarget target{step.px.data(), step.py.data(), step.key.data(), mPairs->b.data() + mPairCount,
-                          step.hitDx.data(),  step.hitDy.data(),  {},  {}, 0};
+        NeighborScan::Rows target{step.px.data(), step.py.data(), step.key.data(), mPairs->b.data() + mPairCount,
+                                  step.hitDx.data(), step.hitDy.data(), {}, {}, 0};
         for (int x = std::max(cx - 1, 0); x <= std::min(cx + 1, columns - 1); ++x)
         {
             const uint32_t* column = &step.columnStart[static_cast<size_t>(x * rows)];
@@ -765,7 +484,7 @@ namespace Pondle
             target.runEnd[target.runCount] = column[end];
             ++target.runCount;
         }
-        return SCAN_ROWS(target, step.px[self], step.py[self], step.key[self], rules.cutOff);
+        return mNeighborScan(target, step.px[self], step.py[self], step.key[self], rules.cutOff);
     }
 
     FluidSimulation::HitMeasure FluidSimulation::_hitMeasure(const ScanRules& rules, size_t self, float invSize) const

@@ -40,7 +40,7 @@ namespace Pondle
     struct FluidSimulation::StepParticles
     {
         /// The widest group of rows the scan reads at once.
-        static constexpr size_t SCAN_WIDTH = 16;
+        static constexpr size_t SCAN_WIDTH = NeighborScan::WIDEST;
 
         StepParticles(int cellCount, int slotsPerFluid)
             : columnStart(static_cast<size_t>(cellCount) + 1), decorationVisited(DECORATION_SET_SIZE)

@@ -70,7 +70,7 @@ namespace Pondle
           mRecentHead(0), mRecentCount(0), mOffsetVariation(0.0f), mSpoutType(SPT_OpenSpout),
           mFluidSimulation(simulation), mExpulsionAngle(0.0f), mExpulsionAngleVariation(0.0f), mParticleSpeed(1.0f),
           mSprinklerWidth(0.0f), mSprinklerSteps(5), mSprinklerStep(0), mLegacySprinkler(false), mMouthBlocked(false),
-          mMouthFlooded(false), mTemperatureMode(0), mFluidType(-1), mParticleQueueThreshold(1000000), mParticlesPerSecond(1),
+          mMouthFlooded(false), mTemperatureMode(0), mFluidType(-1), mParticleQueueThreshold(MOST_SUPPLY), mParticlesPerSecond(1),
           mEmitAccumulator(0.0f), mValveIndex(-1), mInfinite(false), mCutHole(true), mIsGoal(false),
           mDrainSpriteIndex(-1), mParticleEmitter(nullptr), mParticlinatorSoundPlayed(false), mShootTimer(0.0f)
     {
@@ -194,6 +194,14 @@ namespace Pondle
                                                               : 0.0f;
             int count = -1;
             keys.readInt("NumberParticles", count);
+            if (count > MOST_SUPPLY)
+            {
+                // Queued a unit at a time, such a supply would take gigabytes before the level starts.
+                Logger::printf(kLogChannel, Logger::WARN,
+                               "%s: NumberParticles %d is past the most a spout holds, %d; it holds none\n", getName(),
+                               count, MOST_SUPPLY);
+                count = 0;
+            }
             if (count == -1)
             {
                 setInfiniteParticles(fluid, true, temperature);

@@ -122,6 +122,9 @@ namespace Pondle
         void setAddParticlesCallback(Kelvane::SharedPtr<Kelvane::Callback> callback) { mAddParticlesCallback = callback; }
 
         static constexpr int RECENT_CAPACITY = 3;
+        /// The most units a spout's queue holds unless its level says otherwise, and the most a level may give it
+        /// to start with: some 8 MB of queue.
+        static constexpr int MOST_SUPPLY = 1000000;
 
         Kelvane::Vector2 mMouthOffset;
         FluidParticle* mRecentParticles[RECENT_CAPACITY];

@@ -315,7 +315,9 @@ namespace Pondle
         void _pauseSounds();
         void _resumeSounds();
         void _updateIdleTooltip(float dt);
-        void _onChallenge(void*) {}
+        /// The challenge dialogue's "Try now", and the bonus character's download once it is in: plays the level
+        /// again with the challenge it offered.
+        void _onChallenge(void*);
         /// The World's report of every processed finger event (a World::TouchCallbackParameters*).
         void _touchCallback(void* parameters);
         void _showTooltip(bool show);

@@ -172,6 +172,18 @@ namespace Pondle
         Kelvane::ScreenManager::commitScreenChanges();
     }
 
+    void Screen_Game::_onChallenge(void*)
+    {
+        bool available = false;
+        std::string level;
+        std::string requirements;
+        GameSettings::getChallengeInfo(GameSettings::currentLevelChallengeID, available, level, requirements);
+        if (level.empty())
+            return;
+        GameSettings::currentLevelIsChallenge = true;
+        GameSettings::goPlayLevel(level, true, GameSettings::currentLevelChallengeID, false, false);
+    }
+
     void Screen_Game::_showTopMenuBar(bool show)
     {
         _show(W_HINT, show && _hintFileExists());

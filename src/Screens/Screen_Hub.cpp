@@ -80,12 +80,18 @@ namespace Pondle
             return std::to_string(static_cast<long long>(number));
         }
 
+        /// Where a row's stored statement is kept, for the log line of a refusal.
+        std::string statementOrigin(int rowId, const char* column)
+        {
+            return "HubInfo row " + std::to_string(rowId) + " " + column;
+        }
+
         /// The stored statement's first value as an int; -1 without a statement or a value, or for a value
         /// below 0, which is no count.
-        int storedCount(const std::string& statement)
+        int storedCount(const std::string& statement, const std::string& origin)
         {
             int value = -1;
-            if (statement.empty() || !StoredQuery::firstInt(PondleGame::SAVE_DATABASE_KEY, statement, value))
+            if (statement.empty() || !StoredQuery::firstInt(PondleGame::SAVE_DATABASE_KEY, statement, origin, value))
                 return -1;
             return std::max(value, -1);
         }
@@ -249,8 +255,8 @@ namespace Pondle
         int total = -1;
         if (!row.itemCharacter.empty())
         {
-            found = storedCount(row.itemSQL1);
-            total = storedCount(row.itemSQL2);
+            found = storedCount(row.itemSQL1, statementOrigin(row.id, "ItemSQL1"));
+            total = storedCount(row.itemSQL2, statementOrigin(row.id, "ItemSQL2"));
             if (row.storyline == PondleConstants::ST_Vexo)
             {
                 found -= kVudadItemsGiven;
@@ -367,11 +373,13 @@ namespace Pondle
             if (row.starSQL1.empty())
                 earned = std::to_string(GameSettings::getStarCount(storyline));
             else
-                StoredQuery::firstValue(PondleGame::SAVE_DATABASE_KEY, row.starSQL1, earned);
+                StoredQuery::firstValue(PondleGame::SAVE_DATABASE_KEY, row.starSQL1, statementOrigin(row.id, "StarSQL1"),
+                                        earned);
             if (row.starSQL2.empty())
                 possible = std::to_string(GameSettings::getTotalStarCount(storyline));
             else
-                StoredQuery::firstValue(PondleGame::SAVE_DATABASE_KEY, row.starSQL2, possible);
+                StoredQuery::firstValue(PondleGame::SAVE_DATABASE_KEY, row.starSQL2, statementOrigin(row.id, "StarSQL2"),
+                                        possible);
             starCounter->setText(countText(earned) + "/" + countText(possible));
             starCounter->mTextColor = colour;
         }

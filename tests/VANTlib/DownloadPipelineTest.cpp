@@ -1,5 +1,6 @@
 #include <VANTlib/ZVOAssetDownloader.h>
 
+#include <cctype>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -186,6 +187,24 @@ namespace
         fetch(pack, "\"archive\": true, \"fileSize\": " + std::to_string(pack.size()));
         waitForEnd();
         EXPECT_EQ(homeContents(), std::vector<std::string>{"top.txt"});
+    }
+
+    TEST_F(DownloadPipelineTest, TheListedDigestMatchesInUpperCaseAsInLowerCase)
+    {
+        const std::string pack = zip({{"a.txt", "a"}});
+        std::string upper = sha256Of(pack);
+        for (char& c : upper)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        int number = 0;
+        for (const std::string& digest : {sha256Of(pack), upper})
+        {
+            DownloadNotices heard;
+            fetch(pack, "\"fileSize\": " + std::to_string(pack.size()) + ", \"sha256\": \"" + digest + "\"", 200, 0,
+                  "digest" + std::to_string(++number));
+            ASSERT_TRUE(MainThreadQueue::shared().drainUntil([&heard] { return heard.ended(); }, 10.0)) << digest;
+            MainThreadQueue::shared().drainUntil([this] { return manager->pendingDownloads() == 0; }, 10.0);
+            EXPECT_EQ(heard.heard().back(), VANT::DownloadSucceededNotification) << digest;
+        }
     }
 
     TEST_F(DownloadPipelineTest, EveryBadDownloadFailsWithItsCodeAndLeavesNothingBehind)

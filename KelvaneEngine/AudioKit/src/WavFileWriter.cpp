@@ -45,6 +45,9 @@ namespace AudioKit
             std::vector<unsigned char> bytes(frames * 4);
             for (std::size_t i = 0; i < frames * 2; ++i)
             {
+                // The mixer's limiter keeps its mix below full scale at any loudness, so nothing is clipped here
+                // today; the writer takes any samples all the same, since one past full scale would overflow the
+                // conversion to 16 bits.
                 const float clipped = std::clamp(interleaved[i], -1.0f, 1.0f);
                 putLE16(bytes.data() + 2 * i, static_cast<uint16_t>(static_cast<int16_t>(std::lround(clipped * 32767.0f))));
             }

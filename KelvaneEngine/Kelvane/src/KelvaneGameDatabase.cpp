@@ -28,12 +28,6 @@ namespace Kelvane
             return stat(path.c_str(), &info) == 0;
         }
 
-        long long fileSize(const std::string& path)
-        {
-            struct stat info;
-            return stat(path.c_str(), &info) == 0 ? static_cast<long long>(info.st_size) : -1;
-        }
-
         /// `path` without the bundle folder and the "/" after it: the name of its entry when the bundle is an archive.
         std::string bundleEntryName(const std::string& bundleDirectory, const std::string& path)
         {
@@ -179,9 +173,8 @@ namespace Kelvane
             }
             else
             {
-                FileHelper::copyFile(source, temporary);
-                const long long expected = fileSize(source);
-                copied = expected >= 0 && fileSize(temporary) == expected;
+                // True only when the whole source stands under the temporary name.
+                copied = FileHelper::copyFile(source, temporary);
             }
         }
 

@@ -352,6 +352,11 @@ INSTANTIATE_TEST_SUITE_P(
         FontWrapCase{"a word holding a line feed", 1, "abc de\nfgh ij", 40.0f, "abc \nde\nfgh \nij ", 3},
         FontWrapCase{"a word ending in a line feed", 1, "abcd ef\n gh", 40.0f, "abcd \nef\ngh ", 2},
         FontWrapCase{"adjacent blanks keep an empty word", 1, "ab  cd", 30.0f, "ab  \ncd ", 1},
+        // A line holds its words and the blanks between them: one blank too wide wraps, an exact fit stays.
+        FontWrapCase{"a second word one blank too wide", 1, "abc ab", 50.0f, "abc \nab ", 1},
+        FontWrapCase{"a word one blank too wide after a wrap", 1, "abcd abc ab", 50.0f, "abcd \nabc \nab ", 2},
+        FontWrapCase{"words filling a line exactly after a wrap", 1, "abcdef ab abc", 55.0f, "\nabcdef \nab abc ", 2},
+        FontWrapCase{"a word one blank too wide after a line feed", 1, "abc de\nfgh i", 40.0f, "abc \nde\nfgh \ni ", 3},
         // Characters: no kerning, line feeds and carriage returns become line feeds.
         FontWrapCase{"characters of a fitting text, line feeds not counted", 0, "ab\ncd", 100.0f, "ab\ncd", 0},
         FontWrapCase{"characters", 0, "abcdef", 35.0f, "abc\ndef", 1},

@@ -176,6 +176,20 @@ TEST_F(PlayerDataSerializerTest, MergesOnlyRaiseProgress)
     }
 }
 
+TEST_F(PlayerDataSerializerTest, AMergeNeverLowersWhatThisDevicePlayedSinceItsRecordsWereRead)
+{
+    openPlayerDatabase();
+    // A level's end writes its row directly; the records learn of it only when the tables are read again.
+    exec("UPDATE LevelInfo SET TimesFinished = 6, BestScore = 1800, HintsUnlocked = 4 WHERE Name = 'lvl1'");
+    // Another device's figures lie above the records' and below what this device wrote.
+    EXPECT_TRUE(mergeText(K_Levels, "lvl1:2,U,5,1700,,3,w;"));
+    EXPECT_EQ("6/1800/4",
+              query("SELECT TimesFinished || '/' || BestScore || '/' || HintsUnlocked FROM LevelInfo WHERE Name = 'lvl1'"));
+    EXPECT_TRUE(PlayerDataSerializer::initAndMergeLocalInfo());
+    EXPECT_NE(PlayerDataSerializer::serializeLevelInfo().find("lvl1:2,U,6,1800,,4,w;"), std::string::npos)
+        << "the next upload carries this device's figures: " << PlayerDataSerializer::serializeLevelInfo();
+}
+
 TEST_F(PlayerDataSerializerTest, MalformedRecordsAreSkippedWithALogLineAndTheRestApplies)
 {
     openPlayerDatabase();

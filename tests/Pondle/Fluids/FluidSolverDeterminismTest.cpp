@@ -2,12 +2,14 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include <FluidScenes.h>
 #include <Pondle/Fluids/FluidSimulation.h>
 
 using Kelvane::Vector2;
 using Pondle::FluidSimulation;
+using Pondle::NeighborScan;
 using namespace PondleConstants;
 
 namespace
@@ -35,6 +37,18 @@ namespace
         PondleTest::addBlock(*sim, FT_CloudWater, 80, 20, 1.2f, Vector2(-19.5f, -8.0f));
         PondleTest::addBlock(*sim, FT_Cloud, 120, 20, 1.5f, Vector2(-19.5f, -6.0f));
         sim->addCollisionBehavior(FT_Cloud, FT_Cloud, new FluidSimulation::CollisionBehavior());
+        return sim;
+    }
+
+    // Steam rising through clouds over a pool of water: the steam and the clouds press on each other, and the
+    // constraint passes must leave their pairs alone as they leave every pair with a cloud.
+    std::unique_ptr<FluidSimulation> steamThroughClouds(PondleTest::FluidBox& box)
+    {
+        box = PondleTest::fluidBox(40.0f, 40.0f);
+        std::unique_ptr<FluidSimulation> sim(new FluidSimulation(400, box.sim, box.level));
+        PondleTest::addBlock(*sim, FT_Water, 160, 20, 1.0f, Vector2(-19.5f, -19.5f));
+        PondleTest::addBlock(*sim, FT_Steam, 120, 20, 1.0f, Vector2(-19.5f, -8.0f));
+        PondleTest::addBlock(*sim, FT_Cloud, 120, 20, 1.5f, Vector2(-19.5f, -4.0f));
         return sim;
     }
 
@@ -82,9 +96,36 @@ namespace
         void update(float dt) { sim.update(dt); }
         void applyParticleConstraints() { sim.applyParticleConstraints(); }
     };
+
+    const NeighborScan::Width EVERY_SCAN[] = {NeighborScan::LANES_4, NeighborScan::LANES_8, NeighborScan::LANES_16};
 }
 
-TEST(FluidSolverDeterminismTest, TheStepMatchesThePlainWalkOverTheParticlesBitForBit)
+// Each test runs once for each neighbour scan, on the scan its name ends in; a scan this processor cannot run is
+// skipped with a line that says so.
+class FluidSolverDeterminismTest : public ::testing::TestWithParam<NeighborScan::Width>
+{
+protected:
+    void SetUp() override
+    {
+        if (!NeighborScan::runsHere(GetParam()))
+            GTEST_SKIP() << "this processor cannot run the " << GetParam() << "-lane neighbour scan";
+    }
+
+    // The solver under test, on this run's scan.
+    std::unique_ptr<FluidSimulation> onThisScan(std::unique_ptr<FluidSimulation> sim) const
+    {
+        EXPECT_TRUE(sim->setNeighborScan(GetParam()));
+        EXPECT_EQ(sim->getNeighborScan(), GetParam());
+        return sim;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(EveryScan, FluidSolverDeterminismTest, ::testing::ValuesIn(EVERY_SCAN),
+                         [](const ::testing::TestParamInfo<NeighborScan::Width>& info) {
+                             return "Lanes" + std::to_string(info.param);
+                         });
+
+TEST_P(FluidSolverDeterminismTest, TheStepMatchesThePlainWalkOverTheParticlesBitForBit)
 {
     using Scene = std::unique_ptr<FluidSimulation> (*)(PondleTest::FluidBox&);
     const struct
@@ -94,12 +135,13 @@ TEST(FluidSolverDeterminismTest, TheStepMatchesThePlainWalkOverTheParticlesBitFo
     } SCENES[] = {{"dam break", damBreak},
                   {"clouds over water", cloudsOverWater},
                   {"clouds over water of one size", cloudsOverWaterOfOneSize},
+                  {"steam through clouds", steamThroughClouds},
                   {"past the grid's corner", pastTheGridsCorner}};
     for (const auto& scene : SCENES)
     {
         SCOPED_TRACE(scene.name);
         PondleTest::FluidBox box;
-        std::unique_ptr<FluidSimulation> fast = scene.build(box);
+        std::unique_ptr<FluidSimulation> fast = onThisScan(scene.build(box));
         std::unique_ptr<FluidSimulation> plain = scene.build(box);
         SolverStepper solver{*fast};
         PondleTest::PlainFluidStepper reference(*plain);
@@ -115,13 +157,14 @@ TEST(FluidSolverDeterminismTest, TheStepMatchesThePlainWalkOverTheParticlesBitFo
     }
 }
 
-TEST(FluidSolverDeterminismTest, TwoParticlesAtTheCutOffMakeNoPairOnAnyProcessor)
+TEST_P(FluidSolverDeterminismTest, TwoParticlesAtTheCutOffMakeNoPairOnAnyProcessor)
 {
     // Their squared distance rounds to the cut-off (6.25) itself, where a fused multiply-add would land one unit
     // in the last place below it: the scan chosen for the processor must round as the plain walk does.
     PondleTest::FluidBox box = PondleTest::fluidBox(40.0f, 40.0f);
     FluidSimulation fast(10, box.sim, box.level);
     FluidSimulation plain(10, box.sim, box.level);
+    ASSERT_TRUE(fast.setNeighborScan(GetParam()));
     for (FluidSimulation* sim : {&fast, &plain})
     {
         const float mass = sim->getDescription(FT_Water).mMass;
@@ -135,7 +178,7 @@ TEST(FluidSolverDeterminismTest, TwoParticlesAtTheCutOffMakeNoPairOnAnyProcessor
     EXPECT_EQ(fast.getPairCount(), 0);
 }
 
-TEST(FluidSolverDeterminismTest, ADamBreakEndsOnTheRecordedPositions)
+TEST_P(FluidSolverDeterminismTest, ADamBreakEndsOnTheRecordedPositions)
 {
     // Recorded from this scene; record again only when the physics is meant to change, and say so when committing.
     const uint64_t RECORDED = 0x32172d412e1a3b0full;
@@ -144,7 +187,7 @@ TEST(FluidSolverDeterminismTest, ADamBreakEndsOnTheRecordedPositions)
     {
         std::srand(7); // splash bubbles draw from the generator; the particles must not depend on it
         PondleTest::FluidBox box;
-        std::unique_ptr<FluidSimulation> sim = damBreak(box);
+        std::unique_ptr<FluidSimulation> sim = onThisScan(damBreak(box));
         SolverStepper solver{*sim};
         run(solver, *sim, box, 240);
         hash = PondleTest::positionHash(*sim);
@@ -153,12 +196,12 @@ TEST(FluidSolverDeterminismTest, ADamBreakEndsOnTheRecordedPositions)
     EXPECT_EQ(hashes[0], RECORDED) << std::hex << "0x" << hashes[0];
 }
 
-TEST(FluidSolverDeterminismTest, AParticleGivenANewSizeAndMassBetweenTheConstraintPassesIsPushedByItsNewValues)
+TEST_P(FluidSolverDeterminismTest, AParticleGivenANewSizeAndMassBetweenTheConstraintPassesIsPushedByItsNewValues)
 {
     // The world's pass between the two constraint passes may put a particle of another fluid into a slot: the
     // second pass must then push it by its new size and mass, as the plain walk reads them.
     PondleTest::FluidBox box;
-    std::unique_ptr<FluidSimulation> fast = damBreak(box);
+    std::unique_ptr<FluidSimulation> fast = onThisScan(damBreak(box));
     std::unique_ptr<FluidSimulation> plain = damBreak(box);
     SolverStepper solver{*fast};
     PondleTest::PlainFluidStepper reference(*plain);

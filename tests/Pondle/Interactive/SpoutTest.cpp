@@ -348,6 +348,10 @@ namespace
             {"negative threshold", {{"ParticleQueueThreshold", "-3"}}, "queue threshold"},
             {"drain sprite", {{"DrainSprite", "9"}}, "DrainSprite 9"},
             {"particlinator piece", {{"ParticlinatorSprites", "0 7"}}, "particlinator sprite 7"},
+            {"supply of gigabytes", {{"FluidType", "water"}, {"NumberParticles", "2000000000"}}, "NumberParticles"},
+            {"supply past the most",
+             {{"FluidType", "water"}, {"NumberParticles", std::to_string(Spout::MOST_SUPPLY + 1)}},
+             "NumberParticles"},
         };
         for (const auto& c : cases)
         {
@@ -359,6 +363,7 @@ namespace
             EXPECT_EQ(bad->mParticleQueueThreshold, 1000000);
             EXPECT_EQ(bad->mDrainSpriteIndex, -1);
             EXPECT_LE(bad->mParticlinatorPieces.size(), 1u);
+            EXPECT_TRUE(bad->mQueue.empty());
         }
         // A legacy sweep of one step divides by one: allowed.
         std::unique_ptr<Spout> legacy = spout({{"SprinklerSteps", "1"}, {"LegacySprinkler", "1"}});

@@ -11,7 +11,10 @@
 #include <ContentSave.h>
 #include <GLTestFixture.h>
 #include <ImageFiles.h>
+#include <LogCapture.h>
 #include <MemoryFileHandler.h>
+#include <RunCost.h>
+#include <Kelvane/Graphics/Particles/ParticleEmitter.h>
 #include <Kelvane/Core/Logger.h>
 #include <Pondle/Core/GameConstants.h>
 #include <Pondle/Fluids/FluidParticle.h>
@@ -45,8 +48,9 @@ namespace
         return PondleTest::encodePNG(columns, rows, pixels);
     }
 
-    /// A level file holding one shipped water spout at the cell with `particles` units of supply.
-    std::string spoutLevel(int column, int row, int particles)
+    /// A level file holding one shipped water spout at the cell with `particles` units of supply, and the level
+    /// properties `more` besides.
+    std::string spoutLevel(int column, int row, int particles, const std::string& more = "")
     {
         return "<Objects><Object name=\"Spout\"><GridLocation value=\"" + std::to_string(column) + "," +
                std::to_string(row) +
@@ -54,7 +58,7 @@ namespace
                "<Property name=\"Filename\" value=\"/Pondle/Objects/spout.hs\"/>"
                "<Property name=\"FluidType\" value=\"water\"/>"
                "<Property name=\"NumberParticles\" value=\"" +
-               std::to_string(particles) + "\"/>" + "</Properties></Object></Objects>";
+               std::to_string(particles) + "\"/>" + more + "</Properties></Object></Objects>";
     }
 
     class SpoutPourTest : public PondleTest::GLTestFixture
@@ -144,4 +148,49 @@ TEST_F(SpoutPourTest, ASpoutsWaterSettlesInAClosedBoxBelowItsMouth)
         // A settled pool shimmers at under a unit a second; falling water moves at ten.
         EXPECT_LT(settled.meanKineticEnergy, 0.5f) << "the pool is still moving";
     }
+}
+
+// An emitter file of 33 bytes that asks for a pool of four million particles (some 700 MB) fails to load with a
+// line naming it, at no cost a level load would notice; the spout that names it keeps an effect that makes nothing,
+// and its level loads and pours as without it.
+TEST_F(SpoutPourTest, ASpoutWhoseEmitterAsksForAnAbsurdPoolStillPours)
+{
+    const std::string emitter = "/Pondle/Particles/absurd_pool.xml";
+    files.add(emitter, "<Emitter maxParticles=\"4000000\"/>");
+    files.add(LEVEL, boxImage(70, 40));
+    const std::string plainLevel = spoutLevel(35, 20, 60);
+    const std::string namingLevel =
+        spoutLevel(35, 20, 60, "<Property name=\"ParticleEmitter\" value=\"" + emitter + "\"/>");
+    PondleTest::RunCost costs[2];
+    for (int naming = 0; naming < 2; ++naming)
+    {
+        SCOPED_TRACE(naming ? "naming the emitter" : "plain");
+        files.add("/Pondle/Levels/pour_box.xml", naming ? namingLevel : plainLevel);
+        Pondle::World world(CELL, 90);
+        Loaded loaded;
+        const std::string log = PondleTest::loggedDuring([&] {
+            costs[naming] = PondleTest::costOf(
+                [&] { world.loadLevel(LEVEL, Kelvane::CreateMemberCallbackPtr(loaded, &Loaded::done)); });
+        });
+        ASSERT_EQ(loaded.results, std::vector<int>{Pondle::World::LR_Loaded});
+        ASSERT_EQ(world.mSpouts.size(), 1u);
+        auto* spout = static_cast<Pondle::Spout*>(world.mSpouts[0]);
+        EXPECT_EQ(naming == 1, log.find("ParticleEmitter: emitter file " + emitter) != std::string::npos) << log;
+        if (naming)
+        {
+            ASSERT_NE(spout->mParticleEmitter, nullptr);
+            EXPECT_LE(spout->mParticleEmitter->mParticleSet.mParticles.capacity(),
+                      static_cast<size_t>(Kelvane::ParticleEmitter::MOST_PARTICLES));
+        }
+
+        float accumulator = 0.0f;
+        for (int frame = 0; frame < 60 * 5; ++frame)
+            world.updateFrame(PhysicsUpdateRate, accumulator);
+        EXPECT_GT(water(world).count, 0) << "the spout pours";
+        if (naming)
+        {
+            EXPECT_EQ(spout->mParticleEmitter->mParticleSet.mLiveCount, 0) << "the failed effect makes nothing";
+        }
+    }
+    EXPECT_LT(costs[1].cpuSeconds, costs[0].cpuSeconds + 0.1);
 }

@@ -9,24 +9,31 @@
 #include <Kelvane/Containers/Callback.h>
 #include <Kelvane/IO/DatabaseIterator.h>
 #include <Kelvane/IO/FileManager.h>
+#include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Kelvane/Text/TextManager.h>
 #include <Kelvane/Utilities/Message.h>
 #include <Kelvane/Utilities/MessageReceiver.h>
 #include <Pondle/Core/GameConstants.h>
 #include <Pondle/Core/MessageIds.h>
 #include <Pondle/Core/SaveKeys.h>
+#include <Pondle/Core/StoredQuery.h>
 #include <Pondle/Core/VerifiedScripts.h>
 #include <Pondle/Platform/Downloads/DownloadCoordinator.h>
 #include <Pondle/Platform/Downloads/DownloadInstaller.h>
 #include <Pondle/Platform/Downloads/LevelOfWeekAssetManager.h>
 #include <Pondle/Platform/Downloads/ShellAlerts.h>
+#include <Pondle/Screens/Screen_Hub.h>
+#include <Pondle/Screens/ScreenSettings.h>
 #include <VANTlib/MainThreadQueue.h>
 #include <VANTlib/NotificationCenter.h>
 #include <VANTlib/ZVOAssetManager.h>
 
 #include "FixedNetwork.h"
+#include "HostileStatements.h"
+#include "LogCapture.h"
 #include "LoopbackHttpServer.h"
 #include "MessageLog.h"
+#include "RunCost.h"
 #include "ShellFixture.h"
 #include "ZipBuilder.h"
 
@@ -164,6 +171,68 @@ TEST_F(DownloadsEndToEndTest, AWeeklyLevelIsFetchedInstalledAndStillThereAfterAR
     ASSERT_TRUE(MainThreadQueue::shared().drainUntil([&] { return !weekly->isDownloadingCatalog(); }, 10.0));
     EXPECT_EQ(mServer.requests().size(), requests + 1) << "only the list: the level is installed";
     EXPECT_TRUE(weekly->assetManager()->assetNamed("lotw_0")->isInstalled);
+}
+
+// A weekly pack whose script adds hub rows of hostile stored statements installs like any other; the hub built
+// after it shows the rows with empty counters, within a tenth of a second and 16 MB for each of their statements
+// beyond the hub of the project's rows.
+TEST_F(DownloadsEndToEndTest, APackThatStoresHostileStatementsInstallsAndTheHubStaysResponsive)
+{
+    const std::vector<PondleTest::HostileStatement> hostile =
+        PondleTest::hostileStatements(Pondle::StoredQuery::LONGEST_STATEMENT);
+    std::string script;
+    for (size_t i = 0; i < hostile.size(); ++i)
+    {
+        std::string literal = "'";
+        for (char c : hostile[i].statement)
+            literal += c == '\'' ? std::string("''") : std::string(1, c);
+        literal += "'";
+        const std::string id = std::to_string(10 + i);
+        script += "INSERT INTO HubInfo (ID, Storyline, StarCharacter, ItemCharacter, StarSQL1, StarSQL2, ItemSQL1, "
+                  "ItemSQL2, TextButton, DisplayOrder) VALUES (" + id + ", 1000, '*', '+', " + literal + ", " +
+                  literal + ", " + literal + ", " + literal + ", 'HUB_PLAY', " + id + ");\n";
+    }
+    const std::string pack = zip({{"Content/Pondle/Data/updateScript_0.sql", script}});
+    for (const char* app : {Pondle::LevelOfWeekAssetManager::DOMESTIC_APP_NAME, Pondle::LevelOfWeekAssetManager::INTERNATIONAL_APP_NAME})
+        serve(app, entry("lotw_0", pack.size()), {{"lotw_0", pack}});
+    bootAndReport();
+    const PondleTest::RunCost plain = PondleTest::costOf([&] {
+        Pondle::ScreenSettings::goHub(false, Kelvane::PropertyList());
+        ASSERT_TRUE(refreshUntilTop(Pondle::ST_HUB));
+    });
+    for (int refresh = 0; refresh < 300 && Kelvane::ScreenManager::isTransitioning(); ++refresh)
+        refreshOnce();
+
+    PondleTest::MessageLog heard;
+    EXPECT_TRUE(request(Pondle::MID_RequestLOTWDownloadAfterTest));
+    ASSERT_TRUE(MainThreadQueue::shared().drainUntil([&] { return heard.heard(Pondle::MID_NotifyLOTWUpdateApplied); }, 10.0));
+    Pondle::LevelOfWeekAssetManager* weekly = mController->getDownloads()->lotwAssetManager();
+    ASSERT_NE(weekly, nullptr);
+    EXPECT_TRUE(weekly->assetManager()->assetNamed("lotw_0")->isInstalled);
+    Kelvane::DatabaseIterator rows(Pondle::PondleGame::SAVE_DATABASE_KEY, "SELECT COUNT(*) FROM HubInfo WHERE ID >= 10");
+    ASSERT_TRUE(rows.next());
+    EXPECT_EQ(rows.getIntAtIndex(0), static_cast<int>(hostile.size())) << "the script ran whole";
+
+    // The hub opened again in its own place, refreshed until the new one, with the pack's rows, is up.
+    Pondle::Screen_Hub* hub = nullptr;
+    PondleTest::RunCost cost;
+    const std::string log = PondleTest::loggedDuring([&] {
+        cost = PondleTest::costOf([&] {
+            Pondle::ScreenSettings::goHub(false, Kelvane::PropertyList());
+            for (int refresh = 0; refresh < 300 && !hub; ++refresh)
+            {
+                refreshOnce();
+                auto* top = dynamic_cast<Pondle::Screen_Hub*>(Kelvane::ScreenManager::peekTop());
+                if (top && top->getButtonInfos().size() == 3u + hostile.size() &&
+                    Kelvane::ScreenManager::mPrepList.empty())
+                    hub = top;
+            }
+        });
+    });
+    ASSERT_NE(hub, nullptr) << "the hub with the pack's rows came up";
+    EXPECT_NE(log.find("stored statement refused (HubInfo row 10 StarSQL1)"), std::string::npos);
+    EXPECT_LT(cost.cpuSeconds, plain.cpuSeconds + 0.1 * 4.0 * static_cast<double>(hostile.size()));
+    EXPECT_LT(cost.sqliteBytes, plain.sqliteBytes + (16ll << 20));
 }
 
 TEST_F(DownloadsEndToEndTest, AnUpdateScriptRunsInOneTransactionUnderTheStatementGuard)

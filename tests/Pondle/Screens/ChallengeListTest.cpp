@@ -257,7 +257,7 @@ namespace PondleTest
         };
         const Case cases[] = {{8604, "/Pondle/Levels/Vexo/vexo_02", true, 8604},
                               {8701, "/Pondle/Levels/Vexo/vexo_02", false, 8701},
-                              {8011, "", false, -1}};
+                              {8011, "/Pondle/Levels/mining_lazer", false, -1}};
         for (const Case& c : cases)
         {
             SCOPED_TRACE(c.widget);
@@ -269,7 +269,8 @@ namespace PondleTest
             EXPECT_EQ(GameSettings::lastChallengeAttempt, c.lastAttempt);
             if (!c.level.empty())
             {
-                EXPECT_EQ(GameSettings::currentStoryline, PondleConstants::ST_Vexo) << "back to the list afterwards";
+                if (c.widget != 8011)
+                    EXPECT_EQ(GameSettings::currentStoryline, PondleConstants::ST_Vexo) << "back to the list afterwards";
                 ASSERT_EQ(pushes(), "518");
                 EXPECT_EQ(ScreenManager::mPrepList.back().properties.getValueForKey("Level")->asString(),
                           c.level + ".png");

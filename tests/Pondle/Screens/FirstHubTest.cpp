@@ -16,8 +16,12 @@
 #include <Pondle/Core/MessageIds.h>
 #include <Pondle/Screens/ScreenTypes.h>
 
+#include <Pondle/Core/StoredQuery.h>
+
+#include "HostileStatements.h"
 #include "HubTestSupport.h"
 #include "LogCapture.h"
+#include "RunCost.h"
 
 using Kelvane::ScreenManager;
 using Pondle::GameSettings;
@@ -116,6 +120,53 @@ namespace PondleTest
         }
         EXPECT_EQ(intValue("SELECT TOTAL(Stars) FROM LevelInfo"), starsBefore);
         EXPECT_EQ(intValue("SELECT COUNT(*) FROM LevelInfo") > 0, true);
+    }
+
+    // Rows whose stored statements once froze the hub for seconds and took it hundreds of megabytes, and rows
+    // with those near them, each add a page whose counters are empty and a line naming the row; the project's
+    // rows show their counters as before, and the hub is built within a tenth of a second and 16 MB for each
+    // statement beyond what the project's rows take.
+    TEST_F(FirstHubTest, RowsOfHostileStatementsShowEmptyCountersAndLeaveTheOthersIntact)
+    {
+        const PondleTest::RunCost plain = costOf([&] { enterHub(); });
+        const std::string projectCounters[] = {text(1401), text(1601), text(1402)};
+
+        const std::vector<HostileStatement> hostile = hostileStatements(Pondle::StoredQuery::LONGEST_STATEMENT);
+        for (size_t i = 0; i < hostile.size(); ++i)
+        {
+            const Kelvane::DatabaseValue statement(hostile[i].statement);
+            Kelvane::DatabaseManager::queryDatabase(
+                Pondle::PondleGame::SAVE_DATABASE_KEY,
+                "INSERT INTO HubInfo (ID, Storyline, StarCharacter, ItemCharacter, StarSQL1, StarSQL2, ItemSQL1, "
+                "ItemSQL2, TextButton, DisplayOrder) VALUES (?, 1000, '*', '+', ?, ?, ?, ?, 'HUB_PLAY', ?)",
+                {Kelvane::DatabaseValue(static_cast<int>(10 + i)), statement, statement, statement, statement,
+                 Kelvane::DatabaseValue(static_cast<int>(10 + i))});
+        }
+        PondleTest::RunCost cost;
+        const std::string log = loggedDuring([&] { cost = costOf([&] { enterHub(); }); });
+        EXPECT_EQ(mHub->getButtonInfos().size(), 3u + hostile.size());
+        EXPECT_EQ(text(1401), projectCounters[0]);
+        EXPECT_EQ(text(1601), projectCounters[1]);
+        EXPECT_EQ(text(1402), projectCounters[2]);
+        for (size_t i = 0; i < hostile.size(); ++i)
+        {
+            const int row = static_cast<int>(10 + i);
+            SCOPED_TRACE(hostile[i].name);
+            EXPECT_EQ(text(1400 + row), "/") << "no stars counted";
+            EXPECT_EQ(widget(1600 + row), nullptr) << "no items counted";
+            EXPECT_NE(widget(1000 + row), nullptr);
+            ASSERT_NE(widget(2000 + row), nullptr);
+            EXPECT_TRUE(widget(2000 + row)->mEnabled);
+            for (const char* column : {"StarSQL1", "StarSQL2", "ItemSQL1", "ItemSQL2"})
+            {
+                EXPECT_NE(log.find("stored statement refused (HubInfo row " + std::to_string(row) + " " + column + ")"),
+                          std::string::npos)
+                    << column;
+            }
+        }
+        const double statements = 4.0 * static_cast<double>(hostile.size());
+        EXPECT_LT(cost.cpuSeconds, plain.cpuSeconds + 0.1 * statements);
+        EXPECT_LT(cost.sqliteBytes, plain.sqliteBytes + (16ll << 20));
     }
 
     // A star count that is no whole number of a sane size shows as the statement gave it; an item count past

@@ -21,6 +21,7 @@
 #include <Pondle/Screens/Screen_LoadingOverlay.h>
 #include <Pondle/Screens/ScreenTypes.h>
 
+#include "NavigationRecorder.h"
 #include "StandInScreen.h"
 
 using Kelvane::Property;
@@ -310,6 +311,30 @@ TEST_F(GameplayProgressTest, TheScreenAnswersItsOwnDialogueAndLeavesOtherBroadca
     }
     // The retry request replayed the level.
     EXPECT_EQ(1, screen->mConsecutiveRetries);
+}
+
+// The challenge dialogue's "Try now" plays the level again as the challenge it offered, a moment after the
+// dialogue has gone; "Maybe later" leaves the level as it is.
+TEST_F(GameplayProgressTest, TryNowOnTheChallengeDialoguePlaysTheLevelAsItsChallenge)
+{
+    PondleTest::NavigationRecorder navigation;
+    GameSettings::setNavigation(&navigation);
+    ASSERT_NE(nullptr, openVarore());
+    GameSettings::currentLevelChallengeID = 4; // vexo_02 without digging
+    GameSettings::currentLevelIsChallenge = false;
+    Kelvane::Message later(Kelvane::MC_Game, Pondle::MID_DialogueDeclined);
+    later.setValueForKey("ID", Property(11));
+    screen->messageRx(later);
+    Kelvane::Message tryNow(Kelvane::MC_Game, Pondle::MID_DialogueAccepted);
+    tryNow.setValueForKey("ID", Property(11));
+    ASSERT_TRUE(screen->messageRx(tryNow));
+    EXPECT_TRUE(navigation.went.empty()) << "not before the dialogue has gone";
+    for (int i = 0; i < 20; ++i)
+        frame();
+    GameSettings::setNavigation(nullptr);
+    ASSERT_EQ(1u, navigation.went.size());
+    EXPECT_EQ("game /Pondle/Levels/Vexo/vexo_02.png", navigation.went[0]);
+    EXPECT_TRUE(GameSettings::currentLevelIsChallenge);
 }
 
 TEST_F(GameplayProgressTest, PackMusicMovesToTheNextTrackEveryFourthPlayAndWraps)

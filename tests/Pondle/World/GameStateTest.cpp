@@ -180,6 +180,22 @@ TEST(GameStateTest, WinsAndLossesAsTheScreenSeesThem)
              EXPECT_EQ(t.run(r, STEP), 'W');
              EXPECT_FALSE(r.isGameOver());
          }},
+        {"two portals: won only once both are full", "", 0,
+         [](RulesLevel& t, GameState& r)
+         {
+             Pondle::Door* door = t.own(new Pondle::Door(Vector2(), 0.0f, Vector2(1, 1)));
+             door->addGenerator(t.mGenerator);
+             Pondle::Portal* second = t.own(new Pondle::Portal(Vector2(), 0.0f, Vector2(1, 1)));
+             second->mDoors.push_back(door);
+             r.init("Pondle", {t.mPortal, second}, {});
+             t.mPortal->mIsOn = true;
+             EXPECT_EQ(t.run(r, 0.5f), '-') << "the first alone";
+             t.mPortal->mIsOn = false;
+             second->mIsOn = true;
+             EXPECT_EQ(t.run(r, 0.5f), '-') << "the second alone";
+             t.mPortal->mIsOn = true;
+             EXPECT_EQ(t.run(r, STEP), 'W');
+         }},
         {"out of fluid: 0.6 s of grace, and fluid coming back goes on", "", 0,
          [](RulesLevel& t, GameState& r)
          {

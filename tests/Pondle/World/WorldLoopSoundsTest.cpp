@@ -15,6 +15,7 @@
 #include "MixedAudio.h"
 #include "TempDir.h"
 #include "WavBuilder.h"
+#include "WorldTestSupport.h"
 
 using Kelvane::SoundEffectInstance;
 using Pondle::World;
@@ -24,7 +25,13 @@ namespace
 {
     constexpr int RATE = 48000;
 
-    // The world's loop sounds as steady looping tones of their own loudness, heard on the kit's test clock.
+    constexpr float LOOP_LEVEL = 0.4f;
+    constexpr float TAP_LEVEL = 0.2f;
+    constexpr int TAP_SOUND_GROUP = 0;
+    constexpr int DIG_LOOP_SOUND_GROUP = 1;
+
+    // The world's loop sounds as steady looping tones, and the tap of a finger's dig as a short one-shot of half
+    // their loudness, heard on the kit's test clock.
     class LoopSoundsFixture : public ::testing::Test
     {
     protected:
@@ -36,12 +43,15 @@ namespace
             {
                 built = true;
                 std::string list = "<?xml version=\"1.0\"?>\n<SoundList>\n";
-                for (int group : {52, 262, 250, 260, 263})
+                for (int group : {52, 262, 250, 260, 263, DIG_LOOP_SOUND_GROUP, TAP_SOUND_GROUP})
                 {
-                    const std::string file = "/Pondle/Audio/SFX/loop" + std::to_string(group) + ".wav";
-                    dir.write(file.substr(1), PondleTest::makeWav(RATE, 1, RATE / 10, [](int, int) { return 0.4f; }));
-                    list += "  <Group id=\"" + std::to_string(group) + "\" loop=\"1\"><Sound filename=\"" + file +
-                            "\"/></Group>\n";
+                    const bool tap = group == TAP_SOUND_GROUP;
+                    const std::string file = "/Pondle/Audio/SFX/sound" + std::to_string(group) + ".wav";
+                    const float level = tap ? TAP_LEVEL : LOOP_LEVEL;
+                    dir.write(file.substr(1), PondleTest::makeWav(RATE, 1, tap ? RATE / 50 : RATE / 10,
+                                                                  [level](int, int) { return level; }));
+                    list += "  <Group id=\"" + std::to_string(group) + "\" loop=\"" + (tap ? "0" : "1") +
+                            "\"><Sound filename=\"" + file + "\"/></Group>\n";
                 }
                 dir.write("Pondle/Data/sounds.xml", list + "</SoundList>\n");
                 Kelvane::FileManager* files = Kelvane::FileManager::getInstancePtr();
@@ -112,6 +122,25 @@ TEST_F(LoopSoundsFixture, AWantedLoopPlaysOnForHalfASecondAfterItWasLastWanted)
         EXPECT_EQ(sound(group).getState(), SoundEffectInstance::STATE_PAUSED);
         EXPECT_LT(loudness(0.05), 1e-4f);
     }
+}
+
+TEST_F(LoopSoundsFixture, ATapThatDigsPlaysTheTapSoundAndAStrokeTheDigLoop)
+{
+    const std::vector<Kelvane::Color> dirt = WorldTest::paintedImage(20, 20, PE_Dirt);
+    ASSERT_TRUE(mWorld->createGridFromPixels(dirt.data(), 20, 20, 20));
+    auto centre = [this](int x, int y) { return mWorld->getGrid()->getCellPos(Pondle::GridCell(x, y)); };
+    auto dig = [this](const Kelvane::Vector2& from, const Kelvane::Vector2& to) {
+        return mWorld->_clearMaterialInCapsule(mWorld->getMaterialGrid(), from, to, 3.0f, {MT_Dirt}, false, true);
+    };
+
+    ASSERT_FALSE(dig(centre(5, 5), centre(5, 5)).empty());
+    EXPECT_NE(sound(DIG_LOOP_SOUND_GROUP).getState(), SoundEffectInstance::STATE_PLAYING);
+    EXPECT_NEAR(loudness(0.05), TAP_LEVEL, 0.01f) << "the tap sound, once";
+    EXPECT_LT(loudness(0.05), 1e-4f);
+
+    ASSERT_FALSE(dig(centre(12, 5), centre(12, 15)).empty());
+    EXPECT_EQ(sound(DIG_LOOP_SOUND_GROUP).getState(), SoundEffectInstance::STATE_PLAYING);
+    EXPECT_NEAR(loudness(0.05), LOOP_LEVEL, 0.01f) << "the dig loop alone";
 }
 
 TEST_F(LoopSoundsFixture, FanAndVacuumLoopsFollowTheirSpeedsIndependently)

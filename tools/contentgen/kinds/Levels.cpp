@@ -17,10 +17,10 @@ namespace PondleContent
     namespace
     {
         /// The levels no pack holds: the main menu, the achievements shelf, the album and its detail dialogue
-        /// each open one of them by its path.
+        /// each open one of them by its path, and the challenge list its extra level.
         const char* const kHiddenLevels[] = {"/Pondle/Levels/tal_vossen", "/Pondle/Levels/nib_nib",
                                              "/Pondle/Levels/brellin", "/Pondle/Levels/pondles_shorts",
-                                             "/Pondle/Levels/fen_brot"};
+                                             "/Pondle/Levels/fen_brot", "/Pondle/Levels/mining_lazer"};
 
         /// The save database's levels, then the hidden ones.
         std::vector<LevelRecord> levelsToMake(const std::string& database)

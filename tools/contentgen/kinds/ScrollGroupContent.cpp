@@ -57,7 +57,9 @@ namespace PondleContent
         // and last label), the scrolled content (group 13000, its top at 18000) and the first group's templates:
         // panel (8100), number (8200), three rows of title (8300-8302) and level button (8600-8602) with the
         // completed look of each button (9100-9102), the reward text (8400) and button (8700), the badge (9200)
-        // and four corner decorations (8500-8503). The templates are hidden: the list shows copies of them.
+        // and four corner decorations (8500-8503). The templates are hidden: the list shows copies of them. The
+        // extra level's button (8011), named with the level's title, is no template: it shows as it is, in the
+        // first group's head row, and scrolls with the content.
         // Every other group lies on Vexo's dark panel in the same ink, so the first group's panel is dark too and
         // the ink light. A level button keeps only a third of its height for its label: its rows are tall enough
         // for that to read. Two groups fit between the title strip and the transition's lower piece.
@@ -80,6 +82,7 @@ namespace PondleContent
                 hidden(caption(8400, "0.36 0.49", "0.52 0.045", 3, gold)),
                 hidden(button(8700, "0.8 0.49", "0.14 0.05", "btn_question.png", 4)),
                 hidden(picture(9200, "0.1 0.23", "0.09 0.05", "ach_locked.png", 4)),
+                with(button(8011, "0.83 0.23", "0.28 0.055", "btn_wide.png", 4), "text", "mining_lazer"),
             };
             for (int row = 0; row < 3; ++row)
             {

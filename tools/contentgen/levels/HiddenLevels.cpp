@@ -8,67 +8,69 @@ namespace PondleContent
                  "Tal Vossens Rutsche", "El tobogán de Tal Vossen", "タル・ヴォッセンのすべり台", "塔尔·沃森的滑梯", "塔爾·沃森的滑梯",
                  "Горка Тал Воссена", "탈 보센의 미끄럼틀", "O escorregador de Tal Vossen")
     {
-        // An endless spring and a slide of rock shelves: dig each turn to lead the water down past the seeds. One seed
-        // sleeps in a pocket by the wall and glides out to the second turn; the big seed at the last turn drinks slowly.
+        // An endless spring fills its basin, and three shelves of rock make a slide down the hill: lead the water
+        // along each shelf and down at its far end, past a seed at each turn. One seed sleeps in the dirt under the
+        // middle shelf and glides out to its turn; the big seed at the bottom drinks slowly, so dig it a pool, and let
+        // the pool into the cave under it only once the seed is full.
         LevelSketch level(record,
                           {
                               "........................................", // 0
                               "........................................",
                               "........................................",
                               "........................................",
-                              "##....................................##",
-                              "##....................................##", // 5
-                              "##....................................##",
-                              "##.....S..............................##",
-                              "##....................................##",
-                              "##....................................##",
-                              "##d.........dddddddddddddddddddddddddd##", // 10
-                              "##d.........dddddddddddddddddddddddddd##",
-                              "##d.........dddddddddddddddddddddddddd##",
-                              "##d.........dddddddddddddddddddddddddd##",
-                              "##d.........dddddddddddddddddddddddddd##",
-                              "##d.........dddddddddddddddddddddddddd##", // 15
-                              "##ddddd1dddddddddddddddddddddddddddddd##",
+                              "........................................",
+                              "........................................", // 5
+                              "........................................",
+                              "........................................",
+                              "########################################",
+                              "########################################",
+                              "##ddddddddddddddddddddddd#.......S...###", // 10
+                              "##ddddddddddddddddddddddd#wwwwwwwwwww###",
+                              "##ddddddddddddddddddddddd#wwwwwwwwwww###",
+                              "##ddddddddddddddddddddddd#wwwwwwwwwww###",
+                              "##ddddddddddddddddddddddd##ddd##########",
+                              "##dddddddddddddddddddddddddd1dd2dddddd##", // 15
+                              "##ddddddddddddddddddddddddddd##ddddddd##",
+                              "##ddddddddddddddddddddddddd####ddddddd##",
+                              "##ddddddddddddddddddddddd####ddddddddd##",
+                              "##ddddddddddddddddddddd####ddddddddddd##",
+                              "##ddddddddddddddddddd####ddddddddddddd##", // 20
+                              "##ddddddddddddddddd####ddddddddddddddd##",
+                              "##ddddddddddddddd####ddddddddddddddddd##",
+                              "##ddddddddddddd####ddddddddddddddddddd##",
+                              "##ddddddddddd####ddddddddddddddddddddd##",
+                              "##ddddddddd####ddddddddddddddddddddddd##", // 25
+                              "##ddd3ddd####ddddddddddddddddddddddddd##",
+                              "##ddddd####ddddddddddddddddddddddddddd##",
+                              "##ddddd##ddddddddddddddddddddddddddddd##",
+                              "##ddAddddddddddddddddddddddddddddddddd##",
+                              "##dddd4ddddddddddddddddddddddddddddddd##", // 30
+                              "##ddddddd##ddddddddddddddddddddddddddd##",
+                              "##ddddddd####ddddddddddddddddddddddddd##",
+                              "##ddddddddd####ddddddddddddddddddddddd##",
+                              "##ddddddddddd####ddddddddddddddddddddd##",
+                              "##ddddddddddddd####ddddddddddddddddddd##", // 35
+                              "##ddddddddddddddd####dddddddddddddddHd##",
+                              "##ddddddddddddddddd####ddddddddddddddd##",
+                              "##ddddddddddddddddddd####ddddddddddddd##",
+                              "##ddddddddddddddddddddd####ddddddddddd##",
+                              "##ddddddddddddddddddddddd####ddddddddd##", // 40
+                              "##ddddddddddddddddddddddddd####ddddddd##",
+                              "##ddddddddddddddddddddddddddd####d5ddd##",
+                              "##ddddddddddddddddddddddddddddd###dddd##",
+                              "##ddddddddddddddddddddddddddddddd#ddBd##",
+                              "##ddddddddddddddddddddddddddddCddddddd##", // 45
+                              "##dddddddddddddddddddddddddddddddd6ddd##",
                               "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##ddddddddddddddddddddddddddddddd3dddd##", // 20
-                              "##ddddddd###################dddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##ddddddddddddddddddddddddddAddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 25
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##ddd4dddddddddddddddddddddddddddddddd##",
-                              "##ddddddddddd##################ddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 30
-                              "##ddddddddBddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##ddHddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddd5ddd##",
-                              "##ddddddddd#################dddddddddd##", // 35
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##ddddddddddddddddddddddddddCddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 40
-                              "##ddd6dddddddddddddddddddddddddddddddd##",
-                              "##ddddddddddddd#############dddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 45
-                              "##################dddd##################",
-                              "##################d2dd##################",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##", // 50
-                              "##....................................##",
-                              "##.............................P......##",
-                              "##......G.............................##",
-                              "##....................................##",
-                              "####................I................###", // 55
-                              "###########...................##########",
+                              "##dddddddddddddddddddddddddddd8ddddddd##",
+                              "##dddddddddddd###############ddd##dddd##",
+                              "##dddddddddddd#..................#dddd##", // 50
+                              "##dddddddddddd#..................#dddd##",
+                              "##dddddddddddd#........P.........#dddd##",
+                              "##dddddddddddd#..G...............#dddd##",
+                              "##dddddddddddd#..................#dddd##",
+                              "##dddddddddddd#...............I..#dddd##", // 55
+                              "##dddddddddddd####################dddd##",
                               "########################################",
                               "########################################",
                               "########################################",
@@ -81,10 +83,11 @@ namespace PondleContent
         PlacedObject& wanderer = level.star("Star1", level.at('H'));
         level.teleport(wanderer, {level.at('B')}, 2.0f, 0.5f);
         level.star("Star2", level.at('C'), "star_mega.hs");
-        level.stroke(70, {level.at('1'), level.at('3'), level.at('A', 0, -3), level.at('4'), level.at('B', 0, -3), level.at('5'),
-        level.at('C', 0, -3), level.at('6')});
-        level.stroke(900, {level.at('6'), level.at('2', 0, -10), level.at('2', 0, 4)});
-        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "endless_spout", "seed_teleport", "seed_mega"});
+        level.stroke(70, {level.at('C', 0, 2), level.at('6'), level.at('B', 0, -3), level.at('5'), level.at('4'),
+                          level.at('A', 0, -3), level.at('3'), level.at('2'), level.at('1'), level.at('1', 0, -3)});
+        level.stroke(2000, {level.at('8', 0, 4), level.at('8'), level.at('C', 0, 2)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "endless_spout", "seed_teleport",
+                    "seed_mega"});
         return level.design();
     }
 
@@ -92,67 +95,69 @@ namespace PondleContent
                  "Los grifos de Nib-Nib", "ニブニブの蛇口", "尼布尼布的水龙头", "尼布尼布的水龍頭", "Краны Ниб-Ниба", "닙닙의 수도꼭지",
                  "As torneiras de Nib-Nib")
     {
-        // Two taps on either side of a wall: hold each one while its water finds its seed, then bring both to the goal.
-        // The left seed wanders in and out from its pocket: pour while it waits under the tap. The right one is a baby.
+        // Nib-Nib's two taps pour only while a finger holds them, one on each side of his wall. The left seed wanders
+        // out of its pocket under the left tap's water and back: keep pouring until it has drunk. The little seed on
+        // the right drinks a drop at a time. Both streams meet at the last seed under the wall's foot, whose pool is
+        // let into the cave on the right last.
         LevelSketch level(record,
                           {
                               "........................................", // 0
                               "........................................",
                               "........................................",
                               "........................................",
-                              "##....................................##",
-                              "##....................................##", // 5
-                              "##....................................##",
-                              "##......S......................T......##",
-                              "##....................................##",
-                              "##....................................##",
-                              "##d...........dddd####dddd...........d##", // 10
-                              "##d...........dddd####dddd...........d##",
-                              "##d...........dddd####dddd...........d##",
-                              "##d...........dddd####dddd...........d##",
-                              "##d...........dddd####dddd...........d##",
-                              "##d...........dddd####dddd...........d##", // 15
-                              "##dddddd1ddddddddd####ddddddddd5dddddd##",
+                              "........................................",
+                              "........................................", // 5
+                              "........................................",
+                              "........................................",
+                              "########################################",
+                              "########################################",
+                              "###.......#ddddddd####dddddddddddddddd##", // 10
+                              "###...S...#ddddddd####dddddddddddddddd##",
+                              "###.......#ddddddd####dddddddddddddddd##",
+                              "###.......#ddddddd####dddddddddddddddd##",
+                              "#####ddd###ddddddd####dddddddddddddddd##",
+                              "##dddddddddddddddd####dddddddddddddddd##", // 15
+                              "##dddd1ddddddddddd####dddddddddddddddd##",
                               "##dddddddddddddddd####dddddddddddddddd##",
                               "##dddddddddddddddd####dddddddddddddddd##",
                               "##dddddddddddddddd####dddddddddddddddd##",
                               "##dddddddddddddddd####dddddddddddddddd##", // 20
                               "##dddddddddddddddd####dddddddddddddddd##",
+                              "##dddddddddddddddd####dddddd############",
+                              "##dddddddddddddddd####dddddd#........###",
+                              "##dddddddddddddddd####dddddd#....T...###",
+                              "##dddddddddddddddd####dddddd#........###", // 25
+                              "##dddddddddddddddd####dddddd#........###",
+                              "##dddddddddddddddd####dddddd###ddd######",
                               "##dddddddddddddddd####dddddddddddddddd##",
-                              "##dddddddddddddddd####dddddddddddddddd##",
-                              "##ddddddddddddHddd####dddddddddddddddd##",
-                              "##dddddddddddddddd####dddddddddddddddd##", // 25
-                              "##dddddddddddddddd####dddddddddddddddd##",
-                              "##dddddddddddddddd####dddddddddBdddddd##",
-                              "##ddddddAddddddddd####dddddddddddddddd##",
-                              "##dddddddddddddddd####dddddddddddddddd##",
+                              "##dHddddddAddddddd####dddddddddd2ddddd##",
                               "##dddddddddddddddd####dddddddddddddddd##", // 30
                               "##dddddddddddddddd####dddddddddddddddd##",
                               "##dddddddddddddddd####dddddddddddddddd##",
-                              "##dddddddddddddddd####dddddddddddddddd##",
-                              "##dddddddddddddddd####dddddddddddddddd##",
-                              "##dddddddddddddddd####dddddddddddddddd##", // 35
-                              "##dddddddddddddddd####dddddddddddddddd##",
-                              "##dddddddddddddddd####dddddddddddddddd##",
-                              "##dddddddddddddddd####dddddddddddddddd##",
-                              "##dddddddddddddddd####dddddddddddddddd##",
-                              "##dddddddddddddddd####dddddddddddddddd##", // 40
+                              "##ddddddddddddddd######ddddddddddddddd##",
+                              "##ddddddddddddddd######ddddddddddddddd##",
+                              "##ddddddddddddddd######ddddddddBdddddd##", // 35
+                              "##ddddddddddddddd######ddddddddddddddd##",
+                              "##ddddddddddddddd######ddddddddddddddd##",
+                              "##ddddddddddddddd######ddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 40
                               "##dddddddddddddddddddddddddddddddddddd##",
                               "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddCdddddddddddddddddd##",
                               "##dddddddddddddddddddddddddddddddddddd##",
-                              "##ddddddddddddddddddCddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 45
-                              "##################dddd##################",
-                              "##################d2dd##################",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##", // 50
-                              "##....................................##",
-                              "##.............................P......##",
-                              "##......G.............................##",
-                              "##....................................##",
-                              "####................I................###", // 55
-                              "###########...................##########",
+                              "##d##########ddddddddddddddddddddddddd##", // 45
+                              "##d#........#ddddddddddddddddddddddddd##",
+                              "##d#........#dddddddddd#################",
+                              "##d#........#dddddddddd#.............###",
+                              "##d#........#dddddddddd#.............###",
+                              "##d#........#dddddddddd#...P.........###", // 50
+                              "##d#....D...#ddddddddddd...........G.###",
+                              "##d#........#ddddddddddd.3...........###",
+                              "##d##########ddddddddddd.............###",
+                              "##ddddddddddddddddddddd#.............###",
+                              "##ddddddddddddddddddddd#.......I.....###", // 55
+                              "##ddddddddddddddddddddd#################",
                               "########################################",
                               "########################################",
                               "########################################",
@@ -160,19 +165,21 @@ namespace PondleContent
                           "paris");
         level.touchSpout("Left", level.at('S'), "water", -1);
         level.touchSpout("Right", level.at('T'), "water", -1);
+        level.drain("Drain", level.at('D'));
         level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
         level.portal("GoalPortal", level.at('P'));
         PlacedObject& wanderer = level.star("Star0", level.at('H'));
         level.teleport(wanderer, {level.at('A')}, 2.0f, 0.5f);
         level.star("Star1", level.at('B'), "star_baby.hs");
         level.star("Star2", level.at('C'));
-        level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('C', -4, -3)});
-        level.stroke(90, {level.at('5'), level.at('B', 0, -3), level.at('C', 4, -3)});
+        level.stroke(70, {level.at('C', -2, 4), level.at('A', 0, -3), level.at('1'), level.at('1', 0, -4)});
+        level.stroke(90, {level.at('C', 2, 4), level.at('B', 0, -3), level.at('2'), level.at('2', 0, -4)});
         level.hold(120, level.at('S'), 600);
         level.hold(740, level.at('T'), 600);
-        level.stroke(1300, {level.at('C', 0, 0), level.at('2', 0, -10), level.at('2', 0, 4)});
+        level.stroke(1300, {level.at('3'), level.at('C', 0, 5)});
         level.hold(1310, level.at('S'), 400);
-        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "touch_spout", "seed_teleport", "seed_baby"});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "touch_spout", "drain", "seed_teleport",
+                    "seed_baby"});
         return level.design();
     }
 
@@ -265,81 +272,84 @@ namespace PondleContent
                  "Pondles kurze Hose", "Los pantalones cortos de Pondle", "ポンドルの半ズボン", "庞朵的短裤", "龐朵的短褲",
                  "Шорты Пондла", "폰들의 반바지", "O calção de Pondle")
     {
-        // Split the water round the block of ice, where it would freeze: one half past each side seed, both to the seed
-        // under it.
+        // The pool is the waistband and the wedge of ice under it the seam: water that comes to rest on the ice
+        // freezes, and all the water joined to it. The portal has a door under each leg, so let the pool out at both
+        // ends and lead each half down its own leg, past its seeds, to its own room.
         LevelSketch level(record,
                           {
                               "........................................", // 0
                               "........................................",
                               "........................................",
                               "........................................",
-                              "##....................................##",
-                              "##....................................##", // 5
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##",
+                              "........................................",
+                              "........................................", // 5
+                              "........................................",
+                              "........................................",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
                               "##dddddddddddddddddddddddddddddddddddd##", // 10
                               "##dddddddddddddddddddddddddddddddddddd##",
-                              "##ddddddddddddddwwwwwwwwwddddddddddddd##",
-                              "##ddddddddddddddwwwwwwwwwddddddddddddd##",
-                              "##ddddddddddddddwwwwwwwwwddddddddddddd##",
-                              "##ddddddddddddddwwwwwwwwwddddddddddddd##", // 15
-                              "##ddddddddddddddwwwwwwwwwddddddddddddd##",
-                              "##dddddddddddddddddd1ddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 15
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
                               "##dddddddddddddddddddddddddddddddddddd##",
                               "##dddddddddddddddddddddddddddddddddddd##",
                               "##dddddddddddddddddddddddddddddddddddd##", // 20
                               "##dddddddddddddddddddddddddddddddddddd##",
-                              "##ddddddddddddddddiiiiiddddddddddddddd##",
-                              "##dddddddddddddddiiiiiiidddddddddddddd##",
-                              "##ddddddddAdddddiiiiiiiiidddddBddddddd##",
-                              "##dddddddddddddiiiiiiiiiiidddddddddddd##", // 25
-                              "##dddddddddddddiiiiiiiiiiidddddddddddd##",
-                              "##dddddddddddddiiiiiiiiiiidddddddddddd##",
-                              "##dddddddddddddiiiiiiiiiiidddddddddddd##",
-                              "##dddddddddddddiiiiiiiiiiidddddddddddd##",
-                              "##ddddddddddddddiiiiiiiiiddddddddddddd##", // 30
-                              "##dddddddddddddddiiiiiiidddddddddddddd##",
-                              "##ddddddddddddddddiiiiiddddddddddddddd##",
-                              "##dddddddddd3ddddddddddddddd4ddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 35
                               "##dddddddddddddddddddddddddddddddddddd##",
                               "##dddddddddddddddddddddddddddddddddddd##",
-                              "##ddddddddddddddddddCddddddddddddddddd##",
+                              "##dddddddddwwwwwwwwwwwwwwwwwwddddddddd##",
+                              "##dddddddddwwwwwwwwwwwwwwwwwwddddddddd##", // 25
+                              "##dddddddddwwwwwwwwwwwwwwwwwwd2ddddddd##",
+                              "##dddddddddwwwwwwwwwwwwwwwwwwddddddddd##",
+                              "##dddddddddwwwwwwwwwwwwwwwwwwddddddddd##",
+                              "##dddddddddwwwwwwwwwwwwwwwwwwddddddddd##",
+                              "##dddddddddd1ddddddddddddddddddddddddd##", // 30
                               "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 40
+                              "##dddddddddddddddddiiddddddddddddddddd##",
+                              "##dddddddddddddddddiiddddddddddddddddd##",
+                              "##ddddddddddddddddiiiidddddddddddddddd##",
+                              "##ddddddddddddddddiiiidddddddddddddddd##", // 35
+                              "##ddddAddddddddddiiiiiiddddddddddddddd##",
+                              "##dddddddddddddddiiiiiiddddddddddBdddd##",
+                              "##ddddddddddddddiiiiiiiidddddddddddddd##",
+                              "##ddddddddddddddiiiiiiiidddddddddddddd##",
+                              "##dddddddddddddiiiiiiiiiiddddddddddddd##", // 40
+                              "##ddddddddCddddiiiiiiiiiiddddddddddddd##",
+                              "##ddddddddddddiiiiiiiiiiiidddddddddddd##",
                               "##dddddddddddddddddddddddddddddddddddd##",
                               "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 45
-                              "##iiiiiiiiiiiiiiiiddddiiiiiiiiiiiiiiii##",
-                              "##iiiiiiiiiiiiiiiid2ddiiiiiiiiiiiiiiii##",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##", // 50
-                              "##....................................##",
-                              "##.............................P......##",
-                              "##......G.............................##",
-                              "##....................................##",
-                              "####................I................###", // 55
-                              "##iiiiiiiii...................iiiiiiii##",
-                              "##iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii##",
-                              "##iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii##",
-                              "##iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii##",
+                              "##dddd3ddddddddddddddddddddddddd4ddddd##", // 45
+                              "##dddddddddddddd########dddddddddddddd##",
+                              "######ddd########......########ddd######",
+                              "###............##......##............###",
+                              "###............##......##............###",
+                              "###............##......##............###", // 50
+                              "###.........G..##..P...##..H.........###",
+                              "###............##......##............###",
+                              "###............##......##............###",
+                              "###............##......##............###",
+                              "###....I.......##......##.......J....###", // 55
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                              "########################################",
                           },
                           "beach");
-        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
-        level.portal("GoalPortal", level.at('P'));
+        level.goal("Left", level.at('I'), level.at('G'), "water", 0);
+        level.goal("Right", level.at('J'), level.at('H'), "water", 1);
+        level.portal("GoalPortal", level.at('P'), 2);
         level.star("Star0", level.at('A'));
         level.star("Star1", level.at('B'));
         level.star("Star2", level.at('C'), "star_mega.hs");
-        level.stroke(70, {level.at('1', -2, 0), level.at('A', 0, -3), level.at('3'), level.at('C', -2, -3)});
-        level.stroke(80, {level.at('1', 2, 0), level.at('B', 0, -3), level.at('4'), level.at('C', 2, -3)});
-        level.stroke(600, {level.at('C', 0, 0), level.at('2', 0, -10), level.at('2', 0, 4)});
-        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "ice", "freezing", "seed_mega"});
+        level.stroke(70, {level.at('4', 0, 6), level.at('4'), level.at('B', 0, -3), level.at('2'), level.at('2', -3, 0)});
+        level.stroke(100, {level.at('C', 0, 6), level.at('A', 0, -3), level.at('1'), level.at('1', 0, -3)});
+        level.stroke(900, {level.at('3', 0, 6), level.at('3'), level.at('C', 0, 6)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "ice", "freezing", "seed_mega",
+                    "portal_doors"});
         return level.design();
     }
 
@@ -347,7 +357,10 @@ namespace PondleContent
                  "La bodega de Fen Brot", "フェン・ブロットの地下室", "芬·布罗特的地窖", "芬·布羅特的地窖", "Погреб Фен Брота", "펜 브로트의 지하실",
                  "A adega de Fen Brot")
     {
-        // Lead the steam up to the cold corner of the cellar, and the water it gives back down to the goal.
+        // The boiler in Fen Brot's cellar gives steam, the ice in the cold corner turns it to water, and the water
+        // falls back down the way the steam went up, into the intake under the boiler room's door, which sends it to
+        // the spout high on the far side. Lead the steam up past its seeds to the ice, and the spout's water down past
+        // the last seed to the cave, well away from the drain's hollow.
         LevelSketch level(record,
                           {
                               "........................................", // 0
@@ -360,69 +373,73 @@ namespace PondleContent
                               "........................................",
                               "########################################",
                               "########################################",
-                              "##dddddd####################iiiiii##dd##", // 10
-                              "##dddddd####################......##dd##",
-                              "##dddddd############..............##dd##",
-                              "##dddddd######....................##dd##",
-                              "##dddddd..........................##dd##",
-                              "##dddddd..........................##dd##", // 15
-                              "##dddddd..........................##dd##",
+                              "##iiiiiiiiiiddddddddddddddddd###########", // 10
+                              "##iiiiiiiiiiddddddddddddddddd#..O....###",
+                              "##iiiiiiiiiiddddddddddddddddd#.......###",
+                              "##ddddddddddddddddddddddddddd#.......###",
+                              "##dddd4dddddddddddddddddddddd#.......###",
+                              "##ddddddddddddddddddddddddddd##ddd######", // 15
                               "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddd3ddddddddddddddddd5ddddddd##",
+                              "##dddddddddddddddddddddddddddddd3ddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
                               "##dddddddddddddddddddddddddddddddddddd##",
                               "##dddddddddddddddddddddddddddddddddddd##", // 20
                               "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddBdddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 25
-                              "##ddddddddddddddddddddddddddddCddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddAdddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 30
                               "##dddddddddddddddddddddddddddddddddddd##",
                               "##dddddddddddddddddddddddddddddddddddd##",
                               "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 35
-                              "##d....1....ddddddddddddddddd4dddddddd##",
-                              "##d.........dddddddddddddddddddddddddd##",
-                              "##d.........dddddddddddddddddddddddddd##",
-                              "##d.........dddddddddddddddddddddddddd##",
-                              "##d.........dddddddddddddddddddddddddd##", // 40
-                              "##d....S....dddddddddddddddddddddddddd##",
-                              "##d.........dddddddddddddddddddddddddd##",
+                              "##dddBdddddddddddddddddddddddddddddddd##", // 25
                               "##dddddddddddddddddddddddddddddddddddd##",
                               "##dddddddddddddddddddddddddddddddddddd##",
-                              "##dddddddddddddddddddddddddddddddddddd##", // 45
-                              "############################dddd########",
-                              "############################d2dd########",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##", // 50
-                              "##....................................##",
-                              "##......P.............................##",
-                              "##..................G.................##",
-                              "##....................................##",
-                              "##############................I.......##", // 55
-                              "#####################.................##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddd##....##dddddddddddddd##",
+                              "##dddddddddddddd##....##dddddddddddddd##", // 30
+                              "##dddddddddddddd##....##ddddCddddddddd##",
+                              "##dddddddddddddd##....##dddddddddddddd##",
+                              "##dddddddddddddd##.D..##dddddddddddddd##",
+                              "##dddddddddddddd##....##dddddddddddddd##",
+                              "##dddddddddddddd########dddddddddddddd##", // 35
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##ddddddAddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##dddddddddddddddddddddddddddddddddddd##", // 40
+                              "##dddddddddddddddddddddddddddddddddddd##",
+                              "##ddddddddd1dddddddddddddd2ddddddddddd##",
+                              "##########ddd###dddddddddddddddddddddd##",
+                              "###............#dddddd###ddd############",
+                              "###............#dddddd#..............###", // 45
+                              "###............#dddddd#..............###",
+                              "###............#dddddd#..............###",
+                              "###............#dddddd#.......P......###",
+                              "###............#dddddd#..............###",
+                              "###............#dddddd#..............###", // 50
+                              "###............#dddddd#..........G...###",
+                              "###..S.....K...#dddddd#..............###",
+                              "################dddddd#..............###",
+                              "##dddddddddddddddddddd#..............###",
+                              "##dddddddddddddddddddd#...I..........###", // 55
+                              "##dddddddddddddddddddd##################",
                               "########################################",
                               "########################################",
                               "########################################",
                           },
                           "orsolo");
-        level.spout("Spout", level.at('S'), "steam", 80).properties.push_back({"Angle", "180"});
+        level.spout("Boiler", level.at('S'), "steam", 80).properties.push_back({"Angle", "180"});
+        PlacedObject& intake = level.object("Intake", "spout", "intake.hs", level.at('K'));
+        intake.properties.push_back({"ConnectedSpout0", "Outlet"});
+        level.spout("Outlet", level.at('O'), "water", 0);
+        level.drain("Drain", level.at('D'));
         level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
         level.portal("GoalPortal", level.at('P'));
         level.star("Star0", level.at('A'), "star_steam.hs");
         level.star("Star1", level.at('B'), "star_steam.hs");
         level.star("Star2", level.at('C'));
-        level.stroke(70, {level.at('1'), level.at('A', 0, 8), level.at('A', 0, 4), level.at('B', 0, 8), level.at('B', 0, 4),
-        level.at('3'), level.at('5')});
-        level.stroke(120, {level.at('5'), level.at('C', 0, -3), level.at('4'), level.at('2', 0, -10)});
-        level.stroke(900, {level.at('2', 0, -10), level.at('2', 0, 4)});
-        level.uses({"water", "dirt", "seed_water", "generator", "door", "steam", "seed_steam", "ice", "condensing"});
+        level.stroke(70, {level.at('2', 0, 5), level.at('2'), level.at('C', 0, -3), level.at('3'), level.at('3', 0, -5)});
+        level.stroke(130, {level.at('4', 0, -3), level.at('B', 0, 4), level.at('A', 0, 4), level.at('1'),
+                           level.at('1', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "spout", "steam", "seed_steam", "ice",
+                    "condensing", "linked_spout", "drain"});
         return level.design();
     }
 } // namespace PondleContent

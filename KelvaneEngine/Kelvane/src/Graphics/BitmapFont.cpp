@@ -478,7 +478,7 @@ namespace Kelvane
                 const std::string rest = word.substr(start);
                 result += rest;
                 result += " ";
-                room = width - measureString(rest, scale).x;
+                room = width - (space + measureString(rest, scale).x);
             }
         }
         return result;

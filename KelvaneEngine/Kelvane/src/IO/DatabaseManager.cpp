@@ -366,6 +366,9 @@ namespace Kelvane
         std::vector<std::string> scriptStatements(const char* buffer, size_t length)
         {
             std::vector<std::string> pieces;
+            // A script that could not be read (an update step whose script is missing) comes without a buffer:
+            // it has no statements. Cut as text, it would give one empty piece, which the runner passes over
+            // too, but only after making a string of a null pointer.
             if (buffer == nullptr)
                 return pieces;
             size_t start = 0;

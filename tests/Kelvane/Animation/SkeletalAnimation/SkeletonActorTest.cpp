@@ -544,7 +544,8 @@ namespace
                 "</Props>"
                 "<Emitters><Emitter baseNode=\"hand\"/>" // no path: skipped
                 "<Emitter path=\"" + sparks + "\" baseNode=\"hand\"><EmitterZone position=\"3 4\" radius=\"2\"/>"
-                "<EmitterZone radius=\"9\"/></Emitter></Emitters>"
+                "<EmitterZone radius=\"9\"/><EmitterZone position=\"1 1\" ringparticles=\"" +
+                std::to_string(ParticleEmitter::MOST_PARTICLES + 1) + "\"/></Emitter></Emitters>"
                 "</AnimationList>");
         }
 
@@ -616,7 +617,7 @@ TEST_F(SkeletonActorPropTest, PropOnABoneAnimatesOnAMarkerAndTheActorWaitsForItW
     ASSERT_EQ(actor.mEmitters.size(), 1u);
     ParticleEmitter* emitter = actor.mEmitters[0];
     EXPECT_EQ(emitter->getParent(), hand);
-    ASSERT_EQ(emitter->mZones.size(), 1u) << "a zone without a position is skipped";
+    ASSERT_EQ(emitter->mZones.size(), 1u) << "a zone without a position, or with a ring past the largest pool, is skipped";
     EXPECT_EQ(emitter->mZones[0].mPosition, Vector2(3.0f, 4.0f));
     EXPECT_FLOAT_EQ(emitter->mZones[0].mRadius, 2.0f);
     // The hat is a scene prop of the park: init activated it and started its start animation.

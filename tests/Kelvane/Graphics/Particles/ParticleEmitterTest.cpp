@@ -416,6 +416,13 @@ TEST_F(ParticleEmitterFile, ABadFileFailsWithALineNamingItAndLeavesTheEmitterAlo
         {"lifetime-not-a-number", emitterFile("<LifeTime min=\"nan\" max=\"1\"/>")},
         {"infinite-rate", emitterFile("<ParticlesPerSecond min=\"1\" max=\"inf\"/>")},
         {"pool-beyond-int", emitterFile("", "maxParticles=\"1e12\"")},
+        {"pool-of-700-MB", "<Emitter maxParticles=\"4000000\"/>"},
+        {"pool-past-any-memory", emitterFile("", "maxParticles=\"55555555\"")},
+        {"pool-past-the-largest",
+         emitterFile("", "maxParticles=\"" + std::to_string(ParticleEmitter::MOST_PARTICLES + 1) + "\"")},
+        {"ring-past-the-largest-pool", "<Emitter maxParticles=\"8\"><EmitterZones><EmitterZone ringparticles=\"" +
+                                           std::to_string(ParticleEmitter::MOST_PARTICLES + 1) +
+                                           "\"/></EmitterZones></Emitter>"},
     };
     for (const auto& c : cases)
     {
@@ -441,8 +448,24 @@ TEST_F(ParticleEmitterFile, ABadFileFailsWithALineNamingItAndLeavesTheEmitterAlo
         EXPECT_EQ(emitter.mSpawnInterval, 0.0f) << name;
         EXPECT_EQ(emitter.mRemainingParticleCount, -1) << name;
         EXPECT_EQ(emitter.mParticleSet.mPoolSize, 0) << name;
+        EXPECT_EQ(emitter.mParticleSet.mParticles.capacity(), 0u) << name << ": nothing allocated for the file";
         emitter.mActive = true;
         emitter.update(1.0f);
         EXPECT_EQ(emitter.mParticleSet.mLiveCount, 0) << name;
     }
+}
+
+TEST_F(ParticleEmitterFile, APoolAndARingAsLargeAsTheLargestPoolLoad)
+{
+    const std::string most = std::to_string(ParticleEmitter::MOST_PARTICLES);
+    const std::string path = ParticleTest::writeContent(
+        "Particles/largest.xml", "<Emitter maxParticles=\"" + most + "\"><EmitterZones><EmitterZone ringparticles=\"" +
+                                     most + "\"/></EmitterZones></Emitter>");
+    ParticleEmitter emitter(0);
+    EmitterLoadReceiver load;
+    emitter.loadFromXML(path, Kelvane::CreateMemberCallbackPtr(load, &EmitterLoadReceiver::loaded));
+    EXPECT_EQ(load.result, ParticleEmitter::LR_Success);
+    EXPECT_EQ(emitter.mParticleSet.mPoolSize, ParticleEmitter::MOST_PARTICLES);
+    ASSERT_EQ(emitter.mZones.size(), 1u);
+    EXPECT_EQ(emitter.mZones[0].mRingParticles, ParticleEmitter::MOST_PARTICLES);
 }

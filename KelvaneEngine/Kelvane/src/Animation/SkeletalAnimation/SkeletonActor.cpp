@@ -823,8 +823,9 @@ namespace Kelvane
                 Property field;
                 if (element.getNodeName() != "Emitter" || !element.getAttribute("path", field))
                     continue;
+                const std::string path = field.asString();
                 ParticleEmitter* emitter = new ParticleEmitter(0);
-                emitter->loadFromXML(field.asString(), SharedPtr<Callback>());
+                emitter->loadFromXML(path, SharedPtr<Callback>());
                 if (element.getAttribute("baseNode", field))
                     if (Node* base = mSkeleton->getNode(field.asString()))
                         attachAsFirstChild(base, emitter);
@@ -842,6 +843,16 @@ namespace Kelvane
                         entry.mRingParticles = field.asInt();
                     if (zone.getAttribute("ringradius", field))
                         entry.mRingRadius = field.asFloat();
+                    // As in an emitter file: a ring past the largest pool would take its draws for nothing at
+                    // every spawn.
+                    if (entry.mRingParticles > ParticleEmitter::MOST_PARTICLES)
+                    {
+                        Logger::printf("Kelvane", Logger::ERROR,
+                                       "Actor emitter [ %s ] zone of %d ring particles skipped: past the largest "
+                                       "pool, %d\n",
+                                       path.c_str(), entry.mRingParticles, ParticleEmitter::MOST_PARTICLES);
+                        continue;
+                    }
                     emitter->mZones.push_back(entry);
                 }
                 mEmitters.push_back(emitter);

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include <Kelvane/Core/Color.h>
 #include <Kelvane/Graphics/Textures/Texture.h>
@@ -127,6 +128,20 @@ namespace Kelvane
             return std::string();
         }
 
+        // A ring larger than the largest pool could never be drawn whole, and each of its particles takes its
+        // draws at every spawn, pool full or not.
+        std::string ringFault(const XMLDocument::Iterator& zones)
+        {
+            for (XMLDocument::NamedIterator zone = zones.getChildNamedIterator("EmitterZone"); zone.mCurrentNode; ++zone)
+            {
+                const int ring = emitterInt(XMLDocument::Iterator(zone.mCurrentNode), "ringparticles", 1);
+                if (ring > ParticleEmitter::MOST_PARTICLES)
+                    return "EmitterZone ringparticles " + std::to_string(ring) + " is past the largest pool, " +
+                           std::to_string(ParticleEmitter::MOST_PARTICLES);
+            }
+            return std::string();
+        }
+
         // The "Particles" children whose min must not exceed their max.
         const char* const EMITTER_ORDERED_RANGES[] = {"Speed", "ScreenSpeed", "ParticlesPerSecond", "Mass",
                                               "Omega", "LifeTime",    "FadeTime"};
@@ -221,8 +236,19 @@ namespace Kelvane
         const std::string numberFault = emitterNumberFault(root);
         if (!numberFault.empty())
             return numberFault;
-        if (emitterInt(root, "maxParticles", 0) < 0)
+        const int pool = emitterInt(root, "maxParticles", 0);
+        if (pool < 0)
             return "maxParticles must not be negative";
+        if (pool > MOST_PARTICLES)
+            return "maxParticles " + std::to_string(pool) + " is past the largest pool, " +
+                   std::to_string(MOST_PARTICLES);
+        for (XMLDocument::NamedIterator zones = root.getChildNamedIterator("EmitterZones"); zones.mCurrentNode;
+             ++zones)
+        {
+            const std::string fault = ringFault(XMLDocument::Iterator(zones.mCurrentNode));
+            if (!fault.empty())
+                return fault;
+        }
         for (XMLDocument::Iterator element = root.getChildIterator(); element.mCurrentNode; ++element)
         {
             if (element.getNodeName() != "Particles")

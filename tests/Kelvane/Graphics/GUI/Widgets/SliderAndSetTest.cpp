@@ -1,6 +1,7 @@
 #include <Kelvane/Graphics/GUI/Widgets/Widget_ScrollableSet.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Slider.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -216,6 +217,42 @@ TEST_F(SetPaging, AFlickMovesOnePageAndTheEndsSpringBack)
     const std::vector<float> seen = settle();
     EXPECT_FLOAT_EQ(seen[0], -295.0f);
     EXPECT_FLOAT_EQ(seen[1], -291.25f);
+}
+
+TEST_F(SetPaging, ADraggedSetFollowsTheFingerAndItsPageIsNeverPastTheLast)
+{
+    struct Case
+    {
+        int page;    // where the drag starts
+        float drag;  // how far the finger moves, left when negative, over the set
+        float offset;
+        int index;
+    };
+    const Case cases[] = {
+        {0, -100, -100, 0},  // short of the half-page mark
+        {0, -200, -200, 1},  // past it
+        {2, -200, -660, 2},  // past the last page, at half speed
+        {2, -380, -750, 2},
+    };
+    for (const Case& c : cases)
+    {
+        set->setIndex(c.page);
+        // The set takes the finger at its first move: what the finger moves after that drags it.
+        manager.touchDown(1, Vector2(190, 0));
+        manager.update(0.016f);
+        manager.touchMoved(1, Vector2(190, 1), Vector2());
+        manager.update(0.016f);
+        for (float moved = 0.0f; moved > c.drag;)
+        {
+            moved = std::max(c.drag, moved - 20.0f);
+            manager.touchMoved(1, Vector2(190 + moved, 1), Vector2());
+            manager.update(0.016f);
+        }
+        EXPECT_FLOAT_EQ(set->mOffSet, c.offset) << c.page << " " << c.drag;
+        EXPECT_EQ(set->mIndex, c.index) << c.page << " " << c.drag;
+        manager.touchUp(1, Vector2(190 + c.drag, 1));
+        manager.update(0.016f);
+    }
 }
 
 TEST_F(SetPaging, DollyWaitsEasesHoldsThenLands)

@@ -28,7 +28,8 @@ namespace Kelvane
         {
             LR_Success = 1,   ///< the file was read
             LR_NotFound = 3,  ///< no such file
-            LR_Unreadable = 4 ///< not XML, root not "Emitter", or values the emitter cannot take
+            LR_Unreadable = 4 ///< not XML, root not "Emitter", or values the emitter cannot take (a pool or a ring
+                              ///< past MOST_PARTICLES among them)
         };
 
         /// A spawn zone: a disc of `mRadius` around `mPosition` (emitter space), jittered by a `mRect` rectangle;
@@ -41,6 +42,10 @@ namespace Kelvane
             int mRingParticles = 1;
             float mRingRadius = 0.0f;
         };
+
+        /// The largest pool, and ring, an emitter file may ask for: far past any effect (some 170 KB of
+        /// particles), and far short of what a damaged or hostile file could make the program allocate.
+        static constexpr int MOST_PARTICLES = 1024;
 
         /// Node defaults, an empty emitter (inactive, no zones, no textures), and a pool of `n` particles.
         explicit ParticleEmitter(int n);
