@@ -320,6 +320,8 @@ namespace PondleTest
                  })},
                 {"518_gameplay", play("/Pondle/Levels/Pondle/varore_01"), 60},
                 {"518_gameplay_second_storyline", play("/Pondle/Levels/Tarbo/growing_01"), 60},
+                {"518_gameplay_ember_steps_1", play("/Pondle/Levels/Pondle/flames_01"), 60},
+                {"518_gameplay_ember_steps_2", play("/Pondle/Levels/Pondle/flames_02"), 60},
                 {"518_gameplay_clouds", play("/Pondle/Levels/Vexo/winds_01"), 300},
                 {"521_first_hub", fromHub([] { ScreenSettings::goHub(false, PropertyList()); }), 30, firstHubLines()},
                 {"523_level_select", [](TourShell& shell) {

@@ -106,13 +106,15 @@ namespace PondleContent
                                 21));
             w.push_back(layered(hidden(square(image(300, "0.38 0.05", "0.07 0.07", "/Pondle/Textures/star_hud_head.png"))),
                                 1));
-            w.push_back(layered(hidden(image(130, "0.5 0.3", "0.8 0.12", "panel.png")), 30));
-            w.push_back(layered(hidden(image(131, "0.5 0.3", "0.82 0.13", "panel_dark.png")), 29));
-            w.push_back(layered(hidden(label(110, "0.5 0.28", "0.75 0.06", "")), 31));
+            // The title banner lies over the goal portal, which the screen draws between the layers under 50 and
+            // those over it: a goal high in the level stands where the banner does.
+            w.push_back(layered(hidden(image(130, "0.5 0.3", "0.8 0.12", "panel.png")), 52));
+            w.push_back(layered(hidden(image(131, "0.5 0.3", "0.82 0.13", "panel_dark.png")), 51));
+            w.push_back(layered(hidden(label(110, "0.5 0.28", "0.75 0.06", "")), 53));
             // The banner fades its texts by tinting them white to clear, so they are outlined to read on the
             // pale panel and over the level.
-            w.push_back(layered(hidden(label(120, "0.5 0.33", "0.6 0.04", "")), 31));
-            w.push_back(layered(hidden(label(125, "0.5 0.4", "0.6 0.04", "")), 31));
+            w.push_back(layered(hidden(label(120, "0.5 0.33", "0.6 0.04", "")), 53));
+            w.push_back(layered(hidden(label(125, "0.5 0.4", "0.6 0.04", "")), 53));
             w.push_back(layered(hidden(label(133, "0.5 0.05", "0.2 0.05", "")), 31));
             w.push_back(layered(button(200, "0.92 0.05", "0.12 0.12", "btn_pause.png"), 40));
             w.push_back(layered(button(210, "0.78 0.05", "0.12 0.12", "btn_back.png"), 40));
