@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -124,13 +125,20 @@ namespace PondleTest
         EXPECT_EQ(hub->getHubState(), Screen_MainMenu_v2::HS_INTRO_SLIDE) << "the first loaded update ends the wait";
         EXPECT_FLOAT_EQ(hub->getCamera()->getPosition().x, -WIDTH * 0.5f);
 
-        // The slide passes the first page by 200 points, settles on it and hands the camera to the scroller.
+        // The slide passes the first page by 200 points, settles on it and hands the camera to the scroller; the
+        // sky is behind every view it passes, left of the first page and right of the second.
         Pondle::PortalSettings* before = Pondle::PortalSettings::getInstance();
         float farthest = -1e9f;
         for (int frame = 0; frame < 80; ++frame)
         {
             hub->update(1.0f / 60.0f, true);
             farthest = std::max(farthest, hub->getCamera()->getPosition().x);
+            if (frame % 8 == 0 && hub->getHubState() == Screen_MainMenu_v2::HS_INTRO_SLIDE)
+            {
+                const std::vector<Color> pixels = render();
+                const long bare = std::count_if(pixels.begin(), pixels.end(), [](const Color& c) { return c.a < 255; });
+                EXPECT_EQ(bare, 0) << "frame " << frame << ", camera at " << hub->getCamera()->getPosition().x;
+            }
         }
         EXPECT_NEAR(farthest, WIDTH * 0.35f + 200.0f, 2.0f);
         EXPECT_EQ(hub->getHubState(), Screen_MainMenu_v2::HS_BROWSING);
@@ -193,6 +201,38 @@ namespace PondleTest
         }
         EXPECT_FALSE(sameColor(logoColours["PQX_Logo_en"], logoColours["PQX_Logo_fr"]));
         EXPECT_FALSE(sameColor(logoColours["PQX_Logo_en"], logoColours["PQX_Logo_de"]));
+    }
+
+    // Drawn headless, each on its page: the two storylines' home characters stand inside their cards, the second
+    // (drawn at twice the first's skeleton scale) as much as the first.
+    TEST_F(MainMenuV2Test, EachHomeCharacterStandsInsideItsCard)
+    {
+        enterHub();
+        for (int idx = 0; idx < 2; ++idx)
+        {
+            SCOPED_TRACE(idx);
+            auto* character = dynamic_cast<Kelvane::Widget_Animation*>(widget(1101 + idx));
+            const Kelvane::Widget* card = widget(752 + idx);
+            ASSERT_TRUE(character && card);
+            const Vector2 centre = card->getWorldPosition2D();
+            mHub->getCamera()->setPosition(Vector2(centre.x, mHub->getCamera()->getPosition().y));
+            const Vector2 origin = mHub->getCamera()->getPosition() - Vector2(WIDTH * 0.5f, HEIGHT * 0.5f);
+            const std::vector<Color> drawn = render();
+            character->setVisible(false);
+            const std::vector<Color> without = render();
+            character->setVisible(true);
+            const Vector2 half(card->mBaseSize.x * card->getWorldScale2D().x * 0.5f,
+                               card->mBaseSize.y * card->getWorldScale2D().y * 0.5f);
+            int inside = 0, outside = 0;
+            for (size_t i = 0; i < drawn.size(); ++i)
+                if (!sameColor(drawn[i], without[i]))
+                {
+                    const Vector2 at = origin + Vector2(float(i % WIDTH), float(i / WIDTH)) - centre;
+                    (std::fabs(at.x) <= half.x && std::fabs(at.y) <= half.y ? inside : outside) += 1;
+                }
+            EXPECT_GT(inside, int(half.x * half.y)) << "the character fills a good part of its card";
+            EXPECT_EQ(outside, 0) << "and nothing of it lies past the card";
+        }
     }
 
     // Drawn headless: the home character of the first page stands at its place (the anchor's, offset) and rocks

@@ -159,7 +159,11 @@ namespace PondleContent
             pondle.groups.push_back({"Group_Loading", "Group_Loading"});
             pondle.animationList.push_back({"Loading", "loading", "Group_Loading", "test_curve_1.xml", "pulse.xml"});
             bool ok = writeCharacter(tree, pondle);
-            ok = writeCharacter(tree, homeCharacter("TBOHome00", "TBOHome00_HOME_Tarbo_Main-P", "hub_tarbo")) && ok;
+            // The hub draws the second storyline's character at twice the first's scale: its look is half the size
+            // in its skeleton, so both fill their cards alike.
+            CharacterFiles tarbo = homeCharacter("TBOHome00", "TBOHome00_HOME_Tarbo_Main-P", "hub_tarbo");
+            tarbo.lookScale = 0.5f;
+            ok = writeCharacter(tree, tarbo) && ok;
             // The collectibles album's dog moves as the home characters do.
             return writeCharacter(tree, homeCharacter("Rufkin", "Rufkin_rufkinwhole", "album_dog")) && ok;
         }
