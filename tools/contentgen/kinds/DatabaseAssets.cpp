@@ -41,17 +41,23 @@ namespace PondleContent
             std::string title; // the pack's name, written on its card; empty on the hub's pictures
         };
 
-        // A pack's card: its storyline's character on its own hills, with the pack's name along the bottom.
+        // A pack's card: its storyline's character on its own hills, with the pack's English name on a plate along
+        // the bottom. The episode select lays its title bar, with the name in the player's language, over the
+        // card in every other language: the plate lies inside the bar's place (a sixth of the card high, five
+        // sixths wide, its middle 0.94 of the card down and 0.017 of it left of the card's middle), so the bar
+        // hides it whole.
         Canvas packCard(const Rgba& colour, const NamedPicture& picture, const Lettering& letters)
         {
             const Rgba hills = mix(kPackHills[size_t(picture.variant) % (sizeof kPackHills / sizeof kPackHills[0])],
                                    colour, 0.25f);
             Canvas card = Art::backdrop(192, 192, shade(colour, 0.5f), shade(colour, 0.8f), hills);
-            card.draw(Art::creature(96, colour, false), 28 + 20 * (picture.variant % 3), 50 + 6 * (picture.variant % 2));
+            card.draw(Art::creature(96, colour, false), 28 + 20 * (picture.variant % 3), 44 + 6 * (picture.variant % 2));
             if (!picture.title.empty())
             {
-                card.fillOutlined(Shapes::roundedRect(10, 146, 172, 38, 12), Palette::kPanel, Palette::kInk, 3);
-                letters.write(card, picture.title, 96, 165, 26, Palette::kInk, 160);
+                const float middleX = 96.0f - 0.017f * 192.0f, middleY = 0.94f * 192.0f;
+                card.fillOutlined(Shapes::roundedRect(middleX - 75.0f, middleY - 11.0f, 150.0f, 22.0f, 8), Palette::kPanel,
+                                  Palette::kInk, 3);
+                letters.write(card, picture.title, middleX, middleY, 17, Palette::kInk, 140);
             }
             return card;
         }
