@@ -253,12 +253,23 @@ namespace PondleTest
                               60 * 40);
         }
 
-        /// The hint button of the first level, once the level is playable.
-        void tapHintButton(TourShell& shell)
+        /// The hint button of `level`, once the level is playable.
+        std::function<void(TourShell&)> tapHintButton(const std::string& level)
         {
-            play("/Pondle/Levels/Pondle/varore_01")(shell);
-            shell.refresh(120);
-            shell.tap(centreOf(500));
+            return [level](TourShell& shell) {
+                play("/Pondle/Levels/Pondle/" + level)(shell);
+                shell.refresh(120);
+                shell.tap(centreOf(500));
+            };
+        }
+
+        /// The visual hint of `level`, its hints bought.
+        std::function<void(TourShell&)> visualHints(const std::string& level)
+        {
+            return [level](TourShell& shell) {
+                sql("UPDATE LevelInfo SET HintsUnlocked = 1 WHERE Name = '" + level + "'");
+                tapHintButton(level)(shell);
+            };
         }
 
         /// The challenge list as the bonus storyline's pack select opens it: its transition takes the look of the
@@ -413,11 +424,17 @@ namespace PondleTest
                 {"548_inspired_by", fromHub([] { ScreenSettings::goInspiredByLevelSelect(); })},
                 {"549_languages", alone(Pondle::ST_LANGUAGES)},
                 {"550_processing", overHub(Pondle::ST_PROCESSING)},
-                {"551_visual_hints", [](TourShell& shell) {
-                     sql("UPDATE LevelInfo SET HintsUnlocked = 1 WHERE Name = 'varore_01'");
-                     tapHintButton(shell);
+                {"551_visual_hints", visualHints("varore_01"), 60},
+                // A hint whose step is a finger held on the spout.
+                {"551_visual_hints_hold", [](TourShell& shell) {
+                     visualHints("varore_07")(shell);
+                     for (int step = 0; step < 2; ++step)
+                     {
+                         shell.refresh(30);
+                         shell.tap(centreOf(503));
+                     }
                  }, 60},
-                {"552_hint_dialogue", tapHintButton},
+                {"552_hint_dialogue", tapHintButton("varore_01")},
                 {"554_age_gate", overHub(Pondle::ST_AGE_GATE, with("BootSet", Property(1)))},
                 {"banner_standard", banner("standard", "IMAGE_SAVED"), 30, underBanner()},
                 {"banner_achievement", fromHub([] { achievementPopUp("ACH_HOWD_THAT_GET_THERE", Pondle::ST_MAIN_MENU_V2); }),
