@@ -208,11 +208,11 @@ namespace PondleTest
         }
 
         /// The centre of widget `id` of the topmost screen that has one, in screen points.
-        Vector2 centreOf(int id)
+        Vector2 centreOf(int id, unsigned int onScreen = 0)
         {
             const std::vector<Kelvane::GameScreen*>& stack = ScreenManager::mScreenStack;
             for (auto screen = stack.rbegin(); screen != stack.rend(); ++screen)
-                if ((*screen)->mWidgetManager)
+                if ((*screen)->mWidgetManager && (onScreen == 0 || (*screen)->mName == onScreen))
                     if (Kelvane::Widget* widget = (*screen)->mWidgetManager->getWidget(id))
                         return widget->getWorldPosition2D();
             return Vector2(-1.0f, -1.0f);
@@ -435,6 +435,17 @@ namespace PondleTest
                      }
                  }, 60},
                 {"552_hint_dialogue", tapHintButton("varore_01")},
+                // The same dialogue as the pause menu's Skip opens it.
+                {"552_hint_dialogue_skip", [](TourShell& shell) {
+                     play("/Pondle/Levels/Pondle/varore_01")(shell);
+                     // The pause menu's Skip offers the hint first on a level without all its stars or its hint.
+                     sql("UPDATE LevelInfo SET Stars = 0, HintsUnlocked = 0 WHERE Name = 'varore_01'");
+                     GameSettings::suppressHintUpsell = false;
+                     shell.refresh(120);
+                     shell.tap(centreOf(200, Pondle::ST_GAME)); // the pause button, under the results portal's own 200
+                     shell.settle();
+                     shell.tap(centreOf(503));
+                 }},
                 {"554_age_gate", overHub(Pondle::ST_AGE_GATE, with("BootSet", Property(1)))},
                 {"banner_standard", banner("standard", "IMAGE_SAVED"), 30, underBanner()},
                 {"banner_achievement", fromHub([] { achievementPopUp("ACH_HOWD_THAT_GET_THERE", Pondle::ST_MAIN_MENU_V2); }),
