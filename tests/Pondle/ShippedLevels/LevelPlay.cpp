@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include <sqlite3.h>
 
@@ -20,6 +18,7 @@
 #include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Kelvane/IO/DatabaseIterator.h>
 #include <Kelvane/IO/DatabaseManager.h>
+#include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Pondle/Core/GameConstants.h>
 #include <Pondle/Core/GameFonts.h>
 #include <Pondle/Core/GameSettings.h>
@@ -36,6 +35,7 @@
 #include <Pondle/World/World.h>
 
 #include "LevelAchievements.h"
+#include "LevelContent.h"
 
 using Kelvane::Vector2;
 using Pondle::GameSettings;
@@ -234,20 +234,7 @@ namespace PondleTest
 
     std::vector<ScriptedTouch> winningScript(const ShippedLevel& level)
     {
-        std::ifstream file(std::string(PONDLE_CONTENT_DIR) + level.file + "_win.touches");
-        std::vector<ScriptedTouch> script;
-        std::string line;
-        while (std::getline(file, line))
-        {
-            if (line.empty() || line[0] == '#')
-                continue;
-            std::istringstream fields(line);
-            ScriptedTouch touch{};
-            fields >> touch.frame >> touch.finger >> touch.phase >> touch.fraction.x >> touch.fraction.y;
-            if (fields)
-                script.push_back(touch);
-        }
-        return script;
+        return readTouchScript(levelContentFile(level.file + "_win.touches"));
     }
 
     std::vector<ScriptedTouch> slowed(const std::vector<ScriptedTouch>& script, float factor)
@@ -275,6 +262,17 @@ namespace PondleTest
     {
         const auto* label = dynamic_cast<const Kelvane::Widget_Label*>(_widget(id));
         return label ? label->mText : std::string();
+    }
+
+    Pondle::Screen_ResultsPortal& PlayedScreen::stackResults()
+    {
+        auto* results = new Pondle::Screen_ResultsPortal();
+        results->loadPropertyList(Kelvane::PropertyList());
+        results->enter();
+        Kelvane::ScreenManager::mScreenStack = {this, results};
+        mResultsPortalWanted = true;
+        _onSetPortalPositions();
+        return *results;
     }
 
     ScriptedLevelPlay::ScriptedLevelPlay(std::vector<ScriptedTouch> script, int delay)
@@ -344,6 +342,7 @@ namespace PondleTest
         Kelvane::ScreenCoord::sScreenSize = Vector2(320.0f, 480.0f);
         Kelvane::Logger::mMinimalSeverityToLog = Kelvane::Logger::ERROR;
         useGameContent();
+        useLevelContent();
         resetNavigationState();
         ASSERT_TRUE(openContentSaveDatabase(save()));
         GameSettings::musicOn = false;

@@ -13,8 +13,10 @@
 
 #include <GLTestFixture.h>
 #include <TempDir.h>
+#include <TouchScript.h>
 #include <Kelvane/Core/Vector2.h>
 #include <Pondle/Screens/Screen_Game_PondleStory.h>
+#include <Pondle/Screens/Screen_ResultsPortal.h>
 
 namespace PondleTest
 {
@@ -32,15 +34,6 @@ namespace PondleTest
 
     /// Test names and failures name a level by its name.
     inline void PrintTo(const ShippedLevel& level, std::ostream* out) { *out << level.name; }
-
-    /// One line of a touch script.
-    struct ScriptedTouch
-    {
-        int frame;
-        int finger;
-        char phase;               ///< 'd' down, 'm' moved, 'u' up
-        Kelvane::Vector2 fraction; ///< of the view
-    };
 
     /// The levels of the generated content tree's save database, by storyline, pack and level, then the hidden
     /// levels beside them (those with a winning script directly under /Pondle/Levels).
@@ -95,6 +88,11 @@ namespace PondleTest
         std::string labelText(int id) const;
         /// The widget `id` of the screen's layout; null when it has none.
         const Kelvane::Widget* widget(int id) const { return _widget(id); }
+
+        /// Puts this screen and a results screen above it on the screen manager's stack, as the gameplay
+        /// screen's entry stacks them, with the results' portal over the goal: a win then goes on the portal.
+        /// The stack owns the results screen, not this one (take it off before the stack is reset).
+        Pondle::Screen_ResultsPortal& stackResults();
     };
 
     /// A shipped level on its gameplay screen, played frame by frame by a touch script.
