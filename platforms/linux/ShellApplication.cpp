@@ -288,8 +288,8 @@ namespace Pondle
     void ShellApplication::_applyScriptEvents(long long frame)
     {
         const bool waiting = mCursor.isWaitingForLevel();
-        const auto levelPlayable = [this] { return mViewController->isLevelPlayable(); };
-        while (const ScriptEvent* event = mCursor.next(frame, levelPlayable))
+        const auto levelPlay = [this] { return mViewController->playableLevelPlay(); };
+        while (const ScriptEvent* event = mCursor.next(frame, levelPlay))
             _applyEvent(*event);
         if (!waiting || mCursor.origin() != frame)
             return;
