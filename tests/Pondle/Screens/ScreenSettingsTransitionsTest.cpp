@@ -147,8 +147,10 @@ TEST_F(NavigationTransitionsTest, TheFadesCaptionShowsOnlyWhileTheScreensUnderIt
         const int cover = fade->mCurrentColor.a;
         const int caption = captionPixels();
         if (cover < 128)
+        {
             EXPECT_EQ(0, caption) << "frame " << frame << ": the screens under the fade still read (cover " << cover
                                   << ")";
+        }
         if (cover == 255)
         {
             ++coveredFrames;
