@@ -253,13 +253,17 @@ namespace PondleTest
                               60 * 40);
         }
 
-        /// The hint button of `level`, once the level is playable.
-        std::function<void(TourShell&)> tapHintButton(const std::string& level)
+        /// The widget `id` of the gameplay screen of `level` (of the first storyline) tapped once the level is
+        /// playable, `before` done just before the tap: the returning player's save is in place by then, so
+        /// `before` can change the level's row.
+        std::function<void(TourShell&)> tapInLevel(const std::string& level, int id,
+                                                   std::function<void()> before = [] {})
         {
-            return [level](TourShell& shell) {
+            return [level, id, before](TourShell& shell) {
                 play("/Pondle/Levels/Pondle/" + level)(shell);
+                before();
                 shell.refresh(120);
-                shell.tap(centreOf(500));
+                shell.tap(centreOf(id, Pondle::ST_GAME));
             };
         }
 
@@ -268,7 +272,7 @@ namespace PondleTest
         {
             return [level](TourShell& shell) {
                 sql("UPDATE LevelInfo SET HintsUnlocked = 1 WHERE Name = '" + level + "'");
-                tapHintButton(level)(shell);
+                tapInLevel(level, 500)(shell);
             };
         }
 
@@ -434,15 +438,15 @@ namespace PondleTest
                          shell.tap(centreOf(503));
                      }
                  }, 60},
-                {"552_hint_dialogue", tapHintButton("varore_01")},
+                {"552_hint_dialogue", tapInLevel("varore_01", 500)},
                 // The same dialogue as the pause menu's Skip opens it.
                 {"552_hint_dialogue_skip", [](TourShell& shell) {
-                     play("/Pondle/Levels/Pondle/varore_01")(shell);
-                     // The pause menu's Skip offers the hint first on a level without all its stars or its hint.
-                     sql("UPDATE LevelInfo SET Stars = 0, HintsUnlocked = 0 WHERE Name = 'varore_01'");
-                     GameSettings::suppressHintUpsell = false;
-                     shell.refresh(120);
-                     shell.tap(centreOf(200, Pondle::ST_GAME)); // the pause button, under the results portal's own 200
+                     // The pause menu's Skip offers the hint first on a level without all its stars or its hint;
+                     // the pause button lies under the results portal's own widget 200.
+                     tapInLevel("varore_01", 200, [] {
+                         sql("UPDATE LevelInfo SET Stars = 0, HintsUnlocked = 0 WHERE Name = 'varore_01'");
+                         GameSettings::suppressHintUpsell = false;
+                     })(shell);
                      shell.settle();
                      shell.tap(centreOf(503));
                  }},
