@@ -82,4 +82,84 @@ namespace PondleContent
         level.uses({"water", "dirt", "seed_water", "generator", "door"});
         return level.design();
     }
+
+    PONDLE_LEVEL(orsolo_02, "Groyne Bay", "Baie de l'épi", "Baia del pennello", "Buhnenbucht", "Bahía del espigón", "突堤の入り江", "防波堤湾", "防波堤灣", "Бухта волнореза", "방파제 만", "Baía do quebra-mar")
+    {
+        // A groyne of stone hangs down the middle of the shore: the near seed on the right first, then under the
+        // groyne's foot to the far left one, and back right to the lowest before the cave. Taken nearest first, the
+        // far left seed comes last and lies uphill of the right one.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "ddddddddddddddddd##ddddddddddddddddddddd", // 5
+                              "ddddddddddddddddd##dddddddwwwwwwwwwwdddd",
+                              "ddddddddddddddddd##ddddddwwwwwwwwwwwwddd",
+                              "ddddddddddddddddd##ddddddwwwwwwwwwwwwddd",
+                              "ddddddddddddddddd##ddddddwwwwwwwwwwwwddd",
+                              "ddddddddddddddddd##ddddddwwwwwwwwwwwwddd", // 10
+                              "ddddddddddddddddd##dddddddwwwwwwwwwwdddd",
+                              "ddddddddddddddddd##ddddddddddd1ddddddddd",
+                              "ddddddddddddddddd##ddddddddddddddddddddd",
+                              "ddddddddddddddddd##ddddddddddddddddddddd",
+                              "ddddddddddddddddd##ddddddddddddddddddddd", // 15
+                              "ddddddddddddddddd##ddddddddddddddddddddd",
+                              "ddddddddddddddddd##ddddddddddddddddddddd",
+                              "ddddddddddddddddd##ddddddddddddddddddddd",
+                              "ddddddddddddddddd##ddddddddddddddddddddd",
+                              "ddddddddddddddddd##ddddddddddddddddAdddd", // 20
+                              "ddddddddddddddddd##ddddddddddddddddddddd",
+                              "ddddddddddddddddd##ddddddddddddddddddddd",
+                              "ddddddddddddddddd##ddddddddddddddddddddd",
+                              "ddddddddddddddddd##ddddddddddddddddddddd",
+                              "ddddddddddddddddd##ddddddddddddddddddddd", // 25
+                              "ddddddddddddddddd##ddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddgdddddddddddddddddddddd", // 30
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddBddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 35
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 40
+                              "dddddddddddddddddddddddddddddddCdddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 45
+                              "dddddddddddd###dddd########ddddddddddddd",
+                              "dddddddddddd###d2dd########ddddddddddddd",
+                              "dddddddddddd#.............#ddddddddddddd",
+                              "dddddddddddd#..........P..#ddddddddddddd",
+                              "dddddddddddd#.............#ddddddddddddd", // 50
+                              "dddddddddddd#.............#ddddddddddddd",
+                              "dddddddddddd#.G...........#ddddddddddddd",
+                              "dddddddddddd#.............#ddddddddddddd",
+                              "dddddddddddd#.......I.....#ddddddddddddd",
+                              "dddddddddddd###############ddddddddddddd", // 55
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "orsolo");
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('B'));
+        level.star("Star2", level.at('C'));
+        level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('g'), level.at('B', 0, -3),
+                          level.at('C', 0, -3), level.at('2'), level.at('2', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock"});
+        return level.design();
+    }
 } // namespace PondleContent
