@@ -162,4 +162,84 @@ namespace PondleContent
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock"});
         return level.design();
     }
+
+    PONDLE_LEVEL(orsolo_03, "Tideline Maze", "Dédale de la marée", "Labirinto della marea", "Gezeitenirrgarten", "Laberinto de la marea", "潮の迷路", "潮汐迷宫", "潮汐迷宮", "Лабиринт прилива", "밀물 미로", "Labirinto da maré")
+    {
+        // Two groynes cut the shore, one hanging from the top and one standing on the floor: down the left to the
+        // first seed, under the foot of the first groyne, over the head of the second and down to the cave. Drawn
+        // straight, the way from the first seed to the second runs into the stone.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "dddddddddddddd##dddddddddddddddddddddddd", // 5
+                              "dddwwwwwwwwwdd##dddddddddddddddddddddddd",
+                              "ddwwwwwwwwwwwd##dddddddddddddddddddddddd",
+                              "ddwwwwwwwwwwwd##dddddddddddddddddddddddd",
+                              "ddwwwwwwwwwwwd##dddddddddddddddddddddddd",
+                              "ddwwwwwwwwwwwd##dddddddddddddddddddddddd", // 10
+                              "dddwwwwwwwwwdd##dddddddddddddddddddddddd",
+                              "ddddddd1dddddd##dddddddddddddddddddddddd",
+                              "dddddddddddddd##dddddddddddddddddddddddd",
+                              "dddddddddddddd##dddddddddddddddddddddddd",
+                              "dddddddddddddd##dddddddddddddddddddddddd", // 15
+                              "dddddddddddddd##dddddddddddddddddddddddd",
+                              "dddddddddddddd##dddddddddddddddddddddddd",
+                              "dddddddddddddd##dddddddddddddddddddddddd",
+                              "dddddddddddddd##dddddddddddddddddddddddd",
+                              "dddddddddddddd##dddddddddddddddddddddddd", // 20
+                              "ddddAddddddddd##dddddddddddddddddddddddd",
+                              "dddddddddddddd##dddddddddddddddddddddddd",
+                              "dddddddddddddd##dddddddddddddddddddddddd",
+                              "dddddddddddddd##dddddddddddddddddddddddd",
+                              "dddddddddddddd##dddddddddddddddddddddddd", // 25
+                              "dddddddddddddd##dddddddddddddddddddddddd",
+                              "dddddddddddddd##dddddddddddddddddddddddd",
+                              "dddddddddddddd##dddddddddddddddddddddddd",
+                              "dddddddddddddd##dddddddddddddddddddddddd",
+                              "dddddddddddddd##dddddddddddddddddddddddd", // 30
+                              "dddddddddddddd##dddddddddddddddddddddddd",
+                              "dddddddddddddd##dddddddddddddddddddddddd",
+                              "dddddddddddddd##dddddddddddddddddddddddd",
+                              "dddddddddddddd##dddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 35
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddgdddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddBdddddddddddddddd", // 40
+                              "dddddddddddddddddddddddddddhdddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddd##dddddddddddd",
+                              "dddddddddddddddddddddddddd##dddddddddddd",
+                              "dddddddddddddddddddddddddd##ddddddddCddd", // 45
+                              "dddddddddddddddddddddddddd##dddddddddddd",
+                              "dddddddddddddddddddddddddd##dddddddddddd",
+                              "dddddddddddddddddddddddddd##dddddddddddd",
+                              "dddddddddddddddddddddddddd##d#dddd######",
+                              "dddddddddddddddddddddddddd##d#d2dd######", // 50
+                              "dddddddddddddddddddddddddd##d#.......P.#",
+                              "dddddddddddddddddddddddddd##d#.........#",
+                              "dddddddddddddddddddddddddd##d#.G.......#",
+                              "dddddddddddddddddddddddddd##d#....I....#",
+                              "dddddddddddddddddddddddddd##d###########", // 55
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "orsolo");
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('B'));
+        level.star("Star2", level.at('C'));
+        level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('g'), level.at('B', 0, -3), level.at('h'),
+                          level.at('C', 0, -3), level.at('2'), level.at('2', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock"});
+        return level.design();
+    }
 } // namespace PondleContent

@@ -8,7 +8,7 @@
 --     LP_DUNMARROW  "Dunmarrow Gully"  dunmarrow_01
 --   content item CP_GOAT_ORSOLO
 --     LP_GOAT       "Goat Crag"        goat_01, goat_02, goat_03
---     LP_ORSOLO     "Orsolo Shore"     orsolo_01, orsolo_02
+--     LP_ORSOLO     "Orsolo Shore"     orsolo_01, orsolo_02, orsolo_03
 --
 -- The packs belong to the main storyline and come after its own packs; their IDs stay in the episode select's
 -- range (10 to 57). A bought pack is open from its first level on.
@@ -36,4 +36,5 @@ INSERT INTO LevelInfo (ID, Name, Filename, PackName, Unlocked, ParTime, IsBonus,
     (2, 'goat_02', '/Pondle/Levels/Packs/goat_02', 'LP_GOAT', 0, 50, 0, 0),
     (3, 'goat_03', '/Pondle/Levels/Packs/goat_03', 'LP_GOAT', 0, 60, 0, 0),
     (1, 'orsolo_01', '/Pondle/Levels/Packs/orsolo_01', 'LP_ORSOLO', 1, 45, 0, 0),
-    (2, 'orsolo_02', '/Pondle/Levels/Packs/orsolo_02', 'LP_ORSOLO', 0, 55, 0, 0);
+    (2, 'orsolo_02', '/Pondle/Levels/Packs/orsolo_02', 'LP_ORSOLO', 0, 55, 0, 0),
+    (3, 'orsolo_03', '/Pondle/Levels/Packs/orsolo_03', 'LP_ORSOLO', 0, 65, 0, 0);
