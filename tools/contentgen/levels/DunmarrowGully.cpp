@@ -162,4 +162,84 @@ namespace PondleContent
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock"});
         return level.design();
     }
+
+    PONDLE_LEVEL(dunmarrow_03, "Gully Gate", "Porte du ravin", "Porta della gola", "Schluchttor", "Puerta del barranco", "峡谷の門", "沟壑之门", "溝壑之門", "Ворота оврага", "협곡 관문", "Portão da ravina")
+    {
+        // The pond's shelf reaches the right wall and a stone gate stands before the cave: off the shelf's end to the
+        // near seed, back under the shelf to the far right one, across to the far left and over the gate into the
+        // cave. The gate keeps out any water that reaches the floor first.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 5
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 10
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddwwwwwwwwwwddddd",
+                              "ddddddddddddddddddddddddwwwwwwwwwwwwdddd",
+                              "ddddddddddddddddddddddddwwwwwwwwwwwwdddd",
+                              "ddddddddddddddddddddddd1wwwwwwwwwwwwdddd", // 15
+                              "ddddddddddddddddddddddddwwwwwwwwwwwwdddd",
+                              "dddddddddddddddddddddddddwwwwwwwwwwddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddd####################",
+                              "dddddddddddddddddddd####################", // 20
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddAddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddgdddddddddddddddddd", // 25
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddddddddddddddddddddBddddd", // 30
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 35
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddCddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 40
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddhdddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddd##dddddddddddddddd", // 45
+                              "dddddddddddddddddddddd##dddddddddddddddd",
+                              "dddddddddddddddddddddd##dddddddddddddddd",
+                              "dddddddddddddddddddddd##dd#dddd########d",
+                              "dddddddddddddddddddddd##dd#d2dd########d",
+                              "dddddddddddddddddddddd##dd#.........G.#d", // 50
+                              "dddddddddddddddddddddd##dd#....P......#d",
+                              "dddddddddddddddddddddd##dd#...........#d",
+                              "dddddddddddddddddddddd##dd#...........#d",
+                              "dddddddddddddddddddddd##dd#.I.........#d",
+                              "dddddddddddddddddddddd##dd#############d", // 55
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "paris");
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('B'));
+        level.star("Star2", level.at('C'));
+        level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('g'), level.at('B', 0, -3),
+                          level.at('C', 0, -3), level.at('h'), level.at('2'), level.at('2', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock"});
+        return level.design();
+    }
 } // namespace PondleContent
