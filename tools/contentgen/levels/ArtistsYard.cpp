@@ -156,4 +156,84 @@ namespace PondleContent
         level.uses({"water", "dirt", "seed_water", "generator", "door"});
         return level.design();
     }
+
+    PONDLE_LEVEL(artist_02, "Picture Frame", "Cadre du tableau", "Cornice del quadro", "Bilderrahmen", "Marco del cuadro", "額縁", "画框", "畫框", "Рама картины", "액자", "Moldura do quadro")
+    {
+        // A stone frame hangs in the yard, open only at its top left and its bottom right corners: past it to the far
+        // left seed, in at the top corner to the seed in the picture, out at the bottom corner to the lowest and back
+        // to the cave. Straight from the pond, the seed in the picture lies behind the stone.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 5
+                              "dddddddddddddddddddddddddddwwwwwwwwwwddd",
+                              "ddddddddddddddddddddddddddwwwwwwwwwwwwdd",
+                              "ddddddddddddddddddddddddddwwwwwwwwwwwwdd",
+                              "ddddddddddddddddddddddddddwwwwwwwwwwwwdd",
+                              "ddddddddddddddddddddddddddwwwwwwwwwwwwdd", // 10
+                              "dddddddddddddddddddddddddddwwwwwwwwwwddd",
+                              "ddddddddddddddddddddddddddddddd1dddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 15
+                              "ddddAddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddd##dddd#################ddddddddd",
+                              "dddddddd##dddd#################ddddddddd",
+                              "dddddddd##ddddddddddddddddddd##ddddddddd", // 20
+                              "dddddddd##ddgdddddddddddddddd##ddddddddd",
+                              "dddddddd##ddddddddddddddddddd##ddddddddd",
+                              "dddddddd##ddddddddddddddddddd##ddddddddd",
+                              "dddddddd##ddddddddddddddddddd##ddddddddd",
+                              "dddddddd##ddddddddddddddddddd##ddddddddd", // 25
+                              "dddddddd##ddddddddddddddddddd##ddddddddd",
+                              "dddddddd##dddddddddBddddddddd##ddddddddd",
+                              "dddddddd##ddddddddddddddddddd##ddddddddd",
+                              "dddddddd##ddddddddddddddddddd##ddddddddd",
+                              "dddddddd##ddddddddddddddddddd##ddddddddd", // 30
+                              "dddddddd##ddddddddddddddddddd##ddddddddd",
+                              "dddddddd##ddddddddddddddddddd##ddddddddd",
+                              "dddddddd##ddddddddddddddddddd##ddddddddd",
+                              "dddddddd#################dddd##ddddddddd",
+                              "dddddddd#################dddd##ddddddddd", // 35
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddhdddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 40
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddCdddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 45
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddd###dddd########ddddddddddddddd",
+                              "dddddddddd###d2dd########ddddddddddddddd",
+                              "dddddddddd#.............#ddddddddddddddd",
+                              "dddddddddd#..........P..#ddddddddddddddd", // 50
+                              "dddddddddd#.............#ddddddddddddddd",
+                              "dddddddddd#.G...........#ddddddddddddddd",
+                              "dddddddddd#.............#ddddddddddddddd",
+                              "dddddddddd#......I......#ddddddddddddddd",
+                              "dddddddddd###############ddddddddddddddd", // 55
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "beach");
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('B'));
+        level.star("Star2", level.at('C'));
+        level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('g'), level.at('B', 0, -3), level.at('h'),
+                          level.at('C', 0, -3), level.at('2'), level.at('2', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock"});
+        return level.design();
+    }
 } // namespace PondleContent
