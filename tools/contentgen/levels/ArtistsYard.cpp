@@ -236,4 +236,85 @@ namespace PondleContent
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock"});
         return level.design();
     }
+
+    PONDLE_LEVEL(artist_03, "Gallery Wall", "Mur de la galerie", "Parete della galleria", "Galeriewand", "Muro de la galería", "画廊の壁", "画廊之墙", "畫廊之牆", "Стена галереи", "화랑 벽", "Parede da galeria")
+    {
+        // Two stone frames hang one under the other, each open at two opposite corners: the water goes in at the top
+        // of the upper one to its seed, out at its foot, in at the top of the lower one to the next, out at its foot
+        // to the lowest seed and over to the cave. No straight way from the pond passes a frame.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 5
+                              "dddwwwwwwwwwwddddddddddddddddddddddddddd",
+                              "ddwwwwwwwwwwwwdddddddddddddddddddddddddd",
+                              "ddwwwwwwwwwwwwdddddddddddddddddddddddddd",
+                              "ddwwwwwwwwwwwwdddddddddddddddddddddddddd",
+                              "ddwwwwwwwwwwwwdddddddddddddddddddddddddd", // 10
+                              "dddwwwwwwwwwwddddddddddddddddddddddddddd",
+                              "dddddddddddd1ddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddedddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddd##dddd##############dd", // 15
+                              "dddddddddddddddddd##dddd##############dd",
+                              "dddddddddddddddddd##dddddddddddddddd##dd",
+                              "dddddddddddddddddd##dgdddddddddddddd##dd",
+                              "dddddddddddddddddd##dddddddddddddddd##dd",
+                              "dddddddddddddddddd##dddddddddddddddd##dd", // 20
+                              "dddddddddddddddddd##dddddddddddddddd##dd",
+                              "dddddddddddddddddd##dddddddAdddddddd##dd",
+                              "dddddddddddddddddd##dddddddddddddddd##dd",
+                              "dddddddddddddddddd#############dddd###dd",
+                              "dddddddddddddddddd#############dddd###dd", // 25
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddhdddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dd#################dddkddddddddddddddddd",
+                              "dd#################ddddddddddddddddddddd", // 30
+                              "dd##ddddddddddddddddddd##ddddddddddddddd",
+                              "dd##ddddddddddddddddddd##ddddddddddddddd",
+                              "dd##ddddddddddddddddjdd##ddddddddddddddd",
+                              "dd##ddddddddddddddddddd##ddddddddddddddd",
+                              "dd##ddddddddddddddddddd##ddddddddddddddd", // 35
+                              "dd##ddddddddddddddddddd##ddddddddddddddd",
+                              "dd##ddndddddBdddddddddd##ddddddddddddddd",
+                              "dd##ddddddddddddddddddd##ddddddddddddddd",
+                              "dd##dddd#################ddddddddddddddd",
+                              "dd##dddd#################ddddddddddddddd", // 40
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddmdddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 45
+                              "ddddddddddddddCddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddd##dddd##########dd",
+                              "dddddddddddddddddddddd##d2dd##########dd", // 50
+                              "dddddddddddddddddddddd#....P.........#dd",
+                              "dddddddddddddddddddddd#..............#dd",
+                              "dddddddddddddddddddddd#............G.#dd",
+                              "dddddddddddddddddddddd#.I............#dd",
+                              "dddddddddddddddddddddd################dd", // 55
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "beach");
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('B'));
+        level.star("Star2", level.at('C'));
+        level.stroke(70, {level.at('1'), level.at('e'), level.at('g'), level.at('A', 0, -3), level.at('h'),
+                          level.at('k'), level.at('j'), level.at('B', 0, -3), level.at('n'), level.at('m'),
+                          level.at('C', 0, -3), level.at('2'), level.at('2', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock"});
+        return level.design();
+    }
 } // namespace PondleContent

@@ -4,7 +4,8 @@
 -- content item downloaded (IAPInfo.Downloaded) once the archive is installed.
 --
 --   content item CP_ARTIST_DUNMARROW
---     LP_ARTIST     "Artist's Yard"    artist_01, artist_02     the sandbox pack: its live level has no goal
+--     LP_ARTIST     "Artist's Yard"    artist_01, artist_02, artist_03   (the sandbox pack: its live level
+--                                                                        artist_canvas has no goal)
 --     LP_DUNMARROW  "Dunmarrow Gully"  dunmarrow_01, dunmarrow_02, dunmarrow_03
 --   content item CP_GOAT_ORSOLO
 --     LP_GOAT       "Goat Crag"        goat_01, goat_02, goat_03
@@ -32,6 +33,7 @@ INSERT INTO LevelPackInfo (ID, Storyline, PackName, Unlocked, StarsRequired, Tit
 INSERT INTO LevelInfo (ID, Name, Filename, PackName, Unlocked, ParTime, IsBonus, IgnoreInStarCount) VALUES
     (1, 'artist_01', '/Pondle/Levels/Packs/artist_01', 'LP_ARTIST', 1, 40, 0, 0),
     (2, 'artist_02', '/Pondle/Levels/Packs/artist_02', 'LP_ARTIST', 0, 50, 0, 0),
+    (3, 'artist_03', '/Pondle/Levels/Packs/artist_03', 'LP_ARTIST', 0, 60, 0, 0),
     (1, 'dunmarrow_01', '/Pondle/Levels/Packs/dunmarrow_01', 'LP_DUNMARROW', 1, 45, 0, 0),
     (2, 'dunmarrow_02', '/Pondle/Levels/Packs/dunmarrow_02', 'LP_DUNMARROW', 0, 55, 0, 0),
     (3, 'dunmarrow_03', '/Pondle/Levels/Packs/dunmarrow_03', 'LP_DUNMARROW', 0, 65, 0, 0),
