@@ -165,9 +165,9 @@ namespace PondleContent
 
     PONDLE_LEVEL(orsolo_03, "Tideline Maze", "Dédale de la marée", "Labirinto della marea", "Gezeitenirrgarten", "Laberinto de la marea", "潮の迷路", "潮汐迷宫", "潮汐迷宮", "Лабиринт прилива", "밀물 미로", "Labirinto da maré")
     {
-        // Two groynes cut the shore, one hanging from the top and one standing on the floor: down the left to the
-        // first seed, under the foot of the first groyne, over the head of the second and down to the cave. Drawn
-        // straight, the way from the first seed to the second runs into the stone.
+        // Two groynes cut the shore, one hanging from the top with a foot turned back towards the pond and one standing
+        // on the floor: down the left to the first seed, under the foot, over the head of the second groyne and down to
+        // the cave. Drawn straight, the way from the first seed to the second runs into the foot.
         LevelSketch level(record,
                           {
                               "........................................", // 0
@@ -204,28 +204,28 @@ namespace PondleContent
                               "dddddddddddddd##dddddddddddddddddddddddd",
                               "dddddddddddddd##dddddddddddddddddddddddd",
                               "dddddddddddddd##dddddddddddddddddddddddd",
-                              "dddddddddddddd##dddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 35
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddgdddddddddddddddddddddddd",
+                              "dddddddddd######dddddddddddddddddddddddd",
+                              "dddddddddd######dddddddddddddddddddddddd", // 35
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddBdddddddddddddddd", // 40
-                              "dddddddddddddddddddddddddddhdddddddddddd",
+                              "ddddddddgddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddd##dddddddddddd",
-                              "dddddddddddddddddddddddddd##dddddddddddd",
-                              "dddddddddddddddddddddddddd##ddddddddCddd", // 45
-                              "dddddddddddddddddddddddddd##dddddddddddd",
-                              "dddddddddddddddddddddddddd##dddddddddddd",
-                              "dddddddddddddddddddddddddd##dddddddddddd",
-                              "dddddddddddddddddddddddddd##d#dddd######",
-                              "dddddddddddddddddddddddddd##d#d2dd######", // 50
-                              "dddddddddddddddddddddddddd##d#.......P.#",
-                              "dddddddddddddddddddddddddd##d#.........#",
-                              "dddddddddddddddddddddddddd##d#.G.......#",
-                              "dddddddddddddddddddddddddd##d#....I....#",
-                              "dddddddddddddddddddddddddd##d###########", // 55
+                              "dddddddddddddddddddddddddddddddddddddddd", // 40
+                              "dddddddddddddddddddBdddddddddddddddddddd",
+                              "ddddddddddddddddddddddhddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddddddd##ddddddddddddddddd",
+                              "ddddddddddddddddddddd##ddddddddddCdddddd", // 45
+                              "ddddddddddddddddddddd##ddddddddddddddddd",
+                              "ddddddddddddddddddddd##dd##dddd#########",
+                              "ddddddddddddddddddddd##dd##d2dd#########",
+                              "ddddddddddddddddddddd##dd#.............#",
+                              "ddddddddddddddddddddd##dd#.....P.......#", // 50
+                              "ddddddddddddddddddddd##dd#.............#",
+                              "ddddddddddddddddddddd##dd#.............#",
+                              "ddddddddddddddddddddd##dd#...........G.#",
+                              "ddddddddddddddddddddd##dd#..I..........#",
+                              "ddddddddddddddddddddd##dd###############", // 55
                               "########################################",
                               "########################################",
                               "########################################",
