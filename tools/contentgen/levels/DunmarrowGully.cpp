@@ -106,42 +106,42 @@ namespace PondleContent
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd", // 15
-                              "dddddddddddddddwwwwwwwwwwddddddddddddddd",
-                              "ddddddddddddddwwwwwwwwwwwwdddddddddddddd",
-                              "ddddddddddddddwwwwwwwwwwwwdddddddddddddd",
-                              "ddddddddddddd1wwwwwwwwwwwwdddddddddddddd",
-                              "ddddddddddddddwwwwwwwwwwwwdddddddddddddd", // 20
-                              "dddddddddddddddwwwwwwwwwwddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 20
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddwwwwwwwwwwddddddddddddddd",
+                              "ddddddddddddddwwwwwwwwwwwwdddddddddddddd",
+                              "ddddddddddddddwwwwwwwwwwwwdddddddddddddd",
+                              "ddddddddddddd1wwwwwwwwwwwwdddddddddddddd", // 25
+                              "ddddddddddddddwwwwwwwwwwwwdddddddddddddd",
+                              "dddddddddddddddwwwwwwwwwwddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddd#####################ddddddddd",
-                              "dddddddddd#####################ddddddddd", // 25
+                              "dddddddddd#####################ddddddddd", // 30
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddAdddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 30
+                              "dddddddddddddddddddddddddddddddddddddddd", // 35
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "ddddddddddddddddddddddddddddddddddddBddd", // 35
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddddddddddddddddddddddBddd",
                               "dddddddddddddddddddddddddddddddddddddddd", // 40
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
-                              "ddddddCddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 45
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddCdddddddddddddddddddddddddddddddddd", // 45
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddd#dddd##########ddddddd",
                               "dddddddddddddddddd#d2dd##########ddddddd",
-                              "dddddddddddddddddd#.............#ddddddd",
-                              "dddddddddddddddddd#..........P..#ddddddd",
                               "dddddddddddddddddd#.............#ddddddd", // 50
-                              "dddddddddddddddddd#.............#ddddddd",
+                              "dddddddddddddddddd#..........P..#ddddddd",
                               "dddddddddddddddddd#.............#ddddddd",
                               "dddddddddddddddddd#.G...........#ddddddd",
                               "dddddddddddddddddd#......I......#ddddddd",
@@ -176,38 +176,38 @@ namespace PondleContent
                               "........................................",
                               "........................................",
                               "dddddddddddddddddddddddddddddddddddddddd", // 5
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 10
-                              "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddwwwwwwwwwwddddd",
                               "ddddddddddddddddddddddddwwwwwwwwwwwwdddd",
                               "ddddddddddddddddddddddddwwwwwwwwwwwwdddd",
-                              "ddddddddddddddddddddddd1wwwwwwwwwwwwdddd", // 15
-                              "ddddddddddddddddddddddddwwwwwwwwwwwwdddd",
+                              "ddddddddddddddddddddddd1wwwwwwwwwwwwdddd",
+                              "ddddddddddddddddddddddddwwwwwwwwwwwwdddd", // 10
                               "dddddddddddddddddddddddddwwwwwwwwwwddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddd####################",
-                              "dddddddddddddddddddd####################", // 20
+                              "dddddddddddddddddddd####################",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 15
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "ddddddddddddAddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddgdddddddddddddddddd", // 25
+                              "dddddddddddddddddddddgdddddddddddddddddd", // 20
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
-                              "ddddddddddddddddddddddddddddddddddBddddd", // 30
+                              "dddddddddddddddddddddddddddddddddddddddd", // 25
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddddddddddddddddddddBddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 30
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
-                              "dddddddddddddddddddddddddddddddddddddddd", // 35
+                              "ddddCddddddddddddddddddddddddddddddddddd", // 35
                               "dddddddddddddddddddddddddddddddddddddddd",
-                              "ddddCddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd",
                               "dddddddddddddddddddddddddddddddddddddddd", // 40
