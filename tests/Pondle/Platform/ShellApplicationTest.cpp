@@ -1,7 +1,7 @@
 // The program's main loop, headless: a scripted run from start to its pictures, focus lost in a level, a hint
 // opened under the level's title, a level tapped on the grid loading on the loading screen under a caption that
 // stands still, a script's answer to an alert, and the causes that stop a start with one clear line.
-#include <Pondle/Platform/ShellApplication.h>
+#include <Pondle/Platform/Shell/ShellApplication.h>
 
 #include <algorithm>
 #include <fstream>
@@ -12,7 +12,7 @@
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Pondle/Core/PondleGame.h>
 #include <Pondle/Platform/Downloads/ShellAlerts.h>
-#include <Pondle/Platform/FrameCapture.h>
+#include <Pondle/Platform/Shell/FrameCapture.h>
 #include <Pondle/Screens/ScreenTypes.h>
 #include <Pondle/Screens/Screen_VisualHints.h>
 

@@ -1,0 +1,47 @@
+#include <Pondle/Platform/Shell/ScriptCursor.h>
+
+namespace Pondle
+{
+    ScriptCursor::ScriptCursor(const ShellScript& script) : mScript(script)
+    {
+    }
+
+    const ScriptEvent* ScriptCursor::next(long long refresh, const LevelPlayable& levelPlayable)
+    {
+        const std::vector<ScriptEvent>& events = mScript.getEvents();
+        while (mNext < events.size())
+        {
+            if (mWaiting && !_levelArrived(refresh, levelPlayable))
+                return nullptr;
+            const ScriptEvent& event = events[mNext];
+            if (mOrigin + event.frame > refresh)
+                return nullptr;
+            ++mNext;
+            if (event.kind != ScriptEvent::WaitForPlayableLevel)
+                return &event;
+            mWaiting = true;
+            mSawNoLevel = false;
+            mSampledRefresh = -1;
+            mMarkerLine = event.line;
+        }
+        return nullptr;
+    }
+
+    bool ScriptCursor::_levelArrived(long long refresh, const LevelPlayable& levelPlayable)
+    {
+        // One look a refresh: a level is playable from one refresh to the next, not within one.
+        if (refresh == mSampledRefresh)
+            return false;
+        mSampledRefresh = refresh;
+        if (!levelPlayable())
+        {
+            mSawNoLevel = true;
+            return false;
+        }
+        if (!mSawNoLevel)
+            return false;
+        mWaiting = false;
+        mOrigin = refresh;
+        return true;
+    }
+}
