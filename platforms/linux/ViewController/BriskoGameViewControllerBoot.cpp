@@ -12,7 +12,7 @@
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/Core/StringHelper.h>
 #include <Kelvane/Graphics/GraphicsGL.h>
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
 #include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Kelvane/Math/ProfileTimer.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>

@@ -4,7 +4,7 @@
 
 #include <Kelvane/Containers/Callback.h>
 #include <Kelvane/Graphics/GraphicsGL.h>
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
 #include <Kelvane/IO/FileManager.h>
 
 #include "MemoryFileHandler.h"

@@ -10,7 +10,7 @@
 
 #include <GLES/gl.h>
 
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
 #include <Kelvane/KelvaneGame.h>
 #include <Pondle/Core/PondleGame.h>
 
