@@ -24,7 +24,7 @@
 #include <FluidScenes.h>
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/Graphics/GLDispatch.h>
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
 #include <Kelvane/Graphics/GraphicsGL.h>
 #include <Kelvane/Graphics/HeadlessGLContext.h>
 #include <Kelvane/Graphics/Particles/ParticleSet.h>

@@ -13,7 +13,7 @@
 #include <GLTestFixture.h>
 #include <Kelvane/Containers/Callback.h>
 #include <Kelvane/Graphics/GLDispatch.h>
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
 #include <Kelvane/Graphics/GraphicsGL.h>
 #include <Kelvane/Graphics/Particles/ParticleSet.h>
 #include <Kelvane/Graphics/SpriteBatch.h>

@@ -12,7 +12,7 @@
 
 #include <sqlite3.h>
 
-#include <Kelvane/Graphics/GUI/Widgets/Widget_PushButton.h>
+#include <Kelvane/GUI/Widgets/Widget_PushButton.h>
 #include <Kelvane/Graphics/Textures/Texture.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/World/GameState.h>
