@@ -1,6 +1,7 @@
 // The text tables: every caption of the game in its eleven languages (RW.txt) and the voice subtitles (VO.txt).
 // Add a row to kTexts for a new caption, or to kAchievementTexts for a new achievement (the pair of a pack's
 // achievements takes its texts from the pack's name); the fonts pick up the characters on their own.
+#include <cstdio>
 #include <set>
 #include <string>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "ContentTree.h"
 #include "GameContent.h"
 #include "LevelCatalogue.h"
+#include "LevelTitles.h"
 
 namespace PondleContent
 {
@@ -1066,9 +1068,10 @@ namespace PondleContent
             table += "\n";
             for (const TextRow& row : kTexts)
                 appendRow(table, row.key, textsOf(row.texts));
-            // A level's title key is its name in the save database; the catalogue holds its titles.
+            // A level's title key is its name in the save database.
             for (const LevelCatalogue::Entry& level : LevelCatalogue::entries())
-                appendRow(table, level.name, level.titles);
+                if (const LevelTitle* title = findLevelTitle(level.name))
+                    appendRow(table, level.name, textsOf(title->texts));
             for (const AchievementTexts& achievement : kAchievementTexts)
                 appendAchievement(table, achievement.id, textsOf(achievement.name), textsOf(achievement.howTo),
                                   textsOf(achievement.earned));
@@ -1099,9 +1102,21 @@ namespace PondleContent
             return table;
         }
 
+        bool everyLevelHasATitle()
+        {
+            bool ok = true;
+            for (const LevelCatalogue::Entry& level : LevelCatalogue::entries())
+                if (!findLevelTitle(level.name))
+                {
+                    std::fprintf(stderr, "level %s has no title in the level title table\n", level.name.c_str());
+                    ok = false;
+                }
+            return ok;
+        }
+
         bool generateTextTables(GenerationContext& context)
         {
-            return context.tree.write(kTextTablePath, textTable(context.tree.fullPath(kSaveDatabasePath))) &&
+            return everyLevelHasATitle() && context.tree.write(kTextTablePath, textTable(context.tree.fullPath(kSaveDatabasePath))) &&
                    context.tree.write(kSubtitleTablePath, subtitleTable());
         }
     } // namespace
