@@ -52,9 +52,9 @@
 #include <Kelvane/Utilities/PlatformManager.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Fluids/FluidSimulation.h>
-#include <Pondle/Screens/FloatingPortal.h>
-#include <Pondle/Screens/NotificationSingleton.h>
-#include <Pondle/Screens/Screen_ResultsPortal.h>
+#include <Pondle/Screens/Results/FloatingPortal.h>
+#include <Pondle/Screens/Notifications/NotificationSingleton.h>
+#include <Pondle/Screens/Results/Screen_ResultsPortal.h>
 #include <Pondle/World/World.h>
 
 #include "LevelPlay.h"

@@ -15,8 +15,8 @@
 #include <Pondle/Screens/Editor/EditorLayout.h>
 #include <Pondle/Screens/Editor/Screen_Editor.h>
 #include <Pondle/Screens/Editor/Screen_EditorLevelSelect.h>
-#include <Pondle/Screens/ScreenSettings.h>
-#include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Boot/ScreenSettings.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
 
 #include "TourChecks.h"
 #include "TourGame.h"

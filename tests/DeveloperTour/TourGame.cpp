@@ -12,9 +12,9 @@
 #include <Pondle/Core/PondleGame.h>
 #include <Pondle/Platform/Shell/DeviceHelpers.h>
 #include <Pondle/Platform/Shell/FrameCapture.h>
-#include <Pondle/Screens/ScreenSettings.h>
-#include <Pondle/Screens/ScreenTypes.h>
-#include <Pondle/Screens/Screen_AgeGate.h>
+#include <Pondle/Screens/Boot/ScreenSettings.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
+#include <Pondle/Screens/Boot/Screen_AgeGate.h>
 
 #include "AgeGateAnswer.h"
 #include "ScreenManagerState.h"

@@ -5,7 +5,7 @@
 // over would take them from the next test's receivers, and would keep the screen size and banners it was made
 // with.
 
-#include <Pondle/Screens/NotificationSingleton.h>
+#include <Pondle/Screens/Notifications/NotificationSingleton.h>
 
 namespace PondleTest
 {

@@ -20,9 +20,9 @@
 #include <Kelvane/ScreenManagement/GameScreen.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Kelvane/Text/TextManager.h>
-#include <Pondle/Screens/Notification.h>
-#include <Pondle/Screens/NotificationSingleton.h>
-#include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Notifications/Notification.h>
+#include <Pondle/Screens/Notifications/NotificationSingleton.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
 
 using Kelvane::Vector2;
 using Kelvane::Widget;

@@ -13,14 +13,14 @@
 #include <Pondle/Core/GameConstants.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Core/PondleGame.h>
-#include <Pondle/Screens/NotificationSingleton.h>
-#include <Pondle/Screens/ScreenSettings.h>
-#include <Pondle/Screens/ScreenTypes.h>
-#include <Pondle/Screens/Screen_IAPProcessing.h>
-#include <Pondle/Screens/Screen_MainMenu_v2.h>
-#include <Pondle/Screens/Screen_ResultsPortal.h>
-#include <Pondle/Screens/Screen_WorldSelect.h>
-#include <Pondle/Screens/Screen_WorldSelect_v2.h>
+#include <Pondle/Screens/Notifications/NotificationSingleton.h>
+#include <Pondle/Screens/Boot/ScreenSettings.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
+#include <Pondle/Screens/Downloads/Screen_IAPProcessing.h>
+#include <Pondle/Screens/Menus/Screen_MainMenu_v2.h>
+#include <Pondle/Screens/Results/Screen_ResultsPortal.h>
+#include <Pondle/Screens/LevelSelect/Screen_WorldSelect.h>
+#include <Pondle/Screens/LevelSelect/Screen_WorldSelect_v2.h>
 
 #include "TourShell.h"
 

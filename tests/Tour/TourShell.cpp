@@ -18,10 +18,10 @@
 #include <Pondle/Core/SaveKeys.h>
 #include <Pondle/Platform/Shell/DeviceHelpers.h>
 #include <Pondle/Platform/Shell/FrameCapture.h>
-#include <Pondle/Screens/ScreenSettings.h>
-#include <Pondle/Screens/Screen_AgeGate.h>
+#include <Pondle/Screens/Boot/ScreenSettings.h>
+#include <Pondle/Screens/Boot/Screen_AgeGate.h>
 #include <Pondle/Widgets/Widget_NumberSpinner.h>
-#include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
 
 #include "NavigationState.h"
 #include "NotificationOverlayState.h"

@@ -20,7 +20,7 @@
 #include <Pondle/Platform/Downloads/ShellAlerts.h>
 #include <Pondle/Platform/Downloads/VoiceAssetManager.h>
 #include <Pondle/Platform/Downloads/VudadDemoAssetManager.h>
-#include <Pondle/Screens/NotificationSingleton.h>
+#include <Pondle/Screens/Notifications/NotificationSingleton.h>
 #include <VANTlib/MainThreadQueue.h>
 #include <VANTlib/NotificationCenter.h>
 #include <VANTlib/ZVOAssetDownloadItem.h>

@@ -22,7 +22,7 @@
 #include <Pondle/Platform/Downloads/IAPAssetManager.h>
 #include <Pondle/Platform/Downloads/LevelOfWeekAssetManager.h>
 #include <Pondle/Platform/Downloads/VoiceAssetManager.h>
-#include <Pondle/Screens/NotificationSingleton.h>
+#include <Pondle/Screens/Notifications/NotificationSingleton.h>
 #include <VANTlib/ZVOAssetManager.h>
 
 namespace fs = std::filesystem;

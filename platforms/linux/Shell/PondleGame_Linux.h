@@ -5,7 +5,7 @@
 
 #include <Pondle/Core/PondleGame.h>
 #include <Pondle/Platform/Services/AnalyticsRecord.h>
-#include <Pondle/Screens/ScreenNavigation.h>
+#include <Pondle/Screens/Boot/ScreenNavigation.h>
 
 namespace Pondle
 {

@@ -27,7 +27,7 @@
 #include <Pondle/Platform/Shell/HeadlessGLContexts.h>
 #include <Pondle/Platform/Shell/HostClock.h>
 #include <Pondle/Platform/Shell/WindowGLContexts.h>
-#include <Pondle/Screens/DeveloperScreenLoader.h>
+#include <Pondle/Screens/Developer/DeveloperScreenLoader.h>
 
 namespace Pondle
 {

@@ -27,8 +27,8 @@
 #include <Pondle/Platform/Services/SocialTokenStore.h>
 #include <Pondle/Platform/Shell/PondleGame_Linux.h>
 #include <Pondle/Platform/Shell/ShellGLContexts.h>
-#include <Pondle/Screens/PausableGameScreen.h>
-#include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Gameplay/PausableGameScreen.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
 #include <VANTlib/NotificationCenter.h>
 #include <VANTlib/OperationQueue.h>
 #include <ReferralStore/lib/ZVNReferralStoreWebView.h>

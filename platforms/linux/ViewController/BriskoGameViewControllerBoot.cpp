@@ -32,8 +32,8 @@
 #include <Pondle/Platform/Services/SocialTokenStore.h>
 #include <Pondle/Platform/Shell/PondleGame_Linux.h>
 #include <Pondle/Platform/Shell/ShellSettings.h>
-#include <Pondle/Screens/ScreenLoader.h>
-#include <Pondle/Screens/ScreenSettings.h>
+#include <Pondle/Screens/Boot/ScreenLoader.h>
+#include <Pondle/Screens/Boot/ScreenSettings.h>
 #include <Pondle/Transitions/CustomTransitionLoader.h>
 #include <VANTlib/EasyURLCopy.h>
 #include <VANTlib/MainThreadQueue.h>

@@ -17,7 +17,7 @@
 #include <Pondle/Platform/Services/FacebookManager.h>
 #include <Pondle/Platform/Shell/HostClock.h>
 #include <Pondle/Platform/Shell/PondleGame_Linux.h>
-#include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
 #include <VANTlib/MainThreadQueue.h>
 
 using Kelvane::ScreenManager;

@@ -8,7 +8,7 @@
 #include <Kelvane/Sound/SoundManager.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Core/MessageIds.h>
-#include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
 #include <VANTlib/MainThreadQueue.h>
 
 using Kelvane::ScreenManager;

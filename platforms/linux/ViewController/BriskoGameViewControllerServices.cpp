@@ -26,9 +26,9 @@
 #include <Pondle/Platform/Shell/FrameCapture.h>
 #include <Pondle/Platform/Services/RecordLines.h>
 #include <Pondle/Platform/Shell/ShellSettings.h>
-#include <Pondle/Screens/ScreenSettings.h>
-#include <Pondle/Screens/Screen_MainMenu_v2.h>
-#include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Boot/ScreenSettings.h>
+#include <Pondle/Screens/Menus/Screen_MainMenu_v2.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
 #include <VANTlib/FileBytes.h>
 #include <VANTlib/MainThreadQueue.h>
 #include <VANTlib/NotificationCenter.h>

@@ -10,8 +10,8 @@
 #include <Pondle/Core/MessageIds.h>
 #include <Pondle/Interactive/InteractiveObject.h>
 #include <Pondle/Screens/Editor/Screen_EditorObjectEditor.h>
-#include <Pondle/Screens/ScreenTypes.h>
-#include <Pondle/Screens/VisualHint.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
+#include <Pondle/Screens/Hints/VisualHint.h>
 #include <Pondle/World/World.h>
 
 namespace Pondle

@@ -10,7 +10,7 @@
 #include <Kelvane/Core/PropertyList.h>
 #include <Kelvane/Core/Vector2.h>
 #include <Kelvane/Utilities/MessageReceiver.h>
-#include <Pondle/Screens/RWScreen.h>
+#include <Pondle/Screens/Common/RWScreen.h>
 
 namespace Kelvane
 {

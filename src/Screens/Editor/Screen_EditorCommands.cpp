@@ -17,10 +17,10 @@
 #include <Pondle/Interactive/Spout.h>
 #include <Pondle/Interactive/WindGenerator.h>
 #include <Pondle/Screens/Editor/EditorLayout.h>
-#include <Pondle/Screens/ScreenSettings.h>
-#include <Pondle/Screens/ScreenTypes.h>
-#include <Pondle/Screens/Screen_VisualHints.h>
-#include <Pondle/Screens/VisualHint.h>
+#include <Pondle/Screens/Boot/ScreenSettings.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
+#include <Pondle/Screens/Hints/Screen_VisualHints.h>
+#include <Pondle/Screens/Hints/VisualHint.h>
 #include <Pondle/World/World.h>
 
 namespace Pondle

@@ -13,7 +13,7 @@
 #include <Pondle/Interactive/InteractiveObject.h>
 #include <Pondle/Interactive/ObjectMath.h>
 #include <Pondle/Screens/Editor/EditorLayout.h>
-#include <Pondle/Screens/VisualHint.h>
+#include <Pondle/Screens/Hints/VisualHint.h>
 #include <Pondle/World/World.h>
 
 namespace Pondle

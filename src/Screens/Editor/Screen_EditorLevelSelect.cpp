@@ -24,8 +24,8 @@
 #include <Pondle/Core/MessageIds.h>
 #include <Pondle/Screens/Editor/EditorFileService.h>
 #include <Pondle/Screens/Editor/EditorLayout.h>
-#include <Pondle/Screens/ScreenSettings.h>
-#include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Boot/ScreenSettings.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
 
 namespace Pondle
 {

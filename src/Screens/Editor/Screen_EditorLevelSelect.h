@@ -5,7 +5,7 @@
 
 #include <Kelvane/Containers/SharedPtr.h>
 #include <Kelvane/Utilities/MessageReceiver.h>
-#include <Pondle/Screens/RWScreen.h>
+#include <Pondle/Screens/Common/RWScreen.h>
 
 namespace Kelvane
 {

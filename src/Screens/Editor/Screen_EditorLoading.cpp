@@ -19,8 +19,8 @@
 #include <Pondle/Interactive/SceneLinks.h>
 #include <Pondle/Screens/Editor/EditorLayout.h>
 #include <Pondle/Screens/Editor/Screen_EditorObjectSelect.h>
-#include <Pondle/Screens/ScreenTypes.h>
-#include <Pondle/Screens/VisualHint.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
+#include <Pondle/Screens/Hints/VisualHint.h>
 #include <Pondle/World/LevelObjectKinds.h>
 #include <Pondle/World/World.h>
 

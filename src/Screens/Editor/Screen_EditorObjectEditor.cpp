@@ -19,8 +19,8 @@
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Interactive/InteractiveObject.h>
 #include <Pondle/Screens/Editor/Screen_Editor.h>
-#include <Pondle/Screens/LevelFileCopy.h>
-#include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Editor/LevelFileCopy.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
 
 namespace Pondle
 {

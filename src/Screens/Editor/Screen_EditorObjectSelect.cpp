@@ -17,7 +17,7 @@
 #include <Pondle/Interactive/InteractiveObject.h>
 #include <Pondle/Screens/Editor/EditorLayout.h>
 #include <Pondle/Screens/Editor/Screen_Editor.h>
-#include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
 
 namespace Pondle
 {

@@ -5,7 +5,7 @@
 
 #include <Kelvane/Core/Vector2.h>
 #include <Kelvane/Utilities/MessageReceiver.h>
-#include <Pondle/Screens/RWScreen.h>
+#include <Pondle/Screens/Common/RWScreen.h>
 
 namespace Pondle
 {

@@ -17,7 +17,7 @@
 #include <Pondle/Interactive/InteractiveObject.h>
 #include <Pondle/Interactive/Spout.h>
 #include <Pondle/Interactive/WindGenerator.h>
-#include <Pondle/Screens/LevelFileCopy.h>
+#include <Pondle/Screens/Editor/LevelFileCopy.h>
 #include <Pondle/World/World.h>
 
 namespace Pondle

@@ -21,7 +21,7 @@
 #include <Pondle/Interactive/Portal.h>
 #include <Pondle/Interactive/Spout.h>
 #include <Pondle/Interactive/StarSeed.h>
-#include <Pondle/Screens/GameWorldServices.h>
+#include <Pondle/Screens/Gameplay/GameWorldServices.h>
 #include <Pondle/World/GameState.h>
 #include <Pondle/World/World.h>
 

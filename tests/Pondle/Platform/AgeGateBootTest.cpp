@@ -1,6 +1,6 @@
 // A first start on the generated content, boot to hub: the loading screen ends at the age gate, the wheel set
 // to 13 and confirmed stores the age, the platform is asked to apply it, and the main hub follows.
-#include <Pondle/Screens/Screen_AgeGate.h>
+#include <Pondle/Screens/Boot/Screen_AgeGate.h>
 
 #include <filesystem>
 
@@ -15,9 +15,9 @@
 #include <Pondle/Core/GameConstants.h>
 #include <Pondle/Core/SaveKeys.h>
 #include <Pondle/Platform/Shell/PondleGame_Linux.h>
-#include <Pondle/Screens/ScreenLoader.h>
-#include <Pondle/Screens/ScreenSettings.h>
-#include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Boot/ScreenLoader.h>
+#include <Pondle/Screens/Boot/ScreenSettings.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
 
 #include "AgeGateAnswer.h"
 #include "ContentFolder.h"

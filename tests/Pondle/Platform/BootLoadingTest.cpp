@@ -1,6 +1,6 @@
 // A headless boot on the generated content: the loading screen's steps one per frame in their order, the bar's
 // values and the broadcasts, ending at the age gate on a first start and at the main hub once the age is known.
-#include <Pondle/Screens/Screen_Loading.h>
+#include <Pondle/Screens/Boot/Screen_Loading.h>
 
 #include <algorithm>
 #include <array>
@@ -12,9 +12,9 @@
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Kelvane/Sound/SoundManager.h>
 #include <Pondle/Core/GameSettings.h>
-#include <Pondle/Screens/ScreenLoader.h>
-#include <Pondle/Screens/ScreenSettings.h>
-#include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Boot/ScreenLoader.h>
+#include <Pondle/Screens/Boot/ScreenSettings.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
 
 #include "ContentFolder.h"
 #include "DatabaseBuilder.h"

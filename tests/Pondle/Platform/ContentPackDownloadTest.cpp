@@ -17,11 +17,11 @@
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Core/PondleGame.h>
 #include <Pondle/Platform/ViewController/BriskoGameViewController.h>
-#include <Pondle/Screens/ScreenSettings.h>
-#include <Pondle/Screens/Screen_AgeGate.h>
-#include <Pondle/Screens/ScreenTypes.h>
-#include <Pondle/Screens/Screen_Game.h>
-#include <Pondle/Screens/Screen_WorldSelect_v2.h>
+#include <Pondle/Screens/Boot/ScreenSettings.h>
+#include <Pondle/Screens/Boot/Screen_AgeGate.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
+#include <Pondle/Screens/Gameplay/Screen_Game.h>
+#include <Pondle/Screens/LevelSelect/Screen_WorldSelect_v2.h>
 #include <Pondle/World/GameState.h>
 #include <Pondle/World/World.h>
 #include <PackServer.h>

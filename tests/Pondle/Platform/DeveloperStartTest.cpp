@@ -2,7 +2,7 @@
 // screen asked for once the game has come to its first menu.
 #include <Pondle/Platform/Shell/ShellApplication.h>
 #include <Pondle/Platform/Shell/ShellOptions.h>
-#include <Pondle/Screens/DeveloperScreenLoader.h>
+#include <Pondle/Screens/Developer/DeveloperScreenLoader.h>
 
 #include <algorithm>
 #include <string>

@@ -22,8 +22,8 @@
 #include <Pondle/Platform/Downloads/DownloadInstaller.h>
 #include <Pondle/Platform/Downloads/LevelOfWeekAssetManager.h>
 #include <Pondle/Platform/Downloads/ShellAlerts.h>
-#include <Pondle/Screens/Screen_Hub.h>
-#include <Pondle/Screens/ScreenSettings.h>
+#include <Pondle/Screens/Menus/Screen_Hub.h>
+#include <Pondle/Screens/Boot/ScreenSettings.h>
 #include <VANTlib/MainThreadQueue.h>
 #include <VANTlib/NotificationCenter.h>
 #include <VANTlib/ZVOAssetManager.h>

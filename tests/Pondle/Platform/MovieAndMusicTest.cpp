@@ -7,7 +7,7 @@
 #include <Kelvane/Utilities/Message.h>
 #include <Kelvane/Utilities/MessageReceiver.h>
 #include <Pondle/Core/MessageIds.h>
-#include <Pondle/Screens/PausableGameScreen.h>
+#include <Pondle/Screens/Gameplay/PausableGameScreen.h>
 
 #include "HostileFiles.h"
 #include "MessageLog.h"

@@ -23,7 +23,7 @@
 #include <Pondle/Platform/ViewController/SocialBridge.h>
 #include <Pondle/Platform/Services/SocialRecord.h>
 #include <Pondle/Platform/Services/SocialTokenStore.h>
-#include <Pondle/Screens/Screen_ResultsPortal.h>
+#include <Pondle/Screens/Results/Screen_ResultsPortal.h>
 
 using Kelvane::Property;
 using Pondle::GameSettings;

@@ -14,9 +14,9 @@
 #include <Pondle/Core/PondleGame.h>
 #include <Pondle/Platform/Downloads/ShellAlerts.h>
 #include <Pondle/Platform/Shell/FrameCapture.h>
-#include <Pondle/Screens/ScreenTypes.h>
-#include <Pondle/Screens/Screen_ResultsPortal.h>
-#include <Pondle/Screens/Screen_VisualHints.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
+#include <Pondle/Screens/Results/Screen_ResultsPortal.h>
+#include <Pondle/Screens/Hints/Screen_VisualHints.h>
 
 #include "LogCapture.h"
 #include "TouchScript.h"

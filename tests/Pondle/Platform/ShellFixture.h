@@ -25,7 +25,7 @@
 #include <Pondle/Platform/Shell/DisplayLink.h>
 #include <Pondle/Platform/Shell/HeadlessGLContexts.h>
 #include <Pondle/Platform/Shell/HostClock.h>
-#include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
 
 #include "FileManagerState.h"
 #include "GLTestFixture.h"

@@ -5,8 +5,8 @@
 #include <AudioKit/ChannelGroup.h>
 #include <Kelvane/Utilities/Message.h>
 #include <Kelvane/Utilities/MessageReceiver.h>
-#include <Pondle/Screens/PausableGameScreen.h>
-#include <Pondle/Screens/ScreenLoader.h>
+#include <Pondle/Screens/Gameplay/PausableGameScreen.h>
+#include <Pondle/Screens/Boot/ScreenLoader.h>
 
 #include "ShellFixture.h"
 

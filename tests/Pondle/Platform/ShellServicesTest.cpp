@@ -14,8 +14,8 @@
 #include <Kelvane/Utilities/PushCommand.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Core/SaveKeys.h>
-#include <Pondle/Screens/ScreenSettings.h>
-#include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Boot/ScreenSettings.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
 #include <Pondle/Platform/Downloads/ShellAlerts.h>
 #include <Pondle/Platform/Services/FacebookManager.h>
 #include <Pondle/Platform/Shell/ShellOptions.h>

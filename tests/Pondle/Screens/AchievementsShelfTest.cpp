@@ -2,7 +2,7 @@
 // planks per count, each button's column and row, the darkened open ones, the dialogue a tap opens, the pulse,
 // back, and its drawing; and the shipped table, on which every achievement the game reports can be earned and
 // every row is reported by some code.
-#include <Pondle/Screens/Screen_Achievements.h>
+#include <Pondle/Screens/Menus/Screen_Achievements.h>
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@
 #include <Kelvane/Text/TextManager.h>
 #include <Kelvane/Utilities/AchievementManager.h>
 #include <Pondle/Core/GameConstants.h>
-#include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
 
 #include "MenuScreenBench.h"
 
@@ -201,27 +201,27 @@ TEST_F(AchievementsShelfTest, EveryRowOfTheShippedShelfIsReportedBySomeCode)
     using namespace PondleConstants;
     const std::map<AchievementName, const char*> reporters = {
         {AN_AcidRain, "src/World/WorldFluidReactions.cpp"},  // acid water rained on a cloud
-        {AN_AcidWash, "src/Screens/Screen_GameProgress.cpp"}, // the twentieth loss to the wrong fluid
-        {AN_BonusTime, "src/Screens/Screen_GameProgress.cpp"},
+        {AN_AcidWash, "src/Screens/Gameplay/Screen_GameProgress.cpp"}, // the twentieth loss to the wrong fluid
+        {AN_BonusTime, "src/Screens/Gameplay/Screen_GameProgress.cpp"},
         {AN_CircuitBreaker, "src/Interactive/Switch.cpp"},    // the twentieth switch broken
-        {AN_Cleanliness, "src/Screens/Screen_GameProgress.cpp"},
+        {AN_Cleanliness, "src/Screens/Gameplay/Screen_GameProgress.cpp"},
         {AN_Confidence, "src/World/World.cpp"},               // one dig on the first pack's tenth level
-        {AN_DailyDose, "src/Screens/Screen_MainMenu_v2Props.cpp"},
+        {AN_DailyDose, "src/Screens/Menus/Screen_MainMenu_v2Props.cpp"},
         {AN_Deforestation, "src/Interactive/Plant.cpp"},
         {AN_EfficientCut, "src/World/WorldTouch.cpp"},
         {AN_GreenThumbs, "src/Interactive/Plant.cpp"},
-        {AN_HowdThatGetThere, "src/Screens/Screen_GameProgress.cpp"},
-        {AN_MiningLaser, "src/Screens/Screen_Challenges.cpp"}, // the challenge list's extra level
+        {AN_HowdThatGetThere, "src/Screens/Gameplay/Screen_GameProgress.cpp"},
+        {AN_MiningLaser, "src/Screens/Menus/Screen_Challenges.cpp"}, // the challenge list's extra level
         {AN_MushroomSoup, "src/Interactive/Toadstool.cpp"},
         {AN_NotADrop, "src/World/GameState.cpp"},
-        {AN_NotAQuitter, "src/Screens/Screen_GameProgress.cpp"},
-        {AN_QuickFinish, "src/Screens/Screen_GameProgress.cpp"},
-        {AN_Sandbox, "src/Screens/Screen_GameProgress.cpp"},
-        {AN_SpeedDemon, "src/Screens/Screen_GameProgress.cpp"},
+        {AN_NotAQuitter, "src/Screens/Gameplay/Screen_GameProgress.cpp"},
+        {AN_QuickFinish, "src/Screens/Gameplay/Screen_GameProgress.cpp"},
+        {AN_Sandbox, "src/Screens/Gameplay/Screen_GameProgress.cpp"},
+        {AN_SpeedDemon, "src/Screens/Gameplay/Screen_GameProgress.cpp"},
         {AN_Startled, "src/World/WorldObjectEvents.cpp"},
-        {AN_TreasureHunter, "src/Screens/Screen_GameProgress.cpp"},
-        {AN_VudadUDoing, "src/Screens/Screen_GameProgress.cpp"},
-        {AN_VudadWise, "src/Screens/Screen_GameProgress.cpp"},
+        {AN_TreasureHunter, "src/Screens/Gameplay/Screen_GameProgress.cpp"},
+        {AN_VudadUDoing, "src/Screens/Gameplay/Screen_GameProgress.cpp"},
+        {AN_VudadWise, "src/Screens/Gameplay/Screen_GameProgress.cpp"},
     };
     const auto source = [](const std::string& path) {
         std::ifstream file(std::string(PONDLE_SOURCE_DIR) + "/" + path);
@@ -245,7 +245,7 @@ TEST_F(AchievementsShelfTest, EveryRowOfTheShippedShelfIsReportedBySomeCode)
         at = header.find("AN_", end);
     }
     // Each pack whose levels reach the level checks (the first two storylines, no bonus levels) has its pair.
-    const std::string packPair = "src/Screens/Screen_GameProgress.cpp";
+    const std::string packPair = "src/Screens/Gameplay/Screen_GameProgress.cpp";
     EXPECT_NE(source(packPair).find("report(packFinishedAchievement(pack)"), std::string::npos);
     EXPECT_NE(source(packPair).find("report(packStarsAchievement(pack)"), std::string::npos);
     Kelvane::DatabaseIterator packs(

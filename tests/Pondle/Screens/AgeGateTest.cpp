@@ -1,7 +1,7 @@
 // The age gate on the generated content: the first-run state, the wheel's changes and their sound, the
 // confirm that stores the age (making the row when there is none), the back key in and out of boot mode,
 // and its drawing.
-#include <Pondle/Screens/Screen_AgeGate.h>
+#include <Pondle/Screens/Boot/Screen_AgeGate.h>
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <Kelvane/Text/TextManager.h>
 #include <Pondle/Core/GameConstants.h>
 #include <Pondle/Core/SaveKeys.h>
-#include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
 #include <Pondle/Widgets/Widget_NumberSpinner.h>
 
 #include "MenuScreenBench.h"

@@ -1,7 +1,7 @@
 // The animation test screen on the generated test character: its animations play in order and wrap both ways,
 // the toggles steer playback, pause and replay act on the playing animation, the actor buttons reload the
 // character, the back key leaves once, and the character is drawn between the widget layers.
-#include <Pondle/Screens/Screen_AnimationTest.h>
+#include <Pondle/Screens/Developer/Screen_AnimationTest.h>
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,8 @@
 #include <Kelvane/GUI/Widgets/Widget_Label.h>
 #include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Kelvane/GUI/Widgets/Widget_Toggle.h>
-#include <Pondle/Screens/DeveloperScreenLoader.h>
-#include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Developer/DeveloperScreenLoader.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
 
 #include "MenuScreenBench.h"
 

@@ -2,7 +2,7 @@
 // challenge rows make a group (at most 25, where the widget ids would collide), completed rows and groups show
 // and unlock their bonus level, every group's texts read on its panel, texts scale by language and screen width,
 // and buttons start their levels.
-#include <Pondle/Screens/Screen_Challenges.h>
+#include <Pondle/Screens/Menus/Screen_Challenges.h>
 
 #include <gtest/gtest.h>
 
@@ -21,8 +21,8 @@
 #include <Kelvane/Text/TextManager.h>
 #include <Pondle/Core/GameConstants.h>
 #include <Pondle/Core/GameSettings.h>
-#include <Pondle/Screens/ScreenSettings.h>
-#include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Boot/ScreenSettings.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
 
 #include "LogCapture.h"
 #include "ScrollGroupTestSupport.h"

@@ -2,7 +2,7 @@
 // with an apostrophe), found and missing collectibles, rows that complete and unlock their reward level, the
 // detail dialogue and its hidden levels, the scroll to the last bonus level, the back key, and the page drawn
 // for real with the missing collectible darkened.
-#include <Pondle/Screens/Screen_Collection.h>
+#include <Pondle/Screens/Menus/Screen_Collection.h>
 
 #include <algorithm>
 #include <memory>
@@ -22,8 +22,8 @@
 #include <Kelvane/Utilities/PlatformManager.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Core/MessageIds.h>
-#include <Pondle/Screens/ScreenNavigation.h>
-#include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Boot/ScreenNavigation.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
 
 #include "HubTestSupport.h"
 

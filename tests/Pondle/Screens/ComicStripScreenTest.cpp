@@ -1,14 +1,14 @@
 // The intro comic: panels advance on their own and on taps, a tap in a transition skips to the next panel, and
 // every way out happens once.
-#include <Pondle/Screens/Screen_ComicStrip.h>
+#include <Pondle/Screens/Story/Screen_ComicStrip.h>
 
 #include <gtest/gtest.h>
 
 #include <Kelvane/Graphics/ScreenCoord.h>
 #include <Kelvane/ScreenManagement/ComicStrip.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
-#include <Pondle/Screens/ScreenLoader.h>
-#include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Boot/ScreenLoader.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
 
 #include "GLTestFixture.h"
 #include "MemoryFileHandler.h"

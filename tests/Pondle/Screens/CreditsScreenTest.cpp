@@ -1,5 +1,5 @@
 // The credits: the first wave of star seeds, the page buttons behind the connection test, the version label.
-#include <Pondle/Screens/Screen_Credits.h>
+#include <Pondle/Screens/Story/Screen_Credits.h>
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <Kelvane/Utilities/MessageReceiver.h>
 #include <Pondle/Core/MessageIds.h>
 #include <Pondle/Interactive/StarSeed.h>
-#include <Pondle/Screens/ScreenLoader.h>
+#include <Pondle/Screens/Boot/ScreenLoader.h>
 
 #include "ContentFolder.h"
 #include "GLTestFixture.h"

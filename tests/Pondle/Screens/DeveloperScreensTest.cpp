@@ -1,8 +1,8 @@
 // The developer screens on the generated content: the debug menu's toggles and what applying them writes, its
 // once-only back key, and the debug-info overlay's labels, refresh and drawing.
-#include <Pondle/Screens/DeveloperScreenLoader.h>
-#include <Pondle/Screens/Screen_DebugInfoOverlay.h>
-#include <Pondle/Screens/Screen_DebugMenu.h>
+#include <Pondle/Screens/Developer/DeveloperScreenLoader.h>
+#include <Pondle/Screens/Developer/Screen_DebugInfoOverlay.h>
+#include <Pondle/Screens/Developer/Screen_DebugMenu.h>
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include <Kelvane/IO/DatabaseManager.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Pondle/Core/GameSettings.h>
-#include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
 
 #include "MenuScreenBench.h"
 

@@ -1,10 +1,10 @@
 // The developer test screens on the generated content: the performance test's judgement on the virtual clock,
 // the achievements test's stepping, unlocking and resetting, the developer menu's two destinations, and the
 // rule that only the developer loader builds these screens.
-#include <Pondle/Screens/DeveloperScreenLoader.h>
-#include <Pondle/Screens/Screen_AchievementsTest.h>
-#include <Pondle/Screens/Screen_DropboxMainMenu.h>
-#include <Pondle/Screens/Screen_PerformanceTest.h>
+#include <Pondle/Screens/Developer/DeveloperScreenLoader.h>
+#include <Pondle/Screens/Developer/Screen_AchievementsTest.h>
+#include <Pondle/Screens/Developer/Screen_DropboxMainMenu.h>
+#include <Pondle/Screens/Developer/Screen_PerformanceTest.h>
 
 #include <gtest/gtest.h>
 
@@ -26,8 +26,8 @@
 #include <Kelvane/Utilities/PlatformManager.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Core/LevelNavigation.h>
-#include <Pondle/Screens/ScreenLoader.h>
-#include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Boot/ScreenLoader.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
 
 #include "LogCapture.h"
 #include "MenuScreenBench.h"

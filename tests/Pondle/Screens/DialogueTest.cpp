@@ -1,6 +1,6 @@
 // The modal dialogue on the generated content: its answers by type and button, the once-only back key, the
 // layouts it shows per type, a layout that fails to load, the hub it pauses, and its drawing.
-#include <Pondle/Screens/Screen_Dialogue.h>
+#include <Pondle/Screens/Notifications/Screen_Dialogue.h>
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <Kelvane/GUI/Widgets/Widget_PushButton.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Kelvane/Text/TextManager.h>
-#include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
 
 #include "LogCapture.h"
 #include "MenuScreenBench.h"

@@ -1,9 +1,9 @@
 // The bonus-pack banner over a whole download, the voice-over message's wrapping, and the weekly-level wait on
 // the generated content.
-#include <Pondle/Screens/IAPAssetsNotification.h>
-#include <Pondle/Screens/NotificationSingleton.h>
-#include <Pondle/Screens/Screen_IAPProcessing.h>
-#include <Pondle/Screens/Screen_LOTWProcessing.h>
+#include <Pondle/Screens/Notifications/IAPAssetsNotification.h>
+#include <Pondle/Screens/Notifications/NotificationSingleton.h>
+#include <Pondle/Screens/Downloads/Screen_IAPProcessing.h>
+#include <Pondle/Screens/Downloads/Screen_LOTWProcessing.h>
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Core/MessageIds.h>
 #include <Pondle/Core/SaveKeys.h>
-#include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
 
 #include "DownloadScreensBench.h"
 

@@ -7,7 +7,7 @@
 #include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Kelvane/Text/TextManager.h>
 #include <Pondle/Core/GameSettings.h>
-#include <Pondle/Screens/Screen_VudadDemo.h>
+#include <Pondle/Screens/Downloads/Screen_VudadDemo.h>
 
 #include "MenuScreenBench.h"
 

@@ -1,7 +1,7 @@
 // The water-demo and bonus-pack download screens on the generated content: where widgets slide and how they
 // fade, the download request behind the network test, and where each screen goes when it is done.
-#include <Pondle/Screens/Screen_VexoDownload.h>
-#include <Pondle/Screens/Screen_VudadDemo.h>
+#include <Pondle/Screens/Downloads/Screen_VexoDownload.h>
+#include <Pondle/Screens/Downloads/Screen_VudadDemo.h>
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include <Kelvane/Utilities/Message.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Core/MessageIds.h>
-#include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
 
 #include "DownloadScreensBench.h"
 #include "StandInScreen.h"

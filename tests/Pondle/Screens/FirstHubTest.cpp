@@ -1,7 +1,7 @@
 // The first-generation hub on the generated content and the project's own save database: one list entry per
 // HubInfo row with counters from the rows' stored statements, taps by the player's stars, the water-demo
 // and gift entries, and the rate prompt.
-#include <Pondle/Screens/Screen_Hub.h>
+#include <Pondle/Screens/Menus/Screen_Hub.h>
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include <Pondle/Core/GameConstants.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Core/MessageIds.h>
-#include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
 
 #include <Pondle/Core/StoredQuery.h>
 

@@ -1,12 +1,12 @@
 // The full-screen alert on the generated content: its text wrapped at the alert's scale, the once-only close,
 // the closing fade that starts at once during the opening, and its drawing.
-#include <Pondle/Screens/Screen_FullScreenAlert.h>
+#include <Pondle/Screens/Notifications/Screen_FullScreenAlert.h>
 
 #include <gtest/gtest.h>
 
 #include <Kelvane/GUI/Widgets/Widget_Label.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
-#include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
 
 #include "MenuScreenBench.h"
 

@@ -15,8 +15,8 @@
 #include <Kelvane/GUI/Widget.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Pondle/Interactive/StarSeed.h>
-#include <Pondle/Screens/GameWorldServices.h>
-#include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Gameplay/GameWorldServices.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
 #include <Pondle/World/World.h>
 
 #include "GameplayScreenTestSupport.h"

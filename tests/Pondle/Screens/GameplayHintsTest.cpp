@@ -18,10 +18,10 @@
 #include <Pondle/Core/MessageIds.h>
 #include <Pondle/Core/PondleGame.h>
 #include <Pondle/Core/SaveDatabaseBuilder.h>
-#include <Pondle/Screens/ScreenLoader.h>
-#include <Pondle/Screens/ScreenTypes.h>
-#include <Pondle/Screens/Screen_VisualHints.h>
-#include <Pondle/Screens/VisualHint.h>
+#include <Pondle/Screens/Boot/ScreenLoader.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
+#include <Pondle/Screens/Hints/Screen_VisualHints.h>
+#include <Pondle/Screens/Hints/VisualHint.h>
 
 using Kelvane::Vector2;
 

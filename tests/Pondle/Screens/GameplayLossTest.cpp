@@ -14,8 +14,8 @@
 #include <MemoryFileHandler.h>
 #include <Kelvane/SkeletalAnimation/SkeletonActor.h>
 #include <Kelvane/GUI/Widgets/Widget_Animation.h>
-#include <Pondle/Screens/GameWorldServices.h>
-#include <Pondle/Screens/Screen_Game_PondleStory.h>
+#include <Pondle/Screens/Gameplay/GameWorldServices.h>
+#include <Pondle/Screens/Gameplay/Screen_Game_PondleStory.h>
 #include <Pondle/World/GameState.h>
 #include <Pondle/World/Materials.h>
 #include <Pondle/World/World.h>

@@ -16,10 +16,10 @@
 #include <Pondle/Core/MessageIds.h>
 #include <Pondle/Core/PondleGame.h>
 #include <Pondle/Core/SaveDatabaseBuilder.h>
-#include <Pondle/Screens/Screen_Game_PondleStory.h>
-#include <Pondle/Screens/Screen_Game_Sandbox.h>
-#include <Pondle/Screens/Screen_LoadingOverlay.h>
-#include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Gameplay/Screen_Game_PondleStory.h>
+#include <Pondle/Screens/Gameplay/Screen_Game_Sandbox.h>
+#include <Pondle/Screens/Boot/Screen_LoadingOverlay.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
 
 #include "NavigationRecorder.h"
 #include "StandInScreen.h"

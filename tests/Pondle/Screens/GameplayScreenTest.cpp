@@ -19,9 +19,9 @@
 #include <Kelvane/Graphics/GLDispatch.h>
 #include <GLES/gl.h>
 #include <Pondle/Interactive/Generator.h>
-#include <Pondle/Screens/Action_WaitForWorldLoad.h>
-#include <Pondle/Screens/ScreenLoader.h>
-#include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Results/Action_WaitForWorldLoad.h>
+#include <Pondle/Screens/Boot/ScreenLoader.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
 
 using Kelvane::Vector2;
 using Pondle::Screen_Game;

@@ -12,8 +12,8 @@
 #include <Kelvane/Core/Color.h>
 #include <Kelvane/Graphics/ScreenCoord.h>
 #include <Kelvane/GUI/WidgetManager.h>
-#include <Pondle/Screens/GameWorldServices.h>
-#include <Pondle/Screens/Screen_Game_PondleStory.h>
+#include <Pondle/Screens/Gameplay/GameWorldServices.h>
+#include <Pondle/Screens/Gameplay/Screen_Game_PondleStory.h>
 #include <Pondle/World/Materials.h>
 #include <Pondle/World/World.h>
 

@@ -12,8 +12,8 @@
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Core/PondleGame.h>
 #include <Pondle/Core/SaveDatabaseBuilder.h>
-#include <Pondle/Screens/NotificationSingleton.h>
-#include <Pondle/Screens/VoiceController.h>
+#include <Pondle/Screens/Notifications/NotificationSingleton.h>
+#include <Pondle/Screens/Gameplay/VoiceController.h>
 
 namespace PondleTest
 {

@@ -19,9 +19,9 @@
 #include <Pondle/Core/GameConstants.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Core/MessageIds.h>
-#include <Pondle/Screens/LevelSkipper.h>
-#include <Pondle/Screens/ScreenTypes.h>
-#include <Pondle/Screens/Screen_Hints.h>
+#include <Pondle/Screens/Gameplay/LevelSkipper.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
+#include <Pondle/Screens/Hints/Screen_Hints.h>
 
 using Pondle::CurrencySystem;
 using PondleTest::MenuScreenFixture;

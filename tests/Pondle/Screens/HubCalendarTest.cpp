@@ -1,6 +1,6 @@
 // The hub's countdown choice, its number formatter and the daily-dose streak rule, as tables.
 #include <Pondle/Core/TextTableFormat.h>
-#include <Pondle/Screens/HubCalendar.h>
+#include <Pondle/Screens/Menus/HubCalendar.h>
 
 #include <gtest/gtest.h>
 

@@ -17,8 +17,8 @@
 #include <Pondle/Core/GameFonts.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Core/MessageIds.h>
-#include <Pondle/Screens/HubCalendar.h>
-#include <Pondle/Screens/ScreenLoader.h>
+#include <Pondle/Screens/Menus/HubCalendar.h>
+#include <Pondle/Screens/Boot/ScreenLoader.h>
 
 #include "ContentFolder.h"
 #include "NavigationState.h"

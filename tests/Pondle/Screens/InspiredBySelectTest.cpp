@@ -1,7 +1,7 @@
 // The inspired-by level select built from fixture rows of the save database: the order of shorts and levels,
 // the anchors and star displays chosen, the star total, the new markers seen once, and the watch buttons behind
 // the network test.
-#include <Pondle/Screens/Screen_LevelSelect_InspiredBy.h>
+#include <Pondle/Screens/LevelSelect/Screen_LevelSelect_InspiredBy.h>
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include <Kelvane/Utilities/Message.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Core/MessageIds.h>
-#include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
 
 #include "DownloadScreensBench.h"
 

@@ -1,7 +1,7 @@
 // The language picker on the generated content: the two columns of languages, the names drawn legibly on the
 // marked and the other buttons, picking, and the apply over three frames that stores the language and reloads
 // the fonts before it returns to the settings.
-#include <Pondle/Screens/Screen_Languages.h>
+#include <Pondle/Screens/Boot/Screen_Languages.h>
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Kelvane/Text/TextManager.h>
 #include <Pondle/Core/GameSettings.h>
-#include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
 
 #include "HubTestSupport.h"
 #include "LogCapture.h"

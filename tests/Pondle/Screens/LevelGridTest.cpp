@@ -22,12 +22,12 @@
 #include <Pondle/Core/MessageIds.h>
 #include <Pondle/Core/PondleGame.h>
 #include <Pondle/Core/SaveDatabaseBuilder.h>
-#include <Pondle/Screens/LevelList.h>
-#include <Pondle/Screens/ScreenLoader.h>
-#include <Pondle/Screens/ScreenTypes.h>
-#include <Pondle/Screens/Screen_Game_Sandbox.h>
-#include <Pondle/Screens/Screen_LevelSelect.h>
-#include <Pondle/Screens/Screen_LevelSelect_Sandbox.h>
+#include <Pondle/Screens/LevelSelect/LevelList.h>
+#include <Pondle/Screens/Boot/ScreenLoader.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
+#include <Pondle/Screens/Gameplay/Screen_Game_Sandbox.h>
+#include <Pondle/Screens/LevelSelect/Screen_LevelSelect.h>
+#include <Pondle/Screens/LevelSelect/Screen_LevelSelect_Sandbox.h>
 #include <Pondle/Widgets/Widget_ToolTip.h>
 
 #include "AtlasImages.h"

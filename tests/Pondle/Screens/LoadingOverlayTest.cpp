@@ -1,7 +1,7 @@
 // The loading overlay on the generated content: the main character over the layout's placeholder, playing its
 // loading animation on a backdrop that covers the screen behind, with its caption, seen in the picture the overlay
 // draws.
-#include <Pondle/Screens/Screen_LoadingOverlay.h>
+#include <Pondle/Screens/Boot/Screen_LoadingOverlay.h>
 
 #include <gtest/gtest.h>
 

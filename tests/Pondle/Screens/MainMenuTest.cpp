@@ -1,7 +1,7 @@
 // The first-version main menu on the generated content and a copy of the project's own save database: its
 // boot frame by frame, the layout read once and slid into place, the holiday loading picture, the stored audio
 // switches, the voice-over and referral-store network checks, the buttons, the messages and the drawing.
-#include <Pondle/Screens/Screen_MainMenu.h>
+#include <Pondle/Screens/Menus/Screen_MainMenu.h>
 
 #include <gtest/gtest.h>
 
@@ -30,10 +30,10 @@
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Core/MessageIds.h>
 #include <Pondle/Core/PondleGame.h>
-#include <Pondle/Screens/HubCalendar.h>
-#include <Pondle/Screens/HubQueries.h>
-#include <Pondle/Screens/ScreenLoader.h>
-#include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Menus/HubCalendar.h>
+#include <Pondle/Screens/Menus/HubQueries.h>
+#include <Pondle/Screens/Boot/ScreenLoader.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
 
 #include "ContentSave.h"
 #include "HubTestSupport.h"

@@ -1,7 +1,7 @@
 // The main hub on the generated content and the project's own save database: the pages it builds and draws,
 // the logo per language, the no-stars mode, paging, what its buttons send with the network up and down, the
 // level-of-the-week countdown and the daily dose on a set clock.
-#include <Pondle/Screens/Screen_MainMenu_v2.h>
+#include <Pondle/Screens/Menus/Screen_MainMenu_v2.h>
 
 #include <gtest/gtest.h>
 
@@ -35,16 +35,16 @@
 #include <Kelvane/Utilities/BroadcastManager.h>
 #include <Kelvane/Utilities/Message.h>
 #include <Pondle/Core/GameConstants.h>
-#include <Pondle/Screens/HubQueries.h>
+#include <Pondle/Screens/Menus/HubQueries.h>
 #include <Pondle/Core/GameFonts.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Core/MessageIds.h>
 #include <Pondle/Core/PondleGame.h>
-#include <Pondle/Screens/HubCalendar.h>
-#include <Pondle/Screens/PortalSettings.h>
-#include <Pondle/Screens/ScreenLoader.h>
-#include <Pondle/Screens/ScreenSettings.h>
-#include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Menus/HubCalendar.h>
+#include <Pondle/Screens/Results/PortalSettings.h>
+#include <Pondle/Screens/Boot/ScreenLoader.h>
+#include <Pondle/Screens/Boot/ScreenSettings.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
 
 #include "HubTestSupport.h"
 #include "LogCapture.h"

@@ -1,11 +1,11 @@
 // The two backdrops under the menus on the generated content: the menu backdrop's glide (its speed curve, a
 // glide asked for before the layout loaded, a null direction, a restart) and the first-pass drawing.
-#include <Pondle/Screens/Screen_MenuBackground.h>
+#include <Pondle/Screens/Menus/Screen_MenuBackground.h>
 
 #include <gtest/gtest.h>
 
 #include <Kelvane/GUI/Widgets/Widget_Label.h>
-#include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
 
 #include "MenuScreenBench.h"
 

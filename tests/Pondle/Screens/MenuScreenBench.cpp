@@ -14,8 +14,8 @@
 #include <Kelvane/Sound/SoundManager.h>
 #include <Pondle/Core/GameFonts.h>
 #include <Pondle/Core/GameSettings.h>
-#include <Pondle/Screens/ScreenLoader.h>
-#include <Pondle/Screens/ScreenNavigation.h>
+#include <Pondle/Screens/Boot/ScreenLoader.h>
+#include <Pondle/Screens/Boot/ScreenNavigation.h>
 
 #include <ContentSave.h>
 #include <NavigationState.h>

@@ -1,5 +1,5 @@
 // The pack movie screen against a movie layer double that reports the end after the movie's length.
-#include <Pondle/Screens/Screen_Video.h>
+#include <Pondle/Screens/Story/Screen_Video.h>
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Core/MessageIds.h>
 #include <Pondle/Core/PondleGame.h>
-#include <Pondle/Screens/ScreenLoader.h>
-#include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Boot/ScreenLoader.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
 
 #include "GLTestFixture.h"
 #include "NavigationRecorder.h"

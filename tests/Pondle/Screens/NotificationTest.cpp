@@ -1,7 +1,7 @@
 // Banners on their clock, the overlay's queue and interruptions, and both drawn headless and read back.
-#include <Pondle/Screens/LOTWAssetsNotification.h>
-#include <Pondle/Screens/Notification.h>
-#include <Pondle/Screens/NotificationSingleton.h>
+#include <Pondle/Screens/Notifications/LOTWAssetsNotification.h>
+#include <Pondle/Screens/Notifications/Notification.h>
+#include <Pondle/Screens/Notifications/NotificationSingleton.h>
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@
 #include <Kelvane/Utilities/BroadcastManager.h>
 #include <Kelvane/Utilities/Message.h>
 #include <Pondle/Core/MessageIds.h>
-#include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
 
 #include "GLTestFixture.h"
 #include "ImageFiles.h"

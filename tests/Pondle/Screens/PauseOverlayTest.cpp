@@ -1,7 +1,7 @@
 // The pause overlay over a live level of the game's own content: it pauses and resumes the level, its
 // switches write their rows, skip offers the hint once and then loads the next level, the layout follows the
 // kind of level, and it draws over the level.
-#include <Pondle/Screens/Screen_MenuOverlay.h>
+#include <Pondle/Screens/Gameplay/Screen_MenuOverlay.h>
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Kelvane/Sound/SoundManager.h>
 #include <Pondle/Core/GameSettings.h>
-#include <Pondle/Screens/ScreenTypes.h>
-#include <Pondle/Screens/Screen_Game_PondleStory.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
+#include <Pondle/Screens/Gameplay/Screen_Game_PondleStory.h>
 
 #include "MenuScreenBench.h"
 

@@ -1,5 +1,5 @@
 // The portal settings file: packs, level overrides, props, transitions and their fallbacks.
-#include <Pondle/Screens/PortalSettings.h>
+#include <Pondle/Screens/Results/PortalSettings.h>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The processing dialogue on the generated content: over a level it pauses it; the platform's answer decides
 // whether it keeps spinning or shows the network error, after a fade once it has opened; it closes once.
-#include <Pondle/Screens/Screen_Processing.h>
+#include <Pondle/Screens/Downloads/Screen_Processing.h>
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <Kelvane/Utilities/BroadcastManager.h>
 #include <Kelvane/Utilities/Message.h>
 #include <Pondle/Core/MessageIds.h>
-#include <Pondle/Screens/ScreenLoader.h>
-#include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Boot/ScreenLoader.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
 
 #include "HubTestSupport.h"
 #include "ScreenManagerState.h"

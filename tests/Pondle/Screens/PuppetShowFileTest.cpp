@@ -1,6 +1,6 @@
 // Reading puppet-show files: what each entry of a well-formed show builds, entries that are left out, and files
 // that fail whole (a log line naming the file, a failed player, nothing read beyond the file).
-#include <Pondle/Screens/ParallaxPuppetShow.h>
+#include <Pondle/Screens/Story/ParallaxPuppetShow.h>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The puppet-show player against shows written next to each test: when cues fire, what the main camera's picture
 // shows while it pans (parallax and a camera quad included), how the show runs to its length, and how it loads.
-#include <Pondle/Screens/ParallaxPuppetShow.h>
+#include <Pondle/Screens/Story/ParallaxPuppetShow.h>
 
 #include <gtest/gtest.h>
 

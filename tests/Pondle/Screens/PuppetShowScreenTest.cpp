@@ -1,6 +1,6 @@
 // The puppet-show screen: it holds the transition that brings it until its show has loaded, plays the show to its
 // end and moves on once, skips on a second tap, fades its title, and leaves when its show cannot be played.
-#include <Pondle/Screens/Screen_PuppetShow.h>
+#include <Pondle/Screens/Story/Screen_PuppetShow.h>
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@
 #include <Kelvane/ScreenManagement/TransitionLoader.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Core/PondleGame.h>
-#include <Pondle/Screens/ScreenLoader.h>
-#include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Boot/ScreenLoader.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
 
 #include "ContentFolder.h"
 #include "LogCapture.h"

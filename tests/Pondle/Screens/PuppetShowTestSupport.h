@@ -5,7 +5,7 @@
 
 #include <Kelvane/Core/Color.h>
 #include <Kelvane/Graphics/ScreenCoord.h>
-#include <Pondle/Screens/ParallaxPuppetShow.h>
+#include <Pondle/Screens/Story/ParallaxPuppetShow.h>
 
 #include "GLTestFixture.h"
 #include "ImageFiles.h"

@@ -1,6 +1,6 @@
 // The game screen base: touches through its widget manager, the push buttons' sounds, and covered screens
 // forgetting their fingers.
-#include <Pondle/Screens/RWScreen.h>
+#include <Pondle/Screens/Common/RWScreen.h>
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include <Kelvane/GUI/Widgets/Widget_Animation.h>
 #include <Kelvane/GUI/Widgets/Widget_Label.h>
 #include <Pondle/Interactive/StarSeed.h>
-#include <Pondle/Screens/FloatingPortal.h>
+#include <Pondle/Screens/Results/FloatingPortal.h>
 
 using Kelvane::Color;
 using Kelvane::Vector2;

@@ -35,8 +35,8 @@
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Interactive/StarSeed.h>
 #include <Pondle/Interactive/GoalScreens.h>
-#include <Pondle/Screens/FloatingPortal.h>
-#include <Pondle/Screens/VudadMeter.h>
+#include <Pondle/Screens/Results/FloatingPortal.h>
+#include <Pondle/Screens/Gameplay/VudadMeter.h>
 
 using Kelvane::Color;
 using Kelvane::Property;

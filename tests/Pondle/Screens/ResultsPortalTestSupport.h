@@ -26,8 +26,8 @@
 #include <Kelvane/Text/TextManager.h>
 #include <Pondle/Core/GameFonts.h>
 #include <Pondle/Core/GameSettings.h>
-#include <Pondle/Screens/FloatingPortal.h>
-#include <Pondle/Screens/Screen_ResultsPortal.h>
+#include <Pondle/Screens/Results/FloatingPortal.h>
+#include <Pondle/Screens/Results/Screen_ResultsPortal.h>
 
 #include "NavigationState.h"
 #include "NotificationOverlayState.h"

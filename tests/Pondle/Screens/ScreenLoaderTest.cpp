@@ -1,5 +1,5 @@
 // Screens by id: every id the loader knows gives a screen carrying its id, every other id is logged and skipped.
-#include <Pondle/Screens/ScreenLoader.h>
+#include <Pondle/Screens/Boot/ScreenLoader.h>
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 
 #include <Kelvane/ScreenManagement/GameScreen.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
-#include <Pondle/Screens/DeveloperScreenLoader.h>
-#include <Pondle/Screens/RWScreen.h>
-#include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Developer/DeveloperScreenLoader.h>
+#include <Pondle/Screens/Common/RWScreen.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
 
 #include "ContentSave.h"
 #include "GLTestFixture.h"

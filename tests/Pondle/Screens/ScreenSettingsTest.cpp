@@ -1,6 +1,6 @@
 // Navigation: what each operation queues on the screen manager and how it commits, read back from the real
 // manager with a transition factory that records what it is set up with.
-#include <Pondle/Screens/ScreenSettings.h>
+#include <Pondle/Screens/Boot/ScreenSettings.h>
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,8 @@
 #include <Kelvane/ScreenManagement/TransitionLoader.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Core/PondleGame.h>
-#include <Pondle/Screens/ScreenLoader.h>
-#include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Boot/ScreenLoader.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
 
 #include "ContentSave.h"
 #include "DatabaseBuilder.h"

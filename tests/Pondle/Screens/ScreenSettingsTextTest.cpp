@@ -1,6 +1,6 @@
 // The text helpers: the wrap's starting scale at the three screen widths, one scale for a group of widgets,
 // and numbered copies of template widgets.
-#include <Pondle/Screens/ScreenSettings.h>
+#include <Pondle/Screens/Boot/ScreenSettings.h>
 
 #include <gtest/gtest.h>
 

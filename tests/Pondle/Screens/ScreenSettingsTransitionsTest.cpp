@@ -1,6 +1,6 @@
 // Navigation through the engine's own transitions on the generated content: the caption every menu fade shows,
 // read from the fade and from the picture it draws, and the slide that takes the menus away when play begins.
-#include <Pondle/Screens/ScreenSettings.h>
+#include <Pondle/Screens/Boot/ScreenSettings.h>
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 #include <Kelvane/ScreenManagement/Transition_Fade.h>
 #include <Kelvane/ScreenManagement/Transition_Widget_Slide.h>
 #include <Kelvane/Text/TextManager.h>
-#include <Pondle/Screens/ScreenLoader.h>
-#include <Pondle/Screens/ScreenTypes.h>
-#include <Pondle/Screens/Screen_MenuBackground.h>
+#include <Pondle/Screens/Boot/ScreenLoader.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
+#include <Pondle/Screens/Menus/Screen_MenuBackground.h>
 
 #include "HubTestSupport.h"
 #include "ScreenManagerState.h"

@@ -5,7 +5,7 @@
 #include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Pondle/Core/GameSettings.h>
-#include <Pondle/Screens/ScreenLoader.h>
+#include <Pondle/Screens/Boot/ScreenLoader.h>
 
 #include "ScreenManagerState.h"
 

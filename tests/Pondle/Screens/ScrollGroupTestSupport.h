@@ -3,8 +3,8 @@
 #include <string>
 
 #include <Kelvane/Core/Vector2.h>
-#include <Pondle/Screens/RWScreen.h>
-#include <Pondle/Screens/ScreenNavigation.h>
+#include <Pondle/Screens/Common/RWScreen.h>
+#include <Pondle/Screens/Boot/ScreenNavigation.h>
 
 #include "HubTestSupport.h"
 

@@ -1,7 +1,7 @@
 // The scroll-group transition on the generated content: laid over the pressed button of the screen below, it
 // slides and splits open at 60 updates a second, pushes the challenge list at its switch point, and closes with
 // the list from one back press; its picture is read back at chosen times.
-#include <Pondle/Screens/Screen_ScrollGroup.h>
+#include <Pondle/Screens/Menus/Screen_ScrollGroup.h>
 
 #include <gtest/gtest.h>
 
@@ -15,10 +15,10 @@
 #include <Pondle/Core/GameConstants.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Kelvane/GUI/Widgets/Widget_PushButton.h>
-#include <Pondle/Screens/ScreenLoader.h>
-#include <Pondle/Screens/ScreenSettings.h>
-#include <Pondle/Screens/ScreenTypes.h>
-#include <Pondle/Screens/Screen_Challenges.h>
+#include <Pondle/Screens/Boot/ScreenLoader.h>
+#include <Pondle/Screens/Boot/ScreenSettings.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
+#include <Pondle/Screens/Menus/Screen_Challenges.h>
 
 #include "ScreenManagerState.h"
 #include "ScrollGroupTestSupport.h"

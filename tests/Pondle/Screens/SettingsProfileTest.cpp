@@ -1,6 +1,6 @@
 // The profile page on the generated content: the entries the platform's answers reveal, the log-out that fades
 // and shrinks its entries while the ones below close up, the switches' rows, and its drawing.
-#include <Pondle/Screens/Screen_SettingsProfile.h>
+#include <Pondle/Screens/Settings/Screen_SettingsProfile.h>
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <Kelvane/GUI/Widgets/Widget_Toggle.h>
 #include <Kelvane/Utilities/Message.h>
 #include <Pondle/Core/GameSettings.h>
-#include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
 
 #include "MenuScreenBench.h"
 

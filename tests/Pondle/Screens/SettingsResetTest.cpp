@@ -2,7 +2,7 @@
 // debug order), the seeds it stands up and bounces, the confirmation and its answers, and the reset itself: a
 // save database equal to the initial one but for the settings kept, the verified downloaded scripts applied
 // again (and no other), and the way back to the settings screen.
-#include <Pondle/Screens/Screen_SettingsReset.h>
+#include <Pondle/Screens/Settings/Screen_SettingsReset.h>
 
 #include <fstream>
 #include <set>
@@ -24,9 +24,9 @@
 #include <Pondle/Core/MessageIds.h>
 #include <Pondle/Core/VerifiedScripts.h>
 #include <Pondle/Interactive/StarSeed.h>
-#include <Pondle/Screens/ResetTapLock.h>
-#include <Pondle/Screens/ScreenNavigation.h>
-#include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Settings/ResetTapLock.h>
+#include <Pondle/Screens/Boot/ScreenNavigation.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
 
 #include "HubTestSupport.h"
 

@@ -1,6 +1,6 @@
 // The settings page over its backdrop on the generated content: the requests of its set-up and the platform's
 // answers, the switches and the rows they write, the posting buttons, back, and its drawing.
-#include <Pondle/Screens/Screen_Settings.h>
+#include <Pondle/Screens/Settings/Screen_Settings.h>
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <Kelvane/Sound/SoundManager.h>
 #include <Kelvane/Text/TextManager.h>
 #include <Pondle/Core/GameSettings.h>
-#include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
 
 #include "MenuScreenBench.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <Pondle/Screens/RWScreen.h>
+#include <Pondle/Screens/Common/RWScreen.h>
 
 namespace PondleTest
 {

@@ -1,6 +1,6 @@
 // The game-transition screen's three frames and its unload, and the loading overlay drawn from its layout.
-#include <Pondle/Screens/Screen_GameTransition.h>
-#include <Pondle/Screens/Screen_LoadingOverlay.h>
+#include <Pondle/Screens/Menus/Screen_GameTransition.h>
+#include <Pondle/Screens/Boot/Screen_LoadingOverlay.h>
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include <Kelvane/Utilities/Message.h>
 #include <Kelvane/Utilities/MessageReceiver.h>
 #include <Pondle/Core/MessageIds.h>
-#include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
 
 #include "GLTestFixture.h"
 #include "ImageFiles.h"

@@ -12,7 +12,7 @@
 #include <Kelvane/Graphics/Camera.h>
 #include <Kelvane/GUI/WidgetManager.h>
 #include <Kelvane/GUI/Widgets/Widget_Label.h>
-#include <Pondle/Screens/VisualHint.h>
+#include <Pondle/Screens/Hints/VisualHint.h>
 #include <Pondle/World/World.h>
 
 using Kelvane::Vector2;

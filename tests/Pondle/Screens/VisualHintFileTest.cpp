@@ -18,7 +18,7 @@
 #include <Kelvane/Utilities/MessageReceiver.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Core/MessageIds.h>
-#include <Pondle/Screens/VisualHint.h>
+#include <Pondle/Screens/Hints/VisualHint.h>
 #include <Pondle/Interactive/InteractiveObject.h>
 #include <Pondle/World/World.h>
 

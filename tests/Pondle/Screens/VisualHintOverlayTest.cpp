@@ -20,8 +20,8 @@
 #include <Kelvane/Utilities/MessageReceiver.h>
 #include <Pondle/Core/GameFonts.h>
 #include <Pondle/Core/MessageIds.h>
-#include <Pondle/Screens/Screen_VisualHints.h>
-#include <Pondle/Screens/VisualHint.h>
+#include <Pondle/Screens/Hints/Screen_VisualHints.h>
+#include <Pondle/Screens/Hints/VisualHint.h>
 
 using Kelvane::Color;
 using Kelvane::Vector2;

@@ -1,7 +1,7 @@
 // Voice lines picked from the voice table, heard on the audio kit's test clock, with their subtitles timed and
 // in the player's language.
-#include <Pondle/Screens/NotificationSingleton.h>
-#include <Pondle/Screens/VoiceController.h>
+#include <Pondle/Screens/Notifications/NotificationSingleton.h>
+#include <Pondle/Screens/Gameplay/VoiceController.h>
 
 #include <gtest/gtest.h>
 

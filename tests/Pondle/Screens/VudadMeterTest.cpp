@@ -1,5 +1,5 @@
 // The water meter: its levels for a number of drops, the pings, the burn and its effects, and the ring drawn.
-#include <Pondle/Screens/VudadMeter.h>
+#include <Pondle/Screens/Gameplay/VudadMeter.h>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The episode select reached the way a player with a star reaches it: the hub's play button, the fade of the
 // screen manager, then what is drawn and what the player's taps on the drawn screen lead to.
-#include <Pondle/Screens/Screen_WorldSelect_v2.h>
+#include <Pondle/Screens/LevelSelect/Screen_WorldSelect_v2.h>
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <Kelvane/GUI/WidgetManager.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Pondle/Core/GameSettings.h>
-#include <Pondle/Screens/Screen_MainMenu_v2.h>
-#include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Menus/Screen_MainMenu_v2.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
 
 #include "HubTestSupport.h"
 #include "ValuePrinters.h"

@@ -1,6 +1,6 @@
 // The episode and pack select on the generated content: the pages it builds from the save database, the card
 // scaling, and what its buttons and the platform's answers queue on the screen manager.
-#include <Pondle/Screens/Screen_WorldSelect_v2.h>
+#include <Pondle/Screens/LevelSelect/Screen_WorldSelect_v2.h>
 
 #include <gtest/gtest.h>
 
@@ -26,8 +26,8 @@
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Core/MessageIds.h>
 #include <Pondle/Core/PondleGame.h>
-#include <Pondle/Screens/ScreenLoader.h>
-#include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Boot/ScreenLoader.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
 
 #include "ContentFolder.h"
 #include "DatabaseBuilder.h"

@@ -2,7 +2,7 @@
 
 #include <Kelvane/IO/DatabaseIterator.h>
 #include <Kelvane/Utilities/AchievementManager.h>
-#include <Pondle/Screens/BootSteps.h>
+#include <Pondle/Screens/Boot/BootSteps.h>
 
 #include "LevelPlay.h"
 

@@ -27,10 +27,10 @@
 #include <Pondle/Fluids/FluidSimulation.h>
 #include <Pondle/Interactive/Collectible.h>
 #include <Pondle/Interactive/Spout.h>
-#include <Pondle/Screens/BootSteps.h>
-#include <Pondle/Screens/FluidTextures.h>
-#include <Pondle/Screens/GameWorldServices.h>
-#include <Pondle/Screens/Screen_Loading.h>
+#include <Pondle/Screens/Boot/BootSteps.h>
+#include <Pondle/Screens/Gameplay/FluidTextures.h>
+#include <Pondle/Screens/Gameplay/GameWorldServices.h>
+#include <Pondle/Screens/Boot/Screen_Loading.h>
 #include <Pondle/World/GameState.h>
 #include <Pondle/World/World.h>
 

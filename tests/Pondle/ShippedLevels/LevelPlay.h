@@ -15,8 +15,8 @@
 #include <TempDir.h>
 #include <TouchScript.h>
 #include <Kelvane/Core/Vector2.h>
-#include <Pondle/Screens/Screen_Game_PondleStory.h>
-#include <Pondle/Screens/Screen_ResultsPortal.h>
+#include <Pondle/Screens/Gameplay/Screen_Game_PondleStory.h>
+#include <Pondle/Screens/Results/Screen_ResultsPortal.h>
 
 namespace PondleTest
 {

@@ -8,7 +8,7 @@
 
 #include <Kelvane/Text/TextManager.h>
 #include <Pondle/Core/GameSettings.h>
-#include <Pondle/Screens/Screen_Game.h>
+#include <Pondle/Screens/Gameplay/Screen_Game.h>
 
 #include "LevelPlay.h"
 

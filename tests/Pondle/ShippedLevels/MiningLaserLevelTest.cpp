@@ -9,9 +9,9 @@
 #include <Kelvane/GUI/WidgetManager.h>
 #include <Pondle/Core/GameConstants.h>
 #include <Pondle/Core/GameSettings.h>
-#include <Pondle/Screens/ScreenLoader.h>
-#include <Pondle/Screens/ScreenTypes.h>
-#include <Pondle/Screens/Screen_Challenges.h>
+#include <Pondle/Screens/Boot/ScreenLoader.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
+#include <Pondle/Screens/Menus/Screen_Challenges.h>
 
 #include <NavigationRecorder.h>
 

@@ -22,7 +22,7 @@
 #include <Pondle/Fluids/FluidDescription.h>
 #include <Pondle/Fluids/FluidParticle.h>
 #include <Pondle/Fluids/FluidSimulation.h>
-#include <Pondle/Screens/FluidTextures.h>
+#include <Pondle/Screens/Gameplay/FluidTextures.h>
 #include <Pondle/World/CloudTracker.h>
 #include <Pondle/World/WindParticle.h>
 #include <Pondle/World/WindSimulation.h>

@@ -13,7 +13,7 @@
 #include <Pondle/Platform/Downloads/DownloadInstaller.h>
 #include <Pondle/Platform/Downloads/ShellAlerts.h>
 #include <Pondle/Platform/Downloads/VoiceAssetManager.h>
-#include <Pondle/Screens/NotificationSingleton.h>
+#include <Pondle/Screens/Notifications/NotificationSingleton.h>
 #include <VANTlib/ZVOAssetDownloader.h>
 #include <VANTlib/ZVOAssetManager.h>
 

@@ -17,8 +17,8 @@
 #include <Pondle/Screens/Editor/EditorFileService.h>
 #include <Pondle/Screens/Editor/EditorLayout.h>
 #include <Pondle/Screens/Editor/Screen_EditorLevelSelect.h>
-#include <Pondle/Screens/RWScreen.h>
-#include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Common/RWScreen.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
 #include <Pondle/Interactive/Door.h>
 #include <Pondle/Interactive/Generator.h>
 #include <Pondle/Interactive/InteractiveObject.h>

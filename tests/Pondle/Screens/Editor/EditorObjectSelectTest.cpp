@@ -15,11 +15,11 @@
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Core/MessageIds.h>
 #include <Pondle/Interactive/InteractiveObject.h>
-#include <Pondle/Screens/DeveloperScreenLoader.h>
+#include <Pondle/Screens/Developer/DeveloperScreenLoader.h>
 #include <Pondle/Screens/Editor/EditorFileService.h>
 #include <Pondle/Screens/Editor/EditorLayout.h>
 #include <Pondle/Screens/Editor/Screen_EditorObjectSelect.h>
-#include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
 
 #include "EditorTestSupport.h"
 

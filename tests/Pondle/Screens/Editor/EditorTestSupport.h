@@ -15,7 +15,7 @@
 #include <Kelvane/Core/Vector2.h>
 #include <Kelvane/Utilities/Message.h>
 #include <Pondle/Screens/Editor/Screen_Editor.h>
-#include <Pondle/Screens/RWScreen.h>
+#include <Pondle/Screens/Common/RWScreen.h>
 
 namespace EditorTest
 {

@@ -16,7 +16,7 @@
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Pondle/Interactive/InteractiveObject.h>
 #include <Pondle/Screens/Editor/Screen_EditorObjectEditor.h>
-#include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
 
 namespace EditorTest
 {
