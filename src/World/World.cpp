@@ -244,4 +244,31 @@ namespace Pondle
         for (InteractiveObject* object : mObjects)
             object->stopSounds();
     }
+
+    void World::dropTouches()
+    {
+        mTouchQueue.clear();
+        mTouchOwners.clear();
+    }
+
+    void World::reorderObject(InteractiveObject* object, bool toFront)
+    {
+        const auto found = std::find(mObjects.begin(), mObjects.end(), object);
+        if (found == mObjects.end())
+            return;
+        mObjects.erase(found);
+        mObjects.insert(toFront ? mObjects.end() : mObjects.begin(), object);
+    }
+
+    void World::addMaterialTexture(const Kelvane::SharedPtr<Kelvane::Texture>& texture)
+    {
+        mMaterialTextures.push_back(texture);
+    }
+
+    void World::setBackgroundTextures(const Kelvane::SharedPtr<Kelvane::Texture>& background,
+                                      const Kelvane::SharedPtr<Kelvane::Texture>& waterBackground)
+    {
+        mBackgroundTexture = background;
+        mWaterBackgroundTexture = waterBackground;
+    }
 }

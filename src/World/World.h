@@ -312,6 +312,44 @@ namespace Pondle
         void stopSounds();
         void setJustAddedParticleToGenerator(bool added) { mJustAddedParticleToGenerator = added; }
 
+        // ---- what screens and the shell ask of and tell the level (they touch no field) ----
+
+        /// Forgets every queued finger event and which finger belongs to what.
+        void dropTouches();
+        void setAcceptsTouches(bool accepts) { mInputEnabled = accepts; }
+        bool acceptsTouches() const { return mInputEnabled; }
+        /// Whether a finger has acted on the level (dug, rained, or reached an interactive object).
+        bool wasTouched() const { return mTouched; }
+        const std::vector<InteractiveObject*>& objects() const { return mObjects; }
+        /// Moves the object (held by the world) to the end of the object list (front: drawn last) or its start.
+        void reorderObject(InteractiveObject* object, bool toFront);
+        /// Appends an object the caller made and loaded itself (the editor's paste); the world takes ownership.
+        void adoptObject(InteractiveObject* object) { mObjects.push_back(object); }
+        Kelvane::PropertyList& levelProperties() { return mLevelProperties; }
+        const Kelvane::PropertyList& levelProperties() const { return mLevelProperties; }
+        bool isBonusLevel() const { return mIsBonusLevel; }
+        bool isSpaceEnvironment() const { return mIsSpaceEnvironment; }
+        void setChallenge(bool challenge) { mIsChallenge = challenge; }
+        void setEditorMode(bool editing) { mEditorMode = editing; }
+        /// Whether the level has dirt and its last draw showed none of it.
+        bool dirtAllDugAway() const { return mLevelHasDirt && !mDirtDrawn; }
+        bool showsTopEdge() const { return mTopEdge; }
+        /// Draws the level's top edge or not, and where the open sky above the level ends (world units).
+        void setTopEdge(bool shown, float ceilingHeight)
+        {
+            mTopEdge = shown;
+            mCeilingHeight = ceilingHeight;
+        }
+        void addMaterialTexture(const Kelvane::SharedPtr<Kelvane::Texture>& texture);
+        const std::vector<Kelvane::SharedPtr<Kelvane::Texture>>& materialTextures() const { return mMaterialTextures; }
+        /// The level's background and the picture behind its water, until the level file names its own.
+        void setBackgroundTextures(const Kelvane::SharedPtr<Kelvane::Texture>& background,
+                                   const Kelvane::SharedPtr<Kelvane::Texture>& waterBackground);
+        const Kelvane::SharedPtr<Kelvane::Texture>& backgroundTexture() const { return mBackgroundTexture; }
+        const std::vector<Kelvane::SharedPtr<Kelvane::Texture>>& effectTextures() const { return mEffectTextures; }
+        /// Receives a CollectibleNotice* when a collectible is picked up.
+        void setCollectibleCallback(Kelvane::SharedPtr<Kelvane::Callback> callback) { mCollectibleCallback = callback; }
+
         // ---- digging ----
 
         /// A finger's dig along p0 -> p1 (world units): the diggable materials within the touch radius, with
@@ -773,6 +811,7 @@ namespace Pondle
             GridCell bottomRight;
             Kelvane::PropertyList properties;
         };
+        const std::vector<RegionInfo>& regions() const { return mRegions; }
 
         /// The pulse of a thrown flip switch: seconds since it was thrown and pulses emitted.
         struct SwitchAnimInfo
