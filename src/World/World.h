@@ -1,6 +1,5 @@
 #pragma once
 
-#include <bitset>
 #include <map>
 #include <string>
 #include <vector>
@@ -11,19 +10,18 @@
 #include <Kelvane/Core/AABB.h>
 #include <Kelvane/Core/Color.h>
 #include <Kelvane/Core/PropertyList.h>
-#include <Kelvane/Graphics/PositionTwoTextureColorVert.h>
 #include <Pondle/Core/GameConstants.h>
 #include <Pondle/World/Grid.h>
 #include <Pondle/World/IndexGrid.h>
 #include <Pondle/World/Materials.h>
 #include <Pondle/World/CloudTracker.h>
+#include <Pondle/World/TerrainCells.h>
 
 namespace Kelvane
 {
     class Curve;
     struct Particle;
     class ParticleSet;
-    class RenderTexture2D;
     class SoundEffectInstance;
     class SpriteBatch;
     class Texture;
@@ -45,6 +43,7 @@ namespace Pondle
     class WorldRenderer;
     class LevelObjectKind;
     class LevelSeams;
+    class Terrain;
 
     /// The level being played: its material grids built from the grid image, the fluid simulation, the level's
     /// objects and effect sets, run in a fixed order every frame. At most one world lives at a time, reachable
@@ -52,130 +51,13 @@ namespace Pondle
     class World
     {
     public:
-        /// A cell's part in collisions: open, holding one collision segment, or filled.
-        enum CollisionStatus : unsigned char
-        {
-            CS_Open = 1,
-            CS_Edge = 2,
-            CS_Filled = 3
-        };
-
-        /// One cell of the material grid and of the cloud collision grid.
-        struct MaterialInfo
-        {
-            Kelvane::Vector2 position;    ///< the cell centre; an edge cell's segment start
-            Kelvane::Vector2 offset;      ///< an edge cell's segment end
-            bool dirty = false;           ///< the collision grid still has to process the cell
-            int closestEdgeCell = 0;      ///< index of the nearest edge cell, -1 none
-            unsigned char edgeMaterial = 0;
-            PondleConstants::MaterialType material = PondleConstants::MT_Empty;
-            unsigned char cloudFlag = 0;
-            CollisionStatus collisionStatus = CS_Open;
-            unsigned char smoothingEdges = 0; ///< 4-bit masks of direction codes 1 up, 2 right, 4 down, 8 left
-            unsigned char outlineEdges = 0;
-            unsigned char collisionEdges = 0;
-        };
-
-        /// The decoration of one algae cell.
-        struct AlgaeDot
-        {
-            Kelvane::Vector2 position;
-            int frame = 0;            ///< index into the algae textures
-            float baseAngle = 0.0f;   ///< radians
-            float angle = 0.0f;
-            Kelvane::Vector2 baseScale;
-            Kelvane::Vector2 scale;
-            float time = 0.0f;
-            float timeStep = 0.0f;
-        };
-
-        /// The decoration of one coal cell.
-        struct CoalDot
-        {
-            Kelvane::Vector2 position;
-            int frame = 0;
-            float angle = 0.0f;       ///< radians
-            Kelvane::Vector2 scale;
-            Kelvane::Color colour;    ///< glow colour
-            float glowPhase = 0.0f;
-            bool glowRising = true;
-            bool halo = false;
-        };
-
-        /// One record of the strip walk's table: the directions and signs a walk takes from a neighbour mask.
-        struct StripRecord
-        {
-            int codes[2];
-            int integers[2];
-            int signs1[2];
-            int signs2[2];
-            int nextCodes[4];
-        };
-
-        /// One cell of a boundary strip being walked, in the world's pool of STRIP_POOL_SIZE.
-        struct StripEntry
-        {
-            GridCell cell;          ///< the boundary cell
-            GridCell referenceCell; ///< the cell its collision segment is written around
-            int code = 0;           ///< the cell's edge mask of the pass, or an end cap's code
-            int cornerState = 2;    ///< SC_Recorded, SC_Corner or SC_InnerCorner
-            bool aValid = false;
-            bool bValid = false;
-            Kelvane::Vector2 a;     ///< points of the smoothed boundary this cell contributes, a before b
-            Kelvane::Vector2 b;
-        };
-
-        enum StripCornerState
-        {
-            SC_InnerCorner = 0,
-            SC_Corner = 1,
-            SC_Recorded = 2
-        };
-
-        /// Which of a cell's edge masks a strips pass follows.
-        enum EdgeTypeFlag
-        {
-            ET_Smoothing = 0,
-            ET_Outline = 1,
-            ET_Collision = 2
-        };
-
-        /// What a strips pass makes, as bits.
-        enum StripPassFlags
-        {
-            SP_Triangles = 1, ///< fill triangles that cut the staircase corners
-            SP_Outline = 2,   ///< the textured band along the smoothed boundary
-            SP_Collision = 4  ///< collision segments in the cells (and no end caps)
-        };
-
-        /// Which cells belong to the region a strips pass walks.
-        struct ConsiderSameDefault   ///< the cells of the pass material
-        {
-        };
-        struct ConsiderSameRockOutline ///< rock when the pass material is rock, anything else otherwise
-        {
-        };
-        struct ConsiderSameAll       ///< all solids but algae together (or, for a non-solid pass material, the rest)
-        {
-        };
-
-        /// The GL objects of one material's vertices in one drawing block.
-        struct VBOData
-        {
-            unsigned vertexArray = 0; ///< always 0: GL ES 1.1 has no vertex arrays; see bindMaterialBuffer
-            unsigned buffer = 0;      ///< GL buffer name
-            int vertexCount = 0;      ///< vertices last built; may exceed what the buffer holds
-            /// The strip's vertices from the first on in pieces of this many (even, so that every piece starts
-            /// a triangle of the strip's own winding).
-            static constexpr int PIECE_VERTICES = 24;
-            /// For each piece, the box of unit 0's coordinates over its vertices and the two after it, which
-            /// its last triangles reach: for dirt and rock, the part of the rock silhouette the piece reads.
-            std::vector<Kelvane::AABB> silhouetteWindows;
-        };
-
-        /// The buffers of one drawing block, by material (MT_Dirt, MT_Rock, MT_Ice).
-        using MaterialBuffers = std::map<int, VBOData>;
-        using Vertex = Kelvane::PositionTwoTextureColorVert;
+        /// The terrain's records of a cell and of a drawing block's buffers (TerrainCells.h).
+        using CollisionStatus = Pondle::CollisionStatus;
+        using MaterialInfo = Pondle::MaterialInfo;
+        using AlgaeDot = Pondle::AlgaeDot;
+        using CoalDot = Pondle::CoalDot;
+        using VBOData = Pondle::VBOData;
+        using MaterialBuffers = Pondle::MaterialBuffers;
 
         /// What the level-loaded callback receives; lives for the call only.
         struct LevelLoadedParameters
@@ -205,8 +87,6 @@ namespace Pondle
         static constexpr float LOAD_TIMEOUT = 10.0f;
         static const int TIMELINE_TRACKS = 10;
         static const int CLOUD_HOLD_STEPS = 30;
-        /// Records and points one boundary strip may hold; a longer boundary is cut there.
-        static const int STRIP_POOL_SIZE = 1024;
 
         static World* mInstance;
 
@@ -275,15 +155,16 @@ namespace Pondle
 
         // ---- services ----
 
-        Grid* getGrid() { return mMaterialGeometry; }
-        Grid* getCloudGrid() { return mCloudGeometry; }
-        IndexGrid<MaterialInfo>* getMaterialGrid() { return mMaterialGrid; }
-        IndexGrid<MaterialInfo>* getCloudCollisionGrid() { return mCloudCollisionGrid; }
-        IndexGrid<int>* getBlockRedrawMarks() { return mBlockRedrawMarks; }
-        Grid* getBlockGrid() { return mBlockGeometry; }
+        /// The level's ground: grids, digging, collision grid, strips and polygons (owned).
+        Terrain& terrain() { return *mTerrain; }
+        const Terrain& terrain() const { return *mTerrain; }
+        Grid* getGrid();
+        Grid* getCloudGrid();
+        IndexGrid<MaterialInfo>* getMaterialGrid();
+        IndexGrid<MaterialInfo>* getCloudCollisionGrid();
+        const Kelvane::AABB& getLevelBounds() const;
+        const Kelvane::AABB& getSimulationBounds() const;
         FluidSimulation* getFluidSimulation() { return mFluidSimulation; }
-        const Kelvane::AABB& getLevelBounds() const { return mLevelBounds; }
-        const Kelvane::AABB& getSimulationBounds() const { return mSimulationBounds; }
         int getEffectiveGridWidth() const { return mEffectiveGridWidth; }
         /// World units per cell, as constructed.
         float getCellSize() const { return mCellSize; }
@@ -341,7 +222,7 @@ namespace Pondle
             mCeilingHeight = ceilingHeight;
         }
         void addMaterialTexture(const Kelvane::SharedPtr<Kelvane::Texture>& texture);
-        const std::vector<Kelvane::SharedPtr<Kelvane::Texture>>& materialTextures() const { return mMaterialTextures; }
+        const std::vector<Kelvane::SharedPtr<Kelvane::Texture>>& materialTextures() const;
         /// The level's background and the picture behind its water, until the level file names its own.
         void setBackgroundTextures(const Kelvane::SharedPtr<Kelvane::Texture>& background,
                                    const Kelvane::SharedPtr<Kelvane::Texture>& waterBackground);
@@ -369,32 +250,12 @@ namespace Pondle
         void _collectibleIsRevealedCheck(Collectible& collectible);
         /// Marks the cell's drawing block for rebuilding, and its neighbours when the cell lies near their border.
         void _flagCellForRedraw(GridCell cell);
-        /// Empties a cell: out of its material's collection, material empty, open, no edges; marked for redraw.
-        void _clearCell(IndexGrid<MaterialInfo>& grid, const GridCell& cell);
 
         // ---- the collision grid ----
 
-        /// The four neighbour directions, also the bits of the edge masks.
-        enum Direction
-        {
-            D_Up = 1,    ///< the row above (y - 1)
-            D_Right = 2,
-            D_Down = 4,
-            D_Left = 8
-        };
-
-        /// Erodes ragged and thin material and widens one-cell tunnels over the dirty cells of a rectangle (both
-        /// corners inclusive, clamped into the grid), then fills its edge masks.
-        void _calculateCollisionGrid(IndexGrid<MaterialInfo>& grid, GridCell min, GridCell max);
-        /// The three 4-bit edge masks of every cell of the rectangle (both corners inclusive).
-        void _fillCollisionEdgeTypes(IndexGrid<MaterialInfo>& grid, const GridCell& min, const GridCell& max);
-        /// The nearest cell with `status` in the square rings within radius - 1 around the cell; the cell itself
-        /// when none is (and for a radius below 2).
-        GridCell _getClosestGridCellFromColStatus(IndexGrid<MaterialInfo>& grid, const GridCell& cell, int radius,
-                                                  CollisionStatus status);
         /// The material of the cell under a world position, clamped into the grid.
-        PondleConstants::MaterialType getMaterialForPosition(IndexGrid<MaterialInfo>& grid,
-                                                             const Kelvane::Vector2& position);
+        PondleConstants::MaterialType getMaterialForPosition(const IndexGrid<MaterialInfo>& grid,
+                                                             const Kelvane::Vector2& position) const;
 
         /// The parameter record of the temperature handler: a slow steam or water particle touching ice
         /// (change 1, cooling) or coal (change 0, heating); lives for the call only.
@@ -413,91 +274,7 @@ namespace Pondle
         /// Receives a TemperatureContact for every slow ice or coal contact of steam or water; the fluid
         /// reactions change the particle's pool from it. Empty for none.
         void setTemperatureHandler(Kelvane::SharedPtr<Kelvane::Callback> handler) { mTemperatureHandler = handler; }
-        /// Turns the region (grown by 5 cells on every side, clamped) of the cloud collision grid into rock.
-        void _resetCollisionCloudGrid(IndexGrid<MaterialInfo>& grid, GridCell min, GridCell max);
-        /// Erosion and edge masks of the cloud collision grid over the grown region, row by row.
-        void _calculateCollisionCloudGrid(IndexGrid<MaterialInfo>& grid, GridCell min, GridCell max);
-        /// The cloud grid's edge masks: rock facing open cells; the region's last row and column and the grid
-        /// border are left alone.
-        void _fillCloudCollisionEdgeTypes(IndexGrid<MaterialInfo>& grid, const GridCell& min, const GridCell& max);
-        /// Erosion and edge masks over the 32 x 32 cells of one drawing block.
-        void calculateCollisionForGrid(IndexGrid<MaterialInfo>& grid, const GridCell& block);
-        /// The collision segments of one drawing block, from its smoothed boundaries.
-        void createCollisionForGrid(IndexGrid<MaterialInfo>& grid, const GridCell& block);
-        /// Gives every filled cell of the block the index of an edge cell among its eight neighbours, -1 none.
-        void _calculateClosestEdgeCellsForVisBlock(IndexGrid<MaterialInfo>& grid, const GridCell& block);
 
-        // ---- boundary strips ----
-
-        /// One strips pass over a rectangle of the material grid (both corners inclusive, clamped into the
-        /// grid): every boundary of the policy's region whose `edges` mask is set is walked once. Appends fill
-        /// triangles and outline band vertices (flags SP_*) to the lists; span -1 takes the material's own.
-        template <typename Policy>
-        void _processSmoothingStrips(IndexGrid<MaterialInfo>& grid, GridCell min, GridCell max, int material,
-                                     Policy policy, EdgeTypeFlag edges, std::vector<Vertex>& fill,
-                                     std::vector<Vertex>& edge, int flags, int span);
-        /// The same over the cloud collision grid, for the rectangle grown by 5 cells on every side.
-        template <typename Policy>
-        void _processSmoothingStripsForCloudGrid(IndexGrid<MaterialInfo>& grid, GridCell min, GridCell max,
-                                                 int material, Policy policy, EdgeTypeFlag edges,
-                                                 std::vector<Vertex>& fill, std::vector<Vertex>& edge, int flags,
-                                                 int span);
-        /// Appends one fill triangle a, b, c (as five strip vertices a, a, b, c, c) in the material's colour.
-        void _addSmoothingTriangle(const Kelvane::SharedPtr<Kelvane::Texture>& texture, std::vector<Vertex>& fill,
-                                   const Kelvane::Vector2& origin, const Kelvane::Vector2& a,
-                                   const Kelvane::Vector2& b, const Kelvane::Vector2& c, const Kelvane::Color& colour,
-                                   const Kelvane::Vector2& outlineOffset, PondleConstants::MaterialType material);
-        /// The records of the last strip walked, in their order along the boundary (for inspection).
-        std::vector<StripEntry> lastStrip() const;
-        /// The smoothed polyline of the last strip walked (for inspection).
-        std::vector<Kelvane::Vector2> lastStripPoints() const;
-
-        // ---- material polygons and vertex buffers ----
-        //
-        // Dirt, rock and ice are drawn from GL buffers, one fill and one outline buffer per material in every
-        // 32 x 32-cell drawing block. Each buffer holds one triangle strip of Vertex (position in world units,
-        // unit 0 and unit 1 texture coordinates, colour); degenerate vertices join its quads, triangles and
-        // bands. For dirt and rock unit 0 carries the rock render texture's coordinates and unit 1 the material
-        // texture's; for ice the reverse. Outline buffers carry the outline texture's coordinates on unit 0 and
-        // (0.5, 0.5) on unit 1. Draw min(vertexCount, capacity) vertices, the capacity being
-        // MATERIAL_FILL_MAX_VERTS for fills and MATERIAL_EDGE_MAX_VERTS for outlines.
-
-        /// The fill buffers of every drawing block (indexed like getBlockGrid()); null before a level is read.
-        IndexGrid<MaterialBuffers>* getFillBuffers() { return mFillBuffers; }
-        /// The outline buffers of every drawing block; null before a level is read.
-        IndexGrid<MaterialBuffers>* getOutlineBuffers() { return mOutlineBuffers; }
-        /// Binds the entry's buffer and points GL's vertex, colour and both texture-coordinate arrays into it
-        /// (enabling them); the caller draws a GL_TRIANGLE_STRIP and then calls unbindMaterialBuffer.
-        static void bindMaterialBuffer(const VBOData& entry);
-        /// Unbinds the array buffer, so client-side vertex arrays work again.
-        static void unbindMaterialBuffer();
-        /// The render texture the rock silhouette is drawn into (its drawing belongs to the world's drawing);
-        /// made by _setupRenderTextureBuffer, empty before.
-        Kelvane::SharedPtr<Kelvane::RenderTexture2D> getRockRenderTexture() const;
-        /// True while the rock silhouette has to be drawn into the render texture again (from construction and
-        /// after a graphics-context recreation); the drawing clears it.
-        bool mRockRenderTextureDirty = true;
-        /// Counts the rebuilds of the terrain's buffers and renders of the silhouette: what was drawn of the
-        /// terrain under an earlier count may differ from what would be drawn now.
-        unsigned mTerrainRevision = 0;
-        /// (Re)creates the rock render texture (see rockRenderTextureSize).
-        void _setupRenderTextureBuffer();
-        /// The rock render texture's size in pixels for a grid: 4 pixels a cell, each side the smallest power of
-        /// two not below that, within 2 .. 1024.
-        static Kelvane::Vector2 rockRenderTextureSize(int columns, int rows);
-        /// Makes the GL buffers of every block and material (the buffers are then empty).
-        void _initializeMaterialVBOs();
-        /// Deletes every GL buffer of both buffer grids.
-        void _cleanupVboVao();
-        /// Rebuilds collision data and polygons of every block for dirt, rock and ice.
-        void rebuildPolygonsForGrid();
-        /// Rebuilds collision data and polygons of every block for the materials, in order.
-        void createPolygonsForGrid(IndexGrid<MaterialInfo>* grid, const std::vector<PondleConstants::MaterialType>& materials);
-        /// Rebuilds the blocks marked for redraw (the marks stay), for dirt, rock and ice.
-        void createPolygonsForGrid(IndexGrid<MaterialInfo>* grid);
-        /// Builds one material's polygons of one block into fill and edge and uploads them.
-        void createPolygonsForGrid(IndexGrid<MaterialInfo>* grid, std::vector<Vertex>& fill, std::vector<Vertex>& edge,
-                                   GridCell block, PondleConstants::MaterialType material);
         /// Rebuilds everything drawn after the GL context was lost: render texture, buffers, polygons.
         void recreateGraphicsContext();
 
@@ -769,17 +546,10 @@ namespace Pondle
         bool mLevelHasDirt = false;
         std::string mGoalPreset;
         std::string mLevelRequirements;
-        std::vector<int> mDiggableMaterials;
         std::vector<Kelvane::Color> mCoalGlowRamp;
-        std::map<GridCell, int> mIceCells;
-        std::map<GridCell, int> mDirtCells;
-        std::map<GridCell, AlgaeDot> mAlgaeDots;
-        std::map<GridCell, CoalDot> mCoalDots;
-        std::vector<Kelvane::SharedPtr<Kelvane::Texture>> mMaterialTextures;
         std::vector<Kelvane::SharedPtr<Kelvane::Texture>> mAlgaeTextures;
         std::vector<Kelvane::SharedPtr<Kelvane::Texture>> mCoalTextures;
         std::vector<Kelvane::SharedPtr<Kelvane::Texture>> mEffectTextures;
-        Kelvane::SharedPtr<Kelvane::Texture> mOutlineTextures[4];
         Kelvane::ParticleSet* mMistSet = nullptr;
         Kelvane::ParticleSet* mGeneralSet = nullptr;
         Kelvane::ParticleSet* mSpraySet = nullptr;
@@ -789,16 +559,6 @@ namespace Pondle
         Kelvane::ActionTimeline mWorldTimeline;
         Kelvane::ActionTimeline mSoundTimeline;
 
-        // The lookup tables of the collision and smoothing passes.
-        int mNeighborWeights[9] = {};
-        std::bitset<256> mErosionPatterns; ///< the neighbour sums at which a filled cell erodes, one bit each
-        StripRecord mStripRecords[16] = {};
-        int mSmoothingSpans[PondleConstants::MT_Count] = {};
-        float mOutlineWidths[4] = {};
-        Kelvane::Vector2 mOutlineTextureOffsets[4];
-        float mOutlineTextureAngles[4] = {};
-        Kelvane::Color mMaterialColors[4];
-        float mMaterialTextureScale[2] = {};
 
         // ---- the level file, object set-up, object events and collisions, the level's rules ----
         // (WorldLevelFile.cpp, WorldObjectSetup.cpp, WorldObjectEvents.cpp, WorldObjectCollisions.cpp,
@@ -915,8 +675,6 @@ namespace Pondle
         LevelSeams* mLevelSeams = nullptr;
 
     private:
-        struct StripWalk; // one strips pass's arguments and progress (WorldStrips.cpp)
-
         /// Whether an object of the level can still put the fluid (0 .. 4) into it (its kind's canStillGive).
         bool _objectsCanGive(int fluid) const;
         /// Whether a spout, an object or a cloud can still put the fluid (0 .. 4) into the level as it is, without
@@ -928,38 +686,6 @@ namespace Pondle
         bool _cloudCanRain() const;
         bool _hasObjectOfType(int type) const;
 
-        void _runStripPass(StripWalk& walk);
-        /// Clears the used grid over a rectangle (both corners inclusive, clamped into it).
-        void _clearUsedCells(const GridCell& min, const GridCell& max);
-        void _walkStrip(StripWalk& walk, const GridCell& start);
-        int _traceStrip(StripWalk& walk, const GridCell& start, bool& closed);
-        void _markStripCorners(StripWalk& walk, int n, bool closed);
-        void _cutStripCorners(StripWalk& walk, int n, bool closed);
-        void _cutStripCorner(StripWalk& walk, int i, int n, bool closed);
-        void _buildStripPolyline(StripWalk& walk, int n, bool closed);
-        void _addOutlineBand(StripWalk& walk, int count);
-        void _writeCollisionSegment(StripWalk& walk, const StripEntry& from, const StripEntry& to,
-                                    const Kelvane::Vector2& p, const Kelvane::Vector2& q);
-        /// A vertex of material `material` at `position` with both texture coordinate sets.
-        Vertex _materialVertex(const Kelvane::Vector2& position, PondleConstants::MaterialType material,
-                               const Kelvane::SharedPtr<Kelvane::Texture>& texture, const Kelvane::Vector2& origin,
-                               const Kelvane::Vector2& outlineOffset, const Kelvane::Color& colour) const;
-        /// The overlay (rock render texture) coordinates of a position of the material.
-        Kelvane::Vector2 _overlayCoordinates(const Kelvane::Vector2& position, PondleConstants::MaterialType material,
-                                             const Kelvane::Vector2& origin, const Kelvane::Vector2& outlineOffset) const;
-        void _rebuildBlocks(IndexGrid<MaterialInfo>& grid, const std::vector<PondleConstants::MaterialType>& materials,
-                            bool onlyMarked);
-        void _findLargestQuadFromStartingGridCell(IndexGrid<MaterialInfo>& grid, IndexGrid<int>& used,
-                                                  const GridCell& start, int material, int& width, int& height,
-                                                  int maxX, int maxY);
-        bool _searchRightWithHeight(IndexGrid<MaterialInfo>& grid, IndexGrid<int>& used, const GridCell& start,
-                                    int material, int height, int& width, int maxX);
-        bool _searchDownWithWidth(IndexGrid<MaterialInfo>& grid, IndexGrid<int>& used, const GridCell& start,
-                                  int material, int width, int& height, int maxY);
-        void _createPolyWithGridCells(PondleConstants::MaterialType material,
-                                      const Kelvane::SharedPtr<Kelvane::Texture>& texture, std::vector<Vertex>& fill,
-                                      const GridCell& first, const GridCell& last);
-        Kelvane::SharedPtr<Kelvane::Texture> _materialTexture(int material) const;
         bool _collideWithSegment(FluidParticle& particle, const MaterialInfo& cell);
         void _removeCloudsLeavingLevel();
         bool _removeParticleLeavingLevel(FluidParticle& particle);
@@ -967,7 +693,6 @@ namespace Pondle
         int _resolveInsideMaterial(FluidParticle& particle, IndexGrid<MaterialInfo>& grid, const Grid& geometry,
                                    const GridCell& cell);
         void _exchangeHeat(FluidParticle& particle, const MaterialInfo& cell, int touchedMaterial);
-        void _growCloudRegion(const IndexGrid<MaterialInfo>& grid, GridCell& min, GridCell& max) const;
         // ---- the level file's own parts (see the public group above) ----
         void _fitLoadedObject(InteractiveObject& object);
         void _loadHelperObject(InteractiveObject* helper, const InteractiveObject& reference, const std::string& file,
@@ -982,7 +707,6 @@ namespace Pondle
         void _consumedEffects(InteractiveObject& object, FluidParticle& particle, const Kelvane::Vector2& p,
                               int fluid);
 
-        void _initLookupTables();
         void _requestSounds();
         void _releaseLevel();
         /// Frees the grids, their drawing buffers and the simulation made from a level's picture.
@@ -1000,12 +724,6 @@ namespace Pondle
         /// Removes finished breezes and feeds the loudest fan and vacuum to their loop sounds.
         void _updateWindGenerators();
         void _trace(const char* phase);
-        int _neighborSum(IndexGrid<MaterialInfo>& grid, int x, int y) const;
-        void _processCollisionFilledCell(IndexGrid<MaterialInfo>& grid, GridCell& cell);
-        void _processCollisionHole(IndexGrid<MaterialInfo>& grid, GridCell& cell, const GridCell& min,
-                                   const GridCell& max);
-        bool _expandTunnel(IndexGrid<MaterialInfo>& grid, const GridCell& cell, int direction);
-        void _erodeAndStepBack(IndexGrid<MaterialInfo>& grid, GridCell& cell);
         void _throwDirtCrumb(const Kelvane::Vector2& centre);
         void _throwRockChip(const Kelvane::Vector2& centre, const Kelvane::Vector2& p0);
         void _throwDebris(const Kelvane::Vector2& position, const Kelvane::Vector2& previous, float size,
@@ -1078,26 +796,8 @@ namespace Pondle
         float mCellSize;
         int mRequestedGridWidth;
         int mEffectiveGridWidth;
-        Grid* mMaterialGeometry = nullptr;
-        Grid* mCloudGeometry = nullptr;
-        IndexGrid<MaterialInfo>* mMaterialGrid = nullptr;
-        IndexGrid<MaterialInfo>* mCloudCollisionGrid = nullptr;
-        IndexGrid<int>* mUsedGrid = nullptr;
-        Grid* mBlockGeometry = nullptr;
-        IndexGrid<int>* mBlockRedrawMarks = nullptr;
+        Terrain* mTerrain; ///< owned
         FluidSimulation* mFluidSimulation = nullptr;
-        Kelvane::AABB mLevelBounds;
-        Kelvane::AABB mSimulationBounds;
-        std::vector<StripEntry> mStripPool;          ///< forward records from the front, backward from the back
-        std::vector<Kelvane::Vector2> mStripPoints;  ///< the smoothed polyline of the strip being built
-        int mLastStripForward = 0;                   ///< records of the last strip, per direction
-        int mLastStripBackward = 0;
-        int mLastStripPointCount = 0;
-        std::vector<Vertex> mFillVertices;
-        std::vector<Vertex> mEdgeVertices;
-        IndexGrid<MaterialBuffers>* mFillBuffers = nullptr;
-        IndexGrid<MaterialBuffers>* mOutlineBuffers = nullptr;
-        Kelvane::SharedPtr<Kelvane::RenderTexture2D> mRockRenderTexture;
         Kelvane::SharedPtr<Kelvane::Callback> mTemperatureHandler;
         WorldObjectServices* mObjectServices = nullptr;
         std::vector<FluidParticle*> mParticleDeleteList;

@@ -18,6 +18,7 @@
 #include <Pondle/World/GameState.h>
 #include <Pondle/World/WeatherLevelSeams.h>
 #include <Pondle/World/WindSimulation.h>
+#include <Pondle/World/Terrain.h>
 
 namespace Pondle
 {
@@ -129,7 +130,7 @@ namespace Pondle
         mFluidSimulation->mParticleRemovedCallback = Kelvane::CreateMemberCallbackPtr(*this, &World::_particleRemoved);
         setTemperatureHandler(Kelvane::CreateMemberCallbackPtr(*this, &World::_temperatureContact));
         delete mWindSimulation;
-        mWindSimulation = new WindSimulation(mSimulationBounds);
+        mWindSimulation = new WindSimulation(mTerrain->getSimulationBounds());
         if (!mWeatherSeams)
             mWeatherSeams = new WeatherLevelSeams(*this);
         // A test may have installed its own.
@@ -183,29 +184,29 @@ namespace Pondle
 
     void World::_cloudBoxCells(const Kelvane::AABB& box, GridCell& topLeft, GridCell& bottomRight) const
     {
-        topLeft = mCloudGeometry->getCellForPos(Vector2(box.min.x - CLOUD_BOX_MARGIN, box.max.y + CLOUD_BOX_MARGIN));
-        bottomRight = mCloudGeometry->getCellForPos(Vector2(box.max.x + CLOUD_BOX_MARGIN, box.min.y - CLOUD_BOX_MARGIN));
-        bottomRight.x = std::min(bottomRight.x, mCloudGeometry->getColumns());
-        bottomRight.y = std::min(bottomRight.y, mCloudGeometry->getRows());
+        topLeft = mTerrain->getCloudGrid()->getCellForPos(Vector2(box.min.x - CLOUD_BOX_MARGIN, box.max.y + CLOUD_BOX_MARGIN));
+        bottomRight = mTerrain->getCloudGrid()->getCellForPos(Vector2(box.max.x + CLOUD_BOX_MARGIN, box.min.y - CLOUD_BOX_MARGIN));
+        bottomRight.x = std::min(bottomRight.x, mTerrain->getCloudGrid()->getColumns());
+        bottomRight.y = std::min(bottomRight.y, mTerrain->getCloudGrid()->getRows());
     }
 
     void World::updateCloudGrid()
     {
         // Without clouds the grid keeps whatever was opened before.
-        if (mCloudTracker.mActiveCount == 0 || !mCloudCollisionGrid)
+        if (mCloudTracker.mActiveCount == 0 || !mTerrain->getCloudCollisionGrid())
             return;
-        IndexGrid<MaterialInfo>& grid = *mCloudCollisionGrid;
+        IndexGrid<MaterialInfo>& grid = *mTerrain->getCloudCollisionGrid();
         GridCell topLeft;
         GridCell bottomRight;
         // Where the last step's clouds were becomes rock again, then the current clouds open their space.
         for (const Kelvane::AABB& box : mCloudTracker.mPreviousBounds)
         {
             _cloudBoxCells(box, topLeft, bottomRight);
-            _resetCollisionCloudGrid(grid, topLeft, bottomRight);
+            mTerrain->resetCollisionCloudGrid(grid, topLeft, bottomRight);
         }
         clearCloudGridWhereCloudParticlesExist();
-        mFillVertices.clear();
-        mEdgeVertices.clear();
+        mTerrain->fillVertices().clear();
+        mTerrain->edgeVertices().clear();
         if (mCloudTracker.mHighestPool < 0)
             return;
         for (int pass = 0; pass < 2; ++pass)
@@ -216,19 +217,19 @@ namespace Pondle
                     continue;
                 _cloudBoxCells(cloud.mBounds, topLeft, bottomRight);
                 if (pass == 0)
-                    _calculateCollisionCloudGrid(grid, topLeft, bottomRight);
+                    mTerrain->calculateCollisionCloudGrid(grid, topLeft, bottomRight);
                 else
-                    _processSmoothingStripsForCloudGrid(grid, topLeft, bottomRight, MT_Rock, ConsiderSameAll(),
-                                                        ET_Collision, mFillVertices, mEdgeVertices, SP_Collision,
+                    mTerrain->processSmoothingStripsForCloudGrid(grid, topLeft, bottomRight, MT_Rock, Terrain::ConsiderSameAll(),
+                                                        Terrain::ET_Collision, mTerrain->fillVertices(), mTerrain->edgeVertices(), Terrain::SP_Collision,
                                                         -1);
             }
     }
 
     void World::clearCloudGridWhereCloudParticlesExist()
     {
-        if (!mFluidSimulation || !mCloudGeometry)
+        if (!mFluidSimulation || !mTerrain->getCloudGrid())
             return;
-        IndexGrid<MaterialInfo>& grid = *mCloudCollisionGrid;
+        IndexGrid<MaterialInfo>& grid = *mTerrain->getCloudCollisionGrid();
         const float radiusSquared = mFluidSimulation->getDescription(FT_Cloud).mSizeSquared;
         FluidParticleSet& clouds = mFluidSimulation->getParticlesForFluid(FT_Cloud);
         MaterialInfo open;
@@ -242,7 +243,7 @@ namespace Pondle
             const FluidParticle& p = clouds.at(i);
             if (!p.mAlive || p.mKilledByAcid)
                 continue;
-            const GridCell cell = mCloudGeometry->getCellForPos(p.mPosition);
+            const GridCell cell = mTerrain->getCloudGrid()->getCellForPos(p.mPosition);
             const float col = static_cast<float>(cell.x);
             const float row = static_cast<float>(cell.y);
             const float s = p.mSize;

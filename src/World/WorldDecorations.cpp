@@ -15,6 +15,7 @@
 #include <Kelvane/Sound/SoundEffectInstance.h>
 #include <Pondle/Interactive/InteractiveObject.h>
 #include <Pondle/Interactive/Switch.h>
+#include <Pondle/World/Terrain.h>
 
 namespace Pondle
 {
@@ -220,7 +221,7 @@ namespace Pondle
 
     void World::_updateDecorations(float dt)
     {
-        for (auto& entry : mAlgaeDots)
+        for (auto& entry : mTerrain->mAlgaeDots)
         {
             AlgaeDot& dot = entry.second;
             if (dot.time < 0.5f)
@@ -236,7 +237,7 @@ namespace Pondle
                     dot.angle = dot.baseAngle + 0.75f * std::sin(dot.time);
             }
         }
-        for (auto& entry : mCoalDots)
+        for (auto& entry : mTerrain->mCoalDots)
             _updateCoalDot(entry.second, dt);
         _updateCollectibleRing();
         _updateRunningSwitches();
@@ -376,7 +377,7 @@ namespace Pondle
                 for (InteractiveObject* connected : thrown->mConnectedObjects)
                     if (connected->mPulse)
                         places.push_back(connected->getWorldPosition2D());
-            const float w = mMaterialGeometry ? mMaterialGeometry->getAbsCellWidth() : 1.0f;
+            const float w = mTerrain->getGrid() ? mTerrain->getGrid()->getAbsCellWidth() : 1.0f;
             for (const Vector2& at : places)
                 if (mGeneralSet)
                     _takeEffect(*mGeneralSet, at, at, Vector2(w * 10.0f, w * 10.0f), Vector2(w * 30.0f, w * 30.0f),
@@ -409,23 +410,23 @@ namespace Pondle
 
     void World::_updateIceSparkles(float dt)
     {
-        if (mIceCells.empty() || (mSparkleCountdown -= dt) >= 0.0f)
+        if (mTerrain->mIceCells.empty() || (mSparkleCountdown -= dt) >= 0.0f)
             return;
         mSparkleCountdown = 0.25f;
-        const int n = static_cast<int>(mIceCells.size());
+        const int n = static_cast<int>(mTerrain->mIceCells.size());
         float chance = 0.005f * static_cast<float>(n);
         chance = chance <= 0.05f ? 0.05f : std::min(1.0f, chance);
         if (scaledDraw(0.0001f) >= chance)
             return;
-        auto cell = mIceCells.begin();
+        auto cell = mTerrain->mIceCells.begin();
         std::advance(cell, std::rand() % n);
         const float angle = scaledDraw(0.036f);
         const float life = 1.0f + scaledDraw(0.00003f);
         const float spin = -3.0f + scaledDraw(0.0006f);
         const int texture = SPARKLE_FIRST_TEXTURE + std::rand() % 3;
-        if (!mSpraySet || !mMaterialGeometry)
+        if (!mSpraySet || !mTerrain->getGrid())
             return;
-        const Vector2 at = mMaterialGeometry->getCellPos(cell->first);
+        const Vector2 at = mTerrain->getGrid()->getCellPos(cell->first);
         _takeEffect(*mSpraySet, at, at, Vector2(4.0f, -4.0f), Vector2(4.0f, -4.0f), life, angle, spin, texture, 1.2f,
                     false);
     }

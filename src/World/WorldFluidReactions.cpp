@@ -18,6 +18,7 @@
 #include <Pondle/Fluids/FluidSimulation.h>
 #include <Pondle/Interactive/FastMath.h>
 #include <Pondle/World/GameState.h>
+#include <Pondle/World/Terrain.h>
 
 namespace Pondle
 {
@@ -238,7 +239,7 @@ namespace Pondle
     {
         const int type = start.mFluidType;
         std::vector<FluidParticle*> pool;
-        _addParticleAndNeighbors(start, factor, pool, mFluidSimulation->getParticlesForFluid(type), mMaterialGrid);
+        _addParticleAndNeighbors(start, factor, pool, mFluidSimulation->getParticlesForFluid(type), mTerrain->getMaterialGrid());
         if (change == TC_Reset)
         {
             for (FluidParticle* p : pool)
@@ -248,14 +249,14 @@ namespace Pondle
         {
             for (FluidParticle* p : pool)
             {
-                const GridCell cell = mMaterialGeometry->getCellForPos(p->mPosition);
+                const GridCell cell = mTerrain->getGrid()->getCellForPos(p->mPosition);
                 for (int y = cell.y - 1; y <= cell.y + 1; ++y)
                     for (int x = cell.x - 1; x <= cell.x + 1; ++x)
-                        if (mMaterialGrid->contains(GridCell(x, y)) && mMaterialGrid->at(x, y).material == MT_Empty)
-                            mMaterialGrid->at(x, y).material = MT_Ice;
+                        if (mTerrain->getMaterialGrid()->contains(GridCell(x, y)) && mTerrain->getMaterialGrid()->at(x, y).material == MT_Empty)
+                            mTerrain->getMaterialGrid()->at(x, y).material = MT_Ice;
                 _flagCellForRedraw(cell);
                 mFluidSimulation->removeParticle(*p);
-                ++mIceCells[cell];
+                ++mTerrain->mIceCells[cell];
             }
             _addParticlesOverPool(pool, ICE_CRYSTAL_FIRST_TEXTURE, ICE_CRYSTAL_LAST_TEXTURE, 0.3f, PPM_Random, 0.02f,
                                   1.2f, 1.4f, -1.0f, 1.0f, 1.0f, 1.3f, 0.0f, 0.4f);

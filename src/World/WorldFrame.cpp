@@ -13,6 +13,7 @@
 #include <Pondle/World/WindParticleSet.h>
 #include <Pondle/World/WindSimulation.h>
 #include <Pondle/World/GameState.h>
+#include <Pondle/World/Terrain.h>
 
 namespace Pondle
 {
@@ -78,8 +79,8 @@ namespace Pondle
         if (mFluidSimulation)
             mFluidSimulation->updatePerFrame(dt);
         _trace("clearRedrawMarks");
-        if (mBlockRedrawMarks)
-            mBlockRedrawMarks->setValueForEntireGrid(0);
+        if (mTerrain->getBlockRedrawMarks())
+            mTerrain->getBlockRedrawMarks()->setValueForEntireGrid(0);
         _trace("touches");
         _processTouches(dt);
         _trace("objectsPreUpdate");
@@ -218,7 +219,7 @@ namespace Pondle
         _updateIceSparkles(dt);
         mLastFrameTime = dt;
         _trace("polygons");
-        if (mMaterialGrid)
-            createPolygonsForGrid(mMaterialGrid);
+        if (mTerrain->getMaterialGrid())
+            mTerrain->createPolygonsForGrid(mTerrain->getMaterialGrid());
     }
 }

@@ -18,6 +18,7 @@
 #include <Pondle/Fluids/FluidSimulation.h>
 #include <Pondle/Interactive/InteractiveObject.h>
 #include <Pondle/World/GameState.h>
+#include <Pondle/World/Terrain.h>
 
 namespace Pondle
 {
@@ -27,7 +28,6 @@ namespace Pondle
     namespace
     {
         const char* const LOG_CHANNEL = "GVK";
-        const int BLOCK_CELLS = 1 << VIS_BLOCK_SHIFT_SIZE;
         const char* const TEXTURE_FOLDER = "/Pondle/Textures/";
 
         // Effect particle set capacities: mist, general, spray (with sparkles), smoke, and the two spares.
@@ -135,7 +135,7 @@ namespace Pondle
             path, Kelvane::SharedPtr<Kelvane::Callback>(), Kelvane::FileManager::PP_ExactName, false);
         image->getData(Kelvane::CreateMemberCallbackPtr(*this, &World::createGridFromFileDataCallback));
         // The file manager reads inside the call: pixels that have not arrived by now never will.
-        if (mLoading && !mMaterialGrid)
+        if (mLoading && !mTerrain->getMaterialGrid())
         {
             Kelvane::Logger::printf(LOG_CHANNEL, Kelvane::Logger::ERROR, "grid image '%s' could not be read\n",
                                     path.c_str());
@@ -146,7 +146,7 @@ namespace Pondle
     void World::createGridFromFileDataCallback(void* parameters)
     {
         const auto* data = static_cast<Kelvane::TextureDataCallbackParameters*>(parameters);
-        if (!mLoading || mMaterialGrid)
+        if (!mLoading || mTerrain->getMaterialGrid())
             return; // a late or repeated delivery
         const Kelvane::Texture& texture = *data->texture;
         const int width = static_cast<int>(texture.getRealSize().x);
@@ -180,28 +180,7 @@ namespace Pondle
         const int columns = std::min(width, mEffectiveGridWidth);
         const int rows = height;
         const int firstColumn = width > mEffectiveGridWidth ? (width - mEffectiveGridWidth) / 2 : 0;
-        const int added = static_cast<int>(GAME_BOUNDS_ADDED_CELLS);
-        const Vector2 half(static_cast<float>(columns) * mCellSize / 2.0f, static_cast<float>(rows) * mCellSize / 2.0f);
-        const Vector2 simHalf(static_cast<float>(columns + added) * mCellSize / 2.0f,
-                              static_cast<float>(rows + added) * mCellSize / 2.0f);
-        mLevelBounds = Kelvane::AABB(-half, half);
-        mSimulationBounds = Kelvane::AABB(-simHalf, simHalf);
-
-        mMaterialGeometry = new Grid(Vector2(-half.x, half.y), half.x * 2.0f, -half.y * 2.0f, columns, rows);
-        mMaterialGrid = new IndexGrid<MaterialInfo>(columns, rows);
-        mCloudGeometry = new Grid(Vector2(-simHalf.x, simHalf.y), simHalf.x * 2.0f, -simHalf.y * 2.0f,
-                                  columns + added, rows + added);
-        mCloudCollisionGrid = new IndexGrid<MaterialInfo>(columns + added, rows + added);
-        mUsedGrid = new IndexGrid<int>(columns + added, rows + added);
-        const int blocksX = (columns >> VIS_BLOCK_SHIFT_SIZE) + 1;
-        const int blocksY = (rows >> VIS_BLOCK_SHIFT_SIZE) + 1;
-        mBlockGeometry = new Grid(Vector2(-half.x, half.y),
-                                  static_cast<float>(blocksX * BLOCK_CELLS) * mMaterialGeometry->getAbsCellWidth(),
-                                  -(static_cast<float>(blocksY * BLOCK_CELLS) * mMaterialGeometry->getAbsCellHeight()),
-                                  blocksX, blocksY);
-        mBlockRedrawMarks = new IndexGrid<int>(blocksX, blocksY);
-        mFillBuffers = new IndexGrid<MaterialBuffers>(blocksX, blocksY);
-        mOutlineBuffers = new IndexGrid<MaterialBuffers>(blocksX, blocksY);
+        mTerrain->createGrids(columns, rows);
 
         const Vector2 screen = Kelvane::ScreenCoord::sScreenSize;
         const int screenRows = screen.x > 0.0f ? static_cast<int>(static_cast<float>(columns) * screen.y / screen.x) : 0;
@@ -209,12 +188,9 @@ namespace Pondle
         Kelvane::Logger::printf("TRV", Kelvane::Logger::DEBUG,
                                 "World::createGridFromFileDataCallback() - pre gl error check\n");
 
-        mFluidSimulation = new FluidSimulation(NUM_PARTICLES, mSimulationBounds, mLevelBounds);
+        mFluidSimulation =
+            new FluidSimulation(NUM_PARTICLES, mTerrain->getSimulationBounds(), mTerrain->getLevelBounds());
         _createWeather();
-        mIceCells.clear();
-        mDirtCells.clear();
-        mAlgaeDots.clear();
-        mCoalDots.clear();
         mCoalDotCount = 0;
         mTopEdge = false;
         mLevelHasDirt = false;
@@ -238,7 +214,7 @@ namespace Pondle
             MT_Empty, MT_Dirt, MT_Rock, MT_Ice, MT_Algae, MT_Coal, MT_InvisibleSolid,
             MT_Empty, MT_Empty, MT_Empty, MT_Empty, MT_Empty};
         const GridCell cell(x, y);
-        const Vector2 centre = mMaterialGeometry->getCellPos(cell);
+        const Vector2 centre = mTerrain->getGrid()->getCellPos(cell);
         // Only every third diagonal starts fluid or enters the dirt and ice maps: one in three cells.
         const bool onDiagonal = x % 3 == y % 3;
         const MaterialType material = MATERIAL_OF_ENTRY[paletteIndex];
@@ -248,7 +224,7 @@ namespace Pondle
         case PE_Dirt:
             mLevelHasDirt = true;
             if (onDiagonal)
-                mDirtCells[cell] = 1;
+                mTerrain->mDirtCells[cell] = 1;
             break;
         case PE_Rock:
             if (x == 0 && y == 0)
@@ -256,11 +232,11 @@ namespace Pondle
             break;
         case PE_Ice:
             if (onDiagonal)
-                mIceCells[cell] = 1;
+                mTerrain->mIceCells[cell] = 1;
             break;
         case PE_Algae:
         {
-            AlgaeDot& dot = mAlgaeDots[cell];
+            AlgaeDot& dot = mTerrain->mAlgaeDots[cell];
             dot.position = centre;
             dot.frame = randomIndex(static_cast<int>(mAlgaeTextures.size()));
             dot.baseAngle = dot.angle = randomRadians360();
@@ -273,7 +249,7 @@ namespace Pondle
         }
         case PE_Coal:
         {
-            CoalDot& dot = mCoalDots[cell];
+            CoalDot& dot = mTerrain->mCoalDots[cell];
             dot.position = centre;
             dot.frame = randomIndex(static_cast<int>(mCoalTextures.size()));
             dot.angle = randomRadians360();
@@ -298,13 +274,7 @@ namespace Pondle
             break;
         }
 
-        MaterialInfo& info = mMaterialGrid->at(cell);
-        info = MaterialInfo();
-        info.position = centre;
-        info.dirty = true;
-        info.closestEdgeCell = mMaterialGrid->getColumns() * y + x;
-        info.material = material;
-        info.collisionStatus = material == MT_Empty ? CS_Open : CS_Filled;
+        mTerrain->readCell(cell, material);
     }
 
     void World::_addStartingParticle(int paletteIndex, const Vector2& position)
@@ -355,8 +325,8 @@ namespace Pondle
     void World::loadLevelPart2()
     {
         mLevelFileRead = true;
-        _initializeMaterialVBOs();
-        mDiggableMaterials.assign(1, MT_Dirt);
+        mTerrain->initializeMaterialVBOs();
+        mTerrain->mDiggableMaterials.assign(1, MT_Dirt);
         mCoalGlowRamp = {Kelvane::Color(255, 218, 148, 255), Kelvane::Color(255, 167, 0, 255),
                          Kelvane::Color(150, 10, 0, 255)};
         Kelvane::ParticleSet** sets[] = {&mMistSet, &mGeneralSet, &mSpraySet, &mSmokeSet, &mSpareSets[0],
@@ -422,13 +392,13 @@ namespace Pondle
 
     void World::loadLevelDone()
     {
-        _setupRenderTextureBuffer();
-        rebuildPolygonsForGrid();
+        mTerrain->setupRenderTextureBuffer();
+        mTerrain->rebuildPolygonsForGrid();
         MaterialInfo filled;
         filled.material = MT_Rock;
         filled.cloudFlag = 1;
         filled.collisionStatus = CS_Filled;
-        mCloudCollisionGrid->setValueForEntireGrid(filled);
+        mTerrain->getCloudCollisionGrid()->setValueForEntireGrid(filled);
         _startWeather();
         if (!mLevelRequirements.empty())
             mGameState->setAdditionalRequirements(mLevelRequirements);

@@ -16,6 +16,7 @@
 #include <Pondle/World/LevelObjectKinds.h>
 #include <Pondle/World/LevelRequirements.h>
 #include <Pondle/World/LevelSeams.h>
+#include <Pondle/World/Terrain.h>
 
 namespace Pondle
 {
@@ -49,10 +50,10 @@ namespace Pondle
         if (!particle.mAlive || particle.mPendingDelete || particle.mKilledByAcid)
             return false;
         const Vector2& p = particle.mPosition;
-        if (p.x < mLevelBounds.min.x || p.x > mLevelBounds.max.x || p.y < mLevelBounds.min.y)
+        if (p.x < mTerrain->getLevelBounds().min.x || p.x > mTerrain->getLevelBounds().max.x || p.y < mTerrain->getLevelBounds().min.y)
             return false;
         // Above an open level a particle is left alone; only a fluid that falls comes back.
-        return p.y <= mLevelBounds.max.y || (mFluidSimulation && mFluidSimulation->sinks(particle.mFluidType));
+        return p.y <= mTerrain->getLevelBounds().max.y || (mFluidSimulation && mFluidSimulation->sinks(particle.mFluidType));
     }
 
     bool World::hasFluidInLevel(int fluid) const
@@ -102,10 +103,10 @@ namespace Pondle
 
     bool World::_hasMaterial(int material) const
     {
-        if (!mMaterialGrid)
+        if (!mTerrain->getMaterialGrid())
             return false;
-        for (int i = 0; i < mMaterialGrid->getCount(); ++i)
-            if ((*mMaterialGrid)[i].material == material)
+        for (int i = 0; i < mTerrain->getMaterialGrid()->getCount(); ++i)
+            if ((*mTerrain->getMaterialGrid())[i].material == material)
                 return true;
         return false;
     }
@@ -177,7 +178,7 @@ namespace Pondle
         if (!mLevelSeams)
             return false;
         for (int i = 0; i <= mLevelSeams->highestCloudIndex(); ++i)
-            if (!mLevelSeams->cloudOnScreen(i, mLevelBounds))
+            if (!mLevelSeams->cloudOnScreen(i, mTerrain->getLevelBounds()))
                 return true;
         return false;
     }

@@ -27,6 +27,7 @@
 #include <Pondle/Interactive/Switch.h>
 #include <Pondle/Interactive/WindGenerator.h>
 #include <Pondle/World/GameState.h>
+#include <Pondle/World/Terrain.h>
 
 namespace Pondle
 {
@@ -182,9 +183,9 @@ namespace Pondle
 
     bool World::_digAlong(const Vector2& p0, const Vector2& p1, int touchId)
     {
-        if (!mMaterialGrid)
+        if (!mTerrain->getMaterialGrid())
             return false;
-        const std::vector<MaterialType> cleared = _clearMaterialInCapsule(mMaterialGrid, p0, p1);
+        const std::vector<MaterialType> cleared = _clearMaterialInCapsule(mTerrain->getMaterialGrid(), p0, p1);
         if (std::find(cleared.begin(), cleared.end(), MT_Dirt) == cleared.end())
             return false;
         if (mDiggingTouchId == -1)
@@ -385,26 +386,26 @@ namespace Pondle
 
     void World::_placeBreeze(const Vector2& point)
     {
-        if (!mMaterialGrid)
+        if (!mTerrain->getMaterialGrid())
             return;
-        const GridCell cell = mMaterialGeometry->getCellForPos(point);
-        if (mMaterialGrid->at(cell).collisionStatus != CS_Filled)
+        const GridCell cell = mTerrain->getGrid()->getCellForPos(point);
+        if (mTerrain->getMaterialGrid()->at(cell).collisionStatus != CS_Filled)
         {
             _generateBreeze(point);
             return;
         }
         // Inside material the breeze comes out of the nearest surface, away from the finger.
-        const GridCell edge = _getClosestGridCellFromColStatus(*mMaterialGrid, cell, BREEZE_EDGE_SEARCH_RADIUS, CS_Edge);
+        const GridCell edge = mTerrain->getClosestGridCellFromColStatus(*mTerrain->getMaterialGrid(), cell, BREEZE_EDGE_SEARCH_RADIUS, CS_Edge);
         if (edge == cell)
             return;
-        const Vector2 centre = mMaterialGeometry->getCellPos(edge);
+        const Vector2 centre = mTerrain->getGrid()->getCellPos(edge);
         const Vector2 away = centre - point;
         _generateBreeze(centre + away * (FastMath::fastInverseSqrt(away.lengthSquared()) * BREEZE_BEYOND_EDGE));
     }
 
     void World::_generateBreeze(Vector2 pos)
     {
-        if (mNumOfRays < 1 || !mMaterialGeometry)
+        if (mNumOfRays < 1 || !mTerrain->getGrid())
             return;
         Kelvane::PropertyList properties;
         properties.setValueForKey("WindDistance", Kelvane::Property(mBreezeDistance));
@@ -412,7 +413,7 @@ namespace Pondle
         properties.setValueForKey("numStepsOnGenLine", Kelvane::Property(1.0f));
         properties.setValueForKey("lengthOfGenLine", Kelvane::Property(0.1f));
         properties.setValueForKey("breezeOn", Kelvane::Property(1));
-        const Vector2 scale(mMaterialGeometry->getAbsCellWidth(), mMaterialGeometry->getAbsCellHeight());
+        const Vector2 scale(mTerrain->getGrid()->getAbsCellWidth(), mTerrain->getGrid()->getAbsCellHeight());
         const int start = std::rand() % 361;
         for (int i = 0; i < mNumOfRays; ++i)
         {
@@ -501,7 +502,7 @@ namespace Pondle
         }
         if (cloud.mBounds.isValid() && (point.x < cloud.mBounds.min.x || point.x > cloud.mBounds.max.x))
             return false;
-        if (mMaterialGrid->at(mMaterialGeometry->getCellForPos(point)).collisionStatus == CS_Filled)
+        if (mTerrain->getMaterialGrid()->at(mTerrain->getGrid()->getCellForPos(point)).collisionStatus == CS_Filled)
             return false;
         for (InteractiveObject* object : mSwitches)
             if (const Switch* driver = dynamic_cast<const Switch*>(object))

@@ -80,7 +80,7 @@ TEST_F(DecorationsFixture, ARingOfTenThePulsesOfAThrownSwitchAndSparklesOverIce)
 
     // With 200 ice cells every quarter second brings a sparkle (the chance is 1).
     for (int i = 0; i < 200; ++i)
-        mWorld.mIceCells[GridCell(i % COLUMNS, i / COLUMNS)] = 1;
+        mWorld.terrain().mIceCells[GridCell(i % COLUMNS, i / COLUMNS)] = 1;
     const int sparkles = live(mWorld.mSpraySet);
     for (int i = 0; i < 4; ++i)
         mWorld.postUpdate(0.26f);

@@ -32,7 +32,7 @@ namespace
                 paint(image, columns, x, rows - 1, PE_Ice);
             }
             EXPECT_TRUE(world.createGridFromPixels(image.data(), columns, rows, columns));
-            world.mDiggableMaterials.assign(1, MT_Dirt);
+            world.terrain().mDiggableMaterials.assign(1, MT_Dirt);
         }
 
         Vector2 centre(int x, int y) { return world.getGrid()->getCellPos(GridCell(x, y)); }
@@ -46,7 +46,7 @@ namespace
         std::set<std::pair<int, int>> markedBlocks()
         {
             std::set<std::pair<int, int>> marked;
-            Pondle::IndexGrid<int>& marks = *world.getBlockRedrawMarks();
+            Pondle::IndexGrid<int>& marks = *world.terrain().getBlockRedrawMarks();
             for (int y = 0; y < marks.getRows(); ++y)
                 for (int x = 0; x < marks.getColumns(); ++x)
                     if (marks.at(x, y))
@@ -75,8 +75,8 @@ TEST(WorldDiggingTest, ATapClearsTheDirtCellsWhoseCentresLieStrictlyWithinTheRad
         EXPECT_EQ(level.emptyCells(), c.cleared) << c.radius;
         EXPECT_EQ(cleared, std::vector<MaterialType>{MT_Dirt});
         const World::MaterialInfo& info = level.world.getMaterialGrid()->at(10, 8);
-        EXPECT_EQ(info.collisionStatus, World::CS_Open);
-        EXPECT_EQ(level.world.mDirtCells.count(GridCell(10, 8)), 0u);
+        EXPECT_EQ(info.collisionStatus, Pondle::CS_Open);
+        EXPECT_EQ(level.world.terrain().mDirtCells.count(GridCell(10, 8)), 0u);
     }
 }
 

@@ -188,7 +188,7 @@ TEST_F(ReactionsFixture, ColdFreezesWaterIntoIceAndCondensesSteamHeatBoilsWater)
         ice += (*mWorld.getMaterialGrid())[i].material == MT_Ice ? 1 : 0;
     EXPECT_GT(ice, 5);
     EXPECT_LE(ice, 45);
-    EXPECT_FALSE(mWorld.mIceCells.empty());
+    EXPECT_FALSE(mWorld.terrain().mIceCells.empty());
     EXPECT_GT(mWorld.mGeneralSet->mLiveCount, 0);
 
     const std::vector<FluidParticle*> steam = row(FT_Steam, 4, Vector2(-4.0f, 6.0f), 1.0f);

@@ -75,13 +75,13 @@ namespace
         // Dirt in the cells of the rectangle, diggable.
         void dirt(int x0, int y0, int x1, int y1)
         {
-            mWorld.mDiggableMaterials.assign(1, MT_Dirt);
+            mWorld.terrain().mDiggableMaterials.assign(1, MT_Dirt);
             for (int y = y0; y <= y1; ++y)
                 for (int x = x0; x <= x1; ++x)
                 {
                     World::MaterialInfo& cell = mWorld.getMaterialGrid()->at(x, y);
                     cell.material = MT_Dirt;
-                    cell.collisionStatus = World::CS_Filled;
+                    cell.collisionStatus = Pondle::CS_Filled;
                 }
         }
 
@@ -253,7 +253,7 @@ TEST_F(TouchFixture, ABreezeInRockComesOutOfTheNearestSurfaceOrNowhere)
     for (int y = 0; y < ROWS; ++y)
         for (int x = 0; x < COLUMNS; ++x)
             rock(x, y);
-    mWorld.getMaterialGrid()->at(20, 0).collisionStatus = World::CS_Edge;
+    mWorld.getMaterialGrid()->at(20, 0).collisionStatus = Pondle::CS_Edge;
     const Pondle::Grid& geometry = *mWorld.getGrid();
     const Vector2 edge = geometry.getCellPos(Pondle::GridCell(20, 0));
 
