@@ -117,6 +117,9 @@ namespace Pondle
         info.closestEdgeCell = mMaterialGrid->getColumns() * cell.y + cell.x;
         info.material = material;
         info.collisionStatus = material == MT_Empty ? CS_Open : CS_Filled;
+        // Only every third diagonal enters the dirt and ice maps: one in three cells.
+        if (cell.x % 3 == cell.y % 3 && (material == MT_Dirt || material == MT_Ice))
+            (material == MT_Dirt ? mDirtCells : mIceCells)[cell] = 1;
     }
 
     void Terrain::release()

@@ -110,7 +110,8 @@ namespace Pondle
         /// Makes the grids of a level of columns x rows cells centred on the origin, with the cloud grid
         /// GAME_BOUNDS_ADDED_CELLS larger each way, every cell empty and no decorations; the old grids go first.
         void createGrids(int columns, int rows);
-        /// Sets the cell's material as the grid image gives it: filled or open, still to be processed.
+        /// Sets the cell's material as the grid image gives it: filled or open, still to be processed; one dirt
+        /// or ice cell in three (every third diagonal) enters its map.
         void readCell(const GridCell& cell, PondleConstants::MaterialType material);
         /// Frees the grids and their drawing buffers.
         void release();

@@ -215,7 +215,7 @@ namespace Pondle
             MT_Empty, MT_Empty, MT_Empty, MT_Empty, MT_Empty};
         const GridCell cell(x, y);
         const Vector2 centre = mTerrain->getGrid()->getCellPos(cell);
-        // Only every third diagonal starts fluid or enters the dirt and ice maps: one in three cells.
+        // Only every third diagonal starts fluid: one in three cells.
         const bool onDiagonal = x % 3 == y % 3;
         const MaterialType material = MATERIAL_OF_ENTRY[paletteIndex];
 
@@ -223,16 +223,10 @@ namespace Pondle
         {
         case PE_Dirt:
             mLevelHasDirt = true;
-            if (onDiagonal)
-                mTerrain->mDirtCells[cell] = 1;
             break;
         case PE_Rock:
             if (x == 0 && y == 0)
                 mTopEdge = true; // a rock ceiling rises above the level
-            break;
-        case PE_Ice:
-            if (onDiagonal)
-                mTerrain->mIceCells[cell] = 1;
             break;
         case PE_Algae:
         {
