@@ -1,6 +1,5 @@
 // The world's frame: preUpdate once, a whole number of fixed steps, postUpdate once. The phases run in this
-// fixed order because each one relies on what the ones before it left; the phases of systems still to come
-// (touches, clouds, wind, object collisions, rules) slot in where their names are traced.
+// fixed order because each one relies on what the ones before it left; each traces its name as it starts.
 
 #include <Pondle/World/World.h>
 
