@@ -1,5 +1,6 @@
 // The fluid solver's fixed step (the step and its two constraint passes, with a box standing in for terrain),
-// reported per particle-step ("per_particle_step") with the pairs of a step ("pairs"). Each scene is also
+// reported per particle-step ("per_particle_step") and per pair ("per_particle_step" over the pairs of a step,
+// "pairs"), with the cells of its grid ("cells"). Each scene is also
 // stepped by the plain walk over the particles (the "Plain" runs) as the floor. A run fails unless it moves the
 // particles, and moves them to the same bits as the other stepper does over as many steps from the same start.
 
@@ -27,12 +28,20 @@ namespace
         DAM_BREAK,
         SETTLED_POOL, ///< the dam break once its pool has stopped sloshing
         MIXED_POOLS_FULL,
-        PAIR_CAP_PACK
+        PAIR_CAP_PACK,
+        LEVEL_POOL ///< a pool of one depth in a box as wide as its water: the same scene at every count
     };
 
-    std::unique_ptr<FluidSimulation> build(Scene scene, int count, PondleTest::FluidBox& box)
+    // The level pool: water four rows deep (about 3.4 pairs a particle once it has settled, the same at every
+    // count) across a box as wide as the water and as high as its second argument, so that the grid grows with
+    // the water as a wider level's does, or is far larger than the water, as a tall level's is. At 10,000
+    // particles the pool would make some 34,000 pairs: the pair cap of 20,000 ends its density pass.
+    const int POOL_DEPTH = 4;
+    std::unique_ptr<FluidSimulation> build(Scene scene, int count, float height, PondleTest::FluidBox& box)
     {
-        box = PondleTest::fluidBox(72.0f, 96.0f);
+        const int poolWidth = (count + POOL_DEPTH - 1) / POOL_DEPTH;
+        box = scene == LEVEL_POOL ? PondleTest::fluidBox(static_cast<float>(poolWidth) * REST_SPACING, height)
+                                  : PondleTest::fluidBox(72.0f, 96.0f);
         std::unique_ptr<FluidSimulation> sim(new FluidSimulation(count, box.sim, box.level));
         switch (scene)
         {
@@ -50,6 +59,10 @@ namespace
             break;
         case PAIR_CAP_PACK:
             PondleTest::addBlock(*sim, FT_Water, count, 60, 0.4f, Vector2(-12.0f, -47.5f));
+            break;
+        case LEVEL_POOL:
+            PondleTest::addBlock(*sim, FT_Water, count, poolWidth, REST_SPACING,
+                                 box.level.min + Vector2(REST_SPACING * 0.5f, REST_SPACING * 0.5f));
             break;
         }
         return sim;
@@ -104,15 +117,17 @@ namespace
     {
         if (builtForEachStep(scene))
             return 0;
+        if (scene == LEVEL_POOL)
+            return 300;
         return scene == SETTLED_POOL ? 1500 : 30;
     }
 
     // The scene stepped from its start by another stepper as often as the timed run stepped it since its build.
     template <typename Other>
-    uint64_t positionHashAfter(Scene scene, int count, int64_t steps)
+    uint64_t positionHashAfter(Scene scene, int count, float height, int64_t steps)
     {
         PondleTest::FluidBox box;
-        std::unique_ptr<FluidSimulation> sim = build(scene, count, box);
+        std::unique_ptr<FluidSimulation> sim = build(scene, count, height, box);
         Other other(*sim);
         for (int64_t i = 0; i < steps; ++i)
             other.frame(box);
@@ -124,8 +139,11 @@ namespace
     {
         Kelvane::Logger::mMinimalSeverityToLog = Kelvane::Logger::FATAL;
         std::srand(1);
+        const int count = static_cast<int>(state.range(0));
+        // The level pool's box height; the other scenes have a box of their own.
+        const float height = scene == LEVEL_POOL ? static_cast<float>(state.range(1)) : 0.0f;
         PondleTest::FluidBox box;
-        std::unique_ptr<FluidSimulation> sim = build(scene, static_cast<int>(state.range(0)), box);
+        std::unique_ptr<FluidSimulation> sim = build(scene, count, height, box);
         std::unique_ptr<Stepper> stepper(new Stepper(*sim));
         const bool fresh = builtForEachStep(scene);
         for (int i = 0; i < warmUpSteps(scene); ++i)
@@ -139,7 +157,7 @@ namespace
             {
                 state.PauseTiming();
                 stepper.reset();
-                sim = build(scene, static_cast<int>(state.range(0)), box);
+                sim = build(scene, count, height, box);
                 stepper.reset(new Stepper(*sim));
                 state.ResumeTiming();
             }
@@ -150,21 +168,25 @@ namespace
         const uint64_t after = PondleTest::positionHash(*sim);
         if (after == before)
             state.SkipWithError("the step moved nothing");
-        else if (after != positionHashAfter<Other>(scene, static_cast<int>(state.range(0)),
-                                                   fresh ? 1 : warmUpSteps(scene) + steps))
+        else if (after != positionHashAfter<Other>(scene, count, height, fresh ? 1 : warmUpSteps(scene) + steps))
             state.SkipWithError("the particles differ from the other stepper's");
         const double particleSteps = static_cast<double>(liveParticles(*sim)) * static_cast<double>(steps);
         // Seconds per particle-step, printed with its SI prefix (n: nanoseconds).
         state.counters["per_particle_step"] = benchmark::Counter(
             particleSteps, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
         state.counters["pairs"] = pairs / static_cast<double>(steps);
+        // Seconds per pair of a step.
+        state.counters["per_pair"] =
+            benchmark::Counter(pairs, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
         state.counters["particles"] = liveParticles(*sim);
+        state.counters["cells"] = static_cast<double>(sim->getGrid().getColumns() * sim->getGrid().getRows());
     }
 
     void BM_DamBreak(benchmark::State& state) { runScene<Solver, Plain>(state, DAM_BREAK); }
     void BM_DamBreakPlain(benchmark::State& state) { runScene<Plain, Solver>(state, DAM_BREAK); }
     void BM_SettledPool(benchmark::State& state) { runScene<Solver, Plain>(state, SETTLED_POOL); }
     void BM_MixedPoolsFull(benchmark::State& state) { runScene<Solver, Plain>(state, MIXED_POOLS_FULL); }
+    void BM_LevelPool(benchmark::State& state) { runScene<Solver, Plain>(state, LEVEL_POOL); }
     void BM_PairCapPack(benchmark::State& state) { runScene<Solver, Plain>(state, PAIR_CAP_PACK); }
     void BM_PairCapPackPlain(benchmark::State& state) { runScene<Plain, Solver>(state, PAIR_CAP_PACK); }
 }
@@ -173,6 +195,13 @@ BENCHMARK(BM_DamBreak)->Arg(400)->Arg(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DamBreakPlain)->Arg(400)->Arg(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SettledPool)->Arg(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MixedPoolsFull)->Arg(400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelPool)
+    ->Args({400, 96})
+    ->Args({2000, 96})
+    ->Args({5000, 96})
+    ->Args({10000, 96})
+    ->Args({400, 2000})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PairCapPack)->Arg(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PairCapPackPlain)->Arg(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

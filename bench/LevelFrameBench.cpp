@@ -8,12 +8,19 @@
 //                       clears. Time is wall clock and the process's CPU time (Mesa rasterises on threads of its
 //                       own). Fails when a texture could not be read or its stand-in shows, when the dirt does
 //                       not show its picture where the level is dirt, or the water not at its particles.
+//   BM_WholeFrame       the whole frame the player sees: the same level with the results screen stacked over the
+//                       gameplay screen (its portal over the goal) and the notification overlay installed, drawn
+//                       by the screen manager after the frame loop's clear, one untimed frame of play before
+//                       each timed one. Reports, per part of the frame (the clear, the gameplay screen, the
+//                       results screen, the overlay), the draws, vertices, clears, binds of offscreen targets and
+//                       the pixels filled (drawn and cleared, in views). Fails as BM_LevelFrame does, and unless
+//                       the portal's disc shows the results' scene.
 //   BM_PlainViewFill    the floor: every pixel of the view filled once, by one textured quad of the level's
 //                       background over the view and finished: overdraw 1. Fails unless the meter measures
 //                       exactly that and no pixel of the view keeps the colour cleared before.
 // The smaller view is drawn on the same surface, scissored to its lower left corner, so that both sizes share
 // the one GL context and its texture cache. With LEVEL_FRAME_PNG=<prefix> set, the first measured frame of each
-// size is written to <prefix><width>.png as well (see writePicture).
+// benchmark and size is written as a picture as well (see writePicture).
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +36,8 @@
 #include <ContentSave.h>
 #include <FillMeter.h>
 #include <ImageFiles.h>
+#include <NotificationOverlayState.h>
+#include <ScreenManagerState.h>
 #include <TempDir.h>
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/Core/Rect.h>
@@ -39,9 +48,13 @@
 #include <Kelvane/Graphics/QuadHelper.h>
 #include <Kelvane/Graphics/Textures/Texture.h>
 #include <Kelvane/Graphics/Textures/TextureManager.h>
+#include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Kelvane/Utilities/PlatformManager.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Fluids/FluidSimulation.h>
+#include <Pondle/Screens/FloatingPortal.h>
+#include <Pondle/Screens/NotificationSingleton.h>
+#include <Pondle/Screens/Screen_ResultsPortal.h>
 #include <Pondle/World/World.h>
 
 #include "LevelPlay.h"
@@ -229,17 +242,18 @@ namespace
         return "";
     }
 
-    // With LEVEL_FRAME_PNG=<prefix> set, the first measured frame of each size the process draws goes to
-    // <prefix><width>.png, so that builds can be compared picture by picture. Run one size per process: a second
-    // size starts from the level's state after the first.
-    void writePicture(int width, int height)
+    // With LEVEL_FRAME_PNG=<prefix> set, the first measured frame of each benchmark and size the process draws
+    // goes to <prefix><kind><width>.png (kind "" for the level's frame, "whole-" for the whole frame), so that
+    // builds can be compared picture by picture. Run one size per process: a second size starts from the level's
+    // state after the first.
+    void writePicture(const std::string& kind, int width, int height)
     {
-        static std::set<int> written;
+        static std::set<std::string> written;
         const char* prefix = std::getenv("LEVEL_FRAME_PNG");
-        if (!prefix || !written.insert(width).second)
+        const std::string name = std::string(prefix ? prefix : "") + kind + std::to_string(width) + ".png";
+        if (!prefix || !written.insert(name).second)
             return;
-        std::ofstream(std::string(prefix) + std::to_string(width) + ".png", std::ios::binary)
-            << PondleTest::encodePNG(width, height, viewPixels(width, height));
+        std::ofstream(name, std::ios::binary) << PondleTest::encodePNG(width, height, viewPixels(width, height));
     }
 
     void reportFill(benchmark::State& state, const PondleTest::FillMeter& meter, int frames, int width, int height)
@@ -278,13 +292,195 @@ namespace
             drawFrame(play.screen());
             reportFill(state, meter, 1, width, height);
         }
-        writePicture(width, height);
+        writePicture("", width, height);
         for (auto _ : state)
             drawFrame(play.screen());
 
         const std::string fault = pictureFault(play.screen(), width, height);
         if (!fault.empty())
             state.SkipWithError(fault.c_str());
+        gl().Disable(GL_SCISSOR_TEST);
+    }
+
+    // ---- the whole frame ----
+
+    // What one part of the frame sent GL.
+    struct PartCounts
+    {
+        std::string part;
+        int draws = 0;
+        long long vertices = 0;
+        int clears = 0;
+        int targetBinds = 0;
+        double filled = 0.0; ///< pixels, drawn and cleared
+
+        void add(const PondleTest::FillMeter& meter)
+        {
+            draws += meter.draws();
+            vertices += meter.vertices();
+            clears += meter.clears();
+            targetBinds += meter.targetBinds();
+            filled += meter.drawnPixels() + meter.clearedPixels();
+        }
+    };
+
+    // The frame loop's clear each refresh: only depth while a screen covers the view.
+    void clearFrame()
+    {
+        gl().ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        gl().Clear(ScreenManager::screensCoverView() ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+
+    // One refresh's drawing as the game makes it: the clear, then the screen manager's draw of the stack and of
+    // the overlay after it; finished.
+    void drawWholeFrame()
+    {
+        clearFrame();
+        ScreenManager::draw(ScreenManager::DM_All);
+        gl().Finish();
+    }
+
+    // The same frame drawn in the screen manager's order (layer by layer, the bottom screen first, then the
+    // overlay), metered part by part: the clear, each screen over all its layers, the overlay.
+    std::vector<PartCounts> meterWholeFrame(PondleTest::FillMeter& meter)
+    {
+        const std::vector<GameScreen*>& stack = ScreenManager::mScreenStack;
+        std::vector<PartCounts> parts{{"clear"}, {"game"}, {"results"}, {"overlay"}};
+        meter.reset();
+        clearFrame();
+        parts[0].add(meter);
+        for (int layer = 0; layer < ScreenManager::mLayerCount; ++layer)
+            for (size_t i = 0; i < stack.size(); ++i)
+            {
+                meter.reset();
+                stack[i]->draw(layer);
+                parts[1 + i].add(meter);
+            }
+        meter.reset();
+        ScreenManager::draw(ScreenManager::DM_PostDrawCallback);
+        gl().Finish();
+        parts[3].add(meter);
+        return parts;
+    }
+
+    void reportParts(benchmark::State& state, const std::vector<PartCounts>& parts, int width, int height)
+    {
+        const double view = static_cast<double>(width) * height;
+        for (const PartCounts& counts : parts)
+        {
+            state.counters[counts.part + ".draws"] = counts.draws;
+            state.counters[counts.part + ".verts"] = static_cast<double>(counts.vertices);
+            state.counters[counts.part + ".clears"] = counts.clears;
+            state.counters[counts.part + ".binds"] = counts.targetBinds;
+            state.counters[counts.part + ".fill"] = counts.filled / view;
+        }
+    }
+
+    // Whether the results' portal over the goal shows their scene: "" when at least half of its disc's pixels
+    // differ from the same frame drawn without the results screen.
+    std::string portalFault(int width, int height)
+    {
+        std::vector<GameScreen*>& stack = ScreenManager::mScreenStack;
+        auto& results = static_cast<Pondle::Screen_ResultsPortal&>(*stack.back());
+        const Pondle::FloatingPortal& portal = *results.getPortal();
+        if (portal.getScale() != portal.mWorldScreenScale)
+            return "the portal is not over the goal: the level ended, or its portal was never placed";
+        const std::vector<Color> with = viewPixels(width, height);
+        stack.pop_back();
+        drawWholeFrame();
+        const std::vector<Color> without = viewPixels(width, height);
+        stack.push_back(&results);
+        const float radius = portal.getScale() * static_cast<float>(width);
+        const Vector2 centre(portal.mScreenPos.x * static_cast<float>(width),
+                             portal.mScreenPos.y * static_cast<float>(height));
+        int inside = 0;
+        int differ = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+            {
+                const float dx = static_cast<float>(x) - centre.x;
+                const float dy = static_cast<float>(y) - centre.y;
+                if (dx * dx + dy * dy > radius * radius * 0.8f)
+                    continue;
+                const Color& a = with[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+                const Color& b = without[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+                ++inside;
+                differ += a.r != b.r || a.g != b.g || a.b != b.b ? 1 : 0;
+            }
+        if (inside < 50 || differ * 2 < inside)
+            return "the portal does not show the results' scene (" + std::to_string(differ) + " of " +
+                   std::to_string(inside) + " pixels of its disc)";
+        return "";
+    }
+
+    // The level played on the gameplay screen with the results screen over it and the notification overlay
+    // installed, as the game stacks them for a level. Each timed frame is drawn after an untimed frame of play
+    // (the script's touches, the gameplay screen's and the results screen's updates), so the water moves and the
+    // kept terrain layer and the results' kept picture are used as in play.
+    void BM_WholeFrame(benchmark::State& state)
+    {
+        int width = 0;
+        int height = 0;
+        if (!startView(state, width, height))
+            return;
+        const PondleTest::ShippedLevel first = PondleTest::firstLevel();
+        PondleTest::ScriptedLevelPlay play(PondleTest::winningScript(first), 0);
+        ScreenManager::mLayerCount = 2;
+        Pondle::NotificationSingleton::getInstancePtr()->install();
+        Pondle::Screen_ResultsPortal* results = nullptr;
+        const auto step = [&] {
+            play.frame();
+            results->update(PondleTest::ScriptedLevelPlay::FRAME, true);
+        };
+        std::string fault;
+        {
+            // The meter sees the level's terrain buffers filled; it leaves before the timed frames.
+            PondleTest::FillMeter meter;
+            if (!play.start(first))
+            {
+                state.SkipWithError("level 1-1 did not load");
+                return;
+            }
+            results = &play.screen().stackResults();
+            while (play.frames() < PLAYED_FRAMES)
+                step();
+            GraphicsGL::setAlphaBlending(true, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            drawWholeFrame(); // renders the rock silhouette and the results' picture
+            step();
+            drawWholeFrame(); // keeps the terrain layer
+            step();
+            meter.reset();
+            drawWholeFrame();
+            const int draws = meter.draws();
+            const std::vector<PartCounts> parts = meterWholeFrame(meter);
+            int partDraws = 0;
+            for (const PartCounts& counts : parts)
+                partDraws += counts.draws;
+            if (partDraws != draws)
+                fault = "the frame drawn part by part is not the frame the screen manager draws";
+            reportParts(state, parts, width, height);
+            step();
+        }
+        drawWholeFrame();
+        writePicture("whole-", width, height);
+        for (auto _ : state)
+        {
+            state.PauseTiming();
+            step();
+            state.ResumeTiming();
+            drawWholeFrame();
+        }
+
+        if (fault.empty())
+            fault = pictureFault(play.screen(), width, height);
+        if (fault.empty())
+            fault = portalFault(width, height);
+        if (!fault.empty())
+            state.SkipWithError(fault.c_str());
+        // The stack owns the results screen, not the played one.
+        ScreenManager::mScreenStack.erase(ScreenManager::mScreenStack.begin());
+        PondleTest::resetScreenManagerState();
+        PondleTest::resetNotificationOverlay();
         gl().Disable(GL_SCISSOR_TEST);
     }
 
@@ -334,6 +530,7 @@ namespace
 }
 
 BENCHMARK(BM_LevelFrame)->Arg(320)->Arg(640)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeFrame)->Arg(320)->Arg(640)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainViewFill)->Arg(320)->Arg(640)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

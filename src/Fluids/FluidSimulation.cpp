@@ -127,7 +127,7 @@ namespace Pondle
         _buildNeighborTable();
 
         mPairs = new StepPairs(MAX_PAIRS, maxParticlesPerFluid);
-        mStep = new StepParticles(mCellParticles->getCount(), maxParticlesPerFluid);
+        mStep = new StepParticles(columns, rows, maxParticlesPerFluid);
         Kelvane::Logger::printf("TRV", Kelvane::Logger::DEBUG, "FluidSimulation::ctor() - pre gl error check\n");
 
         mBubbles = makeDecorationSet();
@@ -258,6 +258,15 @@ namespace Pondle
         const auto found = std::find(list.begin(), list.end(), &particle);
         if (found != list.end())
             list.erase(found);
+        if (list.empty())
+            mStep->setOccupied(particle.mGridCellIndex, false);
+    }
+
+    void FluidSimulation::_addToCell(FluidParticle& particle, uint32_t index)
+    {
+        particle.mGridCellIndex = index;
+        (*mCellParticles)[static_cast<int>(index)].push_back(&particle);
+        mStep->setOccupied(index, true);
     }
 
     void FluidSimulation::removeParticle(FluidParticle& particle)
@@ -282,14 +291,15 @@ namespace Pondle
             replacement->mTemperature = particle.mTemperature;
             replacement->mDensity = particle.mDensity;
             replacement->mNearDensity = particle.mNearDensity;
-            replacement->mGridCellIndex = particle.mGridCellIndex;
             replacement->scale() = particle.scale();
             replacement->mLifetime = particle.mLifetime;
             replacement->mSize = particle.mSize;
             replacement->mTargetSize = particle.mSize;
             replacement->mInvSize = particle.mInvSize;
             if (particle.mGridCellIndex != NOT_IN_GRID)
-                (*mCellParticles)[static_cast<int>(particle.mGridCellIndex)].push_back(replacement);
+                _addToCell(*replacement, particle.mGridCellIndex);
+            else
+                replacement->mGridCellIndex = NOT_IN_GRID;
         }
         removeParticle(particle);
     }

@@ -206,6 +206,8 @@ namespace Pondle
         void _removePartner(Kelvane::ParticleSet& set, std::map<int, FluidParticle*>& byIndex,
                             std::map<FluidParticle*, int>& byParticle, FluidParticle& particle);
         void _removeFromCell(FluidParticle& particle);
+        /// Puts the particle into the list of the grid cell `index`.
+        void _addToCell(FluidParticle& particle, uint32_t index);
         int _takeDecoration(Kelvane::ParticleSet& set);
         void _spawnSplashBubble(const FluidParticle& source, int type);
         void _moveBubbles();
@@ -214,6 +216,9 @@ namespace Pondle
         // The step's phases (FluidSolverStep.cpp).
         void _updateGrid();
         void _gatherStepParticles();
+        /// Lays out the particles of the occupied cells as the step's rows, cell by cell, column by column, and
+        /// where the scans' column runs start; the number of rows.
+        uint32_t _gatherOccupiedCells();
         void _densityPass();
         /// What the scan of one fluid needs to know of every other: fixed for the whole density pass.
         struct ScanRules

@@ -334,8 +334,7 @@ namespace Pondle
                 if (index == p.mGridCellIndex)
                     continue;
                 _removeFromCell(p);
-                p.mGridCellIndex = index;
-                (*mCellParticles)[static_cast<int>(index)].push_back(&p);
+                _addToCell(p, index);
             }
         }
     }
@@ -346,21 +345,9 @@ namespace Pondle
         // consecutive rows, and a particle's neighbours in scan order are its hits in ascending row order. The
         // cell lists are laid out as the rows' particles first; the rows are then filled in one flat loop, which
         // pays no setup for each cell and keeps its pointers in registers.
+        const uint32_t count = _gatherOccupiedCells();
         StepParticles& step = *mStep;
-        const int columns = mGrid->getColumns();
-        const int rows = mGrid->getRows();
-        uint32_t* columnStart = step.columnStart.data();
         FluidParticle** particle = step.particle.data();
-        uint32_t count = 0;
-        for (int x = 0; x < columns; ++x)
-            for (int y = 0; y < rows; ++y)
-            {
-                *columnStart++ = count;
-                const std::vector<FluidParticle*>& list = (*mCellParticles)[y * columns + x];
-                std::copy(list.begin(), list.end(), particle + count);
-                count += static_cast<uint32_t>(list.size());
-            }
-        *columnStart = count;
 
         float viscosityOf[FT_Count];
         int* rowOfSlot[FT_Count];
@@ -404,6 +391,53 @@ namespace Pondle
         std::fill_n(step.nearDensity.begin(), count, 0.0f);
         step.count = static_cast<int>(count);
         step.types = types;
+    }
+
+    uint32_t FluidSimulation::_gatherOccupiedCells()
+    {
+        // Only the cells that hold particles are walked, in column order through their bits, so the step costs
+        // what its particles cost however large the level's grid is. The scans read where their blocks' column
+        // runs start and end, also in empty cells: those starts are written once the rows are counted.
+        StepParticles& step = *mStep;
+        const uint64_t* occupied = step.occupied.data();
+        const size_t words = step.occupied.size();
+        uint32_t* columnStart = step.columnStart.data();
+        FluidParticle** particle = step.particle.data();
+        const uint32_t columns = static_cast<uint32_t>(step.columns);
+        const uint32_t rows = static_cast<uint32_t>(step.rows);
+        uint32_t count = 0;
+        for (size_t w = 0; w < words; ++w)
+        {
+            step.wordStart[w] = count;
+            for (uint64_t bits = occupied[w]; bits != 0; bits &= bits - 1)
+            {
+                const uint32_t cell = static_cast<uint32_t>(w * 64) + static_cast<uint32_t>(__builtin_ctzll(bits));
+                const uint32_t x = cell / rows;
+                const uint32_t y = cell - x * rows;
+                columnStart[cell] = count;
+                const std::vector<FluidParticle*>& list = (*mCellParticles)[static_cast<int>(y * columns + x)];
+                std::copy(list.begin(), list.end(), particle + count);
+                count += static_cast<uint32_t>(list.size());
+            }
+        }
+        step.wordStart[words] = count;
+
+        for (size_t w = 0; w < words; ++w)
+            for (uint64_t bits = occupied[w]; bits != 0; bits &= bits - 1)
+            {
+                const uint32_t cell = static_cast<uint32_t>(w * 64) + static_cast<uint32_t>(__builtin_ctzll(bits));
+                const uint32_t x = cell / rows;
+                const uint32_t y = cell - x * rows;
+                // The runs _findHits reads for a particle of this cell.
+                const uint32_t top = y > 0 ? y - 1 : 0;
+                const uint32_t end = std::min(y + 1, rows - 1) + 1;
+                for (uint32_t column = x > 0 ? x - 1 : 0; column <= std::min(x + 1, columns - 1); ++column)
+                {
+                    columnStart[column * rows + top] = step.rowsBefore(column * rows + top);
+                    columnStart[column * rows + end] = step.rowsBefore(column * rows + end);
+                }
+            }
+        return count;
     }
 
     void FluidSimulation::_densityPass()

@@ -42,8 +42,11 @@ namespace Pondle
         /// The widest group of rows the scan reads at once.
         static constexpr size_t SCAN_WIDTH = NeighborScan::WIDEST;
 
-        StepParticles(int cellCount, int slotsPerFluid)
-            : columnStart(static_cast<size_t>(cellCount) + 1), decorationVisited(DECORATION_SET_SIZE)
+        StepParticles(int gridColumns, int gridRows, int slotsPerFluid)
+            : columns(gridColumns), rows(gridRows), columnStart(static_cast<size_t>(gridColumns * gridRows) + 1),
+              // One word more than the cells fill: the cell past the last (the end of the last column) has a word.
+              occupied(static_cast<size_t>(gridColumns * gridRows) / 64 + 1), wordStart(occupied.size() + 1),
+              decorationVisited(DECORATION_SET_SIZE)
         {
             const size_t rows = static_cast<size_t>(slotsPerFluid) * PondleConstants::FT_Count;
             // The scan reads whole groups of rows; the padding keeps the last group inside the arrays.
@@ -67,10 +70,41 @@ namespace Pondle
                 slots.assign(static_cast<size_t>(slotsPerFluid), -1);
         }
 
+        /// The cell at (column x, row y) of the neighbour grid, counted column by column.
+        uint32_t columnMajor(uint32_t gridIndex) const
+        {
+            const uint32_t x = gridIndex % static_cast<uint32_t>(columns);
+            return x * static_cast<uint32_t>(rows) + gridIndex / static_cast<uint32_t>(columns);
+        }
+        /// Marks the cell (an index of the neighbour grid) as holding particles, or as empty.
+        void setOccupied(uint32_t gridIndex, bool holds)
+        {
+            const uint32_t cell = columnMajor(gridIndex);
+            const uint64_t bit = uint64_t(1) << (cell % 64);
+            occupied[cell / 64] = holds ? occupied[cell / 64] | bit : occupied[cell / 64] & ~bit;
+        }
+        /// The rows before the cell `cell` (counted column by column) once the rows are gathered: the first row
+        /// of the first cell from there on that holds particles, or all rows when none does.
+        uint32_t rowsBefore(uint32_t cell) const
+        {
+            const uint64_t later = occupied[cell / 64] & (~uint64_t(0) << (cell % 64));
+            return later ? columnStart[(cell & ~63u) + static_cast<uint32_t>(__builtin_ctzll(later))]
+                         : wordStart[cell / 64 + 1];
+        }
+
+        int columns;
+        int rows;
         int count = 0;
         unsigned types = 0;                  ///< bit t: some row is of fluid type t
         /// Cells column by column: the rows of the cell at (column x, row y) start at columnStart[x * rows + y].
+        /// Written each step only where a scan reads it: at the cells that hold particles and at the ends of the
+        /// column runs of their 3 x 3 blocks.
         std::vector<uint32_t> columnStart;
+        /// One bit a cell, column by column: its particle list is not empty. Kept by every change to the lists,
+        /// so that a step walks the cells that hold particles, not the grid.
+        std::vector<uint64_t> occupied;
+        /// The rows before the first cell of each word of `occupied`, and after the last.
+        std::vector<uint32_t> wordStart;
         std::vector<float> px, py;           ///< positions at the density pass
         std::vector<Kelvane::Vector2> position; ///< the positions the constraint passes move
         std::vector<int> key;                ///< scanKey of each row

@@ -265,6 +265,7 @@ namespace Pondle
     void Screen_ResultsPortal::createRenderableTextures()
     {
         mRenderTexture.reset();
+        mScenePicture.forget();
         const Vector2 screen = Kelvane::ScreenCoord::sScreenSize;
         const float displayScale = Kelvane::PlatformManager::getInstancePtr()->mScreenScale;
         const unsigned width = static_cast<unsigned>(static_cast<float>(static_cast<int>(screen.x)) * displayScale);
@@ -368,12 +369,22 @@ namespace Pondle
     {
         if (!mRenderTexture)
             return;
-        const Vector2 screen = Kelvane::ScreenCoord::sScreenSize;
+        // The scene stays still through most of a level: its picture is drawn again only when it has changed.
+        if (!mScenePicture.needsDrawing(mSpriteBatch, [this] { _queueScene(); }))
+            return;
         const Kelvane::GLDispatch& gl = Kelvane::gl();
         mRenderTexture->bind();
         mRenderTexture->setViewport();
         gl.ClearColor(0.0f, 0.0f, 0.0f, 0.0f);
         gl.Clear(GL_COLOR_BUFFER_BIT);
+        _queueScene();
+        mRenderTexture->unbind();
+    }
+
+    void Screen_ResultsPortal::_queueScene()
+    {
+        const Vector2 screen = Kelvane::ScreenCoord::sScreenSize;
+        const Kelvane::GLDispatch& gl = Kelvane::gl();
         gl.MatrixMode(GL_PROJECTION);
         gl.LoadIdentity();
         // Rows of a render texture run upwards, so the picture is drawn the other way up from the screen.
@@ -392,7 +403,6 @@ namespace Pondle
         if (characterLayer <= SCENE_LAYER_LAST)
             mWidgetManager->drawLayerRange(mSpriteBatch, std::max(characterLayer, 0), SCENE_LAYER_LAST);
         mSpriteBatch.flush();
-        mRenderTexture->unbind();
     }
 
     void Screen_ResultsPortal::touchDown(int id, Vector2 position) { mWidgetManager->touchDown(id, position); }

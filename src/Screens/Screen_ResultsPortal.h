@@ -8,6 +8,7 @@
 #include <Kelvane/Core/Color.h>
 #include <Kelvane/Core/PropertyList.h>
 #include <Kelvane/Core/Vector2.h>
+#include <Kelvane/Graphics/KeptPicture.h>
 #include <Kelvane/Utilities/MessageReceiver.h>
 #include <Pondle/Interactive/GoalScreens.h>
 #include <Pondle/Screens/RWScreen.h>
@@ -204,6 +205,9 @@ namespace Pondle
         void _ambientLoopLoaded(void* parameters);
         void _curveLoadCallback(void* parameters);
         void createRenderableTextures();
+        /// The scene (the character and widget layers 0 to 99) through the sprite batch, in the projection of
+        /// the render texture's picture, into whatever target is bound.
+        void _queueScene();
 
         /// The layout of the form the properties choose.
         std::string layoutPath() const;
@@ -244,6 +248,8 @@ namespace Pondle
         bool mAskPermissionsNextUpdate;
         bool mDrawEnabled;
         Kelvane::SharedPtr<Kelvane::RenderTexture2D> mRenderTexture;
+        /// What the render texture holds: the scene is drawn into it again only when it has changed.
+        Kelvane::KeptPicture mScenePicture;
         Kelvane::SharedPtr<FloatingPortal> mPortal;
         StarSeed* mStarSeeds[3];
         std::vector<Kelvane::Vector2> mStarSpriteSizes;

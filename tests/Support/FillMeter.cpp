@@ -44,6 +44,11 @@ namespace PondleTest
             FillMeter::active().clear(mask);
             Kelvane::GLDispatch::real().Clear(mask);
         }
+        void bindFramebuffer(GLenum target, GLuint framebuffer)
+        {
+            FillMeter::active().bindFramebuffer(framebuffer);
+            Kelvane::GLDispatch::real().BindFramebufferOES(target, framebuffer);
+        }
 
         struct Edge
         {
@@ -106,6 +111,7 @@ namespace PondleTest
         mTable.DrawArrays = &PondleTest::drawArrays;
         mTable.DrawElements = &PondleTest::drawElements;
         mTable.Clear = &PondleTest::clear;
+        mTable.BindFramebufferOES = &PondleTest::bindFramebuffer;
         // Buffers filled before the meter came are unknown to it: a draw from one measures nothing.
         GLint bound = 0;
         Kelvane::GLDispatch::real().GetIntegerv(GL_ARRAY_BUFFER_BINDING, &bound);
@@ -128,7 +134,8 @@ namespace PondleTest
     void FillMeter::reset()
     {
         mDrawnPixels = mClearedPixels = 0.0;
-        mDraws = mClears = 0;
+        mDraws = mClears = mTargetBinds = 0;
+        mVerticesDrawn = 0;
     }
 
     void FillMeter::bindBuffer(GLenum target, GLuint buffer)
@@ -228,9 +235,12 @@ namespace PondleTest
                      mViewport[1] + (clip[1] / w + 1.0) * 0.5 * mViewport[3]};
     }
 
+    void FillMeter::bindFramebuffer(GLuint framebuffer) { mTargetBinds += framebuffer != 0 ? 1 : 0; }
+
     void FillMeter::addTriangles(GLenum mode, const std::vector<std::uint32_t>& indices)
     {
         ++mDraws;
+        mVerticesDrawn += static_cast<long long>(indices.size());
         if (mVertices.type != GL_FLOAT || indices.size() < 3)
             return;
         loadTransform();

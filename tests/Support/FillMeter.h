@@ -11,7 +11,8 @@ namespace PondleTest
     /// Installs a GL dispatch table that passes every call on to the real GL and measures the pixels each call
     /// fills: a triangle draw adds the area of its triangles in window coordinates (through GL's own current
     /// matrices and viewport) clipped to the viewport, a clear the viewport's area, whatever the target bound;
-    /// while the scissor test is on, both are narrowed to its box.
+    /// while the scissor test is on, both are narrowed to its box. It also counts draws, their vertices, clears
+    /// and binds of offscreen targets.
     /// Pixels the depth test or blending later discard count too: the rasteriser visits them all. Points and
     /// lines count no area. The previous table comes back when the meter goes; one meter at a time, main thread.
     class FillMeter
@@ -26,7 +27,11 @@ namespace PondleTest
         double drawnPixels() const { return mDrawnPixels; }
         double clearedPixels() const { return mClearedPixels; }
         int draws() const { return mDraws; }
+        /// Vertices sent by the draws (each index of an indexed draw counts).
+        long long vertices() const { return mVerticesDrawn; }
         int clears() const { return mClears; }
+        /// Binds of a framebuffer other than the screen's (0): offscreen targets made current to draw into.
+        int targetBinds() const { return mTargetBinds; }
         void reset();
 
         // Used by the table's wrappers.
@@ -38,6 +43,7 @@ namespace PondleTest
         void drawArrays(GLenum mode, GLint first, GLsizei count);
         void drawElements(GLenum mode, GLsizei count, GLenum type, const void* indices);
         void clear(GLbitfield mask);
+        void bindFramebuffer(GLuint framebuffer);
 
     private:
         struct Point
@@ -73,6 +79,8 @@ namespace PondleTest
         double mDrawnPixels = 0.0;
         double mClearedPixels = 0.0;
         int mDraws = 0;
+        long long mVerticesDrawn = 0;
         int mClears = 0;
+        int mTargetBinds = 0;
     };
 }

@@ -270,7 +270,9 @@ namespace PondleTest
             if (!c.level.empty())
             {
                 if (c.widget != 8011)
+                {
                     EXPECT_EQ(GameSettings::currentStoryline, PondleConstants::ST_Vexo) << "back to the list afterwards";
+                }
                 ASSERT_EQ(pushes(), "518");
                 EXPECT_EQ(ScreenManager::mPrepList.back().properties.getValueForKey("Level")->asString(),
                           c.level + ".png");

@@ -1,15 +1,23 @@
 // The results screen on the game's own layouts and save database: the score groups and times as tables, the
 // star reveal, the notification line, the bonus times, the portal's poses, a won level's results read back from
-// a headless render, and next and replay handing play back to the gameplay screen under the portal.
+// a headless render, the kept scene picture against the scene drawn afresh, and next and replay handing play back
+// to the gameplay screen under the portal.
 #include "GameplayScreenTestSupport.h"
 #include "ResultsPortalTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <GLES/gl.h>
+#include <GLES/glext.h>
 
 #include <DatabaseBuilder.h>
+#include <GLCallCounter.h>
 
 #include <Kelvane/Animation/Animation.h>
 #include <Kelvane/Animation/EngineActions.h>
@@ -17,6 +25,10 @@
 #include <Kelvane/Animation/SkeletalAnimation/SkeletonActor.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Animation.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
+#include <Kelvane/Graphics/GLDispatch.h>
+#include <Kelvane/Graphics/GraphicsGL.h>
+#include <Kelvane/Graphics/Textures/RenderTexture2D.h>
+#include <Kelvane/Graphics/Textures/TextureSettings.h>
 #include <Kelvane/IO/DatabaseManager.h>
 #include <Kelvane/Text/TextManager.h>
 #include <Pondle/Core/GameConstants.h>
@@ -438,6 +450,14 @@ namespace
         /// full screen and the score shown; `lateEnds` are end states reported after the win, as the frames go on.
         void winLevel(const std::vector<FloatingPortal::GameEndState>& lateEnds = {})
         {
+            startLevel();
+            if (!HasFatalFailure())
+                winStartedLevel(lateEnds);
+        }
+
+        /// A content level on the gameplay screen with the results over it, the portal over the goal.
+        void startLevel()
+        {
             rules = new PondleTest::ScriptedWorldServices();
             game = new PortalGameScreen(rules);
             Kelvane::PropertyList properties;
@@ -451,6 +471,12 @@ namespace
             game->_onSetPortalPositions();
             ASSERT_FLOAT_EQ(results.getPortal()->mWorldScreenScale, results.getPortal()->getScale())
                 << "over the goal";
+        }
+
+        /// The started level won by the rules (see winLevel).
+        void winStartedLevel(const std::vector<FloatingPortal::GameEndState>& lateEnds = {})
+        {
+            Screen_ResultsPortal& results = *mResults;
             rules->state.exists = true;
             rules->state.gameWon = true;
             rules->state.secondaryGoals = 3;
@@ -524,6 +550,69 @@ namespace
         PondleTest::ScriptedWorldServices* rules = nullptr;
         PortalGameScreen* game = nullptr;
     };
+}
+
+// The results' scene picture is kept in its render texture while it stays the same. Each frame through a level's
+// play, its end, the next level's entrance under the closing portal and its play, the picture the results screen
+// draws is compared with the scene drawn afresh into a second target, as it was drawn every frame before; the
+// kept picture is drawn again only on the frames the scene changes.
+TEST_F(ResultsNavigationTest, TheScenePictureIsDrawnOnlyWhenItChangesAndIsAlwaysTheSceneOfTheFrame)
+{
+    startLevel();
+    ASSERT_FALSE(HasFatalFailure());
+    Screen_ResultsPortal& results = *mResults;
+    const Kelvane::RenderTexture2D& kept = *results.mRenderTexture;
+    const unsigned width = unsigned(kept.getRealSize().x);
+    const unsigned height = unsigned(kept.getRealSize().y);
+    const Kelvane::SharedPtr<Kelvane::RenderTexture2D> fresh =
+        Kelvane::createRenderTexture2D(width, height, Kelvane::TextureSettings(4), Kelvane::TIMC_R4G4B4A4);
+    const auto picture = [width, height](const Kelvane::RenderTexture2D& target) {
+        std::vector<Color> pixels(size_t(width) * height);
+        auto& bound = const_cast<Kelvane::RenderTexture2D&>(target);
+        bound.bind();
+        Kelvane::gl().ReadPixels(0, 0, GLsizei(width), GLsizei(height), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        bound.unbind();
+        return pixels;
+    };
+    const std::string bindKept =
+        PondleTest::GLCallCounter::format("BindFramebufferOES", GL_FRAMEBUFFER_OES, kept.getFramebuffer());
+    std::vector<int> drawn; // per frame: 1 when the kept picture was drawn
+    int firstDifference = -1;
+    afterFrame = [&] {
+        Kelvane::GraphicsGL::setAlphaBlending(true, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        {
+            PondleTest::GLCallCounter calls(PondleTest::GLCallCounter::Forward);
+            results.draw(1);
+            drawn.push_back(std::min(1, calls.countExactly(bindKept)));
+        }
+        fresh->bind();
+        fresh->setViewport();
+        clear(Color(0, 0, 0, 0));
+        results._queueScene();
+        fresh->unbind();
+        if (firstDifference < 0 && picture(kept) != picture(*fresh))
+            firstDifference = int(drawn.size()) - 1;
+    };
+    const auto drawnSince = [&drawn](size_t from) { return int(std::count(drawn.begin() + from, drawn.end(), 1)); };
+
+    run(results, 2.5f);
+    EXPECT_GT(drawnSince(0), 60) << "the character's entrance into the portal";
+    size_t from = drawn.size();
+    run(results, 2.0f);
+    EXPECT_EQ(0, drawnSince(from)) << "the still scene of the play is not drawn again";
+    from = drawn.size();
+    winStartedLevel();
+    EXPECT_GT(drawnSince(from), 60) << "the level's end moves the scene";
+    EXPECT_LT(drawnSince(from), int(drawn.size() - from)) << "until the score stands";
+    from = drawn.size();
+    tap(results, Screen_ResultsPortal::W_NEXT);
+    run(results, 7.0f);
+    EXPECT_GT(drawnSince(from), 10) << "the next level's entrance moves the character";
+    from = drawn.size();
+    run(results, 1.0f);
+    EXPECT_EQ(0, drawnSince(from)) << "the next level's play";
+    afterFrame = nullptr;
+    EXPECT_EQ(-1, firstDifference) << "the first frame whose kept picture is not the scene of the frame";
 }
 
 TEST_F(ResultsNavigationTest, NextLoadsTheNextLevelUnderThePortalAndItsIntroPlays)

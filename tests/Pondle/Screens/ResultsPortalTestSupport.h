@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -129,13 +130,20 @@ namespace PondleTest
             mResults = nullptr;
         }
 
-        /// Frames of 1/60 s of every stacked screen, bottom first, for `seconds`.
+        /// Frames of 1/60 s of every stacked screen, bottom first, for `seconds`; each followed by afterFrame.
         void run(Pondle::Screen_ResultsPortal&, float seconds)
         {
             for (float t = 0.0f; t < seconds - 1e-4f; t += 1.0f / 60.0f)
+            {
                 for (size_t i = 0; i < Kelvane::ScreenManager::mScreenStack.size(); ++i)
                     Kelvane::ScreenManager::mScreenStack[i]->update(1.0f / 60.0f, true);
+                if (afterFrame)
+                    afterFrame();
+            }
         }
+
+        /// What a test does after each frame that run() plays, when set.
+        std::function<void()> afterFrame;
 
         /// One frame of the results over an empty level: the scene into its picture, the portal showing it, the
         /// results' own front drawing over both.

@@ -20,6 +20,7 @@
 #include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Kelvane/IO/DatabaseIterator.h>
 #include <Kelvane/IO/DatabaseManager.h>
+#include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Pondle/Core/GameConstants.h>
 #include <Pondle/Core/GameFonts.h>
 #include <Pondle/Core/GameSettings.h>
@@ -275,6 +276,17 @@ namespace PondleTest
     {
         const auto* label = dynamic_cast<const Kelvane::Widget_Label*>(_widget(id));
         return label ? label->mText : std::string();
+    }
+
+    Pondle::Screen_ResultsPortal& PlayedScreen::stackResults()
+    {
+        auto* results = new Pondle::Screen_ResultsPortal();
+        results->loadPropertyList(Kelvane::PropertyList());
+        results->enter();
+        Kelvane::ScreenManager::mScreenStack = {this, results};
+        mResultsPortalWanted = true;
+        _onSetPortalPositions();
+        return *results;
     }
 
     ScriptedLevelPlay::ScriptedLevelPlay(std::vector<ScriptedTouch> script, int delay)

@@ -15,6 +15,7 @@
 #include <TempDir.h>
 #include <Kelvane/Core/Vector2.h>
 #include <Pondle/Screens/Screen_Game_PondleStory.h>
+#include <Pondle/Screens/Screen_ResultsPortal.h>
 
 namespace PondleTest
 {
@@ -93,6 +94,11 @@ namespace PondleTest
 
         /// The text of the label widget `id` of the screen's layout; empty when it has none.
         std::string labelText(int id) const;
+
+        /// Puts this screen and a results screen above it on the screen manager's stack, as the gameplay
+        /// screen's entry stacks them, with the results' portal over the goal: a win then goes on the portal.
+        /// The stack owns the results screen, not this one (take it off before the stack is reset).
+        Pondle::Screen_ResultsPortal& stackResults();
     };
 
     /// A shipped level on its gameplay screen, played frame by frame by a touch script.

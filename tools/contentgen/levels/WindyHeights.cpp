@@ -8,8 +8,9 @@ namespace PondleContent
     PONDLE_LEVEL(winds_01, "First Breeze", "Première brise", "Prima brezza", "Erste Brise", "Primera brisa",
                  "はじめてのそよ風", "第一缕微风", "第一縷微風", "Первый ветерок", "첫 산들바람", "Primeira brisa")
     {
-        // A fan blows the cloud along: dig away the dirt in front of the fan, and the wind carries the cloud over the
-        // ground where its rain can reach the goal.
+        // A fan blows the cloud along: dig away the dirt in front of the fan, and its wind, which reaches only so far,
+        // leaves the cloud over the ground where its rain can reach the goal. A finger drawn slowly down through the
+        // cloud and back up rains out nearly all of it, wherever its water has gathered.
         LevelSketch level(record,
                           {
                               "........................................", // 0
@@ -22,17 +23,17 @@ namespace PondleContent
                               "........................................",
                               "########################################",
                               "########################################",
-                              "######................................##", // 10
-                              "######dd.1............................##",
-                              "######dd..%%%%%%%%%...................##",
-                              "######dd..%%%%%%%%%...................##",
-                              "##....dd..%%%%%%%%%...................##",
-                              "##....dd..%%%%%%%%%...................##", // 15
-                              "##....dd..%%%%%%%%%...................##",
-                              "##.F..dd..%%%%%%%%%...................##",
-                              "##....dd..%%%%%%%%%...................##",
-                              "##....dd..%%%%%%%%%...................##",
-                              "######dd..............................##", // 20
+                              "##....dd..%%%%%%%%%%%%%%%%%%..........##", // 10
+                              "##....dd..%%%%%%%%%%%%%%%%%%..........##",
+                              "##.F..dd..%%%%%%%%%%%%%%%%%%..........##",
+                              "##....dd..%%%%%%%%%%%%%%%%%%..........##",
+                              "########..............................##",
+                              "########..............................##", // 15
+                              "########..............................##",
+                              "########..............................##",
+                              "########..............................##",
+                              "########..............................##",
+                              "########..............................##", // 20
                               "#####################.................##",
                               "#####################.................##",
                               "#####################.................##",
@@ -54,21 +55,21 @@ namespace PondleContent
                               "##dddddddddddddddddddddddddddddddddddd##",
                               "##dddddddddddddddddddddddddddddddddddd##", // 40
                               "##dddddddddddddddddddddddddddddddddddd##",
-                              "##ddddddddddddddddddCddddddddddddddddd##",
+                              "##dddddddddddddCdddddddddddddddddddddd##",
                               "##dddddddddddddddddddddddddddddddddddd##",
                               "##dddddddddddddddddddddddddddddddddddd##",
                               "##dddddddddddddddddddddddddddddddddddd##", // 45
-                              "##################dddd##################",
-                              "##################d2dd##################",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##", // 50
-                              "##....................................##",
-                              "##.............................P......##",
-                              "##......G.............................##",
-                              "##....................................##",
-                              "####................I................###", // 55
-                              "###########...................##########",
+                              "######dddd##############################",
+                              "######d2dd##############################",
+                              "##..............########################",
+                              "##..............########################",
+                              "##.........P....########################", // 50
+                              "##..............########################",
+                              "##..G...........########################",
+                              "##..............########################",
+                              "##..............########################",
+                              "###.....I......#########################", // 55
+                              "########################################",
                               "########################################",
                               "########################################",
                               "########################################",
@@ -76,16 +77,18 @@ namespace PondleContent
                           "snow");
         PlacedObject& fan = level.object("Fan", "windgenerator", "windgenerator.hs", level.at('F'));
         fan.properties.push_back({"WindGeneratorType", "fan"});
+        fan.properties.push_back({"WindDistance", "30"});
         level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
         level.portal("GoalPortal", level.at('P'));
         level.star("Star0", level.at('A'));
         level.star("Star1", level.at('B'));
         level.star("Star2", level.at('C'));
-        level.stroke(70, {level.at('F', 7, -13), level.at('F', 7, 9)});
+        level.stroke(70, {level.at('F', 7, -7), level.at('F', 7, 5)});
         level.stroke(150, {level.at('R'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3),
                            level.at('2', 0, -8)});
-        level.hold(400, level.at('R', 0, -16), 400);
-        level.stroke(1100, {level.at('2', 0, -8), level.at('2', 0, 4)});
+        level.stroke(400, {level.at('R', -2, -30), level.at('R', -2, -19)}, 0.03f).holdFrames = 60;
+        level.stroke(850, {level.at('R', 1, -19), level.at('R', 1, -30)}, 0.03f).holdFrames = 60;
+        level.stroke(1400, {level.at('2', 0, -8), level.at('2', 0, 4)});
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "cloud", "cloudwater", "rain", "fan"});
         return level.design();
     }
@@ -93,7 +96,7 @@ namespace PondleContent
     PONDLE_LEVEL(winds_02, "Updraft", "Courant ascendant", "Corrente ascensionale", "Aufwind", "Corriente ascendente",
                  "上昇気流", "上升气流", "上升氣流", "Восходящий поток", "상승 기류", "Corrente ascendente")
     {
-        // The fan in the cave blows up and to the right: dig it a tunnel to the room above the ground, and the cloud
+        // The fan in the cave blows up and to the left: dig it a tunnel to the room above the ground, and the cloud
         // rides the wind up into it.
         LevelSketch level(record,
                           {
@@ -107,53 +110,53 @@ namespace PondleContent
                               "........................................",
                               "########################################",
                               "########################################",
-                              "####################..................##", // 10
-                              "####################..................##",
-                              "####################..................##",
-                              "####################..................##",
-                              "####################..................##",
-                              "####################..................##", // 15
-                              "####################..................##",
-                              "####################..................##",
-                              "####################..................##",
-                              "####################ddddd.............##",
-                              "###################dd2ddd.............##", // 20
-                              "##################ddddddd.............##",
-                              "#################dddddddd.............##",
-                              "################dddddddddddddddddRdddd##",
-                              "###############ddddddddddddddddddddddd##",
-                              "##############dddddddddddddddddddddddd##", // 25
-                              "#############ddddddddddddddddddddddddd##",
-                              "############dddddddddddddddddddddddddd##",
-                              "############dddddddddddddddddddAdddddd##",
-                              "###.....%%%%ddddddd#dddddddddddddddddd##",
-                              "###.....%%%%d1dddd##dddddddddddddddddd##", // 30
-                              "###.....%%%%ddddd###dddddddddddddddddd##",
-                              "###.....%%%%%%######dddddddddddddddddd##",
-                              "###.....%%%%%%######dddddddddddddddddd##",
-                              "###.....%%%%%%######dddddddddddddddddd##",
-                              "###.....%%%%%%######dddddddBdddddddddd##", // 35
-                              "###..F..%%%%%%######dddddddddddddddddd##",
-                              "###.....%%%%%%######dddddddddddddddddd##",
-                              "###.....%%%%%%######dddddddddddddddddd##",
-                              "####################dddddddddddddddddd##",
-                              "####################dddddddddddddddddd##", // 40
-                              "####################dddCdddddddddddddd##",
-                              "####################dddddddddddddddddd##",
-                              "####################dddddddddddddddddd##",
-                              "####################dddddddddddddddddd##",
-                              "####################dddddddddddddddddd##", // 45
-                              "##################dddd##################",
-                              "##################d3dd##################",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##", // 50
-                              "##....................................##",
-                              "##.............................P......##",
-                              "##......G.............................##",
-                              "##....................................##",
-                              "####................I................###", // 55
-                              "###########...................##########",
+                              "##..................####################", // 10
+                              "##..................####################",
+                              "##..................####################",
+                              "##..................####################",
+                              "##..................####################",
+                              "##..................####################", // 15
+                              "##..................####################",
+                              "##..................####################",
+                              "##..................####################",
+                              "##.............ddddd####################",
+                              "##.............ddd2dd###################", // 20
+                              "##.............ddddddd##################",
+                              "##.............dddddddd#################",
+                              "##ddddRddddddddddddddddd################",
+                              "##ddddddddddddddddddddddd###############",
+                              "##dddddddddddddddddddddddd##############", // 25
+                              "##ddddddddddddddddddddddddd#############",
+                              "##dddddddddddddddddddddddddd############",
+                              "##ddddddAddddddddddddddddddd############",
+                              "##dddddddddddddddddd#ddddddd%%%%.....###",
+                              "##dddddddddddddddddd##dddd1d%%%%.....###", // 30
+                              "##dddddddddddddddddd###ddddd%%%%.....###",
+                              "##dddddddddddddddddd######%%%%%%.....###",
+                              "##dddddddddddddddddd######%%%%%%.....###",
+                              "##dddddddddddddddddd######%%%%%%.....###",
+                              "##ddddddddddBddddddd######%%%%%%.....###", // 35
+                              "##dddddddddddddddddd######%%%%%%..F..###",
+                              "##dddddddddddddddddd######%%%%%%.....###",
+                              "##dddddddddddddddddd######%%%%%%.....###",
+                              "##dddddddddddddddddd####################",
+                              "##dddddddddddddddddd####################", // 40
+                              "##ddddddddddddddCddd####################",
+                              "##dddddddddddddddddd####################",
+                              "##dddddddddddddddddd####################",
+                              "##dddddddddddddddddd####################",
+                              "##dddddddddddddddddd####################", // 45
+                              "##########dddd##########################",
+                              "##########d3dd##########################",
+                              "##.............#########################",
+                              "##.............#########################",
+                              "##..G..........#########################", // 50
+                              "##.............#########################",
+                              "##.............#########################",
+                              "##.........P...#########################",
+                              "##.............#########################",
+                              "###.........I.##########################", // 55
+                              "########################################",
                               "########################################",
                               "########################################",
                               "########################################",
@@ -161,18 +164,19 @@ namespace PondleContent
                           "snow");
         PlacedObject& fan = level.object("Fan", "windgenerator", "windgenerator.hs", level.at('F'));
         fan.properties.push_back({"WindGeneratorType", "fan"});
-        fan.properties.push_back({"Angle", "45"});
+        fan.properties.push_back({"Angle", "135"});
         level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
         level.portal("GoalPortal", level.at('P'));
         level.star("Star0", level.at('A'));
         level.star("Star1", level.at('B'));
         level.star("Star2", level.at('C'));
-        level.stroke(70, {level.at('2', 8, -2), level.at('1', 0, -3)});
-        level.stroke(90, {level.at('2', 8, 3), level.at('1', 0, 3)});
+        level.stroke(70, {level.at('2', -8, -2), level.at('1', 0, -3)});
+        level.stroke(90, {level.at('2', -8, 3), level.at('1', 0, 3)});
         level.stroke(150, {level.at('R'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3),
                            level.at('3', 0, -8)});
-        level.hold(500, level.at('R', 6, -20), 500);
-        level.stroke(1200, {level.at('3', 0, -8), level.at('3', 0, 4)});
+        level.stroke(500, {level.at('R', -5, -24), level.at('R', -5, -8)}, 0.04f).holdFrames = 60;
+        level.stroke(1000, {level.at('R', -7, -8), level.at('R', -7, -24)}, 0.04f).holdFrames = 60;
+        level.stroke(1600, {level.at('3', 0, -8), level.at('3', 0, 4)});
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "cloud", "cloudwater", "rain", "fan"});
         return level.design();
     }
@@ -194,16 +198,16 @@ namespace PondleContent
                               "........................................",
                               "########################################",
                               "########################################",
-                              "######dd........................dd######", // 10
-                              "######dd........%%%%%%%%........dd######",
-                              "######dd........%%%%%%%%........dd######",
-                              "##....dd........%%%%%%%%........dd....##",
-                              "##....dd........%%%%%%%%........dd....##",
-                              "##....dd........%%%%%%%%........dd....##", // 15
-                              "##....dd........%%%%%%%%........dd....##",
-                              "##.F..dd........%%%%%%%%........dd..E.##",
-                              "##....dd........%%%%%%%%........dd....##",
+                              "##....dd....%%%%%%%%%%%%%%%%....dd....##", // 10
+                              "##....dd....%%%%%%%%%%%%%%%%....dd....##",
+                              "##.F..dd....%%%%%%%%%%%%%%%%....dd..E.##",
+                              "##....dd....%%%%%%%%%%%%%%%%....dd....##",
                               "##....dd........................dd....##",
+                              "######dd........................dd######", // 15
+                              "######dd........................dd######",
+                              "######dd........................dd######",
+                              "######dd........................dd######",
+                              "######dd........................dd######",
                               "######dd........................dd######", // 20
                               "######dd..........####..........dd######",
                               "######dd..........####..........dd######",
@@ -228,19 +232,19 @@ namespace PondleContent
                               "##ddddddddddddddCdd#####################",
                               "##ddddddddddddddddd#####################",
                               "##ddddddddddddddddd#####################",
-                              "##ddddddddddddddddd#####################",
-                              "##ddddddddddddddddd#####################", // 45
-                              "##################dddd##################",
-                              "##################d3dd##################",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##", // 50
-                              "##....................................##",
-                              "##.............................P......##",
-                              "##......G.............................##",
-                              "##....................................##",
-                              "####................I................###", // 55
-                              "###########...................##########",
+                              "##ddddddddddddddddd##.................##",
+                              "##ddddddddddddddddd##............P....##", // 45
+                              "##ddddddddddddddddd##.................##",
+                              "##ddddddddddddddddd##.................##",
+                              "##dddddddddddddddddd3.................##",
+                              "##dddddddddddddddddddd................##",
+                              "##dddddddddddddddddddd................##", // 50
+                              "##ddddddddddddddddd##.................##",
+                              "##ddddddddddddddddd##.................##",
+                              "#####################.................##",
+                              "#####################...........G.....##",
+                              "#####################..I.............###", // 55
+                              "########################################",
                               "########################################",
                               "########################################",
                               "########################################",
@@ -251,6 +255,7 @@ namespace PondleContent
         PlacedObject& right = level.object("FanRight", "windgenerator", "windgenerator.hs", level.at('E'));
         right.properties.push_back({"WindGeneratorType", "fan"});
         right.properties.push_back({"Angle", "180"});
+        right.properties.push_back({"WindDistance", "30"});
         level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
         level.portal("GoalPortal", level.at('P'));
         level.star("Star0", level.at('A'));
@@ -258,9 +263,10 @@ namespace PondleContent
         level.star("Star2", level.at('C'));
         level.stroke(70, {level.at('E', -7, -13), level.at('E', -7, 13)});
         level.stroke(150, {level.at('R'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3),
-                           level.at('3', 0, -8)});
-        level.hold(450, level.at('R', 0, -20), 500);
-        level.stroke(1200, {level.at('3', 0, -8), level.at('3', 0, 4)});
+                           level.at('3', -8, 2)});
+        level.stroke(450, {level.at('R', 0, -30), level.at('R', 0, -16)}, 0.03f).holdFrames = 60;
+        level.stroke(1000, {level.at('R', 3, -16), level.at('R', 3, -30)}, 0.03f).holdFrames = 60;
+        level.stroke(1600, {level.at('3', -7, 2), level.at('3', 4, -1)});
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "cloud", "cloudwater", "rain", "fan"});
         return level.design();
     }
@@ -268,8 +274,10 @@ namespace PondleContent
     PONDLE_LEVEL(winds_04, "Round Trip", "Aller-retour", "Andata e ritorno", "Hin und zurück", "Ida y vuelta",
                  "行って戻って", "往返", "往返", "Туда и обратно", "왕복", "Ida e volta")
     {
-        // A vacuum draws the cloud in and the fan it is linked to blows it back out: open the vacuum's pocket, and the
-        // cloud leaves its closed cave through the fan in the sky above the ground.
+        // A vacuum draws in a cloud that is not in front of it: the vacuum hangs from the cave's roof with bands too
+        // short to reach anything, and the cloud rests in its alcove beside the cave behind a wall of dirt; once the
+        // wall is dug away, only the pull of the air round the vacuum brings the cloud over into its mouth. The fan
+        // it is linked to blows the cloud out along the sky to the dirt on the far side.
         LevelSketch level(record,
                           {
                               "........................................", // 0
@@ -282,53 +290,53 @@ namespace PondleContent
                               "........................................",
                               "########################################",
                               "########################################",
-                              "##############........................##", // 10
-                              "##############........................##",
-                              "##############........................##",
-                              "##############.....................E..##",
-                              "##############........................##",
-                              "##############........................##", // 15
-                              "##############........................##",
-                              "##############.......................d##",
-                              "##############....................dddd##",
-                              "##############.................ddddddd##",
-                              "##############..............dddddddddd##", // 20
-                              "##############...........ddddddddddddd##",
-                              "##############........dddddddddddddddd##",
-                              "################.....ddddddddddddddddd##",
-                              "################.....ddddddddddddddddd##",
-                              "################.....ddddddddddddddddd##", // 25
-                              "################.....ddddddddddddddddd##",
-                              "########.......#ddRddddddddddddddddddd##",
-                              "########%%%%%%%#dddddddddddddddddddddd##",
-                              "######dd%%%%%%%#dddddddddddddddddddddd##",
-                              "##....dd%%%%%%%#dddddddddddddddddddddd##", // 30
-                              "##....dd%%%%%%%#dddddAdddddddddddddddd##",
-                              "##....dd%%%%%%%#dddddddddddddddddddddd##",
-                              "##....dd%%%%%%%#dddddddddddddddddddddd##",
-                              "##....dd%%%%%%%#dddddddddddddddddddddd##",
-                              "##.V..dd%%%%%%%#ddddddddBddddddddddddd##", // 35
-                              "##....dd%%%%%%%#dddddddddddddddddddddd##",
-                              "##....dd%%%%%%%#dddddddddddddddddddddd##",
-                              "##....dd%%%%%%%#dddddddddddddddddddddd##",
-                              "######dd%%%%%%%#dddddddddddddddddddddd##",
-                              "########%%%%%%%#dddddddddddddddddddddd##", // 40
-                              "########.......#dddddCdddddddddddddddd##",
-                              "################dddddddddddddddddddddd##",
-                              "################dddddddddddddddddddddd##",
-                              "################dddddddddddddddddddddd##",
-                              "################dddddddddddddddddddddd##", // 45
-                              "##################dddd##################",
-                              "##################d3dd##################",
+                              "##....................................##", // 10
                               "##....................................##",
                               "##....................................##",
-                              "##....................................##", // 50
                               "##....................................##",
-                              "##.............................P......##",
-                              "##......G.............................##",
+                              "##.E..................................##",
+                              "##....................................##", // 15
                               "##....................................##",
-                              "####................I................###", // 55
-                              "###########...................##########",
+                              "##....................................##",
+                              "##....................................##",
+                              "##....................................##",
+                              "######################dddddddd........##", // 20
+                              "######################ddddddddd......d##",
+                              "######################dddddddddd....dd##",
+                              "######################dddddddddddRdddd##",
+                              "######################dddddddddddddddd##",
+                              "######################dddddddddddddddd##", // 25
+                              "######################dddddddddddAdddd##",
+                              "######################dddddddddddddddd##",
+                              "######################dddddddddddddddd##",
+                              "######################dddddddddddddddd##",
+                              "######%%%dd.........##dddddddddddddddd##", // 30
+                              "######%%%dd..V......##dddddddddddddddd##",
+                              "######%%%dd.........##dddddddddddddddd##",
+                              "######%%%dd.........##ddddBddddddddddd##",
+                              "######%%%dd.........##dddddddddddddddd##",
+                              "######%%%dd.........##dddddddddddddddd##", // 35
+                              "######%%%dd.........##dddddddddddddddd##",
+                              "######%%%dd.........##dddddddddddddddd##",
+                              "######%%%dd.........##dddddddddddddddd##",
+                              "######%%%dd.........##dddddddddddddddd##",
+                              "######%%%dd.........##ddddddddCddddddd##", // 40
+                              "######%%%dd.........##dddddddddddddddd##",
+                              "######%%%dd.........##dddddddddddddddd##",
+                              "######%%%dd.........##dddddddddddddddd##",
+                              "######%%%dd.........##dddddddddddddddd##",
+                              "######%%%dd.........##dddddddddddddddd##", // 45
+                              "######################dddd##############",
+                              "######################d3dd##############",
+                              "##########................##############",
+                              "##########................##############",
+                              "##########...........P....##############", // 50
+                              "##########................##############",
+                              "##########................##############",
+                              "##########..G.............##############",
+                              "##########................##############",
+                              "###########...I..........###############", // 55
+                              "########################################",
                               "########################################",
                               "########################################",
                               "########################################",
@@ -336,21 +344,22 @@ namespace PondleContent
                           "snow");
         PlacedObject& fan = level.object("Fan", "windgenerator", "windgenerator.hs", level.at('E'));
         fan.properties.push_back({"WindGeneratorType", "fan"});
-        fan.properties.push_back({"Angle", "180"});
-        fan.properties.push_back({"WindDistance", "24"});
         PlacedObject& vacuum = level.object("Vacuum", "windgenerator", "windgenerator.hs", level.at('V'));
         vacuum.properties.push_back({"WindGeneratorType", "vacuum"});
+        vacuum.properties.push_back({"Angle", "270"});
+        vacuum.properties.push_back({"WindDistance", "4"});
         vacuum.properties.push_back({"ConnectedFan", "Fan"});
         level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
         level.portal("GoalPortal", level.at('P'));
         level.star("Star0", level.at('A'));
         level.star("Star1", level.at('B'));
         level.star("Star2", level.at('C'));
-        level.stroke(70, {level.at('V', 7, -12), level.at('V', 7, 9)});
+        level.stroke(70, {level.at('V', -6, -5), level.at('V', -6, 30)});
         level.stroke(150, {level.at('R'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3),
                            level.at('3', 0, -8)});
-        level.hold(700, level.at('R', -5, -20), 500);
-        level.stroke(1400, {level.at('3', 0, -8), level.at('3', 0, 4)});
+        level.stroke(600, {level.at('R', 4, -24), level.at('R', 4, -8)}, 0.04f).holdFrames = 60;
+        level.stroke(1100, {level.at('R', 1, -8), level.at('R', 1, -24)}, 0.04f).holdFrames = 60;
+        level.stroke(1700, {level.at('3', 0, -8), level.at('3', 0, 4)});
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "cloud", "cloudwater", "rain", "fan",
                     "vacuum"});
         return level.design();
@@ -359,8 +368,8 @@ namespace PondleContent
     PONDLE_LEVEL(winds_05, "Thirsty Cloud", "Nuage assoiffé", "Nuvola assetata", "Durstige Wolke", "Nube sedienta",
                  "のどがかわいた雲", "口渴的云", "口渴的雲", "Жаждущее облако", "목마른 구름", "Nuvem sedenta")
     {
-        // The cloud in the cave is dry: let the spout's water down onto it first, then open the vacuum's pocket so that
-        // the fan above the ground hands the soaked cloud back.
+        // The cloud in the cave under the spout's chamber is dry: open the chamber's floor so that it soaks up the
+        // water first, and only then the vacuum's wall, or the vacuum hands a dry cloud to the fan in the sky.
         LevelSketch level(record,
                           {
                               "........................................", // 0
@@ -373,63 +382,62 @@ namespace PondleContent
                               "........................................",
                               "########################################",
                               "########################################",
-                              "################......................##", // 10
-                              "################......................##",
-                              "#######...S...##......................##",
-                              "#######.......##...................E..##",
-                              "#######.......##......................##",
-                              "#######.......##......................##", // 15
-                              "#######.......##......................##",
-                              "#######.......##.....................d##",
-                              "#######.......##..................dddd##",
-                              "#######.......##...............ddddddd##",
-                              "#######.......##............dddddddddd##", // 20
-                              "#######.......##.........ddddddddddddd##",
-                              "#######.......##......dddddddddddddddd##",
-                              "########dddddd##dd...ddddddddddddddddd##",
-                              "########dddddd##dd...ddddddddddddddddd##",
-                              "########dddddd##dd...ddddddddddddddddd##", // 25
-                              "########.......#dd...ddddddddddddddddd##",
-                              "########.......#dddRdddddddddddddddddd##",
-                              "########.......#dddddddddddddddddddddd##",
-                              "######dd.......#dddddddddddddddddddddd##",
-                              "##....dd~~~~~~~#dddddddddddddddddddddd##", // 30
-                              "##....dd~~~~~~~#ddddddAddddddddddddddd##",
-                              "##....dd~~~~~~~#dddddddddddddddddddddd##",
-                              "##....dd~~~~~~~#dddddddddddddddddddddd##",
-                              "##....dd~~~~~~~#dddddddddddddddddddddd##",
-                              "##.V..dd~~~~~~~#dddddddddddddddddddddd##", // 35
-                              "##....dd~~~~~~~#ddddddddddBddddddddddd##",
-                              "##....dd~~~~~~~#dddddddddddddddddddddd##",
-                              "##....dd~~~~~~~#dddddddddddddddddddddd##",
-                              "######dd~~~~~~~#dddddddddddddddddddddd##",
-                              "########~~~~~~~#dddddddddddddddddddddd##", // 40
-                              "########.......#dddddCdddddddddddddddd##",
-                              "################dddddddddddddddddddddd##",
-                              "################dddddddddddddddddddddd##",
-                              "################dddddddddddddddddddddd##",
-                              "################dddddddddddddddddddddd##", // 45
-                              "##################dddd##################",
-                              "##################d3dd##################",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##", // 50
-                              "##....................................##",
-                              "##.............................P......##",
-                              "##......G.............................##",
-                              "##....................................##",
-                              "####................I................###", // 55
-                              "###########...................##########",
+                              "##..................########..........##", // 10
+                              "##..................########....S.....##",
+                              "##..................########..........##",
+                              "##...............E..########..........##",
+                              "##..................########..........##",
+                              "##..................########..........##", // 15
+                              "##..................########..........##",
+                              "##..................########..........##",
+                              "##..................########..........##",
+                              "##...Rddddddddddddd#########..........##",
+                              "##ddddddddddddddddd#########dddddddddd##", // 20
+                              "##ddddddddddddddddd#########dddddddddd##",
+                              "##ddddddddddddddddd#######~~~~~~~~~~~~##",
+                              "##ddddddddddddddddd#######~~~~~~~~~~~~##",
+                              "##dddddAddddddddddd#######~~~~~~~~~~~~##",
+                              "##ddddddddddddddddd#....dd~~~~~~~~~~~~##", // 25
+                              "##ddddddddddddddddd#....dd~~~~~~~~~~~~##",
+                              "##ddddddddddddddddd#.V..dd~~~~~~~~~~~~##",
+                              "##ddddddddddddddddd#....dd~~~~~~~~~~~~##",
+                              "##ddddddddddddddddd#....dd~~~~~~~~~~~~##",
+                              "##ddddddddddddddddd#####################", // 30
+                              "##dddddddddddddddddddddddd##############",
+                              "##dddddddddddddddddddddddd##############",
+                              "##dddddddddddddBdddddddddd##############",
+                              "##dddddddddddddddddddddddd##############",
+                              "##dddddddddddddddddddddddd##############", // 35
+                              "##dddddddddddddddddddddddd##############",
+                              "##dddddddddddddddddddddddd##############",
+                              "##dddddddddddddddddddddddd##############",
+                              "##dddddddddddddddddddddddd##############",
+                              "##dddddddddddddddddddddddd##############", // 40
+                              "##ddddddddddddddddddddCddd##############",
+                              "##dddddddddddddddddddddddd##############",
+                              "##dddddddddddddddddddddddd##############",
+                              "##dddddddddddddddddddddddd##############",
+                              "##dddddddddddddddddddddddd##############", // 45
+                              "######################dddd##############",
+                              "######################d3dd##############",
+                              "####################..............######",
+                              "####################..............######",
+                              "####################..........P...######", // 50
+                              "####################..............######",
+                              "####################..............######",
+                              "####################..G...........######",
+                              "####################..............######",
+                              "#####################......I.....#######", // 55
+                              "########################################",
                               "########################################",
                               "########################################",
                               "########################################",
                           },
                           "snow");
-        level.spout("Spout", level.at('S'), "water", 90);
+        level.spout("Spout", level.at('S'), "water", 70);
         PlacedObject& fan = level.object("Fan", "windgenerator", "windgenerator.hs", level.at('E'));
         fan.properties.push_back({"WindGeneratorType", "fan"});
         fan.properties.push_back({"Angle", "180"});
-        fan.properties.push_back({"WindDistance", "16"});
         PlacedObject& vacuum = level.object("Vacuum", "windgenerator", "windgenerator.hs", level.at('V'));
         vacuum.properties.push_back({"WindGeneratorType", "vacuum"});
         vacuum.properties.push_back({"ConnectedFan", "Fan"});
@@ -438,13 +446,13 @@ namespace PondleContent
         level.star("Star0", level.at('A'));
         level.star("Star1", level.at('B'));
         level.star("Star2", level.at('C'));
-        level.stroke(70, {level.at('S', -6, 24), level.at('S', 8, 24)});
-        level.stroke(1250, {level.at('V', 7, -12), level.at('V', 7, 9)});
-        level.stroke(1300, {level.at('R'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3),
-                            level.at('3', 0, -8)});
-        level.hold(1800, level.at('R', 1, -24), 400);
-        level.hold(2250, level.at('R', -2, -20), 200);
-        level.stroke(2550, {level.at('3', 0, -8), level.at('3', 0, 4)});
+        level.stroke(300, {level.at('S', -6, 18), level.at('S', 8, 18)});
+        level.stroke(1000, {level.at('V', 6, -6), level.at('V', 6, 5)});
+        level.stroke(1050, {level.at('R'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3),
+                           level.at('3', 0, -8)});
+        level.stroke(1400, {level.at('R', -4, -18), level.at('R', -4, -2)}, 0.04f).holdFrames = 60;
+        level.stroke(1900, {level.at('R', 0, -2), level.at('R', 0, -18)}, 0.04f).holdFrames = 60;
+        level.stroke(2500, {level.at('3', 0, -8), level.at('3', 0, 4)});
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "cloud", "cloudwater", "rain",
                     "cloud_soaking", "spout", "fan", "vacuum"});
         return level.design();
@@ -466,18 +474,18 @@ namespace PondleContent
                               "........................................",
                               "........................................",
                               "########################################",
-                              "########################################",
-                              "######dd..............................##", // 10
-                              "######dd.%%%%%%%%.....................##",
-                              "######dd.%%%%%%%%.....................##",
-                              "##....dd.%%%%%%%%.....Z...............##",
-                              "##....dd.%%%%%%%%.....................##",
-                              "##....dd.%%%%%%%%.....................##", // 15
-                              "##....dd.%%%%%%%%.....................##",
-                              "##.F..dd.%%%%%%%%.....................##",
-                              "##....dd.%%%%%%%%.....Y...............##",
-                              "##....dd.%%%%%%%%.....................##",
-                              "######dd.%%%%%%%%.....................##", // 20
+                              "##....dd%%%%%%%%%%....................##",
+                              "##....dd%%%%%%%%%%.....Z..............##", // 10
+                              "##.F..dd%%%%%%%%%%....................##",
+                              "##....dd%%%%%%%%%%....................##",
+                              "##....dd%%%%%%%%%%....................##",
+                              "######dd..............................##",
+                              "######dd...............Y..............##", // 15
+                              "######dd..............................##",
+                              "######dd..............................##",
+                              "######dd..............................##",
+                              "######dd..............................##",
+                              "######dd..............................##", // 20
                               "##################..........############",
                               "##################..........############",
                               "##################..........############",
@@ -495,25 +503,25 @@ namespace PondleContent
                               "##################dddddddddd############", // 35
                               "##################dddddddddd############",
                               "##################dddddddddd############",
-                              "##################dBdddddddd############",
-                              "##################dddddddddd############",
-                              "##################dddddddddd############", // 40
-                              "##################dddddddddd############",
-                              "##################ddddddCddd############",
-                              "##################dddddddddd############",
-                              "##################dddddddddd############",
-                              "##################dddddddddd############", // 45
-                              "##################dddd##################",
-                              "##################d3dd##################",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##", // 50
-                              "##....................................##",
-                              "##.............................P......##",
-                              "##......G.............................##",
-                              "##....................................##",
-                              "####................I................###", // 55
-                              "###########...................##########",
+                              "##################dBdddddddd##........##",
+                              "##################dddddddddd##........##",
+                              "##################dddddddddd##......P.##", // 40
+                              "##################dddddddddd##........##",
+                              "##################ddddddCddd##........##",
+                              "##################dddddddddd##........##",
+                              "##################ddddddddddd3........##",
+                              "##################dddddddddddd........##", // 45
+                              "##################dddddddddd##........##",
+                              "##################dddddddddd##........##",
+                              "############################..........##",
+                              "############################..........##",
+                              "############################.G........##", // 50
+                              "############################..........##",
+                              "##############################..I....###",
+                              "########################################",
+                              "########################################",
+                              "########################################", // 55
+                              "########################################",
                               "########################################",
                               "########################################",
                               "########################################",
@@ -530,10 +538,11 @@ namespace PondleContent
         level.star("Star2", level.at('C'));
         level.stroke(70, {level.at('F', 7, -13), level.at('F', 7, 13)});
         level.stroke(150, {level.at('R'), level.at('Q', 0, -3)});
-        level.hold(500, level.at('R', 0, -16), 400);
-        level.stroke(1000, {level.at('Q', -5, -1), level.at('Q', -7, 4), level.at('B', 0, -3), level.at('C', 0, -3),
-                            level.at('3', 0, -8)});
-        level.stroke(1200, {level.at('3', 0, -8), level.at('3', 0, 4)});
+        level.stroke(650, {level.at('R', 2, -32), level.at('R', 2, -18)}, 0.03f).holdFrames = 60;
+        level.stroke(1200, {level.at('R', -1, -18), level.at('R', -1, -32)}, 0.03f).holdFrames = 60;
+        level.stroke(1750, {level.at('Q', -5, -1), level.at('Q', -7, 4), level.at('B', 0, -3), level.at('C', 0, -3),
+                            level.at('3', -6, 1)});
+        level.stroke(1950, {level.at('3', -5, 2), level.at('3', 4, 0)});
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "cloud", "cloudwater", "rain", "fan",
                     "decay_zone", "seed_platinum"});
         return level.design();
@@ -559,50 +568,50 @@ namespace PondleContent
                               "##....................................##", // 10
                               "##....................................##",
                               "##....................................##",
-                              "##..................Z.................##",
+                              "##..........................Z.........##",
                               "##....................................##",
-                              "##..E.................................##", // 15
+                              "##.................................E..##", // 15
                               "##....................................##",
                               "##....................................##",
-                              "##..................Y.................##",
+                              "##..........................Y.........##",
                               "##....................................##",
                               "##....................................##", // 20
                               "##....................................##",
                               "##....................................##",
-                              "##############dddddRdddd################",
-                              "##############dddddddddd################",
-                              "##############dddddddddd################", // 25
-                              "##############dddddddddd#.......########",
-                              "##############dddddddddd#%%%%%%%########",
-                              "##############dddddddddd#%%%%%%%########",
-                              "##############dd......dd#%%%%%%%dd######",
-                              "##############dd......dd#%%%%%%%dd....##", // 30
-                              "##############dd..Q...dd#%%%%%%%dd....##",
-                              "##############dd#########%%%%%%%dd....##",
-                              "##############dd#########%%%%%%%dd....##",
-                              "##############dddddddddd#%%%%%%%dd....##",
-                              "##############dddddddddd#%%%%%%%dd..V.##", // 35
-                              "##############dddddddddd#%%%%%%%dd....##",
-                              "##############dddddddddd#%%%%%%%dd....##",
-                              "##############dBdddddddd#%%%%%%%dd....##",
-                              "##############dddddddddd#%%%%%%%dd######",
-                              "##############dddddddddd#%%%%%%%########", // 40
-                              "##############dddddddddd#%%%%%%%########",
-                              "##############ddddddCddd#.......########",
-                              "##############dddddddddd################",
-                              "##############dddddddddd################",
-                              "##############dddddddddd################", // 45
-                              "##################dddd##################",
-                              "##################d3dd##################",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##", // 50
-                              "##....................................##",
-                              "##.............................P......##",
-                              "##......G.............................##",
-                              "##....................................##",
-                              "####................I................###", // 55
-                              "###########...................##########",
+                              "################ddddRddddd##############",
+                              "################dddddddddd##############",
+                              "################dddddddddd##############", // 25
+                              "########.......#dddddddddd##############",
+                              "########%%%%%%%#dddddddddd##############",
+                              "########%%%%%%%#dddddddddd##############",
+                              "######dd%%%%%%%#dd......dd##############",
+                              "##....dd%%%%%%%#dd......dd##############", // 30
+                              "##....dd%%%%%%%#dd...Q..dd##############",
+                              "##....dd%%%%%%%#########dd##############",
+                              "##....dd%%%%%%%#########dd##############",
+                              "##....dd%%%%%%%#dddddddddd##############",
+                              "##.V..dd%%%%%%%#dddddddddd##############", // 35
+                              "##....dd%%%%%%%#dddddddddd##############",
+                              "##....dd%%%%%%%#dddddddddd##############",
+                              "##....dd%%%%%%%#ddddddddBd##############",
+                              "######dd%%%%%%%#dddddddddd##############",
+                              "########%%%%%%%#dddddddddd##############", // 40
+                              "########%%%%%%%#dddddddddd##############",
+                              "########.......#dddCdddddd##############",
+                              "################dddddddddd##############",
+                              "################dddddddddd##############",
+                              "################dddddddddd##############", // 45
+                              "################dddd####################",
+                              "################d3dd####################",
+                              "##..................####################",
+                              "##..................####################",
+                              "##......P...........####################", // 50
+                              "##..................####################",
+                              "##..................####################",
+                              "##.G................####################",
+                              "##..................####################",
+                              "###...........I...######################", // 55
+                              "########################################",
                               "########################################",
                               "########################################",
                               "########################################",
@@ -610,9 +619,9 @@ namespace PondleContent
                           "snow");
         PlacedObject& fan = level.object("Fan", "windgenerator", "windgenerator.hs", level.at('E'));
         fan.properties.push_back({"WindGeneratorType", "fan"});
+        fan.properties.push_back({"Angle", "180"});
         PlacedObject& vacuum = level.object("Vacuum", "windgenerator", "windgenerator.hs", level.at('V'));
         vacuum.properties.push_back({"WindGeneratorType", "vacuum"});
-        vacuum.properties.push_back({"Angle", "180"});
         vacuum.properties.push_back({"ConnectedFan", "Fan"});
         level.object("Calm0", "winddecayzone", "winddecayzone.hs", level.at('Z'));
         level.object("Calm1", "winddecayzone", "winddecayzone.hs", level.at('Y'));
@@ -621,12 +630,13 @@ namespace PondleContent
         level.star("Star0", level.at('Q'), "star_platinum.hs");
         level.star("Star1", level.at('B'));
         level.star("Star2", level.at('C'));
-        level.stroke(70, {level.at('V', -7, -12), level.at('V', -7, 9)});
+        level.stroke(70, {level.at('V', 7, -12), level.at('V', 7, 9)});
         level.stroke(150, {level.at('R'), level.at('Q', 0, -3)});
-        level.hold(700, level.at('R', 8, -16), 500);
-        level.stroke(1300, {level.at('Q', -5, -1), level.at('Q', -7, 4), level.at('B', 0, -3), level.at('C', 0, -3),
+        level.stroke(700, {level.at('R', 0, -24), level.at('R', 0, -6)}, 0.04f).holdFrames = 60;
+        level.stroke(1200, {level.at('R', 3, -6), level.at('R', 3, -24)}, 0.04f).holdFrames = 60;
+        level.stroke(1700, {level.at('Q', 5, -1), level.at('Q', 7, 4), level.at('B', 0, -3), level.at('C', 0, -3),
                             level.at('3', 0, -8)});
-        level.stroke(1500, {level.at('3', 0, -8), level.at('3', 0, 4)});
+        level.stroke(1900, {level.at('3', 0, -8), level.at('3', 0, 4)});
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "cloud", "cloudwater", "rain", "fan",
                     "vacuum", "decay_zone", "seed_platinum"});
         return level.design();
@@ -653,12 +663,12 @@ namespace PondleContent
                               "##....................................##", // 10
                               "##....................................##",
                               "##....................................##",
-                              "##..................Z.................##",
+                              "##...........Z........................##",
                               "##....................................##",
                               "##..E.................................##", // 15
                               "##....................................##",
                               "##....................................##",
-                              "##..................Y.................##",
+                              "##...........Y........................##",
                               "##....................................##",
                               "##....................................##", // 20
                               "##....................................##",
@@ -686,17 +696,17 @@ namespace PondleContent
                               "##dddddddddddddddCdddddd################",
                               "##dddddddddddddddddddddd################",
                               "##dddddddddddddddddddddd################", // 45
-                              "##################dddd##################",
-                              "##################d3dd##################",
-                              "##....................................##",
-                              "##....................................##",
-                              "##....................................##", // 50
-                              "##....................................##",
-                              "##.............................P......##",
-                              "##......G.............................##",
-                              "##....................................##",
-                              "####................I................###", // 55
-                              "###########...................##########",
+                              "####################dddd################",
+                              "####################dd3d################",
+                              "##################..................####",
+                              "##################..................####",
+                              "##################................G.####", // 50
+                              "##################..................####",
+                              "##################........P.........####",
+                              "##################..................####",
+                              "##################..................####",
+                              "###################.............I..#####", // 55
+                              "########################################",
                               "########################################",
                               "########################################",
                               "########################################",
@@ -722,12 +732,10 @@ namespace PondleContent
         level.stroke(150, {level.at('R'), level.at('K', 0, -3)});
         level.stroke(200, {level.at('S', 0, 3), level.at('A', 0, -4), level.at('B', 0, -4), level.at('C', 0, -4),
                            level.at('3', 0, -9)});
-        // The calm zones let the cloud drift on past the hole, so a finger held on it may find only its edge and
-        // let a few drops fall; one dragged slowly through it, from above the hole and back, pulls its water along
-        // and rains nearly all of it.
-        level.stroke(700, {level.at('R', 3, -15), level.at('R', 17, -15)}, 0.05f).holdFrames = 60;
-        level.stroke(1100, {level.at('R', 17, -15), level.at('R', 3, -15)}, 0.05f).holdFrames = 60;
-        level.stroke(1500, {level.at('3', 0, -9), level.at('3', 0, 4)});
+        level.stroke(700, {level.at('R', 0, -22), level.at('R', 0, -6)}, 0.04f).holdFrames = 60;
+        level.stroke(1200, {level.at('R', -3, -6), level.at('R', -3, -22)}, 0.04f).holdFrames = 60;
+        level.stroke(1700, {level.at('R', 2, -22), level.at('R', 2, -6)}, 0.04f).holdFrames = 60;
+        level.stroke(2250, {level.at('3', 0, -9), level.at('3', 0, 4)});
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock", "cloud", "cloudwater", "rain", "fan",
                     "vacuum", "decay_zone", "linked_spout"});
         return level.design();

@@ -7,6 +7,7 @@
 
 #include <GLES/gl.h>
 
+#include <Kelvane/Graphics/DrawRecord.h>
 #include <Kelvane/Graphics/GLDispatch.h>
 #include <Kelvane/Graphics/GUI/ScreenCoord.h>
 #include <Kelvane/Graphics/Textures/Texture.h>
@@ -192,6 +193,13 @@ namespace Kelvane
     {
         if (!isOpen(mMode))
             _misuse(FLUSH_CLOSED, __func__);
+        if (mRecord)
+        {
+            _recordMatrices();
+            _flushActions();
+            _reset();
+            return;
+        }
 
         // Flat geometry has z = 0, in front of the projections' near plane: draw it pushed back to VISIBLE_DEPTH
         // through the model-view matrix, and give the caller's matrix mode and model-view back afterwards.
@@ -200,7 +208,17 @@ namespace Kelvane
         gl().MatrixMode(GL_MODELVIEW);
         gl().PushMatrix();
         gl().Translatef(0.0f, 0.0f, VISIBLE_DEPTH);
+        _flushActions();
+        gl().MatrixMode(GL_MODELVIEW);
+        gl().PopMatrix();
+        if (matrixMode != 0 && matrixMode != GL_MODELVIEW)
+            gl().MatrixMode(static_cast<GLenum>(matrixMode));
 
+        _reset();
+    }
+
+    void SpriteBatch::_flushActions()
+    {
         switch (mMode)
         {
         case BM_IMMEDIATE:
@@ -224,13 +242,6 @@ namespace Kelvane
             _flushRuns(mDepthList);
             break;
         }
-
-        gl().MatrixMode(GL_MODELVIEW);
-        gl().PopMatrix();
-        if (matrixMode != 0 && matrixMode != GL_MODELVIEW)
-            gl().MatrixMode(static_cast<GLenum>(matrixMode));
-
-        _reset();
     }
 
     void SpriteBatch::_reset()
@@ -697,6 +708,11 @@ namespace Kelvane
     {
         if (vertices.empty())
             return;
+        if (mRecord)
+        {
+            _recordDraw(texture, vertices, sections, drawMode);
+            return;
+        }
         Logger::printf("Kelvane", Logger::VERBOSE, "Drawing with texture name: %d\n", static_cast<int>(texture));
 
         GraphicsGL::setBlending(true);
@@ -738,6 +754,30 @@ namespace Kelvane
 
         GraphicsGL::setTextureEnvironmentMode(VCBM_MODULATE);
         GraphicsGL::setAlphaBlending(true, source, destination);
+    }
+
+    void SpriteBatch::_recordDraw(GLuint texture, const SpriteBatchVertexList& vertices,
+                                  const std::vector<BlendSection>& sections, DrawMode drawMode)
+    {
+        const GraphicsGL::State& state = GraphicsGL::getState();
+        mRecord->add(texture);
+        mRecord->add(drawMode);
+        mRecord->add(state.blendSourceFactor);
+        mRecord->add(state.blendDestinationFactor);
+        for (const BlendSection& section : sections)
+        {
+            mRecord->add(section.mode);
+            mRecord->add(section.vertexCount);
+        }
+        mRecord->add(vertices.data(), vertices.size() * sizeof *vertices.data());
+    }
+
+    void SpriteBatch::_recordMatrices()
+    {
+        GLfloat matrices[32] = {};
+        gl().GetFloatv(GL_PROJECTION_MATRIX, matrices);
+        gl().GetFloatv(GL_MODELVIEW_MATRIX, matrices + 16);
+        mRecord->add(matrices, sizeof matrices);
     }
 
     // ---------------------------------------------------------------------------------------------------------

@@ -18,6 +18,7 @@ namespace Kelvane
 {
     class Texture;
     class BitmapFont;
+    class DrawRecord;
 
     /// The renderer through which all 2-D drawing goes. Open it with start(mode), queue draw calls, flush():
     /// draw calls only append vertices to pooled draw actions (one per GL draw call); the mode decides how calls
@@ -95,6 +96,10 @@ namespace Kelvane
 
         /// The open batch's mode (BM_NONE when closed).
         BatchMode getMode() const { return mMode; }
+
+        /// While `record` (not owned) is set, each flush appends to it what it would send GL, matrices and draws
+        /// (see DrawRecord), and sends GL nothing; null sends to GL again.
+        void setRecord(DrawRecord* record) { mRecord = record; }
 
         /// Loads the screen projection: points, origin top left, y downward (ScreenCoord::sScreenSize).
         void setDefaultProjectionMatrix();
@@ -233,7 +238,14 @@ namespace Kelvane
         static void _mergeInto(DrawAction& run, const DrawAction& next);
         /// Whether `next` may join the run that `run` heads at flush (same texture, both strips).
         static bool _canMerge(const DrawAction& run, const DrawAction& next);
+        /// Every queued action by the open mode's rule, to GL or to the record.
+        void _flushActions();
         void _flushRuns(const std::vector<DrawAction*>& actions);
+        /// What _flushToGL would send GL, into the record.
+        void _recordDraw(GLuint texture, const SpriteBatchVertexList& vertices,
+                         const std::vector<BlendSection>& sections, DrawMode drawMode);
+        /// The matrices a flush would draw with, into the record.
+        void _recordMatrices();
         void _flushToGL(GLuint texture, const SpriteBatchVertexList& vertices,
                         const std::vector<BlendSection>& sections, DrawMode drawMode);
         void _reset();
@@ -276,5 +288,6 @@ namespace Kelvane
         std::vector<std::uint16_t> mFreeList;
         /// The first action of each (layer, texture, draw mode) in mLayers, for lookups without a search.
         SpriteBatchActionIndex<DrawAction> mActionIndex;
+        DrawRecord* mRecord = nullptr;
     };
 }
