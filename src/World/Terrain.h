@@ -20,6 +20,8 @@ namespace Kelvane
 
 namespace Pondle
 {
+    class FluidParticle;
+
     /// The level's ground: the material grid read from the grid image and the cloud collision grid around it,
     /// the cells' decorations, digging, the collision grid's erosion and edge masks, the boundary strips that
     /// smooth the cells' staircase, and the material polygons and GL buffers of every 32 x 32-cell drawing block
@@ -130,6 +132,10 @@ namespace Pondle
         /// The material of the cell under a world position, clamped into the grid.
         PondleConstants::MaterialType getMaterialForPosition(const IndexGrid<MaterialInfo>& grid,
                                                              const Kelvane::Vector2& position) const;
+        /// Whether candidate lies within sqrt(radiusSquared) of a live member with open ground between them
+        /// (always within two cells).
+        bool isParticleNeighboring(const IndexGrid<MaterialInfo>& materials, const FluidParticle& candidate,
+                                   const FluidParticle& member, float radiusSquared) const;
 
         // ---- digging ----
 
@@ -244,7 +250,8 @@ namespace Pondle
         /// Rebuilds collision data and polygons of every block for dirt, rock and ice.
         void rebuildPolygonsForGrid();
         /// Rebuilds collision data and polygons of every block for the materials, in order.
-        void createPolygonsForGrid(IndexGrid<MaterialInfo>* grid, const std::vector<PondleConstants::MaterialType>& materials);
+        void createPolygonsForGrid(IndexGrid<MaterialInfo>* grid,
+                                   const std::vector<PondleConstants::MaterialType>& materials);
         /// Rebuilds the blocks marked for redraw (the marks stay), for dirt, rock and ice.
         void createPolygonsForGrid(IndexGrid<MaterialInfo>* grid);
         /// Builds one material's polygons of one block into fill and edge and uploads them.
@@ -303,7 +310,8 @@ namespace Pondle
                                const Kelvane::Vector2& outlineOffset, const Kelvane::Color& colour) const;
         /// The overlay (rock render texture) coordinates of a position of the material.
         Kelvane::Vector2 _overlayCoordinates(const Kelvane::Vector2& position, PondleConstants::MaterialType material,
-                                             const Kelvane::Vector2& origin, const Kelvane::Vector2& outlineOffset) const;
+                                             const Kelvane::Vector2& origin,
+                                             const Kelvane::Vector2& outlineOffset) const;
 
         void _rebuildBlocks(IndexGrid<MaterialInfo>& grid, const std::vector<PondleConstants::MaterialType>& materials,
                             bool onlyMarked);

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include <Pondle/Core/GameConstants.h>
+#include <Pondle/Fluids/FluidParticle.h>
 
 namespace Pondle
 {
@@ -453,5 +454,19 @@ namespace Pondle
         min = GridCell(std::max(0, min.x - CLOUD_REGION_MARGIN), std::max(0, min.y - CLOUD_REGION_MARGIN));
         max = GridCell(std::min(grid.getColumns() - 1, max.x + CLOUD_REGION_MARGIN),
                        std::min(grid.getRows() - 1, max.y + CLOUD_REGION_MARGIN));
+    }
+
+    bool Terrain::isParticleNeighboring(const IndexGrid<MaterialInfo>& materials, const FluidParticle& candidate,
+                                        const FluidParticle& member, float radiusSquared) const
+    {
+        if (!member.mAlive)
+            return false;
+        const float d2 = (candidate.mPosition - member.mPosition).lengthSquared();
+        if (d2 >= radiusSquared)
+            return false;
+        const float near = 2.0f * mCellSize;
+        if (d2 <= near * near)
+            return true;
+        return getMaterialForPosition(materials, (candidate.mPosition + member.mPosition) * 0.5f) == MT_Empty;
     }
 }

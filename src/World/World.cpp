@@ -18,6 +18,7 @@
 #include <Pondle/Interactive/InteractiveObject.h>
 #include <Pondle/World/LevelSeams.h>
 #include <Pondle/World/Terrain.h>
+#include <Pondle/World/Weather.h>
 #include <Pondle/World/WindSimulation.h>
 #include <Pondle/World/WorldObjectServices.h>
 #include <Pondle/World/WorldRenderer.h>
@@ -44,7 +45,7 @@ namespace Pondle
 
     World::World(float cellSize, int gridWidth)
         : mCellSize(cellSize), mRequestedGridWidth(gridWidth), mEffectiveGridWidth(gridWidth),
-          mTerrain(new Terrain(cellSize, gridWidth))
+          mTerrain(new Terrain(cellSize, gridWidth)), mWeather(new Weather(*mTerrain))
     {
         mWorldTimeline.reserve(TIMELINE_TRACKS);
         mSoundTimeline.reserve(TIMELINE_TRACKS);
@@ -62,6 +63,7 @@ namespace Pondle
         mInstance = nullptr;
         delete mRenderer;
         _releaseLevel();
+        delete mWeather;
         delete mTerrain;
         delete mObjectServices; // no longer the current ObjectWorld
         delete mGameState;

@@ -14,7 +14,6 @@
 #include <Pondle/World/Grid.h>
 #include <Pondle/World/IndexGrid.h>
 #include <Pondle/World/Materials.h>
-#include <Pondle/World/CloudTracker.h>
 #include <Pondle/World/TerrainCells.h>
 
 namespace Kelvane
@@ -44,6 +43,8 @@ namespace Pondle
     class LevelObjectKind;
     class LevelSeams;
     class Terrain;
+    class CloudTracker;
+    class Weather;
 
     /// The level being played: its material grids built from the grid image, the fluid simulation, the level's
     /// objects and effect sets, run in a fixed order every frame. At most one world lives at a time, reachable
@@ -306,7 +307,7 @@ namespace Pondle
         void _gotOtherSE(void* parameters);
         void _gotSpoutSE(void* parameters);
 
-        // ---- weather: clouds, fluid reactions, wind and their effects (WorldClouds.cpp,
+        // ---- weather: clouds, fluid reactions, wind and their effects (Weather.cpp, WorldWeather.cpp,
         //      WorldFluidReactions.cpp, WorldWind.cpp, WorldEffects.cpp) ----
 
         /// What changePoolTemperature does to a connected body of fluid.
@@ -372,27 +373,25 @@ namespace Pondle
         void clearCloudGridWhereCloudParticlesExist();
         /// Re-deals the target sizes of large pools to the fixed mix of three sizes; force deals every pool.
         void redistributeCloudPoolSizes(bool force);
-        /// Pushes a cloud's particles with the wind and plays the cloud-wind sound when it is blown along.
-        void _applyWindForcesToCloud(Cloud& cloud);
-        /// Pushes every cloud-water particle with the wind.
-        void _applyWindForcesToCloudVudad();
         /// The cloud owning the first particle in the fluid cell under point pulls its water within radius.
         void _updateCloudVudadMagnet(float dt, Kelvane::Vector2 point, float radius);
         /// Removes the last particle of the annihilation list with an acid burst; the argument is not read.
         void _annihilateCloudCallback(void* unused);
         /// The centre of cloud pool index; (0, 0) out of range.
-        Kelvane::Vector2 getCloudPos(int index) const { return mCloudTracker.getCloudPos(index); }
+        Kelvane::Vector2 getCloudPos(int index) const;
         /// Steers or kills a wind particle that meets terrain; simulating traces a generator's test particle.
         void resolveWindParticleVsGrid(WindParticle& particle, bool simulating, bool unused);
-        WindSimulation* getWindSimulation() { return mWindSimulation; }
-        CloudTracker& getCloudTracker() { return mCloudTracker; }
+        WindSimulation* getWindSimulation();
+        CloudTracker& getCloudTracker();
+        const CloudTracker& getCloudTracker() const;
+        /// The clouds and the wind (owned).
+        Weather& weather() { return *mWeather; }
         /// The world's instance of a sound group it plays by itself; null until that group has loaded.
         Kelvane::SoundEffectInstance* getSound(int group)
         {
             const auto found = mSounds.find(group);
             return found != mSounds.end() ? found->second.get() : nullptr;
         }
-        const CloudTracker& getCloudTracker() const { return mCloudTracker; }
 
         /// An acid crackle in set at position, shrinking from size; the particle's index, -1 when set is full.
         int spawnAcidCrackle(Kelvane::ParticleSet& set, const Kelvane::Vector2& position, const Kelvane::Vector2& size);
@@ -416,8 +415,6 @@ namespace Pondle
         /// The vacuum-consume loop plays on until 0.5 s after the last swallowed drop.
         void _updateVacuumConsumeVudadSound();
 
-        CloudTracker mCloudTracker;
-        WindSimulation* mWindSimulation = nullptr;               ///< owned
         LevelSeams* mWeatherSeams = nullptr;                     ///< owned; installed as mLevelSeams
         std::map<FluidParticle*, NoReabsorbData> mNoReabsorbTimers;
         std::vector<FluidParticle*> mAnnihilationList;           ///< cloud particles queued to vanish, last first
@@ -760,13 +757,11 @@ namespace Pondle
         int mLastRainColumn = 0;
         bool mRained = true;
         Kelvane::SharedPtr<Kelvane::Callback> mTouchCallback;
-        // weather (WorldClouds.cpp, WorldFluidReactions.cpp, WorldEffects.cpp)
+        // weather (WorldWeather.cpp, WorldFluidReactions.cpp, WorldEffects.cpp)
         void _particleRemoved(void* particle);
-        void _removeBurntCloudParticles(Cloud& cloud);
         void _updateCloudsInWind();
         /// Every cloud-repelling spout's field in the wind.
         void _createCloudRepulsionFields();
-        void _cloudBoxCells(const Kelvane::AABB& box, GridCell& topLeft, GridCell& bottomRight) const;
         void _temperatureContact(void* parameters);
         // weather (WorldDecorations.cpp)
         void _updateEffectSets(float dt);
@@ -797,6 +792,7 @@ namespace Pondle
         int mRequestedGridWidth;
         int mEffectiveGridWidth;
         Terrain* mTerrain; ///< owned
+        Weather* mWeather; ///< owned; reaches the terrain
         FluidSimulation* mFluidSimulation = nullptr;
         Kelvane::SharedPtr<Kelvane::Callback> mTemperatureHandler;
         WorldObjectServices* mObjectServices = nullptr;

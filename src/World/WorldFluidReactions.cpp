@@ -19,6 +19,7 @@
 #include <Pondle/Interactive/FastMath.h>
 #include <Pondle/World/GameState.h>
 #include <Pondle/World/Terrain.h>
+#include <Pondle/World/Weather.h>
 
 namespace Pondle
 {
@@ -89,14 +90,14 @@ namespace Pondle
                 Cloud* into = from == a ? b : a;
                 for (FluidParticle* p : from->mParticles)
                     into->addCloudParticle(p);
-                --mCloudTracker.mActiveCount;
+                --mWeather->getCloudTracker().mActiveCount;
                 from->reset();
             }
             else if (a)
                 a->addCloudParticle(record.b);
             else if (b)
                 b->addCloudParticle(record.a);
-            else if (Cloud* pool = mCloudTracker.takeNextPool())
+            else if (Cloud* pool = mWeather->getCloudTracker().takeNextPool())
             {
                 pool->addCloudParticle(record.a);
                 if (record.b != record.a)
@@ -239,7 +240,8 @@ namespace Pondle
     {
         const int type = start.mFluidType;
         std::vector<FluidParticle*> pool;
-        _addParticleAndNeighbors(start, factor, pool, mFluidSimulation->getParticlesForFluid(type), mTerrain->getMaterialGrid());
+        IndexGrid<MaterialInfo>* materials = mTerrain->getMaterialGrid();
+        _addParticleAndNeighbors(start, factor, pool, mFluidSimulation->getParticlesForFluid(type), materials);
         if (change == TC_Reset)
         {
             for (FluidParticle* p : pool)
@@ -252,8 +254,8 @@ namespace Pondle
                 const GridCell cell = mTerrain->getGrid()->getCellForPos(p->mPosition);
                 for (int y = cell.y - 1; y <= cell.y + 1; ++y)
                     for (int x = cell.x - 1; x <= cell.x + 1; ++x)
-                        if (mTerrain->getMaterialGrid()->contains(GridCell(x, y)) && mTerrain->getMaterialGrid()->at(x, y).material == MT_Empty)
-                            mTerrain->getMaterialGrid()->at(x, y).material = MT_Ice;
+                        if (materials->contains(GridCell(x, y)) && materials->at(x, y).material == MT_Empty)
+                            materials->at(x, y).material = MT_Ice;
                 _flagCellForRedraw(cell);
                 mFluidSimulation->removeParticle(*p);
                 ++mTerrain->mIceCells[cell];
@@ -349,15 +351,7 @@ namespace Pondle
     bool World::isParticleNeighboring(IndexGrid<MaterialInfo>* materials, const FluidParticle& candidate,
                                       const FluidParticle& member, float radiusSquared)
     {
-        if (!member.mAlive)
-            return false;
-        const float d2 = (candidate.mPosition - member.mPosition).lengthSquared();
-        if (d2 >= radiusSquared)
-            return false;
-        const float near = 2.0f * mCellSize;
-        if (d2 <= near * near)
-            return true;
-        return getMaterialForPosition(*materials, (candidate.mPosition + member.mPosition) * 0.5f) == MT_Empty;
+        return mTerrain->isParticleNeighboring(*materials, candidate, member, radiusSquared);
     }
 
     void World::_addParticlesOverPool(const std::vector<FluidParticle*>& pool, int textureFirst, int textureLast,

@@ -13,6 +13,7 @@
 #include <Pondle/World/WindSimulation.h>
 #include <Pondle/World/GameState.h>
 #include <Pondle/World/Terrain.h>
+#include <Pondle/World/Weather.h>
 
 namespace Pondle
 {
@@ -93,17 +94,17 @@ namespace Pondle
         mWorldTimeline.execute(dt);
         _scheduleAmbientEffects();
         _rearmSounds(dt);
-        mCloudTracker.reset();
+        mWeather->getCloudTracker().reset();
         _updateHeldLoopSounds();
         _trace("fluids");
         if (mFluidSimulation)
             mFluidSimulation->update(dt);
         mLevelClock += dt;
         _trace("clouds");
-        mCloudTracker.update(dt);
+        mWeather->getCloudTracker().update(dt);
         _trace("wind");
-        if (mWindSimulation)
-            mWindSimulation->update(dt);
+        if (mWeather->getWindSimulation())
+            mWeather->getWindSimulation()->update(dt);
         for (int pass = 0; pass < 2; ++pass)
         {
             _trace("constraints");
@@ -212,8 +213,8 @@ namespace Pondle
         if (!fanSpawning)
             redistributeCloudPoolSizes(false);
         _trace("windParticles");
-        if (mWindSimulation)
-            mWindSimulation->getParticleSet()->updateWindParticles(dt);
+        if (mWeather->getWindSimulation())
+            mWeather->getWindSimulation()->getParticleSet()->updateWindParticles(dt);
         _trace("iceSparkles");
         _updateIceSparkles(dt);
         mLastFrameTime = dt;

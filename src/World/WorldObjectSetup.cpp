@@ -87,7 +87,7 @@ namespace Pondle
     {
         if (object.mInteractiveType == IT_Star)
         {
-            _clearMaterialInCapsule(mTerrain->getMaterialGrid(), object.getWorldPosition2D(), object.getWorldPosition2D(),
+            _clearMaterialInCapsule(getMaterialGrid(), object.getWorldPosition2D(), object.getWorldPosition2D(),
                                     static_cast<float>(STAR_SEED_CUT_RADIUS), {MT_Dirt}, false, false);
             return;
         }
@@ -97,7 +97,7 @@ namespace Pondle
             if (!noCut || noCut->asInt() == 0)
             {
                 const Vector2 centre = object.getWorldPosition2D() + alongUp(object, 2.0f);
-                _clearMaterialInCapsule(mTerrain->getMaterialGrid(), centre, centre, static_cast<float>(DRAIN_CUT_RADIUS), {MT_Dirt},
+                _clearMaterialInCapsule(getMaterialGrid(), centre, centre, static_cast<float>(DRAIN_CUT_RADIUS), {MT_Dirt},
                                         false, false);
             }
             return;
@@ -129,7 +129,7 @@ namespace Pondle
             if (static_cast<const Switch&>(object).mSwitchType == Switch::ST_Flip)
             {
                 const Vector2 centre = object.getWorldPosition2D() + alongUp(object, 5.0f);
-                _clearMaterialInCapsule(mTerrain->getMaterialGrid(), centre, centre, static_cast<float>(SWITCH_CUT_RADIUS), {MT_Dirt},
+                _clearMaterialInCapsule(getMaterialGrid(), centre, centre, static_cast<float>(SWITCH_CUT_RADIUS), {MT_Dirt},
                                         false, false);
             }
             break;

@@ -17,6 +17,7 @@
 #include <Pondle/Fluids/FluidSimulation.h>
 #include <Pondle/World/GameState.h>
 #include <Pondle/World/Terrain.h>
+#include <Pondle/World/Weather.h>
 
 namespace Pondle
 {
@@ -54,7 +55,8 @@ namespace Pondle
                 const bool cloudWater = type == FT_CloudWater;
                 if (type != FT_Cloud && !cloudWater && _removeParticleLeavingLevel(particle))
                     continue;
-                IndexGrid<MaterialInfo>& grid = cloudWater ? *mTerrain->getCloudCollisionGrid() : *mTerrain->getMaterialGrid();
+                IndexGrid<MaterialInfo>& grid =
+                    cloudWater ? *mTerrain->getCloudCollisionGrid() : *mTerrain->getMaterialGrid();
                 const Grid& geometry = cloudWater ? *mTerrain->getCloudGrid() : *mTerrain->getGrid();
                 const MaterialInfo& cell = grid.at(geometry.getCellForPos(particle.mPosition));
                 if (isOpen(cell.collisionStatus))
@@ -73,9 +75,9 @@ namespace Pondle
     void World::_removeCloudsLeavingLevel()
     {
         // A cloud's particles skip the bounds test one by one: a cloud goes only once the whole of it is out.
-        for (int i = 0; i <= mCloudTracker.mHighestPool; ++i)
+        for (int i = 0; i <= mWeather->getCloudTracker().mHighestPool; ++i)
         {
-            Cloud& cloud = mCloudTracker.mPools[static_cast<size_t>(i)];
+            Cloud& cloud = mWeather->getCloudTracker().mPools[static_cast<size_t>(i)];
             if (cloud.mActive && !cloud.mBounds.intersects(mTerrain->getLevelBounds()))
                 mFluidSimulation->killFluidPool(&cloud);
         }

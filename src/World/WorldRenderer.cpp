@@ -401,7 +401,8 @@ namespace Pondle
     bool WorldRenderer::_layerCacheable() const
     {
         // The ceiling blends over what lies under it, which on the screen is the frame before.
-        return mWorld.drawCoversCamera() && !mWorld.mEditorMode && !_drawsRockCeiling() && mWorld.terrain().getBlockGrid() &&
+        return mWorld.drawCoversCamera() && !mWorld.mEditorMode && !_drawsRockCeiling() &&
+               mWorld.terrain().getBlockGrid() &&
                mWorld.terrain().getFillBuffers() && mWorld.getMaterialGrid() && mWorld.getGrid() &&
                Kelvane::PlatformManager::getInstancePtr()->mGraphicsClass >=
                    FluidRenderer::FULL_SIZE_TARGET_MEMORY_CLASS;
@@ -607,7 +608,8 @@ namespace Pondle
         gl().Clear(GL_COLOR_BUFFER_BIT);
         GraphicsGL::setAlphaBlending(true, GL_ONE, GL_ZERO);
         // Unit 0 needs a complete texture for its combiner to run at all; which one does not matter.
-        useTexture(0, mWorld.terrain().mMaterialTextures.size() >= 2 ? nameOf(mWorld.terrain().mMaterialTextures[ROCK_MATERIAL_TEXTURE_INDEX]) : 0);
+        const std::vector<Kelvane::SharedPtr<Kelvane::Texture>>& materials = mWorld.terrain().mMaterialTextures;
+        useTexture(0, materials.size() >= 2 ? nameOf(materials[ROCK_MATERIAL_TEXTURE_INDEX]) : 0);
         GraphicsGL::setTextureEnabled(true);
 
         const Kelvane::AABB& bounds = mWorld.getLevelBounds();

@@ -17,6 +17,7 @@
 #include <Pondle/World/LevelRequirements.h>
 #include <Pondle/World/LevelSeams.h>
 #include <Pondle/World/Terrain.h>
+#include <Pondle/World/Weather.h>
 
 namespace Pondle
 {
@@ -50,10 +51,11 @@ namespace Pondle
         if (!particle.mAlive || particle.mPendingDelete || particle.mKilledByAcid)
             return false;
         const Vector2& p = particle.mPosition;
-        if (p.x < mTerrain->getLevelBounds().min.x || p.x > mTerrain->getLevelBounds().max.x || p.y < mTerrain->getLevelBounds().min.y)
+        const Kelvane::AABB& level = mTerrain->getLevelBounds();
+        if (p.x < level.min.x || p.x > level.max.x || p.y < level.min.y)
             return false;
         // Above an open level a particle is left alone; only a fluid that falls comes back.
-        return p.y <= mTerrain->getLevelBounds().max.y || (mFluidSimulation && mFluidSimulation->sinks(particle.mFluidType));
+        return p.y <= level.max.y || (mFluidSimulation && mFluidSimulation->sinks(particle.mFluidType));
     }
 
     bool World::hasFluidInLevel(int fluid) const
@@ -124,9 +126,9 @@ namespace Pondle
 
     bool World::_cloudCanRain() const
     {
-        for (int i = 0; i <= mCloudTracker.mHighestPool; ++i)
+        for (int i = 0; i <= mWeather->getCloudTracker().mHighestPool; ++i)
         {
-            const Cloud& cloud = mCloudTracker.mPools[static_cast<size_t>(i)];
+            const Cloud& cloud = mWeather->getCloudTracker().mPools[static_cast<size_t>(i)];
             if (cloud.mActive && cloud.canRain())
                 return true;
         }

@@ -395,7 +395,8 @@ namespace Pondle
             return;
         }
         // Inside material the breeze comes out of the nearest surface, away from the finger.
-        const GridCell edge = mTerrain->getClosestGridCellFromColStatus(*mTerrain->getMaterialGrid(), cell, BREEZE_EDGE_SEARCH_RADIUS, CS_Edge);
+        const GridCell edge =
+            mTerrain->getClosestGridCellFromColStatus(*getMaterialGrid(), cell, BREEZE_EDGE_SEARCH_RADIUS, CS_Edge);
         if (edge == cell)
             return;
         const Vector2 centre = mTerrain->getGrid()->getCellPos(edge);

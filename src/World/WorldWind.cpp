@@ -9,6 +9,7 @@
 #include <Pondle/World/WindParticle.h>
 #include <Pondle/World/WindSimulation.h>
 #include <Pondle/World/Terrain.h>
+#include <Pondle/World/Weather.h>
 
 namespace Pondle
 {
@@ -16,7 +17,7 @@ namespace Pondle
 
     void World::resolveWindParticleVsGrid(WindParticle& p, bool simulating, bool)
     {
-        if (!mTerrain->getMaterialGrid() || !mWindSimulation)
+        if (!mTerrain->getMaterialGrid() || !mWeather->getWindSimulation())
             return;
         const GridCell own = mTerrain->getGrid()->getCellForPos(p.mPosition);
         const MaterialInfo& ownInfo = mTerrain->getMaterialGrid()->at(own);
@@ -61,6 +62,6 @@ namespace Pondle
         const float length = (b - a).length();
         if (length > 1e-8f)
             normal = normal / length;
-        mWindSimulation->applyWindCorrection(p, normal, a, p.mPosition, look);
+        mWeather->getWindSimulation()->applyWindCorrection(p, normal, a, p.mPosition, look);
     }
 }

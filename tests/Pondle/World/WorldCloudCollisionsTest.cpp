@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <Pondle/Fluids/Cloud.h>
+#include <Pondle/World/CloudTracker.h>
 
 #include "WeatherTestSupport.h"
 

@@ -5,6 +5,7 @@
 
 #include <Kelvane/Graphics/Particles/ParticleSet.h>
 #include <Pondle/Fluids/Cloud.h>
+#include <Pondle/World/CloudTracker.h>
 
 #include "WeatherTestSupport.h"
 
