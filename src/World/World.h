@@ -29,6 +29,7 @@ namespace Kelvane
 namespace Pondle
 {
     class Cloud;
+    class CloudTracker;
     class Collectible;
     class FluidParticle;
     class FluidParticleSet;
@@ -36,19 +37,19 @@ namespace Pondle
     class FluidSimulation;
     class GameState;
     class InteractiveObject;
+    class LevelObjectKind;
+    class LevelSeams;
+    class Terrain;
+    class Weather;
     class WindParticle;
     class WindSimulation;
     class WorldObjectServices;
     class WorldRenderer;
-    class LevelObjectKind;
-    class LevelSeams;
-    class Terrain;
-    class CloudTracker;
-    class Weather;
 
-    /// The level being played: its material grids built from the grid image, the fluid simulation, the level's
-    /// objects and effect sets, run in a fixed order every frame. At most one world lives at a time, reachable
-    /// through mInstance. Created, loaded, stepped, drawn and destroyed on the main thread.
+    /// The level being played: it loads the level, owns its parts (the terrain of the grid image, the weather,
+    /// the fluid simulation) together with the level's objects, effect sets and sounds, and runs them in a fixed
+    /// order every frame (WorldFrame.cpp). At most one world lives at a time, reachable through mInstance.
+    /// Created, loaded, stepped, drawn and destroyed on the main thread.
     class World
     {
     public:
