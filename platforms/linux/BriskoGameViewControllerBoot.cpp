@@ -217,6 +217,16 @@ namespace Pondle
                 });
             });
         initialReachabilityChecked = false;
+        // This platform's monitor reports changes only; the first report, which tells the downloads the network
+        // they start with, is the status as it stands now.
+        VANT::Notification first;
+        first.userInfo.setValueForKey(ZVO::ZVOReachabilityPreviousStatusKey, Kelvane::Property(0));
+        first.userInfo.setValueForKey(ZVO::ZVOReachabilityCurrentStatusKey,
+                                      Kelvane::Property(reachability.internetConnectionStatus()));
+        VANT::MainThreadQueue::shared().post([this, lifetime, first] {
+            if (!lifetime.expired())
+                reachabilityStatusChanged(first);
+        });
     }
 
     std::string BriskoGameViewController::_libraryPathWith(const std::string& components) const

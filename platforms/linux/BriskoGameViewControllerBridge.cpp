@@ -17,6 +17,7 @@
 #include <Pondle/Core/MessageIds.h>
 #include <Pondle/Core/SaveKeys.h>
 #include <Pondle/Platform/BriskoGameAppDelegate.h>
+#include <Pondle/Platform/Downloads/AssetServerProbe.h>
 #include <Pondle/Platform/Downloads/DownloadCoordinator.h>
 #include <Pondle/Platform/PondleGame_Linux.h>
 #include <Pondle/Platform/ShellSettings.h>
@@ -135,10 +136,14 @@ namespace Pondle
             case MID_RequestConnectionTest:
             {
                 ZVO::ZVOReachability& reachability = ZVO::ZVOReachability::sharedReachability();
+                // Connected means the asset server, where one is set, can be reached too: the routes alone
+                // do not tell whether it is up.
+                const bool connected = reachability.internetConnectionStatus() != 0 &&
+                                       AssetServerProbe::answers(ShellSettings::get(SettingNames::ASSET_SERVER));
                 Kelvane::PropertyList answer;
-                answer.setValueForKey("IsConnected", Kelvane::Property(reachability.internetConnectionStatus() != 0 ? 1 : 0));
+                answer.setValueForKey("IsConnected", Kelvane::Property(connected ? 1 : 0));
                 answer.setValueForKey("IsConnectedToWifi",
-                                      Kelvane::Property(reachability.internetConnectionStatus() == 2 ? 1 : 0));
+                                      Kelvane::Property(connected && reachability.internetConnectionStatus() == 2 ? 1 : 0));
                 sendMessage(MID_NotifyConnectionTest, answer);
                 return true;
             }

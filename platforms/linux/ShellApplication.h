@@ -45,6 +45,8 @@ namespace Pondle
         /// tool) looks through it.
         using RefreshObserver = std::function<void(long long refresh, BriskoGameViewController& controller)>;
         void setRefreshObserver(RefreshObserver observer) { mRefreshObserver = std::move(observer); }
+        /// Ends the run after this refresh, as a script's quit line does (for an observer that has seen enough).
+        void quit() { mQuit = true; }
         /// Where the script stands: a "playable" line waiting, the refresh its frames count from.
         const ScriptCursor& getScriptCursor() const { return mCursor; }
 

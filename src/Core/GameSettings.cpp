@@ -281,22 +281,30 @@ namespace Pondle
 
     void GameSettings::setIAPNameForPack()
     {
-        const std::string& pack = currentLevelPackName;
-        if (pack == "LP_ARTIST" || pack == "LP_DUNMARROW")
-            currentIAPPackIndex = 0;
-        else if (pack == "LP_GOAT" || pack == "LP_ORSOLO")
-            currentIAPPackIndex = 1;
-        else
-            currentIAPPackIndex = -1;
+        currentIAPPackIndex = contentPackOf(currentLevelPackName);
         currentIAPName = currentIAPPackIndex < 0 ? std::string() : ContentPackItemNames[currentIAPPackIndex];
     }
 
-    bool GameSettings::isQuartfullOrsoloDownloaded()
+    int GameSettings::contentPackOf(const std::string& pack)
     {
+        if (pack == "LP_ARTIST" || pack == "LP_DUNMARROW")
+            return 0;
+        if (pack == "LP_GOAT" || pack == "LP_ORSOLO")
+            return 1;
+        return -1;
+    }
+
+    bool GameSettings::isContentPackDownloaded(int index)
+    {
+        if (index < 0 || index > 1)
+            return false;
         DatabaseIterator item(SaveDatabaseKey, IAPInfoColumns[IAP_Downloaded], "IAPInfo",
-                              std::string(IAPInfoColumns[IAP_Internal]) + " = ?", {DatabaseValue(ContentPackItemNames[1])});
+                              std::string(IAPInfoColumns[IAP_Internal]) + " = ?",
+                              {DatabaseValue(ContentPackItemNames[index])});
         return item.next() && item.getBoolAtIndex(0);
     }
+
+    bool GameSettings::isQuartfullOrsoloDownloaded() { return isContentPackDownloaded(1); }
 
     std::string GameSettings::appendPromotion(std::string name)
     {

@@ -135,6 +135,10 @@ namespace Pondle
         static int getCollectibleTextureIndex(const std::string& baseName);
         /// Sets currentIAPName and currentIAPPackIndex from currentLevelPackName.
         static void setIAPNameForPack();
+        /// The downloadable content pack (0 or 1) that holds the pack `packName`; -1 for a pack that ships.
+        static int contentPackOf(const std::string& packName);
+        /// Whether content pack `index` (0 or 1) is downloaded: its IAPInfo row says so.
+        static bool isContentPackDownloaded(int index);
         /// Whether content pack 1 is downloaded.
         static bool isQuartfullOrsoloDownloaded();
         /// `name` + "_" + promotionSuffix when a suffix is set.

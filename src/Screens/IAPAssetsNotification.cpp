@@ -196,7 +196,10 @@ namespace Pondle
         default:
             break;
         }
-        return Notification::update(dt);
+        const int state = Notification::update(dt);
+        // The overlay lets a banner go once it has moved out, which takes less than its fade: this one stays until
+        // the fade has ended and the message that opens the pack has gone out.
+        return mDownloadState == DS_FINISHED && state == NS_IDLE ? NS_LEAVING : state;
     }
 
     void IAPAssetsNotification::_fadeIn()

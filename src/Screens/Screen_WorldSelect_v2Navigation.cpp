@@ -59,11 +59,6 @@ namespace Pondle
         GameSettings::currentIAPPackIndex = info.itemIndex;
         ScreenSettings::goLevelSelect(PropertyList());
         }
-
-        bool isDownloadablePack(const std::string& packName)
-        {
-            return packName == "LP_GOAT" || packName == "LP_ORSOLO";
-        }
     }
 
     std::string Screen_WorldSelect_v2::_location() const
@@ -129,7 +124,9 @@ namespace Pondle
             mPageScroller->setIndex(info.pageIndex, kNeighbourGlideSeconds);
             return;
         }
-        if (isDownloadablePack(info.packName) && !GameSettings::isQuartfullOrsoloDownloaded())
+        // Either content pack's cards wait for its download: a pack whose files are not here has no level to open.
+        const int contentPack = GameSettings::contentPackOf(info.packName);
+        if (contentPack >= 0 && !GameSettings::isContentPackDownloaded(contentPack))
         {
             mPendingButton = widgetId;
             _requestConnectionTest();

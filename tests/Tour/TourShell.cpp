@@ -3,8 +3,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/Graphics/FontManager.h>
@@ -29,6 +27,7 @@
 #include "NotificationOverlayState.h"
 #include "ScreenManagerState.h"
 #include "TextureCacheState.h"
+#include "TouchScript.h"
 
 using Kelvane::ScreenManager;
 
@@ -222,38 +221,20 @@ namespace PondleTest
 
     bool TourShell::playTouches(const std::string& path, const std::function<bool()>& done, int limit)
     {
-        struct Touch
-        {
-            long frame;
-            char phase;
-            Kelvane::Vector2 at;
-        };
         // The touches are fractions of a phone's 2:3 view of the level; a wider screen shows the level at its
         // full height from its left edge, with the backdrop beside it.
         const float viewWidth = std::min(float(mDevice.width), float(mDevice.height) * 2.0f / 3.0f);
-        std::vector<Touch> touches;
-        std::ifstream file(path);
-        std::string line;
-        while (std::getline(file, line))
-        {
-            std::istringstream fields(line);
-            Touch touch{};
-            int finger = 0;
-            if (line.empty() || line[0] == '#' || !(fields >> touch.frame >> finger >> touch.phase >> touch.at.x >> touch.at.y))
-                continue;
-            touch.at = Kelvane::Vector2(touch.at.x * viewWidth, touch.at.y * float(mDevice.height));
-            touches.push_back(touch);
-        }
+        const std::vector<ScriptedTouch> touches = readTouchScript(path);
         Kelvane::Vector2 previous;
         size_t next = 0;
         for (long frame = 0; frame < limit; ++frame)
         {
             for (; next < touches.size() && touches[next].frame <= frame; ++next)
             {
-                const Touch& touch = touches[next];
-                _touch(touch.phase == 'd' ? 0 : touch.phase == 'm' ? 1 : 2, touch.at,
-                       touch.phase == 'd' ? touch.at : previous);
-                previous = touch.at;
+                const ScriptedTouch& touch = touches[next];
+                const Kelvane::Vector2 at(touch.fraction.x * viewWidth, touch.fraction.y * float(mDevice.height));
+                _touch(touch.phase == 'd' ? 0 : touch.phase == 'm' ? 1 : 2, at, touch.phase == 'd' ? at : previous);
+                previous = at;
             }
             if (next == touches.size() && done())
                 return true;

@@ -1,9 +1,10 @@
 // pondle_contentgen: makes the game's content tree from code and from the fonts of the system's packages.
 //
-//   pondle_contentgen --out DIR --sql DIR [--latin-font FILE] [--cjk-font FILE]
+//   pondle_contentgen --out DIR --sql DIR [--packs DIR] [--latin-font FILE] [--cjk-font FILE]
 //
 // Every kind of content registered in kinds/ runs in its order; the tree ends with fileManifest.txt listing
-// every file written. The output folder is emptied first when it holds an earlier tree (or nothing), so the
+// every file written. With --packs, the downloadable content packs are built in that folder as the pack server
+// offers them. The output folder is emptied first when it holds an earlier tree (or nothing), so the
 // result depends on the inputs alone.
 #include <cstdio>
 #include <filesystem>
@@ -19,7 +20,7 @@ namespace
 {
     int usage()
     {
-        std::fprintf(stderr, "usage: pondle_contentgen --out DIR --sql DIR [--latin-font FILE] [--cjk-font FILE]\n");
+        std::fprintf(stderr, "usage: pondle_contentgen --out DIR --sql DIR [--packs DIR] [--latin-font FILE] [--cjk-font FILE]\n");
         return 2;
     }
 
@@ -45,6 +46,7 @@ namespace
 int main(int argc, char** argv)
 {
     std::string out;
+    std::string packs;
     PondleContent::GeneratorInputs inputs;
     inputs.latinFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     inputs.cjkFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
@@ -55,6 +57,8 @@ int main(int argc, char** argv)
             out = argv[i + 1];
         else if (arg == "--sql")
             inputs.sqlFolder = argv[i + 1];
+        else if (arg == "--packs")
+            packs = argv[i + 1];
         else if (arg == "--latin-font")
             inputs.latinFont = argv[i + 1];
         else if (arg == "--cjk-font")
@@ -69,7 +73,7 @@ int main(int argc, char** argv)
 
     Kelvane::Logger::mMinimalSeverityToLog = Kelvane::Logger::WARN;
     PondleContent::ContentTree tree(out);
-    PondleContent::GenerationContext context{tree, inputs};
+    PondleContent::GenerationContext context{tree, inputs, packs};
     for (const PondleContent::ContentKind& kind : PondleContent::registeredKinds())
     {
         if (!kind.generate(context))

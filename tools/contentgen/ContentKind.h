@@ -15,11 +15,13 @@ namespace PondleContent
         std::string cjkFont;   ///< TrueType font (or collection) for Japanese, Korean and Chinese
     };
 
-    /// What every kind of content is handed: the tree it writes into and the inputs.
+    /// What every kind of content is handed: the tree it writes into, the inputs, and the folder the downloadable
+    /// content packs are built in (none when empty).
     struct GenerationContext
     {
         ContentTree& tree;
         const GeneratorInputs& inputs;
+        const std::string& packsFolder;
     };
 
     /// One kind of content: a name for the log, an order (kinds run in ascending order, so one that reads what

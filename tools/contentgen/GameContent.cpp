@@ -115,8 +115,8 @@ namespace PondleContent
         // Packs may be missing from LevelPackInfo while the data is being written: such levels sort last and
         // count as main-storyline levels.
         const auto rows =
-            databaseRows(databasePath, "SELECT l.Name, l.Filename, l.PackName, COALESCE(p.Storyline, 1000) "
-                                       "FROM LevelInfo l LEFT JOIN LevelPackInfo p ON p.PackName = l.PackName "
+            databaseRows(databasePath, "SELECT l.Name, l.Filename, l.PackName, COALESCE(p.Storyline, 1000), "
+                                       "COALESCE(p.IAP_item_id, '') FROM LevelInfo l LEFT JOIN LevelPackInfo p ON p.PackName = l.PackName "
                                        "ORDER BY p.ID IS NULL, p.ID, l.PackName, l.ID");
         std::vector<LevelRecord> levels;
         std::map<std::string, int> perPack;
@@ -127,6 +127,7 @@ namespace PondleContent
             level.path = levelPath(row[1]);
             level.pack = row[2];
             level.storyline = std::atoi(row[3].c_str());
+            level.contentItem = row[4];
             level.indexInPack = perPack[level.pack]++;
             // Paths are written into the tree: one that climbs out of it is not a level of ours.
             if (level.path.find("..") == std::string::npos && level.path.size() > 15)

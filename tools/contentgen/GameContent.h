@@ -88,6 +88,7 @@ namespace PondleContent
         std::string pack;     ///< its pack
         int indexInPack = 0;  ///< 0-based position in its pack
         int storyline = 1000; ///< the pack's storyline
+        std::string contentItem; ///< the downloadable content item its pack belongs to; empty for a shipped pack
     };
 
     /// The rows of `query` on the save database at `databasePath`, every column as text (NULL as ""); empty when

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ContentTree.h"
 #include "LevelCatalogue.h"
 #include "XmlText.h"
 
@@ -196,6 +197,14 @@ namespace PondleContent
     }
 
     std::string hintPath(const std::string& levelPath) { return levelPath + "_hints.xml"; }
+
+    bool writeLevelFiles(ContentTree& tree, const std::string& levelPath, const LevelDesign& design)
+    {
+        return tree.write(levelPath + ".png", design.grid.encodePNG()) &&
+               tree.write(levelPath + ".xml", levelFile(design)) &&
+               tree.write(touchScriptPath(levelPath), touchScript(design)) &&
+               tree.write(hintPath(levelPath), hintFile(design));
+    }
 
     std::string levelFile(const LevelDesign& design)
     {

@@ -9,6 +9,8 @@
 
 namespace PondleContent
 {
+    class ContentTree;
+
     /// A grid cell: column and row, row 0 at the top.
     typedef std::pair<int, int> Cell;
 
@@ -88,4 +90,8 @@ namespace PondleContent
 
     /// Where the hint of the level at `levelPath` (a content path without extension) goes.
     std::string hintPath(const std::string& levelPath);
+
+    /// Writes a design's grid image, level file, touch script and hint into `tree` at `levelPath`; false when one
+    /// could not be written.
+    bool writeLevelFiles(ContentTree& tree, const std::string& levelPath, const LevelDesign& design);
 } // namespace PondleContent

@@ -18,6 +18,7 @@
 #include <Kelvane/Text/TextManager.h>
 #include <Kelvane/Utilities/PlatformManager.h>
 #include <Pondle/Core/GameSettings.h>
+#include <Pondle/Core/PlayerDataSerializer.h>
 #include <Pondle/Core/PondleGame.h>
 #include <Pondle/Platform/BriskoGameViewController.h>
 #include <Pondle/Platform/DeviceHelpers.h>
@@ -66,6 +67,9 @@ namespace PondleTest
             resetSkeletonActors();
             resetPushCommands();
             resetTextureCache();
+            // The progress records outlive a run in this process as they would not in a program's; left over, the
+            // next boot's merge would raise its fresh save to them and announce their achievements over its menus.
+            Pondle::PlayerDataSerializer::resetAll();
             Kelvane::DatabaseManager::closeDatabase(Pondle::PondleGame::SAVE_DATABASE_KEY);
             Kelvane::SoundManager::teardown();
             *Kelvane::PlatformManager::getInstancePtr() = *mSavedPlatform;

@@ -116,9 +116,9 @@ namespace PondleTest
         int mSavedMinimum = 0;
     };
 
-    // The shipped level packs make seven pages in stored order, the storylines' packs one after the other (the main
-    // storyline's third pack, ID 26, right after its first two, IDs 20 and 21); the secret pack (ID 9999) has no
-    // room in the widget ids and is skipped with a log line.
+    // The shipped level packs make eight pages in stored order, the storylines' packs one after the other (the main
+    // storyline's third and fourth packs, IDs 26 and 27, right after its first two, IDs 20 and 21); the secret pack
+    // (ID 9999) has no room in the widget ids and is skipped with a log line.
     TEST_F(WorldSelectV2Test, BuildsOnePagePerShownPackAtBothSpacings)
     {
         struct Case
@@ -134,15 +134,15 @@ namespace PondleTest
             const std::string log = loggedDuring([&] { enterSelect(); });
             EXPECT_NE(log.find("LP_SECRET skipped"), std::string::npos) << log;
             ASSERT_TRUE(mScreen->widgetsLoaded());
-            EXPECT_EQ(mScreen->pageScroller()->mPageCount, 7);
+            EXPECT_EQ(mScreen->pageScroller()->mPageCount, 8);
             const float c0 = c.screen.x * c.halfSpacingFactor;
             const struct
             {
                 const char* name;
                 int id;
-            } packs[] = {{"LP_VARORE", 20}, {"LP_FLAMES", 21}, {"LP_BRAMBLE", 26}, {"LP_GROWING", 22},
-                         {"LP_MIRE", 23},   {"LP_BONUS_VEXO", 24}, {"LP_VEXO_WINDS", 25}};
-            for (int page = 0; page < 7; ++page)
+            } packs[] = {{"LP_VARORE", 20}, {"LP_FLAMES", 21}, {"LP_BRAMBLE", 26},   {"LP_RIVER", 27},
+                         {"LP_GROWING", 22}, {"LP_MIRE", 23},  {"LP_BONUS_VEXO", 24}, {"LP_VEXO_WINDS", 25}};
+            for (int page = 0; page < 8; ++page)
             {
                 const int id = packs[page].id;
                 ASSERT_NE(widget(id + 1892), nullptr);
@@ -155,10 +155,12 @@ namespace PondleTest
                 for (int clone : {id + 592, id + 942, id + 992})
                     EXPECT_NE(widget(clone), nullptr) << clone;
             }
-            // The first pack of each storyline is its first level pack; the main storyline's third is its third.
+            // The first pack of each storyline is its first level pack; the main storyline's third is its third,
+            // its fourth its fourth.
             EXPECT_EQ(mScreen->buttonInfos().at(712).packIndex, 0);
             EXPECT_EQ(mScreen->buttonInfos().at(713).packIndex, 1);
             EXPECT_EQ(mScreen->buttonInfos().at(718).packIndex, 2);
+            EXPECT_EQ(mScreen->buttonInfos().at(719).packIndex, 3);
             EXPECT_EQ(mScreen->buttonInfos().at(714).packIndex, 0);
             // After the jump the first card is centred: grown, raised and with its counter at home.
             const Vector2 reference = widget(751)->getWorldScale2D();

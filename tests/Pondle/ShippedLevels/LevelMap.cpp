@@ -10,6 +10,8 @@
 #include <Kelvane/Graphics/Textures/TextureDecoding.h>
 #include <Pondle/World/Materials.h>
 
+#include "LevelContent.h"
+
 namespace PondleTest
 {
     namespace
@@ -88,14 +90,19 @@ namespace PondleTest
 
     std::vector<LevelMap> contentLevelMaps(std::vector<std::string>& problems)
     {
-        const std::filesystem::path content(PONDLE_CONTENT_DIR);
-        std::vector<std::filesystem::path> images;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(content / "Pondle/Levels"))
-            if (entry.path().extension() == ".png")
-                images.push_back(entry.path());
+        // Each image with the folder it was found in, so that its game path is known.
+        std::vector<std::pair<std::filesystem::path, std::filesystem::path>> images;
+        for (const std::string& root : levelContentRoots())
+        {
+            std::error_code error;
+            const std::filesystem::path content(root);
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(content / "Pondle/Levels", error))
+                if (entry.path().extension() == ".png")
+                    images.push_back({entry.path(), content});
+        }
         std::sort(images.begin(), images.end());
         std::vector<LevelMap> maps;
-        for (const std::filesystem::path& image : images)
+        for (const auto& [image, content] : images)
         {
             std::filesystem::path path = image;
             path.replace_extension();

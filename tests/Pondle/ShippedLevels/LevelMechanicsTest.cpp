@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "LevelContent.h"
 #include "LevelPlay.h"
 
 namespace
@@ -37,7 +38,7 @@ namespace
     /// The "Mechanics" level property of a level file.
     std::vector<std::string> mechanicsOf(const PondleTest::ShippedLevel& level)
     {
-        std::ifstream file(std::string(PONDLE_CONTENT_DIR) + level.file + ".xml");
+        std::ifstream file(PondleTest::levelContentFile(level.file + ".xml"));
         const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         const std::string key = "name=\"Mechanics\" value=\"";
         const size_t start = text.find(key);

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include <sqlite3.h>
 
@@ -37,6 +35,7 @@
 #include <Pondle/World/World.h>
 
 #include "LevelAchievements.h"
+#include "LevelContent.h"
 
 using Kelvane::Vector2;
 using Pondle::GameSettings;
@@ -235,20 +234,7 @@ namespace PondleTest
 
     std::vector<ScriptedTouch> winningScript(const ShippedLevel& level)
     {
-        std::ifstream file(std::string(PONDLE_CONTENT_DIR) + level.file + "_win.touches");
-        std::vector<ScriptedTouch> script;
-        std::string line;
-        while (std::getline(file, line))
-        {
-            if (line.empty() || line[0] == '#')
-                continue;
-            std::istringstream fields(line);
-            ScriptedTouch touch{};
-            fields >> touch.frame >> touch.finger >> touch.phase >> touch.fraction.x >> touch.fraction.y;
-            if (fields)
-                script.push_back(touch);
-        }
-        return script;
+        return readTouchScript(levelContentFile(level.file + "_win.touches"));
     }
 
     std::vector<ScriptedTouch> slowed(const std::vector<ScriptedTouch>& script, float factor)
@@ -343,6 +329,7 @@ namespace PondleTest
         Kelvane::ScreenCoord::sScreenSize = Vector2(320.0f, 480.0f);
         Kelvane::Logger::mMinimalSeverityToLog = Kelvane::Logger::ERROR;
         useGameContent();
+        useLevelContent();
         resetNavigationState();
         ASSERT_TRUE(openContentSaveDatabase(save()));
         GameSettings::musicOn = false;

@@ -13,6 +13,7 @@
 
 #include <GLTestFixture.h>
 #include <TempDir.h>
+#include <TouchScript.h>
 #include <Kelvane/Core/Vector2.h>
 #include <Pondle/Screens/Screen_Game_PondleStory.h>
 #include <Pondle/Screens/Screen_ResultsPortal.h>
@@ -33,15 +34,6 @@ namespace PondleTest
 
     /// Test names and failures name a level by its name.
     inline void PrintTo(const ShippedLevel& level, std::ostream* out) { *out << level.name; }
-
-    /// One line of a touch script.
-    struct ScriptedTouch
-    {
-        int frame;
-        int finger;
-        char phase;               ///< 'd' down, 'm' moved, 'u' up
-        Kelvane::Vector2 fraction; ///< of the view
-    };
 
     /// The levels of the generated content tree's save database, by storyline, pack and level, then the hidden
     /// levels beside them (those with a winning script directly under /Pondle/Levels).

@@ -14,6 +14,7 @@
 #include <DatabaseBuilder.h>
 #include <Pondle/Core/GameSettings.h>
 
+#include "LevelContent.h"
 #include "LevelPlay.h"
 #include "NaivePlans.h"
 
@@ -122,7 +123,7 @@ TEST_P(ShippedLevels, WaterStaysInTheLevelUntouched)
 // goes down (the level's 80 x 120 cells of 0.8 units fill the view, centred, y up).
 TEST_P(ShippedLevels, HintsShowTheirWinningStrokes)
 {
-    std::ifstream file(std::string(PONDLE_CONTENT_DIR) + GetParam().file + "_hints.xml");
+    std::ifstream file(PondleTest::levelContentFile(GetParam().file + "_hints.xml"));
     std::stringstream text;
     text << file.rdbuf();
     const std::string hint = text.str();

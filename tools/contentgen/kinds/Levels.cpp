@@ -22,10 +22,14 @@ namespace PondleContent
                                              "/Pondle/Levels/brellin", "/Pondle/Levels/pondles_shorts",
                                              "/Pondle/Levels/fen_brot", "/Pondle/Levels/mining_lazer"};
 
-        /// The save database's levels, then the hidden ones.
+        /// The save database's levels but those of the downloadable content (the content packs carry them), then
+        /// the hidden ones.
         std::vector<LevelRecord> levelsToMake(const std::string& database)
         {
-            std::vector<LevelRecord> levels = levelsInDatabase(database);
+            std::vector<LevelRecord> levels;
+            for (const LevelRecord& level : levelsInDatabase(database))
+                if (level.contentItem.empty())
+                    levels.push_back(level);
             for (const char* path : kHiddenLevels)
             {
                 LevelRecord record;
@@ -83,10 +87,7 @@ namespace PondleContent
                 countCollectibles(design, collectibles);
                 for (const std::string& problem : design.problems)
                     std::fprintf(stderr, "level %s\n", problem.c_str());
-                ok = design.problems.empty() && context.tree.write(level.path + ".png", design.grid.encodePNG()) &&
-                     context.tree.write(level.path + ".xml", levelFile(design)) &&
-                     context.tree.write(touchScriptPath(level.path), touchScript(design)) &&
-                     context.tree.write(hintPath(level.path), hintFile(design)) && ok;
+                ok = design.problems.empty() && writeLevelFiles(context.tree, level.path, design) && ok;
             }
             ok = context.tree.write(kMechanicsPath, mechanicsFile()) && ok;
             return everyCollectibleOnce(database, collectibles) && ok;

@@ -41,4 +41,6 @@ INSERT INTO Achievements (RowID, ID, PreEarnedDescription, EarnedDescription, Im
     (32, 'ACH_TRISTAR_LP_MIRE', 'ACH_TRISTAR_LP_MIRE_PRE', 'ACH_TRISTAR_LP_MIRE_EARNED', 'tristar_mire.png', 40, 2),
     (33, 'ACH_LP_BRAMBLE', 'ACH_LP_BRAMBLE_PRE', 'ACH_LP_BRAMBLE_EARNED', 'pack_bramble.png', 20, 0),
     (34, 'ACH_TRISTAR_LP_BRAMBLE', 'ACH_TRISTAR_LP_BRAMBLE_PRE', 'ACH_TRISTAR_LP_BRAMBLE_EARNED',
-     'tristar_bramble.png', 40, 2);
+     'tristar_bramble.png', 40, 2),
+    (35, 'ACH_LP_RIVER', 'ACH_LP_RIVER_PRE', 'ACH_LP_RIVER_EARNED', 'pack_river.png', 20, 0),
+    (36, 'ACH_TRISTAR_LP_RIVER', 'ACH_TRISTAR_LP_RIVER_PRE', 'ACH_TRISTAR_LP_RIVER_EARNED', 'tristar_river.png', 40, 2);

@@ -1,0 +1,159 @@
+// The Artist's Yard, the sandbox pack of the first content item: its live level is a yard without a goal to
+// dig and pour in while the player picks a level, and its levels are played like any other.
+#include "LevelCatalogue.h"
+#include "LevelSketch.h"
+
+namespace PondleContent
+{
+    PONDLE_LEVEL(artist_canvas, "Artist's Yard", "Cour de l'artiste", "Cortile dell'artista", "Künstlerhof", "Patio del artista", "芸術家の庭", "艺术家的院子", "藝術家的院子", "Двор художника", "화가의 마당", "Pátio do artista")
+    {
+        // No portal, no seeds: the level under the pack's level select, for digging and pouring and nothing to win.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................", // 5
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................", // 10
+                              "........................................",
+                              ".......ddddddd.............ddddddd......",
+                              "....ddddddddddddd.......ddddddddddddd...",
+                              ".ddddddddddddddddddd.ddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 15
+                              "dddddwwwwwwwwwwddddddddddddddddddddddddd",
+                              "ddddwwwwwwwwwwwwdddddddddddddddddddddddd",
+                              "ddddwwwwwwwwwwwwdddddddddddddddddddddddd",
+                              "ddddwwwwwwwwwwwwdddddddddddddddddddddddd",
+                              "dddddwwwwwwwwwwddddddddddddddddddddddddd", // 20
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddwwwwwwwwwwddddd",
+                              "ddddddddddddddddddddddddwwwwwwwwwwwwdddd", // 25
+                              "ddddddddddddddddddddddddwwwwwwwwwwwwdddd",
+                              "ddddddddddddddddddddddddwwwwwwwwwwwwdddd",
+                              "dddddddddddddddddddddddddwwwwwwwwwwddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 30
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddd######ddddddddddddddddd",
+                              "ddddddddddddddddd######ddddddddddddddddd", // 35
+                              "ddddddddddddddddd######ddddddddddddddddd",
+                              "ddddddddddddddddd######ddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 40
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 45
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 50
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 55
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "snow");
+        // Its hint shows a first dig: the upper pond let down towards the lower one.
+        level.stroke(60, {Cell{20, 42}, Cell{40, 52}, Cell{50, 48}});
+        level.uses({"water", "dirt", "rock"});
+        return level.design();
+    }
+
+    PONDLE_LEVEL(artist_01, "Easel Hill", "Colline du chevalet", "Colle del cavalletto", "Staffeleihügel", "Colina del caballete", "イーゼルの丘", "画架山", "畫架山", "Холм мольберта", "이젤 언덕", "Colina do cavalete")
+    {
+        // A pond in the middle of the right side: down to the near seed, far left to the second, and back to the
+        // lowest on the way to the cave. Nearest first, the far left seed would be uphill.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 5
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 10
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 15
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddddddddddddddwwwwwwwwwwdd", // 20
+                              "dddddddddddddddddddddddddddwwwwwwwwwwwwd",
+                              "dddddddddddddddddddddddddddwwwwwwwwwwwwd",
+                              "dddddddddddddddddddddddddddwwwwwwwwwwwwd",
+                              "ddddddddddddddddddddddddddddwwwwwwwwwwdd",
+                              "dddddddddddddddddddddddddddddddd1ddddddd", // 25
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddddddAddddddddddddddddddd", // 30
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 35
+                              "ddddddBddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 40
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddddCddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 45
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddd#######dddd####dddddddddddddddddddd",
+                              "ddddd#######d2dd####dddddddddddddddddddd",
+                              "ddddd#.............#dddddddddddddddddddd",
+                              "ddddd#.P...........#dddddddddddddddddddd", // 50
+                              "ddddd#.............#dddddddddddddddddddd",
+                              "ddddd#...........G.#dddddddddddddddddddd",
+                              "ddddd#.............#dddddddddddddddddddd",
+                              "ddddd#.......I.....#dddddddddddddddddddd",
+                              "ddddd#.............#dddddddddddddddddddd", // 55
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "beach");
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('B'));
+        level.star("Star2", level.at('C'));
+        level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('B', 0, -3), level.at('C', 0, -3),
+                          level.at('2'), level.at('2', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door"});
+        return level.design();
+    }
+} // namespace PondleContent

@@ -1,0 +1,166 @@
+// Goat Crag, the first pack of the second content item: water that must be led the long way round, from the
+// highest seed down.
+#include "LevelCatalogue.h"
+#include "LevelSketch.h"
+
+namespace PondleContent
+{
+    PONDLE_LEVEL(goat_01, "Crag Path", "Sentier de la falaise", "Sentiero della rupe", "Felsenpfad", "Sendero del risco", "岩山の小道", "峭壁小径", "峭壁小徑", "Тропа на утёсе", "바위 오솔길", "Trilha do penhasco")
+    {
+        // The pond sits high on the right and the farthest seed high on the left: the nearest seed is lower, and
+        // water that went there first could not climb back. Across to the far seed, back to the near one, then
+        // down through the lowest seed to the cave in the hillside.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 5
+                              "dddddddddddddddddddddddddddddwwwwwwwwwdd",
+                              "ddddddddddddddddddddddddddddwwwwwwwwwwwd",
+                              "ddddddddddddddddddddddddddddwwwwwwwwwwwd",
+                              "ddddddddddddddddddddddddddddwwwwwwwwwwwd",
+                              "dddddddddddddddddddddddddddddwwwwwwwwwdd", // 10
+                              "ddddddddddddddddddddddddddddddddd1dddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 15
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddBddddddddddddddddddddddddddddddddddd", // 20
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 25
+                              "ddddddddddddddddddddddddAddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 30
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddCddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 35
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "#####dddd#####dddddddddddddddddddddddddd",
+                              "#####d2dd#####dddddddddddddddddddddddddd",
+                              "#............#dddddddddddddddddddddddddd", // 40
+                              "#.........P..#dddddddddddddddddddddddddd",
+                              "#............#dddddddddddddddddddddddddd",
+                              "#............#dddddddddddddddddddddddddd",
+                              "#.G..........#dddddddddddddddddddddddddd",
+                              "#............#dddddddddddddddddddddddddd", // 45
+                              "#.....I......#dddddddddddddddddddddddddd",
+                              "#............#dddddddddddddddddddddddddd",
+                              "##############dddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 50
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 55
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "canyon");
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('B'));
+        level.star("Star2", level.at('C'));
+        level.stroke(70, {level.at('1'), level.at('B', 0, -3), level.at('A', 0, -3), level.at('C', 0, -3),
+                          level.at('2'), level.at('2', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door"});
+        return level.design();
+    }
+
+    PONDLE_LEVEL(goat_02, "Stone Ledge", "Corniche de pierre", "Cengia di pietra", "Steinsims", "Cornisa de piedra", "石の岩棚", "石檐", "石簷", "Каменный карниз", "돌 턱", "Saliência de pedra")
+    {
+        // A stone ledge runs under the left seed and opens only at the far right: the lowest seeds lie under it, so
+        // the water goes along the ledge to its end, down the gap and back under it.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 5
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddwwwwwwwwwwdddddddddddddd",
+                              "dddddddddddddddwwwwwwwwwwwwddddddddddddd",
+                              "dddddddddddddddwwwwwwwwwwwwddddddddddddd",
+                              "dddddddddddddddwwwwwwwwwwwwddddddddddddd", // 10
+                              "ddddddddddddddddwwwwwwwwwwdddddddddddddd",
+                              "dddddddddddddddddddd1ddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 15
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddAddddddddddddddddddddddddddddddd", // 20
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 25
+                              "###############################ddddgdddd",
+                              "###############################ddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 30
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddddddddddddddddddddBddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 35
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddCddddddddddddddddddddddddddddd", // 40
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 45
+                              "dddddddddddddddddddddd######dddd######dd",
+                              "dddddddddddddddddddddd######d2dd######dd",
+                              "dddddddddddddddddddddd#..............#dd",
+                              "dddddddddddddddddddddd#.P............#dd",
+                              "dddddddddddddddddddddd#..............#dd", // 50
+                              "dddddddddddddddddddddd#............G.#dd",
+                              "dddddddddddddddddddddd#..............#dd",
+                              "dddddddddddddddddddddd#..............#dd",
+                              "dddddddddddddddddddddd#......I.......#dd",
+                              "dddddddddddddddddddddd#..............#dd", // 55
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "snow");
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('B'));
+        level.star("Star2", level.at('C'));
+        level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('g'), level.at('B', 0, -3),
+                          level.at('C', 0, -3), level.at('2'), level.at('2', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock"});
+        return level.design();
+    }
+} // namespace PondleContent
