@@ -4,12 +4,46 @@
 
 #include <Pondle/Interactive/Generator.h>
 #include <Pondle/Interactive/GoalScreens.h>
+#include <Pondle/Interactive/ObjectWorld.h>
+#include <Pondle/Interactive/Portal.h>
 
 namespace Pondle
 {
     namespace
     {
         const int GAME_END_SUCCESS = 0;
+
+        enum GoalProgress
+        {
+            GP_WAITING,  ///< a door of a goal portal still waits for its fluid
+            GP_COMPLETE, ///< every door is complete and none has told the results yet
+            GP_TOLD      ///< every door is complete and another door has told the results
+        };
+
+        /// How far the running level's goal portals are, as seen by `self`. The results portal ends the level on
+        /// the first success it is told of, so a full door of two must not tell it while the other still waits
+        /// for its fluid, and of doors that fill in one step only one tells it. A door with no running level, or
+        /// outside every portal, answers for itself.
+        GoalProgress goalProgress(const Door* self)
+        {
+            ObjectWorld* world = ObjectWorld::current();
+            if (!world)
+                return GP_COMPLETE;
+            GoalProgress progress = GP_COMPLETE;
+            for (InteractiveObject* object : world->levelObjects())
+            {
+                if (object->mInteractiveType != IT_Portal)
+                    continue;
+                for (const Door* door : static_cast<const Portal*>(object)->mDoors)
+                {
+                    if (!door->mIsOn)
+                        return GP_WAITING;
+                    if (door != self && door->mGameEndSent)
+                        progress = GP_TOLD;
+                }
+            }
+            return progress;
+        }
     }
 
     Door::Door(const Kelvane::Vector2& position, float angle, const Kelvane::Vector2& scale)
@@ -86,6 +120,14 @@ namespace Pondle
         }
         if (!mIsOn || !meter || mGameEndSent)
             return;
+        const GoalProgress progress = goalProgress(this);
+        if (progress == GP_WAITING)
+            return;
+        if (progress == GP_TOLD)
+        {
+            mGameEndSent = true;
+            return;
+        }
         for (const InputData& input : mInputs)
         {
             if (input.received >= input.required && !mGameEndSent)

@@ -12,7 +12,8 @@ namespace Pondle
 
     /// The entrance of the level's goal. Each step it collects what its input generators accepted, feeds one
     /// drop per particle of its best input into the results meter and, once an input has met its quota
-    /// (20 shared among the inputs), is complete and starts the results' success sequence once.
+    /// (20 shared among the inputs), is complete; the door that completes the last of the level's goal portals
+    /// starts the results' success sequence, once.
     class Door : public InteractiveObject
     {
     public:

@@ -284,6 +284,57 @@ namespace
         EXPECT_EQ(results->endStates, std::vector<int>{0});
     }
 
+    TEST_F(GoalObjectsTest, TheSuccessStartsOnceTheLastDoorOfTheLastPortalIsFull)
+    {
+        // A goal of two doors and a second goal of one: the results portal ends the level on the first success,
+        // so a full door must not report it while another waits, and doors filled in one step report it once.
+        const struct
+        {
+            const char* name;
+            std::vector<std::vector<int>> fills; ///< per step, the doors given their quota in it
+        } cases[] = {
+            {"one door after another", {{0}, {2}, {}, {1}, {}}},
+            {"all in one step", {{0, 1, 2}, {}, {}}},
+            {"the first two together, the last alone", {{1, 0}, {}, {2}, {}}},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            ObjectTest::TestObjectWorld world;
+            ObjectTest::GoalRecordingScreen* results = stackScreen(531);
+            ObjectTest::LoadRecord record;
+            Portal pair(Vector2::Zero, 0.0f, Vector2::One);
+            pair.init(writeDescription("pair.hs", "<Sprites/>"), ObjectTest::properties({{"NumberDoors", "2"}}),
+                      record.callback());
+            Portal single(Vector2::Zero, 0.0f, Vector2::One);
+            single.init(writeDescription("single.hs", "<Sprites/>"), ObjectTest::properties({}), record.callback());
+            std::vector<std::unique_ptr<Door>> doors(pair.mDoors.begin(), pair.mDoors.end());
+            doors.emplace_back(single.mDoors[0]);
+            world.add(&pair);
+            world.add(&single);
+            std::vector<std::unique_ptr<Generator>> inputs;
+            for (const std::unique_ptr<Door>& door : doors)
+            {
+                inputs.emplace_back(generator({{"AllowedFluids", "vudad"}}));
+                door->addGenerator(inputs.back().get());
+                world.add(door.get());
+            }
+
+            size_t full = 0;
+            for (size_t step = 0; step < c.fills.size(); ++step)
+            {
+                for (int door : c.fills[step])
+                    inputs[door]->addParticles(WATER, 20, 0.0f);
+                full += c.fills[step].size();
+                for (const std::unique_ptr<Door>& door : doors)
+                    door->update(STEP);
+                EXPECT_EQ(results->endStates, full == doors.size() ? std::vector<int>{0} : std::vector<int>{})
+                    << "step " << step;
+            }
+            stacked.clear();
+        }
+    }
+
     TEST_F(GoalObjectsTest, PortalsMakeTheirDoorsAtTheGuideAndCompleteWithTheLast)
     {
         const struct
