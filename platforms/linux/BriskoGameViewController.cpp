@@ -172,6 +172,13 @@ namespace Pondle
                level->finishedLoading() && level->isInPlayingMode() && !level->hasLevelEnded();
     }
 
+    long long BriskoGameViewController::playableLevelPlay() const
+    {
+        if (!isLevelPlayable())
+            return -1;
+        return dynamic_cast<const PausableGameScreen*>(ScreenManager::getScreenWithName(ST_GAME))->playsStarted();
+    }
+
     void BriskoGameViewController::suspended()
     {
         if (mIsSuspended)

@@ -122,6 +122,9 @@ namespace Pondle
         /// Whether a level is playable: the gameplay screen is on top (or under its results screen) with nothing
         /// loading, queued or in transition, its level loaded and taking fingers, played (not watched), not ended.
         bool isLevelPlayable() const;
+        /// The number of the gameplay screen's level play (its start and each restart) while the level is
+        /// playable, -1 while it is not.
+        long long playableLevelPlay() const;
         /// Set on every loss of focus.
         bool deviceWasLocked = false;
 

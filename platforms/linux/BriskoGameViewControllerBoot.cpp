@@ -13,6 +13,7 @@
 #include <Kelvane/Core/StringHelper.h>
 #include <Kelvane/Graphics/GraphicsGL.h>
 #include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/GUI/Widget.h>
 #include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Kelvane/Math/ProfileTimer.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
@@ -114,6 +115,9 @@ namespace Pondle
 
         Kelvane::ScreenCoord::sScreenSize = Kelvane::Vector2(width, height);
         Kelvane::ScreenCoord::sDesignRes = Kelvane::Vector2(320.0f, 480.0f);
+        // The layouts are drawn for 320 points across, in shares of the screen: their texts grow as the text
+        // helpers grow theirs.
+        Kelvane::Widget::sTextScale = Pondle::ScreenSettings::screenTextFactor(width);
         Kelvane::ScreenCoord::sResConvert = Kelvane::Vector2(width * 0.003125f, height * (1.0f / 480.0f));
         Kelvane::ScreenCoord::sRealScreenSize = DeviceHelpers::screenDimensionsInMMPortrait();
         Kelvane::ScreenCoord::sRealScreenConvert =

@@ -6,12 +6,12 @@ namespace Pondle
     {
     }
 
-    const ScriptEvent* ScriptCursor::next(long long refresh, const LevelPlayable& levelPlayable)
+    const ScriptEvent* ScriptCursor::next(long long refresh, const LevelPlay& levelPlay)
     {
         const std::vector<ScriptEvent>& events = mScript.getEvents();
         while (mNext < events.size())
         {
-            if (mWaiting && !_levelArrived(refresh, levelPlayable))
+            if (mWaiting && !_levelArrived(refresh, levelPlay))
                 return nullptr;
             const ScriptEvent& event = events[mNext];
             if (mOrigin + event.frame > refresh)
@@ -27,18 +27,22 @@ namespace Pondle
         return nullptr;
     }
 
-    bool ScriptCursor::_levelArrived(long long refresh, const LevelPlayable& levelPlayable)
+    bool ScriptCursor::_levelArrived(long long refresh, const LevelPlay& levelPlay)
     {
         // One look a refresh: a level is playable from one refresh to the next, not within one.
         if (refresh == mSampledRefresh)
             return false;
+        const bool firstLook = mSampledRefresh < 0;
         mSampledRefresh = refresh;
-        if (!levelPlayable())
+        const long long play = levelPlay();
+        if (firstLook)
+            mPlayAtMarker = play;
+        if (play < 0)
         {
             mSawNoLevel = true;
             return false;
         }
-        if (!mSawNoLevel)
+        if (!mSawNoLevel && play == mPlayAtMarker)
             return false;
         mWaiting = false;
         mOrigin = refresh;

@@ -15,6 +15,7 @@
 #include <Kelvane/Graphics/GraphicsGL.h>
 #include <Kelvane/Graphics/HeadlessGLContext.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
+#include <Kelvane/Sound/SoundManager.h>
 #include <Pondle/Core/CloudKeyValueStore.h>
 #include <Pondle/Fluids/FluidRenderer.h>
 #include <Pondle/Platform/BriskoGameAppDelegate.h>
@@ -141,8 +142,10 @@ namespace Pondle
 
     int ShellApplication::_runHeadless()
     {
-        // Nothing to hear without a display either; a run chooses its own output through the environment.
+        // Nothing to hear without a display either; a run chooses its own output through the environment. The
+        // sound keeps the virtual clock's time, so a captured mix lasts as long as the frames it went with.
         setenv("AUDIOKIT_OUTPUT", "silent", 0);
+        setenv("AUDIOKIT_CLOCK", "manual", 0);
         Kelvane::HeadlessGLContext pbuffer;
         const float scale = DeviceHelpers::screenScale();
         if (!pbuffer.create(static_cast<int>(mOptions.device.viewWidth * scale),
@@ -222,7 +225,10 @@ namespace Pondle
             if (mQuit)
                 break;
             if (virtualClock)
+            {
                 virtualClock->advance(refresh);
+                Kelvane::SoundManager::getInstancePtr()->advanceClock(refresh);
+            }
             mRunLoop->displayRefreshed();
             _openDeveloperScreen();
             _capture(frame + 1, false, contexts);
@@ -282,8 +288,8 @@ namespace Pondle
     void ShellApplication::_applyScriptEvents(long long frame)
     {
         const bool waiting = mCursor.isWaitingForLevel();
-        const auto levelPlayable = [this] { return mViewController->isLevelPlayable(); };
-        while (const ScriptEvent* event = mCursor.next(frame, levelPlayable))
+        const auto levelPlay = [this] { return mViewController->playableLevelPlay(); };
+        while (const ScriptEvent* event = mCursor.next(frame, levelPlay))
             _applyEvent(*event);
         if (!waiting || mCursor.origin() != frame)
             return;

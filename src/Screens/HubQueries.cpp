@@ -46,6 +46,11 @@ namespace Pondle
             return texture.compare(0, folder.size(), folder) == 0 ? texture.substr(folder.size()) : texture;
         }
 
+        int storylineOfPage(int hubStoryline)
+        {
+            return hubStoryline == THIRD_STORYLINE_PAGE ? int(PondleConstants::ST_Vexo) : hubStoryline;
+        }
+
         void requestFirstPackLikes()
         {
             Kelvane::DatabaseIterator pack(PondleGame::SAVE_DATABASE_KEY,

@@ -8,6 +8,9 @@ namespace Pondle
     /// always with the name bound as a parameter. Main thread only.
     namespace HubQueries
     {
+        /// The HubInfo `Storyline` of the third storyline's page.
+        const int THIRD_STORYLINE_PAGE = 1199;
+
         /// The `EventValue` of the PlayerData row `eventName` into `value`; false (value untouched) without a row.
         bool playerEventValue(const std::string& eventName, int& value);
         /// Sets the `EventValue` of the PlayerData row `eventName`.
@@ -22,6 +25,9 @@ namespace Pondle
         /// A texture a HubInfo row names, by full path or by name under the textures folder, as the name under
         /// that folder that the copy helpers of ScreenSettings want.
         std::string textureName(const std::string& texture);
+        /// The storyline whose packs the page of a HubInfo row (its `Storyline`) leads to: the page of the third
+        /// storyline has a value of its own (1199), since the main hub reads 1002 as its shorts page.
+        int storylineOfPage(int hubStoryline);
         /// Before the first pack opens from a hub: remembers its social album name and asks the platform for
         /// the album's likes (nothing when the pack has no row).
         void requestFirstPackLikes();

@@ -17,5 +17,8 @@ namespace Pondle
         virtual bool hasLevelEnded() const = 0;
         /// Whether the level is loaded, ready and takes fingers.
         virtual bool finishedLoading() const = 0;
+        /// How many plays of a level the screen has started, its restarts included: a restart can load the level
+        /// again within one refresh, and then only this number tells the new play from the old.
+        virtual int playsStarted() const = 0;
     };
 }

@@ -154,6 +154,7 @@ namespace Pondle
         // visit's play is counted.
         _writeVisit();
         ++mTimesPlayed;
+        ++mPlaysStarted;
         if (!mReloading)
             GameSettings::levelStarted();
         mLevelPath = levelPath;

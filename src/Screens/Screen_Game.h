@@ -141,6 +141,7 @@ namespace Pondle
         int updateWorld(float dt);
         /// World loaded, ready and touches allowed.
         bool finishedLoading() const override;
+        int playsStarted() const override { return mPlaysStarted; }
         /// Not entered with "JustWatching".
         bool isInPlayingMode() const override { return mPlaying != 0; }
         bool isPauseButtonEnabled() const override;
@@ -200,6 +201,7 @@ namespace Pondle
         bool mWidgetsLoaded;
         bool mReady;
         int mTimesPlayed;
+        int mPlaysStarted = 0; ///< loads of a level on this screen, never reset (mTimesPlayed is, per visit)
         int mTimesFinished;
         int mTimesRetried;
         int mConsecutiveRetries;

@@ -264,9 +264,16 @@ namespace Pondle
 
     void Screen_Game::_updateIdleTooltip(float dt)
     {
-        // A player who already has the hint in front of them is not pointed at its button.
+        // A player who already has the hint in front of them is not pointed at its button, nor is one whose level
+        // is decided: the world runs on under the portal and the results, with no one left to idle.
         if (mTooltipShown || !_hintFileExists() || _hintOverlayShowsHints())
             return;
+        const GameStateView state = mServices->gameState(*mWorld);
+        if (mGameEnded || state.gameWon || state.gameOver)
+        {
+            mTooltipIdleTimer = 0.0f;
+            return;
+        }
         mTooltipIdleTimer += dt;
         if (mTooltipIdleTimer > TOOLTIP_IDLE_TIME)
         {

@@ -134,6 +134,12 @@ namespace Pondle
     {
         if (mTitleTimer <= 0.0f || mCameraController->isAnimating())
             return;
+        // The banner lies over the goal's portal; once the level is decided the portal opens out over it.
+        if (mGameEnded && !isBonusLevel())
+        {
+            _endLevelTitle();
+            return;
+        }
         if (mTitleTimer == 3.0f || mTitleTimer == 6.0f)
         {
             if (isBonusLevel())

@@ -54,7 +54,9 @@ namespace Pondle
             count->setText(Kelvane::StringHelper::intToStr(GameSettings::currency.getCount(CurrencySystem::CT_HintTokens)));
         if (auto* message = dynamic_cast<Kelvane::Widget_Label*>(mWidgetManager->getWidget(W_MESSAGE)))
         {
-            message->setText(TextTableFormat::fillNumber(Kelvane::TextManager::getString("HINT_UNLOCK_MSG"), 1));
+            // Opened by the pause menu's Skip, the question asks first what the player chose there.
+            const char* key = mSkipButton ? "HINT_SKIP_MSG" : "HINT_UNLOCK_MSG";
+            message->setText(TextTableFormat::fillNumber(Kelvane::TextManager::getString(key), 1));
             // The question is a sentence: on one line the label would shrink it to a size hard to read.
             ScreenSettings::wrapTextInLabel(message, 1.0f);
         }

@@ -206,7 +206,7 @@ namespace Pondle
         {
             HubRow row;
             row.id = rows.getIntAtIndex(0);
-            row.storyline = rows.getIntAtIndex(1);
+            row.storyline = HubQueries::storylineOfPage(rows.getIntAtIndex(1));
             std::string* texts[] = {&row.titleTexture, &row.mainTexture, &row.frameTexture, &row.textColor,
                                     &row.textLine1,    &row.textLine2,   &row.starCharacter, &row.itemCharacter,
                                     &row.starSQL1,     &row.starSQL2,    &row.itemSQL1,      &row.itemSQL2,

@@ -7,8 +7,11 @@
 #include <Kelvane/Animation/CurveManager.h>
 #include <Kelvane/Containers/Callback.h>
 #include <Kelvane/Core/Logger.h>
+#include <Kelvane/Graphics/FontManager.h>
 #include <Kelvane/Graphics/GraphicsGL.h>
 #include <Kelvane/Graphics/GUI/WidgetHelper.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
+#include <Kelvane/Graphics/GUI/Widgets/Widget_ProgressBar.h>
 #include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Kelvane/IO/DatabaseIterator.h>
 #include <Kelvane/IO/DatabaseManager.h>
@@ -40,6 +43,7 @@ namespace Pondle
         const char* const kLog = "PQX";
         const int kSaveKey = PondleGame::SAVE_DATABASE_KEY;
         const int kProgressBar = 1;
+        const int kCaption = 3;
 
         Screen_Loading::StepRecord& stepRecord(void* record)
         {
@@ -124,6 +128,10 @@ namespace Pondle
         _readPromotionSuffixes();
         GameSettings::systemLanguage = Kelvane::TextManager::mCurrentLanguage;
         mProgressTotal = static_cast<int>(mSteps.size()) + mAtlasesToLoadCount;
+        // The caption is drawn from the first frame: the fonts of the system's language come before the layout
+        // (the fonts step loads them again for the player's language).
+        if (!Kelvane::FontManager::getInstancePtr()->getFont(GameFonts::OUTLINED))
+            GameFonts::reloadGameFonts();
         Kelvane::WidgetHelper::loadWidgetsXML("/Pondle/Data/SN_Loading.xml", mWidgetManager,
                                               Kelvane::CreateMemberCallbackPtr(*this, &Screen_Loading::_finishedLoadingWidgets));
     }
@@ -133,6 +141,7 @@ namespace Pondle
         if (!result || *static_cast<int*>(result) != Kelvane::WidgetHelper::LR_Built)
             return;
         Kelvane::Logger::printf("Screen_Loading", Kelvane::Logger::DEBUG, "[Screen_Loading] finishedLoadingWidgets\n");
+        mProgressBar = dynamic_cast<Kelvane::Widget_ProgressBar*>(mWidgetManager->getWidget(kProgressBar));
     }
 
     void Screen_Loading::_readPromotionSuffixes()
@@ -172,7 +181,16 @@ namespace Pondle
             _leave();
             broadcastMessage(MID_NotifyGameLoaded);
         }
-        // The bar itself (widget 1 of the layout) shows getProgressFraction once the toolkit has progress bars.
+        if (mProgressBar)
+        {
+            mProgressBar->setVisible(true);
+            mProgressBar->updateValue(getProgressFraction());
+            const unsigned char alpha = static_cast<unsigned char>(mLoadingAlpha);
+            mProgressBar->mColor = Kelvane::Color(alpha, alpha, alpha, alpha);
+            // The caption fades out with the bar.
+            if (auto* caption = dynamic_cast<Kelvane::Widget_Label*>(mWidgetManager->getWidget(kCaption)))
+                caption->mTextColor = Kelvane::Color(alpha, alpha, alpha, alpha);
+        }
     }
 
     void Screen_Loading::draw(int layer)
@@ -265,10 +283,19 @@ namespace Pondle
                 broadcastMessage(MID_RequestReloadLocalization);
                 GameFonts::reloadGameFonts();
                 mFontsReloaded = true;
+                _refreshCaption();
             }
         }
         ++step.progress;
         step.done = true;
+    }
+
+    void Screen_Loading::_refreshCaption()
+    {
+        // A reload of the fonts frees the fonts the layout's widgets draw with.
+        mWidgetManager->reloadFonts();
+        if (auto* caption = dynamic_cast<Kelvane::Widget_Label*>(mWidgetManager->getWidget(kCaption)))
+            caption->setText(Kelvane::TextManager::getString("LOADING"));
     }
 
     void Screen_Loading::_stepFonts(void* record)
@@ -277,6 +304,7 @@ namespace Pondle
         if (!mFontsReloaded)
             GameFonts::reloadGameFonts();
         NotificationSingleton::getInstancePtr()->reloadFont();
+        _refreshCaption();
         ++step.progress;
         step.done = true;
     }

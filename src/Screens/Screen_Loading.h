@@ -10,6 +10,7 @@
 namespace Kelvane
 {
     class Callback;
+    class Widget_ProgressBar;
 }
 
 namespace Pondle
@@ -68,6 +69,8 @@ namespace Pondle
         void _atlasLoaded(void* parameters);
         void _readPromotionSuffixes();
         void _leave();
+        /// The layout's widgets take the fonts registered now, and the caption its text in the current language.
+        void _refreshCaption();
 
         void _stepDatabase(void* record);
         void _stepAtlases(void* record);
@@ -89,5 +92,6 @@ namespace Pondle
         int mNumUpdateSteps = 0;
         bool mFontsReloaded = false;
         int mLoadingAlpha = 255;
+        Kelvane::Widget_ProgressBar* mProgressBar = nullptr; ///< widget 1 of the layout, once it has loaded
     };
 }

@@ -7,6 +7,7 @@
 #include <Kelvane/Containers/SharedPtr.h>
 #include <Kelvane/Core/Vector2.h>
 #include <Kelvane/Utilities/MessageReceiver.h>
+#include <Pondle/Screens/HubQueries.h>
 #include <Pondle/Screens/RWScreen.h>
 
 namespace Kelvane
@@ -34,7 +35,7 @@ namespace Pondle
             SUBSCREEN_TARBO = 1001,
             SUBSCREEN_SHORTS = 1002,
             SUBSCREEN_CROSS_PROMOTION = 1003,
-            SUBSCREEN_STORY_EXTRA = 1199
+            SUBSCREEN_STORY_EXTRA = HubQueries::THIRD_STORYLINE_PAGE
         };
         enum ButtonTypes
         {
@@ -152,6 +153,8 @@ namespace Pondle
         bool _touchesBlocked() const;
 
         // ---- buttons and messages (Screen_MainMenu_v2Buttons.cpp) ----
+        int _pageOfStorylineWidget(int widgetId) const;
+        void _glideToPage(int page);
         void _handlePlayButton(int buttonId);
         void _handleCharacterTap(int buttonId);
         void _goLOTW(const std::string& fromLocation);

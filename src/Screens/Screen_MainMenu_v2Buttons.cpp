@@ -2,6 +2,8 @@
 // test; the answer arrives during that broadcast and runs whatever is pending.
 #include <Pondle/Screens/Screen_MainMenu_v2.h>
 
+#include <algorithm>
+
 #include <Kelvane/Animation/EngineActions.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Animation.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_ScrollableCamera.h>
@@ -34,6 +36,20 @@ namespace Pondle
         const int kNetworkErrorDialogue = 16;
         const int kRewardDialogue = 23;
         const char* const kHiddenLevel = "/Pondle/Levels/tal_vossen";
+        const float kPageGlideSeconds = 0.15f;
+        // A storyline page's play button is 302 + idx and its tap area (which covers its picture) 1152 + idx,
+        // idx being its Storyline less 1000; the third storyline's page lies outside the first ranges.
+        const int kThirdStorylineIdx = HubQueries::THIRD_STORYLINE_PAGE - 1000;
+
+        bool isPlayButton(int id)
+        {
+            return (id >= 302 && id <= 399) || id == 302 + kThirdStorylineIdx;
+        }
+
+        bool isTapArea(int id)
+        {
+            return (id >= 1152 && id <= 1200) || id == 1152 + kThirdStorylineIdx;
+        }
 
         bool hubOnTop()
         {
@@ -83,8 +99,7 @@ namespace Pondle
             return;
         case 30:
         case 31:
-            mPageScroller->setIndex(mCurrentPage + (widgetId == 30 ? -1 : 1), 0.15f);
-            mSettledPage = mCurrentPage;
+            _glideToPage(mCurrentPage + (widgetId == 30 ? -1 : 1));
             return;
         case 3501:
             _goLOTW(pageName(mCurrentPage));
@@ -123,17 +138,33 @@ namespace Pondle
         default:
             break;
         }
-        if (widgetId >= 302 && widgetId <= 399)
+        const int storylinePage = _pageOfStorylineWidget(widgetId);
+        if (storylinePage >= 0 && storylinePage != mCurrentPage)
+            _glideToPage(storylinePage);
+        else if (isPlayButton(widgetId))
             _handlePlayButton(widgetId);
-        else if (widgetId >= 1152 && widgetId <= 1200)
+        else if (isTapArea(widgetId))
             _handleCharacterTap(widgetId);
         else if (widgetId >= 4400 && widgetId <= 4450)
             _handlePropTapped(widgetId);
     }
 
+    int Screen_MainMenu_v2::_pageOfStorylineWidget(int widgetId) const
+    {
+        const int idx = isPlayButton(widgetId) ? widgetId - 302 : (isTapArea(widgetId) ? widgetId - 1152 : -1);
+        const auto page = std::find(mSubscreenIds.begin(), mSubscreenIds.end(), SUBSCREEN_PONDLE + idx);
+        return idx < 0 || page == mSubscreenIds.end() ? -1 : int(page - mSubscreenIds.begin());
+    }
+
+    void Screen_MainMenu_v2::_glideToPage(int page)
+    {
+        mPageScroller->setIndex(page, kPageGlideSeconds);
+        mSettledPage = mCurrentPage;
+    }
+
     void Screen_MainMenu_v2::_handlePlayButton(int buttonId)
     {
-        const int storyline = buttonId + 698;
+        const int storyline = HubQueries::storylineOfPage(buttonId - 302 + SUBSCREEN_PONDLE);
         GameSettings::currentStoryline = storyline;
         if (buttonId == 302 && GameSettings::getStarCount(PondleConstants::ST_Pondle) == 0)
         {

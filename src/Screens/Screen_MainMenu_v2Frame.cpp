@@ -38,6 +38,7 @@ namespace Pondle
         const float kTapCooldown = 2.5f;
         const float kNudgeDelay = 10.0f;
         const float kSlideOvershoot = 200.0f;
+        const int kFixedControlsGroup = 1901;
 
         Kelvane::Vector2 screenSize()
         {
@@ -93,6 +94,15 @@ namespace Pondle
         case HS_INTRO_SLIDE:
             _updateIntroSlide();
             break;
+        }
+        if (mHubState != HS_BROWSING)
+        {
+            // The scroller keeps the fixed controls and the sky at its scroll position, which the intro leaves
+            // alone while it moves the camera: they go with the camera here as they do with the scroller, so
+            // the sky is behind every view of the slide.
+            if (Kelvane::Widget* fixed = mWidgetManager->getWidget(kFixedControlsGroup))
+                fixed->setLocalPosition2D(Kelvane::Vector2(mCamera->getPosition().x - screenSize().x * 0.5f,
+                                                           fixed->getLocalPosition2D().y));
         }
     }
 

@@ -87,8 +87,10 @@ namespace Pondle
         auto* pictureTemplate = static_cast<Kelvane::Widget_Label*>(mWidgetManager->getWidget(751));
         Kelvane::Widget_Label* picture = ScreenSettings::copyAndFormatLabel(
             pictureTemplate, 752 + idx, 0, Kelvane::Vector2(), "", HubQueries::textureName(frameTexture), false, true, false);
+        // The picture's offset goes by the page's place; the third storyline's ids go by its number, far past it.
+        const int place = id == SUBSCREEN_STORY_EXTRA ? 2 : idx;
         if (picture)
-            picture->applyPositionOffset2D(Kelvane::Vector2(float(idx + 1) * kPictureStep * screenWidth(), 0.0f));
+            picture->applyPositionOffset2D(Kelvane::Vector2(float(place + 1) * kPictureStep * screenWidth(), 0.0f));
         _addToPage(picture, 2, group);
 
         Kelvane::Widget* anchor = mWidgetManager->getWidget(701);

@@ -8,7 +8,6 @@
 #include <sstream>
 
 #include <Kelvane/Containers/Callback.h>
-#include <Kelvane/Core/StringHelper.h>
 #include <Kelvane/Graphics/GUI/WidgetHelper.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Group.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
@@ -17,11 +16,11 @@
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Slider.h>
 #include <Kelvane/IO/DatabaseIterator.h>
 #include <Kelvane/IO/DatabaseManager.h>
-#include <Kelvane/Text/TextManager.h>
 #include <Pondle/Core/GameConstants.h>
 #include <Pondle/Core/GameFonts.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Core/PondleGame.h>
+#include <Pondle/Screens/PackLocks.h>
 #include <Pondle/Screens/ScreenSettings.h>
 #include <Pondle/Screens/ScreenTypes.h>
 
@@ -298,12 +297,8 @@ namespace Pondle
             if (lockedText)
                 subtitleScale = std::min(subtitleScale, lockedText->mTextScale);
             addTo(lockedFace, lockedText, 5);
-            Kelvane::PropertyList values;
-            values.setValueForKey("d", Kelvane::Property(std::max(pack.starsRequired - stars, 0)));
-            const std::string needed = Kelvane::StringHelper::formatString(
-                Kelvane::TextManager::getString(GameSettings::currentStoryline == kStorylineVexo ? "VEXO_NUMBER_STARS"
-                                                                                                 : "NUMBER_STARS"),
-                values);
+            const std::string needed =
+                PackLocks::starsNeededText(GameSettings::currentStoryline, std::max(pack.starsRequired - stars, 0));
             addTo(lockedFace, ScreenSettings::copyAndFormatLabel(label(W_STARS_NEEDED), W_STARS_NEEDED + k, 0, none,
                                                                  needed, "", false, false, false), 5);
             addTo(lockedFace, ScreenSettings::copyAndFormatButton(lockedTemplate, W_LOCKED_BUTTON + k, 0, none, "", "", "",

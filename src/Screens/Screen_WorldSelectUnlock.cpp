@@ -8,8 +8,6 @@
 #include <Kelvane/Graphics/GUI/Widgets/Widget_ScrollableSet.h>
 #include <Kelvane/IO/DatabaseIterator.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
-#include <Kelvane/Text/TextManager.h>
-#include <Kelvane/Core/StringHelper.h>
 #include <Kelvane/Utilities/BroadcastManager.h>
 #include <Kelvane/Utilities/Message.h>
 #include <Kelvane/Utilities/PlatformManager.h>
@@ -17,6 +15,7 @@
 #include <Pondle/Core/MessageIds.h>
 #include <Pondle/Core/PondleGame.h>
 #include <Pondle/Screens/MenuBands.h>
+#include <Pondle/Screens/PackLocks.h>
 #include <Pondle/Screens/ScreenSettings.h>
 
 using Kelvane::Property;
@@ -245,19 +244,10 @@ namespace Pondle
         {
             GameSettings::selectedLevelPackName = info.packName;
             GameSettings::currentLevelPackIndex = info.packIndex;
-            const int missing = std::max(info.starsRequired - GameSettings::getStarCount(
-                                                                  static_cast<PondleConstants::StorylineType>(
-                                                                      GameSettings::currentStoryline)),
-                                         0);
-            // The body is a content text with one number in it, filled without printf.
-            Kelvane::PropertyList values;
-            values.setValueForKey("d", Property(missing));
-            values.setValueForKey("i", Property(missing));
-            Kelvane::PropertyList dialogue;
-            dialogue.setValueForKey("Header", Property(Kelvane::TextManager::getString("PACK_LOCKED_HEADER")));
-            dialogue.setValueForKey("Body", Property(Kelvane::StringHelper::formatString(
-                                                Kelvane::TextManager::getString("PACK_LOCKED_BODY"), values)));
-            ScreenSettings::goDialogue(dialogue);
+            PackLocks::showLockedDialogue(std::max(
+                info.starsRequired -
+                    GameSettings::getStarCount(static_cast<PondleConstants::StorylineType>(GameSettings::currentStoryline)),
+                0));
             mSquash.press(mWidgetManager->getWidget(W_CARD + k));
             return;
         }

@@ -143,18 +143,13 @@ namespace Pondle
         mPageScroller->setPaginationTextures(textures->getTexture("/Pondle/Textures/btn_pagination_on.webp"),
                                              textures->getTexture("/Pondle/Textures/btn_pagination_off.webp"));
 
-        std::string condition = "Hidden = 0 AND ID >= 0";
-        if (!isTablet())
-            condition += " AND iPadOnly = 0";
         const Vector2 screen = Kelvane::ScreenCoord::sScreenSize;
         const float halfSpacing = screen.x * (screen.x / screen.y > 0.6666667f ? 0.3285f : 0.365f);
+        for (const PackRow& pack : _readPacks())
         {
-            Kelvane::DatabaseIterator rows(PondleGame::SAVE_DATABASE_KEY,
-                                           "ID, Storyline, PackName, IAP_item_id, SubtitleText, MainTexture",
-                                           "LevelPackInfo", condition);
-            while (rows.next())
-                _buildPage(rows.getIntAtIndex(0), rows.getIntAtIndex(1), rows.getStringAtIndex(2),
-                           rows.getStringAtIndex(3), rows.getStringAtIndex(4), rows.getStringAtIndex(5), halfSpacing);
+            if (pack.lock.unlocking)
+                PackLocks::storeUnlocked(pack.id);
+            _buildPage(pack, halfSpacing);
         }
         for (int id : {101, 701, 751, 601, 951, 851, 901, 401, 1001, 17, 801})
             if (Kelvane::Widget* widget = mWidgetManager->getWidget(id))
@@ -165,10 +160,38 @@ namespace Pondle
         mCurrentPage = GameSettings::currentLevelPackViewIndex;
     }
 
-    void Screen_WorldSelect_v2::_buildPage(int packId, int storyline, const std::string& packName,
-                                           const std::string& item, const std::string& subtitleKey,
-                                           const std::string& texture, float halfSpacing)
+    std::vector<Screen_WorldSelect_v2::PackRow> Screen_WorldSelect_v2::_readPacks()
     {
+        std::string condition = "Hidden = 0 AND ID >= 0";
+        if (!isTablet())
+            condition += " AND iPadOnly = 0";
+        std::vector<PackRow> packs;
+        Kelvane::DatabaseIterator rows(PondleGame::SAVE_DATABASE_KEY,
+                                       "ID, Storyline, PackName, IAP_item_id, SubtitleText, MainTexture, Unlocked, "
+                                       "StarsRequired, IsLevelPack, LockedTexture",
+                                       "LevelPackInfo", condition);
+        while (rows.next())
+        {
+            PackRow pack;
+            pack.id = rows.getIntAtIndex(0);
+            pack.storyline = rows.getIntAtIndex(1);
+            pack.packName = rows.getStringAtIndex(2);
+            pack.item = rows.getStringAtIndex(3);
+            pack.subtitleKey = rows.getStringAtIndex(4);
+            pack.lock = PackLocks::stateOf(
+                rows.getIntAtIndex(6) != 0, rows.getIntAtIndex(7), rows.getIntAtIndex(8) != 0,
+                GameSettings::getStarCount(static_cast<PondleConstants::StorylineType>(pack.storyline)));
+            const std::string lockedTexture = rows.getStringAtIndex(9);
+            pack.texture = pack.lock.locked && !lockedTexture.empty() ? lockedTexture : rows.getStringAtIndex(5);
+            packs.push_back(pack);
+        }
+        return packs;
+    }
+
+    void Screen_WorldSelect_v2::_buildPage(const PackRow& pack, float halfSpacing)
+    {
+        const int packId = pack.id;
+        const std::string& packName = pack.packName;
         // Every per-pack widget id, and the slot of its star counter, derives from the pack ID.
         if (packId < FIRST_PACK_ID || packId > LAST_PACK_ID)
         {
@@ -189,13 +212,15 @@ namespace Pondle
         const int page = mPagesBuilt;
         ButtonInfo info;
         info.packName = packName;
-        info.storyline = storyline;
-        info.itemIndex = _itemIndex(storyline, item);
-        info.packIndex = _packIndex(storyline, item, packName);
+        info.storyline = pack.storyline;
+        info.itemIndex = _itemIndex(pack.storyline, pack.item);
+        info.packIndex = _packIndex(pack.storyline, pack.item, packName);
         info.pageIndex = page;
+        info.locked = pack.lock.locked;
+        info.starsMissing = pack.lock.starsMissing;
         mButtonInfos[packId + 992] = info;
-        mPageStorylines[page] = storyline;
-        if (!mInitialPageChosen && (storyline == mStorylineToDisplay || packName == mEpisodeToDisplay))
+        mPageStorylines[page] = pack.storyline;
+        if (!mInitialPageChosen && (pack.storyline == mStorylineToDisplay || packName == mEpisodeToDisplay))
         {
             mInitialPageChosen = true;
             GameSettings::currentLevelPackViewIndex = page;
@@ -205,7 +230,7 @@ namespace Pondle
         if (packName == "LP_GOAT")
             mGoatButton = packId + 692;
         const Vector2 none(0.0f, 0.0f);
-        const std::string picture = textureName(texture);
+        const std::string picture = textureName(pack.texture);
         Kelvane::Widget_PushButton* card = ScreenSettings::copyAndFormatButton(cardTemplate, packId + 692, 0, none, "",
                                                                                picture, picture, false, false);
         info.shadowWidgetId = packId + 892;
@@ -213,7 +238,7 @@ namespace Pondle
         Kelvane::Widget_Label* shadow = ScreenSettings::copyAndFormatLabel(
             shadowTemplate, packId + 892, 0, none, "", "titleCard_dropShadow.webp", false, true, false);
         Kelvane::Widget_Label* bar =
-            ScreenSettings::copyAndFormatLabel(barTemplate, packId + 942, 0, none, Kelvane::TextManager::getString(subtitleKey),
+            ScreenSettings::copyAndFormatLabel(barTemplate, packId + 942, 0, none, Kelvane::TextManager::getString(pack.subtitleKey),
                                                "ui_titleCard_titleBar.webp", true, true, false);
         if (bar && Kelvane::TextManager::mCurrentLanguage == Kelvane::ENGLISH_NTSC)
             bar->setVisible(false);
@@ -226,8 +251,10 @@ namespace Pondle
             }
         _createPlayButton(packId - 10, group, none);
 
-        const std::string stars = std::to_string(GameSettings::getStarCountForChapter(packName)) + "/" +
-                                  std::to_string(GameSettings::getTotalStarCountForChapter(packName));
+        const std::string stars = pack.lock.locked
+                                      ? PackLocks::starsNeededText(pack.storyline, pack.lock.starsMissing)
+                                      : std::to_string(GameSettings::getStarCountForChapter(packName)) + "/" +
+                                            std::to_string(GameSettings::getTotalStarCountForChapter(packName));
         Kelvane::Widget_Label* counter =
             ScreenSettings::copyAndFormatLabel(counterTemplate, packId + 592, 0, none, stars, "", true, false, false);
         const Vector2 cardPosition = card->getLocalPosition2D();

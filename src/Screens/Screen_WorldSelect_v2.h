@@ -7,6 +7,7 @@
 #include <Kelvane/Containers/SharedPtr.h>
 #include <Kelvane/Core/Vector2.h>
 #include <Kelvane/Utilities/MessageReceiver.h>
+#include <Pondle/Screens/PackLocks.h>
 #include <Pondle/Screens/RWScreen.h>
 
 namespace Kelvane
@@ -24,7 +25,8 @@ namespace Pondle
     /// title card, drop shadow, title bar, star counter and play button, laid side by side on a strip that a
     /// page scroller swipes through. The card nearest the centre grows and comes to the front; tapping the card
     /// or play button in view opens the pack's level grid, tapping a neighbour's scrolls to it. A pack of the
-    /// downloadable content pack is fetched first (after a connection test) when it is not on the device.
+    /// downloadable content pack is fetched first (after a connection test) when it is not on the device. A locked
+    /// pack's card shows its lock and the stars still missing, and a press on it says why it stays shut.
     /// Main thread only; the layout and the database are read inside enter.
     class Screen_WorldSelect_v2 : public RWScreen, public Kelvane::MessageReceiver
     {
@@ -38,6 +40,8 @@ namespace Pondle
             int itemIndex = -1;        ///< index of the pack's content item within its storyline
             int pageIndex = -1;        ///< page that shows the pack
             int shadowWidgetId = -1;   ///< the card's drop shadow; only in a title card's entry
+            bool locked = false;       ///< the pack cannot be opened yet
+            int starsMissing = 0;      ///< stars its storyline still lacks, while locked
         };
 
         /// Press offset of a title card, times the screen size.
@@ -101,8 +105,19 @@ namespace Pondle
         void _buildUI();
         void _finishedLoadingWidgets(void* result);
         void _curveLoadCallback(void* parameters);
-        void _buildPage(int packId, int storyline, const std::string& packName, const std::string& item,
-                        const std::string& subtitleKey, const std::string& texture, float halfSpacing);
+        /// One row of the pack query.
+        struct PackRow
+        {
+            int id = 0;
+            int storyline = 0;
+            std::string packName;
+            std::string item;
+            std::string subtitleKey;
+            std::string texture;       ///< MainTexture, or LockedTexture while the pack is locked
+            PackLocks::State lock;
+        };
+        std::vector<PackRow> _readPacks();
+        void _buildPage(const PackRow& pack, float halfSpacing);
         void _addFixedGroup();
         void _createPlayButton(int index, Kelvane::Widget_Group* group, Kelvane::Vector2 offset);
         void _playMusicForCurrentScreen();

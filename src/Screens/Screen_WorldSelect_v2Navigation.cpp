@@ -124,6 +124,11 @@ namespace Pondle
             mPageScroller->setIndex(info.pageIndex, kNeighbourGlideSeconds);
             return;
         }
+        if (info.locked)
+        {
+            PackLocks::showLockedDialogue(info.starsMissing);
+            return;
+        }
         // Either content pack's cards wait for its download: a pack whose files are not here has no level to open.
         const int contentPack = GameSettings::contentPackOf(info.packName);
         if (contentPack >= 0 && !GameSettings::isContentPackDownloaded(contentPack))

@@ -137,8 +137,10 @@ namespace Pondle
                                                                    (1.0f - nearness));
             const float factor = kRestScale + kCentreGain * nearness;
             card->setLocalScale2D(Vector2(factor * cardScale.x, factor * cardScale.y));
+            // The bar keeps its place on the card at every scale of the card (the card's base size times its
+            // scale, not its scaled size scaled again), so that it lies over the name plate of the card's picture.
             const Vector2 cardPosition = card->getLocalPosition2D();
-            const Vector2 cardSize = card->getSize();
+            const Vector2 cardSize = card->mBaseSize;
             const Vector2 cardWorldScale = card->getWorldScale2D();
             bar->setLocalPosition2D(Vector2(cardPosition.x + TITLE_BAR_UNLOCKED_OFFSET.x * cardSize.x * cardWorldScale.x,
                                             cardPosition.y + TITLE_BAR_UNLOCKED_OFFSET.y * cardSize.y * cardWorldScale.y));

@@ -41,6 +41,9 @@ namespace Pondle
         const char* const ROOT_NAME = "HintSteps";
         /// The labels' shadow offset on screen: the world shadow offset times (10, -10).
         const Vector2 LABEL_SHADOW_OFFSET(3.0f, 3.0f);
+        /// How far under a held finger's place its caption's top stands, world units: past the ring it is
+        /// drawn with.
+        const float HOLD_CAPTION_DROP = 2.2f;
 
         bool isElement(const xmlNode* node, const char* name)
         {
@@ -506,6 +509,10 @@ namespace Pondle
                     continue;
                 const FingerStamp& last = stroke.touches.back();
                 icon->setLocalPosition2D(_worldToScreen(last.curPos) + shift);
+                // A held finger's caption stands under its ring, clear of the place it points at.
+                if (stroke.type == HST_Circle)
+                    icon->setLocalPosition2D(_worldToScreen(last.curPos - Vector2(0.0f, HOLD_CAPTION_DROP)) + shift +
+                                             Vector2(0.0f, icon->getSize().y * 0.5f));
                 if (stroke.type == HST_Arrow)
                 {
                     Vector2 d = last.curPos - last.prevPos;

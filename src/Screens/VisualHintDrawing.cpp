@@ -1,9 +1,12 @@
 // The visual hint's view (camera or editor vectors) and its drawing: the arrow strokes as textured strips with
-// depth and a drop shadow, the current step's drawing itself on.
+// depth and a drop shadow, the current step's drawing itself on, and a ring pressing onto a held finger's place.
 
 #include <Pondle/Screens/VisualHint.h>
 
 #include <GLES/gl.h>
+
+#include <cmath>
+#include <vector>
 
 #include <Kelvane/Graphics/Camera.h>
 #include <Kelvane/Graphics/GLDispatch.h>
@@ -31,6 +34,32 @@ namespace Pondle
         {
             const float length = v.length();
             return length > 1e-8f ? v / length : v;
+        }
+
+        /// The ring a held finger is shown by, world units: it closes from the wider radius onto the narrower
+        /// one as the step draws itself on, a finger pressing down, and stays there while the finger holds.
+        const float HOLD_RING_WIDE = 4.0f;
+        const float HOLD_RING_NARROW = 1.6f;
+        const int HOLD_RING_SEGMENTS = 28;
+
+        /// A held stroke's ring round its point at `growth` (0 to 1) of the press, as a closed path of touches.
+        std::vector<VisualHint::FingerStamp> holdRing(const VisualHint::StrokeInfo& stroke, float growth)
+        {
+            std::vector<VisualHint::FingerStamp> ring;
+            if (stroke.touches.empty())
+                return ring;
+            const Vector2 centre = stroke.touches.back().curPos;
+            const float radius = HOLD_RING_NARROW + (HOLD_RING_WIDE - HOLD_RING_NARROW) * (1.0f - growth);
+            Vector2 previous = centre + Vector2(radius, 0.0f);
+            // A segment past the full turn, so that the ring's tapered tip lies over its start.
+            for (int i = 1; i <= HOLD_RING_SEGMENTS + 1; ++i)
+            {
+                const float angle = 2.0f * float(M_PI) * float(i) / float(HOLD_RING_SEGMENTS);
+                const Vector2 next = centre + Vector2(std::cos(angle), std::sin(angle)) * radius;
+                ring.push_back({previous, next});
+                previous = next;
+            }
+            return ring;
         }
     }
 
@@ -191,6 +220,14 @@ namespace Pondle
                         growth >= 1.0f ? -1.0f : growth * float(stroke.touches.size()) / TOUCHES_PER_PROGRESS;
                     _drawStroke(batch, stroke, *step, progress, nullptr, depth);
                     _drawStroke(batch, stroke, *step, progress, &kShadowOffset, depth - 0.01f);
+                }
+                else if (stroke.type == HST_Circle && !mEditMode)
+                {
+                    // A finger held in one place: a ring pressing onto it, drawn whole.
+                    StrokeInfo ring = stroke;
+                    ring.touches = holdRing(stroke, growth);
+                    _drawStroke(batch, ring, *step, -1.0f, nullptr, depth);
+                    _drawStroke(batch, ring, *step, -1.0f, &kShadowOffset, depth - 0.01f);
                 }
         }
         Kelvane::GraphicsGL::setAlphaBlending(true, source, destination);

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <cstdio>
 #include <map>
 #include <regex>
 
 #include <GLES/gl.h>
 
+#include <Kelvane/Graphics/BitmapFont.h>
 #include <Kelvane/Graphics/GLDispatch.h>
 #include <Kelvane/Graphics/GraphicsGL.h>
 #include <Kelvane/Graphics/GUI/WidgetManager.h>
@@ -215,6 +218,90 @@ namespace PondleTest
             return first;
         }
 
+        /// The tallest box of one line's strip, in screen heights.
+        const float kStripHeight = 0.075f;
+
+        /// Where a label draws its text, in screen points: its anchor is its centre less the text offset, and
+        /// the lines hang from it by the alignment.
+        struct TextBox
+        {
+            Vector2 min, max;
+            float lineHeight; ///< one line's height as drawn
+        };
+
+        TextBox textBoxOf(const Shown& shown, const Kelvane::Widget_Label& label)
+        {
+            const Vector2 scale = label.getLocalScale2D();
+            const float drawn = label.mTextScale * std::min(scale.x, scale.y);
+            const Vector2 size = label.mTextSize * drawn;
+            const Vector2 anchor = (shown.min + shown.max) * 0.5f - label.mTextOffset;
+            const float left = label.mHAlign == Kelvane::Widget_Label::HA_LEFT    ? anchor.x
+                               : label.mHAlign == Kelvane::Widget_Label::HA_RIGHT ? anchor.x - size.x
+                                                                                  : anchor.x - size.x * 0.5f;
+            const float line = label.mFont ? label.mFont->mLineHeight * drawn : size.y;
+            return {Vector2(left, anchor.y), Vector2(left + size.x, anchor.y + size.y), line};
+        }
+
+        /// The height of the tallest letter of a label's text as drawn.
+        float glyphHeight(const Kelvane::Widget_Label& label)
+        {
+            if (!label.mFont)
+                return 0.0f;
+            const Vector2 scale = label.getLocalScale2D();
+            float tallest = 0.0f;
+            for (unsigned char c : label.mText)
+            {
+                const auto glyph = label.mFont->mGlyphs.find(c);
+                if (c < 128 && glyph != label.mFont->mGlyphs.end())
+                    tallest = std::max(tallest, glyph->second.size.y);
+            }
+            return tallest * label.mTextScale * std::min(scale.x, scale.y);
+        }
+
+        /// A label that draws a text on a band of its own.
+        const Kelvane::Widget_Label* bandedLabel(const Shown& shown)
+        {
+            const auto* label = dynamic_cast<const Kelvane::Widget_Label*>(shown.widget);
+            if (!label || drawnText(label).empty())
+                return nullptr;
+            const bool band = (label->_hasTexture(0) && drawsSomething(label)) ||
+                              (!label->_hasTexture(0) && !(label->mBGColor == Kelvane::Color::White));
+            return band ? label : nullptr;
+        }
+
+        bool onScreen(const Shown& shown, const Vector2& screenSize)
+        {
+            return shown.min.x >= -1.0f && shown.min.y >= -1.0f && shown.max.x <= screenSize.x + 1.0f &&
+                   shown.max.y <= screenSize.y + 1.0f;
+        }
+
+        /// Still growing in, fading or sliding: judged once it rests.
+        bool atRest(const Shown& shown)
+        {
+            for (const Kelvane::PCSNode* node = shown.widget; node; node = node->getParent())
+                if (const auto* widget = dynamic_cast<const Widget*>(node))
+                    if (widget->mTransparency < 0.99f)
+                        return false;
+            return true;
+        }
+
+        std::string quoted(const std::string& text)
+        {
+            std::string out;
+            for (char c : text)
+                out += c == '\n' ? std::string("\\n") : std::string(1, c);
+            return "\"" + out + "\"";
+        }
+
+        float luminance(const Kelvane::Color& colour)
+        {
+            const auto linear = [](unsigned char value) {
+                const float v = float(value) / 255.0f;
+                return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+            };
+            return 0.2126f * linear(colour.r) + 0.7152f * linear(colour.g) + 0.0722f * linear(colour.b);
+        }
+
         std::atomic<int> gErrorDraws{0};
         std::atomic<unsigned> gErrorName{0};
         thread_local unsigned tBound = 0;
@@ -274,6 +361,109 @@ namespace PondleTest
                                                                                    : anchor - width * 0.5f;
             if (left < -slack || left + width > screenSize.x + slack)
                 faults.push_back(where(shown.screen, shown.widget) + " runs off the screen: \"" + label->mText + "\"");
+        }
+        return faults;
+    }
+
+    std::vector<std::string> textBandFaults(const Vector2& screenSize, const ButtonRules& rules)
+    {
+        std::vector<std::string> faults;
+        for (const Shown& shown : shownWidgets(&rules))
+        {
+            const Kelvane::Widget_Label* label = bandedLabel(shown);
+            if (!label || !onScreen(shown, screenSize) || !atRest(shown))
+                continue;
+            const TextBox text = textBoxOf(shown, *label);
+            // A line's height holds room above and below its letters: a tenth of it may stand out.
+            const float slack = std::max(1.0f, text.lineHeight * 0.1f);
+            if (text.min.x < shown.min.x - slack || text.max.x > shown.max.x + slack ||
+                text.min.y < shown.min.y - slack || text.max.y > shown.max.y + slack)
+                faults.push_back(where(shown.screen, shown.widget) + " draws its text out of its band: " +
+                                 quoted(label->mText));
+        }
+        return faults;
+    }
+
+    std::vector<std::string> textScaleFaults(const Vector2& screenSize, const ButtonRules& rules, float share)
+    {
+        std::vector<std::string> faults;
+        for (const Shown& shown : shownWidgets(&rules))
+        {
+            // A line's strip: a box at least three times as wide as it is tall and no taller than a line of a
+            // title, holding one line.
+            const auto* label = dynamic_cast<const Kelvane::Widget_Label*>(shown.widget);
+            const Vector2 band = shown.max - shown.min;
+            const std::pair<unsigned int, int> name(shown.screen, shown.widget->getWidgetNameAsInt());
+            if (!label || drawnText(label).empty() || label->mText.find('\n') != std::string::npos ||
+                band.x < 3.0f * band.y || band.y > kStripHeight * screenSize.y || !onScreen(shown, screenSize) ||
+                !atRest(shown) ||
+                std::find(rules.textsAtASharedScale.begin(), rules.textsAtASharedScale.end(), name) !=
+                    rules.textsAtASharedScale.end())
+                continue;
+            const TextBox text = textBoxOf(shown, *label);
+            const float height = glyphHeight(*label);
+            // A text as wide as its band has been shrunk to fit it: its height says nothing of its scale.
+            if (band.y > 0.0f && height < share * band.y && text.max.x - text.min.x < 0.9f * band.x)
+                faults.push_back(where(shown.screen, shown.widget) + " draws its letters " +
+                                 std::to_string(int(100.0f * height / band.y)) + "% as tall as its band: " +
+                                 quoted(label->mText));
+        }
+        return faults;
+    }
+
+    std::vector<std::string> textContrastFaults(const std::vector<Kelvane::Color>& frame, const Vector2& screenSize,
+                                                const ButtonRules& rules, float least)
+    {
+        const int width = int(screenSize.x), height = int(screenSize.y);
+        std::vector<std::string> faults;
+        if (frame.size() != size_t(width) * size_t(height))
+            return {"the frame is not the screen's size"};
+        const size_t touched = firstTouchedScreen();
+        for (const Shown& shown : shownWidgets(&rules))
+        {
+            // The screens under the one that takes the touches may lie under its pictures.
+            const auto* label = dynamic_cast<const Kelvane::Widget_Label*>(shown.widget);
+            if (!label || drawnText(label).empty() || shown.screenIndex < touched || !onScreen(shown, screenSize) ||
+                !atRest(shown) || label->mTextColor.a < 230)
+                continue;
+            const TextBox text = textBoxOf(shown, *label);
+            std::vector<float> lights;
+            for (int y = std::max(0, int(text.min.y)); y < std::min(height, int(text.max.y)); ++y)
+                for (int x = std::max(0, int(text.min.x)); x < std::min(width, int(text.max.x)); ++x)
+                    lights.push_back(luminance(frame[size_t(y) * size_t(width) + size_t(x)]));
+            if (lights.size() < 40)
+                continue;
+            std::sort(lights.begin(), lights.end());
+            const size_t share = lights.size() / 50;
+            const float dark = lights[share], light = lights[lights.size() - 1 - share];
+            const float ratio = (light + 0.05f) / (dark + 0.05f);
+            if (ratio < least)
+            {
+                char figure[16];
+                std::snprintf(figure, sizeof figure, "%.2f", ratio);
+                faults.push_back(where(shown.screen, shown.widget) + " stands out from what lies under it by " +
+                                 figure + " only: " + quoted(label->mText));
+            }
+        }
+        return faults;
+    }
+
+    std::vector<std::string> bannerCoverFaults(const ButtonRules& rules)
+    {
+        const std::vector<Shown> shown = shownWidgets(&rules);
+        std::vector<std::string> faults;
+        for (const Shown& banner : shown)
+        {
+            if (banner.screen != 0 || !drawsSomething(banner.widget))
+                continue;
+            for (const Shown& under : shown)
+            {
+                if (under.screen == 0 || drawnText(under.widget).empty())
+                    continue;
+                if (overlap(banner, under) > 0.2f * area(under.min, under.max))
+                    faults.push_back(where(banner.screen, banner.widget) + " covers " +
+                                     where(under.screen, under.widget) + ": " + quoted(drawnText(under.widget)));
+            }
         }
         return faults;
     }

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <Kelvane/Core/Color.h>
@@ -35,6 +36,9 @@ namespace PondleTest
         bool resultsFillTheScreen = false;
         /// For screens drawn through a camera of their own: the world point at the screen's top left.
         std::function<Kelvane::Vector2(unsigned int screen)> viewOrigin;
+        /// Labels (screen, widget) whose screen draws them at the scale of a longer text beside them, so that
+        /// a short text of theirs stands small in its box on purpose.
+        std::vector<std::pair<unsigned int, int>> textsAtASharedScale;
     };
 
     /// Every visible text of every stacked screen that is a text key with a text of its own, a key-shaped word,
@@ -42,6 +46,20 @@ namespace PondleTest
     std::vector<std::string> textFaults();
     /// Every shown label lying on the screen whose text runs off its left or right edge.
     std::vector<std::string> textEdgeFaults(const Kelvane::Vector2& screenSize, const ButtonRules& rules);
+    /// Every shown label on a band of its own (its picture or colour) whose text runs out of the band.
+    std::vector<std::string> textBandFaults(const Kelvane::Vector2& screenSize, const ButtonRules& rules);
+    /// Every shown label of one line in a strip of a box (three times as wide as tall or more) whose text is drawn
+    /// small for its box: less than `share` of its height while it leaves room across it (a text laid out for a
+    /// smaller screen).
+    std::vector<std::string> textScaleFaults(const Kelvane::Vector2& screenSize, const ButtonRules& rules, float share);
+    /// Every shown text on the screen that does not stand out from what lies under it in `frame` (one pixel
+    /// per point): the contrast ratio of luminances between the lightest and the darkest fiftieth of the
+    /// pixels where its text is drawn is below `least`.
+    std::vector<std::string> textContrastFaults(const std::vector<Kelvane::Color>& frame,
+                                                const Kelvane::Vector2& screenSize, const ButtonRules& rules,
+                                                float least);
+    /// Every shown text of the stacked screens that the banner over them covers.
+    std::vector<std::string> bannerCoverFaults(const ButtonRules& rules);
     /// Every visible widget of every stacked screen that holds the missing-texture stand-in.
     std::vector<std::string> textureFaults();
     /// Every shown button of the screens that take the touches (the top one, and those below screens that let

@@ -16,6 +16,10 @@ namespace PondleTest
     {
         const TourDevice kPhone = {"phone", 320, 480, false};
         const TourDevice kTablet = {"tablet", 768, 1024, true};
+        /// The least share of its strip's height a text's tallest letter takes.
+        const float kLeastTextShare = 0.42f;
+        /// The least contrast ratio between the light and the dark of a drawn text.
+        const float kLeastContrast = 1.5f;
 
         std::string joined(const std::vector<std::string>& lines)
         {
@@ -56,7 +60,14 @@ namespace PondleTest
             const std::string picture = std::string(PONDLE_TOUR_DIR) + "/" + device.name + "/" + scene.name + ".png";
             EXPECT_TRUE(shell->writePicture(picture)) << picture;
             append(faults, textFaults());
-            append(faults, textEdgeFaults(Kelvane::ScreenCoord::sScreenSize, scene.rules));
+            const Kelvane::Vector2 size = Kelvane::ScreenCoord::sScreenSize;
+            append(faults, textEdgeFaults(size, scene.rules));
+            append(faults, textBandFaults(size, scene.rules));
+            // The layouts are laid out in shares of the screen: on the tablet's, the texts grow with them.
+            if (device.tablet)
+                append(faults, textScaleFaults(size, scene.rules, kLeastTextShare));
+            append(faults, textContrastFaults(shell->frame(), size, scene.rules, kLeastContrast));
+            append(faults, bannerCoverFaults(scene.rules));
             append(faults, textureFaults());
             append(faults, buttonFaults(Kelvane::ScreenCoord::sScreenSize, scene.rules));
             if (!scene.flatByDesign)

@@ -8,6 +8,8 @@
 #include <Kelvane/IO/DatabaseManager.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Kelvane/Text/TextManager.h>
+#include <Kelvane/Containers/Callback.h>
+#include <Kelvane/Utilities/AchievementManager.h>
 #include <Pondle/Core/GameConstants.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Core/PondleGame.h>
@@ -144,6 +146,24 @@ namespace PondleTest
             return rules;
         }
 
+        /// A pop-up banner (1) lies over the hub's buttons for its few seconds: the overlay takes the presses on it.
+        ButtonRules underBanner()
+        {
+            ButtonRules rules = paged();
+            rules.intendedStacks.push_back({Pondle::ST_MAIN_MENU_V2, IntendedStack::kAnyButton, 1});
+            return rules;
+        }
+
+        /// The first hub draws each storyline's two lines (1200 + row, 1300 + row) at the smaller scale of the two.
+        ButtonRules firstHubLines()
+        {
+            ButtonRules rules;
+            for (int row = 1; row <= 3; ++row)
+                for (int line : {1200, 1300})
+                    rules.textsAtASharedScale.push_back({Pondle::ST_HUB, line + row});
+            return rules;
+        }
+
         /// The hub's intro cover lies over its buttons until the slide-in ends; the hub takes no touches till then.
         ButtonRules underIntroCover()
         {
@@ -188,23 +208,35 @@ namespace PondleTest
         }
 
         /// The centre of widget `id` of the topmost screen that has one, in screen points.
-        Vector2 centreOf(int id)
+        Vector2 centreOf(int id, unsigned int onScreen = 0)
         {
             const std::vector<Kelvane::GameScreen*>& stack = ScreenManager::mScreenStack;
             for (auto screen = stack.rbegin(); screen != stack.rend(); ++screen)
-                if ((*screen)->mWidgetManager)
+                if ((*screen)->mWidgetManager && (onScreen == 0 || (*screen)->mName == onScreen))
                     if (Kelvane::Widget* widget = (*screen)->mWidgetManager->getWidget(id))
                         return widget->getWorldPosition2D();
             return Vector2(-1.0f, -1.0f);
         }
 
-        /// A banner of `kind` over the hub.
+        /// A banner of `kind` over the hub, where the game puts it.
         std::function<void(TourShell&)> banner(const std::string& kind, const std::string& textKey)
         {
             return fromHub([kind, textKey] {
                 Pondle::NotificationSingleton::getInstancePtr()->notify(Kelvane::TextManager::getString(textKey), kind,
-                                                                         10.0f, 0, Vector2(0.5f, 0.5f));
+                                                                         10.0f, 0, Vector2());
             });
+        }
+
+        /// The pop-up of the achievement `id` as the achievement manager hands it to the overlay, reported by
+        /// `screenId`, and held up a while.
+        void achievementPopUp(const std::string& id, int screenId)
+        {
+            Kelvane::AchievementManager::AchievementNotificationParameters record;
+            record.text = Kelvane::TextManager::getString("ACHIEVEMENT_UNLOCKED_PREFIX") + " " +
+                          Kelvane::TextManager::getString(id);
+            record.displayTime = 10.0f;
+            record.screenID = screenId;
+            Kelvane::AchievementManager::getInstancePtr()->mNotificationCallback->invoke(&record);
         }
 
         /// The first level played to its win with the level's own recorded touches, until the results show
@@ -221,12 +253,27 @@ namespace PondleTest
                               60 * 40);
         }
 
-        /// The hint button of the first level, once the level is playable.
-        void tapHintButton(TourShell& shell)
+        /// The widget `id` of the gameplay screen of `level` (of the first storyline) tapped once the level is
+        /// playable, `before` done just before the tap: the returning player's save is in place by then, so
+        /// `before` can change the level's row.
+        std::function<void(TourShell&)> tapInLevel(const std::string& level, int id,
+                                                   std::function<void()> before = [] {})
         {
-            play("/Pondle/Levels/Pondle/varore_01")(shell);
-            shell.refresh(120);
-            shell.tap(centreOf(500));
+            return [level, id, before](TourShell& shell) {
+                play("/Pondle/Levels/Pondle/" + level)(shell);
+                before();
+                shell.refresh(120);
+                shell.tap(centreOf(id, Pondle::ST_GAME));
+            };
+        }
+
+        /// The visual hint of `level`, its hints bought.
+        std::function<void(TourShell&)> visualHints(const std::string& level)
+        {
+            return [level](TourShell& shell) {
+                sql("UPDATE LevelInfo SET HintsUnlocked = 1 WHERE Name = '" + level + "'");
+                tapInLevel(level, 500)(shell);
+            };
         }
 
         /// The challenge list as the bonus storyline's pack select opens it: its transition takes the look of the
@@ -288,8 +335,10 @@ namespace PondleTest
                  })},
                 {"518_gameplay", play("/Pondle/Levels/Pondle/varore_01"), 60},
                 {"518_gameplay_second_storyline", play("/Pondle/Levels/Tarbo/growing_01"), 60},
+                {"518_gameplay_ember_steps_1", play("/Pondle/Levels/Pondle/flames_01"), 60},
+                {"518_gameplay_ember_steps_2", play("/Pondle/Levels/Pondle/flames_02"), 60},
                 {"518_gameplay_clouds", play("/Pondle/Levels/Vexo/winds_01"), 300},
-                {"521_first_hub", fromHub([] { ScreenSettings::goHub(false, PropertyList()); })},
+                {"521_first_hub", fromHub([] { ScreenSettings::goHub(false, PropertyList()); }), 30, firstHubLines()},
                 {"523_level_select", [](TourShell& shell) {
                      hub(shell);
                      pack("LP_VARORE", 1000, 0);
@@ -322,6 +371,11 @@ namespace PondleTest
                      ScreenSettings::goGameMenu(PropertyList());
                  }},
                 {"531_results", winFirstLevel, 180, results},
+                // Earned at the win, the pop-up shows while the results count up.
+                {"531_results_achievement", [](TourShell& shell) {
+                     winFirstLevel(shell);
+                     achievementPopUp("ACH_HOWD_THAT_GET_THERE", Pondle::ST_RESULTS_PORTAL);
+                 }, 60, results},
                 {"531_results_next_level", [](TourShell& shell) {
                      winFirstLevel(shell);
                      shell.refresh(180);
@@ -374,14 +428,38 @@ namespace PondleTest
                 {"548_inspired_by", fromHub([] { ScreenSettings::goInspiredByLevelSelect(); })},
                 {"549_languages", alone(Pondle::ST_LANGUAGES)},
                 {"550_processing", overHub(Pondle::ST_PROCESSING)},
-                {"551_visual_hints", [](TourShell& shell) {
-                     sql("UPDATE LevelInfo SET HintsUnlocked = 1 WHERE Name = 'varore_01'");
-                     tapHintButton(shell);
+                {"551_visual_hints", visualHints("varore_01"), 60},
+                // A hint whose step is a finger held on the spout.
+                {"551_visual_hints_hold", [](TourShell& shell) {
+                     visualHints("varore_07")(shell);
+                     for (int step = 0; step < 2; ++step)
+                     {
+                         shell.refresh(30);
+                         shell.tap(centreOf(503));
+                     }
                  }, 60},
-                {"552_hint_dialogue", tapHintButton},
+                {"552_hint_dialogue", tapInLevel("varore_01", 500)},
+                // The same dialogue as the pause menu's Skip opens it.
+                {"552_hint_dialogue_skip", [](TourShell& shell) {
+                     // The pause menu's Skip offers the hint first on a level without all its stars or its hint;
+                     // the pause button lies under the results portal's own widget 200.
+                     tapInLevel("varore_01", 200, [] {
+                         sql("UPDATE LevelInfo SET Stars = 0, HintsUnlocked = 0 WHERE Name = 'varore_01'");
+                         GameSettings::suppressHintUpsell = false;
+                     })(shell);
+                     shell.settle();
+                     shell.tap(centreOf(503));
+                 }},
                 {"554_age_gate", overHub(Pondle::ST_AGE_GATE, with("BootSet", Property(1)))},
-                {"banner_standard", banner("standard", "IMAGE_SAVED"), 30, paged()},
-                {"banner_results", banner("results", "SUCCESS"), 30, paged()},
+                {"banner_standard", banner("standard", "IMAGE_SAVED"), 30, underBanner()},
+                {"banner_achievement", fromHub([] { achievementPopUp("ACH_HOWD_THAT_GET_THERE", Pondle::ST_MAIN_MENU_V2); }),
+                 30, underBanner()},
+                {"banner_achievement_in_play", [](TourShell& shell) {
+                     play("/Pondle/Levels/Pondle/varore_01")(shell);
+                     shell.refresh(60);
+                     achievementPopUp("ACH_EFFICIENT_CUT", Pondle::ST_GAME);
+                 }},
+                {"banner_results", banner("results", "SUCCESS"), 30, underBanner()},
                 {"banner_level_of_the_week", banner("lotw_assets", "LOTW_DOWNLOAD_NEW_LEVELS"), 30, underDownloadBanner()},
                 {"banner_pack_download", banner("iap_assets", "DOWNLOADING"), 30, underDownloadBanner()},
             };

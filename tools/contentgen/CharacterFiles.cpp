@@ -37,8 +37,11 @@ namespace PondleContent
             XmlText xml;
             xml.open("Skeleton", {{"name", "character"}, {"curveCollection", kCurveCollection}});
             xml.open("Bone", {{"name", kBone}});
-            if (character.upright)
-                xml.leaf("Sprite", {{"name", kLook}, {"relativePath", character.sprite}, {"localScale", "1 -1"}});
+            const float scale = character.lookScale;
+            if (character.upright || scale != 1.0f)
+                xml.leaf("Sprite", {{"name", kLook},
+                                    {"relativePath", character.sprite},
+                                    {"localScale", number(scale) + " " + number(character.upright ? -scale : scale)}});
             else
                 xml.leaf("Sprite", {{"name", kLook}, {"relativePath", character.sprite}});
             return xml.str();

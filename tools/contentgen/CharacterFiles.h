@@ -44,6 +44,9 @@ namespace PondleContent
         /// The look is mirrored top to bottom in the skeleton itself: for a character its screen places at a
         /// plain scale, where the skeleton's own y-up sprites would otherwise stand on their heads.
         bool upright = false;
+        /// The look's size in the skeleton: for a character its screen places at a larger scale than the others
+        /// (the hub doubles the second storyline's), so that it comes out the size of its picture.
+        float lookScale = 1.0f;
     };
 
     /// Writes the character's sprite, skeleton, animation file and description; false when a write failed.

@@ -419,6 +419,22 @@ TEST_F(BitmapFontTest, FittingShrinksTheScaleUntilTheLinesFitTheBoxHeight)
     EXPECT_GT(static_cast<float>(unscaledLines) * font.mLineHeight, box.y);
 }
 
+// "abc def" wraps into two lines of 20 in a box narrower than itself, and stays one line at the scales where it
+// fits across: between the two no scale gives the box's height of 30, and the search closes on the jump. What it
+// answers is at most as tall as the box allows, whichever side it closed from.
+TEST_F(BitmapFontTest, WhereTheWrappingJumpsALineTheAnswerStillFitsTheBox)
+{
+    BitmapFont font;
+    loadMeasureFont(font);
+    for (int width = 48; width <= 64; ++width)
+    {
+        SCOPED_TRACE(width);
+        float scaleOut = 0.0f;
+        const std::string answer = font.wrapStringInSize(scaleOut, "abc def", 1.0f, Vector2(float(width), 30.0f));
+        EXPECT_LT(font.measureString(answer, scaleOut).y, 35.0f) << answer << " at " << scaleOut;
+    }
+}
+
 TEST_F(BitmapFontTest, TheScaleSearchEndsEvenWhenNoScaleFits)
 {
     BitmapFont font;

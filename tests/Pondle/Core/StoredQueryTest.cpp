@@ -60,7 +60,7 @@ TEST_F(StoredQueryTest, TheShippedHubStatementsRunAndCount)
             results[hub.getIntAtIndex(0)].push_back(value);
         }
     }
-    EXPECT_EQ((std::vector<std::string>{"-", "-", "1", "6"}), results[1000]);
+    EXPECT_EQ((std::vector<std::string>{"-", "-", "1", "12"}), results[1000]);
     EXPECT_EQ((std::vector<std::string>{"2.0", "54", "-", "-"}), results[1001]);
     EXPECT_EQ((std::vector<std::string>{"-", "-", "0", "6"}), results[1002]);
 }

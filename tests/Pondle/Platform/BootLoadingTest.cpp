@@ -3,8 +3,10 @@
 #include <Pondle/Screens/Screen_Loading.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 
+#include <Kelvane/Graphics/GUI/ScreenCoord.h>
 #include <Kelvane/IO/DatabaseManager.h>
 #include <Kelvane/ScreenManagement/GameScreen.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
@@ -149,6 +151,73 @@ TEST_F(BootLoadingTest, OnceTheAgeIsKnownTheBootOpensTheDatabaseAtOnceAndGoesToT
     EXPECT_EQ(mBroadcasts.ids, (std::vector<int>{1039, 1024, 1190, 1121, 1190, 1035, 1133}));
     ASSERT_EQ(ScreenManager::mScreenStack.size(), 1u) << "the loading screen is gone";
     EXPECT_EQ(ScreenManager::peekTop()->mName, static_cast<unsigned int>(Pondle::ST_MAIN_MENU_V2));
+}
+
+// The boot screen as it is drawn frame by frame: its caption from the first frame (the fonts step comes later),
+// the bar's fill as long as its share of the steps done, and both faded out by the outro.
+TEST_F(BootLoadingTest, TheCaptionShowsFromTheFirstFrameAndTheBarFillsAsTheStepsRunAndFadesWithIt)
+{
+    // The layout on the test's frame buffer, drawn for the phone's size.
+    struct ScreenOfTheFrameBuffer
+    {
+        ScreenOfTheFrameBuffer() : screen(Kelvane::ScreenCoord::sScreenSize), design(Kelvane::ScreenCoord::sDesignRes)
+        {
+            Kelvane::ScreenCoord::sScreenSize = Kelvane::Vector2(float(WIDTH), float(HEIGHT));
+            Kelvane::ScreenCoord::sDesignRes = Kelvane::Vector2(320.0f, 480.0f);
+        }
+        ~ScreenOfTheFrameBuffer()
+        {
+            Kelvane::ScreenCoord::sScreenSize = screen;
+            Kelvane::ScreenCoord::sDesignRes = design;
+        }
+        const Kelvane::Vector2 screen, design;
+    } frameBuffer;
+    Pondle::ScreenSettings::goLoadingScreen();
+    mGame.update(0.016f);
+    auto* loading = dynamic_cast<Pondle::Screen_Loading*>(ScreenManager::getScreenWithName(Pondle::ST_LOADING));
+    ASSERT_NE(nullptr, loading);
+    const auto box = [loading](int id) {
+        const Kelvane::Widget* widget = loading->mWidgetManager->getWidget(id);
+        const Kelvane::Vector2 at = widget->getWorldPosition2D();
+        const Kelvane::Vector2 half(widget->mBaseSize.x * widget->getWorldScale2D().x * 0.5f,
+                                    widget->mBaseSize.y * widget->getWorldScale2D().y * 0.5f);
+        return std::array<int, 4>{int(at.x - half.x), int(at.y - half.y), int(at.x + half.x), int(at.y + half.y)};
+    };
+    ASSERT_NE(nullptr, loading->mWidgetManager->getWidget(3));
+    const std::array<int, 4> caption = box(3), bar = box(1);
+    // Per frame: the caption's light pixels, and the share of the bar's middle row lit by the fill.
+    const auto look = [&] {
+        clear(Kelvane::Color(0, 0, 0, 255));
+        loading->draw(1);
+        const std::vector<Kelvane::Color> pixels = readPixels();
+        const auto at = [&pixels](int x, int y) { return pixels[size_t(y * WIDTH + x)]; };
+        int light = 0;
+        for (int y = std::max(caption[1], 0); y < std::min(caption[3], int(HEIGHT)); ++y)
+            for (int x = std::max(caption[0], 0); x < std::min(caption[2], int(WIDTH)); ++x)
+                light += at(x, y).r > 200 && at(x, y).g > 200 && at(x, y).b > 200;
+        int lit = 0;
+        for (int x = bar[0]; x < bar[2]; ++x)
+            lit += at(x, (bar[1] + bar[3]) / 2).g > 120;
+        return std::pair<int, float>(light, float(lit) / float(bar[2] - bar[0]));
+    };
+    const std::pair<int, float> first = look();
+    EXPECT_GT(first.first, 30) << "the caption's letters on the first frame";
+    float before = first.second;
+    while (!loading->isFinished() && loading->getLoadingAlpha() == 255)
+    {
+        mGame.update(0.016f);
+        const std::pair<int, float> now = look();
+        EXPECT_GT(now.first, 30) << "step " << loading->getStepIndex();
+        EXPECT_NEAR(now.second, loading->getProgressFraction(), 0.1f) << "step " << loading->getStepIndex();
+        EXPECT_GE(now.second, before);
+        before = now.second;
+    }
+    EXPECT_GT(before, 0.8f) << "the bar nearly full when the outro begins";
+    while (!loading->isFinished())
+        mGame.update(0.016f);
+    const std::pair<int, float> last = look();
+    EXPECT_EQ(0, last.first) << "the caption faded with the bar";
+    EXPECT_EQ(0.0f, last.second);
 }
 
 TEST_F(BootLoadingTest, BrokenAtlasAndSoundFilesAreLoggedAndTheBootGoesOn)

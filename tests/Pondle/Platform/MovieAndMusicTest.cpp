@@ -63,6 +63,7 @@ namespace PondleTest
         bool isPauseButtonEnabled() const override { return true; }
         bool hasLevelEnded() const override { return false; }
         bool finishedLoading() const override { return true; }
+        int playsStarted() const override { return 1; }
     };
 
     class OtherScreen : public Kelvane::GameScreen

@@ -1,6 +1,7 @@
 // The program's main loop, headless: a scripted run from start to its pictures, focus lost in a level, a hint
 // opened under the level's title, a level tapped on the grid loading on the loading screen under a caption that
-// stands still, a script's answer to an alert, and the causes that stop a start with one clear line.
+// stands still, a script's "playable" lines after a level's results and after its restart, a script's answer to an
+// alert, and the causes that stop a start with one clear line.
 #include <Pondle/Platform/ShellApplication.h>
 
 #include <algorithm>
@@ -14,9 +15,11 @@
 #include <Pondle/Platform/Downloads/ShellAlerts.h>
 #include <Pondle/Platform/FrameCapture.h>
 #include <Pondle/Screens/ScreenTypes.h>
+#include <Pondle/Screens/Screen_ResultsPortal.h>
 #include <Pondle/Screens/Screen_VisualHints.h>
 
 #include "LogCapture.h"
+#include "TouchScript.h"
 #include "ShellFixture.h"
 
 namespace PondleTest
@@ -48,6 +51,19 @@ namespace PondleTest
         static std::string intoLevelOne(const std::string& inTheLevel)
         {
             return firstStartTouches() + "303 playable\n" + inTheLevel;
+        }
+
+        /// Level 1-1's winning touches as script lines, their frames `from` on.
+        static std::string levelOneWin(int from)
+        {
+            std::string lines;
+            const char* phases[] = {"down", "move", "up"};
+            for (const ScriptedTouch& touch :
+                 readTouchScript(std::string(PONDLE_CONTENT_DIR) + "/Pondle/Levels/Pondle/varore_01_win.touches"))
+                lines += std::to_string(from + touch.frame) + " " + phases[std::string("dmu").find(touch.phase)] + " " +
+                         std::to_string(touch.finger) + " " + std::to_string(touch.fraction.x * 320.0f) + " " +
+                         std::to_string(touch.fraction.y * 480.0f) + "\n";
+            return lines;
         }
 
         /// Where a caption in white ink stands in a 320 x 480 frame (RGBA, top row first): the bounds of its
@@ -297,6 +313,43 @@ TEST_F(ShellApplicationTest, ALevelTappedOnTheGridLoadsOnTheLoadingScreen)
     for (size_t i = 0; i < loadingCaptions.size(); ++i)
         EXPECT_EQ(loadingCaptions[i], fadeCaption) << "loading frame " << i << " moved the caption";
     EXPECT_EQ(captionInkAfterOverlay, 0u) << "the caption stayed over the level";
+}
+
+// Level 1-1 won by its touches, replayed from its results, then restarted by the level's retry button: each
+// "playable" line holds the script until the level plays again, the results screen over it as much as after the
+// retry, and the lines after it count from there.
+TEST_F(ShellApplicationTest, APlayableLineWaitsForTheLevelAgainAfterItsResultsAndAfterARestart)
+{
+    // A tap shows the results' score at once, then their Replay (bottom left); in the level again, once its
+    // title has gone and its buttons take fingers, its retry button (top right, left of the pause button).
+    const std::string replayed = "1500 down 1 160 240\n1502 up 1 160 240\n1560 down 1 45 442\n1562 up 1 45 442\n"
+                                 "1562 playable\n";
+    const std::string retried = "400 down 1 250 24\n402 up 1 250 24\n402 playable\n30 quit\n";
+    Pondle::ShellOptions options = headlessOptions();
+    options.scriptPath = mLibrary.write("replay-script.txt", intoLevelOne(levelOneWin(0) + replayed + retried));
+    options.frames = 8000;
+    Pondle::ShellApplication application(options);
+    std::vector<int> linesPlayed;    // the "playable" lines, as each let the script go on
+    bool scoreShownAtReplay = false;
+    bool waiting = false;
+    application.setRefreshObserver([&](long long, Pondle::BriskoGameViewController&) {
+        const Pondle::ScriptCursor& cursor = application.getScriptCursor();
+        if (waiting && !cursor.isWaitingForLevel())
+            linesPlayed.push_back(cursor.markerLine());
+        if (!waiting && cursor.isWaitingForLevel() && linesPlayed.size() == 1)
+        {
+            auto* results = dynamic_cast<Pondle::Screen_ResultsPortal*>(
+                Kelvane::ScreenManager::getScreenWithName(Pondle::ST_RESULTS_PORTAL));
+            scoreShownAtReplay = results && results->mScoreShown;
+        }
+        waiting = cursor.isWaitingForLevel();
+    });
+    ASSERT_EQ(application.run(), Pondle::ShellApplication::EXIT_OK);
+    EXPECT_TRUE(scoreShownAtReplay) << "the touches won the level, and its results were up at the replay";
+    EXPECT_FALSE(application.getScriptCursor().isWaitingForLevel());
+    ASSERT_EQ(linesPlayed.size(), 3u);
+    EXPECT_LT(linesPlayed[0], linesPlayed[1]);
+    EXPECT_LT(linesPlayed[1], linesPlayed[2]);
 }
 
 TEST_F(ShellApplicationTest, AScriptLineAnswersThePlatformsAlert)

@@ -164,10 +164,10 @@ TEST(ShellScriptTest, ABadLineFailsTheWholeScriptNamingTheLine)
 
 namespace
 {
-    /// The refresh each event of `text` is handed out at, over `refreshes` refreshes, with a level playable at
-    /// the refreshes `playable` names; -1 for an event never handed out.
+    /// The refresh each event of `text` is handed out at, over `refreshes` refreshes, with the level play `play`
+    /// gives for each refresh playable (-1: none is); -1 for an event never handed out.
     std::vector<long long> handedOut(const std::string& text, long long refreshes,
-                                     const std::function<bool(long long)>& playable)
+                                     const std::function<long long(long long)>& play)
     {
         Pondle::ShellScript script;
         std::string error;
@@ -175,7 +175,7 @@ namespace
         Pondle::ScriptCursor cursor(script);
         std::vector<long long> at;
         for (long long refresh = 0; refresh < refreshes; ++refresh)
-            while (cursor.next(refresh, [&] { return playable(refresh); }))
+            while (cursor.next(refresh, [&] { return play(refresh); }))
                 at.push_back(refresh);
         return at;
     }
@@ -187,16 +187,21 @@ TEST(ScriptCursorTest, LinesAfterAPlayableLineCountFromTheLevelsFirstPlayableRef
     // However long the level takes to load, the lines after the marker meet it at the same refresh of its play.
     for (long long loaded : {4, 9, 40})
     {
-        const auto at = handedOut(text, 100, [&](long long refresh) { return refresh >= loaded; });
+        const auto at = handedOut(text, 100, [&](long long refresh) { return refresh >= loaded ? 1 : -1; });
         EXPECT_EQ(at, (std::vector<long long>{2, loaded, loaded + 10})) << "loaded at " << loaded;
     }
     // A level already playable at the marker is not the one it waits for: the next one is (a retry, the next level).
-    const auto next = handedOut(text, 100, [](long long refresh) { return refresh < 20 || refresh >= 30; });
+    const auto next = handedOut(text, 100, [](long long refresh) { return refresh < 20 ? 1 : refresh >= 30 ? 2 : -1; });
     EXPECT_EQ(next, (std::vector<long long>{2, 30, 40}));
+    // A restart that loads the level again within a refresh leaves no refresh without a level: its new play is
+    // the one the marker waits for; the play the marker met, playing on, never is.
+    const auto restarted = handedOut(text, 100, [](long long refresh) { return refresh < 20 ? 1 : 2; });
+    EXPECT_EQ(restarted, (std::vector<long long>{2, 20, 30}));
+    EXPECT_EQ(handedOut(text, 100, [](long long) { return 1; }), std::vector<long long>{2});
     // Without a level the script waits to the end.
-    EXPECT_EQ(handedOut(text, 100, [](long long) { return false; }), std::vector<long long>{2});
+    EXPECT_EQ(handedOut(text, 100, [](long long) { return -1; }), std::vector<long long>{2});
     // Scripts without the marker count from the program's first refresh, as they always did.
-    EXPECT_EQ(handedOut("0 back\n5 back\n5 back\n", 10, [](long long) { return true; }),
+    EXPECT_EQ(handedOut("0 back\n5 back\n5 back\n", 10, [](long long) { return 1; }),
               (std::vector<long long>{0, 5, 5}));
 }
 
@@ -210,7 +215,7 @@ TEST(ScriptCursorTest, AnEventThatMakesALevelPlayableComesBeforeTheMarkerLooks)
     int asked = 0;
     const auto playable = [&] {
         ++asked;
-        return levelUp;
+        return levelUp ? 1LL : -1LL;
     };
     for (long long refresh = 0; refresh < 5; ++refresh)
         EXPECT_EQ(cursor.next(refresh, playable), nullptr);

@@ -27,6 +27,7 @@ namespace PondleTest
         bool isPauseButtonEnabled() const override { return pauseEnabled; }
         bool hasLevelEnded() const override { return ended; }
         bool finishedLoading() const override { return loaded; }
+        int playsStarted() const override { return 1; }
 
         bool playing = true;
         bool loaded = true;

@@ -60,13 +60,14 @@ namespace PondleTest
         }
 
         /// Three groups: the Flames pack's (two found, one missing, and an empty second row), the Varore pack's
-        /// (complete rows), and one without a pack whose title has an apostrophe (the brellin collectible).
+        /// (complete rows), and one without a pack whose title has an apostrophe (the brellin collectible). The
+        /// missing grey pebble has no picture in the tree.
         void albumRows()
         {
             Kelvane::DatabaseManager::queryDatabase(
                 1000,
                 "INSERT INTO CollectibleInfo (ID, Unlocked, HasViewed, BaseName, GroupTitle, RowID, HasFrame) VALUES "
-                "(1, 1, 0, 'shell_spiral', 'PACK_FLAMES', 0, 1), (2, 0, 0, 'pebble_blue', 'PACK_FLAMES', 0, 0), "
+                "(1, 1, 0, 'shell_spiral', 'PACK_FLAMES', 0, 1), (2, 0, 0, 'pebble_grey', 'PACK_FLAMES', 0, 0), "
                 "(3, 1, 1, 'leaf_maple', 'PACK_FLAMES', 0, 0), (4, 1, 0, 'Col_Brellin', ?, 0, 0), "
                 "(5, 1, 0, 'col_pondle_shorts', 'PACK_VARORE', 1, 0)",
                 {Kelvane::DatabaseValue(std::string(kTideTitle))});
@@ -159,7 +160,8 @@ namespace PondleTest
         const std::map<int, Screen_Collection::ButtonInfo>& records = album.getButtons();
         EXPECT_EQ(records.at(2000).fullImageName, "shell_spiral_full.webp");
         EXPECT_EQ(records.at(2003).textureName, "col_brellin.webp") << "thumbnails are lower case";
-        EXPECT_EQ(records.at(2003).fullImageName, "col_brellin_full.png") << "no webp picture in the tree";
+        EXPECT_EQ(records.at(2003).fullImageName, "col_brellin_full.webp");
+        EXPECT_EQ(records.at(2001).fullImageName, "pebble_grey_full.png") << "no webp picture in the tree";
         EXPECT_EQ(records.at(2003).headerKey, "HEADER_Col_Brellin") << "text keys keep the stored case";
         EXPECT_TRUE(records.at(2000).hasFrame);
         EXPECT_TRUE(records.at(2002).hasViewed);

@@ -230,6 +230,40 @@ TEST_F(IdleTooltipTest, AStrokeStartedAsTheTooltipComesUpDigs)
     EXPECT_FALSE(tooltip->isVisible());
 }
 
+// A decided level has no one left to idle: the world runs on under the portal and the results, and the tooltip
+// neither comes up there nor stays up from before the end.
+TEST_F(IdleTooltipTest, NeverShowsOnceTheLevelIsDecided)
+{
+    struct Case
+    {
+        const char* name;
+        bool won, shownFirst;
+    };
+    for (const Case& c : {Case{"won", true, false}, Case{"lost", false, false}, Case{"won under it", true, true}})
+    {
+        SCOPED_TRACE(c.name);
+        screen->mTooltipShown = false;
+        screen->mTooltipIdleTimer = 0.0f;
+        rules->state = Pondle::GameStateView();
+        screen->loadLevel(LEVEL, "");
+        playUntilTouchable();
+        idleUntilTheTooltipIsDue();
+        if (c.shownFirst)
+        {
+            frame();
+            ASSERT_TRUE(tooltip->isVisible());
+        }
+        rules->state.exists = true;
+        (c.won ? rules->state.gameWon : rules->state.gameOver) = true;
+        for (int i = 0; i < int(Pondle::Screen_Game::TOOLTIP_IDLE_TIME * 60.0f) + 60; ++i)
+        {
+            frame();
+            ASSERT_FALSE(tooltip->isVisible()) << "frame " << i;
+        }
+        PondleTest::resetScreenManagerState();
+    }
+}
+
 TEST_F(IdleTooltipTest, DoesNotPointAtTheHintButtonWhileTheHintShows)
 {
     Kelvane::Message spend(Kelvane::MC_Game, Pondle::MID_UseHintToken);

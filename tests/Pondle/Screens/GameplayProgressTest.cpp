@@ -320,7 +320,7 @@ TEST_F(GameplayProgressTest, TryNowOnTheChallengeDialoguePlaysTheLevelAsItsChall
     PondleTest::NavigationRecorder navigation;
     GameSettings::setNavigation(&navigation);
     ASSERT_NE(nullptr, openVarore());
-    GameSettings::currentLevelChallengeID = 4; // vexo_02 without digging
+    GameSettings::currentLevelChallengeID = 4; // vexo_04 with three seeds
     GameSettings::currentLevelIsChallenge = false;
     Kelvane::Message later(Kelvane::MC_Game, Pondle::MID_DialogueDeclined);
     later.setValueForKey("ID", Property(11));
@@ -333,7 +333,7 @@ TEST_F(GameplayProgressTest, TryNowOnTheChallengeDialoguePlaysTheLevelAsItsChall
         frame();
     GameSettings::setNavigation(nullptr);
     ASSERT_EQ(1u, navigation.went.size());
-    EXPECT_EQ("game /Pondle/Levels/Vexo/vexo_02.png", navigation.went[0]);
+    EXPECT_EQ("game /Pondle/Levels/Vexo/vexo_04.png", navigation.went[0]);
     EXPECT_TRUE(GameSettings::currentLevelIsChallenge);
 }
 

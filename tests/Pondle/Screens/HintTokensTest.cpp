@@ -245,14 +245,22 @@ TEST_F(HintTokensTest, TheDialoguesButtonsAreDrawnOverItsPanel)
     }
 }
 
+// Opened by the pause menu's Skip: the question asks about skipping first, and the skip button skips only
+// through the pause overlay.
 TEST_F(HintTokensTest, TheSkipButtonSkipsOnlyThroughThePauseOverlay)
 {
     Kelvane::PropertyList properties;
     properties.setValueForKey("UnlockStep", Kelvane::Property(true));
     properties.setValueForKey("SkipButton", Kelvane::Property(true));
+    const auto savedTexts = Kelvane::TextManager::mDictionary;
+    auto& texts = Kelvane::TextManager::mDictionary[Kelvane::TextManager::mCurrentLanguage];
+    texts["HINT_UNLOCK_MSG"] = "Use %d token?";
+    texts["HINT_SKIP_MSG"] = "Skip, or use %d token?";
     auto* dialogue = dynamic_cast<Pondle::Screen_Hints*>(push(Pondle::ST_HINTS, properties));
+    Kelvane::TextManager::mDictionary = savedTexts;
     ASSERT_NE(nullptr, dialogue);
     ASSERT_NE(nullptr, widgetOf(dialogue, Pondle::Screen_Hints::W_SKIP_LEVEL));
+    EXPECT_EQ("Skip, or use 1 token?", dynamic_cast<Kelvane::Widget_Label*>(widgetOf(dialogue, 110))->mText);
     // Without the pause overlay the skip button does nothing and the dialogue stays.
     dialogue->handleEvent(Pondle::Screen_Hints::W_SKIP_LEVEL, pressed(), nullptr);
     EXPECT_EQ("", queueText());

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -34,6 +35,7 @@
 #include <Kelvane/Utilities/BroadcastManager.h>
 #include <Kelvane/Utilities/Message.h>
 #include <Pondle/Core/GameConstants.h>
+#include <Pondle/Screens/HubQueries.h>
 #include <Pondle/Core/GameFonts.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Core/MessageIds.h>
@@ -73,6 +75,16 @@ namespace PondleTest
 
         Kelvane::Widget* widget(int id) const { return mHub->mWidgetManager->getWidget(id); }
 
+        /// A shorts page after the storylines' pages, its link `link`.
+        static void addShortsPage(const std::string& link)
+        {
+            Kelvane::DatabaseManager::queryDatabase(
+                Pondle::PondleGame::SAVE_DATABASE_KEY,
+                "INSERT INTO HubInfo (ID, Storyline, TitleTexture, MainTexture, FrameTexture, ItemSQL1, DisplayOrder) "
+                "VALUES (8, 1002, '', '', '', ?, 3)",
+                {Kelvane::DatabaseValue(link)});
+        }
+
         /// The hub drawn headless into a cleared frame.
         std::vector<Color> render()
         {
@@ -85,8 +97,8 @@ namespace PondleTest
         Screen_MainMenu_v2* mHub = nullptr;
     };
 
-    // The boot's first entry on the project's own database: a first-time player sees the three pages in
-    // DisplayOrder 0.7 screen widths apart, cannot page, has no dots and no arrows, and the intro slides in.
+    // The boot's first entry on the project's own database: a first-time player sees the three storylines' pages
+    // in DisplayOrder 0.7 screen widths apart, cannot page, has no dots and no arrows, and the intro slides in.
     TEST_F(MainMenuV2Test, BootsToTheHubOfAFirstTimePlayer)
     {
         GameSettings::currency = Pondle::CurrencySystem();
@@ -97,14 +109,14 @@ namespace PondleTest
         mHub = hub;
         ASSERT_TRUE(hub->widgetsLoaded());
         EXPECT_TRUE(hub->hasNoStars());
-        EXPECT_EQ(hub->getSubscreenIds(), (std::vector<int>{1000, 1001, 1002}));
+        EXPECT_EQ(hub->getSubscreenIds(), (std::vector<int>{1000, 1001, 1199}));
         for (int page = 0; page < 3; ++page)
         {
             Kelvane::Widget* group = widget(hub->getSubscreenIds()[page] + 902);
             ASSERT_NE(group, nullptr);
             EXPECT_NEAR(group->getLocalPosition2D().x, WIDTH * (0.35f + 0.7f * page), 0.01f);
         }
-        for (int id : {752, 753, 302, 303, 1152, 1153, 4350, 4355, 4358, 4352})
+        for (int id : {752, 753, 951, 302, 303, 501, 1152, 1153, 1351})
             EXPECT_NE(widget(id), nullptr) << id;
         EXPECT_FALSE(hub->getPageScroller()->mEnabled);
         EXPECT_TRUE(hub->getPageScroller()->mDots.empty());
@@ -113,13 +125,20 @@ namespace PondleTest
         EXPECT_EQ(hub->getHubState(), Screen_MainMenu_v2::HS_INTRO_SLIDE) << "the first loaded update ends the wait";
         EXPECT_FLOAT_EQ(hub->getCamera()->getPosition().x, -WIDTH * 0.5f);
 
-        // The slide passes the first page by 200 points, settles on it and hands the camera to the scroller.
+        // The slide passes the first page by 200 points, settles on it and hands the camera to the scroller; the
+        // sky is behind every view it passes, left of the first page and right of the second.
         Pondle::PortalSettings* before = Pondle::PortalSettings::getInstance();
         float farthest = -1e9f;
         for (int frame = 0; frame < 80; ++frame)
         {
             hub->update(1.0f / 60.0f, true);
             farthest = std::max(farthest, hub->getCamera()->getPosition().x);
+            if (frame % 8 == 0 && hub->getHubState() == Screen_MainMenu_v2::HS_INTRO_SLIDE)
+            {
+                const std::vector<Color> pixels = render();
+                const long bare = std::count_if(pixels.begin(), pixels.end(), [](const Color& c) { return c.a < 255; });
+                EXPECT_EQ(bare, 0) << "frame " << frame << ", camera at " << hub->getCamera()->getPosition().x;
+            }
         }
         EXPECT_NEAR(farthest, WIDTH * 0.35f + 200.0f, 2.0f);
         EXPECT_EQ(hub->getHubState(), Screen_MainMenu_v2::HS_BROWSING);
@@ -184,6 +203,38 @@ namespace PondleTest
         EXPECT_FALSE(sameColor(logoColours["PQX_Logo_en"], logoColours["PQX_Logo_de"]));
     }
 
+    // Drawn headless, each on its page: the two storylines' home characters stand inside their cards, the second
+    // (drawn at twice the first's skeleton scale) as much as the first.
+    TEST_F(MainMenuV2Test, EachHomeCharacterStandsInsideItsCard)
+    {
+        enterHub();
+        for (int idx = 0; idx < 2; ++idx)
+        {
+            SCOPED_TRACE(idx);
+            auto* character = dynamic_cast<Kelvane::Widget_Animation*>(widget(1101 + idx));
+            const Kelvane::Widget* card = widget(752 + idx);
+            ASSERT_TRUE(character && card);
+            const Vector2 centre = card->getWorldPosition2D();
+            mHub->getCamera()->setPosition(Vector2(centre.x, mHub->getCamera()->getPosition().y));
+            const Vector2 origin = mHub->getCamera()->getPosition() - Vector2(WIDTH * 0.5f, HEIGHT * 0.5f);
+            const std::vector<Color> drawn = render();
+            character->setVisible(false);
+            const std::vector<Color> without = render();
+            character->setVisible(true);
+            const Vector2 half(card->mBaseSize.x * card->getWorldScale2D().x * 0.5f,
+                               card->mBaseSize.y * card->getWorldScale2D().y * 0.5f);
+            int inside = 0, outside = 0;
+            for (size_t i = 0; i < drawn.size(); ++i)
+                if (!sameColor(drawn[i], without[i]))
+                {
+                    const Vector2 at = origin + Vector2(float(i % WIDTH), float(i / WIDTH)) - centre;
+                    (std::fabs(at.x) <= half.x && std::fabs(at.y) <= half.y ? inside : outside) += 1;
+                }
+            EXPECT_GT(inside, int(half.x * half.y)) << "the character fills a good part of its card";
+            EXPECT_EQ(outside, 0) << "and nothing of it lies past the card";
+        }
+    }
+
     // Drawn headless: the home character of the first page stands at its place (the anchor's, offset) and rocks
     // while it idles; hiding its widget takes every pixel it drew away.
     TEST_F(MainMenuV2Test, DrawsTheHomeCharacterWhereItStandsAndItRocks)
@@ -233,18 +284,16 @@ namespace PondleTest
         EXPECT_TRUE(widget(31)->isVisible());
         EXPECT_FALSE(widget(30)->isVisible());
 
-        // The finger is moved in hub world coordinates, as the hub hands it on, so that it keeps its place
-        // on the scroller while the camera follows it.
+        // The finger is moved on the screen, as a player moves it; the hub shifts it into its world.
         const float y = HEIGHT * 0.4f;
         float x = WIDTH * 0.97f;
-        Kelvane::WidgetManager& widgets = *hub.mWidgetManager;
-        widgets.touchDown(1, Vector2(x, y));
+        hub.touchDown(1, Vector2(x, y));
         float furthest = 0.0f;
         for (int step = 0; step < 2 || (step < 40 && scroller->mState == Kelvane::Widget_ScrollableCamera::SC_DRAGGING);
              ++step)
         {
             const float next = x - 8.0f;
-            widgets.touchMoved(1, Vector2(next, y), Vector2(x, y));
+            hub.touchMoved(1, Vector2(next, y), Vector2(x, y));
             x = next;
             hub.update(1.0f / 60.0f, true);
             furthest = std::max(furthest, scroller->getCurrentIndexPercentage());
@@ -255,7 +304,7 @@ namespace PondleTest
         EXPECT_EQ(scroller->mState, Kelvane::Widget_ScrollableCamera::SC_TIMED_MOVE);
         EXPECT_EQ(scroller->mTimedTarget, 1);
         EXPECT_FLOAT_EQ(scroller->mTimedDuration, 0.425f);
-        widgets.touchUp(1, Vector2(x, y));
+        hub.touchUp(1, Vector2(x, y));
         for (int frame = 0; frame < 30; ++frame)
             hub.update(1.0f / 60.0f, true);
         EXPECT_NEAR(scroller->getCurrentIndexPercentage(), 1.0f, 0.01f);
@@ -275,7 +324,7 @@ namespace PondleTest
         for (int frame = 0; frame < 15; ++frame)
             hub.update(1.0f / 60.0f, true);
         EXPECT_EQ(hub.getCurrentPage(), 2);
-        EXPECT_EQ(hub.getCurrentSubscreen(), Screen_MainMenu_v2::SUBSCREEN_SHORTS);
+        EXPECT_EQ(hub.getCurrentSubscreen(), Screen_MainMenu_v2::SUBSCREEN_STORY_EXTRA);
         EXPECT_FALSE(widget(31)->isVisible());
 
         // The page is kept for the next visit, which opens on it at once.
@@ -284,13 +333,48 @@ namespace PondleTest
         EXPECT_EQ(enterHub().getPageScroller()->getCurrentIndex(), 2);
     }
 
+    // A tap on the part of a neighbour page that shows at the edge, its picture or its play button, glides to that
+    // page and opens nothing; the third storyline's page opens the episode select of its packs.
+    TEST_F(MainMenuV2Test, ATapOnANeighbourPagePagesAndTheThirdStorylineOpensItsPacks)
+    {
+        earnStars();
+        Screen_MainMenu_v2& hub = enterHub();
+        const auto tap = [&hub](const Vector2& at) {
+            hub.touchDown(1, at);
+            hub.update(1.0f / 60.0f, true);
+            hub.touchUp(1, at);
+            for (int frame = 0; frame < 30; ++frame)
+                hub.update(1.0f / 60.0f, true);
+        };
+        // Each page's picture stands where the first page's does in the view once it is paged to.
+        const auto offCentre = [this, &hub](int picture) {
+            return widget(picture)->getWorldPosition2D().x - hub.getCamera()->getPosition().x;
+        };
+        const float first = offCentre(752);
+        tap(Vector2(WIDTH * 0.97f, HEIGHT * 0.4f));
+        EXPECT_EQ(hub.getCurrentPage(), 1);
+        EXPECT_NEAR(offCentre(753), first, 1.0f);
+        tap(Vector2(WIDTH * 0.03f, HEIGHT * 0.4f));
+        EXPECT_EQ(hub.getCurrentPage(), 0);
+        EXPECT_EQ(pushes(), "");
+
+        tap(Vector2(WIDTH * 0.97f, HEIGHT * 0.4f));
+        tap(Vector2(WIDTH * 0.97f, HEIGHT * 0.4f));
+        EXPECT_EQ(hub.getCurrentPage(), 2);
+        EXPECT_NEAR(offCentre(752 + Pondle::HubQueries::THIRD_STORYLINE_PAGE - 1000), first, 1.0f);
+        EXPECT_EQ(pushes(), "");
+        tap(widget(501)->getWorldPosition2D() - (hub.getCamera()->getPosition() - Vector2(WIDTH, HEIGHT) * 0.5f));
+        EXPECT_EQ(pushes(), "541");
+        EXPECT_EQ(GameSettings::currentStoryline, int(PondleConstants::ST_Vexo));
+    }
+
     // Every outside link waits for the network test that the platform answers inside the broadcast.
     TEST_F(MainMenuV2Test, EachButtonSendsWhatItShouldOnlineAndOffline)
     {
         earnStars();
-        sql("UPDATE HubInfo SET ItemSQL1 = 'https://127.0.0.1/shorts' WHERE Storyline = 1002");
+        addShortsPage("https://127.0.0.1/shorts");
         sql("INSERT INTO HubInfo (ID, Storyline, TitleTexture, MainTexture, FrameTexture, ItemSQL1, DisplayOrder) "
-            "VALUES (9, 1003, '', '', '', 'http://127.0.0.1/promo', 3)");
+            "VALUES (9, 1003, '', '', '', 'http://127.0.0.1/promo', 4)");
         const int test = Pondle::MID_RequestConnectionTest, answer = Pondle::MID_NotifyConnectionTest;
         const int page = Pondle::MID_RequestOpenPage;
         struct Case
@@ -346,6 +430,7 @@ namespace PondleTest
     TEST_F(MainMenuV2Test, HubLinksOpenOnlyWhenTheyAreWebAddresses)
     {
         earnStars();
+        addShortsPage("");
         for (const char* link : {"javascript:alert(1)", "file:///etc/passwd", "SELECT COUNT(*) FROM LevelInfo",
                                  "httpx://127.0.0.1", ""})
         {

@@ -679,6 +679,49 @@ TEST_F(ResultsNavigationTest, TheNextLevelStandsStillUnderTheClosingPortalAndIts
     EXPECT_GT(game->mPlayTime, 0.0f) << "the level plays once the player has it";
 }
 
+// A goal high in a level stands where the title banner does; the banner is drawn over the goal's portal, so the
+// level's name reads whole wherever the portal is.
+TEST_F(ResultsNavigationTest, TheTitleBannerIsDrawnOverTheGoalsPortal)
+{
+    winLevel();
+    Screen_ResultsPortal& results = *mResults;
+    tap(results, Screen_ResultsPortal::W_NEXT);
+    const auto* title = dynamic_cast<const Kelvane::Widget_Label*>(game->_widget(110));
+    ASSERT_NE(nullptr, title);
+    for (int frame = 0; frame < 60 * 8 && (!title->isVisible() || title->mTextColor.a < 250); ++frame)
+        run(results, 1.0f / 60.0f);
+    ASSERT_TRUE(title->isVisible() && title->mTextColor.a >= 250) << "the next level's title banner";
+    const Kelvane::Widget* panel = game->_widget(130);
+    const Vector2 at = panel->getLocalPosition2D();
+    const Vector2 half(panel->mBaseSize.x * panel->getWorldScale2D().x * 0.4f,
+                       panel->mBaseSize.y * panel->getWorldScale2D().y * 0.4f);
+    FloatingPortal& portal = *results.getPortal();
+    portal.mScreenScale = 0.15f;
+    std::vector<Color> frames[2];
+    const Vector2 places[2] = {Vector2(at.x / WIDTH, at.y / HEIGHT), Vector2(0.15f, 0.85f)};
+    for (int i = 0; i < 2; ++i)
+    {
+        portal.mScreenPos = places[i];
+        frames[i] = drawStack();
+    }
+    int changed = 0;
+    for (int y = int(at.y - half.y); y < int(at.y + half.y); ++y)
+        for (int x = int(at.x - half.x); x < int(at.x + half.x); ++x)
+            changed += !PondleTest::sameColor(frames[0][size_t(y * WIDTH + x)], frames[1][size_t(y * WIDTH + x)]);
+    EXPECT_EQ(0, changed) << "pixels of the banner the portal over its middle changed";
+    int moved = 0;
+    for (int y = int(0.85f * HEIGHT) - 5; y < int(0.85f * HEIGHT) + 5; ++y)
+        for (int x = int(0.15f * WIDTH) - 5; x < int(0.15f * WIDTH) + 5; ++x)
+            moved += !PondleTest::sameColor(frames[0][size_t(y * WIDTH + x)], frames[1][size_t(y * WIDTH + x)]);
+    EXPECT_GT(moved, 50) << "the portal is drawn where it was moved to";
+    // Once the level is decided the portal opens out from the goal, and the banner goes rather than lie over it.
+    rules->state.exists = true;
+    rules->state.gameWon = true;
+    run(results, 0.1f);
+    ASSERT_TRUE(game->mGameEnded);
+    EXPECT_FALSE(title->isVisible() || game->_widget(130)->isVisible());
+}
+
 // The results over a level won with a full meter, drawn as the game draws its screens: the score and the
 // buttons of the scene picture reach the screen through the full-screen portal, and the meter ring stays
 // outside the view.

@@ -106,6 +106,60 @@ TEST_F(NavigationTransitionsTest, TheCoveredScreenShowsTheCaptionLowDown)
     EXPECT_TRUE(PondleTest::sameColor(Color(0, 0, 0, 255), pixelAt(WIDTH / 2, HEIGHT / 2)));
 }
 
+// The caption stands low on the screen, where the menus have their buttons (the hub's Play, the pack select's):
+// it comes up only once the screen it leaves is mostly covered, and goes before the next one shows through.
+TEST_F(NavigationTransitionsTest, TheFadesCaptionShowsOnlyWhileTheScreensUnderItAreMostlyCovered)
+{
+    stack({Pondle::ST_MAIN_MENU_V2});
+    for (int frame = 0; frame < 5; ++frame)
+        ScreenManager::update(0.016f);
+    Kelvane::GameScreen* hub = ScreenManager::mScreenStack.at(0);
+    ScreenSettings::goAchievements(0);
+    auto* fade = transitionAt<Kelvane::Transition_Fade>(0);
+    ASSERT_NE(fade, nullptr);
+    Kelvane::BitmapFont* font = fade->mFont;
+    ASSERT_NE(font, nullptr);
+    // The pixels of the caption's band that the caption changes in this frame, the hub under the fade.
+    const auto captionPixels = [&] {
+        std::vector<Color> frames[2];
+        for (int withCaption = 0; withCaption < 2; ++withCaption)
+        {
+            fade->mFont = withCaption ? font : nullptr;
+            clear(Color(0, 0, 0, 255));
+            hub->draw(0);
+            hub->draw(1);
+            fade->draw();
+            frames[withCaption] = readPixels();
+        }
+        fade->mFont = font;
+        int changed = 0;
+        for (int y = HEIGHT * 7 / 10; y < HEIGHT * 9 / 10; ++y)
+            for (int x = 0; x < WIDTH; ++x)
+                changed += !PondleTest::sameColor(frames[0][size_t(y * WIDTH + x)], frames[1][size_t(y * WIDTH + x)]);
+        return changed;
+    };
+    int coveredFrames = 0;
+    for (int frame = 0; frame < 60; ++frame)
+    {
+        const unsigned int phase = fade->update(1.0f / 60.0f);
+        if (phase == Kelvane::Transition::PHASE_DONE)
+            break;
+        const int cover = fade->mCurrentColor.a;
+        const int caption = captionPixels();
+        if (cover < 128)
+        {
+            EXPECT_EQ(0, caption) << "frame " << frame << ": the screens under the fade still read (cover " << cover
+                                  << ")";
+        }
+        if (cover == 255)
+        {
+            ++coveredFrames;
+            EXPECT_GT(caption, 50) << "frame " << frame << ": the caption on the full cover";
+        }
+    }
+    EXPECT_GT(coveredFrames, 0);
+}
+
 TEST_F(NavigationTransitionsTest, PlayFromTheMenusFadesWhileTheirWidgetsSlideUpAndTheBackdropGlides)
 {
     stack({Pondle::ST_MENU_BACKGROUND, Pondle::ST_WORLD_SELECT_V2});

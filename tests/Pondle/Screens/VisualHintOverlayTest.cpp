@@ -15,6 +15,7 @@
 #include <Kelvane/Graphics/FontManager.h>
 #include <Kelvane/Graphics/GUI/ScreenCoord.h>
 #include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
+#include <Kelvane/Text/TextManager.h>
 #include <Kelvane/Utilities/Message.h>
 #include <Kelvane/Utilities/MessageReceiver.h>
 #include <Pondle/Core/GameFonts.h>
@@ -80,7 +81,7 @@ namespace
             savedScreen = Kelvane::ScreenCoord::sScreenSize;
             Kelvane::ScreenCoord::sScreenSize = Vector2(float(WIDTH), float(HEIGHT));
             useLayout();
-            files.add("/Pondle/Levels/overlay_level_hints.xml", TWO_ARROWS);
+            files.add("/Pondle/Levels/overlay_level_hints.xml", hintSteps());
             files.addTexture(VisualHint::kStrokeTexture,
                              PondleTest::encodeWebP(4, 4, std::vector<Color>(16, Color(255, 255, 255, 255))));
             hint.initHints(&viewPosition, &viewSize, &viewSize, OVERLAY_LEVEL, false);
@@ -100,6 +101,8 @@ namespace
 
         /// Serves the overlay's layout before the overlay opens.
         virtual void useLayout() { files.add(Screen_VisualHints::LAYOUT_PATH, OVERLAY_LAYOUT); }
+        /// The level's hint file.
+        virtual const char* hintSteps() const { return TWO_ARROWS; }
 
         /// One frame of the overlay, `dt` seconds after the one before, on the cleared framebuffer.
         void drawFrame(float dt = 1.0f / 60.0f)
@@ -136,6 +139,32 @@ namespace
             PondleTest::loadAtlasAfresh("/Pondle/Textures/ui_atlas.imagelist", {MARKER});
         }
         static constexpr const char* MARKER = "/Pondle/Textures/hint_marker.png";
+    };
+
+    /// The shipped overlay, in English, on a hint whose one step is a finger held at the view's middle (world
+    /// (0, 0), screen (160, 240); 5 pixels a world unit).
+    class HeldStepHintOverlayTest : public ShippedHintOverlayTest
+    {
+    protected:
+        void useLayout() override
+        {
+            std::vector<Kelvane::Language> languages;
+            Kelvane::TextManager::loadScriptFromTSV("/Pondle/Script/RW.txt", languages);
+            Kelvane::TextManager::mCurrentLanguage = Kelvane::ENGLISH_NTSC;
+            ShippedHintOverlayTest::useLayout();
+            PondleTest::loadAtlasAfresh("/Pondle/Textures/ui_atlas.imagelist", {"/Pondle/Textures/panel_dark.png"});
+        }
+        void TearDown() override
+        {
+            ShippedHintOverlayTest::TearDown();
+            Kelvane::TextManager::mDictionary.clear();
+        }
+        const char* hintSteps() const override
+        {
+            return R"(<HintSteps><Meta Version="1"/>
+              <Step><Action Type="circle" LabelPos="-12 12"><Touch PrevPos="0 0" CurPos="0 0"/></Action></Step>
+            </HintSteps>)";
+        }
     };
 }
 
@@ -272,4 +301,43 @@ TEST_F(ShippedHintOverlayTest, TheStepNumberStandsOutOnItsMarker)
     EXPECT_GT(disc, 40) << "the marker shows the step's colour";
     EXPECT_GT(ink, 8) << "the number's ink differs from the disc";
     EXPECT_GT(rim, 8) << "the number has its dark rim";
+}
+
+// A finger held in one place: a ring closes onto the place as the step draws itself on and stays there while
+// the step holds, and a caption under it says to hold.
+TEST_F(HeldStepHintOverlayTest, AHeldStepClosesARingOntoItsPlaceAndSaysHold)
+{
+    ASSERT_TRUE(hint.labelsCreated());
+    const Color current = VisualHint::kCurrentStepColour;
+    // Pixels of the step's colour on the ring's radius r (in pixels) right, left and below the place.
+    const auto onRing = [this, current](int r) {
+        int hits = 0;
+        for (const Vector2& d : {Vector2(1, 0), Vector2(-1, 0), Vector2(0, -1)})
+            hits += near(current, pixelAt(160 + int(d.x) * r, 240 + int(d.y) * r), 40);
+        return hits;
+    };
+    drawFrame();
+    EXPECT_EQ(3, onRing(20)) << "wide as the press begins";
+    EXPECT_EQ(0, onRing(8));
+    drawFrame(VisualHint::ARROW_DRAW_SECONDS);
+    EXPECT_EQ(0, onRing(20));
+    EXPECT_EQ(3, onRing(8)) << "closed onto the place";
+    drawFrame(VisualHint::ARROW_HOLD_SECONDS / 2.0f);
+    EXPECT_EQ(3, onRing(8)) << "and held there";
+
+    const Kelvane::Widget_Label* caption = hint.getStepWidgets()[0].icons[0];
+    ASSERT_NE(caption, nullptr);
+    EXPECT_TRUE(caption->isVisible());
+    EXPECT_EQ("Hold", caption->mText);
+    const float top = caption->getWorldPosition2D().y - caption->getSize().y * 0.5f;
+    EXPECT_GT(top, 240.0f + 8.0f + 2.0f) << "the caption stands under the ring";
+    EXPECT_NEAR(caption->getWorldPosition2D().x, 160.0f, 1.0f);
+    int ink = 0;
+    for (int y = int(top); y < int(top + caption->getSize().y); ++y)
+        for (int x = int(160 - caption->getSize().x / 2); x < int(160 + caption->getSize().x / 2); ++x)
+        {
+            const Color c = pixelAt(x, y);
+            ink += c.r > 220 && c.g > 220 && c.b > 220;
+        }
+    EXPECT_GT(ink, 20) << "its letters are drawn";
 }

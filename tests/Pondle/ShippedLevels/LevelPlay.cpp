@@ -292,6 +292,19 @@ namespace PondleTest
         return mScreen.finishedLoading();
     }
 
+    bool ScriptedLevelPlay::startChallenge(const ShippedLevel& level, int challengeID)
+    {
+        GameSettings::currentLevelIsChallenge = true;
+        GameSettings::goPlayLevel(level.file, true, challengeID, false, false);
+        Kelvane::PropertyList properties;
+        properties.setValueForKey("Level", Kelvane::Property(level.file + ".png"));
+        properties.setValueForKey("LevelRequirements",
+                                  Kelvane::Property(GameSettings::getChallengeRequirements(-1, level.file)));
+        mScreen.loadPropertyList(properties);
+        mScreen.enter();
+        return mScreen.finishedLoading();
+    }
+
     void ScriptedLevelPlay::setScript(std::vector<ScriptedTouch> script)
     {
         mScript = std::move(script);
@@ -415,6 +428,16 @@ namespace PondleTest
         if (!play.start(level))
             return LevelOutcome();
         return playStarted(play, level.file, frames, checkFrame, false);
+    }
+
+    LevelOutcome playChallenge(const ShippedLevel& level, int challengeID, const std::vector<ScriptedTouch>& script,
+                               int frames)
+    {
+        ScriptedLevelPlay play(script, 0);
+        const bool started = play.startChallenge(level, challengeID);
+        const LevelOutcome outcome = started ? playStarted(play, level.file, frames, frames, false) : LevelOutcome();
+        GameSettings::currentLevelIsChallenge = false;
+        return outcome;
     }
 
     LevelOutcome playLevelForEveryStar(const ShippedLevel& level, const PlanMaker& plan, int frames)

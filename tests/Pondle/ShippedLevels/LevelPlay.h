@@ -86,6 +86,8 @@ namespace PondleTest
 
         /// The text of the label widget `id` of the screen's layout; empty when it has none.
         std::string labelText(int id) const;
+        /// The widget `id` of the screen's layout; null when it has none.
+        const Kelvane::Widget* widget(int id) const { return _widget(id); }
 
         /// Puts this screen and a results screen above it on the screen manager's stack, as the gameplay
         /// screen's entry stacks them, with the results' portal over the goal: a win then goes on the portal.
@@ -105,6 +107,9 @@ namespace PondleTest
         /// Makes `level` the game's current level the way the menus start it, and loads it; false when it did not
         /// load.
         bool start(const ShippedLevel& level);
+        /// As `start`, with the level played as the bonus character's challenge `challengeID` the way the
+        /// challenge list starts it: its requirements go to the level's rules.
+        bool startChallenge(const ShippedLevel& level, int challengeID);
         /// Replaces the script, from the next frame on (shifted by the delay given at construction).
         void setScript(std::vector<ScriptedTouch> script);
         /// One frame: the script's touches for it, then the screen's update of FRAME seconds.
@@ -146,6 +151,10 @@ namespace PondleTest
     /// plays it untouched). The water figures are taken at `checkFrame` (or the end, when the level ends first).
     LevelOutcome playLevel(const ShippedLevel& level, const std::vector<ScriptedTouch>& script, int delay, int frames,
                            int checkFrame);
+
+    /// Plays `level` as the challenge `challengeID` for up to `frames` frames with `script`.
+    LevelOutcome playChallenge(const ShippedLevel& level, int challengeID, const std::vector<ScriptedTouch>& script,
+                               int frames);
 
     /// A touch script made for a level once it has loaded, from what its screen and world hold.
     using PlanMaker = std::function<std::vector<ScriptedTouch>(PlayedScreen& screen)>;

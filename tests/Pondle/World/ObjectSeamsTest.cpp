@@ -207,13 +207,19 @@ TEST_F(ObjectSeams, ACloudHoldingWaterAtASwitchsMouthThrowsItAndGivesUpOneDrop)
     }
 }
 
-TEST_F(ObjectSeams, TheVacuumOfWinds04HasItsAttractionFieldFromTheStartAndDrawsTheCloudToItsMouth)
+TEST_F(ObjectSeams, TheVacuumOfWinds04HasItsAttractionFieldFromTheStartAndDrawsTheCloudBesideItOntoItsAxis)
 {
     World world(CELL, 90);
     ASSERT_EQ(loadShipped(world, "/Pondle/Levels/Vexo/winds_04.png"), World::LR_Loaded);
     auto* vacuum = named<Pondle::WindGenerator>(world, "Vacuum");
     ASSERT_NE(vacuum, nullptr);
-    ASSERT_EQ(vacuum->getWorldAngleZ(), 0.0f) << "it faces along +x";
+    // The vacuum's own frame: ahead along its facing, and to its left. Shipped vacuums face along a grid axis,
+    // so the frame's components are whole and the wind's cross component can be held to exactly zero.
+    const float quarterTurns = vacuum->getWorldAngleZ() / (0.5f * static_cast<float>(M_PI));
+    ASSERT_NEAR(quarterTurns, std::round(quarterTurns), 1e-4f) << "it faces along a grid axis";
+    const Vector2 forward(std::round(std::cos(vacuum->getWorldAngleZ())), std::round(std::sin(vacuum->getWorldAngleZ())));
+    const Vector2 left(-forward.y, forward.x);
+    const auto inFrame = [&](const Vector2& v) { return forward * v.x + left * v.y; };
     EXPECT_FALSE(vacuum->mCloudAttractionCells.empty()) << "computed as the vacuum is made";
     const Vector2 mouth = vacuum->getWorldPosition2D();
     const auto cloudSpread = [&](float& ahead, float& offAxis) {
@@ -223,8 +229,9 @@ TEST_F(ObjectSeams, TheVacuumOfWinds04HasItsAttractionFieldFromTheStartAndDrawsT
         for (int i = 0; i <= set.mHighestIndex && i < set.mCapacity; ++i)
             if (set.at(i).mAlive)
             {
-                ahead += set.at(i).mPosition.x - mouth.x;
-                offAxis += std::fabs(set.at(i).mPosition.y - mouth.y);
+                const Vector2 d = set.at(i).mPosition - mouth;
+                ahead += d.x * forward.x + d.y * forward.y;
+                offAxis += std::fabs(d.x * left.x + d.y * left.y);
                 ++n;
             }
         ASSERT_GT(n, 0);
@@ -251,22 +258,24 @@ TEST_F(ObjectSeams, TheVacuumOfWinds04HasItsAttractionFieldFromTheStartAndDrawsT
     };
     for (const Probe& probe : probes)
     {
-        Vector2 at = mouth + probe.cells * CELL;
+        Vector2 at = mouth + inFrame(probe.cells) * CELL;
         const Vector2 wind = world.getWindSimulation()->getWindVelocityAtPosition(at);
-        EXPECT_GT(wind.x * probe.pull.x + wind.y * probe.pull.y, 1.0f) << probe.where;
+        const Vector2 pull = inFrame(probe.pull);
+        EXPECT_GT(wind.x * pull.x + wind.y * pull.y, 1.0f) << probe.where;
         if (probe.pull.x == 0.0f)
         {
-            EXPECT_EQ(wind.x, 0.0f) << probe.where;
+            EXPECT_NEAR(wind.x * forward.x + wind.y * forward.y, 0.0f, 1e-4f) << probe.where;
         }
     }
 
-    // The cloud behind the dirt in front of the vacuum's pocket is pressed toward the mouth and its axis.
+    // The cloud in its alcove beside the vacuum, behind the wall of dirt, is carried forward along the vacuum's side
+    // and pressed onto its axis, the way the air round the vacuum turns into its mouth.
     play(world, 4.0f);
     float aheadAfter = 0.0f;
     float offAxisAfter = 0.0f;
     cloudSpread(aheadAfter, offAxisAfter);
     EXPECT_LT(offAxisAfter, offAxisBefore - 1.0f);
-    EXPECT_LT(aheadAfter, aheadBefore - 0.3f);
+    EXPECT_GT(aheadAfter, aheadBefore + 0.3f) << "carried forward along the vacuum's side";
 }
 
 TEST_F(ObjectSeams, AFansGustsFlapThePlantLeavesTheyReach)

@@ -611,7 +611,9 @@ namespace
 
 TEST_F(GeneratedContentTest, EveryFileTheSaveDatabaseNamesExists)
 {
-    for (std::string level : databaseTexts({"SELECT Filename FROM LevelInfo"}))
+    // The downloadable packs' levels come in their archives, not in the bundle.
+    for (std::string level : databaseTexts({"SELECT Filename FROM LevelInfo WHERE PackName NOT IN "
+                                            "(SELECT PackName FROM LevelPackInfo WHERE IAP_item_id <> '')"}))
     {
         if (level[0] != '/')
             level = "/Pondle/Levels/" + level;

@@ -27,6 +27,9 @@ namespace PondleContent
             for (const char* pictogram : {"play", "pause", "back", "next", "retry", "settings", "lock", "check",
                                           "close", "sound", "music", "cloud", "hint", "home", "question"})
                 atlas.add(std::string("btn_") + pictogram + ".png", Art::badge(72, pictogram, Palette::kButton));
+            // The gameplay HUD's challenge button, in the bonus character's colour so that it is not taken for the
+            // hint button beside it.
+            atlas.add("btn_challenge.png", Art::badge(72, "trophy", Rgba{150, 90, 200, 255}));
             atlas.add("btn_wide.png", Art::button(192, 64, Palette::kButton));
             atlas.add("btn_wide_hilight.png", Art::button(192, 64, shade(Palette::kButton, 0.25f)));
             atlas.add("btn_wide_blue.png", Art::button(192, 64, Palette::kWater));

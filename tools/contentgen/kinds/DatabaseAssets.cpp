@@ -19,6 +19,7 @@ namespace PondleContent
 {
     namespace
     {
+        const std::string kThirdStorylinePage = "1199";
         const Rgba kStorylineColours[] = {{250, 200, 60, 255}, {120, 200, 240, 255}, {190, 120, 220, 255}};
 
         Rgba storylineColour(const std::string& storyline)
@@ -34,30 +35,51 @@ namespace PondleContent
         struct NamedPicture
         {
             std::string path;
-            std::string role; // "main", "frame", "locked", "title" or "achievement"
+            std::string role; // "main", "frame", "framed", "locked", "title" or "achievement"
             std::string storyline;
             int variant = 0;   // the pack's place among the storyline's packs
             std::string title; // the pack's name, written on its card; empty on the hub's pictures
         };
 
-        // A pack's card: its storyline's character on its own hills, with the pack's name along the bottom.
+        // A pack's card: its storyline's character on its own hills, with the pack's English name on a plate along
+        // the bottom. The episode select lays its title bar, with the name in the player's language, over the
+        // card in every other language: the plate lies inside the bar's place (a sixth of the card high, five
+        // sixths wide, its middle 0.94 of the card down and 0.017 of it left of the card's middle), so the bar
+        // hides it whole.
         Canvas packCard(const Rgba& colour, const NamedPicture& picture, const Lettering& letters)
         {
             const Rgba hills = mix(kPackHills[size_t(picture.variant) % (sizeof kPackHills / sizeof kPackHills[0])],
                                    colour, 0.25f);
             Canvas card = Art::backdrop(192, 192, shade(colour, 0.5f), shade(colour, 0.8f), hills);
-            card.draw(Art::creature(96, colour, false), 28 + 20 * (picture.variant % 3), 50 + 6 * (picture.variant % 2));
+            card.draw(Art::creature(96, colour, false), 28 + 20 * (picture.variant % 3), 44 + 6 * (picture.variant % 2));
             if (!picture.title.empty())
             {
-                card.fillOutlined(Shapes::roundedRect(10, 146, 172, 38, 12), Palette::kPanel, Palette::kInk, 3);
-                letters.write(card, picture.title, 96, 165, 26, Palette::kInk, 160);
+                const float middleX = 96.0f - 0.017f * 192.0f, middleY = 0.94f * 192.0f;
+                card.fillOutlined(Shapes::roundedRect(middleX - 75.0f, middleY - 11.0f, 150.0f, 22.0f, 8), Palette::kPanel,
+                                  Palette::kInk, 3);
+                letters.write(card, picture.title, middleX, middleY, 17, Palette::kInk, 140);
             }
             return card;
         }
 
-        // A pack's frame or its locked picture.
-        Canvas packPicture(const std::string& role)
+        // A locked pack's card: its own card in grey, so that it is still known by its hills and name, under a lock.
+        Canvas lockedCard(const Rgba& colour, const NamedPicture& picture, const Lettering& letters)
         {
+            Canvas card = packCard(mix(colour, Palette::kRock, 0.75f), picture, letters);
+            card.draw(Art::badge(88, "lock", Palette::kRock), 52, 40);
+            return card;
+        }
+
+        // A pack's frame, or a hub page's frame with the storyline's character inside.
+        Canvas packPicture(const std::string& role, const Rgba& colour)
+        {
+            if (role == "framed")
+            {
+                Canvas framed(192, 192);
+                framed.draw(Art::creature(96, colour, false), 48, 56);
+                framed.draw(packPicture("frame", colour), 0, 0);
+                return framed;
+            }
             if (role == "frame")
             {
                 Canvas frame(192, 192);
@@ -69,7 +91,7 @@ namespace PondleContent
                     Palette::kInk);
                 return frame;
             }
-            return Art::badge(192, "lock", Palette::kRock);
+            return Canvas(192, 192);
         }
 
         // The picture in the format its file name asks for.
@@ -121,16 +143,21 @@ namespace PondleContent
                                                     "SubtitleText FROM LevelPackInfo ORDER BY DisplayOrder, ID"))
             {
                 const std::vector<std::string> names = textsOf(textTable, row[4]);
-                pictures.push_back({row[0], "main", row[3], packsOfStoryline[row[3]]++, names.empty() ? "" : names[0]});
+                const int variant = packsOfStoryline[row[3]]++;
+                const std::string title = names.empty() ? "" : names[0];
+                pictures.push_back({row[0], "main", row[3], variant, title});
                 pictures.push_back({row[1], "frame", row[3], 0, ""});
-                pictures.push_back({row[2], "locked", row[3], 0, ""});
+                pictures.push_back({row[2], "locked", row[3], variant, title});
             }
             for (const auto& row :
                  databaseRows(db, "SELECT TitleTexture, MainTexture, FrameTexture, Storyline FROM HubInfo"))
             {
-                pictures.push_back({row[0], "title", row[3], 0, ""});
-                pictures.push_back({row[1], "main", row[3], 0, ""});
-                pictures.push_back({row[2], "frame", row[3], 0, ""});
+                // The third storyline's page has a value of its own and no character: its frame holds one.
+                const bool thirdPage = row[3] == kThirdStorylinePage;
+                const std::string storyline = thirdPage ? "1002" : row[3];
+                pictures.push_back({row[0], "title", storyline, 0, ""});
+                pictures.push_back({row[1], "main", storyline, 0, ""});
+                pictures.push_back({row[2], thirdPage ? "framed" : "frame", storyline, 0, ""});
             }
             // The boot points the achievement manager at this folder for the images the table names.
             for (const auto& row : databaseRows(db, "SELECT Image FROM Achievements"))
@@ -159,8 +186,9 @@ namespace PondleContent
                 const Rgba colour = storylineColour(picture.storyline);
                 const Canvas canvas = picture.role == "achievement"
                                           ? Art::badge(96, "trophy", kStorylineColours[achievement++ % 3])
-                                      : picture.role == "main" ? packCard(colour, picture, letters)
-                                                               : packPicture(picture.role);
+                                      : picture.role == "main"   ? packCard(colour, picture, letters)
+                                      : picture.role == "locked" ? lockedCard(colour, picture, letters)
+                                                                 : packPicture(picture.role, colour);
                 ok = context.tree.write(picture.path, encoded(canvas, picture.path)) && ok;
             }
             return ok;

@@ -50,10 +50,20 @@ namespace PondleContent
                         {"texBGName", kTextures + std::string("hint_marker.png")}, {"forceAspect", "1:1"},
                         {"textPadding", "0.2"}}),
             };
-            const char* icons[] = {"btn_next.png", "btn_check.png", "loop01.webp", "panel_dark.png",
-                                   "btn_question.png"};
+            const char* icons[] = {"btn_next.png", "", "loop01.webp", "panel_dark.png", "btn_question.png"};
             for (int type = 0; type < 5; ++type)
+            {
+                if (type == 1)
+                {
+                    // A finger held in one place says so under the ring the hint draws round it.
+                    widgets.push_back(widget("WT_LABEL", 602, "0.5 0.5", "0.2 0.045", 1,
+                                             {{"texBGName", kTextures + std::string("panel_dark.png")},
+                                              {"visible", "false"}, {"font", "outlined"}, {"text", "HINT_HOLD"},
+                                              {"halign", "center"}, {"valign", "center"}, {"textPadding", "0.15"}}));
+                    continue;
+                }
                 widgets.push_back(picture(601 + type, "0.5 0.5", "0.06 0.04", icons[type], false));
+            }
             const char* editor[] = {"btn_back.png", "btn_next.png", "btn_pause.png", "btn_question.png",
                                     "btn_check.png"};
             for (int i = 0; i < 5; ++i)

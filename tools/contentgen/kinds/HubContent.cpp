@@ -159,7 +159,11 @@ namespace PondleContent
             pondle.groups.push_back({"Group_Loading", "Group_Loading"});
             pondle.animationList.push_back({"Loading", "loading", "Group_Loading", "test_curve_1.xml", "pulse.xml"});
             bool ok = writeCharacter(tree, pondle);
-            ok = writeCharacter(tree, homeCharacter("TBOHome00", "TBOHome00_HOME_Tarbo_Main-P", "hub_tarbo")) && ok;
+            // The hub draws the second storyline's character at twice the first's scale: its look is half the size
+            // in its skeleton, so both fill their cards alike.
+            CharacterFiles tarbo = homeCharacter("TBOHome00", "TBOHome00_HOME_Tarbo_Main-P", "hub_tarbo");
+            tarbo.lookScale = 0.5f;
+            ok = writeCharacter(tree, tarbo) && ok;
             // The collectibles album's dog moves as the home characters do.
             return writeCharacter(tree, homeCharacter("Rufkin", "Rufkin_rufkinwhole", "album_dog")) && ok;
         }
@@ -209,14 +213,16 @@ namespace PondleContent
                 textureButton(99998, "0.84 0.94", "0.06 0.06", "btn_question.png", 10),
                 textureButton(99999, "0.76 0.94", "0.06 0.06", "btn_question.png", 10),
                 widget("WT_SCROLLABLE_CAMERA", 16, "0.5 0.5", "1 1", 0),
-                // The logo above the first page, the storyline titles, the hidden level's button.
+                // The logo above the first page, the storylines' titles, the hidden level's button.
                 picture(101, "0.35 0.14", "0.6 0.16", "PQX_Logo_en.webp", 9),
                 picture(102, "0.35 0.28", "0.4 0.08", "Hub/title_pondle.png", 9),
                 picture(103, "1.05 0.28", "0.4 0.08", "Hub/title_tarbo.png", 9),
+                picture(301, "1.75 0.28", "0.4 0.08", "Hub/title_vexo.png", 9),
                 textureButton(9999, "0.62 0.36", "0.05 0.05", "clear.webp", 9),
                 // Storyline templates (shown: their copies take their look; the hub hides them once the pages
-                // are built): character tap area, character anchor, page picture, play button.
-                textureButton(151, "0 0.55", "0.3 0.25", "clear.webp", 6),
+                // are built): character tap area (over the whole picture: a tap on a neighbour's pages to it),
+                // character anchor, page picture, play button.
+                textureButton(151, "0 0.55", "0.62 0.42", "clear.webp", 6),
                 hidden(picture(701, "0 0.55", "0.05 0.05", "clear.webp", 5)),
                 picture(751, "0 0.55", "0.62 0.42", "Hub/frame.png", 2),
                 textureButton(1016, "0 0.82", "0.18 0.13", "hub_play.png", 9),

@@ -67,10 +67,14 @@ namespace PondleContent
         /// A banner's widget drawn over its panel (layer 1).
         Attributes overPanel(Attributes widget) { return with(std::move(widget), "layer", "2"); }
 
-        Attributes banner(int id, const std::string& textKey)
+        // A pop-up banner: one label on the dark panel, whose light text the banner tints white. `y` is its
+        // height on the screen: over play and the menus under the top bar (the results the gameplay screen
+        // decides at the win show under it, and the middle holds their figures); over the results the gap
+        // between the notification line and the star seeds.
+        Attributes banner(int id, const std::string& textKey, const std::string& y)
         {
-            Attributes widget = label(id, "0.5 0.5", "0.8 0.08", textKey, "normal");
-            widget.push_back({"texBGName", "panel.png"});
+            Attributes widget = label(id, "0.5 " + y, "0.96 0.06", textKey, "normal");
+            widget.push_back({"texBGName", "panel_dark.png"});
             return widget;
         }
 
@@ -102,17 +106,19 @@ namespace PondleContent
                                 21));
             w.push_back(layered(hidden(square(image(300, "0.38 0.05", "0.07 0.07", "/Pondle/Textures/star_hud_head.png"))),
                                 1));
-            w.push_back(layered(hidden(image(130, "0.5 0.3", "0.8 0.12", "panel.png")), 30));
-            w.push_back(layered(hidden(image(131, "0.5 0.3", "0.82 0.13", "panel_dark.png")), 29));
-            w.push_back(layered(hidden(label(110, "0.5 0.28", "0.75 0.06", "")), 31));
+            // The title banner lies over the goal portal, which the screen draws between the layers under 50 and
+            // those over it: a goal high in the level stands where the banner does.
+            w.push_back(layered(hidden(image(130, "0.5 0.3", "0.8 0.12", "panel.png")), 52));
+            w.push_back(layered(hidden(image(131, "0.5 0.3", "0.82 0.13", "panel_dark.png")), 51));
+            w.push_back(layered(hidden(label(110, "0.5 0.28", "0.75 0.06", "")), 53));
             // The banner fades its texts by tinting them white to clear, so they are outlined to read on the
             // pale panel and over the level.
-            w.push_back(layered(hidden(label(120, "0.5 0.33", "0.6 0.04", "")), 31));
-            w.push_back(layered(hidden(label(125, "0.5 0.4", "0.6 0.04", "")), 31));
+            w.push_back(layered(hidden(label(120, "0.5 0.33", "0.6 0.04", "")), 53));
+            w.push_back(layered(hidden(label(125, "0.5 0.4", "0.6 0.04", "")), 53));
             w.push_back(layered(hidden(label(133, "0.5 0.05", "0.2 0.05", "")), 31));
             w.push_back(layered(button(200, "0.92 0.05", "0.12 0.12", "btn_pause.png"), 40));
             w.push_back(layered(button(210, "0.78 0.05", "0.12 0.12", "btn_back.png"), 40));
-            w.push_back(layered(hidden(button(212, "0.64 0.05", "0.12 0.12", "btn_question.png")), 40));
+            w.push_back(layered(hidden(button(212, "0.64 0.05", "0.12 0.12", "btn_challenge.png")), 40));
             w.push_back(layered(hidden(button(215, "0.5 0.9", "0.3 0.08", "btn_wide.png")), 40));
             w.push_back(layered(hidden(button(241, "0.85 0.9", "0.15 0.15", "btn_next.png")), 40));
             // The hint button stands at the left end of the top bar: when the level has a hint the stars and the
@@ -239,8 +245,8 @@ namespace PondleContent
                   {{"type", "WT_LABEL"}, {"id", "100"}, {"pos", "0.5 0.45"}, {"size", "0.1 0.1"}, {"layer", "2"}}}},
                 {"/Pondle/Data/SN_GameTransition.xml", {loadingCaption(1, "0.5 0.5", "0.6 0.06")}},
                 gameHUD(),
-                {"/Pondle/Data/Notifications/Standard_Notification.xml", {banner(1, "")}},
-                {"/Pondle/Data/Notifications/Results_Notification.xml", {banner(1, "SUCCESS")}},
+                {"/Pondle/Data/Notifications/Standard_Notification.xml", {banner(1, "", "0.16")}},
+                {"/Pondle/Data/Notifications/Results_Notification.xml", {banner(1, "SUCCESS", "0.31")}},
                 // The level-of-the-week offer: title (1), message (2), download (3) and close (4) buttons, the
                 // progress bar (5) and stop button (7) it turns into, decoration (8), size (9), scale target (10).
                 // The decoration is the panel under everything else; the buttons keep the panel's proportions on

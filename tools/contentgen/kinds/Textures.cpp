@@ -348,7 +348,8 @@ namespace PondleContent
                                     return c;
                                 }});
             textures.push_back({"title.webp", [] { return Art::panel(512, 128, Palette::kWater); }});
-            textures.push_back({"ui_titleCard_titleBar.webp", [] { return Art::panel(512, 64, Palette::kButton); }});
+            // The episode select's title bar takes the look of the English plate it covers on the card.
+            textures.push_back({"ui_titleCard_titleBar.webp", [] { return Art::panel(192, 32, Palette::kPanel); }});
             textures.push_back({"titleCard_dropShadow.webp", [] { return flat(32, 32, Rgba{0, 0, 0, 90}); }});
             // The results' row icons: the time row's clock (the results fill it in the clock's colour), the
             // overflow row's drop of water or of acid.

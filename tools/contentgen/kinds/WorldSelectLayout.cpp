@@ -48,13 +48,16 @@ namespace PondleContent
                 // bar. They are shown: a clone keeps its template's look, visibility too, and the screen hides
                 // the templates itself once it has cloned them.
                 pushButton(17, "0 0.78", "0.16 0.1", "btn_play.png", "5"),
-                widget("WT_LABEL", 601, "0 0.2", "0.2 0.05",
+                widget("WT_LABEL", 601, "0 0.2", "0.4 0.05",
                        {{"font", "outlined"}, {"halign", "center"}, {"valign", "center"}, {"layer", "5"}}),
                 pushButton(701, "0 0.45", "0.6 0.4", "white.png", "3"),
                 picture(751, "0 0.45", "0.6 0.4", "clear.webp", "3"),
                 picture(901, "0.01 0.46", "0.62 0.42", "transparent_black.webp", "2"),
+                // The title bar in the languages other than English: the pack's name in the ink of the card's own
+                // name plate, which it covers.
                 widget("WT_LABEL", 951, "0 0.62", "0.5 0.06",
-                       {{"font", "outlined"}, {"halign", "center"}, {"valign", "center"}, {"layer", "5"}}),
+                       {{"font", "normal"}, {"textColorRGB", "34 38 58"}, {"halign", "center"}, {"valign", "center"},
+                        {"layer", "5"}}),
             };
             for (int i = 0; i < 7; ++i)
                 widgets.push_back(picture(501 + i, std::to_string(0.1 + 0.14 * i) + " " + std::to_string(0.12 + 0.04 * (i % 3)),

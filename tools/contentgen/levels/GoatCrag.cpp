@@ -163,4 +163,84 @@ namespace PondleContent
         level.uses({"water", "dirt", "seed_water", "generator", "door", "rock"});
         return level.design();
     }
+
+    PONDLE_LEVEL(goat_03, "Switchback Crag", "Falaise en lacets", "Rupe dei tornanti", "Serpentinenfels", "Risco en zigzag", "つづら折りの岩山", "之字峭壁", "之字峭壁", "Утёс серпантина", "갈지자 바위", "Penhasco em ziguezague")
+    {
+        // Two stone ledges cross the crag, each open at the other end: the water runs out along the top to the far
+        // right seed, down the gap, all the way back left under the first ledge, down its gap and out right to the
+        // lowest seed before it turns back to the cave. A seed under a ledge cannot be reached from above it.
+        LevelSketch level(record,
+                          {
+                              "........................................", // 0
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "........................................",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 5
+                              "ddddwwwwwwwwwwdddddddddddddddddddddddddd",
+                              "dddwwwwwwwwwwwwddddddddddddddddddddddddd",
+                              "dddwwwwwwwwwwwwddddddddddddddddddddddddd",
+                              "dddwwwwwwwwwwwwddddddddddddddddddddddddd",
+                              "dddwwwwwwwwwwwwddddddddddddddddddddddddd", // 10
+                              "ddddwwwwwwwwwwdddddddddddddddddddddddddd",
+                              "ddddddddd1dddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "ddddddddddddddddddddddddddddddddddAddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 15
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "#################################ddddddd",
+                              "#################################ddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 20
+                              "ddddddddddddddddddddddddddddddddddddgddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 25
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddBdddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 30
+                              "ddddddd#################################",
+                              "ddddddd#################################",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddhdddddddddddddddddddddddddddddddddddd", // 35
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd", // 40
+                              "ddddddddddddddddddddddddddddddddCddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dddddddddddddddddddddddddddddddddddddddd",
+                              "dd#######dddd####ddddddddddddddddddddddd", // 45
+                              "dd#######d2dd####ddddddddddddddddddddddd",
+                              "dd#.............#ddddddddddddddddddddddd",
+                              "dd#..........P..#ddddddddddddddddddddddd",
+                              "dd#.............#ddddddddddddddddddddddd",
+                              "dd#.............#ddddddddddddddddddddddd", // 50
+                              "dd#.G...........#ddddddddddddddddddddddd",
+                              "dd#.............#ddddddddddddddddddddddd",
+                              "dd#......I......#ddddddddddddddddddddddd",
+                              "dd#.............#ddddddddddddddddddddddd",
+                              "dd###############ddddddddddddddddddddddd", // 55
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                              "########################################",
+                          },
+                          "canyon");
+        level.goal("Goal", level.at('I'), level.at('G'), "water", 0);
+        level.portal("GoalPortal", level.at('P'));
+        level.star("Star0", level.at('A'));
+        level.star("Star1", level.at('B'));
+        level.star("Star2", level.at('C'));
+        level.stroke(70, {level.at('1'), level.at('A', 0, -3), level.at('g'), level.at('B', 0, -3), level.at('h'),
+                          level.at('C', 0, -3), level.at('2'), level.at('2', 0, 4)});
+        level.uses({"water", "dirt", "seed_water", "generator", "door", "rock"});
+        return level.design();
+    }
 } // namespace PondleContent

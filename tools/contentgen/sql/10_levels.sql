@@ -147,7 +147,8 @@ INSERT INTO LevelInfo (ID, Name, Filename, PackName, Unlocked, ParTime, IsBonus,
     (7, 'winds_07', '/Pondle/Levels/Vexo/winds_07', 'LP_VEXO_WINDS', 0, 70, 0, 0),
     (8, 'winds_08', '/Pondle/Levels/Vexo/winds_08', 'LP_VEXO_WINDS', 0, 75, 0, 0);
 
--- Vexo's challenges replay two of his levels under extra requirements.
+-- Vexo's challenges replay his levels under extra requirements, each on a level of its own (the game finds a
+-- level's challenge by the level) and with requirements its rules hold the player to.
 INSERT INTO VexoChallengeInfo (ID, Available, Completed, LevelName, LevelRequirements, Desc, DisplayOrder) VALUES
-    (1, 1, 0, '/Pondle/Levels/Vexo/vexo_01', 'NoDigging', 'CHALLENGE_DESC_1', 1),
-    (2, 0, 0, '/Pondle/Levels/Vexo/vexo_02', 'TimeLimit:60', 'CHALLENGE_DESC_2', 2);
+    (1, 1, 0, '/Pondle/Levels/Vexo/vexo_01', 'touches:4', 'CHALLENGE_DESC_1', 1),
+    (2, 0, 0, '/Pondle/Levels/Vexo/vexo_02', 'seeds:3', 'CHALLENGE_DESC_2', 2);

@@ -1,8 +1,9 @@
 -- The achievements the game decides during play and in its menus, after those of the collection and
 -- hub scripts: the shelf shows them in RowID order, and the engine's achievement manager knows only the ids that
 -- have a row. Finishing every level of a pack, and winning every star of it, has a pair of its own for every
--- pack of the first two storylines whose levels end in the level checks: a won bonus level runs none, so the
--- bonus pack has no pair.
+-- pack of the first two storylines whose levels end in the level checks, the downloadable packs included (their
+-- rows stand on the shelf before the download, as any achievement not yet earned): a won bonus level runs none,
+-- so the bonus pack has no pair.
 INSERT INTO Achievements (RowID, ID, PreEarnedDescription, EarnedDescription, Image, Points, SortingGroup) VALUES
     (3, 'ACH_ACID_RAIN', 'ACH_ACID_RAIN_PRE', 'ACH_ACID_RAIN_EARNED', 'acid_rain.png', 30, 2),
     (4, 'ACH_ACID_WASH', 'ACH_ACID_WASH_PRE', 'ACH_ACID_WASH_EARNED', 'acid_wash.png', 20, 1),
@@ -43,4 +44,16 @@ INSERT INTO Achievements (RowID, ID, PreEarnedDescription, EarnedDescription, Im
     (34, 'ACH_TRISTAR_LP_BRAMBLE', 'ACH_TRISTAR_LP_BRAMBLE_PRE', 'ACH_TRISTAR_LP_BRAMBLE_EARNED',
      'tristar_bramble.png', 40, 2),
     (35, 'ACH_LP_RIVER', 'ACH_LP_RIVER_PRE', 'ACH_LP_RIVER_EARNED', 'pack_river.png', 20, 0),
-    (36, 'ACH_TRISTAR_LP_RIVER', 'ACH_TRISTAR_LP_RIVER_PRE', 'ACH_TRISTAR_LP_RIVER_EARNED', 'tristar_river.png', 40, 2);
+    (36, 'ACH_TRISTAR_LP_RIVER', 'ACH_TRISTAR_LP_RIVER_PRE', 'ACH_TRISTAR_LP_RIVER_EARNED', 'tristar_river.png', 40, 2),
+    (37, 'ACH_LP_ARTIST', 'ACH_LP_ARTIST_PRE', 'ACH_LP_ARTIST_EARNED', 'pack_artist.png', 20, 0),
+    (38, 'ACH_TRISTAR_LP_ARTIST', 'ACH_TRISTAR_LP_ARTIST_PRE', 'ACH_TRISTAR_LP_ARTIST_EARNED',
+     'tristar_artist.png', 40, 2),
+    (39, 'ACH_LP_DUNMARROW', 'ACH_LP_DUNMARROW_PRE', 'ACH_LP_DUNMARROW_EARNED', 'pack_dunmarrow.png', 20, 0),
+    (40, 'ACH_TRISTAR_LP_DUNMARROW', 'ACH_TRISTAR_LP_DUNMARROW_PRE', 'ACH_TRISTAR_LP_DUNMARROW_EARNED',
+     'tristar_dunmarrow.png', 40, 2),
+    (41, 'ACH_LP_GOAT', 'ACH_LP_GOAT_PRE', 'ACH_LP_GOAT_EARNED', 'pack_goat.png', 20, 0),
+    (42, 'ACH_TRISTAR_LP_GOAT', 'ACH_TRISTAR_LP_GOAT_PRE', 'ACH_TRISTAR_LP_GOAT_EARNED',
+     'tristar_goat.png', 40, 2),
+    (43, 'ACH_LP_ORSOLO', 'ACH_LP_ORSOLO_PRE', 'ACH_LP_ORSOLO_EARNED', 'pack_orsolo.png', 20, 0),
+    (44, 'ACH_TRISTAR_LP_ORSOLO', 'ACH_TRISTAR_LP_ORSOLO_PRE', 'ACH_TRISTAR_LP_ORSOLO_EARNED',
+     'tristar_orsolo.png', 40, 2);

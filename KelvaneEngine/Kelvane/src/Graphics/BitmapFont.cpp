@@ -557,7 +557,11 @@ namespace Kelvane
     std::string BitmapFont::_recursiveBinaryMeasure(float& scaleOut, const std::string& text, float high, float low,
                                                     const Vector2& box) const
     {
-        // Every step halves the interval and moves one bound 0.01 past the middle, so the search ends.
+        // Every step halves the interval and moves one bound 0.01 past the middle, so the search ends. Where the
+        // wrapping jumps a line between two scales no scale gives the box's height: the search then closes on
+        // the jump, and the wrapping that fitted is the answer, not the one a line too tall.
+        std::string fitted;
+        float fittedScale = 0.0f;
         for (;;)
         {
             const float mid = (high + low) * 0.5f;
@@ -566,24 +570,36 @@ namespace Kelvane
             const std::string wrapped = wrapString(lines, text, mid, box.x);
             const float height = static_cast<float>(lines) * mLineHeight * mid;
             Logger::printf(kFontLogCategory, Logger::DEBUG, "[_recursiveBinaryMeasure]: y_height -> %f", height);
+            const auto closed = [&]() {
+                if (height > box.y && fittedScale > 0.0f)
+                {
+                    scaleOut = fittedScale;
+                    return fitted;
+                }
+                return wrapped;
+            };
 
-            if (std::fabs(height - box.y) < 5.0f || !(low < high))
+            if (std::fabs(height - box.y) < 5.0f)
             {
                 Logger::printf(kFontLogCategory, Logger::DEBUG, "[_recursiveBinaryMeasure]: GOOD!");
                 return wrapped;
             }
+            if (!(low < high))
+                return closed();
             if (height > box.y)
             {
                 Logger::printf(kFontLogCategory, Logger::DEBUG, "[_recursiveBinaryMeasure]: TOO BIG!");
                 const float next = mid - 0.01f;
                 // At huge scales 0.01 is below the float's resolution; a bound that cannot move closes the search.
                 if (!(next < high))
-                    return wrapped;
+                    return closed();
                 high = next;
             }
             else
             {
                 Logger::printf(kFontLogCategory, Logger::DEBUG, "[_recursiveBinaryMeasure]: TOO SMALL!");
+                fitted = wrapped;
+                fittedScale = mid;
                 const float next = mid + 0.01f;
                 if (!(next > low))
                     return wrapped;

@@ -40,10 +40,20 @@ namespace Kelvane
         return _stepCommonTimeline();
     }
 
+    namespace
+    {
+        /// The caption's share of its colour at the cover's share t: none while the screens under the fade still
+        /// read (a caption low on the screen lay over their buttons), then rising to full with the full cover.
+        float captionShare(float t)
+        {
+            return t <= 0.5f ? 0.0f : (t >= 1.0f ? 1.0f : 2.0f * t - 1.0f);
+        }
+    }
+
     void Transition_Fade::_showCovering(float t)
     {
         mCurrentColor = lerpColor(mFromColor, mToColor, t);
-        mCaptionColor = lerpColor(mFromColor, mFontColor, t);
+        mCaptionColor = lerpColor(mFromColor, mFontColor, captionShare(t));
     }
 
     void Transition_Fade::_showFullCover()
@@ -55,7 +65,7 @@ namespace Kelvane
     void Transition_Fade::_showUncovering(float u)
     {
         mCurrentColor = lerpColor(mToColor, mFromColor, u);
-        mCaptionColor = lerpColor(mFontColor, mFromColor, u);
+        mCaptionColor = lerpColor(mFromColor, mFontColor, captionShare(1.0f - u));
     }
 
     void Transition_Fade::_showDone()

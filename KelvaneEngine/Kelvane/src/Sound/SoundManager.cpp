@@ -180,6 +180,14 @@ namespace Kelvane
         }
     }
 
+    void SoundManager::advanceClock(double seconds)
+    {
+        if (!mSystem || mSystem->advanceClock(seconds) != AudioKit::RESULT_OK)
+            return;
+        mDroppedMix.clear();
+        mSystem->takeMixedAudio(mDroppedMix);
+    }
+
     void SoundManager::_initConfigFileRead(void* params)
     {
         FileManager::ReadFileCallbackParameters* record = static_cast<FileManager::ReadFileCallbackParameters*>(params);

@@ -118,6 +118,10 @@ namespace Kelvane
         void restoreAudioSession();
         /// Once per frame after the screen manager (dt unused): the kit's update, then the resume check.
         void update(float dt);
+        /// A run whose time is not the wall clock's (AUDIOKIT_CLOCK=manual) mixes its sound here, `seconds` at a
+        /// time, so a WAV capture is as long as the frames it was heard in; the mix the kit keeps for reading is
+        /// dropped, so a long run holds none of it. On the real-time clock the kit keeps its own time: nothing.
+        void advanceClock(double seconds);
 
         /// Store v clamped to 0..1 and apply it to "SFX", "VOICE" or "MUSIC".
         void setSoundVolume(float v);
@@ -210,6 +214,7 @@ namespace Kelvane
         std::map<unsigned int, SoundGroup> mSoundGroups;
         std::set<unsigned int> mAlwaysInMemoryGroups;
         std::vector<SoundInfo> mDirectSounds;
+        std::vector<float> mDroppedMix; ///< advanceClock's mix, kept only to reuse its room
         std::map<unsigned int, MusicGroup> mMusicGroups;
         bool mResumeWhenOtherAudioStops;
         float mSoundVolume;

@@ -22,6 +22,7 @@ namespace Kelvane
     }
 
     const char* const Widget::DEFAULT_FONT = "normal";
+    float Widget::sTextScale = 1.0f;
 
     const std::map<std::string, WidgetType> Widget::widgetEnumMap = {
         {"WT_CLASSIC_CONTROLS", WT_CLASSIC_CONTROLS},

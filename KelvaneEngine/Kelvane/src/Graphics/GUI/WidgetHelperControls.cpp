@@ -89,7 +89,7 @@ namespace Kelvane
         if (_hasAttribute(element, "textScale"))
         {
             const float scale = _parseFloat(element, "textScale");
-            toggle->mTextScale = scale != 0.0f ? scale : 1.0f;
+            toggle->mTextScale = (scale != 0.0f ? scale : 1.0f) * Widget::sTextScale;
         }
         if (_hasAttribute(element, "startOn"))
             toggle->mOn = _parseBool(element, "startOn");
@@ -135,7 +135,7 @@ namespace Kelvane
             box->mBGColor = _parseColor(element, "bgBlendColorRGB");
         const float scale = _parseFloat(element, "textScale");
         if (scale != 0.0f)
-            box->mTextScale = scale;
+            box->mTextScale = scale * Widget::sTextScale;
     }
 
     void WidgetHelper::_updateWidgetAnimation(xmlNode* element, Widget_Animation* animation)

@@ -278,7 +278,10 @@ namespace Kelvane
         const float textScale = _parseFloat(element, "textScale");
         if (textScale != 0.0f)
         {
-            label->mBaseTextScale = label->mTextScale = textScale;
+            // Grown with the screen, the text is fitted to its box again.
+            label->mBaseTextScale = label->mTextScale = textScale * Widget::sTextScale;
+            if (Widget::sTextScale != 1.0f)
+                label->_setTextScale();
             label->_setTextTopLeft();
         }
     }

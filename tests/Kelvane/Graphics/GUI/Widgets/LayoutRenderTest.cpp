@@ -129,3 +129,48 @@ TEST_F(LayoutRendering, AButtonKeepsItsAtlasImageWhenTheAtlasIsUnloaded)
     manager.clearAndDestroyAllWidgets();
     textures->unloadTextureAtlas("/Unload/ui.imagelist");
 }
+
+// On a screen whose texts grow with its layout, a layout's texts start at the screen's text scale: a label's two
+// glyphs of 10 draw 20 each, a label too narrow for that is fitted to its box, a button's caption grows the same
+// way. The glyphs are the code font's blocks, blue on the labels' red and the button's green.
+TEST_F(LayoutRendering, ALayoutsTextsGrowWithTheScreensTextScaleAndStillFitTheirBoxes)
+{
+    PondleTest::ScreenSizeScope screen(Vector2(WIDTH, HEIGHT));
+    PondleTest::MemoryFileHandler files;
+    files.add("/Grow/white.png", solidPNG(Color::White));
+    files.add("/Grow/Tex/green.png", solidPNG(Color(0, 255, 0, 255)));
+    files.add("/Grow/Screen.xml", R"(<Widgets texturePath="/Grow/Tex/">
+        <Widget type="WT_LABEL" id="1" pos="0 0 80 100" size="0 0 120 40" textNT="AB"
+                bgBlendColorRGBA="255 0 0 255" textColorRGB="0 0 255"/>
+        <Widget type="WT_LABEL" id="2" pos="0 0 80 300" size="0 0 30 40" textNT="AB" textScale="1"
+                bgBlendColorRGBA="255 0 0 255" textColorRGB="0 0 255"/>
+        <Widget type="WT_PUSH_BUTTON" id="3" pos="0 0 240 100" size="0 0 140 60" texNormalName="green.png"
+                textNT="AB" textColorRGB="0 0 255"/>
+    </Widgets>)");
+    PondleTest::CodeFontScope fonts(Kelvane::TextureManager::getManager()->getTexture("/Grow/white.png"));
+    struct TextScaleScope
+    {
+        TextScaleScope() { Kelvane::Widget::sTextScale = 2.0f; }
+        ~TextScaleScope() { Kelvane::Widget::sTextScale = 1.0f; }
+    } grown;
+    Kelvane::WidgetManager manager(nullptr, Vector2(WIDTH, HEIGHT));
+    Kelvane::WidgetHelper::loadWidgetsXML("/Grow/Screen.xml", &manager, Kelvane::SharedPtr<Kelvane::Callback>());
+    drawWidgets(manager);
+
+    const Color blue(0, 0, 255, 255), red(255, 0, 0, 255), green(0, 255, 0, 255);
+    // The wide label's text spans 60 to 100 across and 90 to 110 down.
+    EXPECT_TRUE(sameColor(blue, pixelAt(62, 92)));
+    EXPECT_TRUE(sameColor(blue, pixelAt(98, 108)));
+    EXPECT_TRUE(sameColor(red, pixelAt(57, 100)));
+    EXPECT_TRUE(sameColor(red, pixelAt(80, 87)));
+    // The narrow one's text fills its 30 across and no more: 65 to 95, 292.5 to 307.5 down.
+    EXPECT_TRUE(sameColor(blue, pixelAt(66, 300)));
+    EXPECT_TRUE(sameColor(blue, pixelAt(94, 300)));
+    EXPECT_TRUE(sameColor(red, pixelAt(80, 289)));
+    EXPECT_TRUE(sameColor(Color(0, 0, 0, 0), pixelAt(62, 300)));
+    // The button's caption spans 220 to 260 and 90 to 110.
+    EXPECT_TRUE(sameColor(blue, pixelAt(222, 92)));
+    EXPECT_TRUE(sameColor(blue, pixelAt(258, 108)));
+    EXPECT_TRUE(sameColor(green, pixelAt(216, 100)));
+    manager.clearAndDestroyAllWidgets();
+}

@@ -54,6 +54,9 @@ protected:
         return pager->mTargetIndex;
     }
 
+    // A finger at `viewX` in the view, shifted into the camera's world as the screens shift their touches.
+    Vector2 shifted(float viewX) const { return Vector2(viewX + camera.getPosition().x - 384.0f, 500.0f); }
+
     int updatesUntilIdle(float dt)
     {
         for (int i = 1; i <= 400; ++i)
@@ -149,6 +152,39 @@ TEST_F(CameraPaging, BeforeTheFirstPageDragsGoAtHalfSpeed)
     manager.update(0.1f);
     EXPECT_FLOAT_EQ(camera.getPosition().x, -384.0f); // locked: the camera stays
     EXPECT_NE(pager->getCurrentIndexPercentage(), -1.0f);
+}
+
+// The camera moves under a dragging finger: the drag follows the finger in the view, on whatever page the view
+// shows, and the release goes on in its direction.
+TEST_F(CameraPaging, DragsFollowTheFingerInTheViewOnEveryPage)
+{
+    pager->setIndex(2, 0.0f);
+    manager.update(1.0f / 60.0f);
+    ASSERT_FLOAT_EQ(camera.getPosition().x, 1536.0f);
+    manager.touchDown(1, shifted(600.0f));
+    manager.update(1.0f / 60.0f);
+    for (float x = 560.0f; x >= 200.0f; x -= 40.0f)
+    {
+        manager.touchMoved(1, shifted(x), shifted(x + 40.0f));
+        manager.update(1.0f / 60.0f);
+    }
+    ASSERT_NE(pager->mFinger, nullptr) << "the widget took the finger once it had moved past the threshold";
+    EXPECT_FLOAT_EQ(pager->mScrollPos, -1536.0f - 360.0f); // the finger's way after the take-over
+    EXPECT_FLOAT_EQ(camera.getPosition().x, 1896.0f);
+    manager.touchUp(1, shifted(200.0f));
+    updatesUntilIdle(1.0f / 60.0f);
+    EXPECT_EQ(pager->getCurrentIndex(), 3);
+
+    manager.touchDown(2, shifted(100.0f));
+    manager.update(1.0f / 60.0f);
+    for (float x = 150.0f; x <= 500.0f; x += 50.0f)
+    {
+        manager.touchMoved(2, shifted(x), shifted(x - 50.0f));
+        manager.update(1.0f / 60.0f);
+    }
+    manager.touchUp(2, shifted(500.0f));
+    updatesUntilIdle(1.0f / 60.0f);
+    EXPECT_EQ(pager->getCurrentIndex(), 2) << "a drag to the right pages back";
 }
 
 TEST_F(CameraPaging, ATouchThatAnotherWidgetKeptEndsTheDragItStarted)

@@ -220,6 +220,11 @@ namespace Kelvane
         float mTransparency;            ///< factor on the colour channels of kinds that honour it
         std::vector<SharedPtr<Texture>> mTextures; ///< texture slots, shared
 
+        /// The scale the text-drawing kinds start their texts at, and the factor on a layout's text scales: a
+        /// screen larger than the one the layouts were drawn for sets it above 1 so that texts grow with the
+        /// widgets around them. 1 unless the game sets it.
+        static float sTextScale;
+
     protected:
         /// The font that text-drawing kinds start with: "normal".
         static const char* const DEFAULT_FONT;

@@ -63,8 +63,8 @@ namespace Kelvane
         mTileAnimation = Vector2::Zero;
         mBGColor = Color::White;
         mTextColor = Color::Black;
-        mBaseTextScale = 1.0f;
-        mTextScale = 1.0f;
+        mBaseTextScale = sTextScale;
+        mTextScale = sTextScale;
     }
 
     void Widget_Label::_setUp(SharedPtr<Texture> background, const std::string& text, const std::string& fontName,
@@ -217,9 +217,11 @@ namespace Kelvane
         const Vector2 size = getSize();
         const float availableWidth = size.x - (mPaddingLeft + mPaddingRight);
         const float availableHeight = size.y - (mPaddingTop + mPaddingBottom);
-        if (mTextSize.x > availableWidth)
+        // Measured at the scale in use once that is above 1 (the texts of a larger screen), else at 1.
+        const float scale = std::max(mTextScale, 1.0f);
+        if (mTextSize.x * scale > availableWidth)
             mTextScale = availableWidth / mTextSize.x;
-        if (mTextSize.y > availableHeight)
+        if (mTextSize.y * scale > availableHeight)
             mTextScale = std::min(mTextScale, availableHeight / mTextSize.y);
     }
 

@@ -27,7 +27,7 @@ namespace Kelvane
           mPaddingRight(0.0f),
           mPaddingTop(0.0f),
           mPaddingBottom(0.0f),
-          mTextScale(1.0f),
+          mTextScale(sTextScale),
           mDirection(MD_LEFT),
           mSpeed(0.0f)
     {

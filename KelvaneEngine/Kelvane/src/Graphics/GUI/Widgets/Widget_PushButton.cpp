@@ -61,7 +61,7 @@ namespace Kelvane
         mNormalColor = Color::White;
         mTextOffset = mHilightTextOffset = Vector2::Zero;
         mEdgePadding = Vector2(20.0f, 5.0f);
-        mTextScale = 1.0f;
+        mTextScale = sTextScale;
         mTextColor = Color::Black;
         mHilightTextColor = mDisabledColor = mDisabledTextColor = mHilightColor = DIMMED;
     }
@@ -219,11 +219,11 @@ namespace Kelvane
     {
         if (!mFont)
             return;
-        const Vector2 measured = mFont->measureString(mText, 1.0f);
-        mTextScale = 1.0f;
+        const Vector2 measured = mFont->measureString(mText, sTextScale);
+        mTextScale = sTextScale;
         const Vector2 size = getSize();
-        const float byWidth = (size.x - mEdgePadding.x) / measured.x;
-        const float byHeight = (size.y - mEdgePadding.y) / measured.y;
+        const float byWidth = sTextScale * (size.x - mEdgePadding.x) / measured.x;
+        const float byHeight = sTextScale * (size.y - mEdgePadding.y) / measured.y;
         if (byWidth >= byHeight && measured.y > size.y - mEdgePadding.y)
             mTextScale = byHeight;
         if (byWidth < byHeight && measured.x > size.x - mEdgePadding.x)

@@ -47,6 +47,7 @@ namespace Kelvane
           mTimedElapsed(0.0f),
           mTimedDuration(0.0f),
           mCamera(nullptr),
+          mViewHomeX(0.0f),
           mDragThreshold(CAMERA_DRAG_THRESHOLD_OF_WIDTH * ScreenCoord::sScreenSize.x)
     {
     }
@@ -56,6 +57,14 @@ namespace Kelvane
     void Widget_ScrollableCamera::initCamera(Camera* camera)
     {
         mCamera = camera;
+        mViewHomeX = getLocalPosition2D().x - ScreenCoord::sScreenSize.x * 0.5f;
+    }
+
+    float Widget_ScrollableCamera::_viewX(const Vector2& position) const
+    {
+        // The owner shifts every finger into the camera's world; the camera moves under a dragging finger, so
+        // a drag is measured where the finger lies in the view, or each step would take back the one before.
+        return mCamera ? position.x - (mCamera->getPosition().x - ScreenCoord::sScreenSize.x * 0.5f) : position.x;
     }
 
     void Widget_ScrollableCamera::setPaginationTextures(SharedPtr<Texture> active, SharedPtr<Texture> inactive)
@@ -193,6 +202,9 @@ namespace Kelvane
         _updatePagePosition();
         if (!mCameraLocked && mCamera)
             mCamera->setPosition(Vector2(-mScrollPos, mCamera->getPosition().y));
+        // The widget keeps its place in the view, so that a finger anywhere on any page can drag.
+        if (mCamera)
+            setLocalPosition2D(Vector2(mCamera->getPosition().x + mViewHomeX, getLocalPosition2D().y));
         for (std::size_t i = 0; i < mDots.size(); ++i)
             mDots[i]->setLocalPosition2D(
                 Vector2(static_cast<float>(mDotHomeX[i]) - mScrollPos, mDots[i]->getLocalPosition2D().y));
@@ -227,10 +239,10 @@ namespace Kelvane
         }
         else if (mFinger)
         {
-            mFingerDeltaX = mFinger->position.x - mLastPos.x;
-            Logger::printf("Kelvane", Logger::VERBOSE, "curPos: %f, lastPos: %f\n", mFinger->position.x,
-                           mLastPos.x);
-            mLastPos = mFinger->position;
+            const float x = _viewX(mFinger->position);
+            mFingerDeltaX = x - mLastPos.x;
+            Logger::printf("Kelvane", Logger::VERBOSE, "curPos: %f, lastPos: %f\n", x, mLastPos.x);
+            mLastPos = Vector2(x, mFinger->position.y);
         }
         float next = mScrollPos + mFingerDeltaX;
         if (mPageCount > 0 && (next > -_pageX(0) || next < -_pageX(mPageCount - 1)))
@@ -246,7 +258,7 @@ namespace Kelvane
         if (mFingerId == -1 && mState != SC_TIMED_MOVE)
         {
             mFingerId = fingerId;
-            mLastPos = mDownPos = finger->position;
+            mLastPos = mDownPos = Vector2(_viewX(finger->position), finger->position.y);
             _updateFinger(true);
             mState = SC_DRAGGING; // a touch stops any settling
         }
@@ -258,13 +270,14 @@ namespace Kelvane
         if (!mEnabled)
             return false;
         trace("acceptNewFingerEntered", fingerId);
-        if (std::fabs(finger->position.x - mDownPos.x) < mDragThreshold || mFinger || mState == SC_TIMED_MOVE)
+        const float x = _viewX(finger->position);
+        if (std::fabs(x - mDownPos.x) < mDragThreshold || mFinger || mState == SC_TIMED_MOVE)
             return false;
         mFingerId = fingerId;
         mFinger = finger;
         _updateFinger(true);
         mState = SC_DRAGGING;
-        mLastPos = finger->position;
+        mLastPos = Vector2(x, finger->position.y);
         return true;
     }
 

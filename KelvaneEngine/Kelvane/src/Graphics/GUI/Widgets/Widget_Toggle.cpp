@@ -29,7 +29,7 @@ namespace Kelvane
         : Widget(id, WT_TOGGLE, position, size, WO_PORTRAIT, 1),
           mUVOn(),
           mUVOff(),
-          mTextScale(1.0f),
+          mTextScale(sTextScale),
           mTextColor(0, 0, 0, 255),
           mAlign(TA_STACKED),
           mOn(false),

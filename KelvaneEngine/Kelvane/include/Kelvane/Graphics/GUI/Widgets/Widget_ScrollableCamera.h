@@ -46,7 +46,8 @@ namespace Kelvane
         void notifyWidgetDestroyed(Widget* widget) override;
         bool assignFrom(const Widget& other) override;
 
-        /// The camera moved by the widget (not owned).
+        /// The camera moved by the widget (not owned). From then on the widget keeps its layout place in the
+        /// camera's view, and takes the fingers it is offered as shifted into the camera's world.
         void initCamera(Camera* camera);
         /// The dot images of the current page and of the others.
         void setPaginationTextures(SharedPtr<Texture> active, SharedPtr<Texture> inactive);
@@ -87,12 +88,14 @@ namespace Kelvane
         Camera* mCamera;                           ///< not owned
         SharedPtr<Texture> mActiveDotTexture;
         SharedPtr<Texture> mDotTexture;
-        Vector2 mLastPos;
-        Vector2 mDownPos;
+        Vector2 mLastPos;          ///< in the view (x less the camera's offset)
+        Vector2 mDownPos;          ///< in the view
+        float mViewHomeX;          ///< x of the widget's centre from the middle of the view
         float mDragThreshold;      ///< x points a finger must move from mDownPos to be taken
 
     private:
         float _pageX(int page) const;
+        float _viewX(const Vector2& position) const;
         void _updateFinger(bool reset);
         void _updatePagePosition();
         void _updateSlider();
