@@ -186,12 +186,6 @@ namespace Pondle
             object->stopSounds();
     }
 
-    void World::dropTouches()
-    {
-        mTouchQueue.clear();
-        mTouchOwners.clear();
-    }
-
     void World::reorderObject(InteractiveObject* object, bool toFront)
     {
         const auto found = std::find(mObjects.begin(), mObjects.end(), object);

@@ -15,6 +15,7 @@
 #include <Pondle/World/IndexGrid.h>
 #include <Pondle/World/Materials.h>
 #include <Pondle/World/TerrainCells.h>
+#include <Pondle/World/TouchInput.h>
 
 namespace Kelvane
 {
@@ -47,9 +48,9 @@ namespace Pondle
     class WorldRenderer;
 
     /// The level being played: it loads the level, owns its parts (the terrain of the grid image, the weather,
-    /// the fluid simulation) together with the level's objects, effect sets and sounds, and runs them in a fixed
-    /// order every frame (WorldFrame.cpp). At most one world lives at a time, reachable through mInstance.
-    /// Created, loaded, stepped, drawn and destroyed on the main thread.
+    /// the touch input, the fluid simulation) together with the level's objects, effect sets and sounds, and runs
+    /// them in a fixed order every frame (WorldFrame.cpp). At most one world lives at a time, reachable through
+    /// mInstance. Created, loaded, stepped, drawn and destroyed on the main thread.
     class World
     {
     public:
@@ -198,11 +199,11 @@ namespace Pondle
         // ---- what screens and the shell ask of and tell the level (they touch no field) ----
 
         /// Forgets every queued finger event and which finger belongs to what.
-        void dropTouches();
-        void setAcceptsTouches(bool accepts) { mInputEnabled = accepts; }
-        bool acceptsTouches() const { return mInputEnabled; }
+        void dropTouches() { mTouchInput.dropTouches(); }
+        void setAcceptsTouches(bool accepts) { mTouchInput.setAcceptsTouches(accepts); }
+        bool acceptsTouches() const { return mTouchInput.acceptsTouches(); }
         /// Whether a finger has acted on the level (dug, rained, or reached an interactive object).
-        bool wasTouched() const { return mTouched; }
+        bool wasTouched() const { return mTouchInput.wasTouched(); }
         const std::vector<InteractiveObject*>& objects() const { return mObjects; }
         /// Moves the object (held by the world) to the end of the object list (front: drawn last) or its start.
         void reorderObject(InteractiveObject* object, bool toFront);
@@ -404,6 +405,11 @@ namespace Pondle
                            const Kelvane::Vector2& size);
         /// A water spray in the spray set moving by velocity a step (random for (0, 0)); index or -1.
         int _spawnVudadSpray(const Kelvane::Vector2& position, Kelvane::Vector2 velocity);
+        /// The front free particle of set filled with what every effect shares; null when the set is full.
+        static Kelvane::Particle* _takeEffect(Kelvane::ParticleSet& set, const Kelvane::Vector2& position,
+                                              const Kelvane::Vector2& previous, const Kelvane::Vector2& size,
+                                              const Kelvane::Vector2& endSize, float life, float angle, float spin,
+                                              int texture, float fadeOut, bool falling);
 
         /// Seconds (lo, hi) between two rounds of ambient sparks.
         static const Kelvane::Vector2 AMBIENT_SPARKS_DELAY;
@@ -427,94 +433,60 @@ namespace Pondle
         bool mCloudWindSoundReady = true;
         float mCloudWindSoundCountdown = 2.5f;
 
-        // ---- weather: touch input on the world (WorldTouch.cpp) ----
+        // ---- touch input on the world (TouchInput: the queue, the fingers' owners, the rain and tap timers) ----
 
-        enum TouchEventType
-        {
-            TET_Down = 0,
-            TET_Moved = 1,
-            TET_Up = 2
-        };
+        using TouchEventType = TouchInput::TouchEventType;
+        using TouchEvent = TouchInput::TouchEvent;
+        using TouchOwnerType = TouchInput::TouchOwnerType;
+        using TouchOwner = TouchInput::TouchOwner;
+        using MagnetInfo = TouchInput::MagnetInfo;
+        using TouchCallbackParameters = TouchInput::TouchCallbackParameters;
+        static constexpr TouchEventType TET_Down = TouchInput::TET_Down;
+        static constexpr TouchEventType TET_Moved = TouchInput::TET_Moved;
+        static constexpr TouchEventType TET_Up = TouchInput::TET_Up;
+        static constexpr TouchOwnerType TOT_None = TouchInput::TOT_None;
+        static constexpr TouchOwnerType TOT_Object = TouchInput::TOT_Object;
+        static constexpr TouchOwnerType TOT_Cloud = TouchInput::TOT_Cloud;
 
-        /// One queued finger event; positions in world units.
-        struct TouchEvent
-        {
-            int kind = TET_Down;
-            int touchId = 0;
-            Kelvane::Vector2 position;
-            Kelvane::Vector2 previousPosition; ///< the finger's last position; the position for down and up
-            int tapColumns[3] = {0, 0, 0};     ///< the random order of a tap's three raindrops
-            int spare = 0;
-            /// Events are the same key when their fingers are.
-            bool operator<(const TouchEvent& o) const { return touchId < o.touchId; }
-        };
-
-        enum TouchOwnerType
-        {
-            TOT_None = 0,   ///< a plain touch: it digs
-            TOT_Object = 1, ///< a level object drives it
-            TOT_Cloud = 2   ///< it rains
-        };
-
-        /// What a finger that is down belongs to.
-        struct TouchOwner
-        {
-            int type = TOT_None;
-            InteractiveObject* object = nullptr; ///< for TOT_Object, not owned
-            int spare[2] = {0, 0};
-        };
-
-        /// A point the water of the cloud under it is pulled toward during the next fixed steps.
-        struct MagnetInfo
-        {
-            float radius;
-            Kelvane::Vector2 position;
-        };
-
-        /// What the touch callback receives for every processed event; lives for the call only.
-        struct TouchCallbackParameters
-        {
-            int touchId;
-            int kind;
-            Kelvane::Vector2 previousPosition;
-            Kelvane::Vector2 position;
-            bool acted;      ///< the touch dug dirt or has an object owner
-            bool rainTap;    ///< the event was a tap on a cloud
-            int objectType;  ///< interactive type of the object that took a touch-down, else -1
-        };
-
+        /// The fingers on the level (owned).
+        TouchInput& touchInput() { return mTouchInput; }
+        const TouchInput& touchInput() const { return mTouchInput; }
         /// Queue a finger event (world units) for the next preUpdate; dropped while input is disabled.
-        void handleTouchDown(int id, const Kelvane::Vector2& pos);
-        void handleTouchMoved(int id, const Kelvane::Vector2& pos, const Kelvane::Vector2& previousPos);
-        void handleTouchUp(int id, const Kelvane::Vector2& pos);
+        void handleTouchDown(int id, const Kelvane::Vector2& pos) { mTouchInput.handleTouchDown(id, pos); }
+        void handleTouchMoved(int id, const Kelvane::Vector2& pos, const Kelvane::Vector2& previousPos)
+        {
+            mTouchInput.handleTouchMoved(id, pos, previousPos);
+        }
+        void handleTouchUp(int id, const Kelvane::Vector2& pos) { mTouchInput.handleTouchUp(id, pos); }
         /// Who takes a touch at pos; object receives the InteractiveObject* for TOT_Object.
-        TouchOwnerType _getTouchOwnerForPos(const Kelvane::Vector2& pos, void*& object);
-        /// Rains from the cloud under the finger; true when water was taken (or a held finger is waiting for
-        /// its next drop), false without cloud or water. column 0 left, 1 under, 2 right of the finger.
-        bool _rainAtTouchX(TouchEvent event, float dt, bool held, int column);
-        /// Fills the event's tap columns with a random order of 0, 1, 2.
-        void _generateRandomTapSequenceForRain(TouchEvent& event);
-        /// Bounces the cloud under the event.
-        void _bounceCloud(TouchEvent event);
+        TouchOwnerType _getTouchOwnerForPos(const Kelvane::Vector2& pos, void*& object)
+        {
+            return mTouchInput.getTouchOwnerForPos(pos, object);
+        }
+        /// Rains from the cloud under the finger (TouchInput::rainAtTouchX).
+        bool _rainAtTouchX(TouchEvent event, float dt, bool held, int column)
+        {
+            return mTouchInput.rainAtTouchX(event, dt, held, column);
+        }
+        void _generateRandomTapSequenceForRain(TouchEvent& event)
+        {
+            TouchInput::generateRandomTapSequenceForRain(event);
+        }
+        void _bounceCloud(TouchEvent event) { mTouchInput.bounceCloud(event); }
         /// A breeze of mNumOfRays wind generators at pos (world units), appended to the objects; none without rays.
-        void _generateBreeze(Kelvane::Vector2 pos);
+        void _generateBreeze(Kelvane::Vector2 pos) { mTouchInput.generateBreeze(pos); }
         /// The lowest height among the pool's particles within threshold of x, from its first particle's.
-        float _findLowestParticleWithinThresholdOfTouchX(FluidPool* pool, unsigned ignored, float x, float threshold);
+        float _findLowestParticleWithinThresholdOfTouchX(FluidPool* pool, unsigned, float x, float threshold)
+        {
+            return TouchInput::findLowestParticleWithinThresholdOfTouchX(pool, x, threshold);
+        }
         /// Whether the cloud at the tutorial's spot (8, 28) holds water.
-        bool hasFluidInTutorialCloud();
+        bool hasFluidInTutorialCloud() { return mTouchInput.hasFluidInTutorialCloud(); }
         /// Receives TouchCallbackParameters for every processed event; empty for none.
-        void setTouchCallback(Kelvane::SharedPtr<Kelvane::Callback> callback) { mTouchCallback = callback; }
-
-        bool mInputEnabled = true;
-        bool mTouched = false;
-        std::vector<TouchEvent> mTouchQueue;
-        std::map<int, TouchOwner> mTouchOwners;
-        std::map<int, float> mTouchTravel;
-        std::map<TouchEvent, int> mTapSequences;
-        std::vector<MagnetInfo> mMagnets;
-        FluidParticle* mRecentDrops[5] = {};
-        int mRecentDropHead = 0;
-        int mRecentDropCount = 0;
+        void setTouchCallback(Kelvane::SharedPtr<Kelvane::Callback> callback)
+        {
+            mTouchInput.setTouchCallback(callback);
+        }
 
         // ---- members other parts of the game read and set ----
 
@@ -526,7 +498,7 @@ namespace Pondle
         bool mTouchSpoutFluids[PondleConstants::FT_Count] = {};
         bool mInfiniteSpoutFluids[PondleConstants::FT_Count] = {};
         int mPendingLoads = 0;
-        int mCutCount = 0;                        ///< strokes that dug something, counted by the touch handling
+        int mCutCount = 0;                        ///< strokes that dug something, counted by the touch input
         bool mOneStrokeAchievementReported = false;
         float mBreezeDistance = 1.0f;
         float mBreezeSpeed = 0.3f;
@@ -727,37 +699,6 @@ namespace Pondle
         void _throwDebris(const Kelvane::Vector2& position, const Kelvane::Vector2& previous, float size,
                           float lifetime, float omega, float angle, int texture);
         void _digSound(bool cleared, bool tap);
-        // weather (WorldTouch.cpp)
-        void _queueTouch(int kind, int id, const Kelvane::Vector2& pos, const Kelvane::Vector2& previousPos);
-        void _processTouches(float dt);
-        void _advanceTouchTimers(float dt);
-        void _touchDown(TouchEvent& event, float dt);
-        void _touchMoved(TouchEvent& event, float dt);
-        void _touchUp(const TouchEvent& event);
-        void _reportTouch(const TouchEvent& event, int kind, bool acted, bool rainTap, int objectType);
-        bool _digAlong(const Kelvane::Vector2& p0, const Kelvane::Vector2& p1, int touchId);
-        bool _rainWhileMoving(TouchEvent& event, float dt, bool hadCloud);
-        void _placeBreeze(const Kelvane::Vector2& point);
-        /// Every star seed follows the finger; null: the finger has lifted.
-        void _trackFingerWithStarSeeds(const Kelvane::Vector2* finger);
-        bool _dropFits(const Kelvane::Vector2& point, const Cloud& cloud) const;
-        void _placeDrop(FluidParticle& taken, Cloud& cloud, const Kelvane::Vector2& point);
-        void _rainSound(bool rained);
-        FluidParticle* _firstParticleAt(const Kelvane::Vector2& pos);
-        int mDiggingTouchId = -1;
-        bool mDugThisTouch = false;
-        bool mThrowOutCooldown = false;
-        float mThrowOutTimer = 0.0f;
-        bool mTapDelay = false;
-        float mTapDelayTimer = 0.0f;
-        float mTapSequenceClock = 0.0f;
-        bool mBeganOnCloud = false;
-        bool mRainFromRememberedCloud = false;
-        FluidParticle* mRememberedCloudParticle = nullptr;
-        float mRainHoldTimer = 0.0f;
-        int mLastRainColumn = 0;
-        bool mRained = true;
-        Kelvane::SharedPtr<Kelvane::Callback> mTouchCallback;
         // weather (WorldWeather.cpp, WorldFluidReactions.cpp, WorldEffects.cpp)
         void _particleRemoved(void* particle);
         void _updateCloudsInWind();
@@ -781,11 +722,6 @@ namespace Pondle
         void _updateNoReabsorbTimers(float dt);
         void _acidHit(FluidParticle& acid, const Kelvane::Vector2& at);
         void _reportAcidKills();
-        /// The front free particle of set filled with what every effect shares; null when the set is full.
-        static Kelvane::Particle* _takeEffect(Kelvane::ParticleSet& set, const Kelvane::Vector2& position,
-                                              const Kelvane::Vector2& previous, const Kelvane::Vector2& size,
-                                              const Kelvane::Vector2& endSize, float life, float angle, float spin,
-                                              int texture, float fadeOut, bool falling);
         int _spawnAcidSpark(Kelvane::ParticleSet& set, const Kelvane::Vector2& position, const Kelvane::Vector2& size,
                             const Kelvane::Vector2& motion, int texture);
 
@@ -794,6 +730,7 @@ namespace Pondle
         int mEffectiveGridWidth;
         Terrain* mTerrain; ///< owned
         Weather* mWeather; ///< owned; reaches the terrain
+        TouchInput mTouchInput{*this};
         FluidSimulation* mFluidSimulation = nullptr;
         Kelvane::SharedPtr<Kelvane::Callback> mTemperatureHandler;
         WorldObjectServices* mObjectServices = nullptr;

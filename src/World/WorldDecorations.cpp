@@ -91,7 +91,7 @@ namespace Pondle
             return;
         mMistSet->updateParticles(dt);
         pullFalling(*mMistSet);
-        for (const MagnetInfo& magnet : mMagnets)
+        for (const MagnetInfo& magnet : mTouchInput.magnets())
             _updateCloudVudadMagnet(dt, magnet.position, magnet.radius);
         _updateNoReabsorbTimers(dt);
         mGeneralSet->updateParticles(dt);

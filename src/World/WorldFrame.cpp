@@ -74,7 +74,7 @@ namespace Pondle
     {
         _trace("soundTimeline");
         mSoundTimeline.execute(dt);
-        mMagnets.clear();
+        mTouchInput.clearMagnets();
         _trace("fluidsPerFrame");
         if (mFluidSimulation)
             mFluidSimulation->updatePerFrame(dt);
@@ -82,7 +82,7 @@ namespace Pondle
         if (mTerrain->getBlockRedrawMarks())
             mTerrain->getBlockRedrawMarks()->setValueForEntireGrid(0);
         _trace("touches");
-        _processTouches(dt);
+        mTouchInput.process(dt);
         _trace("objectsPreUpdate");
         for (InteractiveObject* object : mObjects)
             object->preUpdate(dt);

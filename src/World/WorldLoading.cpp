@@ -358,9 +358,7 @@ namespace Pondle
     {
         for (std::vector<InteractiveObject*>* list : {&mObjects, &mSpouts, &mSwitches, &mPortals, &mStarSeeds})
             list->erase(std::remove(list->begin(), list->end(), object), list->end());
-        for (auto& owner : mTouchOwners)
-            if (owner.second.object == object)
-                owner.second = TouchOwner();
+        mTouchInput.forgetObject(object);
     }
 
     void World::_levelDoneLoadingCheck()

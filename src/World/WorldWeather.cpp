@@ -53,12 +53,7 @@ namespace Pondle
         mAcidKillCount = 0;
         mAcidTouchedCloud = false;
         // Loading a level forgets the fingers and the drops of the last one.
-        mTouchOwners.clear();
-        mTouchTravel.clear();
-        mTapSequences.clear();
-        mMagnets.clear();
-        mRecentDropHead = mRecentDropCount = 0;
-        mRememberedCloudParticle = nullptr;
+        mTouchInput.reset();
     }
 
     void World::_temperatureContact(void* parameters)
