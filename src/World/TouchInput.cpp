@@ -561,7 +561,7 @@ namespace Pondle
         mWorld.mNoReabsorbTimers[drop] = World::NoReabsorbData{mWorld.mNoReabsorbTimeout, &cloud};
         const Vector2 v = RAIN_KICKSTART_VELOCITY;
         drop->mPreviousPosition = point - Vector2(v.x - 0.00001f * v.y, v.y + 0.00001f * v.x);
-        Kelvane::ParticleSet* mist = mWorld.mMistSet;
+        Kelvane::ParticleSet* mist = mWorld.effects().mMistSet;
         if (!mist || mist->mFreeList.empty())
             return;
         const float offset = drawIn(-1.0f, 1.0f);
@@ -573,7 +573,7 @@ namespace Pondle
         if (std::rand() % 2 == 0)
             spin = -spin;
         const Vector2 at(point.x + offset, point.y + 1.0f);
-        Kelvane::Particle* splash = World::_takeEffect(*mist, at, at, Vector2(size, size), Vector2(endSize, endSize),
+        Kelvane::Particle* splash = Effects::takeEffect(*mist, at, at, Vector2(size, size), Vector2(endSize, endSize),
                                                        life, static_cast<float>(angle), spin, SPLASH_TEXTURE, 0.5f,
                                                        false);
         if (splash)

@@ -68,12 +68,6 @@ namespace Pondle
         delete mObjectServices; // no longer the current ObjectWorld
         delete mGameState;
         delete mWeatherSeams;
-        delete mMistSet;
-        delete mGeneralSet;
-        delete mSpraySet;
-        delete mSmokeSet;
-        delete mSpareSets[0];
-        delete mSpareSets[1];
         Kelvane::ValueTweaker::removeMappingsForOwner(this);
         mWorldTimeline.clearActions();
         mSoundTimeline.clearActions();

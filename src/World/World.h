@@ -14,6 +14,7 @@
 #include <Pondle/World/Grid.h>
 #include <Pondle/World/IndexGrid.h>
 #include <Pondle/World/Materials.h>
+#include <Pondle/World/Effects.h>
 #include <Pondle/World/TerrainCells.h>
 #include <Pondle/World/TouchInput.h>
 
@@ -48,9 +49,9 @@ namespace Pondle
     class WorldRenderer;
 
     /// The level being played: it loads the level, owns its parts (the terrain of the grid image, the weather,
-    /// the touch input, the fluid simulation) together with the level's objects, effect sets and sounds, and runs
-    /// them in a fixed order every frame (WorldFrame.cpp). At most one world lives at a time, reachable through
-    /// mInstance. Created, loaded, stepped, drawn and destroyed on the main thread.
+    /// the touch input, the effect sets, the fluid simulation) together with the level's objects and sounds, and
+    /// runs them in a fixed order every frame (WorldFrame.cpp). At most one world lives at a time, reachable
+    /// through mInstance. Created, loaded, stepped, drawn and destroyed on the main thread.
     class World
     {
     public:
@@ -395,21 +396,40 @@ namespace Pondle
             return found != mSounds.end() ? found->second.get() : nullptr;
         }
 
+        /// The effect sets and the shared effects spawned into them (owned).
+        Effects& effects() { return mEffects; }
+        const Effects& effects() const { return mEffects; }
         /// An acid crackle in set at position, shrinking from size; the particle's index, -1 when set is full.
-        int spawnAcidCrackle(Kelvane::ParticleSet& set, const Kelvane::Vector2& position, const Kelvane::Vector2& size);
+        int spawnAcidCrackle(Kelvane::ParticleSet& set, const Kelvane::Vector2& position, const Kelvane::Vector2& size)
+        {
+            return Effects::spawnAcidCrackle(set, position, size);
+        }
         /// A contamination spark where acid water converted water; index or -1.
         int spawnAcidContamination(Kelvane::ParticleSet& set, const Kelvane::Vector2& position,
-                                   const Kelvane::Vector2& size);
+                                   const Kelvane::Vector2& size)
+        {
+            return Effects::spawnAcidContamination(set, position, size);
+        }
         /// Rising acid smoke living lifeMin .. lifeMax seconds; index or -1.
         int spawnAcidSmoke(Kelvane::ParticleSet& set, const Kelvane::Vector2& position, float lifeMin, float lifeMax,
-                           const Kelvane::Vector2& size);
+                           const Kelvane::Vector2& size)
+        {
+            return Effects::spawnAcidSmoke(set, position, lifeMin, lifeMax, size);
+        }
         /// A water spray in the spray set moving by velocity a step (random for (0, 0)); index or -1.
-        int _spawnVudadSpray(const Kelvane::Vector2& position, Kelvane::Vector2 velocity);
+        int _spawnVudadSpray(const Kelvane::Vector2& position, Kelvane::Vector2 velocity)
+        {
+            return mEffects.spawnVudadSpray(position, velocity);
+        }
         /// The front free particle of set filled with what every effect shares; null when the set is full.
         static Kelvane::Particle* _takeEffect(Kelvane::ParticleSet& set, const Kelvane::Vector2& position,
                                               const Kelvane::Vector2& previous, const Kelvane::Vector2& size,
                                               const Kelvane::Vector2& endSize, float life, float angle, float spin,
-                                              int texture, float fadeOut, bool falling);
+                                              int texture, float fadeOut, bool falling)
+        {
+            return Effects::takeEffect(set, position, previous, size, endSize, life, angle, spin, texture, fadeOut,
+                                       falling);
+        }
 
         /// Seconds (lo, hi) between two rounds of ambient sparks.
         static const Kelvane::Vector2 AMBIENT_SPARKS_DELAY;
@@ -520,11 +540,6 @@ namespace Pondle
         std::vector<Kelvane::SharedPtr<Kelvane::Texture>> mAlgaeTextures;
         std::vector<Kelvane::SharedPtr<Kelvane::Texture>> mCoalTextures;
         std::vector<Kelvane::SharedPtr<Kelvane::Texture>> mEffectTextures;
-        Kelvane::ParticleSet* mMistSet = nullptr;
-        Kelvane::ParticleSet* mGeneralSet = nullptr;
-        Kelvane::ParticleSet* mSpraySet = nullptr;
-        Kelvane::ParticleSet* mSmokeSet = nullptr;
-        Kelvane::ParticleSet* mSpareSets[2] = {};
         float mWaterBackgroundScale = 0.0f;
         Kelvane::ActionTimeline mWorldTimeline;
         Kelvane::ActionTimeline mSoundTimeline;
@@ -722,8 +737,6 @@ namespace Pondle
         void _updateNoReabsorbTimers(float dt);
         void _acidHit(FluidParticle& acid, const Kelvane::Vector2& at);
         void _reportAcidKills();
-        int _spawnAcidSpark(Kelvane::ParticleSet& set, const Kelvane::Vector2& position, const Kelvane::Vector2& size,
-                            const Kelvane::Vector2& motion, int texture);
 
         float mCellSize;
         int mRequestedGridWidth;
@@ -731,6 +744,7 @@ namespace Pondle
         Terrain* mTerrain; ///< owned
         Weather* mWeather; ///< owned; reaches the terrain
         TouchInput mTouchInput{*this};
+        Effects mEffects;
         FluidSimulation* mFluidSimulation = nullptr;
         Kelvane::SharedPtr<Kelvane::Callback> mTemperatureHandler;
         WorldObjectServices* mObjectServices = nullptr;

@@ -134,9 +134,10 @@ namespace Pondle
     void World::_throwDebris(const Vector2& position, const Vector2& previous, float size, float lifetime,
                              float omega, float angle, int texture)
     {
-        if (!mGeneralSet || mGeneralSet->mFreeList.empty())
+        Kelvane::ParticleSet* general = mEffects.mGeneralSet;
+        if (!general || general->mFreeList.empty())
             return;
-        Kelvane::Particle& debris = mGeneralSet->mParticles[static_cast<size_t>(mGeneralSet->takeParticle())];
+        Kelvane::Particle& debris = general->mParticles[static_cast<size_t>(general->takeParticle())];
         debris.mPosition = position;
         debris.mPreviousPosition = previous;
         debris.mVelocity = debris.mAcceleration = Vector2();

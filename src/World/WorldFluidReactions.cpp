@@ -140,10 +140,10 @@ namespace Pondle
     {
         ++acid.mAcidHits;
         ++mAcidKillCount;
-        if (mSpraySet)
-            spawnAcidCrackle(*mSpraySet, at, ACID_EFFECT_SIZE);
-        if (mSmokeSet)
-            spawnAcidSmoke(*mSmokeSet, at, 3.0f, 4.0f, ACID_EFFECT_SIZE);
+        if (mEffects.mSpraySet)
+            spawnAcidCrackle(*mEffects.mSpraySet, at, ACID_EFFECT_SIZE);
+        if (mEffects.mSmokeSet)
+            spawnAcidSmoke(*mEffects.mSmokeSet, at, 3.0f, 4.0f, ACID_EFFECT_SIZE);
     }
 
     void World::_reportAcidKills()
@@ -229,10 +229,10 @@ namespace Pondle
         {
             if (record.a->mAlive)
                 mFluidSimulation->changeParticleToFluidType(*record.a, FT_AcidWater);
-            if (mSmokeSet)
-                spawnAcidSmoke(*mSmokeSet, record.mPosition, 0.75f, 1.25f, ACID_EFFECT_SIZE);
-            if (mSpraySet)
-                spawnAcidContamination(*mSpraySet, record.mPosition, CONTAMINATION_SIZE);
+            if (mEffects.mSmokeSet)
+                spawnAcidSmoke(*mEffects.mSmokeSet, record.mPosition, 0.75f, 1.25f, ACID_EFFECT_SIZE);
+            if (mEffects.mSpraySet)
+                spawnAcidContamination(*mEffects.mSpraySet, record.mPosition, CONTAMINATION_SIZE);
         }
     }
 
@@ -359,7 +359,7 @@ namespace Pondle
                                       float lifeMax, float spinMin, float spinMax, float sizeMin, float sizeMax,
                                       float endSizeMin, float endSizeMax)
     {
-        if (!mGeneralSet || pool.empty())
+        if (!mEffects.mGeneralSet || pool.empty())
             return;
         Vector2 mean;
         for (const FluidParticle* p : pool)
@@ -367,7 +367,7 @@ namespace Pondle
         mean = mean / static_cast<float>(pool.size());
         for (const FluidParticle* p : pool)
         {
-            if (static_cast<float>(std::rand() % 10001) * 0.0001f > chance || mGeneralSet->mFreeList.empty())
+            if (static_cast<float>(std::rand() % 10001) * 0.0001f > chance || mEffects.mGeneralSet->mFreeList.empty())
                 continue;
             Vector2 previous = p->mPreviousPosition;
             if (movement == PPM_Random)
@@ -391,8 +391,8 @@ namespace Pondle
             const float spin = randomIn(spinMin, spinMax);
             const int texture = textureFirst + std::rand() % (textureLast - textureFirst + 1);
             const float endSize = randomIn(endSizeMin, endSizeMax);
-            _takeEffect(*mGeneralSet, p->mPosition, previous, p->scale() * size, p->scale() * endSize, life, 0.0f,
-                        spin, texture, 0.5f, false);
+            _takeEffect(*mEffects.mGeneralSet, p->mPosition, previous, p->scale() * size, p->scale() * endSize, life,
+                        0.0f, spin, texture, 0.5f, false);
         }
     }
 }

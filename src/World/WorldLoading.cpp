@@ -30,12 +30,6 @@ namespace Pondle
         const char* const LOG_CHANNEL = "GVK";
         const char* const TEXTURE_FOLDER = "/Pondle/Textures/";
 
-        // Effect particle set capacities: mist, general, spray (with sparkles), smoke, and the two spares.
-        const unsigned MIST_SET_SIZE = 200;
-        const unsigned GENERAL_SET_SIZE = 200;
-        const unsigned SPRAY_SET_SIZE = 100;
-        const unsigned SMOKE_SET_SIZE = 100;
-        const unsigned SPARE_SET_SIZE = 60;
         // Pictures of the algae and coal dots the world draws over those cells, when the screen gives none.
         const int DOT_TEXTURES = 4;
 
@@ -323,15 +317,7 @@ namespace Pondle
         mTerrain->mDiggableMaterials.assign(1, MT_Dirt);
         mCoalGlowRamp = {Kelvane::Color(255, 218, 148, 255), Kelvane::Color(255, 167, 0, 255),
                          Kelvane::Color(150, 10, 0, 255)};
-        Kelvane::ParticleSet** sets[] = {&mMistSet, &mGeneralSet, &mSpraySet, &mSmokeSet, &mSpareSets[0],
-                                         &mSpareSets[1]};
-        const unsigned sizes[] = {MIST_SET_SIZE, GENERAL_SET_SIZE, SPRAY_SET_SIZE, SMOKE_SET_SIZE, SPARE_SET_SIZE,
-                                  SPARE_SET_SIZE};
-        for (size_t i = 0; i < 6; ++i)
-        {
-            delete *sets[i];
-            *sets[i] = new Kelvane::ParticleSet(sizes[i]);
-        }
+        mEffects.createSets();
         mEffectTextures.clear();
         const bool sludge = GameSettings::currentStoryline == ST_Vexo;
         for (const std::string& name : effectTextureNames(sludge))

@@ -108,7 +108,7 @@ namespace Pondle
             return false;
         mFluidSimulation->removeParticle(particle);
         const bool spray = std::rand() % 3 == 0;
-        if ((spray || mSideExitClock > 1.0f) && mGeneralSet && !mGeneralSet->mFreeList.empty())
+        if ((spray || mSideExitClock > 1.0f) && mEffects.mGeneralSet && !mEffects.mGeneralSet->mFreeList.empty())
             _spawnExitSpray(p + offset);
         return true;
     }

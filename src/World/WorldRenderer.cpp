@@ -280,10 +280,10 @@ namespace Pondle
         if (objects)
             _drawObjectBackgrounds(batch, mWorld.mEditorMode, -1);
 
-        if (mWorld.mMistSet)
+        if (mWorld.effects().mMistSet)
         {
             translateDepth(MIST_STEP);
-            _drawEffects(batch, mWorld.mMistSet, EFFECT_LAYER);
+            _drawEffects(batch, mWorld.effects().mMistSet, EFFECT_LAYER);
         }
 
         translateDepth(LAYER_STEP);
@@ -299,7 +299,7 @@ namespace Pondle
         batch.flush();
 
         translateDepth(EFFECT_STEP);
-        _drawEffects(batch, mWorld.mGeneralSet, EFFECT_LAYER);
+        _drawEffects(batch, mWorld.effects().mGeneralSet, EFFECT_LAYER);
         translateDepth(LAYER_STEP);
 
         if (objects)
@@ -316,7 +316,7 @@ namespace Pondle
             fluids->drawClouds(batch, cameraPosition, cameraSize);
 
         translateDepth(LAYER_STEP);
-        _drawEffects(batch, mWorld.mSpraySet, SPRAY_LAYER);
+        _drawEffects(batch, mWorld.effects().mSpraySet, SPRAY_LAYER);
 
         translateDepth(LAYER_STEP);
         batch.start(SpriteBatch::BM_OPTIMAL_LAYERED);
@@ -325,7 +325,8 @@ namespace Pondle
         batch.flush();
 
         batch.start(SpriteBatch::BM_OPTIMAL_LAYERED);
-        for (Kelvane::ParticleSet* set : {mWorld.mSmokeSet, mWorld.mSpareSets[0], mWorld.mSpareSets[1]})
+        const Effects& effects = mWorld.effects();
+        for (Kelvane::ParticleSet* set : {effects.mSmokeSet, effects.mSpareSets[0], effects.mSpareSets[1]})
             if (set)
                 set->drawParticles(batch, mWorld.mEffectTextures, Color::White, SPRAY_LAYER);
         batch.flush();

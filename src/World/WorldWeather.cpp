@@ -74,10 +74,10 @@ namespace Pondle
             return;
         FluidParticle* p = mAnnihilationList.back();
         const Vector2 at = p->mPosition;
-        if (mSpraySet)
-            spawnAcidCrackle(*mSpraySet, at, Vector2(3.0f, 3.0f));
-        if (mSmokeSet)
-            spawnAcidSmoke(*mSmokeSet, at, 3.0f, 4.0f, Vector2(3.0f, 3.0f));
+        if (mEffects.mSpraySet)
+            spawnAcidCrackle(*mEffects.mSpraySet, at, Vector2(3.0f, 3.0f));
+        if (mEffects.mSmokeSet)
+            spawnAcidSmoke(*mEffects.mSmokeSet, at, 3.0f, 4.0f, Vector2(3.0f, 3.0f));
         if (mFluidSimulation)
             mFluidSimulation->removeParticle(*p);
         mAnnihilationList.pop_back();

@@ -83,7 +83,7 @@ TEST(WorldDiggingTest, ATapClearsTheDirtCellsWhoseCentresLieStrictlyWithinTheRad
 TEST(WorldDiggingTest, AFingerStrokeDigsItsCapsuleAndOnlyDirt)
 {
     DigLevel level(40, 20);
-    level.world.mGeneralSet = new Kelvane::ParticleSet(200);
+    level.world.effects().mGeneralSet = new Kelvane::ParticleSet(200);
     const Vector2 from = level.centre(5, 15);
     const Vector2 to = level.centre(30, 15);
     const std::vector<MaterialType> cleared =
@@ -102,7 +102,7 @@ TEST(WorldDiggingTest, AFingerStrokeDigsItsCapsuleAndOnlyDirt)
             else
                 EXPECT_EQ(material == MT_Empty, inside) << x << ", " << y;
         }
-    EXPECT_GT(level.world.mGeneralSet->mLiveCount, 0) << "crumbs";
+    EXPECT_GT(level.world.effects().mGeneralSet->mLiveCount, 0) << "crumbs";
 
     // With rock allowed, the materials come back once each, in the order first cleared.
     const std::vector<MaterialType> both = level.world._clearMaterialInCapsule(
