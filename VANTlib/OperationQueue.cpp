@@ -67,12 +67,6 @@ namespace VANT
         return mSuspended;
     }
 
-    void OperationQueue::waitUntilAllOperationsAreFinished()
-    {
-        std::unique_lock<std::mutex> guard(mLock);
-        mChanged.wait(guard, [this] { return mQueued.empty() && mRunning.empty(); });
-    }
-
     void OperationQueue::setCountObserver(std::function<void(int)> observer)
     {
         std::lock_guard<std::mutex> guard(mLock);

@@ -57,8 +57,6 @@ namespace VANT
         /// A suspended queue starts nothing new; running operations go on.
         void setSuspended(bool suspended);
         bool isSuspended();
-        /// Waits until no operation is queued or running.
-        void waitUntilAllOperationsAreFinished();
         /// Called with the number of operations after each change of the list, under the queue's lock: the
         /// observer must not call the queue.
         void setCountObserver(std::function<void(int)> observer);

@@ -24,9 +24,10 @@
 #include <FluidScenes.h>
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/Graphics/GLDispatch.h>
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
 #include <Kelvane/Graphics/GraphicsGL.h>
 #include <Kelvane/Graphics/HeadlessGLContext.h>
+#include <Kelvane/Graphics/Particles/ParticleSet.h>
 #include <Kelvane/Graphics/PositionTextureColorVert2D.h>
 #include <Kelvane/Graphics/SpriteBatch.h>
 #include <Kelvane/Utilities/PlatformManager.h>
@@ -55,7 +56,9 @@ namespace
     const int PER_ROW = 20;
 
     Vector2 blockCorner(int type) { return Vector2(-6.0f, -48.0f + 20.0f * static_cast<float>(type)); }
-    Vector2 blockCentre(int type) { return blockCorner(type) + Vector2(5.7f, 5.7f); }
+    // The middle of a block, on the column halfway between two of the acid's glows (every fourth drop carries one,
+    // at most 2 units wide): there the fill itself shows.
+    Vector2 blockCentre(int type) { return blockCorner(type) + Vector2(6.0f, 5.7f); }
 
     struct BenchScene
     {
@@ -202,9 +205,11 @@ namespace
         GraphicsGL::setViewport(0, 0, WIDTH, HEIGHT);
 
         // Two passes of ten vertices per particle, plus per frame two composites (the refraction grid's cells
-        // are indexed, and only the arrays are counted).
+        // are indexed, and only the arrays are counted) and a quad of six for each decoration.
+        const int decorations = sim->getBubbles().mLiveCount + sim->getAcidDecorations().mLiveCount +
+                                sim->getCloudDecorations().mLiveCount;
         const std::uint64_t perFrame = 2ull * PER_FLUID * FT_Count * FluidParticleSet::VERTICES_PER_PARTICLE +
-                                       (targets ? 2 * 4 : 0);
+                                       (targets ? 2 * 4 : 0) + 6ull * static_cast<std::uint64_t>(decorations);
         if (CountingGL::drawnVertices != perFrame * state.iterations())
             state.SkipWithError("the frames did not draw every particle");
         reportPerParticle(state);

@@ -18,7 +18,7 @@
 #include <CountingGL.h>
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/Graphics/GLDispatch.h>
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
 #include <Kelvane/Graphics/GraphicsGL.h>
 #include <Kelvane/Graphics/HeadlessGLContext.h>
 #include <Kelvane/Graphics/SpriteBatch.h>

@@ -7,27 +7,19 @@
 # lands in its area's library on the next configure (adding one re-runs CMake by itself).
 
 # kelvane_area_of_path(<out> <path relative to include/Kelvane or src>)
-# The rules, first match wins. Sub-folders that sit elsewhere in the order than their parent folder are named
-# before it: skeletons draw sprites, so they sit above graphics; the widget toolkit sits above skeletons (its
-# animation widget plays actors) and below the screens, which own a widget manager and whose widget-slide
-# transition moves widgets, except its screen coordinates, which the batch, the cameras and the screen manager
-# read the view size from.
+# A file's area is its first folder; the files at the root are the game base class and its database steps.
 function(kelvane_area_of_path out rel)
-  if(rel MATCHES "^Graphics/GUI/ScreenCoord\\.")
-    set(area Graphics)
-  elseif(rel MATCHES "^Graphics/GUI/")
-    set(area GUI)
-  elseif(rel MATCHES "^Animation/SkeletalAnimation/")
-    set(area SkeletalAnimation)
-  elseif(rel MATCHES "^([A-Za-z]+)/")
+  if(rel MATCHES "^([A-Za-z]+)/")
     set(area "${CMAKE_MATCH_1}")
   else()
-    set(area Game) # the root: KelvaneGame and its database steps
+    set(area Game)
   endif()
   set(${out} "${area}" PARENT_SCOPE)
 endfunction()
 
 # The areas from the bottom up, each with the areas right below it that it uses (the rest come through them).
+# Skeletons draw sprites, so they sit above graphics; the widget toolkit sits above skeletons (its animation
+# widget plays actors) and below the screens, which own a widget manager.
 set(KELVANE_AREAS
   Core Containers Math IO Text Utilities Sound SceneGraph Animation Graphics SkeletalAnimation GUI Game
   ScreenManagement)

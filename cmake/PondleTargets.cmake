@@ -58,7 +58,7 @@ endfunction()
 # the layers below it. Its headers are reached as <Pondle/<Folder>/Header.h> through a folder of links made
 # in the build tree for this layer alone, so a header of a higher layer is not found: an include that runs
 # upward fails to compile. A layer with no sources yet is an interface library that only passes its links on.
-# LINK_NAME reaches a layer of one folder under another name (platforms/linux as <Pondle/Platform/X.h>).
+# LINK_NAME reaches a layer of one folder under another name (platforms/linux as <Pondle/Platform/...>).
 # NO_PREFIX reaches a library's folder by its own name (<VANTlib/X.h>).
 # EXCLUDE names source files (by file name) that belong to another target, such as a program's entry.
 function(pondle_add_layer target)

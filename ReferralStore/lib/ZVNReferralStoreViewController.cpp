@@ -239,13 +239,4 @@ namespace ZVN
         if (ZVO::ZVOAnalytics* analytics = ZVO::ZVOAnalytics::sharedAnalyticsManager())
             analytics->logAnalyticsEvent("ad_action", context);
     }
-
-    StoreFrame ZVNReferralStoreViewController::closeButtonFrame(double viewWidth, double viewHeight, double statusBar)
-    {
-        const bool large = viewWidth > 480.0 || viewHeight > 568.0;
-        const double side = large ? 94.0 : 44.0;
-        const double centreX = viewWidth - (large ? 23.0 : 22.0);
-        const double centreY = 23.0 + statusBar;
-        return StoreFrame{centreX - side / 2, centreY - side / 2, side, side};
-    }
 }

@@ -23,12 +23,6 @@ namespace ZVN
         virtual void referralStoreViewControllerDidFinish(ZVNReferralStoreViewController& /*controller*/) {}
     };
 
-    /// A rectangle in points.
-    struct StoreFrame
-    {
-        double x = 0, y = 0, width = 0, height = 0;
-    };
-
     /// The referral store: fetches its configuration, loads the store page (or the default store page, or the
     /// offline page), hands the page its configuration once as JSON, turns the page's bridge addresses into
     /// "ad_action" analytics events, and lets the page go only to the configured hosts. Main thread only.
@@ -60,9 +54,6 @@ namespace ZVN
         void closeWebView();
         /// Sends "ad_action" with the defaults overridden by the page's data, when the analytics client exists.
         void logZVOAnalyticsEventWithDict(const std::map<std::string, std::string>* pageData, const std::string& buttonName);
-
-        /// The close button's frame in a view of that size; `statusBar` is added to its centre's height.
-        static StoreFrame closeButtonFrame(double viewWidth, double viewHeight, double statusBar);
 
         void setDelegate(ZVNReferralStoreViewControllerDelegate* delegate) { mDelegate = delegate; }
         void setTamselId(const std::string& id) { tamselId = id; }

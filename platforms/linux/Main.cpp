@@ -4,9 +4,9 @@
 #include <vector>
 
 #include <Kelvane/Core/Logger.h>
-#include <Pondle/Platform/ShellApplication.h>
-#include <Pondle/Platform/ShellOptions.h>
-#include <Pondle/Platform/ShellSettings.h>
+#include <Pondle/Platform/Shell/ShellApplication.h>
+#include <Pondle/Platform/Shell/ShellOptions.h>
+#include <Pondle/Platform/Shell/ShellSettings.h>
 
 int main(int argc, char** argv)
 {

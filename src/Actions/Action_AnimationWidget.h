@@ -11,7 +11,7 @@
 #include <Kelvane/Animation/AnimationTypes.h>
 #include <Kelvane/Containers/Callback.h>
 #include <Kelvane/Containers/SharedPtr.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_Animation.h>
+#include <Kelvane/GUI/Widgets/Widget_Animation.h>
 
 namespace Pondle
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <Kelvane/Animation/ActionTimeline.h>
-#include <Kelvane/Graphics/GUI/Widget.h>
+#include <Kelvane/GUI/Widget.h>
 
 namespace Pondle
 {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include <Kelvane/Animation/Curve.h>
-#include <Kelvane/Graphics/GUI/Widget.h>
+#include <Kelvane/GUI/Widget.h>
 
 namespace Pondle
 {

@@ -140,6 +140,7 @@ namespace Pondle
             mDecorationTextureLists[fluid].push_back(position);
             mTextureFluid[position] = fluid;
         }
+        _loadDecorationTextures();
     }
 
     FluidSimulation::~FluidSimulation()
@@ -157,9 +158,8 @@ namespace Pondle
         Kelvane::ValueTweaker::removeMappingsForOwner(this);
     }
 
-    void FluidSimulation::loadDecorationTextures()
+    void FluidSimulation::_loadDecorationTextures()
     {
-        mDecorationTextures.clear();
         for (const DecorationTexture& texture : DECORATION_TEXTURES)
             mDecorationTextures.push_back(Kelvane::TextureManager::getManager()->getTexture(
                 std::string(DECORATION_TEXTURE_FOLDER) + texture.file));

@@ -160,8 +160,6 @@ namespace Pondle
         {
             return mDecorationTextureLists[static_cast<size_t>(type)];
         }
-        /// Loads the decoration textures through the texture manager (needs the GL context).
-        void loadDecorationTextures();
 
         // ---- drawing (FluidRenderer) ----
 
@@ -208,6 +206,8 @@ namespace Pondle
         void _removeFromCell(FluidParticle& particle);
         /// Puts the particle into the list of the grid cell `index`.
         void _addToCell(FluidParticle& particle, uint32_t index);
+        /// Asks the texture manager for the decoration textures in list order; a missing one draws as its stand-in.
+        void _loadDecorationTextures();
         int _takeDecoration(Kelvane::ParticleSet& set);
         void _spawnSplashBubble(const FluidParticle& source, int type);
         void _moveBubbles();

@@ -1,8 +1,8 @@
 #include <Pondle/Screens/AudioSwitches.h>
 
-#include <Kelvane/Graphics/GUI/WidgetManager.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_Toggle.h>
+#include <Kelvane/GUI/WidgetManager.h>
+#include <Kelvane/GUI/Widgets/Widget_Label.h>
+#include <Kelvane/GUI/Widgets/Widget_Toggle.h>
 #include <Kelvane/IO/DatabaseManager.h>
 #include <Kelvane/Sound/SoundManager.h>
 #include <Kelvane/Text/TextManager.h>

@@ -10,10 +10,10 @@
 #include <Kelvane/Containers/Callback.h>
 #include <Kelvane/Core/Color.h>
 #include <Kelvane/Graphics/GraphicsGL.h>
-#include <Kelvane/Graphics/GUI/Widget.h>
-#include <Kelvane/Graphics/GUI/WidgetManager.h>
+#include <Kelvane/GUI/Widget.h>
+#include <Kelvane/GUI/WidgetManager.h>
 #include <Kelvane/Graphics/SpriteBatch.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_PushButton.h>
+#include <Kelvane/GUI/Widgets/Widget_PushButton.h>
 #include <Kelvane/Graphics/Sprites/Sprite.h>
 #include <Kelvane/Graphics/Textures/Texture.h>
 #include <Kelvane/Graphics/Textures/TextureManager.h>

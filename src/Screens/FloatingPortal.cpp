@@ -8,12 +8,12 @@
 
 #include <GLES/gl.h>
 #include <Kelvane/Animation/EngineActions.h>
-#include <Kelvane/Animation/SkeletalAnimation/SkeletonActor.h>
+#include <Kelvane/SkeletalAnimation/SkeletonActor.h>
 #include <Kelvane/Containers/Callback.h>
 #include <Kelvane/Core/Rect.h>
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
 #include <Kelvane/Graphics/GraphicsGL.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_Animation.h>
+#include <Kelvane/GUI/Widgets/Widget_Animation.h>
 #include <Kelvane/Graphics/SpriteBatch.h>
 #include <Kelvane/Graphics/Textures/RenderTexture2D.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>

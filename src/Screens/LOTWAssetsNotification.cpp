@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_ProgressBar.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_PushButton.h>
+#include <Kelvane/GUI/Widgets/Widget_Label.h>
+#include <Kelvane/GUI/Widgets/Widget_ProgressBar.h>
+#include <Kelvane/GUI/Widgets/Widget_PushButton.h>
 #include <Kelvane/Text/TextManager.h>
 #include <Kelvane/Utilities/Message.h>
 #include <Pondle/Core/MessageIds.h>

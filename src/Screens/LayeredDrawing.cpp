@@ -2,7 +2,7 @@
 
 #include <GLES/gl.h>
 
-#include <Kelvane/Graphics/GUI/WidgetManager.h>
+#include <Kelvane/GUI/WidgetManager.h>
 #include <Kelvane/Graphics/GraphicsGL.h>
 #include <Kelvane/Graphics/SpriteBatch.h>
 

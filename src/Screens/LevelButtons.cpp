@@ -1,9 +1,9 @@
 #include <Pondle/Screens/LevelButtons.h>
 
 #include <Kelvane/Core/StringHelper.h>
-#include <Kelvane/Graphics/GUI/WidgetManager.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_PushButton.h>
+#include <Kelvane/GUI/WidgetManager.h>
+#include <Kelvane/GUI/Widgets/Widget_Label.h>
+#include <Kelvane/GUI/Widgets/Widget_PushButton.h>
 #include <Kelvane/Graphics/Textures/Texture.h>
 #include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Pondle/Core/GameSettings.h>

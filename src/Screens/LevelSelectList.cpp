@@ -1,7 +1,7 @@
 #include <Pondle/Screens/LevelSelectList.h>
 
-#include <Kelvane/Graphics/GUI/WidgetManager.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_PushButton.h>
+#include <Kelvane/GUI/WidgetManager.h>
+#include <Kelvane/GUI/Widgets/Widget_PushButton.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Kelvane/Utilities/DateTime.h>
 #include <Pondle/Core/GameSettings.h>

@@ -3,7 +3,7 @@
 #include <Kelvane/Animation/ActionTimeline.h>
 #include <Kelvane/Animation/EngineActions.h>
 #include <Kelvane/Containers/Callback.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_PushButton.h>
+#include <Kelvane/GUI/Widgets/Widget_PushButton.h>
 #include <Kelvane/Sound/SoundManager.h>
 #include <Kelvane/Text/TextManager.h>
 #include <Pondle/Screens/LevelList.h>

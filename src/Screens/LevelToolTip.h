@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include <Kelvane/Graphics/GUI/WidgetManager.h>
+#include <Kelvane/GUI/WidgetManager.h>
 
 namespace Kelvane
 {

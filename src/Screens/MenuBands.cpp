@@ -1,6 +1,6 @@
 #include <Pondle/Screens/MenuBands.h>
 
-#include <Kelvane/Graphics/GUI/WidgetManager.h>
+#include <Kelvane/GUI/WidgetManager.h>
 #include <Kelvane/Graphics/SpriteBatch.h>
 
 namespace Pondle

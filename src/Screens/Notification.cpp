@@ -6,10 +6,10 @@
 #include <Kelvane/Containers/Callback.h>
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/Graphics/BitmapFont.h>
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
-#include <Kelvane/Graphics/GUI/Widget.h>
-#include <Kelvane/Graphics/GUI/WidgetHelper.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
+#include <Kelvane/GUI/Widget.h>
+#include <Kelvane/GUI/WidgetHelper.h>
+#include <Kelvane/GUI/Widgets/Widget_Label.h>
 #include <Kelvane/SceneGraph/Node.h>
 #include <Kelvane/Text/TextManager.h>
 

@@ -6,7 +6,7 @@
 #include <Kelvane/Core/AABB.h>
 #include <Kelvane/Core/Color.h>
 #include <Kelvane/Core/Vector2.h>
-#include <Kelvane/Graphics/GUI/WidgetManager.h>
+#include <Kelvane/GUI/WidgetManager.h>
 
 namespace Kelvane
 {

@@ -8,7 +8,7 @@
 #include <Kelvane/Containers/SharedPtr.h>
 #include <Kelvane/Core/Color.h>
 #include <Kelvane/Core/Vector2.h>
-#include <Kelvane/Graphics/GUI/WidgetManager.h>
+#include <Kelvane/GUI/WidgetManager.h>
 #include <Kelvane/Graphics/SpriteBatch.h>
 #include <Kelvane/Utilities/MessageReceiver.h>
 

@@ -7,8 +7,8 @@
 
 #include <Kelvane/Animation/Animation.h>
 #include <Kelvane/Animation/AnimationManager.h>
-#include <Kelvane/Animation/SkeletalAnimation/Skeleton.h>
-#include <Kelvane/Animation/SkeletalAnimation/SkeletonActor.h>
+#include <Kelvane/SkeletalAnimation/Skeleton.h>
+#include <Kelvane/SkeletalAnimation/SkeletonActor.h>
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/Core/StringHelper.h>
 #include <Kelvane/Graphics/GLDispatch.h>

@@ -3,9 +3,9 @@
 #include <GLES/gl.h>
 
 #include <Kelvane/Graphics/GLDispatch.h>
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
-#include <Kelvane/Graphics/GUI/Widget.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_PushButton.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
+#include <Kelvane/GUI/Widget.h>
+#include <Kelvane/GUI/Widgets/Widget_PushButton.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Kelvane/Sound/SoundManager.h>
 #include <Pondle/Core/PondleGame.h>

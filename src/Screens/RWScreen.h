@@ -1,6 +1,6 @@
 #pragma once
 
-#include <Kelvane/Graphics/GUI/WidgetManager.h>
+#include <Kelvane/GUI/WidgetManager.h>
 #include <Kelvane/Graphics/SpriteBatch.h>
 #include <Kelvane/ScreenManagement/GameScreen.h>
 

@@ -6,7 +6,7 @@
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/Core/Vector2.h>
 #include <Kelvane/Containers/Callback.h>
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
 #include <Kelvane/IO/DatabaseIterator.h>
 #include <Kelvane/IO/FileManager.h>
 #include <Kelvane/ScreenManagement/GameScreen.h>

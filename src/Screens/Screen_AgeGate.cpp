@@ -4,8 +4,8 @@
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/Graphics/BitmapFont.h>
 #include <Kelvane/Graphics/FontManager.h>
-#include <Kelvane/Graphics/GUI/WidgetHelper.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
+#include <Kelvane/GUI/WidgetHelper.h>
+#include <Kelvane/GUI/Widgets/Widget_Label.h>
 #include <Kelvane/Graphics/Textures/Texture.h>
 #include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Kelvane/IO/DatabaseManager.h>

@@ -6,9 +6,9 @@
 #include <Kelvane/Core/PropertyList.h>
 #include <Kelvane/Core/Rect.h>
 #include <Kelvane/Graphics/GLDispatch.h>
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
-#include <Kelvane/Graphics/GUI/WidgetHelper.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_FingerCatcher.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
+#include <Kelvane/GUI/WidgetHelper.h>
+#include <Kelvane/GUI/Widgets/Widget_FingerCatcher.h>
 #include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Kelvane/ScreenManagement/ComicStrip.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>

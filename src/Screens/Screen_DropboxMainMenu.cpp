@@ -2,7 +2,7 @@
 
 #include <Kelvane/Containers/Callback.h>
 #include <Kelvane/Core/PropertyList.h>
-#include <Kelvane/Graphics/GUI/WidgetHelper.h>
+#include <Kelvane/GUI/WidgetHelper.h>
 #include <Kelvane/Utilities/Message.h>
 #include <Pondle/Core/GameFonts.h>
 #include <Pondle/Core/GameSettings.h>

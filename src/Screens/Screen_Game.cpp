@@ -13,11 +13,11 @@
 #include <Kelvane/Core/StringHelper.h>
 #include <Kelvane/Graphics/Camera.h>
 #include <Kelvane/Graphics/CameraController.h>
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
-#include <Kelvane/Graphics/GUI/WidgetHelper.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_FingerCatcher.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_Slider.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
+#include <Kelvane/GUI/WidgetHelper.h>
+#include <Kelvane/GUI/Widgets/Widget_FingerCatcher.h>
+#include <Kelvane/GUI/Widgets/Widget_Label.h>
+#include <Kelvane/GUI/Widgets/Widget_Slider.h>
 #include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Kelvane/KelvaneGame.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>

@@ -10,8 +10,8 @@
 #include <Kelvane/Graphics/Camera.h>
 #include <Kelvane/Graphics/CameraController.h>
 #include <Kelvane/Graphics/GLDispatch.h>
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_Slider.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
+#include <Kelvane/GUI/Widgets/Widget_Slider.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Pondle/Core/GameConstants.h>
 #include <Pondle/Screens/ScreenTypes.h>

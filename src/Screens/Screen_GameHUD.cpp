@@ -14,9 +14,9 @@
 #include <Kelvane/Graphics/Camera.h>
 #include <Kelvane/Graphics/CameraController.h>
 #include <Kelvane/Graphics/Textures/Texture.h>
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_PushButton.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
+#include <Kelvane/GUI/Widgets/Widget_Label.h>
+#include <Kelvane/GUI/Widgets/Widget_PushButton.h>
 #include <Kelvane/IO/DatabaseManager.h>
 #include <Kelvane/Sound/SoundManager.h>
 #include <Kelvane/Text/TextManager.h>

@@ -3,7 +3,7 @@
 #include <Kelvane/Containers/Callback.h>
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/Core/PropertyList.h>
-#include <Kelvane/Graphics/GUI/WidgetHelper.h>
+#include <Kelvane/GUI/WidgetHelper.h>
 #include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Kelvane/Sound/SoundManager.h>

@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include <Kelvane/Graphics/GUI/Widgets/Widget_Slider.h>
+#include <Kelvane/GUI/Widgets/Widget_Slider.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Screens/ScreenTypes.h>

@@ -2,8 +2,8 @@
 
 #include <Kelvane/Containers/Callback.h>
 #include <Kelvane/Core/MathConstants.h>
-#include <Kelvane/Graphics/GUI/WidgetHelper.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
+#include <Kelvane/GUI/WidgetHelper.h>
+#include <Kelvane/GUI/Widgets/Widget_Label.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Kelvane/Utilities/Message.h>
 #include <Pondle/Core/GameSettings.h>

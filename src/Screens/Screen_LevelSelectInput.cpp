@@ -2,7 +2,7 @@
 // buttons, the share answers and the back key.
 #include <Pondle/Screens/Screen_LevelSelect.h>
 
-#include <Kelvane/Graphics/GUI/Widgets/Widget_PushButton.h>
+#include <Kelvane/GUI/Widgets/Widget_PushButton.h>
 #include <Kelvane/Graphics/Particles/ParticleSet.h>
 #include <Kelvane/Graphics/Sprites/Sprite.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>

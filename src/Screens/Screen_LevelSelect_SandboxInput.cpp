@@ -2,7 +2,7 @@
 // buttons, the share answers and the back key.
 #include <Pondle/Screens/Screen_LevelSelect_Sandbox.h>
 
-#include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
+#include <Kelvane/GUI/Widgets/Widget_Label.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Kelvane/Sound/SoundManager.h>
 #include <Kelvane/Utilities/Message.h>

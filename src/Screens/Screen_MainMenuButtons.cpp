@@ -2,7 +2,7 @@
 // the per-frame work, the buttons and the messages the menu answers.
 #include <Pondle/Screens/Screen_MainMenu.h>
 
-#include <Kelvane/Graphics/GUI/WidgetManager.h>
+#include <Kelvane/GUI/WidgetManager.h>
 #include <Kelvane/IO/DatabaseManager.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Kelvane/ScreenManagement/Transition.h>

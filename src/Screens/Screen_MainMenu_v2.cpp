@@ -3,15 +3,15 @@
 #include <cstdlib>
 
 #include <Kelvane/Animation/CurveManager.h>
-#include <Kelvane/Animation/SkeletalAnimation/SkeletonActorManager.h>
+#include <Kelvane/SkeletalAnimation/SkeletonActorManager.h>
 #include <Kelvane/Containers/Callback.h>
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/Graphics/Camera.h>
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
-#include <Kelvane/Graphics/GUI/WidgetHelper.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_Group.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_ScrollableCamera.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
+#include <Kelvane/GUI/WidgetHelper.h>
+#include <Kelvane/GUI/Widgets/Widget_Group.h>
+#include <Kelvane/GUI/Widgets/Widget_Label.h>
+#include <Kelvane/GUI/Widgets/Widget_ScrollableCamera.h>
 #include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Kelvane/IO/DatabaseIterator.h>
 #include <Kelvane/Sound/SoundManager.h>

@@ -7,14 +7,14 @@
 #include <GLES/gl.h>
 
 #include <Kelvane/Animation/EngineActions.h>
-#include <Kelvane/Animation/SkeletalAnimation/SkeletonActor.h>
+#include <Kelvane/SkeletalAnimation/SkeletonActor.h>
 #include <Kelvane/Containers/Callback.h>
 #include <Kelvane/Graphics/Camera.h>
 #include <Kelvane/Graphics/GraphicsGL.h>
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_Animation.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_PushButton.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_ScrollableCamera.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
+#include <Kelvane/GUI/Widgets/Widget_Animation.h>
+#include <Kelvane/GUI/Widgets/Widget_PushButton.h>
+#include <Kelvane/GUI/Widgets/Widget_ScrollableCamera.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Kelvane/Sound/SoundManager.h>
 #include <Pondle/Core/AnalyticsEvents.h>

@@ -7,8 +7,8 @@
 #include <Kelvane/Containers/Callback.h>
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/Core/PropertyList.h>
-#include <Kelvane/Graphics/GUI/WidgetHelper.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
+#include <Kelvane/GUI/WidgetHelper.h>
+#include <Kelvane/GUI/Widgets/Widget_Label.h>
 #include <Kelvane/Graphics/GraphicsGL.h>
 #include <Kelvane/IO/FileManager.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>

@@ -5,12 +5,12 @@
 #include <Pondle/Screens/Screen_ResultsPortal.h>
 
 #include <Kelvane/Animation/EngineActions.h>
-#include <Kelvane/Animation/SkeletalAnimation/SkeletonActor.h>
+#include <Kelvane/SkeletalAnimation/SkeletonActor.h>
 #include <Kelvane/Containers/Callback.h>
 #include <Kelvane/Core/Logger.h>
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_Animation.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_Canvas.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
+#include <Kelvane/GUI/Widgets/Widget_Animation.h>
+#include <Kelvane/GUI/Widgets/Widget_Canvas.h>
 #include <Kelvane/IO/DatabaseIterator.h>
 #include <Kelvane/KelvaneGame.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>

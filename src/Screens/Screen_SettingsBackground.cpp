@@ -1,7 +1,7 @@
 #include <Pondle/Screens/Screen_SettingsBackground.h>
 
 #include <Kelvane/Containers/Callback.h>
-#include <Kelvane/Graphics/GUI/WidgetHelper.h>
+#include <Kelvane/GUI/WidgetHelper.h>
 #include <Kelvane/Sound/SoundManager.h>
 #include <Kelvane/Utilities/Message.h>
 #include <Pondle/Screens/LayeredDrawing.h>

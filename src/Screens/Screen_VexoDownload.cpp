@@ -1,7 +1,7 @@
 #include <Pondle/Screens/Screen_VexoDownload.h>
 
 #include <Kelvane/Containers/Callback.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
+#include <Kelvane/GUI/Widgets/Widget_Label.h>
 #include <Kelvane/Graphics/Textures/Texture.h>
 #include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Kelvane/IO/FileManager.h>

@@ -5,9 +5,9 @@
 #include <Kelvane/Animation/EngineActions.h>
 #include <Kelvane/Containers/Callback.h>
 #include <Kelvane/Core/Rect.h>
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_Canvas.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
+#include <Kelvane/GUI/Widgets/Widget_Canvas.h>
+#include <Kelvane/GUI/Widgets/Widget_Label.h>
 #include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Kelvane/ScreenManagement/Transition.h>

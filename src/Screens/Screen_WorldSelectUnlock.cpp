@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include <Kelvane/Graphics/GUI/Widgets/Widget_Group.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_ScrollableSet.h>
+#include <Kelvane/GUI/Widgets/Widget_Group.h>
+#include <Kelvane/GUI/Widgets/Widget_ScrollableSet.h>
 #include <Kelvane/IO/DatabaseIterator.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Kelvane/Utilities/BroadcastManager.h>

@@ -4,9 +4,9 @@
 #include <Pondle/Screens/Screen_WorldSelect_v2.h>
 
 #include <Kelvane/Core/StringHelper.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_Group.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_ScrollableCamera.h>
+#include <Kelvane/GUI/Widgets/Widget_Group.h>
+#include <Kelvane/GUI/Widgets/Widget_Label.h>
+#include <Kelvane/GUI/Widgets/Widget_ScrollableCamera.h>
 #include <Kelvane/IO/DatabaseIterator.h>
 #include <Kelvane/IO/DatabaseManager.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>

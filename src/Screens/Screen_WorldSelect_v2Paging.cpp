@@ -11,9 +11,9 @@
 #include <Kelvane/Core/StringHelper.h>
 #include <Kelvane/Graphics/Camera.h>
 #include <Kelvane/Graphics/GraphicsGL.h>
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_PushButton.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_ScrollableCamera.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
+#include <Kelvane/GUI/Widgets/Widget_PushButton.h>
+#include <Kelvane/GUI/Widgets/Widget_ScrollableCamera.h>
 #include <Kelvane/Sound/SoundManager.h>
 #include <Kelvane/Utilities/BroadcastManager.h>
 #include <Kelvane/Utilities/Message.h>

@@ -15,8 +15,8 @@
 #include <Kelvane/Core/Property.h>
 #include <Kelvane/Core/PropertyList.h>
 #include <Kelvane/Core/StringHelper.h>
-#include <Kelvane/Graphics/GUI/WidgetManager.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
+#include <Kelvane/GUI/WidgetManager.h>
+#include <Kelvane/GUI/Widgets/Widget_Label.h>
 #include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Kelvane/IO/FileManager.h>
 #include <Kelvane/IO/XML.h>

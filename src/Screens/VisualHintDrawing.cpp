@@ -11,7 +11,7 @@
 #include <Kelvane/Graphics/Camera.h>
 #include <Kelvane/Graphics/GLDispatch.h>
 #include <Kelvane/Graphics/GraphicsGL.h>
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
 #include <Kelvane/Graphics/SpriteBatch.h>
 
 namespace Pondle

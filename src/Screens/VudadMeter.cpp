@@ -8,7 +8,7 @@
 #include <Kelvane/Core/Color.h>
 #include <Kelvane/Core/MathConstants.h>
 #include <Kelvane/Core/Rect.h>
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
 #include <Kelvane/Graphics/Particles/ParticleSet.h>
 #include <Kelvane/Graphics/SpriteBatch.h>
 #include <Kelvane/Graphics/Textures/Texture.h>

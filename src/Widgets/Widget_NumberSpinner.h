@@ -4,7 +4,7 @@
 
 #include <Kelvane/Containers/SharedPtr.h>
 #include <Kelvane/Core/Rect.h>
-#include <Kelvane/Graphics/GUI/Widgets/FingerWheel.h>
+#include <Kelvane/GUI/Widgets/FingerWheel.h>
 
 namespace Pondle
 {

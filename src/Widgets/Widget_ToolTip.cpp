@@ -1,7 +1,7 @@
 #include <Pondle/Widgets/Widget_ToolTip.h>
 
 #include <Kelvane/Graphics/BitmapFont.h>
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
 #include <Kelvane/Graphics/SpriteBatch.h>
 #include <Kelvane/Graphics/Textures/Texture.h>
 #include <Kelvane/Graphics/Textures/TextureManager.h>

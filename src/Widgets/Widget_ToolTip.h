@@ -4,7 +4,7 @@
 
 #include <Kelvane/Containers/SharedPtr.h>
 #include <Kelvane/Core/Color.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
+#include <Kelvane/GUI/Widgets/Widget_Label.h>
 
 namespace Pondle
 {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include <Kelvane/Core/PropertyList.h>
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Screens/Editor/EditorFileService.h>

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cctype>
 
-#include <Kelvane/Graphics/GUI/Widget.h>
-#include <Kelvane/Graphics/GUI/WidgetManager.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_PushButton.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_Toggle.h>
+#include <Kelvane/GUI/Widget.h>
+#include <Kelvane/GUI/WidgetManager.h>
+#include <Kelvane/GUI/Widgets/Widget_Label.h>
+#include <Kelvane/GUI/Widgets/Widget_PushButton.h>
+#include <Kelvane/GUI/Widgets/Widget_Toggle.h>
 #include <Kelvane/ScreenManagement/GameScreen.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Kelvane/Text/TextManager.h>

@@ -10,8 +10,8 @@
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Kelvane/Sound/SoundManager.h>
 #include <Pondle/Core/PondleGame.h>
-#include <Pondle/Platform/DeviceHelpers.h>
-#include <Pondle/Platform/FrameCapture.h>
+#include <Pondle/Platform/Shell/DeviceHelpers.h>
+#include <Pondle/Platform/Shell/FrameCapture.h>
 #include <Pondle/Screens/ScreenSettings.h>
 #include <Pondle/Screens/ScreenTypes.h>
 #include <Pondle/Screens/Screen_AgeGate.h>

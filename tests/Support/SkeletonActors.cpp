@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include <Kelvane/Animation/SkeletalAnimation/SkeletonActorManager.h>
+#include <Kelvane/SkeletalAnimation/SkeletonActorManager.h>
 
 namespace PondleTest
 {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
 
 #include "ScreenChecks.h"
 #include "TourScenes.h"

@@ -2,8 +2,8 @@
 
 #include <Kelvane/Core/PropertyList.h>
 #include <Kelvane/Graphics/Camera.h>
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
-#include <Kelvane/Graphics/GUI/WidgetManager.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
+#include <Kelvane/GUI/WidgetManager.h>
 #include <Kelvane/ScreenManagement/GameScreen.h>
 #include <Kelvane/IO/DatabaseManager.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>

@@ -16,8 +16,8 @@
 #include <Pondle/Core/GameFonts.h>
 #include <Pondle/Core/PondleGame.h>
 #include <Pondle/Core/SaveKeys.h>
-#include <Pondle/Platform/DeviceHelpers.h>
-#include <Pondle/Platform/FrameCapture.h>
+#include <Pondle/Platform/Shell/DeviceHelpers.h>
+#include <Pondle/Platform/Shell/FrameCapture.h>
 #include <Pondle/Screens/ScreenSettings.h>
 #include <Pondle/Screens/Screen_AgeGate.h>
 #include <Pondle/Widgets/Widget_NumberSpinner.h>

@@ -13,10 +13,10 @@
 #include <Kelvane/Core/Vector2.h>
 #include <Kelvane/Graphics/HeadlessGLContext.h>
 #include <Kelvane/Utilities/PlatformManager.h>
-#include <Pondle/Platform/BriskoGameViewController.h>
-#include <Pondle/Platform/HeadlessGLContexts.h>
-#include <Pondle/Platform/HostClock.h>
-#include <Pondle/Platform/DisplayLink.h>
+#include <Pondle/Platform/ViewController/BriskoGameViewController.h>
+#include <Pondle/Platform/Shell/HeadlessGLContexts.h>
+#include <Pondle/Platform/Shell/HostClock.h>
+#include <Pondle/Platform/Shell/DisplayLink.h>
 
 #include "TempDir.h"
 

@@ -13,10 +13,9 @@ namespace PondleContent
             }
         } // namespace
 
-        Registration::Registration(const char* name, std::vector<std::string> titles,
-                                   LevelDesign (*design)(const LevelRecord&))
+        Registration::Registration(const char* name, LevelDesign (*design)(const LevelRecord&))
         {
-            all().push_back(Entry{name, std::move(titles), design});
+            all().push_back(Entry{name, design});
         }
 
         const Entry* find(const std::string& name)

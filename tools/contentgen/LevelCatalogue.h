@@ -12,11 +12,10 @@ namespace PondleContent
     /// the save database gives the level.
     namespace LevelCatalogue
     {
-        /// One designed level: its name, its title in every game language (gameLanguages() order) and its design.
+        /// One designed level: its name and its design (its titles are in the level title table).
         struct Entry
         {
             std::string name;
-            std::vector<std::string> titles;
             LevelDesign (*design)(const LevelRecord& record);
         };
 
@@ -28,15 +27,14 @@ namespace PondleContent
         /// Registers a level at program start; one static instance per level.
         struct Registration
         {
-            Registration(const char* name, std::vector<std::string> titles, LevelDesign (*design)(const LevelRecord&));
+            Registration(const char* name, LevelDesign (*design)(const LevelRecord&));
         };
     } // namespace LevelCatalogue
 } // namespace PondleContent
 
-/// Defines the design of the level `name` (a bare name, as the save database has it) with its titles in every game
-/// language; the body that follows receives `const LevelRecord& record` and returns the LevelDesign.
-#define PONDLE_LEVEL(name, ...)                                                                                        \
-    static ::PondleContent::LevelDesign designLevel_##name(const ::PondleContent::LevelRecord& record);               \
-    static const ::PondleContent::LevelCatalogue::Registration sLevelRegistration_##name(#name, {__VA_ARGS__},          \
-                                                                                         designLevel_##name);         \
+/// Defines the design of the level `name` (a bare name, as the save database has it); the body that follows
+/// receives `const LevelRecord& record` and returns the LevelDesign.
+#define PONDLE_LEVEL(name)                                                                                             \
+    static ::PondleContent::LevelDesign designLevel_##name(const ::PondleContent::LevelRecord& record);                \
+    static const ::PondleContent::LevelCatalogue::Registration sLevelRegistration_##name(#name, designLevel_##name);   \
     static ::PondleContent::LevelDesign designLevel_##name(const ::PondleContent::LevelRecord& record)

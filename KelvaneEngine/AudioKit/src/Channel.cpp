@@ -141,12 +141,4 @@ namespace AudioKit
             return RESULT_OK;
         });
     }
-
-    Result Channel::getGroup(ChannelGroup*& group) const
-    {
-        return withSlot(mMixer, *this, [&group](detail::ChannelSlot& slot, detail::Mixer&) {
-            group = slot.group;
-            return RESULT_OK;
-        });
-    }
 }

@@ -43,13 +43,6 @@ namespace AudioKit
         return RESULT_OK;
     }
 
-    Result ChannelGroup::getMute(bool& muted) const
-    {
-        std::lock_guard<std::mutex> lock(mMixer.mutex);
-        muted = mMuted;
-        return RESULT_OK;
-    }
-
     Result ChannelGroup::stop()
     {
         std::lock_guard<std::mutex> lock(mMixer.mutex);

@@ -9,11 +9,11 @@
 #include <Kelvane/Text/TextManager.h>
 #include <Kelvane/Utilities/BroadcastManager.h>
 #include <Kelvane/Utilities/Message.h>
-#include <Pondle/Platform/ShellMessages.h>
+#include <Pondle/Platform/Shell/ShellMessages.h>
 #include <Pondle/Core/GameConstants.h>
 #include <Pondle/Core/MessageIds.h>
 #include <Pondle/Core/SaveKeys.h>
-#include <Pondle/Platform/DeviceHelpers.h>
+#include <Pondle/Platform/Shell/DeviceHelpers.h>
 #include <Pondle/Platform/Downloads/DownloadInstaller.h>
 #include <Pondle/Platform/Downloads/IAPAssetManager.h>
 #include <Pondle/Platform/Downloads/LevelOfWeekAssetManager.h>

@@ -7,7 +7,7 @@
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/Core/PropertyList.h>
 #include <Kelvane/IO/FileManager.h>
-#include <Pondle/Platform/DeviceHelpers.h>
+#include <Pondle/Platform/Shell/DeviceHelpers.h>
 #include <VANTlib/ZVOAssetManager.h>
 
 namespace Pondle

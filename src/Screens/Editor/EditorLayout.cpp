@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include <Kelvane/Core/PropertyList.h>
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
 
 namespace Pondle
 {

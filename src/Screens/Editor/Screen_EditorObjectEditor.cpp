@@ -10,8 +10,8 @@
 #include <Kelvane/Containers/Callback.h>
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/Core/StringHelper.h>
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
-#include <Kelvane/Graphics/GUI/WidgetHelper.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
+#include <Kelvane/GUI/WidgetHelper.h>
 #include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Kelvane/IO/FileManager.h>
 #include <Kelvane/IO/XML.h>

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_Canvas.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
+#include <Kelvane/GUI/Widgets/Widget_Canvas.h>
 #include <Pondle/Interactive/InteractiveObject.h>
 #include <Pondle/Interactive/ObjectMath.h>
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <Kelvane/Graphics/Camera.h>
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
 
 using namespace Kelvane;
 

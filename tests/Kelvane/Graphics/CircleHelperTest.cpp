@@ -8,7 +8,7 @@
 
 #include "GLCallCounter.h"
 #include "GLTestFixture.h"
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
 #include <Kelvane/Graphics/SpriteBatch.h>
 
 using Kelvane::CircleHelper;

@@ -14,7 +14,7 @@
 #include "GLTestFixture.h"
 #include <Kelvane/Graphics/BitmapFont.h>
 #include <Kelvane/Graphics/GLDispatch.h>
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
 #include <Kelvane/Graphics/Textures/ProgrammaticTexture2D.h>
 
 using Kelvane::BitmapFont;

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "GLCallCounter.h"
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
 #include <Kelvane/Graphics/Textures/Texture.h>
 #include <Kelvane/Core/Logger.h>
 

@@ -11,7 +11,7 @@
 #include "GLTestFixture.h"
 #include <Kelvane/Graphics/GraphicsGL.h>
 #include <GLES/gl.h>
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
 #include <Kelvane/Graphics/SpriteBatch.h>
 #include <Kelvane/Graphics/Textures/Texture.h>
 #include <Kelvane/Graphics/Textures/TextureManager.h>

@@ -11,7 +11,7 @@
 
 #include "ComicTransition.h"
 #include "GLTestFixture.h"
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
 #include <Kelvane/Graphics/GraphicsGL.h>
 #include <Kelvane/Graphics/SpriteBatch.h>
 #include <Kelvane/Graphics/Textures/ProgrammaticTexture2D.h>

@@ -14,7 +14,7 @@
 #include "ComicTransition.h"
 #include <Kelvane/Graphics/Camera.h>
 #include <Kelvane/Graphics/CameraController.h>
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
 #include <Kelvane/Graphics/Textures/Texture.h>
 #include <Kelvane/IO/FileManager.h>
 #include <Kelvane/Sound/SoundManager.h>

@@ -4,7 +4,7 @@
 
 #include <Kelvane/Containers/Callback.h>
 #include <Kelvane/Core/Color.h>
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
 #include <Kelvane/Graphics/SpriteBatch.h>
 #include <Kelvane/ScreenManagement/Transition.h>
 #include <Kelvane/ScreenManagement/TransitionLoader.h>

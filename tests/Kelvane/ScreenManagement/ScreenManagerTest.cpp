@@ -9,7 +9,7 @@
 
 #include "FileManagerState.h"
 #include "GLTestFixture.h"
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
 #include <Kelvane/Graphics/Textures/TextureManager.h>
 #include "ScreenTestKit.h"
 #include "TempDir.h"

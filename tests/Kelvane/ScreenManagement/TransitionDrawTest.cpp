@@ -15,9 +15,9 @@
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/Core/PropertyList.h>
 #include <Kelvane/Graphics/GLDispatch.h>
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
-#include <Kelvane/Graphics/GUI/Widget.h>
-#include <Kelvane/Graphics/GUI/WidgetManager.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
+#include <Kelvane/GUI/Widget.h>
+#include <Kelvane/GUI/WidgetManager.h>
 #include <Kelvane/Graphics/GraphicsGL.h>
 #include <Kelvane/Graphics/SpriteBatch.h>
 #include <Kelvane/ScreenManagement/Transition_Fade.h>

@@ -13,7 +13,7 @@
 #include "ScreenTestKit.h"
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/Core/PropertyList.h>
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
 #include <Kelvane/ScreenManagement/Transition_Block.h>
 #include <Kelvane/ScreenManagement/Transition_Fade.h>
 #include <Kelvane/ScreenManagement/Transition_Iris.h>

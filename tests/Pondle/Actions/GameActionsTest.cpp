@@ -6,7 +6,7 @@
 #include <vector>
 
 #include <Kelvane/Animation/LinearCurve.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
+#include <Kelvane/GUI/Widgets/Widget_Label.h>
 #include <Kelvane/Graphics/Sprites/Sprite.h>
 #include <Kelvane/SceneGraph/Node.h>
 #include <Kelvane/Sound/SoundManager.h>

@@ -62,7 +62,7 @@ TEST_F(StoredQueryTest, TheShippedHubStatementsRunAndCount)
     }
     EXPECT_EQ((std::vector<std::string>{"-", "-", "1", "12"}), results[1000]);
     EXPECT_EQ((std::vector<std::string>{"2.0", "54", "-", "-"}), results[1001]);
-    EXPECT_EQ((std::vector<std::string>{"-", "-", "0", "6"}), results[1002]);
+    EXPECT_EQ((std::vector<std::string>{"-", "-", "0", "6"}), results[1199]) << "the third storyline's page";
 }
 
 TEST_F(StoredQueryTest, AnythingButOneReadOfTheGameTablesIsRefusedAndChangesNothing)

@@ -2,19 +2,24 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <GLES/gl.h>
 
+#include <ContentFolder.h>
 #include <FluidScenes.h>
 #include <GLCallCounter.h>
 #include <GLTestFixture.h>
 #include <Kelvane/Containers/Callback.h>
 #include <Kelvane/Graphics/GLDispatch.h>
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
 #include <Kelvane/Graphics/GraphicsGL.h>
+#include <Kelvane/Graphics/Particles/ParticleSet.h>
 #include <Kelvane/Graphics/SpriteBatch.h>
 #include <Kelvane/Graphics/Textures/ProgrammaticTexture2D.h>
 #include <Kelvane/Graphics/Textures/RenderTexture2D.h>
+#include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Kelvane/Utilities/PlatformManager.h>
 #include <Pondle/Fluids/FluidRenderer.h>
 #include <Pondle/Fluids/FluidSimulation.h>
@@ -71,6 +76,8 @@ protected:
     void TearDown() override
     {
         mSimulation.reset();
+        // Later tests may serve pictures of these names of their own.
+        forgetDecorationTextures();
         Kelvane::PlatformManager::getInstancePtr()->mGraphicsClass = mSavedClass;
         GLTestFixture::TearDown();
     }
@@ -114,6 +121,45 @@ protected:
         const float x = (p.x - (CAMERA_CENTRE.x - CAMERA_SIZE.x * 0.5f)) * PIXELS_PER_UNIT;
         const float y = (CAMERA_CENTRE.y + CAMERA_SIZE.y * 0.5f - p.y) * PIXELS_PER_UNIT;
         return pixelAt(static_cast<int>(x), static_cast<int>(y));
+    }
+
+    // A simulation whose decorations are the content's pictures: other tests of this program make simulations
+    // without the content, whose missing pictures the texture cache keeps under the same names.
+    FluidSimulation& makeSimulationWithContentDecorations()
+    {
+        PondleTest::registerContentFolder(PONDLE_CONTENT_DIR);
+        forgetDecorationTextures();
+        return makeSimulation(64);
+    }
+
+    void forgetDecorationTextures()
+    {
+        for (const char* name : {"part_vudad_bubble_1.png", "part_acid_dark_soft.png", "part_acid_light_hard.png"})
+            Kelvane::TextureManager::getManager()->clearTexture(std::string("/Pondle/Textures/") + name);
+    }
+
+    // The pixels at `points` drawn with the decoration at `index` of `set` and then without it.
+    struct WithAndWithout
+    {
+        std::vector<Color> with, without;
+    };
+    WithAndWithout drawWithAndWithout(Kelvane::ParticleSet& set, int index, const std::vector<Vector2>& points)
+    {
+        WithAndWithout drawn;
+        drawn.with = drawnPixels(points);
+        set.removeParticle(index);
+        drawn.without = drawnPixels(points);
+        return drawn;
+    }
+
+    std::vector<Color> drawnPixels(const std::vector<Vector2>& points)
+    {
+        clear(Color(0, 0, 0, 0));
+        drawLiquids();
+        std::vector<Color> pixels;
+        for (const Vector2& p : points)
+            pixels.push_back(pixelAtWorld(p));
+        return pixels;
     }
 
     std::unique_ptr<FluidSimulation> mSimulation;
@@ -161,7 +207,8 @@ TEST_F(FluidRendererDrawing, EachMemoryClassDrawsLiquidsAsFilledBlobsWithTheirOu
         EXPECT_TRUE(near(FluidDescriptions[FT_Water].mOutlineColor, pixelAtWorld(water + outlineOffset), t));
         EXPECT_TRUE(near(FluidDescriptions[FT_Steam].mColor, pixelAtWorld(steam), t));
         EXPECT_TRUE(near(FluidDescriptions[FT_Steam].mOutlineColor, pixelAtWorld(steam - outlineOffset), t));
-        EXPECT_TRUE(near(FluidDescriptions[FT_AcidWater].mColor, pixelAtWorld(acid), t));
+        // The first acid drop carries a glow of at most 2 units over its middle: its fill shows beside it.
+        EXPECT_TRUE(near(FluidDescriptions[FT_AcidWater].mColor, pixelAtWorld(acid - Vector2(1.5f, 0.0f)), t));
         EXPECT_TRUE(near(FluidDescriptions[FT_AcidWater].mOutlineColor, pixelAtWorld(acid + outlineOffset), t));
         EXPECT_TRUE(PondleTest::sameColor(Color(0, 0, 0, 0), pixelAtWorld(water + Vector2(0.0f, 3.0f))));
     }
@@ -280,4 +327,59 @@ TEST_F(FluidRendererDrawing, ARecreatedContextGetsNewTargetsAndBuffersAndStillDr
     drawLiquids();
     EXPECT_NE(mSimulation->getRenderer().getFluidTarget().get(), oldTarget);
     EXPECT_TRUE(near(FluidDescriptions[FT_Water].mColor, pixelAtWorld(water), 9));
+}
+
+TEST_F(FluidRendererDrawing, AWaterBubbleIsAWhiteRimOverTheWaterWithTheWaterSeenInside)
+{
+    FluidSimulation& sim = makeSimulationWithContentDecorations();
+    const Vector2 water(0.0f, 0.0f);
+    add(FT_Water, water, 6.0f);
+    Kelvane::ParticleSet& bubbles = sim.getBubbles();
+    const int index = bubbles.takeParticle();
+    Kelvane::Particle& bubble = bubbles.mParticles[static_cast<size_t>(index)];
+    bubble.mPosition = water;
+    bubble.mSize = Vector2(4.0f, -4.0f);
+    bubble.mLifetime = -1.0f; // endless: drawn at its own size and alpha
+    bubble.mAlphaFactor = 1.0f;
+    bubble.mTextureIndex = sim.getDecorationTextureList(FT_Water)[0];
+    bubble.mAlive = true;
+
+    // The rim runs round at a little over a third of the bubble's width from its middle.
+    const WithAndWithout drawn = drawWithAndWithout(bubbles, index, {water + Vector2(1.44f, 0.0f), water});
+    const Color rimWith = drawn.with[0], rimWithout = drawn.without[0];
+    EXPECT_GT(rimWith.r, rimWithout.r + 60) << "r " << int(rimWith.r) << " over " << int(rimWithout.r);
+    EXPECT_GE(rimWith.g, rimWithout.g);
+    EXPECT_TRUE(near(drawn.without[1], drawn.with[1], 2)) << "the bubble is clear inside";
+}
+
+TEST_F(FluidRendererDrawing, AnAcidDropsGlowDarkensOrLightensTheAcidUnderIt)
+{
+    struct GlowCase
+    {
+        int listEntry; // in the acid's decoration list, among its partner pictures
+        bool lighter;
+    };
+    const GlowCase cases[] = {{2, false}, {3, true}};
+    for (const GlowCase& c : cases)
+    {
+        SCOPED_TRACE(c.listEntry);
+        FluidSimulation& sim = makeSimulationWithContentDecorations();
+        const Vector2 acid(0.0f, 0.0f);
+        add(FT_AcidWater, acid, 6.0f);
+        Kelvane::ParticleSet& glows = sim.getAcidDecorations();
+        ASSERT_EQ(glows.mLiveCount, 1) << "the first acid drop has a partner";
+        const int index = glows.mHighestIndex;
+        Kelvane::Particle& glow = glows.mParticles[static_cast<size_t>(index)];
+        glow.mSize = Vector2(2.0f, -2.0f);
+        glow.mTextureIndex = sim.getDecorationTextureList(FT_AcidWater)[static_cast<size_t>(c.listEntry)];
+
+        const WithAndWithout drawn = drawWithAndWithout(glows, index, {acid});
+        const int with = drawn.with[0].r + drawn.with[0].g + drawn.with[0].b;
+        const int without = drawn.without[0].r + drawn.without[0].g + drawn.without[0].b;
+        EXPECT_TRUE(PondleTest::sameColor(FluidDescriptions[FT_AcidWater].mColor, drawn.without[0]));
+        if (c.lighter)
+            EXPECT_GT(with, without + 60) << with << " over " << without;
+        else
+            EXPECT_LT(with, without - 60) << with << " over " << without;
+    }
 }

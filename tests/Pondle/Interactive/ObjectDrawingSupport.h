@@ -6,7 +6,7 @@
 #include <GLES/gl.h>
 
 #include <Kelvane/Core/Logger.h>
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
 #include <Kelvane/Graphics/GraphicsGL.h>
 #include <Kelvane/Graphics/SpriteBatch.h>
 

@@ -6,7 +6,7 @@
 #include <GLES/gl.h>
 #include <gtest/gtest.h>
 
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
 #include <Kelvane/Graphics/GraphicsGL.h>
 #include <Kelvane/Graphics/SpriteBatch.h>
 #include <Pondle/Interactive/Pipe.h>

@@ -2,7 +2,7 @@
 
 // The player's answer at the age gate, as its widgets report it: the wheel turned to an age, then confirm.
 
-#include <Kelvane/Graphics/GUI/Widget.h>
+#include <Kelvane/GUI/Widget.h>
 #include <Pondle/Screens/Screen_AgeGate.h>
 #include <Pondle/Widgets/Widget_NumberSpinner.h>
 

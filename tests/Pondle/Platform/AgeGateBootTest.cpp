@@ -14,7 +14,7 @@
 #include <Kelvane/Utilities/MessageReceiver.h>
 #include <Pondle/Core/GameConstants.h>
 #include <Pondle/Core/SaveKeys.h>
-#include <Pondle/Platform/PondleGame_Linux.h>
+#include <Pondle/Platform/Shell/PondleGame_Linux.h>
 #include <Pondle/Screens/ScreenLoader.h>
 #include <Pondle/Screens/ScreenSettings.h>
 #include <Pondle/Screens/ScreenTypes.h>

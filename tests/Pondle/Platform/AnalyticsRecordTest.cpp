@@ -1,5 +1,5 @@
 // The analytics client of this platform: one JSON line per event, and the in-memory capture.
-#include <Pondle/Platform/AnalyticsRecord.h>
+#include <Pondle/Platform/Services/AnalyticsRecord.h>
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // server stopped the same tap shows the no-internet dialogue and the save stays as it was. A second run on the
 // same data folder downloads nothing, and the sandbox pack's card opens its goal-less live level, where a dig
 // earns the sandbox achievement.
-#include <Pondle/Platform/ShellApplication.h>
+#include <Pondle/Platform/Shell/ShellApplication.h>
 
 #include <filesystem>
 #include <functional>
@@ -16,7 +16,7 @@
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Core/PondleGame.h>
-#include <Pondle/Platform/BriskoGameViewController.h>
+#include <Pondle/Platform/ViewController/BriskoGameViewController.h>
 #include <Pondle/Screens/ScreenSettings.h>
 #include <Pondle/Screens/Screen_AgeGate.h>
 #include <Pondle/Screens/ScreenTypes.h>

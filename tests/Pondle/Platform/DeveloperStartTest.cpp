@@ -1,7 +1,7 @@
 // The shell's developer options: refused by a build without the developer screens, and in a run they open the
 // screen asked for once the game has come to its first menu.
-#include <Pondle/Platform/ShellApplication.h>
-#include <Pondle/Platform/ShellOptions.h>
+#include <Pondle/Platform/Shell/ShellApplication.h>
+#include <Pondle/Platform/Shell/ShellOptions.h>
 #include <Pondle/Screens/DeveloperScreenLoader.h>
 
 #include <algorithm>

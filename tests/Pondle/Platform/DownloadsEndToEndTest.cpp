@@ -2,7 +2,7 @@
 // and installed (its script's rows in the save database, its text table and textures loaded, its level in the
 // weekly list) and is still there after a restart; the main pack's size and connection rules and its due
 // date and failures on a set clock.
-#include <Pondle/Platform/BriskoGameViewController.h>
+#include <Pondle/Platform/ViewController/BriskoGameViewController.h>
 
 #include <filesystem>
 

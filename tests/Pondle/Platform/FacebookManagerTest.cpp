@@ -1,6 +1,6 @@
 // The social manager on a fake network: the login and permission flows, the token record, every request's
 // path and type, and how answers and failures come back.
-#include <Pondle/Platform/FacebookManager.h>
+#include <Pondle/Platform/Services/FacebookManager.h>
 
 #include <Pondle/Platform/Downloads/ShellAlerts.h>
 

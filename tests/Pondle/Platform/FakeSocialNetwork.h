@@ -9,9 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include <Pondle/Platform/LevelPackageStore.h>
-#include <Pondle/Platform/SocialNetworkClient.h>
-#include <Pondle/Platform/SocialTokenStore.h>
+#include <Pondle/Platform/Services/LevelPackageStore.h>
+#include <Pondle/Platform/Services/SocialNetworkClient.h>
+#include <Pondle/Platform/Services/SocialTokenStore.h>
 
 namespace PondleTest
 {

@@ -1,10 +1,10 @@
 // The game-centre manager over the local record: the cache, reports held until the player signs in and sent
 // once, the reset, the alias, and a service that is missing.
-#include <Pondle/Platform/GameCenterManager.h>
+#include <Pondle/Platform/Services/GameCenterManager.h>
 
 #include <gtest/gtest.h>
 
-#include <Pondle/Platform/GameCentreRecord.h>
+#include <Pondle/Platform/Services/GameCentreRecord.h>
 
 #include "TempDir.h"
 

@@ -1,5 +1,5 @@
 // The local game-centre record: sign-in, reports kept across restarts, and record files that are not ours.
-#include <Pondle/Platform/GameCentreRecord.h>
+#include <Pondle/Platform/Services/GameCentreRecord.h>
 
 #include <gtest/gtest.h>
 

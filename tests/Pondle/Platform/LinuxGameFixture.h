@@ -11,8 +11,8 @@
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/Utilities/Message.h>
 #include <Kelvane/Utilities/MessageReceiver.h>
-#include <Pondle/Platform/PondleGame_Linux.h>
-#include <Pondle/Platform/ShellBridge.h>
+#include <Pondle/Platform/Shell/PondleGame_Linux.h>
+#include <Pondle/Platform/Shell/ShellBridge.h>
 
 #include "ScreenManagerState.h"
 #include "TempDir.h"

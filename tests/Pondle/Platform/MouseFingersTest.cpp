@@ -1,6 +1,6 @@
 // The mouse as fingers: one finger for the left button, two mirrored about the view's centre with the
 // second-finger key, so that a mouse gesture pinches and twists as two fingers do.
-#include <Pondle/Platform/MouseFingers.h>
+#include <Pondle/Platform/Shell/MouseFingers.h>
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The movie layer and the music rules on a booted headless game and its virtual clock: a movie file's length
 // read from its headers, its start, end, stop and suspension; silent movies; the route-change pause; music
 // resumed or held after a return.
-#include <Pondle/Platform/BriskoGameAppDelegate.h>
+#include <Pondle/Platform/Shell/BriskoGameAppDelegate.h>
 
 #include <AudioKit/System.h>
 #include <Kelvane/Utilities/Message.h>

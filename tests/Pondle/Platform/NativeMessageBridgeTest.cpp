@@ -1,6 +1,6 @@
 // The native-message bridge on a booted headless game: each request's answers (broadcast before the bridge
 // returns) and whether it is consumed, as a table; the pages it opens; the age gate's features.
-#include <Pondle/Platform/BriskoGameViewController.h>
+#include <Pondle/Platform/ViewController/BriskoGameViewController.h>
 
 #include <climits>
 #include <fstream>
@@ -17,7 +17,7 @@
 #include <Pondle/Core/GameConstants.h>
 #include <Pondle/Core/SaveKeys.h>
 #include <Pondle/Platform/Downloads/DownloadCoordinator.h>
-#include <Pondle/Platform/SocialRecord.h>
+#include <Pondle/Platform/Services/SocialRecord.h>
 #include <ReferralStore/lib/ZVNReferralStoreWebView.h>
 #include <VANTlib/FileBytes.h>
 

@@ -1,6 +1,6 @@
 // The shared levels' cache over its own SQLite file: albums and photos from replies, likes kept in place, and
 // the "contains, ignoring case" look-ups the likes flow uses.
-#include <Pondle/Platform/PackageLevelHandler.h>
+#include <Pondle/Platform/Services/PackageLevelHandler.h>
 
 #include <gtest/gtest.h>
 

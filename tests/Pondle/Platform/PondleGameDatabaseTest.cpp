@@ -1,6 +1,6 @@
 // The game's answers to the save database's update steps: its version row, the revert after a failed step and
 // the reset, on databases built here.
-#include <Pondle/Platform/PondleGame_Linux.h>
+#include <Pondle/Platform/Shell/PondleGame_Linux.h>
 
 #include <sqlite3.h>
 

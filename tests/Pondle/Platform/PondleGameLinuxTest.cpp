@@ -1,6 +1,6 @@
 // The game object on Linux: its frame, the loading-thread gate, messages, achievements, the shell's requests
 // and the figures it reports.
-#include <Pondle/Platform/PondleGame_Linux.h>
+#include <Pondle/Platform/Shell/PondleGame_Linux.h>
 
 #include <chrono>
 #include <fstream>
@@ -12,14 +12,14 @@
 #include <Kelvane/Containers/Callback.h>
 #include <Kelvane/Graphics/GLDispatch.h>
 #include <Kelvane/ScreenManagement/GameScreen.h>
-#include <Pondle/Platform/HeadlessGLContexts.h>
+#include <Pondle/Platform/Shell/HeadlessGLContexts.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Kelvane/Utilities/AchievementManager.h>
 #include <Kelvane/Utilities/BroadcastManager.h>
 #include <Kelvane/Utilities/PlatformManager.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Core/MessageIds.h>
-#include <Pondle/Platform/GameCentreRecord.h>
+#include <Pondle/Platform/Services/GameCentreRecord.h>
 
 #include "GLTestFixture.h"
 #include "LinuxGameFixture.h"

@@ -1,5 +1,5 @@
 // Reading the memory figures out of the kernel's /proc texts.
-#include <Pondle/Platform/ProcessMemory.h>
+#include <Pondle/Platform/Shell/ProcessMemory.h>
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The shell's URL text helpers: escaping, query strings both ways and HTML entities, as tables of cases.
-#include <Pondle/Platform/QueryStringHelpers.h>
+#include <Pondle/Platform/Shell/QueryStringHelpers.h>
 
 #include <gtest/gtest.h>
 

@@ -12,17 +12,17 @@
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/IO/DatabaseManager.h>
 #include <Kelvane/IO/FileManager.h>
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
 #include <Kelvane/Utilities/AchievementManager.h>
 #include <Kelvane/Utilities/BroadcastManager.h>
 #include <Kelvane/Utilities/Message.h>
 #include <Kelvane/Utilities/MessageReceiver.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Core/MessageIds.h>
-#include <Pondle/Platform/FacebookManager.h>
-#include <Pondle/Platform/SocialBridge.h>
-#include <Pondle/Platform/SocialRecord.h>
-#include <Pondle/Platform/SocialTokenStore.h>
+#include <Pondle/Platform/Services/FacebookManager.h>
+#include <Pondle/Platform/ViewController/SocialBridge.h>
+#include <Pondle/Platform/Services/SocialRecord.h>
+#include <Pondle/Platform/Services/SocialTokenStore.h>
 #include <Pondle/Screens/Screen_ResultsPortal.h>
 
 using Kelvane::Property;

@@ -2,7 +2,7 @@
 // opened under the level's title, a level tapped on the grid loading on the loading screen under a caption that
 // stands still, a script's "playable" lines after a level's results and after its restart, a script's answer to an
 // alert, and the causes that stop a start with one clear line.
-#include <Pondle/Platform/ShellApplication.h>
+#include <Pondle/Platform/Shell/ShellApplication.h>
 
 #include <algorithm>
 #include <fstream>
@@ -13,7 +13,7 @@
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Pondle/Core/PondleGame.h>
 #include <Pondle/Platform/Downloads/ShellAlerts.h>
-#include <Pondle/Platform/FrameCapture.h>
+#include <Pondle/Platform/Shell/FrameCapture.h>
 #include <Pondle/Screens/ScreenTypes.h>
 #include <Pondle/Screens/Screen_ResultsPortal.h>
 #include <Pondle/Screens/Screen_VisualHints.h>

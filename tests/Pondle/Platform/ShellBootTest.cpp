@@ -1,10 +1,10 @@
 // The boot of the shell on the generated content: it reaches the first screen through the loading screen and
 // draws it, and leaves the coordinates, folders, file handlers, text and device constants it promises.
-#include <Pondle/Platform/BriskoGameViewController.h>
+#include <Pondle/Platform/ViewController/BriskoGameViewController.h>
 
 #include <Kelvane/Containers/Callback.h>
 #include <Kelvane/Graphics/GraphicsGL.h>
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
 #include <Kelvane/IO/FileManager.h>
 
 #include "MemoryFileHandler.h"

@@ -20,11 +20,11 @@
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Core/PlayerDataSerializer.h>
 #include <Pondle/Core/PondleGame.h>
-#include <Pondle/Platform/BriskoGameViewController.h>
-#include <Pondle/Platform/DeviceHelpers.h>
-#include <Pondle/Platform/DisplayLink.h>
-#include <Pondle/Platform/HeadlessGLContexts.h>
-#include <Pondle/Platform/HostClock.h>
+#include <Pondle/Platform/ViewController/BriskoGameViewController.h>
+#include <Pondle/Platform/Shell/DeviceHelpers.h>
+#include <Pondle/Platform/Shell/DisplayLink.h>
+#include <Pondle/Platform/Shell/HeadlessGLContexts.h>
+#include <Pondle/Platform/Shell/HostClock.h>
 #include <Pondle/Screens/ScreenTypes.h>
 
 #include "FileManagerState.h"

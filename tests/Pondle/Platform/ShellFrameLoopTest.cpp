@@ -1,7 +1,7 @@
 // The frame loop on the virtual clock: time steps and their smoothing, the loading overlay and the frame
 // intervals, the display link's pace, the clear a covering screen leaves out, touches and the accelerometer on
 // their way to the top screen.
-#include <Pondle/Platform/BriskoGameViewController.h>
+#include <Pondle/Platform/ViewController/BriskoGameViewController.h>
 
 #include <algorithm>
 #include <string>
@@ -10,7 +10,7 @@
 
 #include <GLES/gl.h>
 
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
 #include <Kelvane/KelvaneGame.h>
 #include <Pondle/Core/PondleGame.h>
 

@@ -1,10 +1,10 @@
 // What a run is told from outside: its options and environment, and its script of events.
-#include <Pondle/Platform/ShellOptions.h>
+#include <Pondle/Platform/Shell/ShellOptions.h>
 
 #include <map>
 
-#include <Pondle/Platform/ScriptCursor.h>
-#include <Pondle/Platform/ShellScript.h>
+#include <Pondle/Platform/Shell/ScriptCursor.h>
+#include <Pondle/Platform/Shell/ShellScript.h>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Focus and background on a booted game: sound, the frame loop and the focus messages, and the pause overlay
 // that goes over a running level once.
-#include <Pondle/Platform/BriskoGameAppDelegate.h>
+#include <Pondle/Platform/Shell/BriskoGameAppDelegate.h>
 
 #include <AudioKit/ChannelGroup.h>
 #include <Kelvane/Utilities/Message.h>

@@ -1,7 +1,7 @@
 // The shell's services on a booted headless game: URL commands from outside, push registration and the age
 // rules over it, push notifications, saving an image from the loopback server, the screen capture read back,
 // dates in Los Angeles time.
-#include <Pondle/Platform/BriskoGameAppDelegate.h>
+#include <Pondle/Platform/Shell/BriskoGameAppDelegate.h>
 
 #include <filesystem>
 
@@ -17,8 +17,8 @@
 #include <Pondle/Screens/ScreenSettings.h>
 #include <Pondle/Screens/ScreenTypes.h>
 #include <Pondle/Platform/Downloads/ShellAlerts.h>
-#include <Pondle/Platform/FacebookManager.h>
-#include <Pondle/Platform/ShellOptions.h>
+#include <Pondle/Platform/Services/FacebookManager.h>
+#include <Pondle/Platform/Shell/ShellOptions.h>
 #include <VANTlib/FileBytes.h>
 #include <VANTlib/MainThreadQueue.h>
 

@@ -1,5 +1,5 @@
 // The settings file under the environment: the file fills in, the environment wins, a bad file applies nothing.
-#include <Pondle/Platform/ShellSettings.h>
+#include <Pondle/Platform/Shell/ShellSettings.h>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The social messages of the game: every one answered by the offline network at once, and the likes flow of a
 // shared level on a fake network, from the like request to its result.
-#include <Pondle/Platform/SocialBridge.h>
+#include <Pondle/Platform/ViewController/SocialBridge.h>
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <Kelvane/Utilities/Message.h>
 #include <Kelvane/Utilities/MessageReceiver.h>
 #include <Pondle/Core/GameSettings.h>
-#include <Pondle/Platform/OfflineSocialNetworkClient.h>
+#include <Pondle/Platform/Services/OfflineSocialNetworkClient.h>
 
 #include "FakeSocialNetwork.h"
 

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include <Kelvane/Animation/Animation.h>
-#include <Kelvane/Animation/SkeletalAnimation/Skeleton.h>
-#include <Kelvane/Animation/SkeletalAnimation/SkeletonActor.h>
+#include <Kelvane/SkeletalAnimation/Skeleton.h>
+#include <Kelvane/SkeletalAnimation/SkeletonActor.h>
 #include <Kelvane/Animation/CurveManager.h>
 #include <Kelvane/Containers/Callback.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
+#include <Kelvane/GUI/Widgets/Widget_Label.h>
 #include <Kelvane/Graphics/Textures/TextureManager.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_Toggle.h>
+#include <Kelvane/GUI/Widgets/Widget_Toggle.h>
 #include <Pondle/Screens/DeveloperScreenLoader.h>
 #include <Pondle/Screens/ScreenTypes.h>
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
 #include <Kelvane/ScreenManagement/ComicStrip.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Pondle/Screens/ScreenLoader.h>

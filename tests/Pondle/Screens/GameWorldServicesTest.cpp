@@ -12,7 +12,7 @@
 
 #include <Kelvane/Containers/Callback.h>
 #include <Kelvane/Graphics/GLDispatch.h>
-#include <Kelvane/Graphics/GUI/Widget.h>
+#include <Kelvane/GUI/Widget.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Pondle/Interactive/StarSeed.h>
 #include <Pondle/Screens/GameWorldServices.h>

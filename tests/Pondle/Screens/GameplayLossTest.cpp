@@ -12,8 +12,8 @@
 
 #include <ImageFiles.h>
 #include <MemoryFileHandler.h>
-#include <Kelvane/Animation/SkeletalAnimation/SkeletonActor.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_Animation.h>
+#include <Kelvane/SkeletalAnimation/SkeletonActor.h>
+#include <Kelvane/GUI/Widgets/Widget_Animation.h>
 #include <Pondle/Screens/GameWorldServices.h>
 #include <Pondle/Screens/Screen_Game_PondleStory.h>
 #include <Pondle/World/GameState.h>

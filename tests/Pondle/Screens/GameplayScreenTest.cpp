@@ -12,8 +12,8 @@
 
 #include <Kelvane/Graphics/Camera.h>
 #include <Kelvane/Graphics/CameraController.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_Slider.h>
+#include <Kelvane/GUI/Widgets/Widget_Label.h>
+#include <Kelvane/GUI/Widgets/Widget_Slider.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Kelvane/Graphics/Textures/Texture.h>
 #include <Kelvane/Graphics/GLDispatch.h>

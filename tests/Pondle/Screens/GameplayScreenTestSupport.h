@@ -10,8 +10,8 @@
 #include <ImageFiles.h>
 #include <MemoryFileHandler.h>
 #include <Kelvane/Core/Color.h>
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
-#include <Kelvane/Graphics/GUI/WidgetManager.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
+#include <Kelvane/GUI/WidgetManager.h>
 #include <Pondle/Screens/GameWorldServices.h>
 #include <Pondle/Screens/Screen_Game_PondleStory.h>
 #include <Pondle/World/Materials.h>

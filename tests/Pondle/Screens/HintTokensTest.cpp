@@ -8,7 +8,7 @@
 #include "AtlasImages.h"
 #include "MenuScreenBench.h"
 #include <Kelvane/Graphics/BitmapFont.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
+#include <Kelvane/GUI/Widgets/Widget_Label.h>
 #include <Kelvane/IO/DatabaseManager.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Kelvane/Text/TextManager.h>

@@ -9,7 +9,7 @@
 
 #include <Kelvane/Graphics/BitmapFont.h>
 #include <Kelvane/Graphics/FontManager.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
+#include <Kelvane/GUI/Widgets/Widget_Label.h>
 #include <Kelvane/Graphics/Textures/Texture.h>
 #include <Kelvane/IO/DatabaseIterator.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>

@@ -7,9 +7,9 @@
 
 #include <GLES/gl.h>
 
-#include <Kelvane/Animation/SkeletalAnimation/SkeletonActor.h>
-#include <Kelvane/Graphics/GUI/WidgetManager.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_Animation.h>
+#include <Kelvane/SkeletalAnimation/SkeletonActor.h>
+#include <Kelvane/GUI/WidgetManager.h>
+#include <Kelvane/GUI/Widgets/Widget_Animation.h>
 #include <Kelvane/Graphics/GraphicsGL.h>
 
 #include "HubTestSupport.h"

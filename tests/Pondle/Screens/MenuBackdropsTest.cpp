@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
+#include <Kelvane/GUI/Widgets/Widget_Label.h>
 #include <Pondle/Screens/ScreenTypes.h>
 
 #include "MenuScreenBench.h"

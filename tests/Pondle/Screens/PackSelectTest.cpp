@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_ScrollableSet.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
+#include <Kelvane/GUI/Widgets/Widget_ScrollableSet.h>
 #include <Kelvane/IO/DatabaseManager.h>
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>

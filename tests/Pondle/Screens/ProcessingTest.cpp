@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
+#include <Kelvane/GUI/Widgets/Widget_Label.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Kelvane/Utilities/BroadcastManager.h>
 #include <Kelvane/Utilities/Message.h>

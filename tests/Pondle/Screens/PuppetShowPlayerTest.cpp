@@ -10,8 +10,8 @@
 
 #include <Kelvane/Animation/Animation.h>
 #include <Kelvane/Animation/AnimationManager.h>
-#include <Kelvane/Animation/SkeletalAnimation/Skeleton.h>
-#include <Kelvane/Animation/SkeletalAnimation/SkeletonActor.h>
+#include <Kelvane/SkeletalAnimation/Skeleton.h>
+#include <Kelvane/SkeletalAnimation/SkeletonActor.h>
 #include <Kelvane/Animation/SkeletonActorCueAnimationTrack.h>
 #include <Kelvane/Animation/SpriteAnimationTrack.h>
 #include <Kelvane/Containers/Callback.h>

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <memory>
 
-#include <Kelvane/Graphics/GUI/Widget.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
+#include <Kelvane/GUI/Widget.h>
+#include <Kelvane/GUI/Widgets/Widget_Label.h>
 #include <Kelvane/IO/DatabaseManager.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Kelvane/ScreenManagement/TransitionLoader.h>

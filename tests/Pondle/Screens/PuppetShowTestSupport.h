@@ -4,7 +4,7 @@
 #include <vector>
 
 #include <Kelvane/Core/Color.h>
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
 #include <Pondle/Screens/ParallaxPuppetShow.h>
 
 #include "GLTestFixture.h"

@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_PushButton.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
+#include <Kelvane/GUI/Widgets/Widget_Label.h>
+#include <Kelvane/GUI/Widgets/Widget_PushButton.h>
 #include <Kelvane/Graphics/Textures/Texture.h>
 
 using Kelvane::Vector2;

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include <Kelvane/Graphics/GUI/Widgets/Widget_Animation.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
+#include <Kelvane/GUI/Widgets/Widget_Animation.h>
+#include <Kelvane/GUI/Widgets/Widget_Label.h>
 #include <Pondle/Interactive/StarSeed.h>
 #include <Pondle/Screens/FloatingPortal.h>
 

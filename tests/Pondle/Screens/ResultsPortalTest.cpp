@@ -21,10 +21,10 @@
 
 #include <Kelvane/Animation/Animation.h>
 #include <Kelvane/Animation/EngineActions.h>
-#include <Kelvane/Animation/SkeletalAnimation/Skeleton.h>
-#include <Kelvane/Animation/SkeletalAnimation/SkeletonActor.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_Animation.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
+#include <Kelvane/SkeletalAnimation/Skeleton.h>
+#include <Kelvane/SkeletalAnimation/SkeletonActor.h>
+#include <Kelvane/GUI/Widgets/Widget_Animation.h>
+#include <Kelvane/GUI/Widgets/Widget_Label.h>
 #include <Kelvane/Graphics/GLDispatch.h>
 #include <Kelvane/Graphics/GraphicsGL.h>
 #include <Kelvane/Graphics/Textures/RenderTexture2D.h>

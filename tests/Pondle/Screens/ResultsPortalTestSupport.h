@@ -17,7 +17,7 @@
 #include <Kelvane/Core/PropertyList.h>
 #include <GLES/gl.h>
 #include <Kelvane/Graphics/FontManager.h>
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
 #include <Kelvane/Graphics/GraphicsGL.h>
 #include <Kelvane/Graphics/SpriteBatch.h>
 #include <Kelvane/IO/DatabaseManager.h>

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include <Kelvane/Containers/Callback.h>
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
 #include <Kelvane/IO/DatabaseManager.h>
 #include <Kelvane/IO/FileManager.h>
 #include <Kelvane/ScreenManagement/GameScreen.h>

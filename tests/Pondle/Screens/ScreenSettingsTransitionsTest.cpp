@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <Kelvane/Graphics/FontManager.h>
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
-#include <Kelvane/Graphics/GUI/WidgetManager.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
+#include <Kelvane/GUI/WidgetManager.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Kelvane/ScreenManagement/Transition_Fade.h>
 #include <Kelvane/ScreenManagement/Transition_Widget_Slide.h>

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <Kelvane/Graphics/GUI/Widgets/Widget_PushButton.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_Toggle.h>
+#include <Kelvane/GUI/Widgets/Widget_PushButton.h>
+#include <Kelvane/GUI/Widgets/Widget_Toggle.h>
 #include <Kelvane/Utilities/Message.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Screens/ScreenTypes.h>

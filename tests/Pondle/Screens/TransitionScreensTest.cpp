@@ -8,7 +8,7 @@
 
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/Graphics/GraphicsGL.h>
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Kelvane/ScreenManagement/Transition.h>
 #include <Kelvane/Utilities/Message.h>

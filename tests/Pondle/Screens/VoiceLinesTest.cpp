@@ -13,8 +13,8 @@
 #include <AudioKit/AudioKit.h>
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/Graphics/FontManager.h>
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
+#include <Kelvane/GUI/Widgets/Widget_Label.h>
 #include <Kelvane/IO/DatabaseManager.h>
 #include <Kelvane/IO/FileManager.h>
 #include <Kelvane/Sound/SoundEffectInstance.h>

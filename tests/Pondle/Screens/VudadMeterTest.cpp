@@ -6,7 +6,7 @@
 #include <GLTestFixture.h>
 #include <ImageFiles.h>
 #include <MemoryFileHandler.h>
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
 #include <Kelvane/Graphics/Particles/ParticleSet.h>
 #include <Kelvane/Graphics/SpriteBatch.h>
 #include <Pondle/World/World.h>

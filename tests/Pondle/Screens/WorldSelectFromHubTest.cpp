@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include <Kelvane/Graphics/GUI/Widget.h>
-#include <Kelvane/Graphics/GUI/WidgetManager.h>
+#include <Kelvane/GUI/Widget.h>
+#include <Kelvane/GUI/WidgetManager.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Screens/Screen_MainMenu_v2.h>

@@ -12,7 +12,7 @@
 
 #include <sqlite3.h>
 
-#include <Kelvane/Graphics/GUI/Widgets/Widget_PushButton.h>
+#include <Kelvane/GUI/Widgets/Widget_PushButton.h>
 #include <Kelvane/Graphics/Textures/Texture.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/World/GameState.h>
@@ -121,16 +121,20 @@ TEST_P(ShippedChallenges, AreOfferedOnAButtonOfTheirOwnHeldToEveryRequirementAnd
 
     if (challenge.requirements.find("touches:") == std::string::npos)
         return;
-    // A short tap where the script's second stroke ended, a sixth of a second after it did (a first stroke may
-    // come before the level takes touches).
+    // Two short taps from a sixth of a second after the script's second stroke ended, where its first stroke went
+    // down (a place in the level that a finger is known to reach; a stroke's end may lie under the HUD): two, so
+    // that the count passes the limit even where the first stroke came before the level took touches.
     std::vector<PondleTest::ScriptedTouch> stray = script;
     const auto isUp = [](const PondleTest::ScriptedTouch& touch) { return touch.phase == 'u'; };
     auto up = std::find_if(script.begin(), script.end(), isUp);
     ASSERT_NE(script.end(), up);
     up = std::find_if(up + 1, script.end(), isUp);
     ASSERT_NE(script.end(), up);
-    stray.push_back({up->frame + 10, 9, 'd', up->fraction});
-    stray.push_back({up->frame + 12, 9, 'u', up->fraction});
+    for (int tap = 0; tap < 2; ++tap)
+    {
+        stray.push_back({up->frame + 10 + 10 * tap, 9, 'd', script.front().fraction});
+        stray.push_back({up->frame + 12 + 10 * tap, 9, 'u', script.front().fraction});
+    }
     std::stable_sort(stray.begin(), stray.end(), [](const PondleTest::ScriptedTouch& a, const PondleTest::ScriptedTouch& b) {
         return a.frame < b.frame;
     });

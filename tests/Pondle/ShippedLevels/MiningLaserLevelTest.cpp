@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include <Kelvane/Graphics/GUI/WidgetManager.h>
+#include <Kelvane/GUI/WidgetManager.h>
 #include <Pondle/Core/GameConstants.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Screens/ScreenLoader.h>

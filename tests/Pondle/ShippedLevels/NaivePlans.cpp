@@ -5,7 +5,7 @@
 #include <map>
 #include <set>
 
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
 #include <Pondle/Core/GameConstants.h>
 #include <Pondle/Fluids/FluidParticle.h>
 #include <Pondle/Fluids/FluidParticleSet.h>

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../../Kelvane/Graphics/GUI/Widgets/WidgetKit.h"
+#include "../../Kelvane/GUI/Widgets/WidgetKit.h"
 
 using Kelvane::Rect;
 using Kelvane::SharedPtr;

@@ -6,7 +6,7 @@
 
 #include <GLES/gl.h>
 
-#include "../../Kelvane/Graphics/GUI/Widgets/WidgetKit.h"
+#include "../../Kelvane/GUI/Widgets/WidgetKit.h"
 #include "GLTestFixture.h"
 #include "ImageFiles.h"
 #include "MemoryFileHandler.h"

@@ -11,7 +11,7 @@
 #include <GLCallCounter.h>
 #include <GLTestFixture.h>
 #include <Kelvane/Graphics/GLDispatch.h>
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
 #include <Kelvane/Graphics/SpriteBatch.h>
 #include <Kelvane/Utilities/PlatformManager.h>
 #include <Pondle/World/Terrain.h>

@@ -100,9 +100,6 @@ namespace PondleContent
             range("part_frost_", 5, Palette::kIce, 16, 0.4f);
             range("part_ice_shard_", 2, Palette::kIce, 12, 0.9f);
             range("part_sparkle_", 3, Palette::kWhite, 16, 0.6f);
-            range("part_steam_", 4, Palette::kSteam, 32, 0.0f);
-            range("part_acid_bubble_", 2, Palette::kAcid, 16, 0.7f);
-            range("part_vudad_bubble_", 3, Palette::kWater, 16, 0.7f);
             const struct
             {
                 const char* name;
@@ -119,8 +116,6 @@ namespace PondleContent
                 {"part_vudad_spray_small.png", Palette::kWater, 10, 0.5f},
                 {"part_acid_crackle.png", Palette::kAcid, 16, 0.9f},
                 {"part_acid_corrupt_bubble.png", shade(Palette::kAcid, -0.3f), 16, 0.7f},
-                {"part_acid_light_hard.png", shade(Palette::kAcid, 0.3f), 16, 0.9f},
-                {"part_acid_dark_soft.png", shade(Palette::kAcid, -0.3f), 24, 0.1f},
                 {"part_cold_bubble_2.png", Palette::kIce, 16, 0.7f},
                 {"part_hot_bubble_2.png", Rgba{255, 140, 60, 255}, 16, 0.7f},
                 {"obj_pulse_0.png", Rgba{255, 255, 255, 160}, 64, 0.8f},

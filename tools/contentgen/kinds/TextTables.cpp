@@ -1,6 +1,7 @@
 // The text tables: every caption of the game in its eleven languages (RW.txt) and the voice subtitles (VO.txt).
 // Add a row to kTexts for a new caption, or to kAchievementTexts for a new achievement (the pair of a pack's
 // achievements takes its texts from the pack's name); the fonts pick up the characters on their own.
+#include <cstdio>
 #include <set>
 #include <string>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "ContentTree.h"
 #include "GameContent.h"
 #include "LevelCatalogue.h"
+#include "LevelTitles.h"
 
 namespace PondleContent
 {
@@ -346,10 +348,10 @@ namespace PondleContent
               "Собери больше звёзд, чтобы сразиться с Вексо.", "별을 더 모아 벡소에게 도전하세요.",
               "Ganhe mais estrelas para enfrentar Vexo."}},
             {"CHALLENGE_DESC_1",
-             {"Win with at most 4 touches.", "Gagne en touchant au plus 4 fois.", "Vinci con al massimo 4 tocchi.",
-              "Gewinne mit höchstens 4 Berührungen.", "Gana con 4 toques como máximo.", "4回以内のタッチでクリアしよう。",
-              "最多触摸4次过关。", "最多觸摸4次過關。", "Победи не больше чем за 4 касания.", "4번 이하로 터치해서 이기세요.",
-              "Vença com no máximo 4 toques."}},
+             {"Win with at most 3 touches.", "Gagne en touchant au plus 3 fois.", "Vinci con al massimo 3 tocchi.",
+              "Gewinne mit höchstens 3 Berührungen.", "Gana con 3 toques como máximo.", "3回以内のタッチでクリアしよう。",
+              "最多触摸3次过关。", "最多觸摸3次過關。", "Победи не больше чем за 3 касания.", "3번 이하로 터치해서 이기세요.",
+              "Vença com no máximo 3 toques."}},
             {"CHALLENGE_DESC_2",
              {"Win with every star.", "Gagne avec toutes les étoiles.", "Vinci con tutte le stelle.",
               "Gewinne mit allen Sternen.", "Gana con todas las estrellas.", "星をすべて取ってクリアしよう。",
@@ -363,10 +365,10 @@ namespace PondleContent
              {"%L: %N", "%L : %N", "%L: %N", "%L: %N", "%L: %N", "%L：%N", "%L：%N", "%L：%N", "%L: %N", "%L: %N",
               "%L: %N"}},
             {"CHALLENGE_DESC_3",
-             {"Win with at most 5 touches.", "Gagne en touchant au plus 5 fois.", "Vinci con al massimo 5 tocchi.",
-              "Gewinne mit höchstens 5 Berührungen.", "Gana con 5 toques como máximo.", "5回以内のタッチでクリアしよう。",
-              "最多触摸5次过关。", "最多觸摸5次過關。", "Победи не больше чем за 5 касаний.", "5번 이하로 터치해서 이기세요.",
-              "Vença com no máximo 5 toques."}},
+             {"Win with at most 4 touches.", "Gagne en touchant au plus 4 fois.", "Vinci con al massimo 4 tocchi.",
+              "Gewinne mit höchstens 4 Berührungen.", "Gana con 4 toques como máximo.", "4回以内のタッチでクリアしよう。",
+              "最多触摸4次过关。", "最多觸摸4次過關。", "Победи не больше чем за 4 касания.", "4번 이하로 터치해서 이기세요.",
+              "Vença com no máximo 4 toques."}},
             {"CHALLENGE_DESC_4",
              {"Win with every star.", "Gagne avec toutes les étoiles.", "Vinci con tutte le stelle.",
               "Gewinne mit allen Sternen.", "Gana con todas las estrellas.", "星をすべて取ってクリアしよう。",
@@ -1066,9 +1068,10 @@ namespace PondleContent
             table += "\n";
             for (const TextRow& row : kTexts)
                 appendRow(table, row.key, textsOf(row.texts));
-            // A level's title key is its name in the save database; the catalogue holds its titles.
+            // A level's title key is its name in the save database.
             for (const LevelCatalogue::Entry& level : LevelCatalogue::entries())
-                appendRow(table, level.name, level.titles);
+                if (const LevelTitle* title = findLevelTitle(level.name))
+                    appendRow(table, level.name, textsOf(title->texts));
             for (const AchievementTexts& achievement : kAchievementTexts)
                 appendAchievement(table, achievement.id, textsOf(achievement.name), textsOf(achievement.howTo),
                                   textsOf(achievement.earned));
@@ -1099,9 +1102,21 @@ namespace PondleContent
             return table;
         }
 
+        bool everyLevelHasATitle()
+        {
+            bool ok = true;
+            for (const LevelCatalogue::Entry& level : LevelCatalogue::entries())
+                if (!findLevelTitle(level.name))
+                {
+                    std::fprintf(stderr, "level %s has no title in the level title table\n", level.name.c_str());
+                    ok = false;
+                }
+            return ok;
+        }
+
         bool generateTextTables(GenerationContext& context)
         {
-            return context.tree.write(kTextTablePath, textTable(context.tree.fullPath(kSaveDatabasePath))) &&
+            return everyLevelHasATitle() && context.tree.write(kTextTablePath, textTable(context.tree.fullPath(kSaveDatabasePath))) &&
                    context.tree.write(kSubtitleTablePath, subtitleTable());
         }
     } // namespace

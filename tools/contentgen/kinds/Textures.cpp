@@ -1,6 +1,7 @@
 // Loose textures: the world's materials and backdrops for every environment, the fluid sprites, the meters and
 // bars, the editor's toggles and the plain colour textures; and textureSettings.xml, which makes the tiled
 // ones repeat and keeps the always-needed ones in memory.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -171,6 +172,45 @@ namespace PondleContent
             return Art::creature(64, skull ? Rgba{220, 220, 220, 255} : body, skull);
         }
 
+        // The fluids' decorations are blended premultiplied over the liquid, so they are painted that way.
+
+        // A bubble: a soft rim of `rim` round a clear inside, with a glint up on the left that makes it read round.
+        Canvas bubble(int size, const Rgba& rim)
+        {
+            Canvas canvas(size, size);
+            const float c = size / 2.0f, radius = size * 0.36f, band = size * 0.1f;
+            canvas.paint(
+                [=](float x, float y)
+                {
+                    const float d = std::fabs(std::hypot(x - c, y - c) - radius) / band;
+                    return d < 1.0f ? 1.0f - d * d : 0.0f;
+                },
+                rim);
+            canvas.fill(Shapes::circle(c - radius * 0.45f, c - radius * 0.45f, size * 0.07f), rim);
+            return canvas.premultiplied();
+        }
+
+        // A steam puff: `lobes` soft blobs round a fuller middle, turned by `turn` radians.
+        Canvas steamPuff(int size, int lobes, float turn)
+        {
+            Canvas canvas(size, size);
+            const float c = size / 2.0f, lobe = size * 0.24f, reach = size * 0.2f;
+            canvas.paint(
+                [=](float x, float y)
+                {
+                    float cover = std::max(0.0f, 1.0f - std::hypot(x - c, y - c) / (lobe * 1.3f));
+                    for (int i = 0; i < lobes; ++i)
+                    {
+                        const float a = turn + 6.2831853f * float(i) / float(lobes);
+                        const float d = std::hypot(x - c - reach * std::cos(a), y - c - reach * std::sin(a)) / lobe;
+                        cover = std::max(cover, 1.0f - d);
+                    }
+                    return cover > 0.0f ? std::sqrt(cover) : 0.0f;
+                },
+                Rgba{244, 248, 252, 170});
+            return canvas.premultiplied();
+        }
+
         std::vector<LooseTexture> looseTextures()
         {
             std::vector<LooseTexture> textures;
@@ -213,6 +253,22 @@ namespace PondleContent
             // The clouds' drifting puffs, drawn behind cloud particles.
             textures.push_back({"loop01.webp", [] { return Art::softDot(64, Palette::kCloud, 0.55f); }});
             textures.push_back({"loop02.webp", [] { return Art::softDot(48, Rgba{230, 236, 250, 255}, 0.4f); }});
+            // The liquids' decorations: water's bubbles (clouds and cloud water show them too), steam's puffs,
+            // acid's bubbles and the dark and light glows that ride on some of its drops.
+            const int bubbleSizes[] = {32, 24, 16};
+            for (int i = 0; i < 3; ++i)
+                textures.push_back({"part_vudad_bubble_" + std::to_string(i + 1) + ".png",
+                                    [size = bubbleSizes[i]] { return bubble(size, Palette::kWhite); }});
+            for (int i = 0; i < 4; ++i)
+                textures.push_back({"part_steam_" + std::to_string(i + 1) + ".png",
+                                    [i] { return steamPuff(48, 3 + i % 2 * 2, 0.7f * float(i)); }});
+            for (int i = 0; i < 2; ++i)
+                textures.push_back({"part_acid_bubble_" + std::to_string(i + 1) + ".png",
+                                    [i] { return bubble(24 - 8 * i, Rgba{255, 200, 216, 255}); }});
+            textures.push_back({"part_acid_dark_soft.png",
+                                [] { return Art::softDot(64, Rgba{110, 0, 28, 150}, 0.0f).premultiplied(); }});
+            textures.push_back({"part_acid_light_hard.png",
+                                [] { return Art::softDot(32, Rgba{255, 218, 228, 210}, 0.75f).premultiplied(); }});
             textures.push_back({"wind_ribbon_particle.png", [] { return Art::softDot(16, Rgba{255, 255, 255, 180}); }});
 
             // The boot screen's progress bar, shown before any atlas is loaded: a dark track and the fill the

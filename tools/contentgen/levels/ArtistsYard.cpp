@@ -5,7 +5,7 @@
 
 namespace PondleContent
 {
-    PONDLE_LEVEL(artist_canvas, "Artist's Yard", "Cour de l'artiste", "Cortile dell'artista", "Künstlerhof", "Patio del artista", "芸術家の庭", "艺术家的院子", "藝術家的院子", "Двор художника", "화가의 마당", "Pátio do artista")
+    PONDLE_LEVEL(artist_canvas)
     {
         // No portal, no seeds: the level under the pack's level select, for digging and pouring and nothing to win.
         LevelSketch level(record,
@@ -78,7 +78,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(artist_01, "Easel Hill", "Colline du chevalet", "Colle del cavalletto", "Staffeleihügel", "Colina del caballete", "イーゼルの丘", "画架山", "畫架山", "Холм мольберта", "이젤 언덕", "Colina do cavalete")
+    PONDLE_LEVEL(artist_01)
     {
         // A pond in the middle of the right side: down to the near seed, far left to the second, and back to the
         // lowest on the way to the cave. Nearest first, the far left seed would be uphill.
@@ -157,7 +157,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(artist_02, "Picture Frame", "Cadre du tableau", "Cornice del quadro", "Bilderrahmen", "Marco del cuadro", "額縁", "画框", "畫框", "Рама картины", "액자", "Moldura do quadro")
+    PONDLE_LEVEL(artist_02)
     {
         // A stone frame hangs in the yard, open only at its top left and its bottom right corners: past it to the far
         // left seed, in at the top corner to the seed in the picture, out at the bottom corner to the lowest and back
@@ -237,7 +237,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(artist_03, "Gallery Wall", "Mur de la galerie", "Parete della galleria", "Galeriewand", "Muro de la galería", "画廊の壁", "画廊之墙", "畫廊之牆", "Стена галереи", "화랑 벽", "Parede da galeria")
+    PONDLE_LEVEL(artist_03)
     {
         // Two stone frames hang one under the other, each open at two opposite corners: the water goes in at the top
         // of the upper one to its seed, out at its foot, in at the top of the lower one to the next, out at its foot

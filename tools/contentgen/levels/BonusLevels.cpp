@@ -4,8 +4,7 @@
 
 namespace PondleContent
 {
-    PONDLE_LEVEL(bonus_01, "Cloud Meeting", "Rencontre de nuages", "Incontro di nuvole", "Wolkentreffen",
-                 "Encuentro de nubes", "雲の出会い", "云的相遇", "雲的相遇", "Встреча облаков", "구름의 만남", "Encontro de nuvens")
+    PONDLE_LEVEL(bonus_01)
     {
         // Two clouds under a stone sky: a finger rising under each blows it up against the sky, then a finger along
         // the sky behind the left one blows it over to the right one. Up there the sky holds both at one height, so
@@ -85,8 +84,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(bonus_02, "Cloud in the Cellar", "Nuage à la cave", "Nuvola in cantina", "Wolke im Keller",
-                 "Nube en el sótano", "地下室の雲", "地窖里的云", "地窖裡的雲", "Облако в погребе", "지하실의 구름", "Nuvem no porão")
+    PONDLE_LEVEL(bonus_02)
     {
         // A cloud shut in a cellar on a floor of dirt: dig the floor away and blow it down the shaft from the rock
         // above, then blow the gallery's cloud back along the gallery from its far end to the foot of the shaft. The
@@ -169,8 +167,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(bonus_03, "Three Become One", "Trois font un", "Tre diventano una", "Aus drei wird eins",
-                 "Tres en una", "三つでひとつ", "三合一", "三合一", "Три в одно", "셋이 하나로", "Três em uma")
+    PONDLE_LEVEL(bonus_03)
     {
         // Three clouds stacked in a stone tower, each room floored with dirt, and a plug of dirt in the chimney to the
         // sky: dig the two floors, never the plug, then blow from the rock under the tower. Each room narrows to the

@@ -5,8 +5,7 @@
 
 namespace PondleContent
 {
-    PONDLE_LEVEL(bramble_01, "Moss Knoll", "Butte de mousse", "Poggio di muschio", "Mooshügel", "Loma de musgo", "苔の小山",
-                 "苔藓丘", "苔蘚丘", "Моховой холмик", "이끼 언덕", "Colina de musgo")
+    PONDLE_LEVEL(bramble_01)
     {
         // Moss does not dig, and water that touches it clings to it. Take the water round the bank of moss, wide of it:
         // past the seed on the right, under it to the seed on the left, and back to the cave's door.
@@ -86,8 +85,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(bramble_02, "Trapdoor", "La trappe", "La botola", "Falltür", "La trampilla", "おとし戸", "活板门", "活板門",
-                 "Люк", "들창", "O alçapão")
+    PONDLE_LEVEL(bramble_02)
     {
         // Water on a switch slides its gate away. The shelf of stone has one way down, a trapdoor; the switch that
         // opens it lies on the right: lead the pool past the first seed over the trapdoor to the switch, and when the
@@ -173,8 +171,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(bramble_03, "Slow Drinker", "Le lent buveur", "Il bevitore lento", "Langsamer Trinker",
-                 "El bebedor lento", "ゆっくり飲む種", "慢饮的种子", "慢飲的種子", "Медленный пьяница", "천천히 마시는 씨앗", "O bebedor lento")
+    PONDLE_LEVEL(bramble_03)
     {
         // The big seed drinks ten drops, and rests after each: water that only runs past it is gone before it has
         // drunk its fill. Dig the water a pool round the big seed and let it stand there; only then let it on past the
@@ -254,8 +251,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(bramble_04, "Locked Pond", "L'étang fermé", "Lo stagno chiuso", "Verschlossener Teich",
-                 "El estanque cerrado", "とざされた池", "锁住的池塘", "鎖住的池塘", "Запертый пруд", "잠긴 연못", "A lagoa trancada")
+    PONDLE_LEVEL(bramble_04)
     {
         // The pond sits in stone on a trapdoor; the switch that opens it lies under the little pocket on the right,
         // past a seed. Dig the big seed a pool under the trapdoor first, then throw the switch, and once the big seed
@@ -343,8 +339,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(bramble_05, "Little Ones", "Les petites", "Le piccoline", "Die Kleinen", "Las pequeñas", "ちびたち",
-                 "小家伙们", "小傢伙們", "Малыши", "꼬마들", "As pequenas")
+    PONDLE_LEVEL(bramble_05)
     {
         // Little seeds drink only three drops, but they are easily missed: the water must run right over them. The cave
         // is roofed with stone and a trapdoor; its switch lies beyond it: lead the water over each little seed, across
@@ -430,8 +425,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(bramble_06, "Wanderer", "Le vagabond", "Il vagabondo", "Der Wanderer", "El vagabundo", "さまよう種",
-                 "流浪的种子", "流浪的種子", "Странник", "떠돌이 씨앗", "O andarilho")
+    PONDLE_LEVEL(bramble_06)
     {
         // The wandering seed glides out of its hollow in the stone, rests a while in the dirt below and glides back.
         // Water that only runs past its resting place may find it away: dig a sump there, so that water stands waiting
@@ -514,8 +508,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(bramble_07, "The Well", "Le puits", "Il pozzo", "Der Brunnen", "El pozo", "いど", "水井", "水井", "Колодец",
-                 "우물", "O poço")
+    PONDLE_LEVEL(bramble_07)
     {
         // The well opens at its foot onto a drain; the switch under the little pocket slides a hatch over it. Close the
         // hatch first, then fill the well for the big seed at its bottom, and lead its top on to the wandering little
@@ -605,8 +598,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(bramble_08, "Heartwood", "Cœur du bois", "Cuore del bosco", "Kernholz", "Corazón del bosque", "森のまんなか",
-                 "林中之心", "林中之心", "Сердце леса", "숲의 심장", "Coração do bosque")
+    PONDLE_LEVEL(bramble_08)
     {
         // The big pond waits on a trapdoor, and its switch is the little pool's to throw, past a little seed. The big
         // seed wanders out of its hollow in the stone to rest in the dirt under the trapdoor: dig it a pool there
@@ -696,8 +688,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(bramble_09, "Kettle", "La bouilloire", "Il bollitore", "Wasserkessel", "El hervidor", "やかん", "水壶",
-                 "水壺", "Чайник", "주전자", "A chaleira")
+    PONDLE_LEVEL(bramble_09)
     {
         // The goal takes only steam, and its stone kettle stands under the pool with a pocket of acid in its lid:
         // a dig through the lid pours the acid onto the intake and breaks it. Dig the steam a chimney first, from the

@@ -4,7 +4,7 @@
 
 namespace PondleContent
 {
-    PONDLE_LEVEL(dunmarrow_01, "Gully Pond", "Étang du ravin", "Stagno della gola", "Schluchtteich", "Estanque del barranco", "峡谷の池", "沟壑池塘", "溝壑池塘", "Пруд в овраге", "협곡 연못", "Lago da ravina")
+    PONDLE_LEVEL(dunmarrow_01)
     {
         // The pond lies low on the right, the farthest seed high on the left: over to it first while the water
         // still runs downhill, back to the middle, and the lowest seed last on the way to the cave.
@@ -83,7 +83,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(dunmarrow_02, "Gully Shelf", "Corniche du ravin", "Mensola della gola", "Schluchtsims", "Repisa del barranco", "峡谷の岩棚", "沟壑石台", "溝壑石台", "Полка в овраге", "협곡 선반", "Prateleira da ravina")
+    PONDLE_LEVEL(dunmarrow_02)
     {
         // The pond rests on a stone shelf halfway down the gully: out over its left end to the first seed, under the
         // shelf across to the far right one, back left to the lowest and along to the cave. Nearest first, the right
@@ -163,7 +163,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(dunmarrow_03, "Gully Gate", "Porte du ravin", "Porta della gola", "Schluchttor", "Puerta del barranco", "峡谷の門", "沟壑之门", "溝壑之門", "Ворота оврага", "협곡 관문", "Portão da ravina")
+    PONDLE_LEVEL(dunmarrow_03)
     {
         // The pond's shelf reaches the right wall and a stone gate stands before the cave: off the shelf's end to the
         // near seed, back under the shelf to the far right one, across to the far left and over the gate into the

@@ -4,8 +4,7 @@
 
 namespace PondleContent
 {
-    PONDLE_LEVEL(flames_01, "Steam Rising", "La vapeur monte", "Vapore che sale", "Dampf steigt auf", "El vapor sube",
-                 "立ちのぼる湯気", "蒸汽升腾", "蒸汽升騰", "Пар поднимается", "피어오르는 증기", "Vapor subindo")
+    PONDLE_LEVEL(flames_01)
     {
         // Steam rises where water falls. Dig up from the steam spout's cave past the steam seeds, round the end of the
         // stone slab, to the dome on the right; the steam runs along the roof of the way, so pass just under each seed.
@@ -86,8 +85,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(flames_02, "Hot Coals", "Braises", "Carboni ardenti", "Heiße Kohlen", "Brasas", "熱い炭", "炽热煤块", "熾熱煤塊",
-                 "Горячие угли", "뜨거운 석탄", "Brasas quentes")
+    PONDLE_LEVEL(flames_02)
     {
         // Coal boils the water that reaches it. The goal takes only steam, high in its stone dome: lead the pool down
         // past the water seed to the coal; the steam rises back the same way, so dig it a chimney from the pool's top
@@ -170,8 +168,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(flames_03, "Cold Snap", "Coup de froid", "Colpo di freddo", "Kälteeinbruch", "Ola de frío", "ひやりと冷えて",
-                 "骤然变冷", "驟然變冷", "Резкий холод", "갑작스런 추위", "Frio repentino")
+    PONDLE_LEVEL(flames_03)
     {
         // Ice turns the steam that touches it back into water. The steam and the intake share the cave: lead the steam
         // up past its seeds to the chamber under the ice, and the water that drips from it comes back down the same
@@ -252,8 +249,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(flames_04, "Frozen Pond", "Étang gelé", "Stagno gelato", "Gefrorener Teich", "Estanque helado", "凍った池",
-                 "冰冻池塘", "冰凍池塘", "Замёрзший пруд", "얼어붙은 연못", "Lagoa congelada")
+    PONDLE_LEVEL(flames_04)
     {
         // Water that comes to rest on ice freezes, and all the water joined to it. The frozen pond lies between the
         // pool and the seeds: lead the water over it and down the far side, and into the cave by its side door.
@@ -333,8 +329,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(flames_05, "Two Doors", "Deux portes", "Due porte", "Zwei Türen", "Dos puertas", "ふたつの扉", "两扇门", "兩扇門",
-                 "Две двери", "두 개의 문", "Duas portas")
+    PONDLE_LEVEL(flames_05)
     {
         // The portal has two doors, one for water and one for steam, and there is one pool for both: let it out at
         // both ends, round the ice under it, to the water's cave and to the coal, and dig the steam that rises back
@@ -418,8 +413,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(flames_06, "Platinum Seed", "Graine de platine", "Seme di platino", "Platinsamen",
-                 "Semilla de platino", "プラチナの種", "白金种子", "白金種子", "Платиновое семечко", "백금 씨앗", "Semente de platina")
+    PONDLE_LEVEL(flames_06)
     {
         // The platinum seed drinks twelve drops, and it waits in a bowl of stone high under an ice ceiling, far above
         // the pool. Boil the pool on the coal, lead the steam that rises back into the pool up past its seed to the
@@ -504,8 +498,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(flames_07, "Quick Sponge", "Éponge rapide", "Spugna veloce", "Schneller Schwamm", "Esponja rápida",
-                 "すばやいスポンジ", "快吸海绵", "快吸海綿", "Быстрая губка", "재빠른 스펀지", "Esponja rápida")
+    PONDLE_LEVEL(flames_07)
     {
         // Sponge seeds soak up a whole splash as it rushes by, where a plain seed would drink only a drop of it; but a
         // touch of steam spoils them. Drop the water from hollow to hollow past the sponges, round the pocket of steam
@@ -589,8 +582,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(flames_08, "Ember Falls", "Chutes de braise", "Cascate di brace", "Glutfälle", "Cascada de brasas",
-                 "残り火の滝", "余烬瀑布", "餘燼瀑布", "Угольный водопад", "불씨 폭포", "Cascata de brasas")
+    PONDLE_LEVEL(flames_08)
     {
         // Two pools and two doors. The right pool boils on the coal below it, round the ice under its far end, and its
         // steam rises back into it and on past its seed to the dome. The left pool falls past the sponge into the

@@ -5,7 +5,7 @@
 
 namespace PondleContent
 {
-    PONDLE_LEVEL(goat_01, "Crag Path", "Sentier de la falaise", "Sentiero della rupe", "Felsenpfad", "Sendero del risco", "岩山の小道", "峭壁小径", "峭壁小徑", "Тропа на утёсе", "바위 오솔길", "Trilha do penhasco")
+    PONDLE_LEVEL(goat_01)
     {
         // The pond sits high on the right and the farthest seed high on the left: the nearest seed is lower, and
         // water that went there first could not climb back. Across to the far seed, back to the near one, then
@@ -85,7 +85,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(goat_02, "Stone Ledge", "Corniche de pierre", "Cengia di pietra", "Steinsims", "Cornisa de piedra", "石の岩棚", "石檐", "石簷", "Каменный карниз", "돌 턱", "Saliência de pedra")
+    PONDLE_LEVEL(goat_02)
     {
         // A stone ledge runs under the left seed and opens only at the far right: the lowest seeds lie under it, so
         // the water goes along the ledge to its end, down the gap and back under it.
@@ -164,7 +164,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(goat_03, "Switchback Crag", "Falaise en lacets", "Rupe dei tornanti", "Serpentinenfels", "Risco en zigzag", "つづら折りの岩山", "之字峭壁", "之字峭壁", "Утёс серпантина", "갈지자 바위", "Penhasco em ziguezague")
+    PONDLE_LEVEL(goat_03)
     {
         // Two stone ledges cross the crag, each open at the other end: the water runs out along the top to the far
         // right seed, down the gap, all the way back left under the first ledge, down its gap and out right to the

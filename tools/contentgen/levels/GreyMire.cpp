@@ -29,8 +29,7 @@ namespace PondleContent
         }
     } // namespace
 
-    PONDLE_LEVEL(mire_01, "The Switch", "L'interrupteur", "L'interruttore", "Der Schalter", "El interruptor", "スイッチ",
-                 "开关", "開關", "Выключатель", "스위치", "O interruptor")
+    PONDLE_LEVEL(mire_01)
     {
         // Water on a switch slides its gate away: the little pocket throws the switch, and the pond the gate held up drops
         // onto the platinum seed, which wants twelve drops, and winds on round the boulder.
@@ -111,8 +110,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(mire_02, "Sour Circuit", "Circuit acide", "Circuito acido", "Saurer Stromkreis", "Circuito ácido",
-                 "すっぱい回路", "酸性电路", "酸性電路", "Кислая цепь", "시큼한 회로", "Circuito ácido")
+    PONDLE_LEVEL(mire_02)
     {
         // Acid water breaks a switch: throw it with the spout's plain water first, and keep the sour pond well away from it,
         // or the broken switch slams its gate shut again.
@@ -194,8 +192,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(mire_03, "Pipeline", "Pipeline", "Condotta", "Rohrleitung", "Tubería", "パイプライン", "管道", "管道",
-                 "Трубопровод", "파이프라인", "Tubulação")
+    PONDLE_LEVEL(mire_03)
     {
         // No finger digs through the vault's stone and moss: the intake under the pond sends the water up the pipe into it;
         // lead it down inside, past the seeds, to the soft plug in the vault's floor.
@@ -276,8 +273,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(mire_04, "Leak", "Fuite", "Perdita", "Das Leck", "La fuga", "水もれ", "漏水", "漏水", "Течь", "누수",
-                 "Vazamento")
+    PONDLE_LEVEL(mire_04)
     {
         // A broken pipe fills the stone cistern: let the spill out of its soft plug and round the left end of the slab; the
         // seed right under the cistern is reached second, by the long way.
@@ -361,8 +357,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(mire_05, "Wandering Seed", "Graine vagabonde", "Seme errante", "Wandernder Samen", "Semilla errante",
-                 "さまようタネ", "游走的种子", "遊走的種子", "Бродячее семечко", "떠도는 씨앗", "Semente andarilha")
+    PONDLE_LEVEL(mire_05)
     {
         // The seed behind the stone wall wanders down to its resting place and back: leave water standing in a hollow
         // there for it to drink when it comes, and only then lead the rest to the goal.
@@ -445,8 +440,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(mire_06, "Toadstool Cellar", "Cave aux champignons", "Cantina dei funghi", "Pilzkeller",
-                 "Sótano de setas", "キノコの地下室", "蘑菇地窖", "蘑菇地窖", "Грибной погреб", "버섯 지하실", "Porão dos cogumelos")
+    PONDLE_LEVEL(mire_06)
     {
         // Plain water throws the switch; the pond the gate held goes down the intake and pours out in the cellar under the
         // slab onto the toadstool, and the soured water feeds Tarbo's seeds, the wandering one from a hollow where it rests.
@@ -531,8 +525,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(mire_07, "Pipe Cleaner", "Débouchoir", "Sturalavandini", "Rohrreiniger", "Desatascador", "パイプ掃除",
-                 "管道疏通", "管道疏通", "Чистка труб", "배관 청소", "Desentupidor")
+    PONDLE_LEVEL(mire_07)
     {
         // A plant stands like a wall between the basin the leak fills and the channel beside it. The sour pocket sits in a
         // box of stone and moss: dig it down to the intake, whose pipe pours it onto the plant, and the basin's water
@@ -620,8 +613,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(mire_08, "Mire Works", "Usine du marais", "Officina della palude", "Moorwerk", "Taller del pantano",
-                 "沼の工場", "沼泽工坊", "沼澤工坊", "Болотный завод", "늪 공장", "Oficina do pântano")
+    PONDLE_LEVEL(mire_08)
     {
         // The leak's water throws the switch and fills one door of the portal; the pond the gate held sours on the
         // toadstool and fills the other, past Tarbo's seeds, one of them wandering; a stone wall keeps the acid from the
@@ -712,9 +704,7 @@ namespace PondleContent
         level.uses({"water", "dirt", "generator", "door", "rock", "switch", "gate", "broken_pipe", "toadstool", "acidwater", "acid_spreading", "seed_tarbo", "seed_teleport", "portal_doors"});
         return level.design();
     }
-    PONDLE_LEVEL(mire_09, "Burnt Switch", "Interrupteur grillé", "Interruttore bruciato", "Durchgebrannter Schalter",
-                 "Interruptor quemado", "焼けたスイッチ", "烧坏的开关", "燒壞的開關", "Сгоревший выключатель", "타 버린 스위치",
-                 "Interruptor queimado")
+    PONDLE_LEVEL(mire_09)
     {
         // The switch in the shaft slides the gate over the hole at the shaft's foot when the pond's water reaches it.
         // Burn it out with the acid first: a broken switch stays dead, and its gate runs back open if it had closed. The
@@ -797,8 +787,7 @@ namespace PondleContent
         level.uses({"water", "dirt", "generator", "door", "rock", "switch", "gate", "acidwater", "seed_tarbo", "acid_spreading", "toadstool"});
         return level.design();
     }
-    PONDLE_LEVEL(mire_10, "Sour Sky", "Ciel aigre", "Cielo acido", "Saurer Himmel", "Cielo ácido", "すっぱい空", "酸涩的天空",
-                 "酸澀的天空", "Кислое небо", "시큼한 하늘", "Céu azedo")
+    PONDLE_LEVEL(mire_10)
     {
         // A dry cloud fills the cave that is the one way down, and it would soak up the pond. Rain the acid on it until
         // not a wisp is left, then send the pond through the cave to the toadstool under it.

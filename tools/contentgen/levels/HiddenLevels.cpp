@@ -4,9 +4,7 @@
 
 namespace PondleContent
 {
-    PONDLE_LEVEL(tal_vossen, "Tal Vossen's Slide", "Le toboggan de Tal Vossen", "Lo scivolo di Tal Vossen",
-                 "Tal Vossens Rutsche", "El tobogán de Tal Vossen", "タル・ヴォッセンのすべり台", "塔尔·沃森的滑梯", "塔爾·沃森的滑梯",
-                 "Горка Тал Воссена", "탈 보센의 미끄럼틀", "O escorregador de Tal Vossen")
+    PONDLE_LEVEL(tal_vossen)
     {
         // An endless spring fills its basin, and three shelves of rock make a slide down the hill: lead the water
         // along each shelf and down at its far end, past a seed at each turn. One seed sleeps in the dirt under the
@@ -91,9 +89,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(nib_nib, "Nib-Nib's Taps", "Les robinets de Nib-Nib", "I rubinetti di Nib-Nib", "Nib-Nibs Hähne",
-                 "Los grifos de Nib-Nib", "ニブニブの蛇口", "尼布尼布的水龙头", "尼布尼布的水龍頭", "Краны Ниб-Ниба", "닙닙의 수도꼭지",
-                 "As torneiras de Nib-Nib")
+    PONDLE_LEVEL(nib_nib)
     {
         // Nib-Nib's two taps pour only while a finger holds them, one on each side of his wall. The left seed wanders
         // out of its pocket under the left tap's water and back: keep pouring until it has drunk. The little seed on
@@ -183,9 +179,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(brellin, "Brellin's Kettle", "La bouilloire de Brellin", "Il bollitore di Brellin",
-                 "Brellins Kessel", "La tetera de Brellin", "ブレリンのやかん", "布雷林的水壶", "布雷林的水壺", "Чайник Бреллина",
-                 "브렐린의 주전자", "A chaleira de Brellin")
+    PONDLE_LEVEL(brellin)
     {
         // Pour the water down to the coal, let its steam rise past the steam seeds into the cellar above, and the water
         // it gives back on the cold corner falls to the goal.
@@ -268,9 +262,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(pondles_shorts, "Pondle's Shorts", "Le short de Pondle", "I pantaloncini di Pondle",
-                 "Pondles kurze Hose", "Los pantalones cortos de Pondle", "ポンドルの半ズボン", "庞朵的短裤", "龐朵的短褲",
-                 "Шорты Пондла", "폰들의 반바지", "O calção de Pondle")
+    PONDLE_LEVEL(pondles_shorts)
     {
         // The pool is the waistband and the wedge of ice under it the seam: water that comes to rest on the ice
         // freezes, and all the water joined to it. The portal has a door under each leg, so let the pool out at both
@@ -353,9 +345,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(fen_brot, "Fen Brot's Cellar", "La cave de Fen Brot", "La cantina di Fen Brot", "Fen Brots Keller",
-                 "La bodega de Fen Brot", "フェン・ブロットの地下室", "芬·布罗特的地窖", "芬·布羅特的地窖", "Погреб Фен Брота", "펜 브로트의 지하실",
-                 "A adega de Fen Brot")
+    PONDLE_LEVEL(fen_brot)
     {
         // The boiler in Fen Brot's cellar gives steam, the ice in the cold corner turns it to water, and the water
         // falls back down the way the steam went up, into the intake under the boiler room's door, which sends it to

@@ -5,8 +5,7 @@
 
 namespace PondleContent
 {
-    PONDLE_LEVEL(river_11, "Oxbow", "Le méandre", "L'ansa", "Flussschleife", "El meandro", "三日月湖", "河湾", "河灣",
-                 "Старица", "굽이", "O meandro")
+    PONDLE_LEVEL(river_11)
     {
         // The river parts round an island of moss, and a seed waits on each bank, higher than the way under the
         // island: let the pool out at both ends, one stream down each bank, wide of the moss, and bring them together
@@ -87,8 +86,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(river_12, "Rapids", "Les rapides", "Le rapide", "Stromschnellen", "Los rápidos", "早瀬", "急流", "急流",
-                 "Пороги", "여울", "As corredeiras")
+    PONDLE_LEVEL(river_12)
     {
         // The sponges soak up the rapids as they rush by, but a breath of steam spoils them, and a pocket of it waits
         // right under the ledge. Let the pool over the ledge's end, down past the sponges wide of the steam, into the
@@ -170,8 +168,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(river_13, "Still Water", "L'eau dormante", "Acqua ferma", "Stilles Wasser", "Agua quieta", "静かな水",
-                 "静水", "靜水", "Тихая заводь", "고요한 물", "Água parada")
+    PONDLE_LEVEL(river_13)
     {
         // The spring pours only while a finger holds it, and the big seed drinks slowly: water that runs past it
         // is gone before it has drunk its fill. Dig a bowl round the big seed past the first seed, wide of the drain's
@@ -256,8 +253,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(river_14, "The Landing", "Le débarcadère", "L'approdo", "Die Anlegestelle", "El embarcadero", "船着き場",
-                 "码头", "碼頭", "Пристань", "선착장", "O cais")
+    PONDLE_LEVEL(river_14)
     {
         // The little seed ferries through the wall to its hollow in the stone on the far bank, waits there long and
         // comes back to its landing for a moment only. Dig a sump at the landing past the first seed, so that water
@@ -342,8 +338,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(river_15, "Pumping Station", "La station de pompage", "La stazione di pompaggio", "Pumpwerk",
-                 "La estación de bombeo", "ポンプ場", "泵站", "泵站", "Насосная станция", "양수장", "A estação de bombeamento")
+    PONDLE_LEVEL(river_15)
     {
         // Two walls of stone part the hill in three, and each intake at the foot of one part sends all it takes up to
         // the spout at the top of the next. Lead the pool down past its seed into the first intake, the first spout
@@ -432,8 +427,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(river_16, "Steam Whistle", "Le sifflet à vapeur", "Il fischio a vapore", "Dampfpfeife",
-                 "El silbato de vapor", "湯気の笛", "汽笛", "汽笛", "Паровой свисток", "증기 기적", "O apito a vapor")
+    PONDLE_LEVEL(river_16)
     {
         // The cave's trapdoor opens by a switch high in a dome of stone under ice, above both pools: only steam goes
         // up there, and the ice turns it back into water on the switch. Lead the high pool past its seed onto the
@@ -521,8 +515,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(river_17, "Boiling Point", "Point d'ébullition", "Punto di ebollizione", "Siedepunkt",
-                 "Punto de ebullición", "沸点", "沸点", "沸點", "Точка кипения", "끓는점", "Ponto de ebulição")
+    PONDLE_LEVEL(river_17)
     {
         // One pool for both doors, and the coal boils all the water joined to the water that touches it: lead the
         // pool past its seed to the water's cave first, and dig the steam a chimney from the pool's top past its
@@ -605,8 +598,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(river_18, "Locks", "Les écluses", "Le chiuse", "Schleusen", "Las esclusas", "閘門", "船闸", "船閘",
-                 "Шлюзы", "갑문", "As eclusas")
+    PONDLE_LEVEL(river_18)
     {
         // The pond waits on one gate over a lock of stone, and the lock's floor is a second gate. The little pool
         // throws the first gate's switch; the lock fills, and the big seed in it drinks. Only then let the lock out
@@ -699,8 +691,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(river_19, "Short Cut", "Le raccourci", "La scorciatoia", "Die Abkürzung", "El atajo", "ちかみち", "捷径",
-                 "捷徑", "Короткий путь", "지름길", "O atalho")
+    PONDLE_LEVEL(river_19)
     {
         // The pool lies on a shelf of stone over a trapdoor, and the trapdoor's switch is a nick away. Dig the way
         // from under the trapdoor past the seeds to the cave, then nick the pool's side to the switch: the pool drops
@@ -787,8 +778,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(river_20, "Estuary", "L'estuaire", "L'estuario", "Die Mündung", "El estuario", "河口", "河口", "河口",
-                 "Устье", "강어귀", "O estuário")
+    PONDLE_LEVEL(river_20)
     {
         // The river's last pool waits on a trapdoor over a bowl of stone, under the dome of the steam's door; the
         // water's door is in the cave, and the coal boils all the water joined to the water that touches it. Dig the

@@ -5,9 +5,7 @@
 
 namespace PondleContent
 {
-    PONDLE_LEVEL(river_01, "Glacier Spring", "Source du glacier", "Sorgente del ghiacciaio", "Gletscherquelle",
-                 "Manantial del glaciar", "氷河の泉", "冰川泉", "冰川泉", "Ледниковый родник", "빙하 샘",
-                 "Nascente da geleira")
+    PONDLE_LEVEL(river_01)
     {
         // The river is born under the glacier, over a shelf of ice: water that comes to rest on the ice freezes, and
         // all the water joined to it. Take the meltwater along above the shelf to its open end, down past it, back
@@ -88,8 +86,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(river_02, "Hot Spring", "Source chaude", "Sorgente calda", "Heiße Quelle", "Manantial caliente",
-                 "温泉", "温泉", "溫泉", "Горячий источник", "온천", "Fonte termal")
+    PONDLE_LEVEL(river_02)
     {
         // A wall of stone stands between the spring and the way down. Let the pool down past its seed onto the hot
         // coal, and dig its steam a chimney from the pool's top, past the steam seed, through the wall's soft gap into
@@ -176,8 +173,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(river_03, "Snow Hole", "Trou de neige", "Buca nella neve", "Schneeloch", "Hoyo de nieve",
-                 "雪の穴", "雪洞", "雪洞", "Снежная яма", "눈 구덩이", "Buraco na neve")
+    PONDLE_LEVEL(river_03)
     {
         // The spring pours only while a finger holds it, right over a drain's hollow, and the big seed drinks slowly.
         // Lead the spring away from the hollow and down into a deep hole under the big seed, and let the hole run
@@ -266,8 +262,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(river_04, "The Falls", "Les chutes", "Le cascate", "Die Fälle", "Las cataratas", "大滝", "瀑布",
-                 "瀑布", "Водопад", "폭포", "As cataratas")
+    PONDLE_LEVEL(river_04)
     {
         // The river leaves the snow over a fall in the canyon's rock. A plain seed drinks a drop at a time, the sponge
         // in the fall soaks up a whole splash at once: gather the pool in the basin past the seeds, wide of the
@@ -349,8 +344,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(river_05, "Aqueduct", "L'aqueduc", "L'acquedotto", "Das Aquädukt", "El acueducto", "水道橋", "渡槽", "渡槽",
-                 "Акведук", "수로교", "O aqueduto")
+    PONDLE_LEVEL(river_05)
     {
         // A gorge splits the canyon, open to the sky, a drain at its foot: water led across it falls in. The intake in
         // the hollow on the left sends all it swallows along the pipe over the gorge to the spout on the right: lead
@@ -440,8 +434,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(river_06, "The Ferry", "Le bac", "Il traghetto", "Die Fähre", "El transbordador", "渡し舟", "渡船", "渡船",
-                 "Паром", "나룻배", "A balsa")
+    PONDLE_LEVEL(river_06)
     {
         // The wandering seed crosses the canyon and back, over and over, and where it stands at first a drain's
         // hollow waits under it: lead the pool past the first seed to its other stop, on the left, where it comes to
@@ -524,8 +517,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(river_07, "Mill Race", "Le bief", "La gora del mulino", "Der Mühlgraben", "El caz del molino", "水車の水路",
-                 "水磨渠", "水磨渠", "Мельничный лоток", "물방앗간 수로", "A levada do moinho")
+    PONDLE_LEVEL(river_07)
     {
         // The mill pond's race falls onto a stone floor with two holes, one over a drain's pit, one over the basin
         // where the big seed waits; the gate lies over the basin's. Throw the switch first with the little pocket low
@@ -617,8 +609,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(river_08, "Leaky Main", "La conduite qui fuit", "La condotta che perde", "Das lecke Rohr",
-                 "La tubería rota", "もれる水道管", "漏水的水管", "漏水的水管", "Дырявая труба", "새는 수도관", "O cano furado")
+    PONDLE_LEVEL(river_08)
     {
         // The river runs through the town now, and the town's main leaks into a pit open to the sky, over a drain's
         // hollow; the little seed waits right under the hollow. Let the pit out through its left side, past the first
@@ -706,8 +697,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(river_09, "Reed Bridge", "Le pont de roseau", "Il ponte di canna", "Die Schilfbrücke",
-                 "El puente de junco", "アシの橋", "芦苇桥", "蘆葦橋", "Тростниковый мост", "갈대 다리", "A ponte de junco")
+    PONDLE_LEVEL(river_09)
     {
         // A reed grows with every drop it drinks, and the one on the pit's near lip reaches halfway across. Lead the
         // pool past the first seed onto the reed's top, not under it: the reed drinks until it reaches the far bank,
@@ -793,9 +783,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(river_10, "Beaver Dam", "Le barrage des castors", "La diga dei castori", "Der Biberdamm",
-                 "La presa de los castores", "ビーバーのダム", "河狸坝", "河狸壩", "Бобровая плотина", "비버 댐",
-                 "A represa dos castores")
+    PONDLE_LEVEL(river_10)
     {
         // The beavers' lake lies behind a dam of stone with a soft plug low in it, over the beavers' pond, where the
         // big seed waits; a drain's hollow lies under the pond, and the wandering seed shows itself first down there,

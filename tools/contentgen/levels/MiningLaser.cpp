@@ -4,8 +4,7 @@
 
 namespace PondleContent
 {
-    PONDLE_LEVEL(mining_lazer, "Mining Laser", "Laser minier", "Laser minerario", "Bohrlaser", "Láser minero",
-                 "採掘レーザー", "采矿激光", "採礦雷射", "Горный лазер", "채굴 레이저", "Laser de mineração")
+    PONDLE_LEVEL(mining_lazer)
     {
         // A mine cut in long straight shafts: two shelves of stone cross the hill, each open only at one end, so the
         // water that leaves the stone bowl at the top must be led left to the first seed, across and down past the

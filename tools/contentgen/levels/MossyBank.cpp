@@ -4,8 +4,7 @@
 
 namespace PondleContent
 {
-    PONDLE_LEVEL(growing_01, "Soft Moss", "Mousse tendre", "Muschio morbido", "Weiches Moos", "Musgo suave", "やわらかい苔",
-                 "柔软的苔藓", "柔軟的苔蘚", "Мягкий мох", "부드러운 이끼", "Musgo macio")
+    PONDLE_LEVEL(growing_01)
     {
         // No finger digs moss: lead the water round the mossy bank, past the seeds, to the chamber's soft side door.
         LevelSketch level(record,
@@ -83,8 +82,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(growing_02, "Green Bridge", "Pont vert", "Ponte verde", "Grüne Brücke", "Puente verde", "みどりの橋",
-                 "绿色的桥", "綠色的橋", "Зелёный мост", "초록 다리", "Ponte verde")
+    PONDLE_LEVEL(growing_02)
     {
         // A plant grows with every drop it drinks: feed it the little pool so it grows across the pit, then send the
         // pond down its stem to the far bank.
@@ -169,8 +167,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(growing_03, "Sour Spring", "Source acide", "Sorgente acida", "Saure Quelle", "Manantial ácido",
-                 "すっぱい泉", "酸泉", "酸泉", "Кислый родник", "시큼한 샘", "Nascente ácida")
+    PONDLE_LEVEL(growing_03)
     {
         // Tarbo's seeds drink acid water, and it runs only downhill: reach the far seed first, along the top of the stone
         // shelf, then wind down past the others.
@@ -249,8 +246,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(growing_04, "Turning Sour", "Tourner à l'aigre", "Inacidire", "Sauer werden", "Agriarse", "すっぱくなる",
-                 "变酸", "變酸", "Скисание", "시큼해지다", "Azedando")
+    PONDLE_LEVEL(growing_04)
     {
         // Acid water turns the water it touches into acid: a thimble of it is too little for the seeds, until it has soured
         // the whole pond; sweet water would kill Tarbo's seeds and break the goal.
@@ -330,8 +326,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(growing_05, "Toadstool", "Champignon", "Fungo", "Fliegenpilz", "Seta", "キノコ", "毒蘑菇", "毒蘑菇", "Мухомор",
-                 "독버섯", "Cogumelo")
+    PONDLE_LEVEL(growing_05)
     {
         // Water that touches a toadstool turns to acid: pour the pond into the toadstool's hollow first, then lead it past
         // Tarbo's seeds to the stone well.
@@ -412,8 +407,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(growing_06, "Weed Killer", "Désherbant", "Diserbante", "Unkrautvernichter", "Herbicida", "草枯らし", "除草剂",
-                 "除草劑", "Гроза сорняков", "제초제", "Mata-mato")
+    PONDLE_LEVEL(growing_06)
     {
         // A plant floors the hollow the pond pours into: let the water seed drink first, then send the acid in to kill the
         // plant, and the soured water drops down the shaft past Tarbo's seeds.
@@ -495,8 +489,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(growing_07, "Sponges", "Éponges", "Spugne", "Schwämme", "Esponjas", "スポンジ", "海绵", "海綿", "Губки", "스펀지",
-                 "Esponjas")
+    PONDLE_LEVEL(growing_07)
     {
         // A sponge seed soaks up water rushing past it at once, where a plain seed over a drain would stay dry: pour the
         // pocket down the chute, and take the pond the long way round, under the drain's floor.
@@ -577,8 +570,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(growing_08, "Bitter Harvest", "Récolte amère", "Raccolto amaro", "Bittere Ernte", "Cosecha amarga",
-                 "にがい収穫", "苦涩的收获", "苦澀的收穫", "Горький урожай", "쓰디쓴 수확", "Colheita amarga")
+    PONDLE_LEVEL(growing_08)
     {
         // No acid this time: the toadstool makes it of the second pond, and it kills the plant under the first once the
         // water seed in the basket has drunk.

@@ -4,7 +4,7 @@
 
 namespace PondleContent
 {
-    PONDLE_LEVEL(orsolo_01, "Driftwood Bend", "Courbe du bois flotté", "Ansa dei legni", "Treibholzbogen", "Recodo de la deriva", "流木の曲がり角", "浮木湾", "浮木灣", "Изгиб плавника", "유목 굽이", "Curva da madeira")
+    PONDLE_LEVEL(orsolo_01)
     {
         // The seeds zigzag down the shore: the far right one first, all the way back to the far left, then to the
         // middle one and into the cave on the right. Taken nearest first, the last seed is uphill.
@@ -83,7 +83,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(orsolo_02, "Groyne Bay", "Baie de l'épi", "Baia del pennello", "Buhnenbucht", "Bahía del espigón", "突堤の入り江", "防波堤湾", "防波堤灣", "Бухта волнореза", "방파제 만", "Baía do quebra-mar")
+    PONDLE_LEVEL(orsolo_02)
     {
         // A groyne of stone hangs down the middle of the shore: the near seed on the right first, then under the
         // groyne's foot to the far left one, and back right to the lowest before the cave. Taken nearest first, the
@@ -163,7 +163,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(orsolo_03, "Tideline Maze", "Dédale de la marée", "Labirinto della marea", "Gezeitenirrgarten", "Laberinto de la marea", "潮の迷路", "潮汐迷宫", "潮汐迷宮", "Лабиринт прилива", "밀물 미로", "Labirinto da maré")
+    PONDLE_LEVEL(orsolo_03)
     {
         // Two groynes cut the shore, one hanging from the top with a foot turned back towards the pond and one standing
         // on the floor: down the left to the first seed, under the foot, over the head of the second groyne and down to

@@ -4,8 +4,7 @@
 
 namespace PondleContent
 {
-    PONDLE_LEVEL(secret_01, "Hidden Spring", "Source cachée", "Sorgente nascosta", "Verborgene Quelle",
-                 "Manantial oculto", "隠れた泉", "隐秘泉水", "隱秘泉水", "Тайный родник", "숨겨진 샘", "Fonte escondida")
+    PONDLE_LEVEL(secret_01)
     {
         // Two spouts, one that never stops and one that needs a finger, on either side of a boulder: lead both past
         // their seeds to the big seed under the boulder and let them stand there while it drinks. The straight way on
@@ -91,8 +90,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(secret_02, "Old Boiler", "Vieille chaudière", "Vecchia caldaia", "Alter Kessel", "Vieja caldera",
-                 "古いボイラー", "旧锅炉", "舊鍋爐", "Старый котёл", "낡은 보일러", "Velha caldeira")
+    PONDLE_LEVEL(secret_02)
     {
         // No water crosses the old boiler's wall, but the intake in the cup at its foot sends what it takes to the
         // spout over the coal on the far side. Let the pool down past the little seed into the cup, the spout's water

@@ -4,8 +4,7 @@
 
 namespace PondleContent
 {
-    PONDLE_LEVEL(varore_01, "First Drops", "Premières gouttes", "Prime gocce", "Erste Tropfen", "Primeras gotas",
-                 "はじめのしずく", "第一滴水", "第一滴水", "Первые капли", "첫 물방울", "Primeiras gotas")
+    PONDLE_LEVEL(varore_01)
     {
         // A pocket of water high in the hill: water runs only downhill, so visit the seeds from the
         // highest down: across to the far one first, then back and down into the cave.
@@ -84,8 +83,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(varore_02, "Stone Gate", "Porte de pierre", "Porta di pietra", "Steintor", "Puerta de piedra", "石の門",
-                 "石门", "石門", "Каменные ворота", "돌문", "Portão de pedra")
+    PONDLE_LEVEL(varore_02)
     {
         // Rock does not dig: a stone shelf spans the hill but for its gate on the left. Lead the water along the top
         // to the gate, under the shelf to the far seed and back, then open the cave's side.
@@ -165,8 +163,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(varore_03, "Spring", "Source", "Sorgente", "Quelle", "Manantial", "泉", "泉水", "泉水", "Родник", "샘",
-                 "Nascente")
+    PONDLE_LEVEL(varore_03)
     {
         // A spout fills a stone bowl. Let the water out at the bowl's left, where it can still reach the high seed,
         // and lead it back down past the others to the cave's side door.
@@ -247,8 +244,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(varore_04, "Shell Hunt", "Chasse aux coquillages", "Caccia alle conchiglie", "Muschelsuche",
-                 "Caza de conchas", "貝がらさがし", "寻找贝壳", "尋找貝殼", "Охота за ракушками", "조개 찾기", "Caça às conchas")
+    PONDLE_LEVEL(varore_04)
     {
         // The cave lies open in the middle of the hill: water let into it too soon ends the level. Take the water over
         // its roof to the seeds on the far side and in at its wall last; dig up the shell buried on the left too.
@@ -330,8 +326,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(varore_05, "Sinkhole", "Doline", "Dolina", "Erdfall", "Sumidero", "落とし穴", "落水洞", "落水洞", "Воронка",
-                 "싱크홀", "Sumidouro")
+    PONDLE_LEVEL(varore_05)
     {
         // A drain waits in the hollow right under the pool: whatever reaches it is gone. Let the water out at both ends
         // of the pool, round the hollow on either side, and bring the two streams together under it.
@@ -412,8 +407,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(varore_06, "Endless Spring", "Source sans fin", "Sorgente infinita", "Endlose Quelle",
-                 "Manantial sin fin", "つきない泉", "无尽之泉", "無盡之泉", "Бесконечный родник", "끝없는 샘", "Fonte sem fim")
+    PONDLE_LEVEL(varore_06)
     {
         // This spout never runs dry, though it pours only while its bowl has room. Two seeds lie low in the corners, on
         // either side of the cave: lead the spring down to both, and into the cave by its low side door, never its lid
@@ -495,8 +489,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(varore_07, "Press to Pour", "Appuie pour verser", "Premi per versare", "Drücken zum Gießen",
-                 "Pulsa para verter", "おして注ごう", "按住倒水", "按住倒水", "Нажми и лей", "눌러서 붓기", "Aperte para despejar")
+    PONDLE_LEVEL(varore_07)
     {
         // The spout pours only while a finger holds it. Dig the way past the seeds first, round the drain's hollow
         // on the far side and back to the cave's side door; then hold the spout.
@@ -579,8 +572,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(varore_08, "Across the Wall", "De l'autre côté du mur", "Oltre il muro", "Über die Mauer",
-                 "Al otro lado del muro", "壁のむこうへ", "越过石墙", "越過石牆", "Через стену", "벽 너머로", "Do outro lado do muro")
+    PONDLE_LEVEL(varore_08)
     {
         // A wall of rock splits the hill. The intake low on the left sends all it takes to the spout high on the right:
         // drop the pool into the intake, then lead the spout's water down past the seeds to the cave's roof door.
@@ -667,8 +659,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(varore_09, "Uphill Water", "L'eau qui monte", "Acqua in salita", "Wasser bergauf",
-                 "Agua cuesta arriba", "のぼる水", "上坡的水", "上坡的水", "Вода в гору", "오르막 물", "Água morro acima")
+    PONDLE_LEVEL(varore_09)
     {
         // The pool lies low and the seeds high, and a drain's hollow waits beside the pool: let the pool down into the
         // intake under it, which sends the water up to the spout at the top, then lead the spout down to the cave.
@@ -753,8 +744,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(varore_10, "One Stroke", "D'un seul trait", "Un solo tratto", "Ein Strich", "Un solo trazo", "ひと筆",
-                 "一笔", "一筆", "Одним движением", "한 번에", "Um só traço")
+    PONDLE_LEVEL(varore_10)
     {
         // Three windows in the stone shelf: the first drops the water straight into the cave, the second into a drain's
         // hollow, the third down a winding way past two seeds. One stroke from the pool past the third seed to the far

@@ -4,8 +4,7 @@
 
 namespace PondleContent
 {
-    PONDLE_LEVEL(vexo_01, "Rain Cloud", "Nuage de pluie", "Nuvola di pioggia", "Regenwolke", "Nube de lluvia", "雨雲",
-                 "雨云", "雨雲", "Дождевая туча", "비구름", "Nuvem de chuva")
+    PONDLE_LEVEL(vexo_01)
     {
         // A cloud heavy with water hangs over a hillside: a finger held on it rains where it holds. Rain on the top
         // of the slope, and the water runs down past the seeds into the hollow at its foot; dig from there into the
@@ -86,8 +85,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(vexo_02, "Two Clouds", "Deux nuages", "Due nuvole", "Zwei Wolken", "Dos nubes", "ふたつの雲", "两朵云",
-                 "兩朵雲", "Две тучи", "두 구름", "Duas nuvens")
+    PONDLE_LEVEL(vexo_02)
     {
         // Rock does not dig. The left cloud rains into a basin of stone whose only way out is a plug of dirt in its
         // rim: let the basin's water run down the slope past the seed in the valley. The right cloud rains on the
@@ -170,8 +168,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(vexo_03, "Sponge Cloud", "Nuage éponge", "Nuvola spugna", "Schwammwolke", "Nube esponja", "スポンジ雲",
-                 "海绵云", "海綿雲", "Туча-губка", "스펀지 구름", "Nuvem esponja")
+    PONDLE_LEVEL(vexo_03)
     {
         // A dry cloud drinks the water that falls on it. Dig the pocket open onto it: the seed in the stone hollow
         // that the cloud fills drinks from the cloud, and no other water can reach it. Then rain the cloud over the
@@ -254,8 +251,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(vexo_04, "Muddy Rain", "Pluie boueuse", "Pioggia fangosa", "Matschregen", "Lluvia de barro",
-                 "どろんこの雨", "泥雨", "泥雨", "Грязный дождь", "진흙 비", "Chuva de lama")
+    PONDLE_LEVEL(vexo_04)
     {
         // A cloud fills a cave deep in the hill and its rain gathers in the cave's dip. The seeds lie buried below,
         // each deeper than the last but not nearest first, and water runs only downhill: dig from the dip across to
@@ -343,8 +339,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(vexo_05, "Over the Wall", "Par-dessus le mur", "Oltre il muro", "Über die Mauer", "Sobre el muro",
-                 "壁をこえて", "越过墙", "越過牆", "Через стену", "벽 너머로", "Por cima do muro")
+    PONDLE_LEVEL(vexo_05)
     {
         // A drain swallows all the water that reaches it. A dry cloud lies across the wall of stone: dig the pocket
         // of water down onto it, rain only a little on the seed on its pillar in the drain's pit, since what falls
@@ -433,8 +428,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(vexo_06, "Cloud Fountain", "Fontaine de nuage", "Fontana di nuvola", "Wolkenbrunnen",
-                 "Fuente de nube", "雲の泉", "云之泉", "雲之泉", "Облачный фонтан", "구름 샘", "Fonte de nuvem")
+    PONDLE_LEVEL(vexo_06)
     {
         // The only water is a spout buried under dirt at the foot of a stone chimney. Dig it free and its jet
         // climbs the chimney into the dry cloud, which soaks it up; hold the cloud over each seed to rain on it,
@@ -522,8 +516,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(vexo_07, "Cloud to Cloud", "De nuage en nuage", "Di nuvola in nuvola", "Von Wolke zu Wolke",
-                 "De nube en nube", "雲から雲へ", "云到云", "雲到雲", "С тучи на тучу", "구름에서 구름으로", "De nuvem em nuvem")
+    PONDLE_LEVEL(vexo_07)
     {
         // The way down to the cave is shut by a hatch, whose switch stands on a ledge under the low, dry cloud.
         // Rain the high cloud into the bowl, past its seed, and lead the bowl over its right wall onto the low cloud,
@@ -615,8 +608,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(vexo_08, "Storm Gate", "Porte de l'orage", "Cancello della tempesta", "Sturmtor",
-                 "Compuerta de la tormenta", "嵐の門", "风暴之门", "風暴之門", "Врата бури", "폭풍의 문", "Portão da tempestade")
+    PONDLE_LEVEL(vexo_08)
     {
         // A spout is buried in a clump of dirt under a stone overhang. The shelf under it is a plug of dirt over a
         // drain's pit; beyond the plug the shelf steps down to a gap over the high, dry cloud. Dig the spout free from

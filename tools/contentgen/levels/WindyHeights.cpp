@@ -5,8 +5,7 @@
 
 namespace PondleContent
 {
-    PONDLE_LEVEL(winds_01, "First Breeze", "Première brise", "Prima brezza", "Erste Brise", "Primera brisa",
-                 "はじめてのそよ風", "第一缕微风", "第一縷微風", "Первый ветерок", "첫 산들바람", "Primeira brisa")
+    PONDLE_LEVEL(winds_01)
     {
         // A fan blows the cloud along: dig away the dirt in front of the fan, and its wind, which reaches only so far,
         // leaves the cloud over the ground where its rain can reach the goal. A finger drawn slowly down through the
@@ -93,8 +92,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(winds_02, "Updraft", "Courant ascendant", "Corrente ascensionale", "Aufwind", "Corriente ascendente",
-                 "上昇気流", "上升气流", "上升氣流", "Восходящий поток", "상승 기류", "Corrente ascendente")
+    PONDLE_LEVEL(winds_02)
     {
         // The fan in the cave blows up and to the left: dig it a tunnel to the room above the ground, and the cloud
         // rides the wind up into it.
@@ -181,8 +179,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(winds_03, "Crosswind", "Vent de travers", "Vento di traverso", "Seitenwind", "Viento cruzado", "横風",
-                 "侧风", "側風", "Боковой ветер", "옆바람", "Vento cruzado")
+    PONDLE_LEVEL(winds_03)
     {
         // Two fans face each other across the sky: only the one that blows the cloud over the dirt brings its rain to
         // the goal.
@@ -271,8 +268,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(winds_04, "Round Trip", "Aller-retour", "Andata e ritorno", "Hin und zurück", "Ida y vuelta",
-                 "行って戻って", "往返", "往返", "Туда и обратно", "왕복", "Ida e volta")
+    PONDLE_LEVEL(winds_04)
     {
         // A vacuum draws in a cloud that is not in front of it: the vacuum hangs from the cave's roof with bands too
         // short to reach anything, and the cloud rests in its alcove beside the cave behind a wall of dirt; once the
@@ -365,8 +361,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(winds_05, "Thirsty Cloud", "Nuage assoiffé", "Nuvola assetata", "Durstige Wolke", "Nube sedienta",
-                 "のどがかわいた雲", "口渴的云", "口渴的雲", "Жаждущее облако", "목마른 구름", "Nuvem sedenta")
+    PONDLE_LEVEL(winds_05)
     {
         // The cloud in the cave under the spout's chamber is dry: open the chamber's floor so that it soaks up the
         // water first, and only then the vacuum's wall, or the vacuum hands a dry cloud to the fan in the sky.
@@ -458,8 +453,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(winds_06, "Calm Air", "Air calme", "Aria calma", "Stille Luft", "Aire en calma", "なぎの空", "静止的空气",
-                 "靜止的空氣", "Тихий воздух", "고요한 공기", "Ar calmo")
+    PONDLE_LEVEL(winds_06)
     {
         // The wind dies where it meets calm air: the fan's wind carries the cloud only as far as the calm zones, over
         // the dirt, and no farther: there its rain fills the platinum seed's stone room before it goes on down.
@@ -548,8 +542,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(winds_07, "Harbour of Calm", "Havre de calme", "Porto di calma", "Hafen der Stille",
-                 "Puerto de calma", "なぎの港", "宁静港湾", "寧靜港灣", "Гавань затишья", "고요의 항구", "Porto da calmaria")
+    PONDLE_LEVEL(winds_07)
     {
         // The vacuum hands the cloud to the fan across the sky, and the calm zones stop it over the only dirt: its rain
         // must first fill the platinum seed's stone room before it goes on down.
@@ -642,8 +635,7 @@ namespace PondleContent
         return level.design();
     }
 
-    PONDLE_LEVEL(winds_08, "Sky Relay", "Relais céleste", "Staffetta nel cielo", "Himmelsstaffel", "Relevo celeste",
-                 "空のリレー", "天空接力", "天空接力", "Небесная эстафета", "하늘 릴레이", "Revezamento no céu")
+    PONDLE_LEVEL(winds_08)
     {
         // Everything the wind does at once: the vacuum hands the cloud to the fan, the calm zones stop it over the
         // intake, and the intake's water comes out of the spout in the closed ground below, where the seeds and the

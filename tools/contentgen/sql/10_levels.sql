@@ -150,5 +150,5 @@ INSERT INTO LevelInfo (ID, Name, Filename, PackName, Unlocked, ParTime, IsBonus,
 -- Vexo's challenges replay his levels under extra requirements, each on a level of its own (the game finds a
 -- level's challenge by the level) and with requirements its rules hold the player to.
 INSERT INTO VexoChallengeInfo (ID, Available, Completed, LevelName, LevelRequirements, Desc, DisplayOrder) VALUES
-    (1, 1, 0, '/Pondle/Levels/Vexo/vexo_01', 'touches:4', 'CHALLENGE_DESC_1', 1),
+    (1, 1, 0, '/Pondle/Levels/Vexo/vexo_01', 'touches:3', 'CHALLENGE_DESC_1', 1),
     (2, 0, 0, '/Pondle/Levels/Vexo/vexo_02', 'seeds:3', 'CHALLENGE_DESC_2', 2);

@@ -44,7 +44,6 @@ namespace AudioKit
         Result getLoopMode(LoopMode& mode) const;
         /// Moves the channel into a group; null takes it out of any group.
         Result setGroup(ChannelGroup* group);
-        Result getGroup(ChannelGroup*& group) const;
 
         bool operator==(const Channel& other) const { return mSlot == other.mSlot && mGeneration == other.mGeneration; }
         bool operator!=(const Channel& other) const { return !(*this == other); }

@@ -24,7 +24,6 @@ namespace AudioKit
         Result getPaused(bool& paused) const;
         /// Muted groups keep playing (their channels advance) but are not heard.
         Result setMute(bool muted);
-        Result getMute(bool& muted) const;
         /// Stops every channel of the group.
         Result stop();
         /// Frees the group; its channels go on playing outside any group. The pointer is then invalid.

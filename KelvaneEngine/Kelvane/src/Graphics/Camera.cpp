@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include <Kelvane/Graphics/GLDispatch.h>
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
 #include <Kelvane/Core/MathConstants.h>
 
 namespace Kelvane

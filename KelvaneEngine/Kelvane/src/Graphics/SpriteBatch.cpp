@@ -9,7 +9,7 @@
 
 #include <Kelvane/Graphics/DrawRecord.h>
 #include <Kelvane/Graphics/GLDispatch.h>
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
 #include <Kelvane/Graphics/Textures/Texture.h>
 #include <Kelvane/Core/MathConstants.h>
 #include <Kelvane/Core/Assert.h>

@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include <Kelvane/Containers/Callback.h>
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
 #include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Kelvane/KelvaneGame.h>
 #include <Kelvane/ScreenManagement/GameScreen.h>

@@ -9,7 +9,7 @@
 #include <Kelvane/Core/StringHelper.h>
 #include <Kelvane/Graphics/FontManager.h>
 #include <Kelvane/Graphics/GLDispatch.h>
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
 
 namespace Kelvane
 {

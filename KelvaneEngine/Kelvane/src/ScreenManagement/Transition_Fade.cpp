@@ -3,7 +3,7 @@
 #include <GLES/gl.h>
 
 #include <Kelvane/Core/PropertyList.h>
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
 #include <Kelvane/Graphics/GraphicsGL.h>
 
 namespace Kelvane

@@ -1,7 +1,7 @@
 #include <Kelvane/ScreenManagement/Transition_Wipe.h>
 
 #include <Kelvane/Core/PropertyList.h>
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
 
 namespace Kelvane
 {

@@ -12,7 +12,7 @@
 
 #include "EmitterFiles.h"
 #include "GLTestFixture.h"
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
 #include <Kelvane/Graphics/GraphicsGL.h>
 #include <Kelvane/Graphics/SpriteBatch.h>
 #include "ImageFiles.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include <Kelvane/Core/Logger.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_Label.h>
+#include <Kelvane/GUI/Widgets/Widget_Label.h>
 #include <Kelvane/Utilities/Message.h>
 #include <Pondle/Core/MessageIds.h>
 #include <Pondle/Platform/Downloads/DownloadInstaller.h>

@@ -11,7 +11,7 @@
 #include <TempDir.h>
 #include <Kelvane/Containers/Callback.h>
 #include <Kelvane/Core/MathConstants.h>
-#include <Kelvane/Graphics/GUI/Widgets/Widget_PushButton.h>
+#include <Kelvane/GUI/Widgets/Widget_PushButton.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Screens/Editor/EditorFileService.h>

@@ -12,7 +12,7 @@
 #include "ScreenManagerState.h"
 #include <Kelvane/Containers/Callback.h>
 #include <Kelvane/Core/Logger.h>
-#include <Kelvane/Graphics/GUI/ScreenCoord.h>
+#include <Kelvane/Graphics/ScreenCoord.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Pondle/Interactive/InteractiveObject.h>
 #include <Pondle/Screens/Editor/Screen_EditorObjectEditor.h>

@@ -267,11 +267,6 @@ namespace Kelvane
         return mFrames.empty() ? Vector2() : mFrames[mCurrentFrame].size;
     }
 
-    Vector2 SpriteAnimation::getFrameOffset() const
-    {
-        return mFrames.empty() ? Vector2() : mFrames[mCurrentFrame].offset;
-    }
-
     void SpriteAnimation::setFrameOffset(const Vector2& offset)
     {
         if (!mFrames.empty())

@@ -96,7 +96,6 @@ namespace Kelvane
         SharedPtr<Texture> getTexture() const;
         /// The current frame's size; (0, 0) without frames.
         Vector2 getFrameSize() const;
-        /// The current frame's offset; (0, 0) without frames.
         Vector2 getFrameOffset() const;
         /// Replaces the current frame's offset (sprite units); nothing without frames.
         void setFrameOffset(const Vector2& offset);
