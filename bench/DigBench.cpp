@@ -13,6 +13,7 @@
 
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/Graphics/GLDispatch.h>
+#include <Pondle/World/Terrain.h>
 #include <Pondle/World/World.h>
 
 using Kelvane::Vector2;
@@ -30,7 +31,7 @@ namespace
     {
         std::vector<Kelvane::Color> image(static_cast<size_t>(COLUMNS * ROWS), LevelEditorPalette[PE_Dirt]);
         world.createGridFromPixels(image.data(), COLUMNS, ROWS, COLUMNS);
-        world.mDiggableMaterials.assign(1, MT_Dirt);
+        world.terrain().mDiggableMaterials.assign(1, MT_Dirt);
     }
 
     Vector2 strokePoint(const World& world, int move)
@@ -64,7 +65,7 @@ namespace
                 float t = d.dot(c - p0);
                 t = t > length ? length : t < 0.0f ? 0.0f : t;
                 if ((c - (p0 + d * t)).lengthSquared() < radius * radius && grid.at(x, y).material == MT_Dirt)
-                    world._clearCell(grid, GridCell(x, y));
+                    world.terrain().clearCell(grid, GridCell(x, y));
             }
     }
 
@@ -137,8 +138,8 @@ namespace
     int builtVertices(World& world)
     {
         int vertices = 0;
-        for (int i = 0; i < world.getFillBuffers()->getCount(); ++i)
-            for (const auto& entry : (*world.getFillBuffers())[i])
+        for (int i = 0; i < world.terrain().getFillBuffers()->getCount(); ++i)
+            for (const auto& entry : (*world.terrain().getFillBuffers())[i])
                 vertices += entry.second.vertexCount;
         return vertices;
     }
@@ -147,8 +148,8 @@ namespace
     void prepareDrawnLevel(World& world)
     {
         fillWithDirt(world);
-        world._initializeMaterialVBOs();
-        world.rebuildPolygonsForGrid();
+        world.terrain().initializeMaterialVBOs();
+        world.terrain().rebuildPolygonsForGrid();
     }
 
     // The stroke dug move by move, each dig followed by the rebuild of the blocks it marked or of every block.
@@ -156,13 +157,13 @@ namespace
     {
         for (int move = 0; move < MOVES; ++move)
         {
-            world.getBlockRedrawMarks()->setValueForEntireGrid(0);
+            world.terrain().getBlockRedrawMarks()->setValueForEntireGrid(0);
             world._clearMaterialInCapsule(world.getMaterialGrid(), strokePoint(world, move),
                                           strokePoint(world, move + 1), TOUCH_RADIUS, {MT_Dirt}, false, false);
             if (everyBlock)
-                world.rebuildPolygonsForGrid();
+                world.terrain().rebuildPolygonsForGrid();
             else
-                world.createPolygonsForGrid(world.getMaterialGrid());
+                world.terrain().createPolygonsForGrid(world.getMaterialGrid());
         }
     }
 

@@ -17,7 +17,7 @@
 #include <Kelvane/Graphics/Textures/RenderTexture2D.h>
 #include <Kelvane/Utilities/PlatformManager.h>
 #include <Pondle/Fluids/FluidSimulation.h>
-#include <Pondle/World/BatchDepth.h>
+#include <Pondle/Core/BatchDepth.h>
 
 namespace Pondle
 {

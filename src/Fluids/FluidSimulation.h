@@ -9,8 +9,8 @@
 #include <Kelvane/Core/AABB.h>
 #include <Pondle/Fluids/Fluid.h>
 #include <Pondle/Fluids/NeighborScan.h>
-#include <Pondle/World/Grid.h>
-#include <Pondle/World/IndexGrid.h>
+#include <Pondle/Core/Grid.h>
+#include <Pondle/Core/IndexGrid.h>
 
 namespace Kelvane
 {

@@ -5,7 +5,7 @@
 
 #include <Kelvane/Core/AABB.h>
 #include <Kelvane/Core/Vector2.h>
-#include <Pondle/World/Grid.h>
+#include <Pondle/Core/Grid.h>
 
 namespace Pondle
 {

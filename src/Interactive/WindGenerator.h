@@ -8,7 +8,7 @@
 #include <Pondle/Interactive/InteractiveObject.h>
 #include <Pondle/Interactive/ObjectRibbon.h>
 #include <Pondle/Interactive/ObjectWind.h>
-#include <Pondle/World/Grid.h>
+#include <Pondle/Core/Grid.h>
 
 namespace Kelvane
 {

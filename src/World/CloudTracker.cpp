@@ -4,7 +4,7 @@
 #include <Pondle/Core/GameConstants.h>
 #include <Pondle/Fluids/FluidParticle.h>
 #include <Pondle/Fluids/FluidSimulation.h>
-#include <Pondle/World/World.h>
+#include <Pondle/World/Terrain.h>
 
 namespace Pondle
 {
@@ -23,8 +23,7 @@ namespace Pondle
 
     void CloudTracker::reset()
     {
-        mWorld = World::mInstance;
-        if (!mWorld || !mWorld->getGrid())
+        if (!mTerrain || !mTerrain->getGrid())
             return;
         _archivePreviousClouds();
         _clearPoolParentsForCloudParticles();
@@ -81,7 +80,7 @@ namespace Pondle
     void CloudTracker::_fillCloudPool(Cloud& cloud, FluidParticle& seed)
     {
         const float radiusSquared = mSimulation->getDescription(seed.mFluidType).mSizeSquared;
-        IndexGrid<World::MaterialInfo>* materials = mWorld ? mWorld->getMaterialGrid() : nullptr;
+        const IndexGrid<MaterialInfo>* materials = mTerrain ? mTerrain->getMaterialGrid() : nullptr;
         cloud.addCloudParticle(&seed);
         // Breadth first: the list grows while it is walked.
         for (size_t m = 0; m < cloud.mParticles.size(); ++m)
@@ -95,7 +94,7 @@ namespace Pondle
                 for (FluidParticle* q : mSimulation->getParticleListForFluidCellIndex(near.cells[c]))
                 {
                     if (q->mFluidType != FT_Cloud || q->mPool || q->mPendingDelete || !materials ||
-                        !mWorld->isParticleNeighboring(materials, *q, member, radiusSquared))
+                        !mTerrain->isParticleNeighboring(*materials, *q, member, radiusSquared))
                         continue;
                     cloud.addCloudParticle(q);
                 }

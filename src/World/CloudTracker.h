@@ -9,11 +9,11 @@
 namespace Pondle
 {
     class FluidSimulation;
-    class World;
+    class Terrain;
 
     /// The cloud pools of the current fixed step: a fixed array of pools that the cloud-cloud contacts of the
     /// fluid solver hand out and merge, forgotten at the start of every step. Pools of a step are
-    /// 0 .. mHighestPool; absorbed ones stay below it with mActive clear. Lives inside the world.
+    /// 0 .. mHighestPool; absorbed ones stay below it with mActive clear. Lives inside the weather.
     class CloudTracker
     {
     public:
@@ -25,7 +25,7 @@ namespace Pondle
         ~CloudTracker();
 
         /// Start of a step: archives the active pools' bounds and clears every cloud particle's pool; nothing
-        /// without a world or its material geometry.
+        /// without a terrain or its material geometry.
         void reset();
         /// At load only: flood-fills every pool-less live cloud particle into pools so that the particles have
         /// pools and mActiveCount is non-zero for the first cloud grid; the first step builds the real pools.
@@ -44,7 +44,7 @@ namespace Pondle
 
         std::vector<Cloud> mPools;
         std::vector<Kelvane::AABB> mPreviousBounds; ///< bounds of the pools active before the last reset
-        World* mWorld = nullptr;                    ///< World::mInstance at the last reset, not owned
+        const Terrain* mTerrain = nullptr;          ///< the ground clouds meet, set by the weather; not owned
         FluidSimulation* mSimulation = nullptr;     ///< set by the world when it creates the simulation
         int32_t mActiveCount = 0;
         int32_t mHighestPool = -1;

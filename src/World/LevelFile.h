@@ -5,7 +5,7 @@
 
 #include <Kelvane/Core/PropertyList.h>
 #include <Kelvane/Core/Vector2.h>
-#include <Pondle/World/Grid.h>
+#include <Pondle/Core/Grid.h>
 
 namespace Pondle
 {

@@ -1,6 +1,7 @@
 #include <Pondle/World/WeatherLevelSeams.h>
 
 #include <Pondle/Interactive/WindGenerator.h>
+#include <Pondle/World/CloudTracker.h>
 #include <Pondle/World/World.h>
 #include <Pondle/World/WorldObjectServices.h>
 

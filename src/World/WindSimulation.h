@@ -6,8 +6,8 @@
 
 #include <Kelvane/Containers/SharedPtr.h>
 #include <Kelvane/Core/AABB.h>
-#include <Pondle/World/Grid.h>
-#include <Pondle/World/IndexGrid.h>
+#include <Pondle/Core/Grid.h>
+#include <Pondle/Core/IndexGrid.h>
 
 namespace Kelvane
 {

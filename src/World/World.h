@@ -1,6 +1,5 @@
 #pragma once
 
-#include <bitset>
 #include <map>
 #include <string>
 #include <vector>
@@ -11,19 +10,19 @@
 #include <Kelvane/Core/AABB.h>
 #include <Kelvane/Core/Color.h>
 #include <Kelvane/Core/PropertyList.h>
-#include <Kelvane/Graphics/PositionTwoTextureColorVert.h>
 #include <Pondle/Core/GameConstants.h>
-#include <Pondle/World/Grid.h>
-#include <Pondle/World/IndexGrid.h>
+#include <Pondle/Core/Grid.h>
+#include <Pondle/Core/IndexGrid.h>
 #include <Pondle/World/Materials.h>
-#include <Pondle/World/CloudTracker.h>
+#include <Pondle/World/Effects.h>
+#include <Pondle/World/TerrainCells.h>
+#include <Pondle/World/TouchInput.h>
 
 namespace Kelvane
 {
     class Curve;
     struct Particle;
     class ParticleSet;
-    class RenderTexture2D;
     class SoundEffectInstance;
     class SpriteBatch;
     class Texture;
@@ -32,6 +31,7 @@ namespace Kelvane
 namespace Pondle
 {
     class Cloud;
+    class CloudTracker;
     class Collectible;
     class FluidParticle;
     class FluidParticleSet;
@@ -39,143 +39,29 @@ namespace Pondle
     class FluidSimulation;
     class GameState;
     class InteractiveObject;
+    class LevelObjectKind;
+    class LevelSeams;
+    class Terrain;
+    class Weather;
     class WindParticle;
     class WindSimulation;
     class WorldObjectServices;
     class WorldRenderer;
-    class LevelObjectKind;
-    class LevelSeams;
 
-    /// The level being played: its material grids built from the grid image, the fluid simulation, the level's
-    /// objects and effect sets, run in a fixed order every frame. At most one world lives at a time, reachable
+    /// The level being played: it loads the level, owns its parts (the terrain of the grid image, the weather,
+    /// the touch input, the effect sets, the fluid simulation) together with the level's objects and sounds, and
+    /// runs them in a fixed order every frame (WorldFrame.cpp). At most one world lives at a time, reachable
     /// through mInstance. Created, loaded, stepped, drawn and destroyed on the main thread.
     class World
     {
     public:
-        /// A cell's part in collisions: open, holding one collision segment, or filled.
-        enum CollisionStatus : unsigned char
-        {
-            CS_Open = 1,
-            CS_Edge = 2,
-            CS_Filled = 3
-        };
-
-        /// One cell of the material grid and of the cloud collision grid.
-        struct MaterialInfo
-        {
-            Kelvane::Vector2 position;    ///< the cell centre; an edge cell's segment start
-            Kelvane::Vector2 offset;      ///< an edge cell's segment end
-            bool dirty = false;           ///< the collision grid still has to process the cell
-            int closestEdgeCell = 0;      ///< index of the nearest edge cell, -1 none
-            unsigned char edgeMaterial = 0;
-            PondleConstants::MaterialType material = PondleConstants::MT_Empty;
-            unsigned char cloudFlag = 0;
-            CollisionStatus collisionStatus = CS_Open;
-            unsigned char smoothingEdges = 0; ///< 4-bit masks of direction codes 1 up, 2 right, 4 down, 8 left
-            unsigned char outlineEdges = 0;
-            unsigned char collisionEdges = 0;
-        };
-
-        /// The decoration of one algae cell.
-        struct AlgaeDot
-        {
-            Kelvane::Vector2 position;
-            int frame = 0;            ///< index into the algae textures
-            float baseAngle = 0.0f;   ///< radians
-            float angle = 0.0f;
-            Kelvane::Vector2 baseScale;
-            Kelvane::Vector2 scale;
-            float time = 0.0f;
-            float timeStep = 0.0f;
-        };
-
-        /// The decoration of one coal cell.
-        struct CoalDot
-        {
-            Kelvane::Vector2 position;
-            int frame = 0;
-            float angle = 0.0f;       ///< radians
-            Kelvane::Vector2 scale;
-            Kelvane::Color colour;    ///< glow colour
-            float glowPhase = 0.0f;
-            bool glowRising = true;
-            bool halo = false;
-        };
-
-        /// One record of the strip walk's table: the directions and signs a walk takes from a neighbour mask.
-        struct StripRecord
-        {
-            int codes[2];
-            int integers[2];
-            int signs1[2];
-            int signs2[2];
-            int nextCodes[4];
-        };
-
-        /// One cell of a boundary strip being walked, in the world's pool of STRIP_POOL_SIZE.
-        struct StripEntry
-        {
-            GridCell cell;          ///< the boundary cell
-            GridCell referenceCell; ///< the cell its collision segment is written around
-            int code = 0;           ///< the cell's edge mask of the pass, or an end cap's code
-            int cornerState = 2;    ///< SC_Recorded, SC_Corner or SC_InnerCorner
-            bool aValid = false;
-            bool bValid = false;
-            Kelvane::Vector2 a;     ///< points of the smoothed boundary this cell contributes, a before b
-            Kelvane::Vector2 b;
-        };
-
-        enum StripCornerState
-        {
-            SC_InnerCorner = 0,
-            SC_Corner = 1,
-            SC_Recorded = 2
-        };
-
-        /// Which of a cell's edge masks a strips pass follows.
-        enum EdgeTypeFlag
-        {
-            ET_Smoothing = 0,
-            ET_Outline = 1,
-            ET_Collision = 2
-        };
-
-        /// What a strips pass makes, as bits.
-        enum StripPassFlags
-        {
-            SP_Triangles = 1, ///< fill triangles that cut the staircase corners
-            SP_Outline = 2,   ///< the textured band along the smoothed boundary
-            SP_Collision = 4  ///< collision segments in the cells (and no end caps)
-        };
-
-        /// Which cells belong to the region a strips pass walks.
-        struct ConsiderSameDefault   ///< the cells of the pass material
-        {
-        };
-        struct ConsiderSameRockOutline ///< rock when the pass material is rock, anything else otherwise
-        {
-        };
-        struct ConsiderSameAll       ///< all solids but algae together (or, for a non-solid pass material, the rest)
-        {
-        };
-
-        /// The GL objects of one material's vertices in one drawing block.
-        struct VBOData
-        {
-            unsigned vertexArray = 0; ///< always 0: GL ES 1.1 has no vertex arrays; see bindMaterialBuffer
-            unsigned buffer = 0;      ///< GL buffer name
-            int vertexCount = 0;      ///< vertices last built; may exceed what the buffer holds
-            /// The strip's vertices from the first on in pieces of this many (even, so that every piece starts
-            /// a triangle of the strip's own winding).
-            static constexpr int PIECE_VERTICES = 24;
-            /// For each piece, the box of unit 0's coordinates over its vertices and the two after it, which
-            /// its last triangles reach: for dirt and rock, the part of the rock silhouette the piece reads.
-            std::vector<Kelvane::AABB> silhouetteWindows;
-        };
-
-        /// The buffers of one drawing block, by material (MT_Dirt, MT_Rock, MT_Ice).
-        using MaterialBuffers = std::map<int, VBOData>;
-        using Vertex = Kelvane::PositionTwoTextureColorVert;
+        /// The terrain's records of a cell and of a drawing block's buffers (TerrainCells.h).
+        using CollisionStatus = Pondle::CollisionStatus;
+        using MaterialInfo = Pondle::MaterialInfo;
+        using AlgaeDot = Pondle::AlgaeDot;
+        using CoalDot = Pondle::CoalDot;
+        using VBOData = Pondle::VBOData;
+        using MaterialBuffers = Pondle::MaterialBuffers;
 
         /// What the level-loaded callback receives; lives for the call only.
         struct LevelLoadedParameters
@@ -205,8 +91,6 @@ namespace Pondle
         static constexpr float LOAD_TIMEOUT = 10.0f;
         static const int TIMELINE_TRACKS = 10;
         static const int CLOUD_HOLD_STEPS = 30;
-        /// Records and points one boundary strip may hold; a longer boundary is cut there.
-        static const int STRIP_POOL_SIZE = 1024;
 
         static World* mInstance;
 
@@ -275,15 +159,16 @@ namespace Pondle
 
         // ---- services ----
 
-        Grid* getGrid() { return mMaterialGeometry; }
-        Grid* getCloudGrid() { return mCloudGeometry; }
-        IndexGrid<MaterialInfo>* getMaterialGrid() { return mMaterialGrid; }
-        IndexGrid<MaterialInfo>* getCloudCollisionGrid() { return mCloudCollisionGrid; }
-        IndexGrid<int>* getBlockRedrawMarks() { return mBlockRedrawMarks; }
-        Grid* getBlockGrid() { return mBlockGeometry; }
+        /// The level's ground: grids, digging, collision grid, strips and polygons (owned).
+        Terrain& terrain() { return *mTerrain; }
+        const Terrain& terrain() const { return *mTerrain; }
+        Grid* getGrid();
+        Grid* getCloudGrid();
+        IndexGrid<MaterialInfo>* getMaterialGrid();
+        IndexGrid<MaterialInfo>* getCloudCollisionGrid();
+        const Kelvane::AABB& getLevelBounds() const;
+        const Kelvane::AABB& getSimulationBounds() const;
         FluidSimulation* getFluidSimulation() { return mFluidSimulation; }
-        const Kelvane::AABB& getLevelBounds() const { return mLevelBounds; }
-        const Kelvane::AABB& getSimulationBounds() const { return mSimulationBounds; }
         int getEffectiveGridWidth() const { return mEffectiveGridWidth; }
         /// World units per cell, as constructed.
         float getCellSize() const { return mCellSize; }
@@ -312,6 +197,44 @@ namespace Pondle
         void stopSounds();
         void setJustAddedParticleToGenerator(bool added) { mJustAddedParticleToGenerator = added; }
 
+        // ---- what screens and the shell ask of and tell the level (they touch no field) ----
+
+        /// Forgets every queued finger event and which finger belongs to what.
+        void dropTouches() { mTouchInput.dropTouches(); }
+        void setAcceptsTouches(bool accepts) { mTouchInput.setAcceptsTouches(accepts); }
+        bool acceptsTouches() const { return mTouchInput.acceptsTouches(); }
+        /// Whether a finger has acted on the level (dug, rained, or reached an interactive object).
+        bool wasTouched() const { return mTouchInput.wasTouched(); }
+        const std::vector<InteractiveObject*>& objects() const { return mObjects; }
+        /// Moves the object (held by the world) to the end of the object list (front: drawn last) or its start.
+        void reorderObject(InteractiveObject* object, bool toFront);
+        /// Appends an object the caller made and loaded itself (the editor's paste); the world takes ownership.
+        void adoptObject(InteractiveObject* object) { mObjects.push_back(object); }
+        Kelvane::PropertyList& levelProperties() { return mLevelProperties; }
+        const Kelvane::PropertyList& levelProperties() const { return mLevelProperties; }
+        bool isBonusLevel() const { return mIsBonusLevel; }
+        bool isSpaceEnvironment() const { return mIsSpaceEnvironment; }
+        void setChallenge(bool challenge) { mIsChallenge = challenge; }
+        void setEditorMode(bool editing) { mEditorMode = editing; }
+        /// Whether the level has dirt and its last draw showed none of it.
+        bool dirtAllDugAway() const { return mLevelHasDirt && !mDirtDrawn; }
+        bool showsTopEdge() const { return mTopEdge; }
+        /// Draws the level's top edge or not, and where the open sky above the level ends (world units).
+        void setTopEdge(bool shown, float ceilingHeight)
+        {
+            mTopEdge = shown;
+            mCeilingHeight = ceilingHeight;
+        }
+        void addMaterialTexture(const Kelvane::SharedPtr<Kelvane::Texture>& texture);
+        const std::vector<Kelvane::SharedPtr<Kelvane::Texture>>& materialTextures() const;
+        /// The level's background and the picture behind its water, until the level file names its own.
+        void setBackgroundTextures(const Kelvane::SharedPtr<Kelvane::Texture>& background,
+                                   const Kelvane::SharedPtr<Kelvane::Texture>& waterBackground);
+        const Kelvane::SharedPtr<Kelvane::Texture>& backgroundTexture() const { return mBackgroundTexture; }
+        const std::vector<Kelvane::SharedPtr<Kelvane::Texture>>& effectTextures() const { return mEffectTextures; }
+        /// Receives a CollectibleNotice* when a collectible is picked up.
+        void setCollectibleCallback(Kelvane::SharedPtr<Kelvane::Callback> callback) { mCollectibleCallback = callback; }
+
         // ---- digging ----
 
         /// A finger's dig along p0 -> p1 (world units): the diggable materials within the touch radius, with
@@ -331,32 +254,12 @@ namespace Pondle
         void _collectibleIsRevealedCheck(Collectible& collectible);
         /// Marks the cell's drawing block for rebuilding, and its neighbours when the cell lies near their border.
         void _flagCellForRedraw(GridCell cell);
-        /// Empties a cell: out of its material's collection, material empty, open, no edges; marked for redraw.
-        void _clearCell(IndexGrid<MaterialInfo>& grid, const GridCell& cell);
 
         // ---- the collision grid ----
 
-        /// The four neighbour directions, also the bits of the edge masks.
-        enum Direction
-        {
-            D_Up = 1,    ///< the row above (y - 1)
-            D_Right = 2,
-            D_Down = 4,
-            D_Left = 8
-        };
-
-        /// Erodes ragged and thin material and widens one-cell tunnels over the dirty cells of a rectangle (both
-        /// corners inclusive, clamped into the grid), then fills its edge masks.
-        void _calculateCollisionGrid(IndexGrid<MaterialInfo>& grid, GridCell min, GridCell max);
-        /// The three 4-bit edge masks of every cell of the rectangle (both corners inclusive).
-        void _fillCollisionEdgeTypes(IndexGrid<MaterialInfo>& grid, const GridCell& min, const GridCell& max);
-        /// The nearest cell with `status` in the square rings within radius - 1 around the cell; the cell itself
-        /// when none is (and for a radius below 2).
-        GridCell _getClosestGridCellFromColStatus(IndexGrid<MaterialInfo>& grid, const GridCell& cell, int radius,
-                                                  CollisionStatus status);
         /// The material of the cell under a world position, clamped into the grid.
-        PondleConstants::MaterialType getMaterialForPosition(IndexGrid<MaterialInfo>& grid,
-                                                             const Kelvane::Vector2& position);
+        PondleConstants::MaterialType getMaterialForPosition(const IndexGrid<MaterialInfo>& grid,
+                                                             const Kelvane::Vector2& position) const;
 
         /// The parameter record of the temperature handler: a slow steam or water particle touching ice
         /// (change 1, cooling) or coal (change 0, heating); lives for the call only.
@@ -375,91 +278,7 @@ namespace Pondle
         /// Receives a TemperatureContact for every slow ice or coal contact of steam or water; the fluid
         /// reactions change the particle's pool from it. Empty for none.
         void setTemperatureHandler(Kelvane::SharedPtr<Kelvane::Callback> handler) { mTemperatureHandler = handler; }
-        /// Turns the region (grown by 5 cells on every side, clamped) of the cloud collision grid into rock.
-        void _resetCollisionCloudGrid(IndexGrid<MaterialInfo>& grid, GridCell min, GridCell max);
-        /// Erosion and edge masks of the cloud collision grid over the grown region, row by row.
-        void _calculateCollisionCloudGrid(IndexGrid<MaterialInfo>& grid, GridCell min, GridCell max);
-        /// The cloud grid's edge masks: rock facing open cells; the region's last row and column and the grid
-        /// border are left alone.
-        void _fillCloudCollisionEdgeTypes(IndexGrid<MaterialInfo>& grid, const GridCell& min, const GridCell& max);
-        /// Erosion and edge masks over the 32 x 32 cells of one drawing block.
-        void calculateCollisionForGrid(IndexGrid<MaterialInfo>& grid, const GridCell& block);
-        /// The collision segments of one drawing block, from its smoothed boundaries.
-        void createCollisionForGrid(IndexGrid<MaterialInfo>& grid, const GridCell& block);
-        /// Gives every filled cell of the block the index of an edge cell among its eight neighbours, -1 none.
-        void _calculateClosestEdgeCellsForVisBlock(IndexGrid<MaterialInfo>& grid, const GridCell& block);
 
-        // ---- boundary strips ----
-
-        /// One strips pass over a rectangle of the material grid (both corners inclusive, clamped into the
-        /// grid): every boundary of the policy's region whose `edges` mask is set is walked once. Appends fill
-        /// triangles and outline band vertices (flags SP_*) to the lists; span -1 takes the material's own.
-        template <typename Policy>
-        void _processSmoothingStrips(IndexGrid<MaterialInfo>& grid, GridCell min, GridCell max, int material,
-                                     Policy policy, EdgeTypeFlag edges, std::vector<Vertex>& fill,
-                                     std::vector<Vertex>& edge, int flags, int span);
-        /// The same over the cloud collision grid, for the rectangle grown by 5 cells on every side.
-        template <typename Policy>
-        void _processSmoothingStripsForCloudGrid(IndexGrid<MaterialInfo>& grid, GridCell min, GridCell max,
-                                                 int material, Policy policy, EdgeTypeFlag edges,
-                                                 std::vector<Vertex>& fill, std::vector<Vertex>& edge, int flags,
-                                                 int span);
-        /// Appends one fill triangle a, b, c (as five strip vertices a, a, b, c, c) in the material's colour.
-        void _addSmoothingTriangle(const Kelvane::SharedPtr<Kelvane::Texture>& texture, std::vector<Vertex>& fill,
-                                   const Kelvane::Vector2& origin, const Kelvane::Vector2& a,
-                                   const Kelvane::Vector2& b, const Kelvane::Vector2& c, const Kelvane::Color& colour,
-                                   const Kelvane::Vector2& outlineOffset, PondleConstants::MaterialType material);
-        /// The records of the last strip walked, in their order along the boundary (for inspection).
-        std::vector<StripEntry> lastStrip() const;
-        /// The smoothed polyline of the last strip walked (for inspection).
-        std::vector<Kelvane::Vector2> lastStripPoints() const;
-
-        // ---- material polygons and vertex buffers ----
-        //
-        // Dirt, rock and ice are drawn from GL buffers, one fill and one outline buffer per material in every
-        // 32 x 32-cell drawing block. Each buffer holds one triangle strip of Vertex (position in world units,
-        // unit 0 and unit 1 texture coordinates, colour); degenerate vertices join its quads, triangles and
-        // bands. For dirt and rock unit 0 carries the rock render texture's coordinates and unit 1 the material
-        // texture's; for ice the reverse. Outline buffers carry the outline texture's coordinates on unit 0 and
-        // (0.5, 0.5) on unit 1. Draw min(vertexCount, capacity) vertices, the capacity being
-        // MATERIAL_FILL_MAX_VERTS for fills and MATERIAL_EDGE_MAX_VERTS for outlines.
-
-        /// The fill buffers of every drawing block (indexed like getBlockGrid()); null before a level is read.
-        IndexGrid<MaterialBuffers>* getFillBuffers() { return mFillBuffers; }
-        /// The outline buffers of every drawing block; null before a level is read.
-        IndexGrid<MaterialBuffers>* getOutlineBuffers() { return mOutlineBuffers; }
-        /// Binds the entry's buffer and points GL's vertex, colour and both texture-coordinate arrays into it
-        /// (enabling them); the caller draws a GL_TRIANGLE_STRIP and then calls unbindMaterialBuffer.
-        static void bindMaterialBuffer(const VBOData& entry);
-        /// Unbinds the array buffer, so client-side vertex arrays work again.
-        static void unbindMaterialBuffer();
-        /// The render texture the rock silhouette is drawn into (its drawing belongs to the world's drawing);
-        /// made by _setupRenderTextureBuffer, empty before.
-        Kelvane::SharedPtr<Kelvane::RenderTexture2D> getRockRenderTexture() const;
-        /// True while the rock silhouette has to be drawn into the render texture again (from construction and
-        /// after a graphics-context recreation); the drawing clears it.
-        bool mRockRenderTextureDirty = true;
-        /// Counts the rebuilds of the terrain's buffers and renders of the silhouette: what was drawn of the
-        /// terrain under an earlier count may differ from what would be drawn now.
-        unsigned mTerrainRevision = 0;
-        /// (Re)creates the rock render texture (see rockRenderTextureSize).
-        void _setupRenderTextureBuffer();
-        /// The rock render texture's size in pixels for a grid: 4 pixels a cell, each side the smallest power of
-        /// two not below that, within 2 .. 1024.
-        static Kelvane::Vector2 rockRenderTextureSize(int columns, int rows);
-        /// Makes the GL buffers of every block and material (the buffers are then empty).
-        void _initializeMaterialVBOs();
-        /// Deletes every GL buffer of both buffer grids.
-        void _cleanupVboVao();
-        /// Rebuilds collision data and polygons of every block for dirt, rock and ice.
-        void rebuildPolygonsForGrid();
-        /// Rebuilds collision data and polygons of every block for the materials, in order.
-        void createPolygonsForGrid(IndexGrid<MaterialInfo>* grid, const std::vector<PondleConstants::MaterialType>& materials);
-        /// Rebuilds the blocks marked for redraw (the marks stay), for dirt, rock and ice.
-        void createPolygonsForGrid(IndexGrid<MaterialInfo>* grid);
-        /// Builds one material's polygons of one block into fill and edge and uploads them.
-        void createPolygonsForGrid(IndexGrid<MaterialInfo>* grid, std::vector<Vertex>& fill, std::vector<Vertex>& edge,
-                                   GridCell block, PondleConstants::MaterialType material);
         /// Rebuilds everything drawn after the GL context was lost: render texture, buffers, polygons.
         void recreateGraphicsContext();
 
@@ -491,7 +310,7 @@ namespace Pondle
         void _gotOtherSE(void* parameters);
         void _gotSpoutSE(void* parameters);
 
-        // ---- weather: clouds, fluid reactions, wind and their effects (WorldClouds.cpp,
+        // ---- weather: clouds, fluid reactions, wind and their effects (Weather.cpp, WorldWeather.cpp,
         //      WorldFluidReactions.cpp, WorldWind.cpp, WorldEffects.cpp) ----
 
         /// What changePoolTemperature does to a connected body of fluid.
@@ -557,38 +376,60 @@ namespace Pondle
         void clearCloudGridWhereCloudParticlesExist();
         /// Re-deals the target sizes of large pools to the fixed mix of three sizes; force deals every pool.
         void redistributeCloudPoolSizes(bool force);
-        /// Pushes a cloud's particles with the wind and plays the cloud-wind sound when it is blown along.
-        void _applyWindForcesToCloud(Cloud& cloud);
-        /// Pushes every cloud-water particle with the wind.
-        void _applyWindForcesToCloudVudad();
         /// The cloud owning the first particle in the fluid cell under point pulls its water within radius.
         void _updateCloudVudadMagnet(float dt, Kelvane::Vector2 point, float radius);
         /// Removes the last particle of the annihilation list with an acid burst; the argument is not read.
         void _annihilateCloudCallback(void* unused);
         /// The centre of cloud pool index; (0, 0) out of range.
-        Kelvane::Vector2 getCloudPos(int index) const { return mCloudTracker.getCloudPos(index); }
+        Kelvane::Vector2 getCloudPos(int index) const;
         /// Steers or kills a wind particle that meets terrain; simulating traces a generator's test particle.
         void resolveWindParticleVsGrid(WindParticle& particle, bool simulating, bool unused);
-        WindSimulation* getWindSimulation() { return mWindSimulation; }
-        CloudTracker& getCloudTracker() { return mCloudTracker; }
+        WindSimulation* getWindSimulation();
+        CloudTracker& getCloudTracker();
+        const CloudTracker& getCloudTracker() const;
+        /// The clouds and the wind (owned).
+        Weather& weather() { return *mWeather; }
         /// The world's instance of a sound group it plays by itself; null until that group has loaded.
         Kelvane::SoundEffectInstance* getSound(int group)
         {
             const auto found = mSounds.find(group);
             return found != mSounds.end() ? found->second.get() : nullptr;
         }
-        const CloudTracker& getCloudTracker() const { return mCloudTracker; }
 
+        /// The effect sets and the shared effects spawned into them (owned).
+        Effects& effects() { return mEffects; }
+        const Effects& effects() const { return mEffects; }
         /// An acid crackle in set at position, shrinking from size; the particle's index, -1 when set is full.
-        int spawnAcidCrackle(Kelvane::ParticleSet& set, const Kelvane::Vector2& position, const Kelvane::Vector2& size);
+        int spawnAcidCrackle(Kelvane::ParticleSet& set, const Kelvane::Vector2& position, const Kelvane::Vector2& size)
+        {
+            return Effects::spawnAcidCrackle(set, position, size);
+        }
         /// A contamination spark where acid water converted water; index or -1.
         int spawnAcidContamination(Kelvane::ParticleSet& set, const Kelvane::Vector2& position,
-                                   const Kelvane::Vector2& size);
+                                   const Kelvane::Vector2& size)
+        {
+            return Effects::spawnAcidContamination(set, position, size);
+        }
         /// Rising acid smoke living lifeMin .. lifeMax seconds; index or -1.
         int spawnAcidSmoke(Kelvane::ParticleSet& set, const Kelvane::Vector2& position, float lifeMin, float lifeMax,
-                           const Kelvane::Vector2& size);
+                           const Kelvane::Vector2& size)
+        {
+            return Effects::spawnAcidSmoke(set, position, lifeMin, lifeMax, size);
+        }
         /// A water spray in the spray set moving by velocity a step (random for (0, 0)); index or -1.
-        int _spawnVudadSpray(const Kelvane::Vector2& position, Kelvane::Vector2 velocity);
+        int _spawnVudadSpray(const Kelvane::Vector2& position, Kelvane::Vector2 velocity)
+        {
+            return mEffects.spawnVudadSpray(position, velocity);
+        }
+        /// The front free particle of set filled with what every effect shares; null when the set is full.
+        static Kelvane::Particle* _takeEffect(Kelvane::ParticleSet& set, const Kelvane::Vector2& position,
+                                              const Kelvane::Vector2& previous, const Kelvane::Vector2& size,
+                                              const Kelvane::Vector2& endSize, float life, float angle, float spin,
+                                              int texture, float fadeOut, bool falling)
+        {
+            return Effects::takeEffect(set, position, previous, size, endSize, life, angle, spin, texture, fadeOut,
+                                       falling);
+        }
 
         /// Seconds (lo, hi) between two rounds of ambient sparks.
         static const Kelvane::Vector2 AMBIENT_SPARKS_DELAY;
@@ -601,8 +442,6 @@ namespace Pondle
         /// The vacuum-consume loop plays on until 0.5 s after the last swallowed drop.
         void _updateVacuumConsumeVudadSound();
 
-        CloudTracker mCloudTracker;
-        WindSimulation* mWindSimulation = nullptr;               ///< owned
         LevelSeams* mWeatherSeams = nullptr;                     ///< owned; installed as mLevelSeams
         std::map<FluidParticle*, NoReabsorbData> mNoReabsorbTimers;
         std::vector<FluidParticle*> mAnnihilationList;           ///< cloud particles queued to vanish, last first
@@ -614,94 +453,60 @@ namespace Pondle
         bool mCloudWindSoundReady = true;
         float mCloudWindSoundCountdown = 2.5f;
 
-        // ---- weather: touch input on the world (WorldTouch.cpp) ----
+        // ---- touch input on the world (TouchInput: the queue, the fingers' owners, the rain and tap timers) ----
 
-        enum TouchEventType
-        {
-            TET_Down = 0,
-            TET_Moved = 1,
-            TET_Up = 2
-        };
+        using TouchEventType = TouchInput::TouchEventType;
+        using TouchEvent = TouchInput::TouchEvent;
+        using TouchOwnerType = TouchInput::TouchOwnerType;
+        using TouchOwner = TouchInput::TouchOwner;
+        using MagnetInfo = TouchInput::MagnetInfo;
+        using TouchCallbackParameters = TouchInput::TouchCallbackParameters;
+        static constexpr TouchEventType TET_Down = TouchInput::TET_Down;
+        static constexpr TouchEventType TET_Moved = TouchInput::TET_Moved;
+        static constexpr TouchEventType TET_Up = TouchInput::TET_Up;
+        static constexpr TouchOwnerType TOT_None = TouchInput::TOT_None;
+        static constexpr TouchOwnerType TOT_Object = TouchInput::TOT_Object;
+        static constexpr TouchOwnerType TOT_Cloud = TouchInput::TOT_Cloud;
 
-        /// One queued finger event; positions in world units.
-        struct TouchEvent
-        {
-            int kind = TET_Down;
-            int touchId = 0;
-            Kelvane::Vector2 position;
-            Kelvane::Vector2 previousPosition; ///< the finger's last position; the position for down and up
-            int tapColumns[3] = {0, 0, 0};     ///< the random order of a tap's three raindrops
-            int spare = 0;
-            /// Events are the same key when their fingers are.
-            bool operator<(const TouchEvent& o) const { return touchId < o.touchId; }
-        };
-
-        enum TouchOwnerType
-        {
-            TOT_None = 0,   ///< a plain touch: it digs
-            TOT_Object = 1, ///< a level object drives it
-            TOT_Cloud = 2   ///< it rains
-        };
-
-        /// What a finger that is down belongs to.
-        struct TouchOwner
-        {
-            int type = TOT_None;
-            InteractiveObject* object = nullptr; ///< for TOT_Object, not owned
-            int spare[2] = {0, 0};
-        };
-
-        /// A point the water of the cloud under it is pulled toward during the next fixed steps.
-        struct MagnetInfo
-        {
-            float radius;
-            Kelvane::Vector2 position;
-        };
-
-        /// What the touch callback receives for every processed event; lives for the call only.
-        struct TouchCallbackParameters
-        {
-            int touchId;
-            int kind;
-            Kelvane::Vector2 previousPosition;
-            Kelvane::Vector2 position;
-            bool acted;      ///< the touch dug dirt or has an object owner
-            bool rainTap;    ///< the event was a tap on a cloud
-            int objectType;  ///< interactive type of the object that took a touch-down, else -1
-        };
-
+        /// The fingers on the level (owned).
+        TouchInput& touchInput() { return mTouchInput; }
+        const TouchInput& touchInput() const { return mTouchInput; }
         /// Queue a finger event (world units) for the next preUpdate; dropped while input is disabled.
-        void handleTouchDown(int id, const Kelvane::Vector2& pos);
-        void handleTouchMoved(int id, const Kelvane::Vector2& pos, const Kelvane::Vector2& previousPos);
-        void handleTouchUp(int id, const Kelvane::Vector2& pos);
+        void handleTouchDown(int id, const Kelvane::Vector2& pos) { mTouchInput.handleTouchDown(id, pos); }
+        void handleTouchMoved(int id, const Kelvane::Vector2& pos, const Kelvane::Vector2& previousPos)
+        {
+            mTouchInput.handleTouchMoved(id, pos, previousPos);
+        }
+        void handleTouchUp(int id, const Kelvane::Vector2& pos) { mTouchInput.handleTouchUp(id, pos); }
         /// Who takes a touch at pos; object receives the InteractiveObject* for TOT_Object.
-        TouchOwnerType _getTouchOwnerForPos(const Kelvane::Vector2& pos, void*& object);
-        /// Rains from the cloud under the finger; true when water was taken (or a held finger is waiting for
-        /// its next drop), false without cloud or water. column 0 left, 1 under, 2 right of the finger.
-        bool _rainAtTouchX(TouchEvent event, float dt, bool held, int column);
-        /// Fills the event's tap columns with a random order of 0, 1, 2.
-        void _generateRandomTapSequenceForRain(TouchEvent& event);
-        /// Bounces the cloud under the event.
-        void _bounceCloud(TouchEvent event);
+        TouchOwnerType _getTouchOwnerForPos(const Kelvane::Vector2& pos, void*& object)
+        {
+            return mTouchInput.getTouchOwnerForPos(pos, object);
+        }
+        /// Rains from the cloud under the finger (TouchInput::rainAtTouchX).
+        bool _rainAtTouchX(TouchEvent event, float dt, bool held, int column)
+        {
+            return mTouchInput.rainAtTouchX(event, dt, held, column);
+        }
+        void _generateRandomTapSequenceForRain(TouchEvent& event)
+        {
+            TouchInput::generateRandomTapSequenceForRain(event);
+        }
+        void _bounceCloud(TouchEvent event) { mTouchInput.bounceCloud(event); }
         /// A breeze of mNumOfRays wind generators at pos (world units), appended to the objects; none without rays.
-        void _generateBreeze(Kelvane::Vector2 pos);
+        void _generateBreeze(Kelvane::Vector2 pos) { mTouchInput.generateBreeze(pos); }
         /// The lowest height among the pool's particles within threshold of x, from its first particle's.
-        float _findLowestParticleWithinThresholdOfTouchX(FluidPool* pool, unsigned ignored, float x, float threshold);
+        float _findLowestParticleWithinThresholdOfTouchX(FluidPool* pool, unsigned, float x, float threshold)
+        {
+            return TouchInput::findLowestParticleWithinThresholdOfTouchX(pool, x, threshold);
+        }
         /// Whether the cloud at the tutorial's spot (8, 28) holds water.
-        bool hasFluidInTutorialCloud();
+        bool hasFluidInTutorialCloud() { return mTouchInput.hasFluidInTutorialCloud(); }
         /// Receives TouchCallbackParameters for every processed event; empty for none.
-        void setTouchCallback(Kelvane::SharedPtr<Kelvane::Callback> callback) { mTouchCallback = callback; }
-
-        bool mInputEnabled = true;
-        bool mTouched = false;
-        std::vector<TouchEvent> mTouchQueue;
-        std::map<int, TouchOwner> mTouchOwners;
-        std::map<int, float> mTouchTravel;
-        std::map<TouchEvent, int> mTapSequences;
-        std::vector<MagnetInfo> mMagnets;
-        FluidParticle* mRecentDrops[5] = {};
-        int mRecentDropHead = 0;
-        int mRecentDropCount = 0;
+        void setTouchCallback(Kelvane::SharedPtr<Kelvane::Callback> callback)
+        {
+            mTouchInput.setTouchCallback(callback);
+        }
 
         // ---- members other parts of the game read and set ----
 
@@ -713,7 +518,7 @@ namespace Pondle
         bool mTouchSpoutFluids[PondleConstants::FT_Count] = {};
         bool mInfiniteSpoutFluids[PondleConstants::FT_Count] = {};
         int mPendingLoads = 0;
-        int mCutCount = 0;                        ///< strokes that dug something, counted by the touch handling
+        int mCutCount = 0;                        ///< strokes that dug something, counted by the touch input
         bool mOneStrokeAchievementReported = false;
         float mBreezeDistance = 1.0f;
         float mBreezeSpeed = 0.3f;
@@ -731,36 +536,14 @@ namespace Pondle
         bool mLevelHasDirt = false;
         std::string mGoalPreset;
         std::string mLevelRequirements;
-        std::vector<int> mDiggableMaterials;
         std::vector<Kelvane::Color> mCoalGlowRamp;
-        std::map<GridCell, int> mIceCells;
-        std::map<GridCell, int> mDirtCells;
-        std::map<GridCell, AlgaeDot> mAlgaeDots;
-        std::map<GridCell, CoalDot> mCoalDots;
-        std::vector<Kelvane::SharedPtr<Kelvane::Texture>> mMaterialTextures;
         std::vector<Kelvane::SharedPtr<Kelvane::Texture>> mAlgaeTextures;
         std::vector<Kelvane::SharedPtr<Kelvane::Texture>> mCoalTextures;
         std::vector<Kelvane::SharedPtr<Kelvane::Texture>> mEffectTextures;
-        Kelvane::SharedPtr<Kelvane::Texture> mOutlineTextures[4];
-        Kelvane::ParticleSet* mMistSet = nullptr;
-        Kelvane::ParticleSet* mGeneralSet = nullptr;
-        Kelvane::ParticleSet* mSpraySet = nullptr;
-        Kelvane::ParticleSet* mSmokeSet = nullptr;
-        Kelvane::ParticleSet* mSpareSets[2] = {};
         float mWaterBackgroundScale = 0.0f;
         Kelvane::ActionTimeline mWorldTimeline;
         Kelvane::ActionTimeline mSoundTimeline;
 
-        // The lookup tables of the collision and smoothing passes.
-        int mNeighborWeights[9] = {};
-        std::bitset<256> mErosionPatterns; ///< the neighbour sums at which a filled cell erodes, one bit each
-        StripRecord mStripRecords[16] = {};
-        int mSmoothingSpans[PondleConstants::MT_Count] = {};
-        float mOutlineWidths[4] = {};
-        Kelvane::Vector2 mOutlineTextureOffsets[4];
-        float mOutlineTextureAngles[4] = {};
-        Kelvane::Color mMaterialColors[4];
-        float mMaterialTextureScale[2] = {};
 
         // ---- the level file, object set-up, object events and collisions, the level's rules ----
         // (WorldLevelFile.cpp, WorldObjectSetup.cpp, WorldObjectEvents.cpp, WorldObjectCollisions.cpp,
@@ -773,6 +556,7 @@ namespace Pondle
             GridCell bottomRight;
             Kelvane::PropertyList properties;
         };
+        const std::vector<RegionInfo>& regions() const { return mRegions; }
 
         /// The pulse of a thrown flip switch: seconds since it was thrown and pulses emitted.
         struct SwitchAnimInfo
@@ -876,8 +660,6 @@ namespace Pondle
         LevelSeams* mLevelSeams = nullptr;
 
     private:
-        struct StripWalk; // one strips pass's arguments and progress (WorldStrips.cpp)
-
         /// Whether an object of the level can still put the fluid (0 .. 4) into it (its kind's canStillGive).
         bool _objectsCanGive(int fluid) const;
         /// Whether a spout, an object or a cloud can still put the fluid (0 .. 4) into the level as it is, without
@@ -889,38 +671,6 @@ namespace Pondle
         bool _cloudCanRain() const;
         bool _hasObjectOfType(int type) const;
 
-        void _runStripPass(StripWalk& walk);
-        /// Clears the used grid over a rectangle (both corners inclusive, clamped into it).
-        void _clearUsedCells(const GridCell& min, const GridCell& max);
-        void _walkStrip(StripWalk& walk, const GridCell& start);
-        int _traceStrip(StripWalk& walk, const GridCell& start, bool& closed);
-        void _markStripCorners(StripWalk& walk, int n, bool closed);
-        void _cutStripCorners(StripWalk& walk, int n, bool closed);
-        void _cutStripCorner(StripWalk& walk, int i, int n, bool closed);
-        void _buildStripPolyline(StripWalk& walk, int n, bool closed);
-        void _addOutlineBand(StripWalk& walk, int count);
-        void _writeCollisionSegment(StripWalk& walk, const StripEntry& from, const StripEntry& to,
-                                    const Kelvane::Vector2& p, const Kelvane::Vector2& q);
-        /// A vertex of material `material` at `position` with both texture coordinate sets.
-        Vertex _materialVertex(const Kelvane::Vector2& position, PondleConstants::MaterialType material,
-                               const Kelvane::SharedPtr<Kelvane::Texture>& texture, const Kelvane::Vector2& origin,
-                               const Kelvane::Vector2& outlineOffset, const Kelvane::Color& colour) const;
-        /// The overlay (rock render texture) coordinates of a position of the material.
-        Kelvane::Vector2 _overlayCoordinates(const Kelvane::Vector2& position, PondleConstants::MaterialType material,
-                                             const Kelvane::Vector2& origin, const Kelvane::Vector2& outlineOffset) const;
-        void _rebuildBlocks(IndexGrid<MaterialInfo>& grid, const std::vector<PondleConstants::MaterialType>& materials,
-                            bool onlyMarked);
-        void _findLargestQuadFromStartingGridCell(IndexGrid<MaterialInfo>& grid, IndexGrid<int>& used,
-                                                  const GridCell& start, int material, int& width, int& height,
-                                                  int maxX, int maxY);
-        bool _searchRightWithHeight(IndexGrid<MaterialInfo>& grid, IndexGrid<int>& used, const GridCell& start,
-                                    int material, int height, int& width, int maxX);
-        bool _searchDownWithWidth(IndexGrid<MaterialInfo>& grid, IndexGrid<int>& used, const GridCell& start,
-                                  int material, int width, int& height, int maxY);
-        void _createPolyWithGridCells(PondleConstants::MaterialType material,
-                                      const Kelvane::SharedPtr<Kelvane::Texture>& texture, std::vector<Vertex>& fill,
-                                      const GridCell& first, const GridCell& last);
-        Kelvane::SharedPtr<Kelvane::Texture> _materialTexture(int material) const;
         bool _collideWithSegment(FluidParticle& particle, const MaterialInfo& cell);
         void _removeCloudsLeavingLevel();
         bool _removeParticleLeavingLevel(FluidParticle& particle);
@@ -928,7 +678,6 @@ namespace Pondle
         int _resolveInsideMaterial(FluidParticle& particle, IndexGrid<MaterialInfo>& grid, const Grid& geometry,
                                    const GridCell& cell);
         void _exchangeHeat(FluidParticle& particle, const MaterialInfo& cell, int touchedMaterial);
-        void _growCloudRegion(const IndexGrid<MaterialInfo>& grid, GridCell& min, GridCell& max) const;
         // ---- the level file's own parts (see the public group above) ----
         void _fitLoadedObject(InteractiveObject& object);
         void _loadHelperObject(InteractiveObject* helper, const InteractiveObject& reference, const std::string& file,
@@ -943,7 +692,6 @@ namespace Pondle
         void _consumedEffects(InteractiveObject& object, FluidParticle& particle, const Kelvane::Vector2& p,
                               int fluid);
 
-        void _initLookupTables();
         void _requestSounds();
         void _releaseLevel();
         /// Frees the grids, their drawing buffers and the simulation made from a level's picture.
@@ -961,55 +709,16 @@ namespace Pondle
         /// Removes finished breezes and feeds the loudest fan and vacuum to their loop sounds.
         void _updateWindGenerators();
         void _trace(const char* phase);
-        int _neighborSum(IndexGrid<MaterialInfo>& grid, int x, int y) const;
-        void _processCollisionFilledCell(IndexGrid<MaterialInfo>& grid, GridCell& cell);
-        void _processCollisionHole(IndexGrid<MaterialInfo>& grid, GridCell& cell, const GridCell& min,
-                                   const GridCell& max);
-        bool _expandTunnel(IndexGrid<MaterialInfo>& grid, const GridCell& cell, int direction);
-        void _erodeAndStepBack(IndexGrid<MaterialInfo>& grid, GridCell& cell);
         void _throwDirtCrumb(const Kelvane::Vector2& centre);
         void _throwRockChip(const Kelvane::Vector2& centre, const Kelvane::Vector2& p0);
         void _throwDebris(const Kelvane::Vector2& position, const Kelvane::Vector2& previous, float size,
                           float lifetime, float omega, float angle, int texture);
         void _digSound(bool cleared, bool tap);
-        // weather (WorldTouch.cpp)
-        void _queueTouch(int kind, int id, const Kelvane::Vector2& pos, const Kelvane::Vector2& previousPos);
-        void _processTouches(float dt);
-        void _advanceTouchTimers(float dt);
-        void _touchDown(TouchEvent& event, float dt);
-        void _touchMoved(TouchEvent& event, float dt);
-        void _touchUp(const TouchEvent& event);
-        void _reportTouch(const TouchEvent& event, int kind, bool acted, bool rainTap, int objectType);
-        bool _digAlong(const Kelvane::Vector2& p0, const Kelvane::Vector2& p1, int touchId);
-        bool _rainWhileMoving(TouchEvent& event, float dt, bool hadCloud);
-        void _placeBreeze(const Kelvane::Vector2& point);
-        /// Every star seed follows the finger; null: the finger has lifted.
-        void _trackFingerWithStarSeeds(const Kelvane::Vector2* finger);
-        bool _dropFits(const Kelvane::Vector2& point, const Cloud& cloud) const;
-        void _placeDrop(FluidParticle& taken, Cloud& cloud, const Kelvane::Vector2& point);
-        void _rainSound(bool rained);
-        FluidParticle* _firstParticleAt(const Kelvane::Vector2& pos);
-        int mDiggingTouchId = -1;
-        bool mDugThisTouch = false;
-        bool mThrowOutCooldown = false;
-        float mThrowOutTimer = 0.0f;
-        bool mTapDelay = false;
-        float mTapDelayTimer = 0.0f;
-        float mTapSequenceClock = 0.0f;
-        bool mBeganOnCloud = false;
-        bool mRainFromRememberedCloud = false;
-        FluidParticle* mRememberedCloudParticle = nullptr;
-        float mRainHoldTimer = 0.0f;
-        int mLastRainColumn = 0;
-        bool mRained = true;
-        Kelvane::SharedPtr<Kelvane::Callback> mTouchCallback;
-        // weather (WorldClouds.cpp, WorldFluidReactions.cpp, WorldEffects.cpp)
+        // weather (WorldWeather.cpp, WorldFluidReactions.cpp, WorldEffects.cpp)
         void _particleRemoved(void* particle);
-        void _removeBurntCloudParticles(Cloud& cloud);
         void _updateCloudsInWind();
         /// Every cloud-repelling spout's field in the wind.
         void _createCloudRepulsionFields();
-        void _cloudBoxCells(const Kelvane::AABB& box, GridCell& topLeft, GridCell& bottomRight) const;
         void _temperatureContact(void* parameters);
         // weather (WorldDecorations.cpp)
         void _updateEffectSets(float dt);
@@ -1028,37 +737,15 @@ namespace Pondle
         void _updateNoReabsorbTimers(float dt);
         void _acidHit(FluidParticle& acid, const Kelvane::Vector2& at);
         void _reportAcidKills();
-        /// The front free particle of set filled with what every effect shares; null when the set is full.
-        static Kelvane::Particle* _takeEffect(Kelvane::ParticleSet& set, const Kelvane::Vector2& position,
-                                              const Kelvane::Vector2& previous, const Kelvane::Vector2& size,
-                                              const Kelvane::Vector2& endSize, float life, float angle, float spin,
-                                              int texture, float fadeOut, bool falling);
-        int _spawnAcidSpark(Kelvane::ParticleSet& set, const Kelvane::Vector2& position, const Kelvane::Vector2& size,
-                            const Kelvane::Vector2& motion, int texture);
 
         float mCellSize;
         int mRequestedGridWidth;
         int mEffectiveGridWidth;
-        Grid* mMaterialGeometry = nullptr;
-        Grid* mCloudGeometry = nullptr;
-        IndexGrid<MaterialInfo>* mMaterialGrid = nullptr;
-        IndexGrid<MaterialInfo>* mCloudCollisionGrid = nullptr;
-        IndexGrid<int>* mUsedGrid = nullptr;
-        Grid* mBlockGeometry = nullptr;
-        IndexGrid<int>* mBlockRedrawMarks = nullptr;
+        Terrain* mTerrain; ///< owned
+        Weather* mWeather; ///< owned; reaches the terrain
+        TouchInput mTouchInput{*this};
+        Effects mEffects;
         FluidSimulation* mFluidSimulation = nullptr;
-        Kelvane::AABB mLevelBounds;
-        Kelvane::AABB mSimulationBounds;
-        std::vector<StripEntry> mStripPool;          ///< forward records from the front, backward from the back
-        std::vector<Kelvane::Vector2> mStripPoints;  ///< the smoothed polyline of the strip being built
-        int mLastStripForward = 0;                   ///< records of the last strip, per direction
-        int mLastStripBackward = 0;
-        int mLastStripPointCount = 0;
-        std::vector<Vertex> mFillVertices;
-        std::vector<Vertex> mEdgeVertices;
-        IndexGrid<MaterialBuffers>* mFillBuffers = nullptr;
-        IndexGrid<MaterialBuffers>* mOutlineBuffers = nullptr;
-        Kelvane::SharedPtr<Kelvane::RenderTexture2D> mRockRenderTexture;
         Kelvane::SharedPtr<Kelvane::Callback> mTemperatureHandler;
         WorldObjectServices* mObjectServices = nullptr;
         std::vector<FluidParticle*> mParticleDeleteList;

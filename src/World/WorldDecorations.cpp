@@ -15,6 +15,7 @@
 #include <Kelvane/Sound/SoundEffectInstance.h>
 #include <Pondle/Interactive/InteractiveObject.h>
 #include <Pondle/Interactive/Switch.h>
+#include <Pondle/World/Terrain.h>
 
 namespace Pondle
 {
@@ -86,18 +87,18 @@ namespace Pondle
 
     void World::_updateEffectSets(float dt)
     {
-        if (!mMistSet)
+        if (!mEffects.mMistSet)
             return;
-        mMistSet->updateParticles(dt);
-        pullFalling(*mMistSet);
-        for (const MagnetInfo& magnet : mMagnets)
+        mEffects.mMistSet->updateParticles(dt);
+        pullFalling(*mEffects.mMistSet);
+        for (const MagnetInfo& magnet : mTouchInput.magnets())
             _updateCloudVudadMagnet(dt, magnet.position, magnet.radius);
         _updateNoReabsorbTimers(dt);
-        mGeneralSet->updateParticles(dt);
-        pullFalling(*mGeneralSet);
-        mSpraySet->updateParticles(dt);
-        pullFalling(*mSpraySet);
-        mSmokeSet->updateParticles(dt);
+        mEffects.mGeneralSet->updateParticles(dt);
+        pullFalling(*mEffects.mGeneralSet);
+        mEffects.mSpraySet->updateParticles(dt);
+        pullFalling(*mEffects.mSpraySet);
+        mEffects.mSmokeSet->updateParticles(dt);
     }
 
     void World::_scheduleAmbientEffects()
@@ -122,23 +123,23 @@ namespace Pondle
 
     void World::_spawnAmbientSmoke(void*)
     {
-        if (!mSmokeSet)
+        if (!mEffects.mSmokeSet)
             return;
         for (InteractiveObject* object : mObjects)
         {
             if (!isBrokenSwitch(object))
                 continue;
             const float s = 3.0f + scaledDraw(0.0002f);
-            spawnAcidSmoke(*mSmokeSet, object->getWorldPosition2D(), 4.0f, 5.0f, Vector2(s, s));
+            spawnAcidSmoke(*mEffects.mSmokeSet, object->getWorldPosition2D(), 4.0f, 5.0f, Vector2(s, s));
             if (const Switch* broken = dynamic_cast<const Switch*>(object))
                 for (InteractiveObject* connected : broken->mConnectedObjects)
-                    spawnAcidSmoke(*mSmokeSet, connected->getWorldPosition2D(), 4.0f, 5.0f, Vector2(s, s));
+                    spawnAcidSmoke(*mEffects.mSmokeSet, connected->getWorldPosition2D(), 4.0f, 5.0f, Vector2(s, s));
         }
     }
 
     void World::_spawnAmbientSparks(void*)
     {
-        if (!mSpraySet)
+        if (!mEffects.mSpraySet)
             return;
         for (InteractiveObject* object : mObjects)
         {
@@ -151,7 +152,7 @@ namespace Pondle
                 {
                     const float x = -2.0f + scaledDraw(0.0004f);
                     const float y = -2.0f + scaledDraw(0.0004f);
-                    spawnAcidCrackle(*mSpraySet, connected->getWorldPosition2D() + Vector2(x, y), SPARK_SIZE);
+                    spawnAcidCrackle(*mEffects.mSpraySet, connected->getWorldPosition2D() + Vector2(x, y), SPARK_SIZE);
                 }
         }
     }
@@ -220,7 +221,7 @@ namespace Pondle
 
     void World::_updateDecorations(float dt)
     {
-        for (auto& entry : mAlgaeDots)
+        for (auto& entry : mTerrain->mAlgaeDots)
         {
             AlgaeDot& dot = entry.second;
             if (dot.time < 0.5f)
@@ -236,7 +237,7 @@ namespace Pondle
                     dot.angle = dot.baseAngle + 0.75f * std::sin(dot.time);
             }
         }
-        for (auto& entry : mCoalDots)
+        for (auto& entry : mTerrain->mCoalDots)
             _updateCoalDot(entry.second, dt);
         _updateCollectibleRing();
         _updateRunningSwitches();
@@ -256,10 +257,10 @@ namespace Pondle
                 spin = -spin;
             const int angle = std::rand();
             const int frame = std::rand();
-            if (mGeneralSet)
+            if (mEffects.mGeneralSet)
             {
                 const float s = 0.5f + a * 0.000025f;
-                _takeEffect(*mGeneralSet, dot.position, Vector2(dot.position.x + ox, dot.position.y - 0.025f),
+                _takeEffect(*mEffects.mGeneralSet, dot.position, Vector2(dot.position.x + ox, dot.position.y - 0.025f),
                             Vector2(s, s), Vector2(s, s), 3.0f + b, static_cast<float>(angle % 360), spin,
                             EMBER_FIRST_TEXTURE + frame % 2, 0.5f, false);
             }
@@ -294,7 +295,7 @@ namespace Pondle
 
     void World::_updateCollectibleRing()
     {
-        if (mCollectibleRingCountdown <= 0.0f || !mGeneralSet)
+        if (mCollectibleRingCountdown <= 0.0f || !mEffects.mGeneralSet)
             return;
         mCollectibleRingCountdown -= 1.0f;
         if (mCollectibleRingCountdown > 0.0f)
@@ -303,7 +304,7 @@ namespace Pondle
         for (int i = 0; i < RING_PARTICLES; ++i)
         {
             const float theta = static_cast<float>(i) * 0.6283185f;
-            _takeEffect(*mGeneralSet, mCollectibleRingPosition,
+            _takeEffect(*mEffects.mGeneralSet, mCollectibleRingPosition,
                         mCollectibleRingPosition - Vector2(std::cos(theta), std::sin(theta)) * 0.8f, Vector2(2.5f, 2.5f),
                         Vector2(2.5f, 2.5f), 0.6f, 180.0f, 0.0f, RUNNING_SMOKE_TEXTURE, 0.5f, true);
         }
@@ -314,7 +315,7 @@ namespace Pondle
         for (InteractiveObject* object : mSwitchesOn)
         {
             const Vector2 at = object->getWorldPosition2D();
-            if (std::rand() % 3 == 0 && mGeneralSet && !object->mBroken)
+            if (std::rand() % 3 == 0 && mEffects.mGeneralSet && !object->mBroken)
             {
                 const float a = scaledDraw(1.0f);
                 const float b = scaledDraw(1.0f);
@@ -325,21 +326,21 @@ namespace Pondle
                     spin = -spin;
                 const int angle = std::rand();
                 const float s = 0.75f + c * 0.00005f;
-                _takeEffect(*mGeneralSet, at, at + Vector2(-0.1f + a * 0.00002f, -0.1f + b * 0.00002f), Vector2(s, s),
-                            Vector2(s, s), 0.75f + e * 0.00005f, static_cast<float>(angle % 360), spin,
+                _takeEffect(*mEffects.mGeneralSet, at, at + Vector2(-0.1f + a * 0.00002f, -0.1f + b * 0.00002f),
+                            Vector2(s, s), Vector2(s, s), 0.75f + e * 0.00005f, static_cast<float>(angle % 360), spin,
                             RUNNING_SMOKE_TEXTURE, 0.5f, true);
             }
             const Switch* broken = dynamic_cast<const Switch*>(object);
-            if (!object->mBroken || !broken || broken->mDead || !mSpraySet || !mSmokeSet)
+            if (!object->mBroken || !broken || broken->mDead || !mEffects.mSpraySet || !mEffects.mSmokeSet)
                 continue;
             if (std::rand() % 25 == 0)
             {
                 const float x = -1.5f + scaledDraw(0.0003f);
                 const float y = -2.0f + scaledDraw(0.0004f);
-                spawnAcidCrackle(*mSpraySet, at + Vector2(x, y), SPARK_SIZE);
+                spawnAcidCrackle(*mEffects.mSpraySet, at + Vector2(x, y), SPARK_SIZE);
             }
             if (std::rand() % 30 == 0)
-                spawnAcidSmoke(*mSmokeSet, at + Vector2(0.0f, scaledDraw(0.00025f)), 3.0f, 3.5f, SPARK_SIZE);
+                spawnAcidSmoke(*mEffects.mSmokeSet, at + Vector2(0.0f, scaledDraw(0.00025f)), 3.0f, 3.5f, SPARK_SIZE);
             for (InteractiveObject* connected : broken->mConnectedObjects)
             {
                 Vector2 gear;
@@ -347,10 +348,10 @@ namespace Pondle
                 {
                     const float x = -2.0f + scaledDraw(0.0004f);
                     const float y = -1.5f + scaledDraw(0.0003f);
-                    spawnAcidCrackle(*mSpraySet, gear + Vector2(x, y), SPARK_SIZE);
+                    spawnAcidCrackle(*mEffects.mSpraySet, gear + Vector2(x, y), SPARK_SIZE);
                 }
                 if (std::rand() % 20 == 0 && connected->getGearPosition(gear))
-                    spawnAcidSmoke(*mSmokeSet, gear + Vector2(0.0f, 2.0f + scaledDraw(0.0001f)), 3.0f, 3.5f,
+                    spawnAcidSmoke(*mEffects.mSmokeSet, gear + Vector2(0.0f, 2.0f + scaledDraw(0.0001f)), 3.0f, 3.5f,
                                    SPARK_SIZE);
             }
         }
@@ -376,11 +377,12 @@ namespace Pondle
                 for (InteractiveObject* connected : thrown->mConnectedObjects)
                     if (connected->mPulse)
                         places.push_back(connected->getWorldPosition2D());
-            const float w = mMaterialGeometry ? mMaterialGeometry->getAbsCellWidth() : 1.0f;
+            const float w = mTerrain->getGrid() ? mTerrain->getGrid()->getAbsCellWidth() : 1.0f;
             for (const Vector2& at : places)
-                if (mGeneralSet)
-                    _takeEffect(*mGeneralSet, at, at, Vector2(w * 10.0f, w * 10.0f), Vector2(w * 30.0f, w * 30.0f),
-                                1.25f, 0.0f, 0.0f, PULSE_FIRST_TEXTURE + std::rand() % 2, 0.5f, false);
+                if (mEffects.mGeneralSet)
+                    _takeEffect(*mEffects.mGeneralSet, at, at, Vector2(w * 10.0f, w * 10.0f),
+                                Vector2(w * 30.0f, w * 30.0f), 1.25f, 0.0f, 0.0f, PULSE_FIRST_TEXTURE + std::rand() % 2,
+                                0.5f, false);
         }
         for (InteractiveObject* object : done)
             mSwitchPulses.erase(object);
@@ -409,24 +411,24 @@ namespace Pondle
 
     void World::_updateIceSparkles(float dt)
     {
-        if (mIceCells.empty() || (mSparkleCountdown -= dt) >= 0.0f)
+        if (mTerrain->mIceCells.empty() || (mSparkleCountdown -= dt) >= 0.0f)
             return;
         mSparkleCountdown = 0.25f;
-        const int n = static_cast<int>(mIceCells.size());
+        const int n = static_cast<int>(mTerrain->mIceCells.size());
         float chance = 0.005f * static_cast<float>(n);
         chance = chance <= 0.05f ? 0.05f : std::min(1.0f, chance);
         if (scaledDraw(0.0001f) >= chance)
             return;
-        auto cell = mIceCells.begin();
+        auto cell = mTerrain->mIceCells.begin();
         std::advance(cell, std::rand() % n);
         const float angle = scaledDraw(0.036f);
         const float life = 1.0f + scaledDraw(0.00003f);
         const float spin = -3.0f + scaledDraw(0.0006f);
         const int texture = SPARKLE_FIRST_TEXTURE + std::rand() % 3;
-        if (!mSpraySet || !mMaterialGeometry)
+        if (!mEffects.mSpraySet || !mTerrain->getGrid())
             return;
-        const Vector2 at = mMaterialGeometry->getCellPos(cell->first);
-        _takeEffect(*mSpraySet, at, at, Vector2(4.0f, -4.0f), Vector2(4.0f, -4.0f), life, angle, spin, texture, 1.2f,
-                    false);
+        const Vector2 at = mTerrain->getGrid()->getCellPos(cell->first);
+        _takeEffect(*mEffects.mSpraySet, at, at, Vector2(4.0f, -4.0f), Vector2(4.0f, -4.0f), life, angle, spin, texture,
+                    1.2f, false);
     }
 }

@@ -18,6 +18,8 @@
 #include <Pondle/Fluids/FluidSimulation.h>
 #include <Pondle/Interactive/FastMath.h>
 #include <Pondle/World/GameState.h>
+#include <Pondle/World/Terrain.h>
+#include <Pondle/World/Weather.h>
 
 namespace Pondle
 {
@@ -88,14 +90,14 @@ namespace Pondle
                 Cloud* into = from == a ? b : a;
                 for (FluidParticle* p : from->mParticles)
                     into->addCloudParticle(p);
-                --mCloudTracker.mActiveCount;
+                --mWeather->getCloudTracker().mActiveCount;
                 from->reset();
             }
             else if (a)
                 a->addCloudParticle(record.b);
             else if (b)
                 b->addCloudParticle(record.a);
-            else if (Cloud* pool = mCloudTracker.takeNextPool())
+            else if (Cloud* pool = mWeather->getCloudTracker().takeNextPool())
             {
                 pool->addCloudParticle(record.a);
                 if (record.b != record.a)
@@ -138,10 +140,10 @@ namespace Pondle
     {
         ++acid.mAcidHits;
         ++mAcidKillCount;
-        if (mSpraySet)
-            spawnAcidCrackle(*mSpraySet, at, ACID_EFFECT_SIZE);
-        if (mSmokeSet)
-            spawnAcidSmoke(*mSmokeSet, at, 3.0f, 4.0f, ACID_EFFECT_SIZE);
+        if (mEffects.mSpraySet)
+            spawnAcidCrackle(*mEffects.mSpraySet, at, ACID_EFFECT_SIZE);
+        if (mEffects.mSmokeSet)
+            spawnAcidSmoke(*mEffects.mSmokeSet, at, 3.0f, 4.0f, ACID_EFFECT_SIZE);
     }
 
     void World::_reportAcidKills()
@@ -227,10 +229,10 @@ namespace Pondle
         {
             if (record.a->mAlive)
                 mFluidSimulation->changeParticleToFluidType(*record.a, FT_AcidWater);
-            if (mSmokeSet)
-                spawnAcidSmoke(*mSmokeSet, record.mPosition, 0.75f, 1.25f, ACID_EFFECT_SIZE);
-            if (mSpraySet)
-                spawnAcidContamination(*mSpraySet, record.mPosition, CONTAMINATION_SIZE);
+            if (mEffects.mSmokeSet)
+                spawnAcidSmoke(*mEffects.mSmokeSet, record.mPosition, 0.75f, 1.25f, ACID_EFFECT_SIZE);
+            if (mEffects.mSpraySet)
+                spawnAcidContamination(*mEffects.mSpraySet, record.mPosition, CONTAMINATION_SIZE);
         }
     }
 
@@ -238,7 +240,8 @@ namespace Pondle
     {
         const int type = start.mFluidType;
         std::vector<FluidParticle*> pool;
-        _addParticleAndNeighbors(start, factor, pool, mFluidSimulation->getParticlesForFluid(type), mMaterialGrid);
+        IndexGrid<MaterialInfo>* materials = mTerrain->getMaterialGrid();
+        _addParticleAndNeighbors(start, factor, pool, mFluidSimulation->getParticlesForFluid(type), materials);
         if (change == TC_Reset)
         {
             for (FluidParticle* p : pool)
@@ -248,14 +251,14 @@ namespace Pondle
         {
             for (FluidParticle* p : pool)
             {
-                const GridCell cell = mMaterialGeometry->getCellForPos(p->mPosition);
+                const GridCell cell = mTerrain->getGrid()->getCellForPos(p->mPosition);
                 for (int y = cell.y - 1; y <= cell.y + 1; ++y)
                     for (int x = cell.x - 1; x <= cell.x + 1; ++x)
-                        if (mMaterialGrid->contains(GridCell(x, y)) && mMaterialGrid->at(x, y).material == MT_Empty)
-                            mMaterialGrid->at(x, y).material = MT_Ice;
+                        if (materials->contains(GridCell(x, y)) && materials->at(x, y).material == MT_Empty)
+                            materials->at(x, y).material = MT_Ice;
                 _flagCellForRedraw(cell);
                 mFluidSimulation->removeParticle(*p);
-                ++mIceCells[cell];
+                ++mTerrain->mIceCells[cell];
             }
             _addParticlesOverPool(pool, ICE_CRYSTAL_FIRST_TEXTURE, ICE_CRYSTAL_LAST_TEXTURE, 0.3f, PPM_Random, 0.02f,
                                   1.2f, 1.4f, -1.0f, 1.0f, 1.0f, 1.3f, 0.0f, 0.4f);
@@ -348,15 +351,7 @@ namespace Pondle
     bool World::isParticleNeighboring(IndexGrid<MaterialInfo>* materials, const FluidParticle& candidate,
                                       const FluidParticle& member, float radiusSquared)
     {
-        if (!member.mAlive)
-            return false;
-        const float d2 = (candidate.mPosition - member.mPosition).lengthSquared();
-        if (d2 >= radiusSquared)
-            return false;
-        const float near = 2.0f * mCellSize;
-        if (d2 <= near * near)
-            return true;
-        return getMaterialForPosition(*materials, (candidate.mPosition + member.mPosition) * 0.5f) == MT_Empty;
+        return mTerrain->isParticleNeighboring(*materials, candidate, member, radiusSquared);
     }
 
     void World::_addParticlesOverPool(const std::vector<FluidParticle*>& pool, int textureFirst, int textureLast,
@@ -364,7 +359,7 @@ namespace Pondle
                                       float lifeMax, float spinMin, float spinMax, float sizeMin, float sizeMax,
                                       float endSizeMin, float endSizeMax)
     {
-        if (!mGeneralSet || pool.empty())
+        if (!mEffects.mGeneralSet || pool.empty())
             return;
         Vector2 mean;
         for (const FluidParticle* p : pool)
@@ -372,7 +367,7 @@ namespace Pondle
         mean = mean / static_cast<float>(pool.size());
         for (const FluidParticle* p : pool)
         {
-            if (static_cast<float>(std::rand() % 10001) * 0.0001f > chance || mGeneralSet->mFreeList.empty())
+            if (static_cast<float>(std::rand() % 10001) * 0.0001f > chance || mEffects.mGeneralSet->mFreeList.empty())
                 continue;
             Vector2 previous = p->mPreviousPosition;
             if (movement == PPM_Random)
@@ -396,8 +391,8 @@ namespace Pondle
             const float spin = randomIn(spinMin, spinMax);
             const int texture = textureFirst + std::rand() % (textureLast - textureFirst + 1);
             const float endSize = randomIn(endSizeMin, endSizeMax);
-            _takeEffect(*mGeneralSet, p->mPosition, previous, p->scale() * size, p->scale() * endSize, life, 0.0f,
-                        spin, texture, 0.5f, false);
+            _takeEffect(*mEffects.mGeneralSet, p->mPosition, previous, p->scale() * size, p->scale() * endSize, life,
+                        0.0f, spin, texture, 0.5f, false);
         }
     }
 }

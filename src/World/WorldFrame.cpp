@@ -1,6 +1,5 @@
 // The world's frame: preUpdate once, a whole number of fixed steps, postUpdate once. The phases run in this
-// fixed order because each one relies on what the ones before it left; the phases of systems still to come
-// (touches, clouds, wind, object collisions, rules) slot in where their names are traced.
+// fixed order because each one relies on what the ones before it left; each traces its name as it starts.
 
 #include <Pondle/World/World.h>
 
@@ -13,6 +12,8 @@
 #include <Pondle/World/WindParticleSet.h>
 #include <Pondle/World/WindSimulation.h>
 #include <Pondle/World/GameState.h>
+#include <Pondle/World/Terrain.h>
+#include <Pondle/World/Weather.h>
 
 namespace Pondle
 {
@@ -73,15 +74,15 @@ namespace Pondle
     {
         _trace("soundTimeline");
         mSoundTimeline.execute(dt);
-        mMagnets.clear();
+        mTouchInput.clearMagnets();
         _trace("fluidsPerFrame");
         if (mFluidSimulation)
             mFluidSimulation->updatePerFrame(dt);
         _trace("clearRedrawMarks");
-        if (mBlockRedrawMarks)
-            mBlockRedrawMarks->setValueForEntireGrid(0);
+        if (mTerrain->getBlockRedrawMarks())
+            mTerrain->getBlockRedrawMarks()->setValueForEntireGrid(0);
         _trace("touches");
-        _processTouches(dt);
+        mTouchInput.process(dt);
         _trace("objectsPreUpdate");
         for (InteractiveObject* object : mObjects)
             object->preUpdate(dt);
@@ -93,17 +94,17 @@ namespace Pondle
         mWorldTimeline.execute(dt);
         _scheduleAmbientEffects();
         _rearmSounds(dt);
-        mCloudTracker.reset();
+        mWeather->getCloudTracker().reset();
         _updateHeldLoopSounds();
         _trace("fluids");
         if (mFluidSimulation)
             mFluidSimulation->update(dt);
         mLevelClock += dt;
         _trace("clouds");
-        mCloudTracker.update(dt);
+        mWeather->getCloudTracker().update(dt);
         _trace("wind");
-        if (mWindSimulation)
-            mWindSimulation->update(dt);
+        if (mWeather->getWindSimulation())
+            mWeather->getWindSimulation()->update(dt);
         for (int pass = 0; pass < 2; ++pass)
         {
             _trace("constraints");
@@ -212,13 +213,13 @@ namespace Pondle
         if (!fanSpawning)
             redistributeCloudPoolSizes(false);
         _trace("windParticles");
-        if (mWindSimulation)
-            mWindSimulation->getParticleSet()->updateWindParticles(dt);
+        if (mWeather->getWindSimulation())
+            mWeather->getWindSimulation()->getParticleSet()->updateWindParticles(dt);
         _trace("iceSparkles");
         _updateIceSparkles(dt);
         mLastFrameTime = dt;
         _trace("polygons");
-        if (mMaterialGrid)
-            createPolygonsForGrid(mMaterialGrid);
+        if (mTerrain->getMaterialGrid())
+            mTerrain->createPolygonsForGrid(mTerrain->getMaterialGrid());
     }
 }

@@ -11,6 +11,7 @@
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Interactive/InteractiveObject.h>
 #include <Pondle/World/LevelObjectKinds.h>
+#include <Pondle/World/Terrain.h>
 
 namespace Pondle
 {
@@ -111,10 +112,10 @@ namespace Pondle
             mBackgroundTexture = texture(environment.background);
             GameSettings::currentLevelBackgroundTexture = mBackgroundTexture;
             mWaterBackgroundTexture = texture(BRIGHT_BACKGROUND);
-            if (mMaterialTextures.size() <= static_cast<size_t>(ROCK_MATERIAL_TEXTURE_INDEX))
-                mMaterialTextures.resize(ROCK_MATERIAL_TEXTURE_INDEX + 1);
-            mMaterialTextures[ROCK_MATERIAL_TEXTURE_INDEX] = texture(environment.stone);
-            mOutlineTextures[MT_Rock] = texture(environment.rockOutline);
+            if (mTerrain->mMaterialTextures.size() <= static_cast<size_t>(ROCK_MATERIAL_TEXTURE_INDEX))
+                mTerrain->mMaterialTextures.resize(ROCK_MATERIAL_TEXTURE_INDEX + 1);
+            mTerrain->mMaterialTextures[ROCK_MATERIAL_TEXTURE_INDEX] = texture(environment.stone);
+            mTerrain->mOutlineTextures[MT_Rock] = texture(environment.rockOutline);
             mIsSpaceEnvironment = std::strcmp(environment.name, SPACE_ENVIRONMENT) == 0;
         }
         readFloat(p, "NoReabsorbTimeout", mNoReabsorbTimeout);

@@ -18,6 +18,7 @@
 #include <Pondle/Fluids/FluidSimulation.h>
 #include <Pondle/Interactive/InteractiveObject.h>
 #include <Pondle/World/GameState.h>
+#include <Pondle/World/Terrain.h>
 
 namespace Pondle
 {
@@ -27,15 +28,8 @@ namespace Pondle
     namespace
     {
         const char* const LOG_CHANNEL = "GVK";
-        const int BLOCK_CELLS = 1 << VIS_BLOCK_SHIFT_SIZE;
         const char* const TEXTURE_FOLDER = "/Pondle/Textures/";
 
-        // Effect particle set capacities: mist, general, spray (with sparkles), smoke, and the two spares.
-        const unsigned MIST_SET_SIZE = 200;
-        const unsigned GENERAL_SET_SIZE = 200;
-        const unsigned SPRAY_SET_SIZE = 100;
-        const unsigned SMOKE_SET_SIZE = 100;
-        const unsigned SPARE_SET_SIZE = 60;
         // Pictures of the algae and coal dots the world draws over those cells, when the screen gives none.
         const int DOT_TEXTURES = 4;
 
@@ -135,7 +129,7 @@ namespace Pondle
             path, Kelvane::SharedPtr<Kelvane::Callback>(), Kelvane::FileManager::PP_ExactName, false);
         image->getData(Kelvane::CreateMemberCallbackPtr(*this, &World::createGridFromFileDataCallback));
         // The file manager reads inside the call: pixels that have not arrived by now never will.
-        if (mLoading && !mMaterialGrid)
+        if (mLoading && !mTerrain->getMaterialGrid())
         {
             Kelvane::Logger::printf(LOG_CHANNEL, Kelvane::Logger::ERROR, "grid image '%s' could not be read\n",
                                     path.c_str());
@@ -146,7 +140,7 @@ namespace Pondle
     void World::createGridFromFileDataCallback(void* parameters)
     {
         const auto* data = static_cast<Kelvane::TextureDataCallbackParameters*>(parameters);
-        if (!mLoading || mMaterialGrid)
+        if (!mLoading || mTerrain->getMaterialGrid())
             return; // a late or repeated delivery
         const Kelvane::Texture& texture = *data->texture;
         const int width = static_cast<int>(texture.getRealSize().x);
@@ -180,28 +174,7 @@ namespace Pondle
         const int columns = std::min(width, mEffectiveGridWidth);
         const int rows = height;
         const int firstColumn = width > mEffectiveGridWidth ? (width - mEffectiveGridWidth) / 2 : 0;
-        const int added = static_cast<int>(GAME_BOUNDS_ADDED_CELLS);
-        const Vector2 half(static_cast<float>(columns) * mCellSize / 2.0f, static_cast<float>(rows) * mCellSize / 2.0f);
-        const Vector2 simHalf(static_cast<float>(columns + added) * mCellSize / 2.0f,
-                              static_cast<float>(rows + added) * mCellSize / 2.0f);
-        mLevelBounds = Kelvane::AABB(-half, half);
-        mSimulationBounds = Kelvane::AABB(-simHalf, simHalf);
-
-        mMaterialGeometry = new Grid(Vector2(-half.x, half.y), half.x * 2.0f, -half.y * 2.0f, columns, rows);
-        mMaterialGrid = new IndexGrid<MaterialInfo>(columns, rows);
-        mCloudGeometry = new Grid(Vector2(-simHalf.x, simHalf.y), simHalf.x * 2.0f, -simHalf.y * 2.0f,
-                                  columns + added, rows + added);
-        mCloudCollisionGrid = new IndexGrid<MaterialInfo>(columns + added, rows + added);
-        mUsedGrid = new IndexGrid<int>(columns + added, rows + added);
-        const int blocksX = (columns >> VIS_BLOCK_SHIFT_SIZE) + 1;
-        const int blocksY = (rows >> VIS_BLOCK_SHIFT_SIZE) + 1;
-        mBlockGeometry = new Grid(Vector2(-half.x, half.y),
-                                  static_cast<float>(blocksX * BLOCK_CELLS) * mMaterialGeometry->getAbsCellWidth(),
-                                  -(static_cast<float>(blocksY * BLOCK_CELLS) * mMaterialGeometry->getAbsCellHeight()),
-                                  blocksX, blocksY);
-        mBlockRedrawMarks = new IndexGrid<int>(blocksX, blocksY);
-        mFillBuffers = new IndexGrid<MaterialBuffers>(blocksX, blocksY);
-        mOutlineBuffers = new IndexGrid<MaterialBuffers>(blocksX, blocksY);
+        mTerrain->createGrids(columns, rows);
 
         const Vector2 screen = Kelvane::ScreenCoord::sScreenSize;
         const int screenRows = screen.x > 0.0f ? static_cast<int>(static_cast<float>(columns) * screen.y / screen.x) : 0;
@@ -209,12 +182,9 @@ namespace Pondle
         Kelvane::Logger::printf("TRV", Kelvane::Logger::DEBUG,
                                 "World::createGridFromFileDataCallback() - pre gl error check\n");
 
-        mFluidSimulation = new FluidSimulation(NUM_PARTICLES, mSimulationBounds, mLevelBounds);
+        mFluidSimulation =
+            new FluidSimulation(NUM_PARTICLES, mTerrain->getSimulationBounds(), mTerrain->getLevelBounds());
         _createWeather();
-        mIceCells.clear();
-        mDirtCells.clear();
-        mAlgaeDots.clear();
-        mCoalDots.clear();
         mCoalDotCount = 0;
         mTopEdge = false;
         mLevelHasDirt = false;
@@ -238,8 +208,8 @@ namespace Pondle
             MT_Empty, MT_Dirt, MT_Rock, MT_Ice, MT_Algae, MT_Coal, MT_InvisibleSolid,
             MT_Empty, MT_Empty, MT_Empty, MT_Empty, MT_Empty};
         const GridCell cell(x, y);
-        const Vector2 centre = mMaterialGeometry->getCellPos(cell);
-        // Only every third diagonal starts fluid or enters the dirt and ice maps: one in three cells.
+        const Vector2 centre = mTerrain->getGrid()->getCellPos(cell);
+        // Only every third diagonal starts fluid: one in three cells.
         const bool onDiagonal = x % 3 == y % 3;
         const MaterialType material = MATERIAL_OF_ENTRY[paletteIndex];
 
@@ -247,20 +217,14 @@ namespace Pondle
         {
         case PE_Dirt:
             mLevelHasDirt = true;
-            if (onDiagonal)
-                mDirtCells[cell] = 1;
             break;
         case PE_Rock:
             if (x == 0 && y == 0)
                 mTopEdge = true; // a rock ceiling rises above the level
             break;
-        case PE_Ice:
-            if (onDiagonal)
-                mIceCells[cell] = 1;
-            break;
         case PE_Algae:
         {
-            AlgaeDot& dot = mAlgaeDots[cell];
+            AlgaeDot& dot = mTerrain->mAlgaeDots[cell];
             dot.position = centre;
             dot.frame = randomIndex(static_cast<int>(mAlgaeTextures.size()));
             dot.baseAngle = dot.angle = randomRadians360();
@@ -273,7 +237,7 @@ namespace Pondle
         }
         case PE_Coal:
         {
-            CoalDot& dot = mCoalDots[cell];
+            CoalDot& dot = mTerrain->mCoalDots[cell];
             dot.position = centre;
             dot.frame = randomIndex(static_cast<int>(mCoalTextures.size()));
             dot.angle = randomRadians360();
@@ -298,13 +262,7 @@ namespace Pondle
             break;
         }
 
-        MaterialInfo& info = mMaterialGrid->at(cell);
-        info = MaterialInfo();
-        info.position = centre;
-        info.dirty = true;
-        info.closestEdgeCell = mMaterialGrid->getColumns() * y + x;
-        info.material = material;
-        info.collisionStatus = material == MT_Empty ? CS_Open : CS_Filled;
+        mTerrain->readCell(cell, material);
     }
 
     void World::_addStartingParticle(int paletteIndex, const Vector2& position)
@@ -355,19 +313,11 @@ namespace Pondle
     void World::loadLevelPart2()
     {
         mLevelFileRead = true;
-        _initializeMaterialVBOs();
-        mDiggableMaterials.assign(1, MT_Dirt);
+        mTerrain->initializeMaterialVBOs();
+        mTerrain->mDiggableMaterials.assign(1, MT_Dirt);
         mCoalGlowRamp = {Kelvane::Color(255, 218, 148, 255), Kelvane::Color(255, 167, 0, 255),
                          Kelvane::Color(150, 10, 0, 255)};
-        Kelvane::ParticleSet** sets[] = {&mMistSet, &mGeneralSet, &mSpraySet, &mSmokeSet, &mSpareSets[0],
-                                         &mSpareSets[1]};
-        const unsigned sizes[] = {MIST_SET_SIZE, GENERAL_SET_SIZE, SPRAY_SET_SIZE, SMOKE_SET_SIZE, SPARE_SET_SIZE,
-                                  SPARE_SET_SIZE};
-        for (size_t i = 0; i < 6; ++i)
-        {
-            delete *sets[i];
-            *sets[i] = new Kelvane::ParticleSet(sizes[i]);
-        }
+        mEffects.createSets();
         mEffectTextures.clear();
         const bool sludge = GameSettings::currentStoryline == ST_Vexo;
         for (const std::string& name : effectTextureNames(sludge))
@@ -394,9 +344,7 @@ namespace Pondle
     {
         for (std::vector<InteractiveObject*>* list : {&mObjects, &mSpouts, &mSwitches, &mPortals, &mStarSeeds})
             list->erase(std::remove(list->begin(), list->end(), object), list->end());
-        for (auto& owner : mTouchOwners)
-            if (owner.second.object == object)
-                owner.second = TouchOwner();
+        mTouchInput.forgetObject(object);
     }
 
     void World::_levelDoneLoadingCheck()
@@ -422,13 +370,13 @@ namespace Pondle
 
     void World::loadLevelDone()
     {
-        _setupRenderTextureBuffer();
-        rebuildPolygonsForGrid();
+        mTerrain->setupRenderTextureBuffer();
+        mTerrain->rebuildPolygonsForGrid();
         MaterialInfo filled;
         filled.material = MT_Rock;
         filled.cloudFlag = 1;
         filled.collisionStatus = CS_Filled;
-        mCloudCollisionGrid->setValueForEntireGrid(filled);
+        mTerrain->getCloudCollisionGrid()->setValueForEntireGrid(filled);
         _startWeather();
         if (!mLevelRequirements.empty())
             mGameState->setAdditionalRequirements(mLevelRequirements);

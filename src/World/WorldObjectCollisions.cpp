@@ -83,7 +83,7 @@ namespace Pondle
                     bool consumed = false;
                     kind->collide(*mFluidSimulation, object, *particle, consumed);
                     if (kind->takeContaminationMark(object) && mLevelSeams)
-                        mLevelSeams->spawnAcidContamination(mSpraySet, p, Vector2(3.5f, 3.5f));
+                        mLevelSeams->spawnAcidContamination(mEffects.mSpraySet, p, Vector2(3.5f, 3.5f));
                     if (consumed)
                     {
                         _consumedEffects(object, *particle, p, fluid);
@@ -109,9 +109,9 @@ namespace Pondle
                 const Vector2 at = p + LevelRandom::jitter(3.0f);
                 if (!seams)
                     continue;
-                seams->spawnAcidSmoke(mSpraySet, at, 3.0f, 4.0f, EFFECT_SIZE);
+                seams->spawnAcidSmoke(mEffects.mSpraySet, at, 3.0f, 4.0f, EFFECT_SIZE);
                 if (i % 2 == 0)
-                    seams->spawnAcidCrackle(mSpraySet, at, EFFECT_SIZE);
+                    seams->spawnAcidCrackle(mEffects.mSpraySet, at, EFFECT_SIZE);
             }
             return;
         case IT_WindGenerator:
@@ -142,8 +142,8 @@ namespace Pondle
                 seams->spawnVudadSpray(p, Vector2());
             else if (fluid == FT_AcidWater)
             {
-                seams->spawnAcidCrackle(mSpraySet, p, EFFECT_SIZE);
-                seams->spawnAcidSmoke(mSmokeSet, p, 3.0f, 4.0f, EFFECT_SIZE);
+                seams->spawnAcidCrackle(mEffects.mSpraySet, p, EFFECT_SIZE);
+                seams->spawnAcidSmoke(mEffects.mSmokeSet, p, 3.0f, 4.0f, EFFECT_SIZE);
             }
             return;
         default:
@@ -159,16 +159,16 @@ namespace Pondle
             const Vector2 offset = LevelRandom::jitter(3.0f);
             if (!mLevelSeams)
                 continue;
-            mLevelSeams->spawnAcidSmoke(mSmokeSet, position + offset, 3.0f, 4.0f, EFFECT_SIZE);
+            mLevelSeams->spawnAcidSmoke(mEffects.mSmokeSet, position + offset, 3.0f, 4.0f, EFFECT_SIZE);
             for (InteractiveObject* driven : connected)
             {
                 const Vector2 at = driven->getLocalPosition2D() + offset;
-                mLevelSeams->spawnAcidSmoke(mSmokeSet, at, 3.0f, 4.0f, EFFECT_SIZE);
+                mLevelSeams->spawnAcidSmoke(mEffects.mSmokeSet, at, 3.0f, 4.0f, EFFECT_SIZE);
                 if (i % 2 == 0)
-                    mLevelSeams->spawnAcidCrackle(mSpraySet, at, EFFECT_SIZE);
+                    mLevelSeams->spawnAcidCrackle(mEffects.mSpraySet, at, EFFECT_SIZE);
             }
             if (i % 2 == 0)
-                mLevelSeams->spawnAcidCrackle(mSpraySet, position + offset, EFFECT_SIZE);
+                mLevelSeams->spawnAcidCrackle(mEffects.mSpraySet, position + offset, EFFECT_SIZE);
         }
         ObjectSounds::playOnce(102);
         ObjectSounds::playOnce(50);

@@ -113,12 +113,12 @@ namespace Pondle
             float spin = static_cast<float>(m + 30) * Kelvane::MathConstants::DEG_TO_RAD;
             if (parity % 2 == 0)
                 spin = -spin;
-            if (mGeneralSet)
+            if (mEffects.mGeneralSet)
             {
                 const int angle = std::rand() % 360;
                 const int texture = std::rand() % 9;
-                _spawnEffect(mGeneralSet, mouth, mouth + Vector2(dx, dy), size, size, life, static_cast<float>(angle),
-                             spin, SPRAY_TEXTURE_BASE + texture, true, 0.5f);
+                _spawnEffect(mEffects.mGeneralSet, mouth, mouth + Vector2(dx, dy), size, size, life,
+                             static_cast<float>(angle), spin, SPRAY_TEXTURE_BASE + texture, true, 0.5f);
             }
         }
         mGameState->_notifySpoutActivity(change->spout);
@@ -153,13 +153,14 @@ namespace Pondle
     {
         const auto ring = [&](int count, float speed)
         {
-            if (!mGeneralSet)
+            if (!mEffects.mGeneralSet)
                 return;
             for (int i = 0; i < count; ++i)
             {
                 const float theta = static_cast<float>(i) / static_cast<float>(count) * 6.2831855f;
-                _spawnEffect(mGeneralSet, position, position - Vector2(std::cos(theta), std::sin(theta)) * speed, 2.5f,
-                             2.5f, 0.6f, 180.0f, 0.0f, SMOKE_WHITE_TEXTURE, true, 0.5f);
+                _spawnEffect(mEffects.mGeneralSet, position,
+                             position - Vector2(std::cos(theta), std::sin(theta)) * speed, 2.5f, 2.5f, 0.6f, 180.0f,
+                             0.0f, SMOKE_WHITE_TEXTURE, true, 0.5f);
             }
         };
         if (state == SEED_FULL)
@@ -178,11 +179,11 @@ namespace Pondle
         const int a = std::rand() % 10001;
         const int b = std::rand() % 10001;
         const int c = std::rand() % 10001;
-        if (mGeneralSet)
+        if (mEffects.mGeneralSet)
         {
             const float k = 3.0f + 0.0001f * static_cast<float>(b);
             const float e = 7.5f + 0.00025f * static_cast<float>(b);
-            _spawnEffect(mGeneralSet, position,
+            _spawnEffect(mEffects.mGeneralSet, position,
                          Vector2(position.x, position.y - 0.075f + 0.0000025f * static_cast<float>(a)), k, e,
                          1.15f + 0.00001f * static_cast<float>(c), 180.0f, 0.0f,
                          gnomeType == TARBO_GNOME ? TARBO_STAR_DEAD_TEXTURE : STAR_DEAD_TEXTURE, false, 0.25f);
@@ -194,7 +195,7 @@ namespace Pondle
                 const int z = std::rand() % 10001;
                 std::rand(); // drawn with the others, never used
                 const float q = 1.0f + 0.0001f * static_cast<float>(w);
-                _spawnEffect(mGeneralSet, position,
+                _spawnEffect(mEffects.mGeneralSet, position,
                              Vector2(position.x - 0.15f + 0.00003f * static_cast<float>(u),
                                      position.y - 0.25f + 0.0000375f * static_cast<float>(v)),
                              q, q, 0.5f + 0.00001f * static_cast<float>(z), 180.0f, 0.0f, GNOME_DEAD_CIRCLE_TEXTURE,
@@ -251,9 +252,9 @@ namespace Pondle
             const Vector2 jitter = LevelRandom::jitter(4.0f);
             if (!mLevelSeams)
                 continue;
-            mLevelSeams->spawnAcidSmoke(mSmokeSet, p + jitter, 3.0f, 4.0f, Vector2(3.0f, 3.0f));
+            mLevelSeams->spawnAcidSmoke(mEffects.mSmokeSet, p + jitter, 3.0f, 4.0f, Vector2(3.0f, 3.0f));
             if (i % 2 == 0)
-                mLevelSeams->spawnAcidCrackle(mSpraySet, p + jitter, Vector2(3.0f, 3.0f));
+                mLevelSeams->spawnAcidCrackle(mEffects.mSpraySet, p + jitter, Vector2(3.0f, 3.0f));
         }
         playGroup(vacuum ? 261 : 251);
         playGroup(50);

@@ -4,6 +4,7 @@
 
 #include <Pondle/Fluids/Cloud.h>
 #include <Pondle/Fluids/FluidParticle.h>
+#include <Pondle/World/Terrain.h>
 #include <Pondle/World/World.h>
 #include <Pondle/World/WorldObjectRibbon.h>
 
@@ -21,7 +22,7 @@ namespace Pondle
 
     bool WorldObjectServices::isDiggable(int material)
     {
-        const std::vector<int>& diggable = mWorld.mDiggableMaterials;
+        const std::vector<int>& diggable = mWorld.terrain().mDiggableMaterials;
         return std::find(diggable.begin(), diggable.end(), material) != diggable.end();
     }
 

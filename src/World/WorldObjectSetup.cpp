@@ -15,6 +15,7 @@
 #include <Pondle/Interactive/Switch.h>
 #include <Pondle/World/LevelObjectKinds.h>
 #include <Pondle/World/LevelSeams.h>
+#include <Pondle/World/Terrain.h>
 
 namespace Pondle
 {
@@ -86,7 +87,7 @@ namespace Pondle
     {
         if (object.mInteractiveType == IT_Star)
         {
-            _clearMaterialInCapsule(mMaterialGrid, object.getWorldPosition2D(), object.getWorldPosition2D(),
+            _clearMaterialInCapsule(getMaterialGrid(), object.getWorldPosition2D(), object.getWorldPosition2D(),
                                     static_cast<float>(STAR_SEED_CUT_RADIUS), {MT_Dirt}, false, false);
             return;
         }
@@ -96,7 +97,7 @@ namespace Pondle
             if (!noCut || noCut->asInt() == 0)
             {
                 const Vector2 centre = object.getWorldPosition2D() + alongUp(object, 2.0f);
-                _clearMaterialInCapsule(mMaterialGrid, centre, centre, static_cast<float>(DRAIN_CUT_RADIUS), {MT_Dirt},
+                _clearMaterialInCapsule(getMaterialGrid(), centre, centre, static_cast<float>(DRAIN_CUT_RADIUS), {MT_Dirt},
                                         false, false);
             }
             return;
@@ -128,13 +129,13 @@ namespace Pondle
             if (static_cast<const Switch&>(object).mSwitchType == Switch::ST_Flip)
             {
                 const Vector2 centre = object.getWorldPosition2D() + alongUp(object, 5.0f);
-                _clearMaterialInCapsule(mMaterialGrid, centre, centre, static_cast<float>(SWITCH_CUT_RADIUS), {MT_Dirt},
+                _clearMaterialInCapsule(getMaterialGrid(), centre, centre, static_cast<float>(SWITCH_CUT_RADIUS), {MT_Dirt},
                                         false, false);
             }
             break;
         default:
             if (object.mClearMaterialGrid)
-                _fillMaterialGridUsingObjectShape(mMaterialGrid, &object, MT_InvisibleSolid, true);
+                _fillMaterialGridUsingObjectShape(mTerrain->getMaterialGrid(), &object, MT_InvisibleSolid, true);
             break;
         }
     }
@@ -156,7 +157,7 @@ namespace Pondle
     {
         auto* field = new InteractiveObject(
             vacuum.getWorldPosition2D(), vacuum.getWorldAngleZ(),
-            Vector2(mMaterialGeometry->getAbsCellWidth(), mMaterialGeometry->getAbsCellHeight()), true, false);
+            Vector2(mTerrain->getGrid()->getAbsCellWidth(), mTerrain->getGrid()->getAbsCellHeight()), true, false);
         _loadHelperObject(field, vacuum, ATTRACTION_FIELD_FILE,
                           "_cloudAttractionField" + std::to_string(gAttractionFieldCount++),
                           &World::attractionFieldObjectLoaded);
@@ -175,7 +176,7 @@ namespace Pondle
                                     object.getName());
             return;
         }
-        const Vector2 scale(mMaterialGeometry->getAbsCellWidth(), mMaterialGeometry->getAbsCellHeight());
+        const Vector2 scale(mTerrain->getGrid()->getAbsCellWidth(), mTerrain->getGrid()->getAbsCellHeight());
         InteractiveObject* track = pipes->create(*this, object.getWorldPosition2D(), object.getWorldAngleZ(), scale);
         _loadHelperObject(track, object, object.mGravityScale > 0.0f ? SMOOTH_TRACK_FILE : TRACK_FILE,
                           "_autotrack" + std::to_string(gTrackCount++), &World::trackObjectLoaded);
@@ -255,8 +256,8 @@ namespace Pondle
     void World::_fillMaterialGridUsingObjectShape(IndexGrid<MaterialInfo>* grid, InteractiveObject* object,
                                                   MaterialType material, bool overwrite)
     {
-        const GridCell a = mMaterialGeometry->getCellForPos(object->mAABB.min);
-        const GridCell b = mMaterialGeometry->getCellForPos(object->mAABB.max);
+        const GridCell a = mTerrain->getGrid()->getCellForPos(object->mAABB.min);
+        const GridCell b = mTerrain->getGrid()->getCellForPos(object->mAABB.max);
         // The box's lower corner lies on the higher row: rows grow downward.
         if (a.y < b.y)
             return;
@@ -266,14 +267,14 @@ namespace Pondle
                 MaterialInfo& cell = grid->at(column, row);
                 int shape = -1;
                 if ((!overwrite && cell.material != MT_Empty) ||
-                    !object->contains(mMaterialGeometry->getCellPos(GridCell(column, row)), shape))
+                    !object->contains(mTerrain->getGrid()->getCellPos(GridCell(column, row)), shape))
                     continue;
                 cell.material = material;
                 cell.cloudFlag = 0;
                 cell.dirty = true;
                 cell.collisionStatus = CS_Filled;
-                mAlgaeDots.erase(GridCell(column, row));
-                mCoalDots.erase(GridCell(column, row));
+                mTerrain->mAlgaeDots.erase(GridCell(column, row));
+                mTerrain->mCoalDots.erase(GridCell(column, row));
                 _flagCellForRedraw(GridCell(column, row));
             }
     }

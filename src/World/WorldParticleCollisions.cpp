@@ -16,6 +16,8 @@
 #include <Pondle/Fluids/FluidPool.h>
 #include <Pondle/Fluids/FluidSimulation.h>
 #include <Pondle/World/GameState.h>
+#include <Pondle/World/Terrain.h>
+#include <Pondle/World/Weather.h>
 
 namespace Pondle
 {
@@ -24,141 +26,22 @@ namespace Pondle
 
     namespace
     {
-        const int BLOCK_CELLS = 1 << VIS_BLOCK_SHIFT_SIZE;
         const int EXIT_SPRAY_TEXTURE = 32;
         // How much of its speed into a surface a particle keeps after bouncing off it.
         const float BOUNCE_DAMPING = 0.2f;
         // Newest positions of a particle's history searched for a way out of material.
         const int HISTORY_SEARCHED = 4;
-        // Cells a cloud region argument grows by, on every side.
-        const int CLOUD_REGION_MARGIN = 5;
 
-        bool isOpen(World::CollisionStatus status) { return status != World::CS_Edge && status != World::CS_Filled; }
+        bool isOpen(World::CollisionStatus status) { return status != CS_Edge && status != CS_Filled; }
 
         float randomUnit() { return static_cast<float>(std::rand() % 10001); }
-
-        void blockRange(const IndexGrid<World::MaterialInfo>& grid, const GridCell& block, GridCell& low,
-                        GridCell& high)
-        {
-            low = GridCell(block.x * BLOCK_CELLS, block.y * BLOCK_CELLS);
-            high = GridCell(std::min(grid.getColumns(), low.x + BLOCK_CELLS) - 1,
-                            std::min(grid.getRows(), low.y + BLOCK_CELLS) - 1);
-        }
-    }
-
-    void World::calculateCollisionForGrid(IndexGrid<MaterialInfo>& grid, const GridCell& block)
-    {
-        GridCell low;
-        GridCell high;
-        blockRange(grid, block, low, high);
-        _calculateCollisionGrid(grid, low, high);
-    }
-
-    void World::createCollisionForGrid(IndexGrid<MaterialInfo>& grid, const GridCell& block)
-    {
-        GridCell low;
-        GridCell high;
-        blockRange(grid, block, low, high);
-        _processSmoothingStrips(grid, low, high, MT_Dirt, ConsiderSameAll(), ET_Collision, mFillVertices,
-                                mEdgeVertices, SP_Collision, -1);
-    }
-
-    void World::_calculateClosestEdgeCellsForVisBlock(IndexGrid<MaterialInfo>& grid, const GridCell& block)
-    {
-        GridCell low;
-        GridCell high;
-        blockRange(grid, block, low, high);
-        for (int y = low.y; y <= high.y; ++y)
-            for (int x = low.x; x <= high.x; ++x)
-            {
-                MaterialInfo& info = grid.at(x, y);
-                if (info.collisionStatus != CS_Filled)
-                    continue;
-                const GridCell cell(x, y);
-                const GridCell found =
-                    _getClosestGridCellFromColStatus(grid, cell, GRID_NEAREST_EDGE_SEARCH_MAX_RADIUS, CS_Edge);
-                info.closestEdgeCell = found == cell ? -1 : found.y * grid.getColumns() + found.x;
-            }
-    }
-
-    // ---- the cloud collision grid ----
-
-    void World::_resetCollisionCloudGrid(IndexGrid<MaterialInfo>& grid, GridCell min, GridCell max)
-    {
-        _growCloudRegion(grid, min, max);
-        MaterialInfo rock;
-        rock.position = rock.offset = Vector2();
-        rock.dirty = false;
-        rock.closestEdgeCell = 0;
-        rock.material = MT_Rock;
-        rock.cloudFlag = 1;
-        rock.collisionStatus = CS_Filled;
-        for (int y = min.y; y <= max.y; ++y)
-            for (int x = min.x; x <= max.x; ++x)
-                grid.at(x, y) = rock;
-    }
-
-    void World::_calculateCollisionCloudGrid(IndexGrid<MaterialInfo>& grid, GridCell min, GridCell max)
-    {
-        _growCloudRegion(grid, min, max);
-        for (int y = min.y; y <= max.y; ++y)
-            for (int x = min.x; x <= max.x; ++x)
-            {
-                MaterialInfo& info = grid.at(x, y);
-                if (!info.dirty)
-                    continue;
-                GridCell cell(x, y);
-                if (info.material != MT_Empty)
-                    _processCollisionFilledCell(grid, cell);
-                else
-                    _processCollisionHole(grid, cell, min, max);
-                x = cell.x;
-                y = cell.y;
-            }
-        _fillCloudCollisionEdgeTypes(grid, min, max);
-    }
-
-    void World::_fillCloudCollisionEdgeTypes(IndexGrid<MaterialInfo>& grid, const GridCell& min, const GridCell& max)
-    {
-        const int columns = grid.getColumns();
-        const int rows = grid.getRows();
-        const auto mask = [&](int x, int y, bool (*test)(int)) {
-            unsigned char bits = 0;
-            const int dx[4] = {0, 1, 0, -1};
-            const int dy[4] = {-1, 0, 1, 0};
-            for (int k = 0; k < 4; ++k)
-                if (test(grid.at(x + dx[k], y + dy[k]).material))
-                    bits = static_cast<unsigned char>(bits | (1 << k));
-            return bits;
-        };
-        // The grid border and the region's last row and column are left as they are, so every neighbour
-        // looked at lies inside the grid.
-        for (int y = std::max(min.y, 1); y < std::min(max.y, rows - 1); ++y)
-            for (int x = std::max(min.x, 1); x < std::min(max.x, columns - 1); ++x)
-            {
-                MaterialInfo& info = grid.at(x, y);
-                if (info.material != MT_Rock)
-                {
-                    info.smoothingEdges = info.outlineEdges = info.collisionEdges = 0;
-                    continue;
-                }
-                info.smoothingEdges = mask(x, y, [](int m) { return m != MT_Rock; });
-                info.outlineEdges = info.collisionEdges = mask(x, y, [](int m) { return m == MT_Empty; });
-            }
-    }
-
-    void World::_growCloudRegion(const IndexGrid<MaterialInfo>& grid, GridCell& min, GridCell& max) const
-    {
-        min = GridCell(std::max(0, min.x - CLOUD_REGION_MARGIN), std::max(0, min.y - CLOUD_REGION_MARGIN));
-        max = GridCell(std::min(grid.getColumns() - 1, max.x + CLOUD_REGION_MARGIN),
-                       std::min(grid.getRows() - 1, max.y + CLOUD_REGION_MARGIN));
     }
 
     // ---- particles ----
 
     void World::_resolveParticleCollisions()
     {
-        if (!mFluidSimulation || !mMaterialGrid)
+        if (!mFluidSimulation || !mTerrain->getMaterialGrid())
             return;
         _removeCloudsLeavingLevel();
         for (int type = 0; type < FT_Count; ++type)
@@ -172,8 +55,9 @@ namespace Pondle
                 const bool cloudWater = type == FT_CloudWater;
                 if (type != FT_Cloud && !cloudWater && _removeParticleLeavingLevel(particle))
                     continue;
-                IndexGrid<MaterialInfo>& grid = cloudWater ? *mCloudCollisionGrid : *mMaterialGrid;
-                const Grid& geometry = cloudWater ? *mCloudGeometry : *mMaterialGeometry;
+                IndexGrid<MaterialInfo>& grid =
+                    cloudWater ? *mTerrain->getCloudCollisionGrid() : *mTerrain->getMaterialGrid();
+                const Grid& geometry = cloudWater ? *mTerrain->getCloudGrid() : *mTerrain->getGrid();
                 const MaterialInfo& cell = grid.at(geometry.getCellForPos(particle.mPosition));
                 if (isOpen(cell.collisionStatus))
                     continue;
@@ -191,10 +75,10 @@ namespace Pondle
     void World::_removeCloudsLeavingLevel()
     {
         // A cloud's particles skip the bounds test one by one: a cloud goes only once the whole of it is out.
-        for (int i = 0; i <= mCloudTracker.mHighestPool; ++i)
+        for (int i = 0; i <= mWeather->getCloudTracker().mHighestPool; ++i)
         {
-            Cloud& cloud = mCloudTracker.mPools[static_cast<size_t>(i)];
-            if (cloud.mActive && !cloud.mBounds.intersects(mLevelBounds))
+            Cloud& cloud = mWeather->getCloudTracker().mPools[static_cast<size_t>(i)];
+            if (cloud.mActive && !cloud.mBounds.intersects(mTerrain->getLevelBounds()))
                 mFluidSimulation->killFluidPool(&cloud);
         }
     }
@@ -204,18 +88,18 @@ namespace Pondle
         const Vector2 p = particle.mPosition;
         const bool water = particle.mFluidType == FT_Water;
         Vector2 offset;
-        if (p.x > mLevelBounds.max.x || p.x < mLevelBounds.min.x)
+        if (p.x > mTerrain->getLevelBounds().max.x || p.x < mTerrain->getLevelBounds().min.x)
         {
-            offset = p.x > mLevelBounds.max.x ? Vector2(-3.5f, 1.5f) : Vector2(3.5f, 1.5f);
+            offset = p.x > mTerrain->getLevelBounds().max.x ? Vector2(-3.5f, 1.5f) : Vector2(3.5f, 1.5f);
             if (water)
                 mSideExitClock = 0.0f;
         }
-        else if (p.y < mLevelBounds.min.y)
+        else if (p.y < mTerrain->getLevelBounds().min.y)
             offset = Vector2(0.0f, 3.5f);
-        else if (p.y > mLevelBounds.max.y)
+        else if (p.y > mTerrain->getLevelBounds().max.y)
         {
             // Above an open level a particle may still fall back in: it is left alone, without collisions.
-            const float top = mTopEdge ? mSimulationBounds.max.y : mCeilingHeight;
+            const float top = mTopEdge ? mTerrain->getSimulationBounds().max.y : mCeilingHeight;
             if (!(mIsBonusLevel && p.y > top))
                 return true;
             offset = Vector2(0.0f, -3.5f);
@@ -224,7 +108,7 @@ namespace Pondle
             return false;
         mFluidSimulation->removeParticle(particle);
         const bool spray = std::rand() % 3 == 0;
-        if ((spray || mSideExitClock > 1.0f) && mGeneralSet && !mGeneralSet->mFreeList.empty())
+        if ((spray || mSideExitClock > 1.0f) && mEffects.mGeneralSet && !mEffects.mGeneralSet->mFreeList.empty())
             _spawnExitSpray(p + offset);
         return true;
     }

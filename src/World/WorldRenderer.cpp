@@ -17,10 +17,11 @@
 #include <Pondle/Fluids/FluidRenderer.h>
 #include <Pondle/Fluids/FluidSimulation.h>
 #include <Pondle/Interactive/InteractiveObject.h>
-#include <Pondle/World/BatchDepth.h>
+#include <Pondle/Core/BatchDepth.h>
 #include <Pondle/World/CloudTracker.h>
 #include <Pondle/World/WindSimulation.h>
 #include <Pondle/World/World.h>
+#include <Pondle/World/Terrain.h>
 
 namespace Pondle
 {
@@ -172,14 +173,14 @@ namespace Pondle
                         -BACKGROUND_PARALLAX * k * scale * offset.y + centre.y - half.y, 2.0f * half.x, 2.0f * half.y);
         }
 
-        void drawStrip(const World::VBOData& entry, int capacity)
+        void drawStrip(const VBOData& entry, int capacity)
         {
-            World::bindMaterialBuffer(entry);
+            Terrain::bindMaterialBuffer(entry);
             {
                 BatchDepth depth;
                 gl().DrawArrays(GL_TRIANGLE_STRIP, 0, std::min(entry.vertexCount, capacity));
             }
-            World::unbindMaterialBuffer();
+            Terrain::unbindMaterialBuffer();
         }
 
         // Whether the shading of the vertices that read `window` of the silhouette leaves their picture on unit 1
@@ -196,7 +197,7 @@ namespace Pondle
         // silhouette leaves plain, or not, each run one draw after setUp(plain). A piece draws the triangles
         // that start on its vertices, so the runs draw the strip's own triangles in its order.
         template <typename SetUp>
-        void drawStripByShade(const World::VBOData& entry, int capacity, const SilhouetteCoverage& silhouette,
+        void drawStripByShade(const VBOData& entry, int capacity, const SilhouetteCoverage& silhouette,
                               int material, const SetUp& setUp)
         {
             const int count = std::min(entry.vertexCount, capacity);
@@ -205,7 +206,7 @@ namespace Pondle
             const auto plainAt = [&](int piece) {
                 return plainUnderSilhouette(silhouette, material, windows[static_cast<size_t>(piece)]);
             };
-            World::bindMaterialBuffer(entry);
+            Terrain::bindMaterialBuffer(entry);
             {
                 BatchDepth depth;
                 // Each piece is judged once: the one that ends a run starts the next.
@@ -217,18 +218,18 @@ namespace Pondle
                     while (last < pieces && (nextPlain = plainAt(last)) == plain)
                         ++last;
                     setUp(plain);
-                    const int begin = first * World::VBOData::PIECE_VERTICES;
-                    const int end = std::min(count, last * World::VBOData::PIECE_VERTICES + 2);
+                    const int begin = first * VBOData::PIECE_VERTICES;
+                    const int end = std::min(count, last * VBOData::PIECE_VERTICES + 2);
                     gl().DrawArrays(GL_TRIANGLE_STRIP, begin, end - begin);
                     first = last;
                     plain = nextPlain;
                 }
             }
-            World::unbindMaterialBuffer();
+            Terrain::unbindMaterialBuffer();
         }
 
         // The buffer entry of `material` in `buffers`, null when there is none or it holds nothing.
-        const World::VBOData* drawableEntry(const World::MaterialBuffers& buffers, int material)
+        const VBOData* drawableEntry(const MaterialBuffers& buffers, int material)
         {
             const auto found = buffers.find(material);
             return found != buffers.end() && found->second.vertexCount > 0 ? &found->second : nullptr;
@@ -253,10 +254,10 @@ namespace Pondle
         const GLenum callerDestination = state.blendDestinationFactor;
         mWorld.mDirtDrawn = false;
         _lendBackgroundHandler();
-        if (mWorld.mRockRenderTextureDirty)
+        if (mWorld.terrain().mRockRenderTextureDirty)
         {
             _renderRockRTT();
-            mWorld.mRockRenderTextureDirty = false;
+            mWorld.terrain().mRockRenderTextureDirty = false;
             batch.setCameraProjectionMatrix(cameraPosition, cameraSize);
         }
         FluidSimulation* fluids = mWorld.getFluidSimulation();
@@ -279,10 +280,10 @@ namespace Pondle
         if (objects)
             _drawObjectBackgrounds(batch, mWorld.mEditorMode, -1);
 
-        if (mWorld.mMistSet)
+        if (mWorld.effects().mMistSet)
         {
             translateDepth(MIST_STEP);
-            _drawEffects(batch, mWorld.mMistSet, EFFECT_LAYER);
+            _drawEffects(batch, mWorld.effects().mMistSet, EFFECT_LAYER);
         }
 
         translateDepth(LAYER_STEP);
@@ -298,7 +299,7 @@ namespace Pondle
         batch.flush();
 
         translateDepth(EFFECT_STEP);
-        _drawEffects(batch, mWorld.mGeneralSet, EFFECT_LAYER);
+        _drawEffects(batch, mWorld.effects().mGeneralSet, EFFECT_LAYER);
         translateDepth(LAYER_STEP);
 
         if (objects)
@@ -315,7 +316,7 @@ namespace Pondle
             fluids->drawClouds(batch, cameraPosition, cameraSize);
 
         translateDepth(LAYER_STEP);
-        _drawEffects(batch, mWorld.mSpraySet, SPRAY_LAYER);
+        _drawEffects(batch, mWorld.effects().mSpraySet, SPRAY_LAYER);
 
         translateDepth(LAYER_STEP);
         batch.start(SpriteBatch::BM_OPTIMAL_LAYERED);
@@ -324,7 +325,8 @@ namespace Pondle
         batch.flush();
 
         batch.start(SpriteBatch::BM_OPTIMAL_LAYERED);
-        for (Kelvane::ParticleSet* set : {mWorld.mSmokeSet, mWorld.mSpareSets[0], mWorld.mSpareSets[1]})
+        const Effects& effects = mWorld.effects();
+        for (Kelvane::ParticleSet* set : {effects.mSmokeSet, effects.mSpareSets[0], effects.mSpareSets[1]})
             if (set)
                 set->drawParticles(batch, mWorld.mEffectTextures, Color::White, SPRAY_LAYER);
         batch.flush();
@@ -388,20 +390,21 @@ namespace Pondle
         key.viewport[3] = state.viewportHeight;
         gl().GetFloatv(GL_PROJECTION_MATRIX, key.projection);
         gl().GetFloatv(GL_MODELVIEW_MATRIX, key.modelView);
-        key.terrainRevision = mWorld.mTerrainRevision;
+        key.terrainRevision = mWorld.terrain().mTerrainRevision;
         // Filled in place, so that after the first frame the list reuses its storage.
         key.textures.assign(1, nameOf(mWorld.mBackgroundTexture));
-        for (const SharedPtr<Texture>& texture : mWorld.mMaterialTextures)
+        for (const SharedPtr<Texture>& texture : mWorld.terrain().mMaterialTextures)
             key.textures.push_back(nameOf(texture));
-        for (const SharedPtr<Texture>& texture : mWorld.mOutlineTextures)
+        for (const SharedPtr<Texture>& texture : mWorld.terrain().mOutlineTextures)
             key.textures.push_back(nameOf(texture));
     }
 
     bool WorldRenderer::_layerCacheable() const
     {
         // The ceiling blends over what lies under it, which on the screen is the frame before.
-        return mWorld.drawCoversCamera() && !mWorld.mEditorMode && !_drawsRockCeiling() && mWorld.getBlockGrid() &&
-               mWorld.getFillBuffers() && mWorld.getMaterialGrid() && mWorld.getGrid() &&
+        return mWorld.drawCoversCamera() && !mWorld.mEditorMode && !_drawsRockCeiling() &&
+               mWorld.terrain().getBlockGrid() &&
+               mWorld.terrain().getFillBuffers() && mWorld.getMaterialGrid() && mWorld.getGrid() &&
                Kelvane::PlatformManager::getInstancePtr()->mGraphicsClass >=
                    FluidRenderer::FULL_SIZE_TARGET_MEMORY_CLASS;
     }
@@ -452,7 +455,7 @@ namespace Pondle
     bool WorldRenderer::_drawsFill(int material) const
     {
         return (material == MT_Dirt || material == MT_Rock || material == MT_Ice) &&
-               mWorld.mMaterialTextures.size() >= static_cast<size_t>(material);
+               mWorld.terrain().mMaterialTextures.size() >= static_cast<size_t>(material);
     }
 
     bool WorldRenderer::_tileIsCovered(int column, int row) const
@@ -587,7 +590,7 @@ namespace Pondle
     void WorldRenderer::visibleBlocks(const Vector2& cameraPosition, const Vector2& cameraSize, GridCell& firstBlock,
                                       GridCell& lastBlock)
     {
-        const Grid& blocks = *mWorld.getBlockGrid();
+        const Grid& blocks = *mWorld.terrain().getBlockGrid();
         firstBlock = blocks.getCellForPos(cameraPosition + Vector2(-cameraSize.x * 0.5f, cameraSize.y * 0.5f));
         lastBlock = blocks.getCellForPos(cameraPosition + Vector2(cameraSize.x * 0.5f, -cameraSize.y * 0.5f));
     }
@@ -595,18 +598,19 @@ namespace Pondle
     void WorldRenderer::_renderRockRTT()
     {
         mSilhouette.clear();
-        const SharedPtr<Kelvane::RenderTexture2D> target = mWorld.getRockRenderTexture();
-        if (!target || target->getFramebuffer() == 0 || !mWorld.getBlockGrid())
+        const SharedPtr<Kelvane::RenderTexture2D> target = mWorld.terrain().getRockRenderTexture();
+        if (!target || target->getFramebuffer() == 0 || !mWorld.terrain().getBlockGrid())
             return;
         // The terrain's shading changes with the silhouette.
-        ++mWorld.mTerrainRevision;
+        ++mWorld.terrain().mTerrainRevision;
         target->bind();
         target->setViewport();
         gl().ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         gl().Clear(GL_COLOR_BUFFER_BIT);
         GraphicsGL::setAlphaBlending(true, GL_ONE, GL_ZERO);
         // Unit 0 needs a complete texture for its combiner to run at all; which one does not matter.
-        useTexture(0, mWorld.mMaterialTextures.size() >= 2 ? nameOf(mWorld.mMaterialTextures[ROCK_MATERIAL_TEXTURE_INDEX]) : 0);
+        const std::vector<Kelvane::SharedPtr<Kelvane::Texture>>& materials = mWorld.terrain().mMaterialTextures;
+        useTexture(0, materials.size() >= 2 ? nameOf(materials[ROCK_MATERIAL_TEXTURE_INDEX]) : 0);
         GraphicsGL::setTextureEnabled(true);
 
         const Kelvane::AABB& bounds = mWorld.getLevelBounds();
@@ -621,16 +625,16 @@ namespace Pondle
         setConstantColour(0, Color::White);
         setCombiner(1, CONSTANT_ON_UNIT_1);
         setConstantColour(1, Color::White);
-        if (mWorld.mMaterialTextures.size() >= 2)
+        if (mWorld.terrain().mMaterialTextures.size() >= 2)
         {
-            const Grid& blocks = *mWorld.getBlockGrid();
+            const Grid& blocks = *mWorld.terrain().getBlockGrid();
             const GridCell last(blocks.getColumns() - 1, blocks.getRows() - 1);
             _drawGridMaterialOutline(MT_Rock, GridCell(0, 0), last, false);
             _drawGridMaterialFill(MT_Rock, GridCell(0, 0), last, false);
             _readSilhouette(*target);
         }
 
-        World::unbindMaterialBuffer();
+        Terrain::unbindMaterialBuffer();
         restoreModulate();
         GraphicsGL::setTextureEnabled(true);
         GraphicsGL::setAlphaBlending(true, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -649,7 +653,7 @@ namespace Pondle
 
     void WorldRenderer::_drawGrid(SpriteBatch& batch, const Vector2& cameraPosition, const Vector2& cameraSize)
     {
-        if (!mWorld.getBlockGrid() || !mWorld.getFillBuffers())
+        if (!mWorld.terrain().getBlockGrid() || !mWorld.terrain().getFillBuffers())
             return;
         GraphicsGL::setBlending(false);
         GridCell first;
@@ -664,7 +668,7 @@ namespace Pondle
             GraphicsGL::setTextureEnabled(true);
             _drawGridMaterialFill(material, first, last, true);
         }
-        World::unbindMaterialBuffer();
+        Terrain::unbindMaterialBuffer();
         GraphicsGL::setTextureEnabled(true);
         GraphicsGL::setAlphaBlending(true, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         _drawRockCeiling(batch);
@@ -673,13 +677,13 @@ namespace Pondle
     void WorldRenderer::_drawGridMaterialOutline(int material, const GridCell& firstBlock, const GridCell& lastBlock,
                                                  bool shaded)
     {
-        const IndexGrid<World::MaterialBuffers>& buffers = *mWorld.getOutlineBuffers();
-        const GLuint rock = nameOf(mWorld.getRockRenderTexture());
-        const GLuint outline = material >= 1 && material <= 3 ? nameOf(mWorld.mOutlineTextures[material]) : 0;
+        const IndexGrid<MaterialBuffers>& buffers = *mWorld.terrain().getOutlineBuffers();
+        const GLuint rock = nameOf(mWorld.terrain().getRockRenderTexture());
+        const GLuint outline = material >= 1 && material <= 3 ? nameOf(mWorld.terrain().mOutlineTextures[material]) : 0;
         for (int by = firstBlock.y; by <= lastBlock.y; ++by)
             for (int bx = firstBlock.x; bx <= lastBlock.x; ++bx)
             {
-                const World::VBOData* entry = drawableEntry(buffers.at(bx, by), material);
+                const VBOData* entry = drawableEntry(buffers.at(bx, by), material);
                 if (!entry)
                     continue;
                 if (shaded && material == MT_Dirt)
@@ -689,7 +693,7 @@ namespace Pondle
                         if (!plain)
                         {
                             setCombiner(0, DIRT_OUTLINE_UNIT_0);
-                            setConstantColour(0, mWorld.mMaterialColors[MT_Dirt]);
+                            setConstantColour(0, mWorld.terrain().mMaterialColors[MT_Dirt]);
                         }
                         useTexture(1, outline);
                         setCombiner(1, plain ? PLAIN_OUTLINE_ON_UNIT_1 : OUTLINE_TEXTURE_TIMES_PREVIOUS);
@@ -709,13 +713,13 @@ namespace Pondle
     void WorldRenderer::_drawGridMaterialFill(int material, const GridCell& firstBlock, const GridCell& lastBlock,
                                               bool shaded)
     {
-        const IndexGrid<World::MaterialBuffers>& buffers = *mWorld.getFillBuffers();
-        const GLuint rock = nameOf(mWorld.getRockRenderTexture());
-        const GLuint own = nameOf(mWorld.mMaterialTextures[static_cast<size_t>(material - 1)]);
+        const IndexGrid<MaterialBuffers>& buffers = *mWorld.terrain().getFillBuffers();
+        const GLuint rock = nameOf(mWorld.terrain().getRockRenderTexture());
+        const GLuint own = nameOf(mWorld.terrain().mMaterialTextures[static_cast<size_t>(material - 1)]);
         for (int by = firstBlock.y; by <= lastBlock.y; ++by)
             for (int bx = firstBlock.x; bx <= lastBlock.x; ++bx)
             {
-                const World::VBOData* entry = drawableEntry(buffers.at(bx, by), material);
+                const VBOData* entry = drawableEntry(buffers.at(bx, by), material);
                 if (!entry)
                     continue;
                 if (!shaded)
@@ -749,8 +753,8 @@ namespace Pondle
     bool WorldRenderer::_drawsRockCeiling() const
     {
         // A ceiling at or below the level's top (none set yet) leaves nothing to close.
-        return mWorld.mTopEdge && !mWorld.mEditorMode && mWorld.mMaterialTextures.size() >= 2 &&
-               mWorld.mMaterialTextures[ROCK_MATERIAL_TEXTURE_INDEX] &&
+        return mWorld.mTopEdge && !mWorld.mEditorMode && mWorld.terrain().mMaterialTextures.size() >= 2 &&
+               mWorld.terrain().mMaterialTextures[ROCK_MATERIAL_TEXTURE_INDEX] &&
                mWorld.mCeilingHeight > mWorld.getLevelBounds().max.y;
     }
 
@@ -758,15 +762,15 @@ namespace Pondle
     {
         if (!_drawsRockCeiling())
             return;
-        const SharedPtr<Texture>& rock = mWorld.mMaterialTextures[ROCK_MATERIAL_TEXTURE_INDEX];
+        const SharedPtr<Texture>& rock = mWorld.terrain().mMaterialTextures[ROCK_MATERIAL_TEXTURE_INDEX];
         const Kelvane::AABB& bounds = mWorld.getLevelBounds();
         const float width = bounds.max.x - bounds.min.x;
         const float gap = mWorld.mCeilingHeight - bounds.max.y;
         // The rock fill's mapping of world space, continued above the level's top edge.
         const Vector2& low = rock->getMinUV();
         const Vector2& high = rock->getMaxUV();
-        const Rect uv(low.x, low.y, (high.x - low.x) * width * mWorld.mMaterialTextureScale[0],
-                      (high.y - low.y) * gap * mWorld.mMaterialTextureScale[1]);
+        const Rect uv(low.x, low.y, (high.x - low.x) * width * mWorld.terrain().mMaterialTextureScale[0],
+                      (high.y - low.y) * gap * mWorld.terrain().mMaterialTextureScale[1]);
         batch.drawQuad(rock, Vector2((bounds.min.x + bounds.max.x) * 0.5f, bounds.max.y + gap * 0.5f), 0.0f,
                        Vector2(width, gap), uv, Color::White);
     }
@@ -788,13 +792,13 @@ namespace Pondle
         const auto frameOf = [](const std::vector<SharedPtr<Texture>>& list, int frame) -> const SharedPtr<Texture>* {
             return frame >= 0 && static_cast<size_t>(frame) < list.size() ? &list[static_cast<size_t>(frame)] : nullptr;
         };
-        for (const auto& entry : mWorld.mAlgaeDots)
+        for (const auto& entry : mWorld.terrain().mAlgaeDots)
         {
             const World::AlgaeDot& dot = entry.second;
             if (const SharedPtr<Texture>* texture = frameOf(mWorld.mAlgaeTextures, dot.frame))
                 batch.drawQuad(DECORATION_LAYER, *texture, dot.position, dot.angle, dot.scale, Color::White);
         }
-        for (const auto& entry : mWorld.mCoalDots)
+        for (const auto& entry : mWorld.terrain().mCoalDots)
         {
             const World::CoalDot& dot = entry.second;
             if (const SharedPtr<Texture>* texture = frameOf(mWorld.mCoalTextures, dot.frame))
@@ -803,7 +807,7 @@ namespace Pondle
         const SharedPtr<Texture>* halo = frameOf(mWorld.mEffectTextures, HALO_TEXTURE);
         if (!halo)
             return;
-        for (const auto& entry : mWorld.mCoalDots)
+        for (const auto& entry : mWorld.terrain().mCoalDots)
         {
             const World::CoalDot& dot = entry.second;
             if (dot.halo)

@@ -4,7 +4,7 @@
 #include <Kelvane/Containers/SharedPtr.h>
 #include <Kelvane/Core/Color.h>
 #include <Kelvane/Core/Vector2.h>
-#include <Pondle/World/Grid.h>
+#include <Pondle/Core/Grid.h>
 #include <Pondle/World/SilhouetteCoverage.h>
 #include <Pondle/World/TerrainLayerCache.h>
 

@@ -16,6 +16,8 @@
 #include <Pondle/World/LevelObjectKinds.h>
 #include <Pondle/World/LevelRequirements.h>
 #include <Pondle/World/LevelSeams.h>
+#include <Pondle/World/Terrain.h>
+#include <Pondle/World/Weather.h>
 
 namespace Pondle
 {
@@ -49,10 +51,11 @@ namespace Pondle
         if (!particle.mAlive || particle.mPendingDelete || particle.mKilledByAcid)
             return false;
         const Vector2& p = particle.mPosition;
-        if (p.x < mLevelBounds.min.x || p.x > mLevelBounds.max.x || p.y < mLevelBounds.min.y)
+        const Kelvane::AABB& level = mTerrain->getLevelBounds();
+        if (p.x < level.min.x || p.x > level.max.x || p.y < level.min.y)
             return false;
         // Above an open level a particle is left alone; only a fluid that falls comes back.
-        return p.y <= mLevelBounds.max.y || (mFluidSimulation && mFluidSimulation->sinks(particle.mFluidType));
+        return p.y <= level.max.y || (mFluidSimulation && mFluidSimulation->sinks(particle.mFluidType));
     }
 
     bool World::hasFluidInLevel(int fluid) const
@@ -102,10 +105,10 @@ namespace Pondle
 
     bool World::_hasMaterial(int material) const
     {
-        if (!mMaterialGrid)
+        if (!mTerrain->getMaterialGrid())
             return false;
-        for (int i = 0; i < mMaterialGrid->getCount(); ++i)
-            if ((*mMaterialGrid)[i].material == material)
+        for (int i = 0; i < mTerrain->getMaterialGrid()->getCount(); ++i)
+            if ((*mTerrain->getMaterialGrid())[i].material == material)
                 return true;
         return false;
     }
@@ -123,9 +126,9 @@ namespace Pondle
 
     bool World::_cloudCanRain() const
     {
-        for (int i = 0; i <= mCloudTracker.mHighestPool; ++i)
+        for (int i = 0; i <= mWeather->getCloudTracker().mHighestPool; ++i)
         {
-            const Cloud& cloud = mCloudTracker.mPools[static_cast<size_t>(i)];
+            const Cloud& cloud = mWeather->getCloudTracker().mPools[static_cast<size_t>(i)];
             if (cloud.mActive && cloud.canRain())
                 return true;
         }
@@ -177,7 +180,7 @@ namespace Pondle
         if (!mLevelSeams)
             return false;
         for (int i = 0; i <= mLevelSeams->highestCloudIndex(); ++i)
-            if (!mLevelSeams->cloudOnScreen(i, mLevelBounds))
+            if (!mLevelSeams->cloudOnScreen(i, mTerrain->getLevelBounds()))
                 return true;
         return false;
     }

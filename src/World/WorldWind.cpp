@@ -8,6 +8,8 @@
 #include <Pondle/World/WindMath.h>
 #include <Pondle/World/WindParticle.h>
 #include <Pondle/World/WindSimulation.h>
+#include <Pondle/World/Terrain.h>
+#include <Pondle/World/Weather.h>
 
 namespace Pondle
 {
@@ -15,10 +17,10 @@ namespace Pondle
 
     void World::resolveWindParticleVsGrid(WindParticle& p, bool simulating, bool)
     {
-        if (!mMaterialGrid || !mWindSimulation)
+        if (!mTerrain->getMaterialGrid() || !mWeather->getWindSimulation())
             return;
-        const GridCell own = mMaterialGeometry->getCellForPos(p.mPosition);
-        const MaterialInfo& ownInfo = mMaterialGrid->at(own);
+        const GridCell own = mTerrain->getGrid()->getCellForPos(p.mPosition);
+        const MaterialInfo& ownInfo = mTerrain->getMaterialGrid()->at(own);
         const bool ownSolid = ownInfo.collisionStatus == CS_Edge || ownInfo.collisionStatus == CS_Filled;
         if (ownSolid && !p.mOwner)
         {
@@ -39,8 +41,8 @@ namespace Pondle
                                              (WindSimulation::WIND_SIGHT_MAX - WindSimulation::WIND_SIGHT_MIN) *
                                                  0.0001f * static_cast<float>(std::rand() % 10001);
         const Vector2 look = p.mPosition + direction * sight;
-        const GridCell lookCell = mMaterialGeometry->getCellForPos(look);
-        const CollisionStatus lookStatus = mMaterialGrid->at(lookCell).collisionStatus;
+        const GridCell lookCell = mTerrain->getGrid()->getCellForPos(look);
+        const CollisionStatus lookStatus = mTerrain->getMaterialGrid()->at(lookCell).collisionStatus;
         if (lookStatus != CS_Edge && lookStatus != CS_Filled)
             return;
         // Inside filled ground the segment to steer by is the nearest edge's.
@@ -49,17 +51,17 @@ namespace Pondle
         {
             if (ownInfo.collisionStatus == CS_Edge)
                 segmentCell = own;
-            else if (ownInfo.closestEdgeCell >= 0 && ownInfo.closestEdgeCell < mMaterialGrid->getCount())
-                segmentCell = GridCell(ownInfo.closestEdgeCell % mMaterialGrid->getColumns(),
-                                       ownInfo.closestEdgeCell / mMaterialGrid->getColumns());
+            else if (ownInfo.closestEdgeCell >= 0 && ownInfo.closestEdgeCell < mTerrain->getMaterialGrid()->getCount())
+                segmentCell = GridCell(ownInfo.closestEdgeCell % mTerrain->getMaterialGrid()->getColumns(),
+                                       ownInfo.closestEdgeCell / mTerrain->getMaterialGrid()->getColumns());
         }
-        const MaterialInfo& segment = mMaterialGrid->at(segmentCell);
+        const MaterialInfo& segment = mTerrain->getMaterialGrid()->at(segmentCell);
         const Vector2 a = segment.position;
         const Vector2 b = segment.offset;
         Vector2 normal(a.y - b.y, b.x - a.x);
         const float length = (b - a).length();
         if (length > 1e-8f)
             normal = normal / length;
-        mWindSimulation->applyWindCorrection(p, normal, a, p.mPosition, look);
+        mWeather->getWindSimulation()->applyWindCorrection(p, normal, a, p.mPosition, look);
     }
 }

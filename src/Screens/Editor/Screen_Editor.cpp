@@ -45,8 +45,6 @@ namespace Pondle
 
     Screen_Editor::~Screen_Editor()
     {
-        if (World::mInstance == mWorld)
-            World::mInstance = nullptr;
         delete mWorld;
         GameSettings::currentDropboxFolder.clear();
         delete mVisualHint;

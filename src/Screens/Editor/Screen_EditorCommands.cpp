@@ -285,7 +285,7 @@ namespace Pondle
                 list.insert(list.begin(), item);
         };
         moveIn(mObjects, [&](const ObjectData& data) { return data.object == object; });
-        moveIn(mWorld->mObjects, [&](InteractiveObject* entry) { return entry == object; });
+        mWorld->reorderObject(object, toFront);
     }
 
     // ---- the creation queue: paste and track ----
@@ -553,6 +553,6 @@ namespace Pondle
     void Screen_Editor::_newRandomSeed()
     {
         if (mWorld)
-            mWorld->mLevelProperties.setValueForKey("RandomSeed", Property(static_cast<int>(std::time(nullptr))));
+            mWorld->levelProperties().setValueForKey("RandomSeed", Property(static_cast<int>(std::time(nullptr))));
     }
 }

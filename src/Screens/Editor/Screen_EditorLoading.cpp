@@ -113,22 +113,19 @@ namespace Pondle
     void Screen_Editor::loadLevel(const std::string& levelPath, const std::string& metaPath)
     {
         mLevelLoaded = false;
-        if (World::mInstance == mWorld)
-            World::mInstance = nullptr;
         delete mWorld;
         mObjects.clear();
         mSelection.clear();
         mGroups.clear();
         mWorld = new World(0.8f, gridWidthFor(Kelvane::ScreenCoord::sScreenSize));
-        World::mInstance = mWorld;
-        mWorld->mEditorMode = true;
+        mWorld->setEditorMode(true);
 
         Kelvane::TextureManager* textures = Kelvane::TextureManager::getManager();
         for (const char* path : MATERIAL_TEXTURES)
-            mWorld->mMaterialTextures.push_back(textures->getTexture(path));
-        mWorld->mBackgroundTexture = textures->getTexture(BACKGROUND_TEXTURE);
-        mWorld->mWaterBackgroundTexture = textures->getTexture(WATER_BACKGROUND_TEXTURE);
-        GameSettings::currentLevelBackgroundTexture = mWorld->mBackgroundTexture;
+            mWorld->addMaterialTexture(textures->getTexture(path));
+        mWorld->setBackgroundTextures(textures->getTexture(BACKGROUND_TEXTURE),
+                                      textures->getTexture(WATER_BACKGROUND_TEXTURE));
+        GameSettings::currentLevelBackgroundTexture = mWorld->backgroundTexture();
 
         mHintsLoaded = false;
         mVisualHint->reset();
@@ -173,7 +170,7 @@ namespace Pondle
             Logger::printf(LOG_CHANNEL, Logger::ERROR, "the level '%s' did not load (%d); editing what there is\n",
                            mLevelPath.c_str(), loaded->result);
         // A copy: the default-property answers below run while the list is walked.
-        const std::vector<InteractiveObject*> objects = mWorld->mObjects;
+        const std::vector<InteractiveObject*> objects = mWorld->objects();
         for (InteractiveObject* object : objects)
             _readObjectData(object);
 
@@ -339,7 +336,7 @@ namespace Pondle
         data.object = object;
         data.properties.setValueForKey("Filename",
                                        Property(OBJECT_FOLDER + Kelvane::StringHelper::removePath(fileName)));
-        mWorld->mObjects.push_back(object);
+        mWorld->adoptObject(object);
         mObjects.push_back(data);
         if (mQueueMode != QM_Track && mQueueMode != QM_Paste)
         {

@@ -154,9 +154,10 @@ namespace Pondle
             xmlNewProp(addElement(element, "AbsoluteLocation"), xml("value"), xml(location));
             addProperties(element, savedProperties(data));
         }
-        if (mWorld->mLevelProperties.begin() != mWorld->mLevelProperties.end())
-            addProperties(root, mWorld->mLevelProperties);
-        for (const World::RegionInfo& region : mWorld->mRegions)
+        const Kelvane::PropertyList& level = mWorld->levelProperties();
+        if (level.begin() != level.end())
+            addProperties(root, level);
+        for (const World::RegionInfo& region : mWorld->regions())
         {
             xmlNode* element = addElement(root, "Region");
             const std::string topLeft = std::to_string(region.topLeft.x) + "," + std::to_string(region.topLeft.y);

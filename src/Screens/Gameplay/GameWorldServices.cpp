@@ -24,15 +24,14 @@ namespace Pondle
 
     void GameWorldServices::allowTouches(World& world)
     {
-        world.mTouchQueue.clear();
-        world.mTouchOwners.clear();
-        world.mInputEnabled = false;
+        world.dropTouches();
+        world.setAcceptsTouches(false);
         mTouchDelay = TOUCH_DELAY;
     }
 
-    void GameWorldServices::setAcceptsTouches(World& world, bool accepts) { world.mInputEnabled = accepts; }
+    void GameWorldServices::setAcceptsTouches(World& world, bool accepts) { world.setAcceptsTouches(accepts); }
 
-    bool GameWorldServices::acceptsTouches(const World& world) const { return world.mInputEnabled; }
+    bool GameWorldServices::acceptsTouches(const World& world) const { return world.acceptsTouches(); }
 
     void GameWorldServices::preUpdate(World& world, float dt)
     {
@@ -40,7 +39,7 @@ namespace Pondle
         {
             mTouchDelay -= dt;
             if (mTouchDelay < 0.0f)
-                world.mInputEnabled = true;
+                world.setAcceptsTouches(true);
         }
         world.preUpdate(dt);
     }
@@ -89,5 +88,5 @@ namespace Pondle
         return const_cast<World&>(world).hasFluidInTutorialCloud();
     }
 
-    bool GameWorldServices::objectTouched(const World& world) const { return world.mTouched; }
+    bool GameWorldServices::objectTouched(const World& world) const { return world.wasTouched(); }
 }

@@ -97,8 +97,6 @@ namespace Pondle
 
     Screen_Game::~Screen_Game()
     {
-        if (World::mInstance == mWorld)
-            World::mInstance = nullptr;
         delete mWorld;
         delete mCamera;
         delete mCameraController;
@@ -170,18 +168,17 @@ namespace Pondle
 
         delete mWorld;
         mWorld = new World(CELL_SIZE, gridWidthFor(Kelvane::ScreenCoord::sScreenSize));
-        World::mInstance = mWorld;
         mServices->setAcceptsTouches(*mWorld, mInputOpen);
         mWorldLoaded = mReady = false;
 
         for (const char* path : MATERIAL_TEXTURES)
-            mWorld->mMaterialTextures.push_back(Kelvane::TextureManager::getManager()->getTexture(path));
-        GameSettings::currentLevelBackgroundTexture = mWorld->mMaterialTextures[3];
+            mWorld->addMaterialTexture(Kelvane::TextureManager::getManager()->getTexture(path));
+        GameSettings::currentLevelBackgroundTexture = mWorld->materialTextures()[3];
         if (!mLevelRequirements.empty())
             mWorld->setLevelRequirements(mLevelRequirements);
-        mWorld->mIsChallenge = GameSettings::currentLevelIsChallenge;
+        mWorld->setChallenge(GameSettings::currentLevelIsChallenge);
         mWorld->setTouchCallback(Kelvane::CreateMemberCallbackPtr(*this, &Screen_Game::_touchCallback));
-        mWorld->mCollectibleCallback = Kelvane::CreateMemberCallbackPtr(*this, &Screen_Game::_collectibleCallback);
+        mWorld->setCollectibleCallback(Kelvane::CreateMemberCallbackPtr(*this, &Screen_Game::_collectibleCallback));
         _loadLevelHints();
         const auto loaded = Kelvane::CreateMemberCallbackPtr(*this, &Screen_Game::_loadLevelPart2);
         if (mMetaFile.empty())
@@ -201,8 +198,6 @@ namespace Pondle
 
     void Screen_Game::unloadLevel()
     {
-        if (World::mInstance == mWorld)
-            World::mInstance = nullptr;
         delete mWorld;
         mWorld = nullptr;
         mWorldLoaded = mReady = false;
@@ -314,9 +309,9 @@ namespace Pondle
         mPlayTimeWritten = false;
         mTooltipIdleTimer = 0.0f;
         _loadCharacter();
-        mShowTopEdge = mWorld->mTopEdge;
+        mShowTopEdge = mWorld->showsTopEdge();
         mShowBottomEdge = true;
-        const Kelvane::PropertyList& level = mWorld->mLevelProperties;
+        const Kelvane::PropertyList& level = mWorld->levelProperties();
         if (level.keyExists("ShowTopEdge"))
             mShowTopEdge = level["ShowTopEdge"].asInt() == 1;
         if (level.keyExists("ShowBottomEdge"))
@@ -552,7 +547,7 @@ namespace Pondle
         return pause && pause->mEnabled;
     }
 
-    bool Screen_Game::isBonusLevel() const { return mWorld && mWorld->mIsBonusLevel; }
+    bool Screen_Game::isBonusLevel() const { return mWorld && mWorld->isBonusLevel(); }
 
     bool Screen_Game::isGamePreset(int preset) const
     {

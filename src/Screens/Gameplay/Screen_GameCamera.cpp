@@ -15,7 +15,7 @@
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Pondle/Core/GameConstants.h>
 #include <Pondle/Screens/Boot/ScreenTypes.h>
-#include <Pondle/World/Grid.h>
+#include <Pondle/Core/Grid.h>
 #include <Pondle/World/World.h>
 
 namespace Pondle
@@ -136,9 +136,8 @@ namespace Pondle
 
     void Screen_Game::_updateWorldTopEdge()
     {
-        mWorld->mTopEdge = mShowTopEdge;
-        mWorld->mCeilingHeight = std::max(mWorld->getLevelBounds().max.y,
-                                          mCamera->getPosition().y + mCamera->getSize().y / 2.0f);
+        mWorld->setTopEdge(mShowTopEdge, std::max(mWorld->getLevelBounds().max.y,
+                                                  mCamera->getPosition().y + mCamera->getSize().y / 2.0f));
     }
 
     void Screen_Game::_setSliderFromCamera()
@@ -152,8 +151,7 @@ namespace Pondle
             mSlider->setValue((mCamera->getPosition().y - (bounds.min.y + buffer)) / range);
         if (!mShowTopEdge)
         {
-            mWorld->mTopEdge = false;
-            mWorld->mCeilingHeight = std::max(bounds.max.y, mCamera->getPosition().y + mCamera->getSize().y / 2.0f);
+            mWorld->setTopEdge(false, std::max(bounds.max.y, mCamera->getPosition().y + mCamera->getSize().y / 2.0f));
         }
     }
 
@@ -169,8 +167,7 @@ namespace Pondle
             Vector2(mInitialCameraPosition.x, low + mSlider->getValue() * ((bounds.max.y - buffer) - low)));
         if (!mShowTopEdge)
         {
-            mWorld->mTopEdge = false;
-            mWorld->mCeilingHeight = std::max(bounds.max.y, mCamera->getPosition().y + mCamera->getSize().y / 2.0f);
+            mWorld->setTopEdge(false, std::max(bounds.max.y, mCamera->getPosition().y + mCamera->getSize().y / 2.0f));
         }
         _updateCharacterButtonPlacement();
     }

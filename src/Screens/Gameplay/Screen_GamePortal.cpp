@@ -38,7 +38,7 @@ namespace Pondle
         if (!results || !mWorld)
             return;
         const Portal* goal = nullptr;
-        for (const InteractiveObject* object : mWorld->mObjects)
+        for (const InteractiveObject* object : mWorld->objects())
             if ((goal = dynamic_cast<const Portal*>(object)))
                 break;
         const Vector2 at = goal ? goal->getWorldPosition2D() : Vector2(-1.0f, -1.0f);

@@ -456,7 +456,7 @@ namespace Pondle
         if (found >= 1)
             report(AchievementNames[AN_HowdThatGetThere], ST_RESULTS_PORTAL);
         // A level of dirt whose last frame showed none of it: the player dug it all away.
-        if (mWorld && mWorld->mLevelHasDirt && !mWorld->mDirtDrawn)
+        if (mWorld && mWorld->dirtAllDugAway())
             report(AchievementNames[AN_Cleanliness], ST_RESULTS_PORTAL);
         if (!mCollectibleID.empty())
         {

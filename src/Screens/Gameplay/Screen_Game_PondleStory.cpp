@@ -26,7 +26,7 @@ namespace Pondle
     {
         if (!mWorld)
             return nullptr;
-        for (InteractiveObject* object : mWorld->mObjects)
+        for (InteractiveObject* object : mWorld->objects())
             if (object->mInteractiveType == type)
                 return object;
         return nullptr;

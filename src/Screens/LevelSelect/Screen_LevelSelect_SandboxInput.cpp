@@ -28,7 +28,7 @@ namespace Pondle
     {
         if (GameSettings::twitterOpen)
             return;
-        if (!mSandboxEventSent && World::mInstance && World::mInstance->mTouched)
+        if (!mSandboxEventSent && World::mInstance && World::mInstance->wasTouched())
         {
             AnalyticsEvents::send(AnalyticsEvents::gameAction(_packContext(), "sandbox"));
             mSandboxEventSent = true;

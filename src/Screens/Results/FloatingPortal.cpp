@@ -74,7 +74,7 @@ namespace Pondle
             return Kelvane::WeakPtr<Kelvane::Node>(Kelvane::SharedPtr<Kelvane::Node>(widget));
         }
 
-        bool largeSpace() { return World::mInstance && World::mInstance->mIsSpaceEnvironment; }
+        bool largeSpace() { return World::mInstance && World::mInstance->isSpaceEnvironment(); }
 
         template <typename Member>
         Kelvane::SharedPtr<Kelvane::IAction> call(Screen_ResultsPortal* screen, Member member)

@@ -208,7 +208,7 @@ TEST_F(AchievementsShelfTest, EveryRowOfTheShippedShelfIsReportedBySomeCode)
         {AN_Confidence, "src/World/World.cpp"},               // one dig on the first pack's tenth level
         {AN_DailyDose, "src/Screens/Menus/Screen_MainMenu_v2Props.cpp"},
         {AN_Deforestation, "src/Interactive/Plant.cpp"},
-        {AN_EfficientCut, "src/World/WorldTouch.cpp"},
+        {AN_EfficientCut, "src/World/TouchInput.cpp"},
         {AN_GreenThumbs, "src/Interactive/Plant.cpp"},
         {AN_HowdThatGetThere, "src/Screens/Gameplay/Screen_GameProgress.cpp"},
         {AN_MiningLaser, "src/Screens/Menus/Screen_Challenges.cpp"}, // the challenge list's extra level

@@ -17,6 +17,7 @@
 #include <Pondle/Interactive/StarSeed.h>
 #include <Pondle/Screens/Gameplay/GameWorldServices.h>
 #include <Pondle/Screens/Boot/ScreenTypes.h>
+#include <Pondle/World/Terrain.h>
 #include <Pondle/World/World.h>
 
 #include "GameplayScreenTestSupport.h"
@@ -127,7 +128,7 @@ TEST_F(GameplayScreenFixture, AfterALostContextTheScreenHasTheWorldBuildItsTerra
 
     // The context goes, and every buffer the terrain was drawn from with it.
     Pondle::World& world = *screen->getWorld();
-    for (Pondle::IndexGrid<Pondle::World::MaterialBuffers>* blocks : {world.getFillBuffers(), world.getOutlineBuffers()})
+    for (Pondle::IndexGrid<Pondle::World::MaterialBuffers>* blocks : {world.terrain().getFillBuffers(), world.terrain().getOutlineBuffers()})
         for (int i = 0; i < blocks->getCount(); ++i)
             for (const auto& material : (*blocks)[i])
                 Kelvane::gl().DeleteBuffers(1, &material.second.buffer);

@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include <Pondle/World/Grid.h>
+#include <Pondle/Core/Grid.h>
 
 namespace Pondle
 {

@@ -4,8 +4,8 @@
 #include <map>
 #include <vector>
 
-#include <Pondle/World/Grid.h>
-#include <Pondle/World/IndexGrid.h>
+#include <Pondle/Core/Grid.h>
+#include <Pondle/Core/IndexGrid.h>
 
 #include "GridCellPrinter.h"
 

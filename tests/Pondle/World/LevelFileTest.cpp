@@ -218,13 +218,13 @@ TEST_F(LevelFileTest, LevelPropertiesApplyAsTheyComeAndPlantsMadeBeforeThemTakeT
     EXPECT_FLOAT_EQ(mWorld.mBreezeDistance, 1.0f) << "unset keys keep the world's values";
     EXPECT_EQ(mWorld.getWorldlocationTag(), "LP_SPACE");
     EXPECT_TRUE(mWorld.mIsSpaceEnvironment);
-    ASSERT_TRUE(mWorld.mBackgroundTexture && mWorld.mWaterBackgroundTexture && mWorld.mOutlineTextures[MT_Rock]);
-    ASSERT_TRUE(mWorld.mMaterialTextures[ROCK_MATERIAL_TEXTURE_INDEX]);
+    ASSERT_TRUE(mWorld.mBackgroundTexture && mWorld.mWaterBackgroundTexture && mWorld.terrain().mOutlineTextures[MT_Rock]);
+    ASSERT_TRUE(mWorld.terrain().mMaterialTextures[ROCK_MATERIAL_TEXTURE_INDEX]);
     EXPECT_EQ(mWorld.mBackgroundTexture->getFileName(), "/Pondle/Textures/materials_bg_spaceZR.webp");
     EXPECT_EQ(mWorld.mWaterBackgroundTexture->getFileName(), "/Pondle/Textures/materials_bg_BRIGHT.webp");
-    EXPECT_EQ(mWorld.mMaterialTextures[ROCK_MATERIAL_TEXTURE_INDEX]->getFileName(),
+    EXPECT_EQ(mWorld.terrain().mMaterialTextures[ROCK_MATERIAL_TEXTURE_INDEX]->getFileName(),
               "/Pondle/Textures/materials_stone_spaceZR.webp");
-    EXPECT_EQ(mWorld.mOutlineTextures[MT_Rock]->getFileName(), "/Pondle/Textures/material_outline_rock_space.webp");
+    EXPECT_EQ(mWorld.terrain().mOutlineTextures[MT_Rock]->getFileName(), "/Pondle/Textures/material_outline_rock_space.webp");
     EXPECT_EQ(Pondle::GameSettings::currentLevelBackgroundTexture, mWorld.mBackgroundTexture);
     EXPECT_EQ(static_cast<FakePlant*>(named(mWorld, "early"))->mParameters,
               (std::vector<float>{7.0f, 3.8f, 0.12f, 0.04f, 1.5f, 5.0f}));

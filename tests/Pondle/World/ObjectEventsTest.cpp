@@ -29,7 +29,11 @@ namespace
     {
     protected:
         // Live particles of the general set.
-        int generalParticles() const { return mWorld.mGeneralSet ? mWorld.mGeneralSet->mLiveCount : -1; }
+        int generalParticles() const
+        {
+            const Kelvane::ParticleSet* general = mWorld.effects().mGeneralSet;
+            return general ? general->mLiveCount : -1;
+        }
 
         Pondle::FluidParticle* pour(int fluid, const Vector2& at)
         {
@@ -59,7 +63,7 @@ TEST_F(ObjectEventsTest, SpoutsSplashAndCountAsUsedOnlyOnceTheLevelHasLoaded)
     mWorld.mPendingLoads = 0;
     mWorld._spoutStateChangeCallback(&report);
     ASSERT_EQ(generalParticles(), 1);
-    const Kelvane::Particle& splash = mWorld.mGeneralSet->mParticles[0];
+    const Kelvane::Particle& splash = mWorld.effects().mGeneralSet->mParticles[0];
     EXPECT_EQ(splash.mPosition, Vector2(1.0f, 2.0f));
     EXPECT_LE(std::fabs(splash.mPreviousPosition.x - 1.0f), 0.1f + 1e-6f);
     EXPECT_GE(splash.mTextureIndex, 38);
@@ -81,7 +85,7 @@ TEST_F(ObjectEventsTest, StarSeedsGetRingsWhenTheyChangeAndABurstWhenKilled)
     ASSERT_EQ(generalParticles(), 10);
     for (int i = 0; i < 10; ++i)
     {
-        const Kelvane::Particle& p = mWorld.mGeneralSet->mParticles[static_cast<size_t>(i)];
+        const Kelvane::Particle& p = mWorld.effects().mGeneralSet->mParticles[static_cast<size_t>(i)];
         const Vector2 flight = p.mPosition - p.mPreviousPosition;
         EXPECT_NEAR(std::sqrt(flight.x * flight.x + flight.y * flight.y), 0.8f, 1e-5f) << i;
         EXPECT_EQ(p.mTextureIndex, 36);
@@ -93,12 +97,12 @@ TEST_F(ObjectEventsTest, StarSeedsGetRingsWhenTheyChangeAndABurstWhenKilled)
     mWorld.starSeedChanged(nullptr, 5, seed, 2);
     EXPECT_EQ(generalParticles(), 19) << "a burst and five pieces of debris, no ring";
     EXPECT_TRUE(mWorld.mStarseedDead);
-    const Kelvane::Particle& burst = mWorld.mGeneralSet->mParticles[13];
+    const Kelvane::Particle& burst = mWorld.effects().mGeneralSet->mParticles[13];
     EXPECT_EQ(burst.mTextureIndex, 52) << "the tarbo gnome's own";
     EXPECT_GT(burst.mGrowToSize.x, burst.mStartSize.x);
     EXPECT_FALSE(burst.mGravity);
     for (size_t i = 14; i < 19; ++i)
-        EXPECT_EQ(mWorld.mGeneralSet->mParticles[i].mTextureIndex, 53);
+        EXPECT_EQ(mWorld.effects().mGeneralSet->mParticles[i].mTextureIndex, 53);
 }
 
 TEST_F(ObjectEventsTest, ATeleportSeedShowsItsJumpsButNotEachStepOfItsGlide)
@@ -182,7 +186,7 @@ TEST_F(ObjectEventsTest, CollectiblesRingAndNoticeTheScreenAndDestroyedFansSmoke
     EXPECT_EQ(mSeams.count("crackle"), 18);
     for (const RecordingSeams::Effect& effect : mSeams.mEffects)
     {
-        EXPECT_EQ(effect.set, effect.kind == "smoke" ? mWorld.mSmokeSet : mWorld.mSpraySet);
+        EXPECT_EQ(effect.set, effect.kind == "smoke" ? mWorld.effects().mSmokeSet : mWorld.effects().mSpraySet);
         EXPECT_LE(std::fabs(effect.position.x - cell(12, 12).x), 4.0f + 1e-4f);
     }
 }

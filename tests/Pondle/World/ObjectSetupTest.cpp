@@ -148,7 +148,7 @@ TEST_F(ObjectSetupTest, ClearMaterialGridFillsTheShapeWithInvisibleSolidExceptFo
         for (int x = 4; x <= 6; ++x)
             block.insert(GridCell(x, y));
     EXPECT_EQ(cellsOf(mWorld, MT_InvisibleSolid), block);
-    EXPECT_EQ(mWorld.getMaterialGrid()->at(5, 5).collisionStatus, World::CS_Filled);
+    EXPECT_EQ(mWorld.getMaterialGrid()->at(5, 5).collisionStatus, Pondle::CS_Filled);
 }
 
 TEST_F(ObjectSetupTest, TouchAndEndlessSpoutsTellWhichFluidsCanStillCome)

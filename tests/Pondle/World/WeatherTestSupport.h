@@ -59,7 +59,7 @@ namespace WorldTest
         {
             Pondle::World::MaterialInfo& cell = mWorld.getMaterialGrid()->at(x, y);
             cell.material = PondleConstants::MT_Rock;
-            cell.collisionStatus = Pondle::World::CS_Filled;
+            cell.collisionStatus = Pondle::CS_Filled;
         }
 
         Pondle::World mWorld{0.8f, 90};

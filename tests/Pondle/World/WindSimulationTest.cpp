@@ -36,7 +36,7 @@ namespace
                     cell.closestEdgeCell = grid.getColumns() * y + column;
                     if (x == column)
                     {
-                        cell.collisionStatus = World::CS_Edge;
+                        cell.collisionStatus = Pondle::CS_Edge;
                         cell.position = Vector2(centre.x - half, centre.y - half);
                         cell.offset = Vector2(centre.x - half, centre.y + half);
                     }

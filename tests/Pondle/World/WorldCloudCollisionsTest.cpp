@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <Pondle/Fluids/Cloud.h>
+#include <Pondle/World/CloudTracker.h>
 
 #include "WeatherTestSupport.h"
 
@@ -76,11 +77,11 @@ TEST_F(CloudCollisionsFixture, CloudWaterBouncesOffTheOutlineTheCloudGridUpdateG
     const Pondle::Grid& geometry = *mWorld.getCloudGrid();
     Pondle::IndexGrid<World::MaterialInfo>& grid = *mWorld.getCloudCollisionGrid();
     GridCell cell = geometry.getCellForPos(Vector2(-0.5f, 3.5f));
-    ASSERT_EQ(grid.at(cell).collisionStatus, World::CS_Open) << "the cloud opens its space";
-    while (grid.at(cell).collisionStatus == World::CS_Open)
+    ASSERT_EQ(grid.at(cell).collisionStatus, Pondle::CS_Open) << "the cloud opens its space";
+    while (grid.at(cell).collisionStatus == Pondle::CS_Open)
         ++cell.x;
     const World::MaterialInfo& rim = grid.at(cell);
-    ASSERT_EQ(rim.collisionStatus, World::CS_Edge);
+    ASSERT_EQ(rim.collisionStatus, Pondle::CS_Edge);
     EXPECT_EQ(rim.edgeMaterial, MT_Rock);
     ASSERT_GT((rim.offset - rim.position).lengthSquared(), 0.01f) << "the rim cell holds a segment";
 

@@ -48,11 +48,11 @@ TEST(WorldCollisionGridTest, ErosionClearsLoneAndThinMaterialAndOpensEnclosedHol
 TEST(WorldCollisionGridTest, ErodedCellsLeaveTheirCollectionsAndMarkTheirBlock)
 {
     DrawnLevel level({"......", "......", "..dd..", "..dd..", "......", "......"});
-    level.world.mDirtCells[GridCell(2, 2)] = 1;
+    level.world.terrain().mDirtCells[GridCell(2, 2)] = 1;
     level.erodeAll();
-    EXPECT_EQ(level.world.mDirtCells.count(GridCell(2, 2)), 0u);
-    EXPECT_EQ(level.world.getBlockRedrawMarks()->at(0, 0), 1);
-    EXPECT_EQ(level.grid().at(2, 2).collisionStatus, World::CS_Open);
+    EXPECT_EQ(level.world.terrain().mDirtCells.count(GridCell(2, 2)), 0u);
+    EXPECT_EQ(level.world.terrain().getBlockRedrawMarks()->at(0, 0), 1);
+    EXPECT_EQ(level.grid().at(2, 2).collisionStatus, Pondle::CS_Open);
 }
 
 TEST(WorldCollisionGridTest, TheNearestCellOfAStatusIsSoughtRingByRingInAFixedOrder)
@@ -78,8 +78,8 @@ TEST(WorldCollisionGridTest, TheNearestCellOfAStatusIsSoughtRingByRingInAFixedOr
     {
         DrawnLevel level(std::vector<std::string>(9, "dddddddd"));
         for (const GridCell& edge : c.edges)
-            level.grid().at(edge).collisionStatus = World::CS_Edge;
-        EXPECT_EQ(level.world._getClosestGridCellFromColStatus(level.grid(), centre, c.radius, World::CS_Edge),
+            level.grid().at(edge).collisionStatus = Pondle::CS_Edge;
+        EXPECT_EQ(level.world.terrain().getClosestGridCellFromColStatus(level.grid(), centre, c.radius, Pondle::CS_Edge),
                   c.found)
             << c.edges.size() << " edges, radius " << c.radius;
     }
@@ -130,7 +130,7 @@ TEST(WorldCollisionGridTest, TheCloudGridIsRockButWhereCloudsOpenIt)
 {
     DrawnLevel level({"....", "...."});
     Pondle::IndexGrid<World::MaterialInfo>& cloud = *level.world.getCloudCollisionGrid();
-    level.world._resetCollisionCloudGrid(cloud, GridCell(20, 20), GridCell(40, 40));
+    level.world.terrain().resetCollisionCloudGrid(cloud, GridCell(20, 20), GridCell(40, 40));
     EXPECT_EQ(cloud.at(15, 15).material, MT_Rock) << "the region grows by five cells";
     EXPECT_EQ(cloud.at(15, 15).cloudFlag, 1);
     EXPECT_EQ(cloud.at(14, 15).material, MT_Empty) << "and no further";
@@ -139,19 +139,19 @@ TEST(WorldCollisionGridTest, TheCloudGridIsRockButWhereCloudsOpenIt)
         {
             World::MaterialInfo& info = cloud.at(x, y);
             info.material = MT_Empty;
-            info.collisionStatus = World::CS_Open;
+            info.collisionStatus = Pondle::CS_Open;
             info.dirty = true;
         }
-    level.world._calculateCollisionCloudGrid(cloud, GridCell(20, 20), GridCell(40, 40));
-    EXPECT_EQ(cloud.at(27, 30).collisionEdges, World::D_Right) << "rock beside the opening faces it";
-    std::vector<World::Vertex> fill;
-    std::vector<World::Vertex> edge;
-    level.world._processSmoothingStripsForCloudGrid(cloud, GridCell(20, 20), GridCell(40, 40), MT_Rock,
-                                                    World::ConsiderSameAll(), World::ET_Collision, fill, edge,
-                                                    World::SP_Collision, -1);
-    EXPECT_EQ(cloud.at(27, 30).collisionStatus, World::CS_Edge);
+    level.world.terrain().calculateCollisionCloudGrid(cloud, GridCell(20, 20), GridCell(40, 40));
+    EXPECT_EQ(cloud.at(27, 30).collisionEdges, Pondle::Terrain::D_Right) << "rock beside the opening faces it";
+    std::vector<Pondle::Terrain::Vertex> fill;
+    std::vector<Pondle::Terrain::Vertex> edge;
+    level.world.terrain().processSmoothingStripsForCloudGrid(cloud, GridCell(20, 20), GridCell(40, 40), MT_Rock,
+                                                    Pondle::Terrain::ConsiderSameAll(), Pondle::Terrain::ET_Collision, fill, edge,
+                                                    Pondle::Terrain::SP_Collision, -1);
+    EXPECT_EQ(cloud.at(27, 30).collisionStatus, Pondle::CS_Edge);
     EXPECT_EQ(cloud.at(27, 30).edgeMaterial, MT_Rock);
-    EXPECT_EQ(cloud.at(30, 30).collisionStatus, World::CS_Open);
+    EXPECT_EQ(cloud.at(30, 30).collisionStatus, Pondle::CS_Open);
     EXPECT_TRUE(fill.empty() && edge.empty()) << "the cloud outline only collides";
 }
 

@@ -99,11 +99,11 @@ protected:
         Kelvane::PlatformManager::getInstancePtr()->mGraphicsClass = memoryClass;
         World& w = newWorld();
         mRecorder.results.clear();
-        w.mMaterialTextures = {content("materials_dirt.webp"), content("materials_stone_beach.webp"),
+        w.terrain().mMaterialTextures = {content("materials_dirt.webp"), content("materials_stone_beach.webp"),
                                content("materials_ice.webp")};
-        w.mOutlineTextures[MT_Dirt] = content("material_outline_dirt.webp");
-        w.mOutlineTextures[MT_Rock] = content("material_outline_rock_beach.webp");
-        w.mOutlineTextures[MT_Ice] = content("material_outline_ice.webp");
+        w.terrain().mOutlineTextures[MT_Dirt] = content("material_outline_dirt.webp");
+        w.terrain().mOutlineTextures[MT_Rock] = content("material_outline_rock_beach.webp");
+        w.terrain().mOutlineTextures[MT_Ice] = content("material_outline_ice.webp");
         w.mBackgroundTexture = content("materials_bg_beach_pondle.webp");
         w.mWaterBackgroundTexture = content("materials_bg_BRIGHT.webp");
         w.loadLevel(SHOWCASE, Kelvane::CreateMemberCallbackPtr(mRecorder, &WorldTest::WorldRecorder::loaded));
@@ -210,7 +210,7 @@ TEST_F(WorldContentDrawing, ACameraOverPartOfTheLevelDrawsOnlyItsBlocks)
     GridCell first;
     GridCell last;
     mWorld->getRenderer().visibleBlocks(centre, size, first, last);
-    const GridCell end(mWorld->getBlockGrid()->getColumns() - 1, mWorld->getBlockGrid()->getRows() - 1);
+    const GridCell end(mWorld->terrain().getBlockGrid()->getColumns() - 1, mWorld->terrain().getBlockGrid()->getRows() - 1);
 
     PondleTest::GLCallCounter counter(PondleTest::GLCallCounter::Forward);
     draw(centre, size, World::DM_Terrain);

@@ -32,7 +32,7 @@ namespace
                 paint(image, columns, x, rows - 1, PE_Ice);
             }
             EXPECT_TRUE(world.createGridFromPixels(image.data(), columns, rows, columns));
-            world.mDiggableMaterials.assign(1, MT_Dirt);
+            world.terrain().mDiggableMaterials.assign(1, MT_Dirt);
         }
 
         Vector2 centre(int x, int y) { return world.getGrid()->getCellPos(GridCell(x, y)); }
@@ -46,7 +46,7 @@ namespace
         std::set<std::pair<int, int>> markedBlocks()
         {
             std::set<std::pair<int, int>> marked;
-            Pondle::IndexGrid<int>& marks = *world.getBlockRedrawMarks();
+            Pondle::IndexGrid<int>& marks = *world.terrain().getBlockRedrawMarks();
             for (int y = 0; y < marks.getRows(); ++y)
                 for (int x = 0; x < marks.getColumns(); ++x)
                     if (marks.at(x, y))
@@ -75,15 +75,15 @@ TEST(WorldDiggingTest, ATapClearsTheDirtCellsWhoseCentresLieStrictlyWithinTheRad
         EXPECT_EQ(level.emptyCells(), c.cleared) << c.radius;
         EXPECT_EQ(cleared, std::vector<MaterialType>{MT_Dirt});
         const World::MaterialInfo& info = level.world.getMaterialGrid()->at(10, 8);
-        EXPECT_EQ(info.collisionStatus, World::CS_Open);
-        EXPECT_EQ(level.world.mDirtCells.count(GridCell(10, 8)), 0u);
+        EXPECT_EQ(info.collisionStatus, Pondle::CS_Open);
+        EXPECT_EQ(level.world.terrain().mDirtCells.count(GridCell(10, 8)), 0u);
     }
 }
 
 TEST(WorldDiggingTest, AFingerStrokeDigsItsCapsuleAndOnlyDirt)
 {
     DigLevel level(40, 20);
-    level.world.mGeneralSet = new Kelvane::ParticleSet(200);
+    level.world.effects().mGeneralSet = new Kelvane::ParticleSet(200);
     const Vector2 from = level.centre(5, 15);
     const Vector2 to = level.centre(30, 15);
     const std::vector<MaterialType> cleared =
@@ -102,7 +102,7 @@ TEST(WorldDiggingTest, AFingerStrokeDigsItsCapsuleAndOnlyDirt)
             else
                 EXPECT_EQ(material == MT_Empty, inside) << x << ", " << y;
         }
-    EXPECT_GT(level.world.mGeneralSet->mLiveCount, 0) << "crumbs";
+    EXPECT_GT(level.world.effects().mGeneralSet->mLiveCount, 0) << "crumbs";
 
     // With rock allowed, the materials come back once each, in the order first cleared.
     const std::vector<MaterialType> both = level.world._clearMaterialInCapsule(

@@ -14,6 +14,7 @@
 #include <Kelvane/Graphics/ScreenCoord.h>
 #include <Kelvane/Graphics/SpriteBatch.h>
 #include <Kelvane/Utilities/PlatformManager.h>
+#include <Pondle/World/Terrain.h>
 #include <Pondle/World/World.h>
 
 namespace WorldTest
@@ -83,7 +84,7 @@ namespace WorldTest
         int filledBuffers(const Pondle::GridCell& first, const Pondle::GridCell& last) const
         {
             int count = 0;
-            for (auto* grid : {mWorld->getFillBuffers(), mWorld->getOutlineBuffers()})
+            for (auto* grid : {mWorld->terrain().getFillBuffers(), mWorld->terrain().getOutlineBuffers()})
                 for (int by = first.y; by <= last.y; ++by)
                     for (int bx = first.x; bx <= last.x; ++bx)
                         for (const auto& entry : grid->at(bx, by))

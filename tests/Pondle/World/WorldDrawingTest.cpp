@@ -72,10 +72,10 @@ protected:
     World& load(std::vector<Color> image)
     {
         World& w = newWorld();
-        w.mMaterialTextures = {solid("dirt", DIRT), solid("rock", ROCK), solid("ice", ICE)};
-        w.mOutlineTextures[MT_Dirt] = solid("dirt-outline", Color(40, 160, 40, 255));
-        w.mOutlineTextures[MT_Rock] = solid("rock-outline", Color(60, 60, 60, 255));
-        w.mOutlineTextures[MT_Ice] = solid("ice-outline", Color(230, 250, 255, 255));
+        w.terrain().mMaterialTextures = {solid("dirt", DIRT), solid("rock", ROCK), solid("ice", ICE)};
+        w.terrain().mOutlineTextures[MT_Dirt] = solid("dirt-outline", Color(40, 160, 40, 255));
+        w.terrain().mOutlineTextures[MT_Rock] = solid("rock-outline", Color(60, 60, 60, 255));
+        w.terrain().mOutlineTextures[MT_Ice] = solid("ice-outline", Color(230, 250, 255, 255));
         w.mBackgroundTexture = solid("sky", SKY);
         w.mWaterBackgroundTexture = solid("water-back", WATER_BACK);
         EXPECT_TRUE(w.createGridFromPixels(image.data(), COLUMNS, ROWS, COLUMNS));
@@ -146,7 +146,7 @@ TEST_F(WorldDrawingFixture, OnlyTheBlocksUnderTheCameraAreDrawn)
 {
     loadBlocks();
     const GridCell allFirst(0, 0);
-    const GridCell allLast(mWorld->getBlockGrid()->getColumns() - 1, mWorld->getBlockGrid()->getRows() - 1);
+    const GridCell allLast(mWorld->terrain().getBlockGrid()->getColumns() - 1, mWorld->terrain().getBlockGrid()->getRows() - 1);
     const int all = filledBuffers(allFirst, allLast);
     draw(Vector2(0.0f, 0.0f), WHOLE_LEVEL); // the first draw also renders the rock silhouette, from every block
 
@@ -221,8 +221,8 @@ TEST_F(WorldDrawingFixture, ARockOutlineIsOneFlatColourFromTheCentreOfItsTexture
                                                                        Kelvane::TIMC_R8G8B8A8);
     outline->setData(pixels);
     World& w = load(image);
-    w.mOutlineTextures[MT_Rock] = outline;
-    w.rebuildPolygonsForGrid();
+    w.terrain().mOutlineTextures[MT_Rock] = outline;
+    w.terrain().rebuildPolygonsForGrid();
     draw(Vector2(0.0f, 0.0f), WHOLE_LEVEL);
 
     // Down through the rock's lower edge: rock, then its outline band, then the background.
@@ -311,7 +311,7 @@ TEST_F(WorldDrawingFixture, ASteadyFrameCopiesItsTerrainAndBackgroundExactlyUnti
     for (int y = 8; y < 16; ++y)
         for (int x = 8; x < 16; ++x)
             w.getMaterialGrid()->at(x, y).material = MT_Empty;
-    w.rebuildPolygonsForGrid();
+    w.terrain().rebuildPolygonsForGrid();
     const std::vector<Color> afterDig = frame(home);
     const std::vector<Color> dug = straight(home);
     EXPECT_EQ(afterDig, dug) << "the copy kept before the dig is not used";

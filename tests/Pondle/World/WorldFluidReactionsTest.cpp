@@ -5,6 +5,7 @@
 
 #include <Kelvane/Graphics/Particles/ParticleSet.h>
 #include <Pondle/Fluids/Cloud.h>
+#include <Pondle/World/CloudTracker.h>
 
 #include "WeatherTestSupport.h"
 
@@ -108,7 +109,7 @@ TEST_F(ReactionsFixture, WaterEnteringACloudCondensesAtAThirdOfAUnitAStepUnlessT
     fast->mPreviousPosition = Vector2(-9.0f, 2.0f);
     FluidParticle* drop = add(FT_Water, Vector2(-8.0f, 1.0f));
     mWorld.mNoReabsorbTimers[drop] = World::NoReabsorbData{2.0f, rained};
-    const int spraysBefore = mWorld.mSpraySet->mLiveCount;
+    const int spraysBefore = mWorld.effects().mSpraySet->mLiveCount;
 
     contacts(&World::_fluidCollisionCallback_VudadVsCloud,
              {{fast, rained->mParticles[0]}, {drop, rained->mParticles[1]}});
@@ -117,7 +118,7 @@ TEST_F(ReactionsFixture, WaterEnteringACloudCondensesAtAThirdOfAUnitAStepUnlessT
     EXPECT_EQ(live(FT_CloudWater), 1);
     const FluidParticle& made = mSim->getParticlesForFluid(FT_CloudWater).at(0);
     EXPECT_NEAR((made.mPosition - made.mPreviousPosition).length(), 0.3f, 1e-3f);
-    EXPECT_EQ(mWorld.mSpraySet->mLiveCount, spraysBefore + 1);
+    EXPECT_EQ(mWorld.effects().mSpraySet->mLiveCount, spraysBefore + 1);
 
     // Another cloud takes it.
     contacts(&World::_fluidCollisionCallback_VudadVsCloud, {{drop, other->mParticles[0]}});
@@ -141,7 +142,7 @@ TEST_F(ReactionsFixture, AcidBurnsTwoCloudParticlesAndGoesWhileEveryHitIsCounted
     EXPECT_FALSE(acid->mAlive);
     EXPECT_EQ(acid->mAcidHits, 3);
     EXPECT_EQ(mWorld.mAcidKillCount, 3);
-    EXPECT_EQ(mWorld.mSmokeSet->mLiveCount, 3);
+    EXPECT_EQ(mWorld.effects().mSmokeSet->mLiveCount, 3);
 
     // Acid meeting held cloud water hides it and counts the same way.
     FluidParticle* held = add(FT_CloudWater, Vector2(0.0f, 0.5f));
@@ -173,8 +174,8 @@ TEST_F(ReactionsFixture, WaterTouchingAcidWaterTurnsToAcidWithSmokeAndASpark)
     EXPECT_EQ(live(FT_Water), 0);
     EXPECT_EQ(live(FT_AcidWater), 2);
     EXPECT_FALSE(mWorld.mAcidSoundReady);
-    EXPECT_EQ(mWorld.mSmokeSet->mLiveCount, 1);
-    EXPECT_EQ(mWorld.mSpraySet->mLiveCount, 1);
+    EXPECT_EQ(mWorld.effects().mSmokeSet->mLiveCount, 1);
+    EXPECT_EQ(mWorld.effects().mSpraySet->mLiveCount, 1);
 }
 
 TEST_F(ReactionsFixture, ColdFreezesWaterIntoIceAndCondensesSteamHeatBoilsWater)
@@ -188,8 +189,8 @@ TEST_F(ReactionsFixture, ColdFreezesWaterIntoIceAndCondensesSteamHeatBoilsWater)
         ice += (*mWorld.getMaterialGrid())[i].material == MT_Ice ? 1 : 0;
     EXPECT_GT(ice, 5);
     EXPECT_LE(ice, 45);
-    EXPECT_FALSE(mWorld.mIceCells.empty());
-    EXPECT_GT(mWorld.mGeneralSet->mLiveCount, 0);
+    EXPECT_FALSE(mWorld.terrain().mIceCells.empty());
+    EXPECT_GT(mWorld.effects().mGeneralSet->mLiveCount, 0);
 
     const std::vector<FluidParticle*> steam = row(FT_Steam, 4, Vector2(-4.0f, 6.0f), 1.0f);
     steam[2]->mTemperature = 5.0f;

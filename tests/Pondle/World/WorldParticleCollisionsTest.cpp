@@ -101,7 +101,7 @@ TEST_F(WorldParticleCollisionsFixture, PouredWaterRestsOnTheTerrainAndNeverTunne
         if (!p.mAlive)
             continue;
         const GridCell cell = level.world.getGrid()->getCellForPos(p.mPosition);
-        EXPECT_NE(level.grid().at(cell).collisionStatus, World::CS_Filled) << "inside rock at " << cell.x << ", " << cell.y;
+        EXPECT_NE(level.grid().at(cell).collisionStatus, Pondle::CS_Filled) << "inside rock at " << cell.x << ", " << cell.y;
         lowest = std::min(lowest, p.mPosition.y);
         highest = std::max(highest, p.mPosition.y);
     }

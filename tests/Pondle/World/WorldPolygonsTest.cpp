@@ -21,18 +21,18 @@ using namespace WorldTest;
 
 namespace
 {
-    std::vector<World::Vertex> polygonsOf(DrawnLevel& level, GridCell block, MaterialType material)
+    std::vector<Pondle::Terrain::Vertex> polygonsOf(DrawnLevel& level, GridCell block, MaterialType material)
     {
-        std::vector<World::Vertex> fill;
-        std::vector<World::Vertex> edge;
-        level.world.createPolygonsForGrid(&level.grid(), fill, edge, block, material);
+        std::vector<Pondle::Terrain::Vertex> fill;
+        std::vector<Pondle::Terrain::Vertex> edge;
+        level.world.terrain().createPolygonsForGrid(&level.grid(), fill, edge, block, material);
         return fill;
     }
 
-    std::vector<Vector2> positions(const std::vector<World::Vertex>& vertices)
+    std::vector<Vector2> positions(const std::vector<Pondle::Terrain::Vertex>& vertices)
     {
         std::vector<Vector2> out;
-        for (const World::Vertex& v : vertices)
+        for (const Pondle::Terrain::Vertex& v : vertices)
             out.emplace_back(v.x, v.y);
         return out;
     }
@@ -98,7 +98,7 @@ namespace
         void load(DrawnLevel& level)
         {
             level.world.loadLevelPart2();
-            ASSERT_NE(level.world.getFillBuffers(), nullptr);
+            ASSERT_NE(level.world.terrain().getFillBuffers(), nullptr);
         }
 
         // The bytes each block's buffers hold, by block, material and kind, with the built vertex counts.
@@ -108,7 +108,7 @@ namespace
             for (int kind = 0; kind < 2; ++kind)
             {
                 Pondle::IndexGrid<World::MaterialBuffers>& grid =
-                    kind == 0 ? *world.getFillBuffers() : *world.getOutlineBuffers();
+                    kind == 0 ? *world.terrain().getFillBuffers() : *world.terrain().getOutlineBuffers();
                 for (int by = 0; by < grid.getRows(); ++by)
                     for (int bx = 0; bx < grid.getColumns(); ++bx)
                         for (const auto& entry : grid.at(bx, by))
@@ -146,12 +146,12 @@ TEST(WorldPolygonsTest, AFullBlockOfOneMaterialIsOneQuad)
 {
     DrawnLevel level(std::vector<std::string>(32, std::string(32, 'd')));
     level.fillEdges();
-    const std::vector<World::Vertex> fill = polygonsOf(level, GridCell(0, 0), MT_Dirt);
+    const std::vector<Pondle::Terrain::Vertex> fill = polygonsOf(level, GridCell(0, 0), MT_Dirt);
     // Top-left twice, bottom-left, top-right, bottom-right twice: one strip segment over the whole block.
     const std::vector<Vector2> quad = {Vector2(-16, 16), Vector2(-16, 16), Vector2(-16, -16),
                                        Vector2(16, 16),  Vector2(16, -16), Vector2(16, -16)};
     EXPECT_EQ(positions(fill), quad);
-    for (const World::Vertex& v : fill)
+    for (const Pondle::Terrain::Vertex& v : fill)
         EXPECT_TRUE(v.color == Color(140, 140, 140, 255)) << "dirt's material colour";
 }
 
@@ -159,7 +159,7 @@ TEST(WorldPolygonsTest, TheGreedyQuadsGrowAColumnAndARowAtATime)
 {
     // An L: three cells down the left, then the rest of the bottom row.
     DrawnLevel level({"rrrrrrr", "rd....r", "rd....r", "rddd..r", "rrrrrrr"});
-    const std::vector<World::Vertex> fill = polygonsOf(level, GridCell(0, 0), MT_Dirt);
+    const std::vector<Pondle::Terrain::Vertex> fill = polygonsOf(level, GridCell(0, 0), MT_Dirt);
     ASSERT_EQ(fill.size(), 12u);
     const Vector2 first[6] = {Vector2(-2.5f, 1.5f), Vector2(-2.5f, 1.5f), Vector2(-2.5f, -1.5f),
                               Vector2(-1.5f, 1.5f), Vector2(-1.5f, -1.5f), Vector2(-1.5f, -1.5f)};
@@ -174,7 +174,7 @@ TEST(WorldPolygonsTest, ABlockAtTheRightEdgeCoversOnlyTheRealColumns)
 {
     DrawnLevel level(std::vector<std::string>(32, std::string(40, 'r')));
     level.fillEdges();
-    const std::vector<World::Vertex> fill = polygonsOf(level, GridCell(1, 0), MT_Rock);
+    const std::vector<Pondle::Terrain::Vertex> fill = polygonsOf(level, GridCell(1, 0), MT_Rock);
     ASSERT_EQ(fill.size(), 6u);
     EXPECT_EQ(fill[0].x, 12.0f) << "column 32 starts 12 units right of the centre";
     EXPECT_EQ(fill[4].x, 20.0f) << "and the grid ends 8 columns later";
@@ -191,25 +191,25 @@ TEST_F(WorldPolygonsFixture, AMarkedRebuildAfterADigEqualsAFullRebuild)
     for (DrawnLevel* level : {&marked, &full})
     {
         Pondle::Grid& geometry = *level->world.getGrid();
-        level->world.getBlockRedrawMarks()->setValueForEntireGrid(0);
+        level->world.terrain().getBlockRedrawMarks()->setValueForEntireGrid(0);
         level->world._clearMaterialInCapsule(level->world.getMaterialGrid(), geometry.getCellPos(GridCell(24, 26)),
                                              geometry.getCellPos(GridCell(30, 40)));
     }
-    Pondle::IndexGrid<int>& marks = *marked.world.getBlockRedrawMarks();
+    Pondle::IndexGrid<int>& marks = *marked.world.terrain().getBlockRedrawMarks();
     EXPECT_EQ(marks.at(0, 0), 1);
     EXPECT_EQ(marks.at(1, 0), 1);
     EXPECT_EQ(marks.at(0, 3), 0);
-    marked.world.createPolygonsForGrid(marked.world.getMaterialGrid());
-    full.world.rebuildPolygonsForGrid();
+    marked.world.terrain().createPolygonsForGrid(marked.world.getMaterialGrid());
+    full.world.terrain().rebuildPolygonsForGrid();
 
     EXPECT_TRUE(sameCells(*marked.world.getMaterialGrid(), *full.world.getMaterialGrid()));
     const auto markedBuffers = buffersOf(marked.world, recorder);
     EXPECT_EQ(markedBuffers, buffersOf(full.world, recorder));
     EXPECT_EQ(markedBuffers.size(), 2u * 3u * 3u * 4u) << "fill and outline buffers of dirt, rock and ice per block";
     // The buffers hold real vertices: dirt's fill of the dug block starts with a quad in the level.
-    const World::VBOData& dirt = marked.world.getFillBuffers()->at(0, 1).at(MT_Dirt);
+    const World::VBOData& dirt = marked.world.terrain().getFillBuffers()->at(0, 1).at(MT_Dirt);
     EXPECT_GT(dirt.vertexCount, 6);
-    World::Vertex first;
+    Pondle::Terrain::Vertex first;
     std::memcpy(&first, recorder.contents(dirt.buffer).data(), sizeof(first));
     EXPECT_LE(std::fabs(first.x), 45.0f);
 }
@@ -218,15 +218,15 @@ TEST_F(WorldPolygonsFixture, AfterTheContextIsLostEverythingDrawnIsMadeAgain)
 {
     DrawnLevel level(hillyLevel());
     load(level);
-    const World::VBOData before = level.world.getFillBuffers()->at(0, 1).at(MT_Dirt);
+    const World::VBOData before = level.world.terrain().getFillBuffers()->at(0, 1).at(MT_Dirt);
     ASSERT_GT(before.vertexCount, 0);
-    ASSERT_TRUE(level.world.getRockRenderTexture());
-    level.world.mRockRenderTextureDirty = false;
+    ASSERT_TRUE(level.world.terrain().getRockRenderTexture());
+    level.world.terrain().mRockRenderTextureDirty = false;
     level.world.recreateGraphicsContext();
-    const World::VBOData after = level.world.getFillBuffers()->at(0, 1).at(MT_Dirt);
+    const World::VBOData after = level.world.terrain().getFillBuffers()->at(0, 1).at(MT_Dirt);
     EXPECT_NE(after.buffer, 0u);
     EXPECT_EQ(after.vertexCount, before.vertexCount) << "the same polygons, uploaded again";
-    EXPECT_TRUE(level.world.mRockRenderTextureDirty);
-    EXPECT_EQ(level.world.getRockRenderTexture()->getWidth(), 512u) << "4 pixels a cell, 90 x 120 cells";
-    EXPECT_EQ(level.world.getRockRenderTexture()->getHeight(), 512u);
+    EXPECT_TRUE(level.world.terrain().mRockRenderTextureDirty);
+    EXPECT_EQ(level.world.terrain().getRockRenderTexture()->getWidth(), 512u) << "4 pixels a cell, 90 x 120 cells";
+    EXPECT_EQ(level.world.terrain().getRockRenderTexture()->getHeight(), 512u);
 }

@@ -48,22 +48,22 @@ struct PaletteCellCase
 TEST(WorldGridImageTest, EachPixelTakesTheClosestPaletteEntry)
 {
     const PaletteCellCase cases[] = {
-        {"white", LevelEditorPalette[PE_Empty], MT_Empty, World::CS_Open, -1},
-        {"dirt", LevelEditorPalette[PE_Dirt], MT_Dirt, World::CS_Filled, -1},
-        {"rock", LevelEditorPalette[PE_Rock], MT_Rock, World::CS_Filled, -1},
-        {"ice", LevelEditorPalette[PE_Ice], MT_Ice, World::CS_Filled, -1},
-        {"algae", LevelEditorPalette[PE_Algae], MT_Algae, World::CS_Filled, -1},
-        {"coal", LevelEditorPalette[PE_Coal], MT_Coal, World::CS_Filled, -1},
-        {"invisible solid", LevelEditorPalette[PE_InvisibleSolid], MT_InvisibleSolid, World::CS_Filled, -1},
-        {"water", LevelEditorPalette[PE_Water], MT_Empty, World::CS_Open, FT_Water},
-        {"steam", LevelEditorPalette[PE_Steam], MT_Empty, World::CS_Open, FT_Steam},
-        {"cloud", LevelEditorPalette[PE_Cloud], MT_Empty, World::CS_Open, FT_Cloud},
-        {"acid water", LevelEditorPalette[PE_AcidWater], MT_Empty, World::CS_Open, FT_AcidWater},
-        {"transparent black is steam: alpha is ignored", Color(0, 0, 0, 0), MT_Empty, World::CS_Open, FT_Steam},
-        {"transparent white is empty", Color(255, 255, 255, 0), MT_Empty, World::CS_Open, -1},
-        {"near rock", Color(75, 70, 72, 255), MT_Rock, World::CS_Filled, -1},
+        {"white", LevelEditorPalette[PE_Empty], MT_Empty, Pondle::CS_Open, -1},
+        {"dirt", LevelEditorPalette[PE_Dirt], MT_Dirt, Pondle::CS_Filled, -1},
+        {"rock", LevelEditorPalette[PE_Rock], MT_Rock, Pondle::CS_Filled, -1},
+        {"ice", LevelEditorPalette[PE_Ice], MT_Ice, Pondle::CS_Filled, -1},
+        {"algae", LevelEditorPalette[PE_Algae], MT_Algae, Pondle::CS_Filled, -1},
+        {"coal", LevelEditorPalette[PE_Coal], MT_Coal, Pondle::CS_Filled, -1},
+        {"invisible solid", LevelEditorPalette[PE_InvisibleSolid], MT_InvisibleSolid, Pondle::CS_Filled, -1},
+        {"water", LevelEditorPalette[PE_Water], MT_Empty, Pondle::CS_Open, FT_Water},
+        {"steam", LevelEditorPalette[PE_Steam], MT_Empty, Pondle::CS_Open, FT_Steam},
+        {"cloud", LevelEditorPalette[PE_Cloud], MT_Empty, Pondle::CS_Open, FT_Cloud},
+        {"acid water", LevelEditorPalette[PE_AcidWater], MT_Empty, Pondle::CS_Open, FT_AcidWater},
+        {"transparent black is steam: alpha is ignored", Color(0, 0, 0, 0), MT_Empty, Pondle::CS_Open, FT_Steam},
+        {"transparent white is empty", Color(255, 255, 255, 0), MT_Empty, Pondle::CS_Open, -1},
+        {"near rock", Color(75, 70, 72, 255), MT_Rock, Pondle::CS_Filled, -1},
         // As far from white (entry 0) as from cloud with water (entry 10): the lower entry wins.
-        {"a tie takes the lower entry", Color(175, 180, 235, 255), MT_Empty, World::CS_Open, -1},
+        {"a tie takes the lower entry", Color(175, 180, 235, 255), MT_Empty, Pondle::CS_Open, -1},
     };
     for (const PaletteCellCase& c : cases)
     {
@@ -112,13 +112,13 @@ TEST(WorldGridImageTest, FluidsAndMapsStartOnEveryThirdDiagonalAndCoalHalosOnEve
     EXPECT_EQ(particleCells(world, FT_CloudWater), particleCells(world, FT_Cloud));
     EXPECT_EQ(world.getFluidSimulation()->getParticlesForFluid(FT_CloudWater).at(0).mMass,
               FluidDescriptions[FT_Water].mMass);
-    EXPECT_EQ(world.mDirtCells.size(), 3u);
-    EXPECT_EQ(world.mDirtCells.count(GridCell(3, 0)), 1u);
+    EXPECT_EQ(world.terrain().mDirtCells.size(), 3u);
+    EXPECT_EQ(world.terrain().mDirtCells.count(GridCell(3, 0)), 1u);
     EXPECT_TRUE(world.mLevelHasDirt);
     EXPECT_FALSE(world.mTopEdge) << "no rock at the top-left corner";
 
     std::vector<int> halos;
-    for (const auto& dot : world.mCoalDots)
+    for (const auto& dot : world.terrain().mCoalDots)
         halos.push_back(dot.second.halo ? 1 : 0);
     EXPECT_EQ(halos, (std::vector<int>{1, 0, 0, 1, 0, 0, 1}));
 }
@@ -165,7 +165,7 @@ TEST(WorldGridImageTest, WideImagesAreCroppedToTheirMiddleAndTabletsTakeTwiceThe
         EXPECT_FLOAT_EQ(world.getSimulationBounds().max.x, static_cast<float>(c.columns + 56) * CELL / 2.0f);
         EXPECT_EQ(world.getCloudGrid()->getColumns(), c.columns + 56);
         EXPECT_EQ(world.getCloudGrid()->getRows(), 4 + 56);
-        EXPECT_EQ(world.getBlockGrid()->getColumns(), (c.columns >> 5) + 1);
+        EXPECT_EQ(world.terrain().getBlockGrid()->getColumns(), (c.columns >> 5) + 1);
     }
     platform->mDeviceType = deviceType;
 }
@@ -207,12 +207,12 @@ TEST_F(WorldLoadingTest, AGridImageFileBecomesALoadedLevel)
     EXPECT_EQ(world.getMaterialGrid()->at(0, 10).material, MT_Rock);
     EXPECT_EQ(world.getMaterialGrid()->at(89, H - 1).material, MT_Rock);
     EXPECT_EQ(particleCells(world, FT_Water), (std::vector<GridCell>{GridCell(0, 0), GridCell(1, 1), GridCell(2, 2)}));
-    EXPECT_EQ(world.mDiggableMaterials, std::vector<int>{MT_Dirt});
+    EXPECT_EQ(world.terrain().mDiggableMaterials, std::vector<int>{MT_Dirt});
     EXPECT_EQ(world.mEffectTextures.size(), 82u); // 80 and the two ember slots
     // The cloud collision grid starts filled with rock everywhere.
     const Pondle::IndexGrid<World::MaterialInfo>& cloudGrid = *world.getCloudCollisionGrid();
     for (int i = 0; i < cloudGrid.getCount(); ++i)
-        ASSERT_TRUE(cloudGrid[i].material == MT_Rock && cloudGrid[i].collisionStatus == World::CS_Filled &&
+        ASSERT_TRUE(cloudGrid[i].material == MT_Rock && cloudGrid[i].collisionStatus == Pondle::CS_Filled &&
                     cloudGrid[i].cloudFlag == 1)
             << i;
 

@@ -11,6 +11,7 @@
 #include <Kelvane/Core/Color.h>
 #include <Pondle/Interactive/InteractiveObject.h>
 #include <Pondle/World/Materials.h>
+#include <Pondle/World/Terrain.h>
 #include <Pondle/World/World.h>
 
 #include "GridCellPrinter.h"
@@ -140,7 +141,7 @@ namespace WorldTest
             return rows;
         }
         /// Only the edge masks of every cell, without erosion.
-        void fillEdges() { world._fillCollisionEdgeTypes(grid(), Pondle::GridCell(0, 0), Pondle::GridCell(1000, 1000)); }
-        void erodeAll() { world._calculateCollisionGrid(grid(), Pondle::GridCell(0, 0), Pondle::GridCell(1000, 1000)); }
+        void fillEdges() { world.terrain().fillCollisionEdgeTypes(grid(), Pondle::GridCell(0, 0), Pondle::GridCell(1000, 1000)); }
+        void erodeAll() { world.terrain().calculateCollisionGrid(grid(), Pondle::GridCell(0, 0), Pondle::GridCell(1000, 1000)); }
     };
 }

@@ -75,13 +75,13 @@ namespace
         // Dirt in the cells of the rectangle, diggable.
         void dirt(int x0, int y0, int x1, int y1)
         {
-            mWorld.mDiggableMaterials.assign(1, MT_Dirt);
+            mWorld.terrain().mDiggableMaterials.assign(1, MT_Dirt);
             for (int y = y0; y <= y1; ++y)
                 for (int x = x0; x <= x1; ++x)
                 {
                     World::MaterialInfo& cell = mWorld.getMaterialGrid()->at(x, y);
                     cell.material = MT_Dirt;
-                    cell.collisionStatus = World::CS_Filled;
+                    cell.collisionStatus = Pondle::CS_Filled;
                 }
         }
 
@@ -135,7 +135,7 @@ TEST_F(TouchFixture, ATapOnACloudBouncesItAndLetsThreeDropsFallOnePerColumnOverT
     EXPECT_GT(mSim->getParticlesForFluid(FT_Cloud).at(0).mBounceTime, 0.0f);
     ASSERT_EQ(mReports.reports.size(), 1u);
     EXPECT_TRUE(mReports.reports[0].rainTap);
-    EXPECT_TRUE(mWorld.mTouched);
+    EXPECT_TRUE(mWorld.wasTouched());
 
     // A second tap within 0.12 s rains nothing.
     mWorld.handleTouchUp(1, finger);
@@ -201,7 +201,7 @@ TEST_P(GestureFixture, ScriptedGesturesDigRainBlowAndConvert)
     EXPECT_EQ(dirtLeft() < dirtBefore, c.dugDirt);
     EXPECT_EQ(mWorld.mCutCount, c.cutsAfter);
     EXPECT_EQ(breezeRays(), c.breezeRays);
-    EXPECT_TRUE(mWorld.mTouchOwners.empty());
+    EXPECT_TRUE(mWorld.touchInput().owners().empty());
     ASSERT_FALSE(mReports.reports.empty());
     EXPECT_EQ(mReports.reports.back().kind, World::TET_Up);
 }
@@ -253,7 +253,7 @@ TEST_F(TouchFixture, ABreezeInRockComesOutOfTheNearestSurfaceOrNowhere)
     for (int y = 0; y < ROWS; ++y)
         for (int x = 0; x < COLUMNS; ++x)
             rock(x, y);
-    mWorld.getMaterialGrid()->at(20, 0).collisionStatus = World::CS_Edge;
+    mWorld.getMaterialGrid()->at(20, 0).collisionStatus = Pondle::CS_Edge;
     const Pondle::Grid& geometry = *mWorld.getGrid();
     const Vector2 edge = geometry.getCellPos(Pondle::GridCell(20, 0));
 
@@ -324,10 +324,10 @@ TEST_F(TouchFixture, AnObjectTakesTheTouchesThatLandOnItAndTheMagnetFollowsARain
     EXPECT_TRUE(mReports.reports[0].acted);
 
     // Events while input is off are dropped.
-    mWorld.mInputEnabled = false;
+    mWorld.setAcceptsTouches(false);
     mWorld.handleTouchDown(4, Vector2(-9.0f, -8.5f));
-    EXPECT_TRUE(mWorld.mTouchQueue.empty());
-    mWorld.mInputEnabled = true;
+    EXPECT_TRUE(mWorld.touchInput().queue().empty());
+    mWorld.setAcceptsTouches(true);
 
     cloudWithWater(4);
     mWorld.handleTouchDown(5, Vector2(0.0f, 7.0f));
@@ -337,7 +337,8 @@ TEST_F(TouchFixture, AnObjectTakesTheTouchesThatLandOnItAndTheMagnetFollowsARain
         frame(); // the throw-out cooldown after the tap ends
     mWorld.handleTouchMoved(5, Vector2(0.4f, 7.0f), Vector2(0.2f, 7.0f));
     frame();
-    ASSERT_EQ(mWorld.mMagnets.size(), 1u);
-    EXPECT_EQ(mWorld.mMagnets[0].position, Vector2(0.4f, 7.0f));
-    EXPECT_EQ(mWorld.mMagnets[0].radius, CLOUD_VUDAD_MAGNET_TOUCH_RADIUS);
+    const std::vector<World::MagnetInfo>& magnets = mWorld.touchInput().magnets();
+    ASSERT_EQ(magnets.size(), 1u);
+    EXPECT_EQ(magnets[0].position, Vector2(0.4f, 7.0f));
+    EXPECT_EQ(magnets[0].radius, CLOUD_VUDAD_MAGNET_TOUCH_RADIUS);
 }

@@ -1,10 +1,14 @@
 // The collision grid's erosion and edge masks: after a change, cells that would make a ragged or too thin
 // surface are cleared and one-cell tunnels and holes in dirt are widened, so that particles pass where the
-// player sees a passage; then every cell learns on which sides its material meets what.
+// player sees a passage; then every cell learns on which sides its material meets what. A drawing block's
+// rebuild runs these passes over its cells and then writes its collision segments from the strips.
 
-#include <Pondle/World/World.h>
+#include <Pondle/World/Terrain.h>
 
 #include <algorithm>
+
+#include <Pondle/Core/GameConstants.h>
+#include <Pondle/Fluids/FluidParticle.h>
 
 namespace Pondle
 {
@@ -19,6 +23,19 @@ namespace Pondle
         bool openForTunnel(int m) { return m == MT_Empty || m == MT_Algae || m == MT_Coal; }
         bool solidTunnelSide(int m) { return m == MT_Dirt || m == MT_Rock || m == MT_Ice || m > MT_Coal; }
 
+        const int BLOCK_CELLS = 1 << VIS_BLOCK_SHIFT_SIZE;
+        // Cells a cloud region argument grows by, on every side.
+        const int CLOUD_REGION_MARGIN = 5;
+
+        // The cells of one drawing block, clamped into the grid (both corners inclusive).
+        void blockRange(const IndexGrid<MaterialInfo>& grid, const GridCell& block, GridCell& low,
+                        GridCell& high)
+        {
+            low = GridCell(block.x * BLOCK_CELLS, block.y * BLOCK_CELLS);
+            high = GridCell(std::min(grid.getColumns(), low.x + BLOCK_CELLS) - 1,
+                            std::min(grid.getRows(), low.y + BLOCK_CELLS) - 1);
+        }
+
         // The four neighbours in mask-bit order, with their direction codes.
         struct Side
         {
@@ -26,21 +43,24 @@ namespace Pondle
             int dy;
             int code;
         };
-        const Side SIDES[4] = {{0, -1, World::D_Up}, {1, 0, World::D_Right}, {0, 1, World::D_Down}, {-1, 0, World::D_Left}};
+        const Side SIDES[4] = {{0, -1, Terrain::D_Up},
+                               {1, 0, Terrain::D_Right},
+                               {0, 1, Terrain::D_Down},
+                               {-1, 0, Terrain::D_Left}};
 
-        int materialAt(IndexGrid<World::MaterialInfo>& grid, int x, int y)
+        int materialAt(IndexGrid<MaterialInfo>& grid, int x, int y)
         {
             return grid.at(x, y).material;
         }
 
-        bool inGrid(const IndexGrid<World::MaterialInfo>& grid, int x, int y)
+        bool inGrid(const IndexGrid<MaterialInfo>& grid, int x, int y)
         {
             return x >= 0 && y >= 0 && x < grid.getColumns() && y < grid.getRows();
         }
 
         // The bits of the in-grid neighbours whose material passes the test.
         template <typename Test>
-        unsigned char edgeMask(IndexGrid<World::MaterialInfo>& grid, int x, int y, Test test)
+        unsigned char edgeMask(IndexGrid<MaterialInfo>& grid, int x, int y, Test test)
         {
             unsigned char mask = 0;
             for (const Side& side : SIDES)
@@ -50,7 +70,7 @@ namespace Pondle
         }
     }
 
-    int World::_neighborSum(IndexGrid<MaterialInfo>& grid, int x, int y) const
+    int Terrain::_neighborSum(IndexGrid<MaterialInfo>& grid, int x, int y) const
     {
         int sum = 0;
         for (int dy = -1; dy <= 1; ++dy)
@@ -60,7 +80,7 @@ namespace Pondle
         return sum;
     }
 
-    void World::_calculateCollisionGrid(IndexGrid<MaterialInfo>& grid, GridCell min, GridCell max)
+    void Terrain::calculateCollisionGrid(IndexGrid<MaterialInfo>& grid, GridCell min, GridCell max)
     {
         const int columns = grid.getColumns();
         const int rows = grid.getRows();
@@ -88,7 +108,7 @@ namespace Pondle
                                 materialAt(grid, x + dx, y + dy) == material)
                                 alone = false;
                     if (alone)
-                        _clearCell(grid, cell);
+                        clearCell(grid, cell);
                 }
                 else if (material == MT_Empty)
                     _processCollisionHole(grid, cell, min, max);
@@ -96,17 +116,17 @@ namespace Pondle
                 x = cell.x;
                 y = cell.y;
             }
-        _fillCollisionEdgeTypes(grid, min, max);
+        fillCollisionEdgeTypes(grid, min, max);
     }
 
-    void World::_erodeAndStepBack(IndexGrid<MaterialInfo>& grid, GridCell& cell)
+    void Terrain::_erodeAndStepBack(IndexGrid<MaterialInfo>& grid, GridCell& cell)
     {
         grid.at(cell).dirty = true;
-        _clearCell(grid, cell);
+        clearCell(grid, cell);
         cell = GridCell(cell.x - 2 >= 0 ? cell.x - 2 : cell.x, cell.y - 2 >= 0 ? cell.y - 2 : cell.y);
     }
 
-    void World::_processCollisionFilledCell(IndexGrid<MaterialInfo>& grid, GridCell& cell)
+    void Terrain::_processCollisionFilledCell(IndexGrid<MaterialInfo>& grid, GridCell& cell)
     {
         const int columns = grid.getColumns();
         const int rows = grid.getRows();
@@ -141,7 +161,7 @@ namespace Pondle
                                                   GridCell(x + 1, y + 1)})
                     {
                         grid.at(block).dirty = true;
-                        _clearCell(grid, block);
+                        clearCell(grid, block);
                     }
                     material = materialAt(grid, x, y);
                 }
@@ -162,7 +182,7 @@ namespace Pondle
             _erodeAndStepBack(grid, cell);
     }
 
-    void World::_processCollisionHole(IndexGrid<MaterialInfo>& grid, GridCell& cell, const GridCell& min,
+    void Terrain::_processCollisionHole(IndexGrid<MaterialInfo>& grid, GridCell& cell, const GridCell& min,
                                       const GridCell& max)
     {
         const int x = cell.x;
@@ -189,7 +209,7 @@ namespace Pondle
                 for (int nx = x - 1; nx <= x + 1; ++nx)
                     if (inGrid(grid, nx, ny) && materialAt(grid, nx, ny) == MT_Dirt)
                     {
-                        _clearCell(grid, GridCell(nx, ny));
+                        clearCell(grid, GridCell(nx, ny));
                         cleared = true;
                     }
             if (cleared)
@@ -216,7 +236,7 @@ namespace Pondle
         }
     }
 
-    bool World::_expandTunnel(IndexGrid<MaterialInfo>& grid, const GridCell& cell, int direction)
+    bool Terrain::_expandTunnel(IndexGrid<MaterialInfo>& grid, const GridCell& cell, int direction)
     {
         if (!openForTunnel(materialAt(grid, cell.x, cell.y)))
             return false;
@@ -245,13 +265,13 @@ namespace Pondle
         const bool aSolid = inGrid(grid, a.x, a.y) && solidTunnelSide(materialAt(grid, a.x, a.y));
         const bool bSolid = inGrid(grid, b.x, b.y) && solidTunnelSide(materialAt(grid, b.x, b.y));
         if (aSolid && materialAt(grid, a.x, a.y) == MT_Dirt)
-            _clearCell(grid, a);
+            clearCell(grid, a);
         else if (bSolid && materialAt(grid, b.x, b.y) == MT_Dirt)
-            _clearCell(grid, b);
+            clearCell(grid, b);
         return aSolid && bSolid;
     }
 
-    void World::_fillCollisionEdgeTypes(IndexGrid<MaterialInfo>& grid, const GridCell& min, const GridCell& max)
+    void Terrain::fillCollisionEdgeTypes(IndexGrid<MaterialInfo>& grid, const GridCell& min, const GridCell& max)
     {
         // A test for membership in a set of materials, the set held as bits.
         const auto any = [](std::initializer_list<int> set) {
@@ -302,7 +322,7 @@ namespace Pondle
             }
     }
 
-    GridCell World::_getClosestGridCellFromColStatus(IndexGrid<MaterialInfo>& grid, const GridCell& cell, int radius,
+    GridCell Terrain::getClosestGridCellFromColStatus(IndexGrid<MaterialInfo>& grid, const GridCell& cell, int radius,
                                                      CollisionStatus status)
     {
         const auto matches = [&](int x, int y) {
@@ -323,8 +343,130 @@ namespace Pondle
         return cell;
     }
 
-    MaterialType World::getMaterialForPosition(IndexGrid<MaterialInfo>& grid, const Vector2& position)
+    MaterialType Terrain::getMaterialForPosition(const IndexGrid<MaterialInfo>& grid, const Vector2& position) const
     {
         return grid.at(mMaterialGeometry->getCellForPos(position)).material;
+    }
+
+    void Terrain::calculateCollisionForGrid(IndexGrid<MaterialInfo>& grid, const GridCell& block)
+    {
+        GridCell low;
+        GridCell high;
+        blockRange(grid, block, low, high);
+        calculateCollisionGrid(grid, low, high);
+    }
+
+    void Terrain::createCollisionForGrid(IndexGrid<MaterialInfo>& grid, const GridCell& block)
+    {
+        GridCell low;
+        GridCell high;
+        blockRange(grid, block, low, high);
+        processSmoothingStrips(grid, low, high, MT_Dirt, ConsiderSameAll(), ET_Collision, mFillVertices,
+                                mEdgeVertices, SP_Collision, -1);
+    }
+
+    void Terrain::calculateClosestEdgeCellsForVisBlock(IndexGrid<MaterialInfo>& grid, const GridCell& block)
+    {
+        GridCell low;
+        GridCell high;
+        blockRange(grid, block, low, high);
+        for (int y = low.y; y <= high.y; ++y)
+            for (int x = low.x; x <= high.x; ++x)
+            {
+                MaterialInfo& info = grid.at(x, y);
+                if (info.collisionStatus != CS_Filled)
+                    continue;
+                const GridCell cell(x, y);
+                const GridCell found =
+                    getClosestGridCellFromColStatus(grid, cell, GRID_NEAREST_EDGE_SEARCH_MAX_RADIUS, CS_Edge);
+                info.closestEdgeCell = found == cell ? -1 : found.y * grid.getColumns() + found.x;
+            }
+    }
+
+    // ---- the cloud collision grid ----
+
+    void Terrain::resetCollisionCloudGrid(IndexGrid<MaterialInfo>& grid, GridCell min, GridCell max)
+    {
+        _growCloudRegion(grid, min, max);
+        MaterialInfo rock;
+        rock.position = rock.offset = Vector2();
+        rock.dirty = false;
+        rock.closestEdgeCell = 0;
+        rock.material = MT_Rock;
+        rock.cloudFlag = 1;
+        rock.collisionStatus = CS_Filled;
+        for (int y = min.y; y <= max.y; ++y)
+            for (int x = min.x; x <= max.x; ++x)
+                grid.at(x, y) = rock;
+    }
+
+    void Terrain::calculateCollisionCloudGrid(IndexGrid<MaterialInfo>& grid, GridCell min, GridCell max)
+    {
+        _growCloudRegion(grid, min, max);
+        for (int y = min.y; y <= max.y; ++y)
+            for (int x = min.x; x <= max.x; ++x)
+            {
+                MaterialInfo& info = grid.at(x, y);
+                if (!info.dirty)
+                    continue;
+                GridCell cell(x, y);
+                if (info.material != MT_Empty)
+                    _processCollisionFilledCell(grid, cell);
+                else
+                    _processCollisionHole(grid, cell, min, max);
+                x = cell.x;
+                y = cell.y;
+            }
+        fillCloudCollisionEdgeTypes(grid, min, max);
+    }
+
+    void Terrain::fillCloudCollisionEdgeTypes(IndexGrid<MaterialInfo>& grid, const GridCell& min, const GridCell& max)
+    {
+        const int columns = grid.getColumns();
+        const int rows = grid.getRows();
+        const auto mask = [&](int x, int y, bool (*test)(int)) {
+            unsigned char bits = 0;
+            const int dx[4] = {0, 1, 0, -1};
+            const int dy[4] = {-1, 0, 1, 0};
+            for (int k = 0; k < 4; ++k)
+                if (test(grid.at(x + dx[k], y + dy[k]).material))
+                    bits = static_cast<unsigned char>(bits | (1 << k));
+            return bits;
+        };
+        // The grid border and the region's last row and column are left as they are, so every neighbour
+        // looked at lies inside the grid.
+        for (int y = std::max(min.y, 1); y < std::min(max.y, rows - 1); ++y)
+            for (int x = std::max(min.x, 1); x < std::min(max.x, columns - 1); ++x)
+            {
+                MaterialInfo& info = grid.at(x, y);
+                if (info.material != MT_Rock)
+                {
+                    info.smoothingEdges = info.outlineEdges = info.collisionEdges = 0;
+                    continue;
+                }
+                info.smoothingEdges = mask(x, y, [](int m) { return m != MT_Rock; });
+                info.outlineEdges = info.collisionEdges = mask(x, y, [](int m) { return m == MT_Empty; });
+            }
+    }
+
+    void Terrain::_growCloudRegion(const IndexGrid<MaterialInfo>& grid, GridCell& min, GridCell& max) const
+    {
+        min = GridCell(std::max(0, min.x - CLOUD_REGION_MARGIN), std::max(0, min.y - CLOUD_REGION_MARGIN));
+        max = GridCell(std::min(grid.getColumns() - 1, max.x + CLOUD_REGION_MARGIN),
+                       std::min(grid.getRows() - 1, max.y + CLOUD_REGION_MARGIN));
+    }
+
+    bool Terrain::isParticleNeighboring(const IndexGrid<MaterialInfo>& materials, const FluidParticle& candidate,
+                                        const FluidParticle& member, float radiusSquared) const
+    {
+        if (!member.mAlive)
+            return false;
+        const float d2 = (candidate.mPosition - member.mPosition).lengthSquared();
+        if (d2 >= radiusSquared)
+            return false;
+        const float near = 2.0f * mCellSize;
+        if (d2 <= near * near)
+            return true;
+        return getMaterialForPosition(materials, (candidate.mPosition + member.mPosition) * 0.5f) == MT_Empty;
     }
 }

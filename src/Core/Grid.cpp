@@ -1,4 +1,4 @@
-#include <Pondle/World/Grid.h>
+#include <Pondle/Core/Grid.h>
 
 #include <algorithm>
 #include <cmath>

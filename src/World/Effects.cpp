@@ -2,12 +2,13 @@
 // draws all of its random values first, then takes a particle from its fixed set, so a full set drops the
 // effect without changing the random sequence.
 
-#include <Pondle/World/World.h>
+#include <Pondle/World/Effects.h>
 
 #include <cmath>
 #include <cstdlib>
 
 #include <Kelvane/Graphics/Particles/ParticleSet.h>
+#include <Pondle/Core/GameConstants.h>
 
 namespace Pondle
 {
@@ -26,6 +27,12 @@ namespace Pondle
         constexpr float CONTAMINATION_MOTION_PER_SIZE = 0.0286f;
         const Vector2 CRACKLE_END_SIZE(0.25f, 0.25f);
         constexpr float SMOKE_RISE = 0.025f;
+        // Set capacities: mist, general, spray (with sparkles), smoke, and the two spares.
+        const unsigned MIST_SET_SIZE = 200;
+        const unsigned GENERAL_SET_SIZE = 200;
+        const unsigned SPRAY_SET_SIZE = 100;
+        const unsigned SMOKE_SET_SIZE = 100;
+        const unsigned SPARE_SET_SIZE = 60;
 
         float unitDraw() { return static_cast<float>(std::rand() % 10001); }
 
@@ -35,9 +42,28 @@ namespace Pondle
         }
     }
 
-    Kelvane::Particle* World::_takeEffect(Kelvane::ParticleSet& set, const Vector2& position, const Vector2& previous,
-                                  const Vector2& size, const Vector2& endSize, float life, float angle,
-                                  float spin, int texture, float fadeOut, bool falling)
+    Effects::~Effects()
+    {
+        for (Kelvane::ParticleSet* set : {mMistSet, mGeneralSet, mSpraySet, mSmokeSet, mSpareSets[0], mSpareSets[1]})
+            delete set;
+    }
+
+    void Effects::createSets()
+    {
+        Kelvane::ParticleSet** sets[] = {&mMistSet, &mGeneralSet, &mSpraySet, &mSmokeSet, &mSpareSets[0],
+                                         &mSpareSets[1]};
+        const unsigned sizes[] = {MIST_SET_SIZE, GENERAL_SET_SIZE, SPRAY_SET_SIZE, SMOKE_SET_SIZE, SPARE_SET_SIZE,
+                                  SPARE_SET_SIZE};
+        for (size_t i = 0; i < 6; ++i)
+        {
+            delete *sets[i];
+            *sets[i] = new Kelvane::ParticleSet(sizes[i]);
+        }
+    }
+
+    Kelvane::Particle* Effects::takeEffect(Kelvane::ParticleSet& set, const Vector2& position, const Vector2& previous,
+                                           const Vector2& size, const Vector2& endSize, float life, float angle,
+                                           float spin, int texture, float fadeOut, bool falling)
     {
         const int index = set.takeParticle();
         if (index < 0)
@@ -63,7 +89,7 @@ namespace Pondle
         return &p;
     }
 
-    int World::_spawnAcidSpark(Kelvane::ParticleSet& set, const Vector2& position, const Vector2& size,
+    int Effects::_spawnAcidSpark(Kelvane::ParticleSet& set, const Vector2& position, const Vector2& size,
                                const Vector2& motion, int texture)
     {
         const float a = unitDraw();
@@ -78,8 +104,8 @@ namespace Pondle
         const float theta = static_cast<float>(d) * DEGREES_TO_RADIANS;
         const Vector2 v(motion.x * std::cos(theta) - motion.y * std::sin(theta),
                         motion.x * std::sin(theta) + motion.y * std::cos(theta));
-        Kelvane::Particle* p = _takeEffect(set, position, position - v, size, CRACKLE_END_SIZE, life, 0.0f, spin,
-                                          texture, 0.0f, true);
+        Kelvane::Particle* p = takeEffect(set, position, position - v, size, CRACKLE_END_SIZE, life, 0.0f, spin,
+                                         texture, 0.0f, true);
         if (p)
         {
             p->mVelocity = v;
@@ -88,17 +114,17 @@ namespace Pondle
         return indexOf(set, p);
     }
 
-    int World::spawnAcidCrackle(Kelvane::ParticleSet& set, const Vector2& position, const Vector2& size)
+    int Effects::spawnAcidCrackle(Kelvane::ParticleSet& set, const Vector2& position, const Vector2& size)
     {
         return _spawnAcidSpark(set, position, size, CRACKLE_MOTION, ACID_CRACKLE_TEXTURE);
     }
 
-    int World::spawnAcidContamination(Kelvane::ParticleSet& set, const Vector2& position, const Vector2& size)
+    int Effects::spawnAcidContamination(Kelvane::ParticleSet& set, const Vector2& position, const Vector2& size)
     {
         return _spawnAcidSpark(set, position, size, size * CONTAMINATION_MOTION_PER_SIZE, ACID_CONTAMINATION_TEXTURE);
     }
 
-    int World::spawnAcidSmoke(Kelvane::ParticleSet& set, const Vector2& position, float lifeMin, float lifeMax,
+    int Effects::spawnAcidSmoke(Kelvane::ParticleSet& set, const Vector2& position, float lifeMin, float lifeMax,
                               const Vector2& size)
     {
         const float a = unitDraw();
@@ -113,12 +139,12 @@ namespace Pondle
         // The other way round, smoke turns three quarters as fast.
         const float spin = e % 2 == 1 ? static_cast<float>(d + 90) * DEGREES_TO_RADIANS
                                       : static_cast<float>(d + 90) * -0.013089970f;
-        Kelvane::Particle* p = _takeEffect(set, position, Vector2(position.x + dx, position.y - SMOKE_RISE), size * k,
-                                          size * k, life, 0.0f, spin, ACID_SMOKE_FIRST_TEXTURE + f, 0.5f, false);
+        Kelvane::Particle* p = takeEffect(set, position, Vector2(position.x + dx, position.y - SMOKE_RISE), size * k,
+                                         size * k, life, 0.0f, spin, ACID_SMOKE_FIRST_TEXTURE + f, 0.5f, false);
         return indexOf(set, p);
     }
 
-    int World::_spawnVudadSpray(const Vector2& position, Vector2 velocity)
+    int Effects::spawnVudadSpray(const Vector2& position, Vector2 velocity)
     {
         if (velocity.x == 0.0f && velocity.y == 0.0f)
         {
@@ -137,9 +163,9 @@ namespace Pondle
             spin = -spin;
         if (!mSpraySet)
             return -1;
-        Kelvane::Particle* p = _takeEffect(*mSpraySet, position, position - velocity, Vector2(s, s), Vector2(s, s),
-                                          life, static_cast<float>(angle), spin, VUDAD_SPRAY_FIRST_TEXTURE + t, 0.5f,
-                                          true);
+        Kelvane::Particle* p = takeEffect(*mSpraySet, position, position - velocity, Vector2(s, s), Vector2(s, s),
+                                         life, static_cast<float>(angle), spin, VUDAD_SPRAY_FIRST_TEXTURE + t, 0.5f,
+                                         true);
         return indexOf(*mSpraySet, p);
     }
 }

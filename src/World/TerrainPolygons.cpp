@@ -3,7 +3,7 @@
 // result goes into the block's GL buffers. A block's rebuild refreshes its collision data in the same pass, so
 // what particles meet always matches what is drawn.
 
-#include <Pondle/World/World.h>
+#include <Pondle/World/Terrain.h>
 
 #include <algorithm>
 
@@ -13,7 +13,7 @@
 #include <Kelvane/Graphics/GraphicsGL.h>
 #include <Kelvane/Graphics/Textures/RenderTexture2D.h>
 #include <Kelvane/Graphics/Textures/TextureSettings.h>
-#include <Pondle/World/WorldRenderer.h>
+#include <Pondle/Core/GameConstants.h>
 
 namespace Pondle
 {
@@ -27,7 +27,7 @@ namespace Pondle
         // How far the strips of a block reach into the blocks to its right and below, so that a boundary that
         // continues there is smoothed the same way on both sides of the seam.
         const int STRIP_OVERLAP = 5;
-        const int STRIDE = static_cast<int>(sizeof(World::Vertex));
+        const int STRIDE = static_cast<int>(sizeof(Terrain::Vertex));
         const MaterialType DRAWN_MATERIALS[] = {MT_Dirt, MT_Rock, MT_Ice};
 
         const void* offsetOf(int bytes) { return reinterpret_cast<const void*>(static_cast<intptr_t>(bytes)); }
@@ -41,16 +41,16 @@ namespace Pondle
         }
 
         // Copies the list into the start of the entry's buffer, at most capacity vertices.
-        void upload(World::VBOData& entry, const std::vector<World::Vertex>& vertices, int capacity)
+        void upload(VBOData& entry, const std::vector<Terrain::Vertex>& vertices, int capacity)
         {
             entry.vertexCount = static_cast<int>(vertices.size());
             gl().BindBuffer(GL_ARRAY_BUFFER, entry.buffer);
             const int count = std::min(entry.vertexCount, capacity);
             entry.silhouetteWindows.clear();
-            for (int first = 0; first + 2 < count; first += World::VBOData::PIECE_VERTICES)
+            for (int first = 0; first + 2 < count; first += VBOData::PIECE_VERTICES)
             {
                 Kelvane::AABB window;
-                for (int i = first; i < std::min(count, first + World::VBOData::PIECE_VERTICES + 2); ++i)
+                for (int i = first; i < std::min(count, first + VBOData::PIECE_VERTICES + 2); ++i)
                     window.expandToInclude(Vector2(vertices[static_cast<size_t>(i)].u0,
                                                    vertices[static_cast<size_t>(i)].v0));
                 entry.silhouetteWindows.push_back(window);
@@ -59,9 +59,9 @@ namespace Pondle
                 gl().BufferSubData(GL_ARRAY_BUFFER, 0, count * STRIDE, vertices.data());
         }
 
-        World::VBOData makeBuffer(int capacity)
+        VBOData makeBuffer(int capacity)
         {
-            World::VBOData entry;
+            VBOData entry;
             gl().GenBuffers(1, &entry.buffer);
             gl().BindBuffer(GL_ARRAY_BUFFER, entry.buffer);
             gl().BufferData(GL_ARRAY_BUFFER, capacity * STRIDE, nullptr, GL_DYNAMIC_DRAW);
@@ -69,15 +69,15 @@ namespace Pondle
         }
     }
 
-    Vector2 World::rockRenderTextureSize(int columns, int rows)
+    Vector2 Terrain::rockRenderTextureSize(int columns, int rows)
     {
         return Vector2(static_cast<float>(powerOfTwoWithin(4 * columns)),
                        static_cast<float>(powerOfTwoWithin(4 * rows)));
     }
 
-    Kelvane::SharedPtr<Kelvane::RenderTexture2D> World::getRockRenderTexture() const { return mRockRenderTexture; }
+    Kelvane::SharedPtr<Kelvane::RenderTexture2D> Terrain::getRockRenderTexture() const { return mRockRenderTexture; }
 
-    void World::_setupRenderTextureBuffer()
+    void Terrain::setupRenderTextureBuffer()
     {
         if (!mMaterialGeometry)
             return;
@@ -89,7 +89,7 @@ namespace Pondle
                                                             Kelvane::TIMC_R4G4B4A4);
     }
 
-    void World::bindMaterialBuffer(const VBOData& entry)
+    void Terrain::bindMaterialBuffer(const VBOData& entry)
     {
         gl().BindBuffer(GL_ARRAY_BUFFER, entry.buffer);
         Kelvane::GraphicsGL::enableVertexClientState();
@@ -105,13 +105,13 @@ namespace Pondle
         gl().ColorPointer(4, GL_UNSIGNED_BYTE, STRIDE, offsetOf(24));
     }
 
-    void World::unbindMaterialBuffer() { gl().BindBuffer(GL_ARRAY_BUFFER, 0); }
+    void Terrain::unbindMaterialBuffer() { gl().BindBuffer(GL_ARRAY_BUFFER, 0); }
 
-    void World::_initializeMaterialVBOs()
+    void Terrain::initializeMaterialVBOs()
     {
         if (!mFillBuffers)
             return;
-        _cleanupVboVao();
+        cleanupVboVao();
         for (int by = 0; by < mFillBuffers->getRows(); ++by)
             for (int bx = 0; bx < mFillBuffers->getColumns(); ++bx)
                 for (MaterialType material : DRAWN_MATERIALS)
@@ -122,7 +122,7 @@ namespace Pondle
         unbindMaterialBuffer();
     }
 
-    void World::_cleanupVboVao()
+    void Terrain::cleanupVboVao()
     {
         for (IndexGrid<MaterialBuffers>* buffers : {mFillBuffers, mOutlineBuffers})
         {
@@ -138,10 +138,8 @@ namespace Pondle
         }
     }
 
-    void World::recreateGraphicsContext()
+    void Terrain::recreateGraphics()
     {
-        if (mRenderer)
-            mRenderer->contextLost();
         if (!mMaterialGrid)
             return;
         // The old GL names died with the context: forget them rather than delete someone else's.
@@ -150,30 +148,30 @@ namespace Pondle
                 (*buffers)[i].clear();
         if (mRockRenderTexture)
             mRockRenderTexture->invalidate();
-        _setupRenderTextureBuffer();
-        _initializeMaterialVBOs();
+        setupRenderTextureBuffer();
+        initializeMaterialVBOs();
         rebuildPolygonsForGrid();
         mRockRenderTextureDirty = true;
     }
 
-    void World::rebuildPolygonsForGrid()
+    void Terrain::rebuildPolygonsForGrid()
     {
         createPolygonsForGrid(mMaterialGrid, std::vector<MaterialType>(std::begin(DRAWN_MATERIALS),
                                                                        std::end(DRAWN_MATERIALS)));
     }
 
-    void World::createPolygonsForGrid(IndexGrid<MaterialInfo>* grid, const std::vector<MaterialType>& materials)
+    void Terrain::createPolygonsForGrid(IndexGrid<MaterialInfo>* grid, const std::vector<MaterialType>& materials)
     {
         _rebuildBlocks(*grid, materials, false);
     }
 
-    void World::createPolygonsForGrid(IndexGrid<MaterialInfo>* grid)
+    void Terrain::createPolygonsForGrid(IndexGrid<MaterialInfo>* grid)
     {
         _rebuildBlocks(*grid, std::vector<MaterialType>(std::begin(DRAWN_MATERIALS), std::end(DRAWN_MATERIALS)),
                        true);
     }
 
-    void World::_rebuildBlocks(IndexGrid<MaterialInfo>& grid, const std::vector<MaterialType>& materials,
+    void Terrain::_rebuildBlocks(IndexGrid<MaterialInfo>& grid, const std::vector<MaterialType>& materials,
                                bool onlyMarked)
     {
         if (!mBlockRedrawMarks)
@@ -213,13 +211,13 @@ namespace Pondle
                 mEdgeVertices.clear();
                 createPolygonsForGrid(&grid, mFillVertices, mEdgeVertices, block, material);
             }
-            _calculateClosestEdgeCellsForVisBlock(grid, block);
+            calculateClosestEdgeCellsForVisBlock(grid, block);
         }
         unbindMaterialBuffer();
         ++mTerrainRevision;
     }
 
-    void World::createPolygonsForGrid(IndexGrid<MaterialInfo>* gridPointer, std::vector<Vertex>& fill,
+    void Terrain::createPolygonsForGrid(IndexGrid<MaterialInfo>* gridPointer, std::vector<Vertex>& fill,
                                       std::vector<Vertex>& edge, GridCell block, MaterialType material)
     {
         IndexGrid<MaterialInfo>& grid = *gridPointer;
@@ -249,11 +247,11 @@ namespace Pondle
         const auto outline = outlines.find(material);
         if (material == MT_Rock)
         {
-            _processSmoothingStrips(grid, GridCell(x0, y0), stripsEnd, material, ConsiderSameDefault(), ET_Smoothing,
+            processSmoothingStrips(grid, GridCell(x0, y0), stripsEnd, material, ConsiderSameDefault(), ET_Smoothing,
                                     fill, edge, SP_Triangles, -1);
             if (outline != outlines.end())
             {
-                _processSmoothingStrips(grid, GridCell(x0, y0), stripsEnd, material, ConsiderSameRockOutline(),
+                processSmoothingStrips(grid, GridCell(x0, y0), stripsEnd, material, ConsiderSameRockOutline(),
                                         ET_Outline, fill, edge, SP_Outline, -1);
                 upload(outline->second, edge, MATERIAL_EDGE_MAX_VERTS);
             }
@@ -262,7 +260,7 @@ namespace Pondle
         {
             if (outline == outlines.end())
                 return;
-            _processSmoothingStrips(grid, GridCell(x0, y0), stripsEnd, material, ConsiderSameDefault(), ET_Smoothing,
+            processSmoothingStrips(grid, GridCell(x0, y0), stripsEnd, material, ConsiderSameDefault(), ET_Smoothing,
                                     fill, edge, SP_Triangles | SP_Outline, -1);
             upload(outline->second, edge, MATERIAL_EDGE_MAX_VERTS);
         }
@@ -272,7 +270,7 @@ namespace Pondle
             upload(fillEntry->second, fill, MATERIAL_FILL_MAX_VERTS);
     }
 
-    void World::_findLargestQuadFromStartingGridCell(IndexGrid<MaterialInfo>& grid, IndexGrid<int>& used,
+    void Terrain::_findLargestQuadFromStartingGridCell(IndexGrid<MaterialInfo>& grid, IndexGrid<int>& used,
                                                      const GridCell& start, int material, int& width, int& height,
                                                      int maxX, int maxY)
     {
@@ -289,7 +287,7 @@ namespace Pondle
         }
     }
 
-    bool World::_searchRightWithHeight(IndexGrid<MaterialInfo>& grid, IndexGrid<int>& used, const GridCell& start,
+    bool Terrain::_searchRightWithHeight(IndexGrid<MaterialInfo>& grid, IndexGrid<int>& used, const GridCell& start,
                                        int material, int height, int& width, int maxX)
     {
         const int x = start.x + width;
@@ -304,7 +302,7 @@ namespace Pondle
         return true;
     }
 
-    bool World::_searchDownWithWidth(IndexGrid<MaterialInfo>& grid, IndexGrid<int>& used, const GridCell& start,
+    bool Terrain::_searchDownWithWidth(IndexGrid<MaterialInfo>& grid, IndexGrid<int>& used, const GridCell& start,
                                      int material, int width, int& height, int maxY)
     {
         const int y = start.y + height;
@@ -319,7 +317,7 @@ namespace Pondle
         return true;
     }
 
-    void World::_createPolyWithGridCells(MaterialType material, const Kelvane::SharedPtr<Kelvane::Texture>& texture,
+    void Terrain::_createPolyWithGridCells(MaterialType material, const Kelvane::SharedPtr<Kelvane::Texture>& texture,
                                          std::vector<Vertex>& fill, const GridCell& first, const GridCell& last)
     {
         const Grid& geometry = *mMaterialGeometry;
@@ -337,7 +335,7 @@ namespace Pondle
             fill.push_back(_materialVertex(*p, material, texture, origin, mOutlineTextureOffsets[m], mMaterialColors[m]));
     }
 
-    Kelvane::SharedPtr<Kelvane::Texture> World::_materialTexture(int material) const
+    Kelvane::SharedPtr<Kelvane::Texture> Terrain::_materialTexture(int material) const
     {
         const size_t index = static_cast<size_t>(material - 1);
         return material >= 1 && index < mMaterialTextures.size() ? mMaterialTextures[index]

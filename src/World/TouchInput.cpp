@@ -4,7 +4,7 @@
 // pulls the cloud's water toward it); in bonus levels a finger on open, dry ground blows a breeze. Star seeds
 // follow every finger. Every processed event is reported to the touch callback.
 
-#include <Pondle/World/World.h>
+#include <Pondle/World/TouchInput.h>
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +27,8 @@
 #include <Pondle/Interactive/Switch.h>
 #include <Pondle/Interactive/WindGenerator.h>
 #include <Pondle/World/GameState.h>
+#include <Pondle/World/Terrain.h>
+#include <Pondle/World/World.h>
 
 namespace Pondle
 {
@@ -58,7 +60,7 @@ namespace Pondle
         void playGroup(int group) { Kelvane::SoundManager::getInstancePtr()->playSoundFromGroup(group, 1.0f, 1.0f); }
     }
 
-    void World::_queueTouch(int kind, int id, const Vector2& pos, const Vector2& previousPos)
+    void TouchInput::_queueTouch(int kind, int id, const Vector2& pos, const Vector2& previousPos)
     {
         if (!mInputEnabled)
             return;
@@ -70,16 +72,39 @@ namespace Pondle
         mTouchQueue.push_back(event);
     }
 
-    void World::handleTouchDown(int id, const Vector2& pos) { _queueTouch(TET_Down, id, pos, pos); }
+    void TouchInput::handleTouchDown(int id, const Vector2& pos) { _queueTouch(TET_Down, id, pos, pos); }
 
-    void World::handleTouchMoved(int id, const Vector2& pos, const Vector2& previousPos)
+    void TouchInput::handleTouchMoved(int id, const Vector2& pos, const Vector2& previousPos)
     {
         _queueTouch(TET_Moved, id, pos, previousPos);
     }
 
-    void World::handleTouchUp(int id, const Vector2& pos) { _queueTouch(TET_Up, id, pos, pos); }
+    void TouchInput::handleTouchUp(int id, const Vector2& pos) { _queueTouch(TET_Up, id, pos, pos); }
 
-    void World::_processTouches(float dt)
+    void TouchInput::dropTouches()
+    {
+        mTouchQueue.clear();
+        mTouchOwners.clear();
+    }
+
+    void TouchInput::reset()
+    {
+        mTouchOwners.clear();
+        mTouchTravel.clear();
+        mTapSequences.clear();
+        mMagnets.clear();
+        mRecentDropHead = mRecentDropCount = 0;
+        mRememberedCloudParticle = nullptr;
+    }
+
+    void TouchInput::forgetObject(const InteractiveObject* object)
+    {
+        for (auto& owner : mTouchOwners)
+            if (owner.second.object == object)
+                owner.second = TouchOwner();
+    }
+
+    void TouchInput::process(float dt)
     {
         _advanceTouchTimers(dt);
         // Events queued while processing wait for the next frame.
@@ -97,7 +122,7 @@ namespace Pondle
         mTouchQueue.erase(mTouchQueue.begin(), mTouchQueue.begin() + static_cast<long>(count));
     }
 
-    void World::_advanceTouchTimers(float dt)
+    void TouchInput::_advanceTouchTimers(float dt)
     {
         if (mThrowOutCooldown && (mThrowOutTimer += dt) >= RAIN_THROW_OUT_MOVE_TIME)
         {
@@ -108,7 +133,7 @@ namespace Pondle
             if (sequence.second >= 1)
             {
                 const int column = sequence.first.tapColumns[sequence.second == 2 ? 1 : 2];
-                _rainAtTouchX(sequence.first, dt, false, column);
+                rainAtTouchX(sequence.first, dt, false, column);
                 --sequence.second;
             }
         if (mTapDelay && (mTapDelayTimer += dt) >= TAP_TO_RAIN_DELAY)
@@ -124,13 +149,13 @@ namespace Pondle
         }
     }
 
-    World::TouchOwnerType World::_getTouchOwnerForPos(const Vector2& pos, void*& object)
+    TouchInput::TouchOwnerType TouchInput::getTouchOwnerForPos(const Vector2& pos, void*& object)
     {
         object = nullptr;
         float slop = INTERACTIVE_OBJECT_TOUCH_SLOP_RADIUS;
         float best = 9999.9f;
         InteractiveObject* nearest = nullptr;
-        for (auto it = mObjects.rbegin(); it != mObjects.rend(); ++it)
+        for (auto it = mWorld.mObjects.rbegin(); it != mWorld.mObjects.rend(); ++it)
         {
             InteractiveObject* candidate = *it;
             // A collectible takes a finger only once it lies fully open: one still under the dirt must not stop a
@@ -161,7 +186,7 @@ namespace Pondle
                 slop = candidate->getTouchRadiusSlop();
             }
         }
-        if (mFluidSimulation && mFluidSimulation->positionInFluid(pos))
+        if (mWorld.getFluidSimulation() && mWorld.getFluidSimulation()->positionInFluid(pos))
             return TOT_Cloud;
         if (nearest && best <= slop)
         {
@@ -171,7 +196,7 @@ namespace Pondle
         return TOT_None;
     }
 
-    void World::_reportTouch(const TouchEvent& event, int kind, bool acted, bool rainTap, int objectType)
+    void TouchInput::_reportTouch(const TouchEvent& event, int kind, bool acted, bool rainTap, int objectType)
     {
         if (!mTouchCallback)
             return;
@@ -180,11 +205,12 @@ namespace Pondle
         mTouchCallback->invoke(&parameters);
     }
 
-    bool World::_digAlong(const Vector2& p0, const Vector2& p1, int touchId)
+    bool TouchInput::_digAlong(const Vector2& p0, const Vector2& p1, int touchId)
     {
-        if (!mMaterialGrid)
+        IndexGrid<MaterialInfo>* materials = mWorld.getMaterialGrid();
+        if (!materials)
             return false;
-        const std::vector<MaterialType> cleared = _clearMaterialInCapsule(mMaterialGrid, p0, p1);
+        const std::vector<MaterialType> cleared = mWorld._clearMaterialInCapsule(materials, p0, p1);
         if (std::find(cleared.begin(), cleared.end(), MT_Dirt) == cleared.end())
             return false;
         if (mDiggingTouchId == -1)
@@ -202,7 +228,7 @@ namespace Pondle
         return true;
     }
 
-    void World::_touchDown(TouchEvent& event, float dt)
+    void TouchInput::_touchDown(TouchEvent& event, float dt)
     {
         const auto previous = mTouchOwners.find(event.touchId);
         if (previous != mTouchOwners.end())
@@ -214,20 +240,20 @@ namespace Pondle
         }
         TouchOwner owner;
         void* found = nullptr;
-        const TouchOwnerType type = _getTouchOwnerForPos(event.position, found);
+        const TouchOwnerType type = getTouchOwnerForPos(event.position, found);
         bool acted = false;
         bool rainTap = false;
         int objectType = -1;
         if (type == TOT_Cloud)
         {
             mBeganOnCloud = true;
-            _bounceCloud(event);
+            bounceCloud(event);
             if (mTapDelay)
                 playGroup(TAP_DRY_SOUND_GROUP);
             else
             {
-                _generateRandomTapSequenceForRain(event);
-                const bool rained = _rainAtTouchX(event, dt, false, event.tapColumns[0]);
+                generateRandomTapSequenceForRain(event);
+                const bool rained = rainAtTouchX(event, dt, false, event.tapColumns[0]);
                 mThrowOutCooldown = mTapDelay = true;
                 mThrowOutTimer = mTapDelayTimer = 0.0f;
                 const auto entry = mTapSequences.find(event);
@@ -254,7 +280,7 @@ namespace Pondle
         {
             if (_digAlong(event.position, event.position, event.touchId))
                 mDugThisTouch = mTouched = acted = true;
-            else if (mIsBonusLevel && !_firstParticleAt(event.position))
+            else if (mWorld.mIsBonusLevel && !_firstParticleAt(event.position))
                 _placeBreeze(event.position); // a touch-down breeze ignores the moving finger's interval
         }
         mTouchOwners[event.touchId] = owner;
@@ -262,17 +288,17 @@ namespace Pondle
         _reportTouch(event, TET_Down, acted || owner.object != nullptr, rainTap, objectType);
     }
 
-    bool World::_rainWhileMoving(TouchEvent& event, float dt, bool hadCloud)
+    bool TouchInput::_rainWhileMoving(TouchEvent& event, float dt, bool hadCloud)
     {
         if (mThrowOutCooldown)
             return false;
-        const bool rained = _rainAtTouchX(event, dt, true, -1);
+        const bool rained = rainAtTouchX(event, dt, true, -1);
         mMagnets.push_back(MagnetInfo{CLOUD_VUDAD_MAGNET_TOUCH_RADIUS, event.position});
         _rainSound(rained && (!hadCloud || mRained));
         return rained;
     }
 
-    void World::_touchMoved(TouchEvent& event, float dt)
+    void TouchInput::_touchMoved(TouchEvent& event, float dt)
     {
         const auto found = mTouchOwners.find(event.touchId);
         if (found == mTouchOwners.end())
@@ -283,7 +309,7 @@ namespace Pondle
         void* at = nullptr;
         bool converted = false;
         if (owner.type == TOT_Cloud && travel >= TOUCH_CONVERSION_DISTANCE &&
-            _getTouchOwnerForPos(event.position, at) == TOT_None)
+            getTouchOwnerForPos(event.position, at) == TOT_None)
         {
             owner = TouchOwner();
             _rainSound(false);
@@ -299,7 +325,7 @@ namespace Pondle
         {
             owner.object->handleTouchMoved(event.position, event.previousPosition);
             mTouched = true;
-            const TouchOwnerType now = _getTouchOwnerForPos(event.position, at);
+            const TouchOwnerType now = getTouchOwnerForPos(event.position, at);
             if (at != owner.object && !owner.object->handleLostTouch())
             {
                 if (now == TOT_Object && static_cast<InteractiveObject*>(at)->mIsInteractive)
@@ -322,13 +348,14 @@ namespace Pondle
         }
         else if (!mDugThisTouch)
         {
-            const bool inCloud = mFluidSimulation && mFluidSimulation->positionInFluid(event.position);
-            if (!inCloud && mIsBonusLevel && mWorldTimeline.getActionUnitsForTrack(BREEZE_TRACK) == 0)
+            FluidSimulation* simulation = mWorld.getFluidSimulation();
+            const bool inCloud = simulation && simulation->positionInFluid(event.position);
+            if (!inCloud && mWorld.mIsBonusLevel && mWorld.mWorldTimeline.getActionUnitsForTrack(BREEZE_TRACK) == 0)
             {
                 if (!_firstParticleAt(event.position))
                 {
                     _placeBreeze(event.position);
-                    mWorldTimeline.addActionToTrack(BREEZE_TRACK, new Kelvane::Action_Delay(BREEZE_INTERVAL));
+                    mWorld.mWorldTimeline.addActionToTrack(BREEZE_TRACK, new Kelvane::Action_Delay(BREEZE_INTERVAL));
                 }
             }
             else if (inCloud || mBeganOnCloud)
@@ -343,7 +370,7 @@ namespace Pondle
         _reportTouch(event, TET_Moved, dug || owner.object != nullptr, false, -1);
     }
 
-    void World::_touchUp(const TouchEvent& event)
+    void TouchInput::_touchUp(const TouchEvent& event)
     {
         if (mDiggingTouchId == event.touchId)
             mDiggingTouchId = -1;
@@ -356,24 +383,24 @@ namespace Pondle
         mBeganOnCloud = mRainFromRememberedCloud = false;
         mTouchOwners.erase(found);
         mTouchTravel.erase(event.touchId);
-        Kelvane::SoundEffectInstance* dig = getSound(DIG_LOOP_SOUND_GROUP);
+        Kelvane::SoundEffectInstance* dig = mWorld.getSound(DIG_LOOP_SOUND_GROUP);
         if (dig && dig->getState() == Kelvane::SoundEffectInstance::STATE_PLAYING)
             dig->pause();
         _rainSound(false);
         if (mDugThisTouch)
         {
-            ++mCutCount;
+            ++mWorld.mCutCount;
             mDugThisTouch = false;
         }
         _trackFingerWithStarSeeds(nullptr);
-        if (mGameState)
-            mGameState->_notifyTouch();
+        if (mWorld.mGameState)
+            mWorld.mGameState->_notifyTouch();
         _reportTouch(event, TET_Up, object != nullptr, false, -1);
     }
 
-    void World::_trackFingerWithStarSeeds(const Vector2* finger)
+    void TouchInput::_trackFingerWithStarSeeds(const Vector2* finger)
     {
-        for (InteractiveObject* object : mStarSeeds)
+        for (InteractiveObject* object : mWorld.mStarSeeds)
         {
             StarSeed* seed = static_cast<StarSeed*>(object);
             if (finger)
@@ -383,50 +410,54 @@ namespace Pondle
         }
     }
 
-    void World::_placeBreeze(const Vector2& point)
+    void TouchInput::_placeBreeze(const Vector2& point)
     {
-        if (!mMaterialGrid)
+        Terrain& terrain = mWorld.terrain();
+        if (!terrain.getMaterialGrid())
             return;
-        const GridCell cell = mMaterialGeometry->getCellForPos(point);
-        if (mMaterialGrid->at(cell).collisionStatus != CS_Filled)
+        const GridCell cell = terrain.getGrid()->getCellForPos(point);
+        if (terrain.getMaterialGrid()->at(cell).collisionStatus != CS_Filled)
         {
-            _generateBreeze(point);
+            generateBreeze(point);
             return;
         }
         // Inside material the breeze comes out of the nearest surface, away from the finger.
-        const GridCell edge = _getClosestGridCellFromColStatus(*mMaterialGrid, cell, BREEZE_EDGE_SEARCH_RADIUS, CS_Edge);
+        const GridCell edge = terrain.getClosestGridCellFromColStatus(*terrain.getMaterialGrid(), cell,
+                                                                      BREEZE_EDGE_SEARCH_RADIUS, CS_Edge);
         if (edge == cell)
             return;
-        const Vector2 centre = mMaterialGeometry->getCellPos(edge);
+        const Vector2 centre = terrain.getGrid()->getCellPos(edge);
         const Vector2 away = centre - point;
-        _generateBreeze(centre + away * (FastMath::fastInverseSqrt(away.lengthSquared()) * BREEZE_BEYOND_EDGE));
+        generateBreeze(centre + away * (FastMath::fastInverseSqrt(away.lengthSquared()) * BREEZE_BEYOND_EDGE));
     }
 
-    void World::_generateBreeze(Vector2 pos)
+    void TouchInput::generateBreeze(Vector2 pos)
     {
-        if (mNumOfRays < 1 || !mMaterialGeometry)
+        const Grid* grid = mWorld.terrain().getGrid();
+        const int rays = mWorld.mNumOfRays;
+        if (rays < 1 || !grid)
             return;
         Kelvane::PropertyList properties;
-        properties.setValueForKey("WindDistance", Kelvane::Property(mBreezeDistance));
-        properties.setValueForKey("WindSpeed", Kelvane::Property(mBreezeSpeed));
+        properties.setValueForKey("WindDistance", Kelvane::Property(mWorld.mBreezeDistance));
+        properties.setValueForKey("WindSpeed", Kelvane::Property(mWorld.mBreezeSpeed));
         properties.setValueForKey("numStepsOnGenLine", Kelvane::Property(1.0f));
         properties.setValueForKey("lengthOfGenLine", Kelvane::Property(0.1f));
         properties.setValueForKey("breezeOn", Kelvane::Property(1));
-        const Vector2 scale(mMaterialGeometry->getAbsCellWidth(), mMaterialGeometry->getAbsCellHeight());
+        const Vector2 scale(grid->getAbsCellWidth(), grid->getAbsCellHeight());
         const int start = std::rand() % 361;
-        for (int i = 0; i < mNumOfRays; ++i)
+        for (int i = 0; i < rays; ++i)
         {
-            const float degrees = static_cast<float>(start) + static_cast<float>(i) * 360.0f / static_cast<float>(mNumOfRays);
-            auto* ray = new WindGenerator(pos, degrees * 0.017453292f, scale, 0, 0, this);
-            ray->mWorld = this;
+            const float degrees = static_cast<float>(start) + static_cast<float>(i) * 360.0f / static_cast<float>(rays);
+            auto* ray = new WindGenerator(pos, degrees * 0.017453292f, scale, 0, 0, &mWorld);
+            ray->mWorld = &mWorld;
             ray->setProperties(properties);
-            mObjects.push_back(ray);
+            mWorld.mObjects.push_back(ray);
         }
     }
 
-    void World::_rainSound(bool rained)
+    void TouchInput::_rainSound(bool rained)
     {
-        Kelvane::SoundEffectInstance* rain = getSound(RAIN_SOUND_GROUP);
+        Kelvane::SoundEffectInstance* rain = mWorld.getSound(RAIN_SOUND_GROUP);
         if (!rain)
             return;
         const int state = rain->getState();
@@ -445,7 +476,7 @@ namespace Pondle
         }
     }
 
-    void World::_generateRandomTapSequenceForRain(TouchEvent& event)
+    void TouchInput::generateRandomTapSequenceForRain(TouchEvent& event)
     {
         int* c = event.tapColumns;
         c[0] = std::rand() % 3;
@@ -457,29 +488,30 @@ namespace Pondle
         while (c[2] == c[0] || c[2] == c[1]);
     }
 
-    FluidParticle* World::_firstParticleAt(const Vector2& pos)
+    FluidParticle* TouchInput::_firstParticleAt(const Vector2& pos)
     {
-        if (!mFluidSimulation)
+        FluidSimulation* simulation = mWorld.getFluidSimulation();
+        if (!simulation)
             return nullptr;
         std::vector<FluidParticle*>& inCell =
-            mFluidSimulation->getParticleListForFluidCell(mFluidSimulation->getGrid().getCellForPos(pos));
+            simulation->getParticleListForFluidCell(simulation->getGrid().getCellForPos(pos));
         return inCell.empty() ? nullptr : inCell.front();
     }
 
-    void World::_bounceCloud(TouchEvent event)
+    void TouchInput::bounceCloud(const TouchEvent& event)
     {
         FluidParticle* p = _firstParticleAt(event.position);
         if (p && (p->mFluidType == FT_Cloud || p->mFluidType == FT_CloudWater) && p->mPool)
             static_cast<Cloud*>(p->mPool)->bounceCloud();
     }
 
-    bool World::hasFluidInTutorialCloud()
+    bool TouchInput::hasFluidInTutorialCloud()
     {
         FluidParticle* p = _firstParticleAt(TUTORIAL_CLOUD_SPOT);
         return p && p->mPool && static_cast<Cloud*>(p->mPool)->hasVudad();
     }
 
-    float World::_findLowestParticleWithinThresholdOfTouchX(FluidPool* pool, unsigned, float x, float threshold)
+    float TouchInput::findLowestParticleWithinThresholdOfTouchX(FluidPool* pool, float x, float threshold)
     {
         if (pool->mParticles.empty())
             return 0.0f;
@@ -490,20 +522,21 @@ namespace Pondle
         return lowest;
     }
 
-    bool World::_dropFits(const Vector2& point, const Cloud& cloud) const
+    bool TouchInput::_dropFits(const Vector2& point, const Cloud& cloud) const
     {
         for (int i = 0; i < mRecentDropCount; ++i)
         {
             const FluidParticle* drop = mRecentDrops[i];
-            const float spacing = 0.75f * mFluidSimulation->getDescription(drop->mFluidType).mSizeSquared;
+            const float spacing = 0.75f * mWorld.getFluidSimulation()->getDescription(drop->mFluidType).mSizeSquared;
             if ((drop->mPosition - point).lengthSquared() < spacing)
                 return false;
         }
         if (cloud.mBounds.isValid() && (point.x < cloud.mBounds.min.x || point.x > cloud.mBounds.max.x))
             return false;
-        if (mMaterialGrid->at(mMaterialGeometry->getCellForPos(point)).collisionStatus == CS_Filled)
+        Terrain& terrain = mWorld.terrain();
+        if (terrain.getMaterialGrid()->at(terrain.getGrid()->getCellForPos(point)).collisionStatus == CS_Filled)
             return false;
-        for (InteractiveObject* object : mSwitches)
+        for (InteractiveObject* object : mWorld.mSwitches)
             if (const Switch* driver = dynamic_cast<const Switch*>(object))
                 for (InteractiveObject* driven : driver->mConnectedObjects)
                 {
@@ -514,20 +547,22 @@ namespace Pondle
         return true;
     }
 
-    void World::_placeDrop(FluidParticle& taken, Cloud& cloud, const Vector2& point)
+    void TouchInput::_placeDrop(FluidParticle& taken, Cloud& cloud, const Vector2& point)
     {
-        mFluidSimulation->removeParticle(taken);
+        FluidSimulation* simulation = mWorld.getFluidSimulation();
+        simulation->removeParticle(taken);
         FluidParticle* drop =
-            mFluidSimulation->addParticle(FT_Water, mFluidSimulation->getDescription(FT_Water).mMass, point, 0.0f);
+            simulation->addParticle(FT_Water, simulation->getDescription(FT_Water).mMass, point, 0.0f);
         if (!drop)
             return;
         mRecentDrops[mRecentDropHead] = drop;
         mRecentDropHead = (mRecentDropHead + 1) % 5;
         mRecentDropCount = std::min(mRecentDropCount + 1, 5);
-        mNoReabsorbTimers[drop] = NoReabsorbData{mNoReabsorbTimeout, &cloud};
+        mWorld.mNoReabsorbTimers[drop] = World::NoReabsorbData{mWorld.mNoReabsorbTimeout, &cloud};
         const Vector2 v = RAIN_KICKSTART_VELOCITY;
         drop->mPreviousPosition = point - Vector2(v.x - 0.00001f * v.y, v.y + 0.00001f * v.x);
-        if (!mMistSet || mMistSet->mFreeList.empty())
+        Kelvane::ParticleSet* mist = mWorld.effects().mMistSet;
+        if (!mist || mist->mFreeList.empty())
             return;
         const float offset = drawIn(-1.0f, 1.0f);
         const float size = drawIn(2.0f, 3.0f);
@@ -538,13 +573,14 @@ namespace Pondle
         if (std::rand() % 2 == 0)
             spin = -spin;
         const Vector2 at(point.x + offset, point.y + 1.0f);
-        Kelvane::Particle* splash = _takeEffect(*mMistSet, at, at, Vector2(size, size), Vector2(endSize, endSize),
-                                                life, static_cast<float>(angle), spin, SPLASH_TEXTURE, 0.5f, false);
+        Kelvane::Particle* splash = Effects::takeEffect(*mist, at, at, Vector2(size, size), Vector2(endSize, endSize),
+                                                       life, static_cast<float>(angle), spin, SPLASH_TEXTURE, 0.5f,
+                                                       false);
         if (splash)
             splash->mAlphaFactor = 0.15f;
     }
 
-    bool World::_rainAtTouchX(TouchEvent event, float dt, bool held, int column)
+    bool TouchInput::rainAtTouchX(TouchEvent event, float dt, bool held, int column)
     {
         const float x = event.position.x;
         const float lastX = event.previousPosition.x;
@@ -594,8 +630,8 @@ namespace Pondle
                 dropX = x + static_cast<float>(c - 1) * RAIN_COLUMN_OFFSET;
                 mLastRainColumn = c;
             }
-            const Vector2 point(dropX, _findLowestParticleWithinThresholdOfTouchX(cloud, 0, dropX, RAIN_COLUMN_OFFSET));
-            const float spacing = 0.75f * mFluidSimulation->getDescription(taken->mFluidType).mSizeSquared;
+            const Vector2 point(dropX, findLowestParticleWithinThresholdOfTouchX(cloud, dropX, RAIN_COLUMN_OFFSET));
+            const float spacing = 0.75f * mWorld.getFluidSimulation()->getDescription(taken->mFluidType).mSizeSquared;
             if (_dropFits(point, *cloud))
                 _placeDrop(*taken, *cloud, point);
             else

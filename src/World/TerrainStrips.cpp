@@ -3,13 +3,14 @@
 // the result into fill triangles, a textured outline band and collision segments. One walk serves drawing,
 // collisions and the outline of clouds; the membership policy and the edge mask choose what it follows.
 
-#include <Pondle/World/World.h>
+#include <Pondle/World/Terrain.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/Graphics/Textures/RenderTexture2D.h>
+#include <Pondle/Core/GameConstants.h>
 
 namespace Pondle
 {
@@ -40,17 +41,17 @@ namespace Pondle
         }
 
         using SameTest = bool (*)(int cell, int pass);
-        SameTest sameTestOf(World::ConsiderSameDefault) { return sameDefault; }
-        SameTest sameTestOf(World::ConsiderSameRockOutline) { return sameRockOutline; }
-        SameTest sameTestOf(World::ConsiderSameAll) { return sameAll; }
+        SameTest sameTestOf(Terrain::ConsiderSameDefault) { return sameDefault; }
+        SameTest sameTestOf(Terrain::ConsiderSameRockOutline) { return sameRockOutline; }
+        SameTest sameTestOf(Terrain::ConsiderSameAll) { return sameAll; }
 
         GridCell step(const GridCell& p, int direction)
         {
             switch (direction)
             {
-            case World::D_Up: return GridCell(p.x, p.y - 1);
-            case World::D_Right: return GridCell(p.x + 1, p.y);
-            case World::D_Down: return GridCell(p.x, p.y + 1);
+            case Terrain::D_Up: return GridCell(p.x, p.y - 1);
+            case Terrain::D_Right: return GridCell(p.x + 1, p.y);
+            case Terrain::D_Down: return GridCell(p.x, p.y + 1);
             default: return GridCell(p.x - 1, p.y);
             }
         }
@@ -60,10 +61,10 @@ namespace Pondle
         {
             switch (d)
             {
-            case World::D_Right: return t ? World::D_Down : World::D_Up;
-            case World::D_Up: return t ? World::D_Right : World::D_Left;
-            case World::D_Down: return t ? World::D_Left : World::D_Right;
-            default: return t ? World::D_Up : World::D_Down;
+            case Terrain::D_Right: return t ? Terrain::D_Down : Terrain::D_Up;
+            case Terrain::D_Up: return t ? Terrain::D_Right : Terrain::D_Left;
+            case Terrain::D_Down: return t ? Terrain::D_Left : Terrain::D_Right;
+            default: return t ? Terrain::D_Up : Terrain::D_Down;
             }
         }
 
@@ -83,7 +84,7 @@ namespace Pondle
         int wrap(int i, int n) { return ((i % n) + n) % n; }
     }
 
-    struct World::StripWalk
+    struct Terrain::StripWalk
     {
         const Grid* geometry;
         IndexGrid<MaterialInfo>* grid;
@@ -140,7 +141,7 @@ namespace Pondle
     };
 
     template <typename Policy>
-    void World::_processSmoothingStrips(IndexGrid<MaterialInfo>& grid, GridCell min, GridCell max, int material,
+    void Terrain::processSmoothingStrips(IndexGrid<MaterialInfo>& grid, GridCell min, GridCell max, int material,
                                         Policy policy, EdgeTypeFlag edges, std::vector<Vertex>& fill,
                                         std::vector<Vertex>& edge, int flags, int span)
     {
@@ -153,7 +154,7 @@ namespace Pondle
     }
 
     template <typename Policy>
-    void World::_processSmoothingStripsForCloudGrid(IndexGrid<MaterialInfo>& grid, GridCell min, GridCell max,
+    void Terrain::processSmoothingStripsForCloudGrid(IndexGrid<MaterialInfo>& grid, GridCell min, GridCell max,
                                                     int material, Policy policy, EdgeTypeFlag edges,
                                                     std::vector<Vertex>& fill, std::vector<Vertex>& edge, int flags,
                                                     int span)
@@ -166,19 +167,19 @@ namespace Pondle
         _runStripPass(walk);
     }
 
-    template void World::_processSmoothingStrips(IndexGrid<MaterialInfo>&, GridCell, GridCell, int,
+    template void Terrain::processSmoothingStrips(IndexGrid<MaterialInfo>&, GridCell, GridCell, int,
                                                  ConsiderSameDefault, EdgeTypeFlag, std::vector<Vertex>&,
                                                  std::vector<Vertex>&, int, int);
-    template void World::_processSmoothingStrips(IndexGrid<MaterialInfo>&, GridCell, GridCell, int,
+    template void Terrain::processSmoothingStrips(IndexGrid<MaterialInfo>&, GridCell, GridCell, int,
                                                  ConsiderSameRockOutline, EdgeTypeFlag, std::vector<Vertex>&,
                                                  std::vector<Vertex>&, int, int);
-    template void World::_processSmoothingStrips(IndexGrid<MaterialInfo>&, GridCell, GridCell, int, ConsiderSameAll,
+    template void Terrain::processSmoothingStrips(IndexGrid<MaterialInfo>&, GridCell, GridCell, int, ConsiderSameAll,
                                                  EdgeTypeFlag, std::vector<Vertex>&, std::vector<Vertex>&, int, int);
-    template void World::_processSmoothingStripsForCloudGrid(IndexGrid<MaterialInfo>&, GridCell, GridCell, int,
+    template void Terrain::processSmoothingStripsForCloudGrid(IndexGrid<MaterialInfo>&, GridCell, GridCell, int,
                                                              ConsiderSameAll, EdgeTypeFlag, std::vector<Vertex>&,
                                                              std::vector<Vertex>&, int, int);
 
-    void World::_runStripPass(StripWalk& walk)
+    void Terrain::_runStripPass(StripWalk& walk)
     {
         if (mStripPool.empty())
         {
@@ -202,7 +203,7 @@ namespace Pondle
             }
     }
 
-    void World::_clearUsedCells(const GridCell& min, const GridCell& max)
+    void Terrain::_clearUsedCells(const GridCell& min, const GridCell& max)
     {
         const int x0 = std::max(0, min.x);
         const int x1 = std::min(mUsedGrid->getColumns() - 1, max.x);
@@ -211,7 +212,7 @@ namespace Pondle
                 std::fill(&mUsedGrid->at(x0, y), &mUsedGrid->at(x1, y) + 1, 0);
     }
 
-    void World::_walkStrip(StripWalk& walk, const GridCell& start)
+    void Terrain::_walkStrip(StripWalk& walk, const GridCell& start)
     {
         bool closed = false;
         const int n = _traceStrip(walk, start, closed);
@@ -228,7 +229,7 @@ namespace Pondle
             _addOutlineBand(walk, walk.pointCount);
     }
 
-    int World::_traceStrip(StripWalk& walk, const GridCell& start, bool& closed)
+    int Terrain::_traceStrip(StripWalk& walk, const GridCell& start, bool& closed)
     {
         walk.forward = walk.backward = 0;
         const GridCell low(walk.min.x - 1, walk.min.y - 1);
@@ -317,7 +318,7 @@ namespace Pondle
         return walk.count();
     }
 
-    void World::_markStripCorners(StripWalk& walk, int n, bool closed)
+    void Terrain::_markStripCorners(StripWalk& walk, int n, bool closed)
     {
         const int end = n + (closed ? std::min(walk.passSpan(), n) : -1);
         int previous = -1;
@@ -355,7 +356,7 @@ namespace Pondle
         }
     }
 
-    void World::_cutStripCorners(StripWalk& walk, int n, bool closed)
+    void Terrain::_cutStripCorners(StripWalk& walk, int n, bool closed)
     {
         const int end = n + (closed ? std::min(walk.passSpan(), n) : -1);
         for (int i = 0; i < end; ++i)
@@ -363,7 +364,7 @@ namespace Pondle
                 _cutStripCorner(walk, i, n, closed);
     }
 
-    void World::_cutStripCorner(StripWalk& walk, int i, int n, bool closed)
+    void Terrain::_cutStripCorner(StripWalk& walk, int i, int n, bool closed)
     {
         StripEntry& c = walk.entry(mStripPool, i);
         StripEntry& next = walk.entry(mStripPool, i + 1);
@@ -436,7 +437,7 @@ namespace Pondle
         const MaterialType material = static_cast<MaterialType>(walk.material);
         const auto triangle = [&](const Vector2& p, const Vector2& q) {
             if (triangles)
-                _addSmoothingTriangle(_materialTexture(material), *walk.fill, walk.origin, p, q, middle,
+                addSmoothingTriangle(_materialTexture(material), *walk.fill, walk.origin, p, q, middle,
                                       mMaterialColors[std::min<int>(material, 3)],
                                       mOutlineTextureOffsets[std::min<int>(material, 3)], material);
         };
@@ -474,7 +475,7 @@ namespace Pondle
         triangle(c.b, after.a);
     }
 
-    void World::_buildStripPolyline(StripWalk& walk, int n, bool closed)
+    void Terrain::_buildStripPolyline(StripWalk& walk, int n, bool closed)
     {
         const int end = n + (closed ? walk.passSpan() : 0);
         walk.pointCount = 0;
@@ -508,7 +509,7 @@ namespace Pondle
         }
     }
 
-    void World::_writeCollisionSegment(StripWalk& walk, const StripEntry& from, const StripEntry& to,
+    void Terrain::_writeCollisionSegment(StripWalk& walk, const StripEntry& from, const StripEntry& to,
                                        const Vector2& p, const Vector2& q)
     {
         if ((q - p).lengthSquared() <= MIN_POINT_DISTANCE_SQUARED)
@@ -545,7 +546,7 @@ namespace Pondle
             }
     }
 
-    void World::_addOutlineBand(StripWalk& walk, int count)
+    void Terrain::_addOutlineBand(StripWalk& walk, int count)
     {
         const MaterialType material = static_cast<MaterialType>(walk.material);
         const int m = std::min<int>(material, 3);
@@ -577,7 +578,7 @@ namespace Pondle
         }
     }
 
-    void World::_addSmoothingTriangle(const Kelvane::SharedPtr<Kelvane::Texture>& texture, std::vector<Vertex>& fill,
+    void Terrain::addSmoothingTriangle(const Kelvane::SharedPtr<Kelvane::Texture>& texture, std::vector<Vertex>& fill,
                                       const Vector2& origin, const Vector2& a, const Vector2& b, const Vector2& c,
                                       const Kelvane::Color& colour, const Vector2& outlineOffset,
                                       MaterialType material)
@@ -586,7 +587,7 @@ namespace Pondle
             fill.push_back(_materialVertex(*p, material, texture, origin, outlineOffset, colour));
     }
 
-    World::Vertex World::_materialVertex(const Vector2& position, MaterialType material,
+    Terrain::Vertex Terrain::_materialVertex(const Vector2& position, MaterialType material,
                                          const Kelvane::SharedPtr<Kelvane::Texture>& texture, const Vector2& origin,
                                          const Vector2& outlineOffset, const Kelvane::Color& colour) const
     {
@@ -606,7 +607,7 @@ namespace Pondle
         return Vertex{position.x, position.y, own.x, own.y, overlay.x, overlay.y, colour};
     }
 
-    Vector2 World::_overlayCoordinates(const Vector2& position, MaterialType material, const Vector2& origin,
+    Vector2 Terrain::_overlayCoordinates(const Vector2& position, MaterialType material, const Vector2& origin,
                                        const Vector2& outlineOffset) const
     {
         Vector2 size = rockRenderTextureSize(mMaterialGeometry->getColumns(), mMaterialGeometry->getRows());
@@ -630,7 +631,7 @@ namespace Pondle
                            (high.y - low.y) * ((origin.y - (position.x * sine + position.y * cosine)) / height + 1.0f));
     }
 
-    std::vector<World::StripEntry> World::lastStrip() const
+    std::vector<Terrain::StripEntry> Terrain::lastStrip() const
     {
         std::vector<StripEntry> strip;
         for (int k = STRIP_POOL_SIZE - mLastStripBackward; k < STRIP_POOL_SIZE; ++k)
@@ -640,7 +641,7 @@ namespace Pondle
         return strip;
     }
 
-    std::vector<Vector2> World::lastStripPoints() const
+    std::vector<Vector2> Terrain::lastStripPoints() const
     {
         return std::vector<Vector2>(mStripPoints.begin(), mStripPoints.begin() + mLastStripPointCount);
     }

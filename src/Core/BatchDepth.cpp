@@ -1,4 +1,4 @@
-#include <Pondle/World/BatchDepth.h>
+#include <Pondle/Core/BatchDepth.h>
 
 #include <GLES/gl.h>
 

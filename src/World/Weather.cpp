@@ -1,22 +1,19 @@
-// The world's side of the clouds: the cloud collision grid opened round the cloud particles, the re-dealt
-// particle sizes, the wind's push on clouds and their water, the magnet of a raining finger, the removal of
-// acid-burnt cloud and the bonus-level annihilation, and the no-reabsorb timers.
+// The clouds and the wind: the cloud collision grid opened round the cloud particles, the re-dealt particle
+// sizes, the wind's push on clouds and their water, the magnet of a raining finger, and the removal of acid-burnt
+// cloud.
 
-#include <Pondle/World/World.h>
+#include <Pondle/World/Weather.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <utility>
 
-#include <Kelvane/Graphics/Particles/ParticleSet.h>
-#include <Kelvane/Sound/SoundManager.h>
+#include <Pondle/Core/GameConstants.h>
 #include <Pondle/Fluids/Cloud.h>
 #include <Pondle/Fluids/FluidParticle.h>
 #include <Pondle/Fluids/FluidSimulation.h>
 #include <Pondle/Interactive/Spout.h>
-#include <Pondle/World/GameState.h>
-#include <Pondle/World/WeatherLevelSeams.h>
+#include <Pondle/World/Terrain.h>
 #include <Pondle/World/WindSimulation.h>
 
 namespace Pondle
@@ -26,8 +23,6 @@ namespace Pondle
 
     namespace
     {
-        constexpr int CLOUD_WIND_SOUND_GROUP = 607;
-        constexpr int CLOUD_VACUUM_SOUND_GROUP = 608;
         // Pools smaller than this keep their sizes in the per-frame redistribution.
         constexpr size_t MIN_REDISTRIBUTED_POOL = 10;
         constexpr float SHARE_SLACK = 0.2f;
@@ -123,89 +118,56 @@ namespace Pondle
         }
     }
 
-    void World::_createWeather()
+    Weather::Weather(Terrain& terrain) : mTerrain(terrain) { mCloudTracker.mTerrain = &terrain; }
+
+    Weather::~Weather() { delete mWindSimulation; }
+
+    void Weather::setSimulation(FluidSimulation* simulation) { mCloudTracker.mSimulation = mSimulation = simulation; }
+
+    void Weather::createWind(const Kelvane::AABB& bounds)
     {
-        mCloudTracker.mSimulation = mFluidSimulation;
-        mFluidSimulation->mParticleRemovedCallback = Kelvane::CreateMemberCallbackPtr(*this, &World::_particleRemoved);
-        setTemperatureHandler(Kelvane::CreateMemberCallbackPtr(*this, &World::_temperatureContact));
         delete mWindSimulation;
-        mWindSimulation = new WindSimulation(mSimulationBounds);
-        if (!mWeatherSeams)
-            mWeatherSeams = new WeatherLevelSeams(*this);
-        // A test may have installed its own.
-        if (!mLevelSeams)
-            mLevelSeams = mWeatherSeams;
-        _setupFluidCollisions();
+        mWindSimulation = new WindSimulation(bounds);
     }
 
-    void World::_startWeather()
-    {
-        mCloudTracker.reset();
-        mCloudTracker.detectCloudPools();
-        updateCloudGrid();
-        mAcidKillTarget = mFluidSimulation ? mFluidSimulation->getParticlesForFluid(FT_Cloud).mCount : 0;
-    }
-
-    void World::_releaseWeather()
+    void Weather::release()
     {
         delete mWindSimulation;
         mWindSimulation = nullptr;
-        mCloudTracker.mSimulation = nullptr;
+        setSimulation(nullptr);
         for (Cloud& pool : mCloudTracker.mPools)
             pool.reset();
         mCloudTracker.mPreviousBounds.clear();
         mCloudTracker.mActiveCount = 0;
         mCloudTracker.mHighestPool = -1;
-        mNoReabsorbTimers.clear();
-        mAnnihilationList.clear();
-        mAcidKillCount = 0;
-        mAcidTouchedCloud = false;
-        // Loading a level forgets the fingers and the drops of the last one.
-        mTouchOwners.clear();
-        mTouchTravel.clear();
-        mTapSequences.clear();
-        mMagnets.clear();
-        mRecentDropHead = mRecentDropCount = 0;
-        mRememberedCloudParticle = nullptr;
     }
 
-    void World::_temperatureContact(void* parameters)
+    void Weather::_cloudBoxCells(const Kelvane::AABB& box, GridCell& topLeft, GridCell& bottomRight) const
     {
-        const TemperatureContact& contact = *static_cast<TemperatureContact*>(parameters);
-        if (contact.changesPool)
-            changePoolTemperature(*contact.particle, static_cast<TempChange>(contact.change), contact.scale);
+        const Grid& geometry = *mTerrain.getCloudGrid();
+        topLeft = geometry.getCellForPos(Vector2(box.min.x - CLOUD_BOX_MARGIN, box.max.y + CLOUD_BOX_MARGIN));
+        bottomRight = geometry.getCellForPos(Vector2(box.max.x + CLOUD_BOX_MARGIN, box.min.y - CLOUD_BOX_MARGIN));
+        bottomRight.x = std::min(bottomRight.x, geometry.getColumns());
+        bottomRight.y = std::min(bottomRight.y, geometry.getRows());
     }
 
-    void World::_particleRemoved(void* particle)
-    {
-        mNoReabsorbTimers.erase(static_cast<FluidParticle*>(particle));
-    }
-
-    void World::_cloudBoxCells(const Kelvane::AABB& box, GridCell& topLeft, GridCell& bottomRight) const
-    {
-        topLeft = mCloudGeometry->getCellForPos(Vector2(box.min.x - CLOUD_BOX_MARGIN, box.max.y + CLOUD_BOX_MARGIN));
-        bottomRight = mCloudGeometry->getCellForPos(Vector2(box.max.x + CLOUD_BOX_MARGIN, box.min.y - CLOUD_BOX_MARGIN));
-        bottomRight.x = std::min(bottomRight.x, mCloudGeometry->getColumns());
-        bottomRight.y = std::min(bottomRight.y, mCloudGeometry->getRows());
-    }
-
-    void World::updateCloudGrid()
+    void Weather::updateCloudGrid()
     {
         // Without clouds the grid keeps whatever was opened before.
-        if (mCloudTracker.mActiveCount == 0 || !mCloudCollisionGrid)
+        if (mCloudTracker.mActiveCount == 0 || !mTerrain.getCloudCollisionGrid())
             return;
-        IndexGrid<MaterialInfo>& grid = *mCloudCollisionGrid;
+        IndexGrid<MaterialInfo>& grid = *mTerrain.getCloudCollisionGrid();
         GridCell topLeft;
         GridCell bottomRight;
         // Where the last step's clouds were becomes rock again, then the current clouds open their space.
         for (const Kelvane::AABB& box : mCloudTracker.mPreviousBounds)
         {
             _cloudBoxCells(box, topLeft, bottomRight);
-            _resetCollisionCloudGrid(grid, topLeft, bottomRight);
+            mTerrain.resetCollisionCloudGrid(grid, topLeft, bottomRight);
         }
         clearCloudGridWhereCloudParticlesExist();
-        mFillVertices.clear();
-        mEdgeVertices.clear();
+        mTerrain.fillVertices().clear();
+        mTerrain.edgeVertices().clear();
         if (mCloudTracker.mHighestPool < 0)
             return;
         for (int pass = 0; pass < 2; ++pass)
@@ -216,21 +178,22 @@ namespace Pondle
                     continue;
                 _cloudBoxCells(cloud.mBounds, topLeft, bottomRight);
                 if (pass == 0)
-                    _calculateCollisionCloudGrid(grid, topLeft, bottomRight);
+                    mTerrain.calculateCollisionCloudGrid(grid, topLeft, bottomRight);
                 else
-                    _processSmoothingStripsForCloudGrid(grid, topLeft, bottomRight, MT_Rock, ConsiderSameAll(),
-                                                        ET_Collision, mFillVertices, mEdgeVertices, SP_Collision,
-                                                        -1);
+                    mTerrain.processSmoothingStripsForCloudGrid(grid, topLeft, bottomRight, MT_Rock,
+                                                                Terrain::ConsiderSameAll(), Terrain::ET_Collision,
+                                                                mTerrain.fillVertices(), mTerrain.edgeVertices(),
+                                                                Terrain::SP_Collision, -1);
             }
     }
 
-    void World::clearCloudGridWhereCloudParticlesExist()
+    void Weather::clearCloudGridWhereCloudParticlesExist()
     {
-        if (!mFluidSimulation || !mCloudGeometry)
+        if (!mSimulation || !mTerrain.getCloudGrid())
             return;
-        IndexGrid<MaterialInfo>& grid = *mCloudCollisionGrid;
-        const float radiusSquared = mFluidSimulation->getDescription(FT_Cloud).mSizeSquared;
-        FluidParticleSet& clouds = mFluidSimulation->getParticlesForFluid(FT_Cloud);
+        IndexGrid<MaterialInfo>& grid = *mTerrain.getCloudCollisionGrid();
+        const float radiusSquared = mSimulation->getDescription(FT_Cloud).mSizeSquared;
+        FluidParticleSet& clouds = mSimulation->getParticlesForFluid(FT_Cloud);
         MaterialInfo open;
         open.dirty = true;
         open.closestEdgeCell = 0;
@@ -242,7 +205,7 @@ namespace Pondle
             const FluidParticle& p = clouds.at(i);
             if (!p.mAlive || p.mKilledByAcid)
                 continue;
-            const GridCell cell = mCloudGeometry->getCellForPos(p.mPosition);
+            const GridCell cell = mTerrain.getCloudGrid()->getCellForPos(p.mPosition);
             const float col = static_cast<float>(cell.x);
             const float row = static_cast<float>(cell.y);
             const float s = p.mSize;
@@ -262,7 +225,7 @@ namespace Pondle
         }
     }
 
-    void World::redistributeCloudPoolSizes(bool force)
+    void Weather::redistributeCloudPoolSizes(bool force)
     {
         for (int i = 0; i <= mCloudTracker.mHighestPool; ++i)
         {
@@ -275,11 +238,11 @@ namespace Pondle
         }
     }
 
-    void World::_applyWindForcesToCloud(Cloud& cloud)
+    Weather::CloudBlow Weather::_applyWindForcesToCloud(Cloud& cloud)
     {
         const size_t n = cloud.mParticles.size();
         if (n == 0 || !mWindSimulation)
-            return;
+            return CB_None;
         size_t fast = 0;
         size_t moving = 0;
         bool windy = false;
@@ -303,17 +266,15 @@ namespace Pondle
                     break;
                 }
         }
-        // A cloud blown along as a whole, not one torn apart at speed, makes the sound.
-        if (fast <= n / 2 && moving > n / 2 && windy && mCloudWindSoundReady)
-        {
-            Kelvane::SoundManager::getInstancePtr()->playSoundFromGroup(
-                vacuum ? CLOUD_VACUUM_SOUND_GROUP : CLOUD_WIND_SOUND_GROUP, 1.0f, 1.0f);
-            mCloudWindSoundReady = false;
-        }
+        // A cloud blown along as a whole, not one torn apart at speed, is what the sound is for.
+        if (fast <= n / 2 && moving > n / 2 && windy)
+            return vacuum ? CB_Vacuum : CB_Wind;
+        return CB_None;
     }
 
-    void World::_updateCloudsInWind()
+    Weather::CloudBlow Weather::updateCloudsInWind()
     {
+        CloudBlow first = CB_None;
         for (int i = 0; i <= mCloudTracker.mHighestPool; ++i)
         {
             Cloud& cloud = mCloudTracker.mPools[static_cast<size_t>(i)];
@@ -322,14 +283,17 @@ namespace Pondle
             // A cloud still being burnt keeps its burnt particles until acid leaves it.
             if (!cloud.isBurning())
                 _removeBurntCloudParticles(cloud);
-            _applyWindForcesToCloud(cloud);
+            const CloudBlow blow = _applyWindForcesToCloud(cloud);
+            if (first == CB_None)
+                first = blow;
         }
         _applyWindForcesToCloudVudad();
+        return first;
     }
 
-    void World::_createCloudRepulsionFields()
+    void Weather::createCloudRepulsionFields(const std::vector<InteractiveObject*>& spouts)
     {
-        for (InteractiveObject* object : mSpouts)
+        for (InteractiveObject* object : spouts)
         {
             const Spout* spout = dynamic_cast<const Spout*>(object);
             if (spout && spout->mSpoutType == CLOUD_REPELLING_SPOUT && mWindSimulation)
@@ -337,11 +301,11 @@ namespace Pondle
         }
     }
 
-    void World::_applyWindForcesToCloudVudad()
+    void Weather::_applyWindForcesToCloudVudad()
     {
-        if (!mWindSimulation || !mFluidSimulation)
+        if (!mWindSimulation || !mSimulation)
             return;
-        FluidParticleSet& water = mFluidSimulation->getParticlesForFluid(FT_CloudWater);
+        FluidParticleSet& water = mSimulation->getParticlesForFluid(FT_CloudWater);
         for (int i = 0; i <= water.mHighestIndex && i < water.mCapacity; ++i)
         {
             FluidParticle& p = water.at(i);
@@ -349,7 +313,7 @@ namespace Pondle
         }
     }
 
-    void World::_removeBurntCloudParticles(Cloud& cloud)
+    void Weather::_removeBurntCloudParticles(Cloud& cloud)
     {
         for (FluidParticle* p : cloud.mParticles)
         {
@@ -359,50 +323,22 @@ namespace Pondle
             const std::vector<FluidParticle*> inCell =
                 p->mGridCellIndex == FluidSimulation::NOT_IN_GRID
                     ? std::vector<FluidParticle*>()
-                    : mFluidSimulation->getParticleListForFluidCellIndex(p->mGridCellIndex);
-            mFluidSimulation->removeParticle(*p);
+                    : mSimulation->getParticleListForFluidCellIndex(p->mGridCellIndex);
+            mSimulation->removeParticle(*p);
             for (FluidParticle* q : inCell)
                 if (q->mAlive && q->mFluidType == FT_CloudWater && !q->mPendingDelete && !q->mKilledByAcid)
-                    mFluidSimulation->removeParticle(*q);
+                    mSimulation->removeParticle(*q);
         }
     }
 
-    void World::_updateCloudVudadMagnet(float, Vector2 point, float radius)
+    void Weather::updateCloudVudadMagnet(Vector2 point, float radius)
     {
-        if (!mFluidSimulation)
+        if (!mSimulation)
             return;
-        const std::vector<FluidParticle*>& inCell = mFluidSimulation->getParticleListForFluidCell(
-            mFluidSimulation->getGrid().getCellForPos(point));
+        const std::vector<FluidParticle*>& inCell = mSimulation->getParticleListForFluidCell(
+            mSimulation->getGrid().getCellForPos(point));
         if (!inCell.empty() && inCell.front()->mPool)
             static_cast<Cloud*>(inCell.front()->mPool)->magnetFluidsToPosition(point, radius);
     }
 
-    void World::_annihilateCloudCallback(void*)
-    {
-        if (mAnnihilationList.empty())
-            return;
-        FluidParticle* p = mAnnihilationList.back();
-        const Vector2 at = p->mPosition;
-        if (mSpraySet)
-            spawnAcidCrackle(*mSpraySet, at, Vector2(3.0f, 3.0f));
-        if (mSmokeSet)
-            spawnAcidSmoke(*mSmokeSet, at, 3.0f, 4.0f, Vector2(3.0f, 3.0f));
-        if (mFluidSimulation)
-            mFluidSimulation->removeParticle(*p);
-        mAnnihilationList.pop_back();
-        if (mAnnihilationList.empty() && mGameState)
-            mGameState->mCloudAnnihilationDone = true; // the level may end again
-    }
-
-    void World::_updateNoReabsorbTimers(float dt)
-    {
-        for (auto it = mNoReabsorbTimers.begin(); it != mNoReabsorbTimers.end();)
-        {
-            it->second.mTimer -= dt;
-            if (it->second.mTimer < 0.0f)
-                it = mNoReabsorbTimers.erase(it);
-            else
-                ++it;
-        }
-    }
 }

@@ -1,6 +1,5 @@
-// Digging: the cells of allowed materials inside a capsule around a finger's stroke are cleared, with crumbs,
-// chips and the dig sound; their drawing blocks are marked for the frame's rebuild, and the collectibles under
-// the stroke learn how much of them is uncovered.
+// A finger's dig as the player sees and hears it: the terrain clears the cells, and the world throws crumbs and
+// chips from them, runs the dig sound, and tells the collectibles under the stroke how much of them is uncovered.
 
 #include <Pondle/World/World.h>
 
@@ -13,6 +12,7 @@
 #include <Kelvane/Sound/SoundEffectInstance.h>
 #include <Kelvane/Sound/SoundManager.h>
 #include <Pondle/Interactive/Collectible.h>
+#include <Pondle/World/Terrain.h>
 
 namespace Pondle
 {
@@ -21,11 +21,6 @@ namespace Pondle
 
     namespace
     {
-        const int BLOCK_CELLS = 1 << VIS_BLOCK_SHIFT_SIZE;
-        // Cells this close to a block's left or top border (or, for the right and bottom, at most this close)
-        // change the look of the block beside it as well.
-        const int NEAR_LOW_BORDER = 11;
-        const int NEAR_HIGH_BORDER = 10;
         const int ROCK_CHIP_CHANCE = 14;
         const int TAP_SOUND_GROUP = 0;
         const int DIG_SOUND_GROUP = 1;
@@ -56,69 +51,37 @@ namespace Pondle
                                                              const Vector2& p1)
     {
         return _clearMaterialInCapsule(grid, p0, p1, mIsBonusLevel ? TOUCH_RADIUS_BONUS : TOUCH_RADIUS,
-                                       mDiggableMaterials, false, true);
+                                       mTerrain->mDiggableMaterials, false, true);
     }
 
     std::vector<MaterialType> World::_clearMaterialInCapsule(IndexGrid<MaterialInfo>* grid, const Vector2& p0,
                                                              const Vector2& p1, float radius,
                                                              std::vector<int> materials, bool, bool withEffects)
     {
-        std::vector<MaterialType> cleared;
-        const Grid& geometry = *mMaterialGeometry;
-        const int cellRadius = static_cast<int>(
-            std::ceil(radius / std::max(geometry.getAbsCellWidth(), geometry.getAbsCellHeight())));
-        const GridCell c0 = geometry.getCellForPos(p0);
-        const GridCell c1 = geometry.getCellForPos(p1);
-        // Positions outside the level land on its border cells, and the scan never leaves the grid.
-        const GridCell low = geometry.clampCell(
-            GridCell(std::min(c0.x, c1.x) - cellRadius, std::min(c0.y, c1.y) - cellRadius));
-        const GridCell high = geometry.clampCell(
-            GridCell(std::max(c0.x, c1.x) + cellRadius, std::max(c0.y, c1.y) + cellRadius));
-
-        Vector2 direction = p1 - p0;
-        const float length = direction.length();
-        if (length > 1e-8f)
-            direction /= length;
-        const float radiusSquared = radius * radius;
-        const int chance = crumbChance(p0, p1);
-        bool seen[256] = {};
-        for (int x = low.x; x <= high.x; ++x)
-            for (int y = low.y; y <= high.y; ++y)
-            {
-                const GridCell cell(x, y);
-                const Vector2 centre = geometry.getCellPos(cell);
-                const float t = std::max(0.0f, std::min(length, direction.dot(centre - p0)));
-                if ((centre - (p0 + direction * t)).lengthSquared() >= radiusSquared)
-                    continue;
-                const MaterialType material = grid->at(cell).material;
-                if (std::find(materials.begin(), materials.end(), static_cast<int>(material)) == materials.end())
-                    continue;
-                if (!seen[material])
-                {
-                    seen[material] = true;
-                    cleared.push_back(material);
-                }
-                _flagCellForRedraw(cell);
-                if (material == MT_Rock && withEffects && std::rand() % ROCK_CHIP_CHANCE < 1)
-                    _throwRockChip(centre, p0);
-                if (material == MT_Dirt && withEffects && std::rand() % chance < 1)
-                    _throwDirtCrumb(centre);
-                _clearCell(*grid, cell);
-            }
+        const Terrain::Dig dig = mTerrain->clearMaterialInCapsule(*grid, p0, p1, radius, materials);
         if (withEffects)
-            _digSound(!cleared.empty(), p0 == p1);
-        const Vector2 corner0 = geometry.getCellPos(low), corner1 = geometry.getCellPos(high);
-        const Kelvane::AABB dug(Vector2(std::min(corner0.x, corner1.x), std::min(corner0.y, corner1.y)),
-                                Vector2(std::max(corner0.x, corner1.x), std::max(corner0.y, corner1.y)));
+        {
+            // Cell by cell in the order they were cleared, so that the random sequence is the stroke's own.
+            const int chance = crumbChance(p0, p1);
+            for (const Terrain::DugCell& cell : dig.cells)
+            {
+                if (cell.material == MT_Rock && std::rand() % ROCK_CHIP_CHANCE < 1)
+                    _throwRockChip(cell.centre, p0);
+                if (cell.material == MT_Dirt && std::rand() % chance < 1)
+                    _throwDirtCrumb(cell.centre);
+            }
+            _digSound(!dig.materials.empty(), p0 == p1);
+        }
         for (InteractiveObject* object : mObjects)
-            if (object->mInteractiveType == IT_Collectible && object->mAABB.intersects(dug))
+            if (object->mInteractiveType == IT_Collectible && object->mAABB.intersects(dig.box))
                 _collectibleIsRevealedCheck(*static_cast<Collectible*>(object));
-        return cleared;
+        return dig.materials;
     }
 
     void World::_collectibleIsRevealedCheck(Collectible& collectible)
     {
-        const Grid& geometry = *mMaterialGeometry;
+        const Grid& geometry = *getGrid();
+        const IndexGrid<MaterialInfo>& materials = *getMaterialGrid();
         const GridCell a = geometry.getCellForPos(Vector2(collectible.mAABB.min.x, collectible.mAABB.max.y));
         const GridCell b = geometry.getCellForPos(Vector2(collectible.mAABB.max.x, collectible.mAABB.min.y));
         int covered = 0, open = 0;
@@ -129,65 +92,11 @@ namespace Pondle
                 if (!collectible.contains(geometry.getCellPos(GridCell(x, y)), shape))
                     continue;
                 ++covered;
-                open += mMaterialGrid->at(x, y).material == MT_Empty;
+                open += materials.at(x, y).material == MT_Empty;
             }
         collectible.setExposed(open == covered  ? Collectible::ES_Exposed
                                : open > 0       ? Collectible::ES_PartlyExposed
                                                 : Collectible::ES_Buried);
-    }
-
-    void World::_clearCell(IndexGrid<MaterialInfo>& grid, const GridCell& cell)
-    {
-        MaterialInfo& info = grid.at(cell);
-        if (&grid == mMaterialGrid)
-            switch (info.material)
-            {
-            case MT_Dirt:
-                mDirtCells.erase(cell);
-                break;
-            case MT_Ice:
-                mIceCells.erase(cell);
-                break;
-            case MT_Algae:
-                mAlgaeDots.erase(cell);
-                break;
-            case MT_Coal:
-                mCoalDots.erase(cell);
-                break;
-            default:
-                break;
-            }
-        info.material = MT_Empty;
-        info.collisionStatus = CS_Open;
-        info.smoothingEdges = info.outlineEdges = info.collisionEdges = 0;
-        if (&grid == mMaterialGrid)
-            _flagCellForRedraw(cell);
-    }
-
-    void World::_flagCellForRedraw(GridCell cell)
-    {
-        IndexGrid<int>& marks = *mBlockRedrawMarks;
-        const int bx = cell.x >> VIS_BLOCK_SHIFT_SIZE;
-        const int by = cell.y >> VIS_BLOCK_SHIFT_SIZE;
-        const bool nearLeft = bx > 0 && cell.x - BLOCK_CELLS * bx < NEAR_LOW_BORDER;
-        const bool nearRight = bx < marks.getColumns() - 1 && BLOCK_CELLS * (bx + 1) - cell.x <= NEAR_HIGH_BORDER;
-        const bool nearTop = by > 0 && cell.y - BLOCK_CELLS * by < NEAR_LOW_BORDER;
-        const bool nearBottom = by < marks.getRows() - 1 && BLOCK_CELLS * (by + 1) - cell.y <= NEAR_HIGH_BORDER;
-        marks.at(bx, by) = 1;
-        for (int dy : {-1, 1})
-        {
-            if (!(dy < 0 ? nearTop : nearBottom))
-                continue;
-            marks.at(bx, by + dy) = 1;
-            if (nearLeft)
-                marks.at(bx - 1, by + dy) = 1;
-            if (nearRight)
-                marks.at(bx + 1, by + dy) = 1;
-        }
-        if (nearLeft)
-            marks.at(bx - 1, by) = 1;
-        if (nearRight)
-            marks.at(bx + 1, by) = 1;
     }
 
     void World::_throwDirtCrumb(const Vector2& centre)
@@ -225,9 +134,10 @@ namespace Pondle
     void World::_throwDebris(const Vector2& position, const Vector2& previous, float size, float lifetime,
                              float omega, float angle, int texture)
     {
-        if (!mGeneralSet || mGeneralSet->mFreeList.empty())
+        Kelvane::ParticleSet* general = mEffects.mGeneralSet;
+        if (!general || general->mFreeList.empty())
             return;
-        Kelvane::Particle& debris = mGeneralSet->mParticles[static_cast<size_t>(mGeneralSet->takeParticle())];
+        Kelvane::Particle& debris = general->mParticles[static_cast<size_t>(general->takeParticle())];
         debris.mPosition = position;
         debris.mPreviousPosition = previous;
         debris.mVelocity = debris.mAcceleration = Vector2();

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include <Pondle/World/Grid.h>
+#include <Pondle/Core/Grid.h>
 
 namespace Pondle
 {

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <Kelvane/Core/Vector2.h>
+
+namespace Kelvane
+{
+    struct Particle;
+    class ParticleSet;
+}
+
+namespace Pondle
+{
+    /// The level's effect particles: the six fixed sets they live in (mist, general, spray with sparkles, smoke
+    /// and two spares) and the shapes of the shared effects spawned into them. Every spawn draws all of its random
+    /// values first, then takes a particle from its set, so a full set drops the effect without changing the
+    /// random sequence. Owned by the world, which steps and draws the sets; needs nothing else. Main thread.
+    class Effects
+    {
+    public:
+        Effects() = default;
+        ~Effects();
+        Effects(const Effects&) = delete;
+        Effects& operator=(const Effects&) = delete;
+
+        /// Makes every set anew, empty, at its fixed capacity.
+        void createSets();
+
+        /// The front free particle of set filled with what every effect shares; null when the set is full.
+        static Kelvane::Particle* takeEffect(Kelvane::ParticleSet& set, const Kelvane::Vector2& position,
+                                             const Kelvane::Vector2& previous, const Kelvane::Vector2& size,
+                                             const Kelvane::Vector2& endSize, float life, float angle, float spin,
+                                             int texture, float fadeOut, bool falling);
+        /// An acid crackle in set at position, shrinking from size; the particle's index, -1 when set is full.
+        static int spawnAcidCrackle(Kelvane::ParticleSet& set, const Kelvane::Vector2& position,
+                                    const Kelvane::Vector2& size);
+        /// A contamination spark where acid water converted water; index or -1.
+        static int spawnAcidContamination(Kelvane::ParticleSet& set, const Kelvane::Vector2& position,
+                                          const Kelvane::Vector2& size);
+        /// Rising acid smoke living lifeMin .. lifeMax seconds; index or -1.
+        static int spawnAcidSmoke(Kelvane::ParticleSet& set, const Kelvane::Vector2& position, float lifeMin,
+                                  float lifeMax, const Kelvane::Vector2& size);
+        /// A water spray in the spray set moving by velocity a step (random for (0, 0)); index or -1.
+        int spawnVudadSpray(const Kelvane::Vector2& position, Kelvane::Vector2 velocity);
+
+        /// The sets, owned; null until createSets.
+        Kelvane::ParticleSet* mMistSet = nullptr;
+        Kelvane::ParticleSet* mGeneralSet = nullptr;
+        Kelvane::ParticleSet* mSpraySet = nullptr;
+        Kelvane::ParticleSet* mSmokeSet = nullptr;
+        Kelvane::ParticleSet* mSpareSets[2] = {};
+
+    private:
+        static int _spawnAcidSpark(Kelvane::ParticleSet& set, const Kelvane::Vector2& position,
+                                   const Kelvane::Vector2& size, const Kelvane::Vector2& motion, int texture);
+    };
+}
