@@ -92,7 +92,6 @@ namespace VANT
         void flushCacheToDisk();
         void printStats();
         bool autoFlushToDisk() const { return mAutoFlushToDisk; }
-        void setAutoFlushToDisk(bool flag) { mAutoFlushToDisk = flag; }
 
         /// Seconds an entry stays fresh; 300.
         double cacheTimeout = 300.0;

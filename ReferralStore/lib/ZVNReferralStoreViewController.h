@@ -56,11 +56,8 @@ namespace ZVN
         void logZVOAnalyticsEventWithDict(const std::map<std::string, std::string>* pageData, const std::string& buttonName);
 
         void setDelegate(ZVNReferralStoreViewControllerDelegate* delegate) { mDelegate = delegate; }
-        void setTamselId(const std::string& id) { tamselId = id; }
         void setEnv(const std::string& value) { env = value; }
-        void setCustomDefaultStoreUrl(const std::string& url) { customDefaultStoreUrl = url; }
         void setViewSize(double width, double height) { mViewWidth = width; mViewHeight = height; }
-        bool hasConnectionManager() const { return connectionManager != nullptr; }
 
     private:
         void initConnectionManager();

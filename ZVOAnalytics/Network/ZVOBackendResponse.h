@@ -37,7 +37,6 @@ namespace ZVO
         const RequestFields& params() const { return _params; }
         const VANT::URLRequest& request() const { return mRequest; }
         const std::shared_ptr<ZVOBackendConnection>& connection() const { return mConnection; }
-        bool hasReply() const { return mHasReply; }
         void setAuth(const std::string& username, const std::string& password);
 
         /// The multipart body of `fields`.

@@ -46,7 +46,6 @@ namespace ZVO
         bool determinateLength() const { return mExpectedContentLength > 0; }
         unsigned completeProgress() const { return mCompleteProgress; }
         long lastResponseCode() const { return mLastResponseCode; }
-        bool isRunning() const { return mConnectionStarted; }
         void setDelegate(ZVOHTTPRequestDelegate* delegate) { mDelegate = delegate; }
 
         // The connection's events, on the main thread.

@@ -49,7 +49,6 @@ namespace ZVO
         void setCanPost(bool canPost) { mCanPost = canPost; }
         /// While set, every reply saves the queue (the application is in the background).
         void setBackgroundTaskRunning(bool running) { mBackgroundTask = running; }
-        void setRestoreFlushDelay(double seconds) { mRestoreFlushDelay = seconds; }
         void setMaxQueued(std::size_t count) { mMaxQueued = count; }
         std::size_t queuedCount();
         std::size_t backlogCount();

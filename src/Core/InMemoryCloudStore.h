@@ -35,8 +35,6 @@ namespace Pondle
         void synchronize() override;
         void pumpNotifications() override;
 
-        /// Number of synchronize calls so far.
-        int synchronizeCount() const { return mSynchronizeCount; }
         /// Runs `hook` once, at the start of the next conditional write (a test's way to let another device write
         /// in between a read and a write).
         void beforeNextConditionalWrite(std::function<void()> hook) { mBeforeConditionalWrite = std::move(hook); }

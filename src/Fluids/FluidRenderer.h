@@ -68,10 +68,7 @@ namespace Pondle
 
         /// Whether the passes go through the off-screen targets.
         bool usesRenderTargets() const;
-        /// The memory class the renderer was set up for.
-        int getMemoryClass() const { return mMemoryClass; }
-        /// Vertices the last fill of a fluid wrote, and the client copy they were written to.
-        unsigned getVertexCount(int type) const { return mBuffers[type].count; }
+        /// The client copy of the vertices the last fill of a fluid wrote.
         const Kelvane::PositionTextureColorVert2D* getVertices(int type) const { return mBuffers[type].vertices.data(); }
         /// The targets; empty below RENDER_TARGET_MEMORY_CLASS.
         const Kelvane::SharedPtr<Kelvane::RenderTexture2D>& getFluidTarget() const { return mFluidTarget; }

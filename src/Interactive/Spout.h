@@ -118,8 +118,6 @@ namespace Pondle
 
         /// The callback (may be empty) that receives SpoutStateChangeParameters.
         void setStateChangeCallback(Kelvane::SharedPtr<Kelvane::Callback> callback) { mStateChangeCallback = callback; }
-        /// The callback (may be empty) that receives AddParticlesCallbackParameters.
-        void setAddParticlesCallback(Kelvane::SharedPtr<Kelvane::Callback> callback) { mAddParticlesCallback = callback; }
 
         static constexpr int RECENT_CAPACITY = 3;
         /// The most units a spout's queue holds unless its level says otherwise, and the most a level may give it

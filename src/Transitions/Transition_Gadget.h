@@ -56,7 +56,6 @@ namespace Pondle
         const std::vector<TransitionTexture>& getPieces(DrawLayer layer) const { return mPieces[layer]; }
         const Kelvane::Vector2& getCurrentPoint() const { return mCurrentPoint; }
         bool isOpen() const { return mOpen; }
-        float getPauseLength() const { return mPauseLength; }
 
     private:
         void _buildPieces();

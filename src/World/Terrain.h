@@ -117,7 +117,6 @@ namespace Pondle
         void readCell(const GridCell& cell, PondleConstants::MaterialType material);
         /// Frees the grids and their drawing buffers.
         void release();
-        bool hasGrids() const { return mMaterialGrid != nullptr; }
 
         Grid* getGrid() { return mMaterialGeometry; }
         const Grid* getGrid() const { return mMaterialGeometry; }

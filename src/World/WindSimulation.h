@@ -87,7 +87,6 @@ namespace Pondle
         const Grid* getGrid() const { return mGrid; }
         const IndexGrid<Kelvane::Vector2>* getVelocities() const { return mVelocities; }
         WindParticleSet* getParticleSet() { return mParticleSet; }
-        RibbonSprite* getRibbon() { return mRibbon; }
         bool isActive() const { return mActive; }
 
         WindParticleSet* mParticleSet = nullptr;

@@ -169,7 +169,6 @@ namespace Pondle
         const Kelvane::AABB& getLevelBounds() const;
         const Kelvane::AABB& getSimulationBounds() const;
         FluidSimulation* getFluidSimulation() { return mFluidSimulation; }
-        int getEffectiveGridWidth() const { return mEffectiveGridWidth; }
         /// World units per cell, as constructed.
         float getCellSize() const { return mCellSize; }
         /// What level objects ask of the running level; installed as the current ObjectWorld while the world

@@ -65,7 +65,6 @@ namespace Pondle
         static bool mergeFolder(const std::string& from, const std::string& to);
 
         bool isLOTWArchiveMounted() const { return mLotwHandler != nullptr; }
-        bool isIAPArchiveMounted() const { return mIapHandler != nullptr; }
 
     private:
         void _mount(const std::string& home, std::unique_ptr<Kelvane::FileManager::FileHandler>& handler);

@@ -38,7 +38,6 @@ namespace Pondle
         int reachabilityStatus() const { return mReachabilityStatus; }
         /// Bytes of the downloads in hand.
         int numBytesForDownload() const { return mNumBytesForDownload; }
-        void setNumBytesForDownload(int bytes) { mNumBytesForDownload = bytes; }
         void suspendDownloadQueue();
         void resumeDownloadQueue();
         /// Stops every download of this kind.

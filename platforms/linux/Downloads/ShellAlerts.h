@@ -28,8 +28,6 @@ namespace Pondle
         const Alert& current() const { return mCurrent; }
         /// Presses button `index` of the alert on show; nothing when none is.
         void answer(int index);
-        /// Alerts shown so far.
-        int shownCount() const { return mShownCount; }
 
     private:
         Alert mCurrent;

@@ -22,8 +22,6 @@ namespace Pondle
         bool isPlayable() const { return mTracksLoaded && mDuration > 0.0 && mTrackCount > 0; }
         /// The movie's length, seconds.
         double duration() const { return mDuration; }
-        int trackCount() const { return mTrackCount; }
-        int audioTrackCount() const { return mAudioTrackCount; }
 
     private:
         std::string mPath;

@@ -38,7 +38,6 @@ namespace Pondle
 
         /// Refreshes per call of the target; 1 or more.
         void setFrameInterval(long long interval);
-        long long getFrameInterval() const { return mFrameInterval; }
         /// Adds the timer to `runLoop`.
         void addToRunLoop(RunLoop& runLoop);
         /// Takes the timer off its run loop; it never fires again.

@@ -28,7 +28,6 @@ namespace Pondle
         /// Draws with `context` from now on (not owned; null for none, and the frame-buffer operations then do
         /// nothing); the calling thread is left without a current context.
         void setContext(ShellGLContexts* context);
-        ShellGLContexts* getContext() const { return mContext; }
         /// Makes the context current, binds the view's frame buffer and sets the viewport over it (pixels).
         void setFramebuffer();
         /// Shows the frame; false without a context.
@@ -38,9 +37,6 @@ namespace Pondle
 
         /// The view's size in points.
         Kelvane::Vector2 getBoundsSize() const { return mBoundsSize; }
-        /// The drawable's size in pixels as last read.
-        int getFramebufferWidth() const { return mFramebufferWidth; }
-        int getFramebufferHeight() const { return mFramebufferHeight; }
 
         /// Each touch to the screen manager's touchDown, with its position as fractions of the view.
         void touchesBegan(const std::vector<Touch>& touches);

@@ -41,8 +41,6 @@ namespace Pondle
         void setRecordFolder(const std::string& folder);
         /// The game-centre record (the local game service); null before initialize.
         GameCentreRecord* getGameCentre() { return mGameCentre.get(); }
-        /// The game-centre manager over the record; null before initialize.
-        GameCenterManager* getGameCenterManager() { return mGameCenterManager.get(); }
         /// The analytics client.
         AnalyticsRecord& getAnalytics() { return mAnalytics; }
 

@@ -43,8 +43,6 @@ namespace Pondle
         /// Consumes nothing.
         bool messageRx(const Kelvane::Message&) override { return false; }
 
-        /// The age last chosen; above 0 only for an age.
-        int chosenAge() const { return mChosenAge; }
         bool bootMode() const { return mBootMode; }
         Widget_NumberSpinner* wheel() const { return mAgeWheel; }
 

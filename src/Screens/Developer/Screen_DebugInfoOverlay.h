@@ -51,8 +51,6 @@ namespace Pondle
         /// settings changed).
         void reloadWidgets();
 
-        /// Seconds gathered towards the next refresh.
-        float refreshTimer() const { return mRefreshTimer; }
 
     private:
         void _loadLayout();

@@ -67,7 +67,6 @@ namespace Pondle
 
         /// Seconds of slide left: above 0 sliding in, below 0 sliding out, 0 at rest.
         float slideTime() const { return mSlideTime; }
-        bool showsVersion() const { return mShowVersion; }
 
     private:
         void _finishedLoadingWidgets(void* result);

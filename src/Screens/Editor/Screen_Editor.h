@@ -187,7 +187,6 @@ namespace Pondle
         const std::vector<std::set<InteractiveObject*>>& getGroups() const { return mGroups; }
         const Kelvane::Vector2& getCameraPosition() const { return mCameraPos; }
         const Kelvane::Vector2& getCameraSize() const { return mCameraSize; }
-        const std::string& getLevelPath() const { return mLevelPath; }
         int getQueueMode() const { return mQueueMode; }
         int getMenuPage() const { return mMenuPage; }
         bool isSnapping() const { return mSnap; }

@@ -54,7 +54,6 @@ namespace Pondle
         bool messageRx(const Kelvane::Message& message) override;
         void handleEvent(int widgetId, const Kelvane::Widget::WidgetActionRet& ret, Kelvane::Widget* widget) override;
 
-        const std::vector<std::string>& getFolders() const { return mFolders; }
         const std::vector<std::string>& getFolderButtons() const { return mFolderButtons; }
         bool isListMode() const { return mListMode; }
         bool isEditMode() const { return mEditMode; }

@@ -100,7 +100,6 @@ namespace Pondle
         /// The list the fingers edit (object space), or null.
         const std::vector<Kelvane::Vector2>* getEditedPoints() const;
         const std::set<int>& getSelection() const { return mSelection; }
-        const std::vector<SpriteElement>& getSpriteElements() const { return mSpriteElements; }
         const Kelvane::Color& getBackgroundColour() const { return mBackgroundColour; }
         bool isPathMode() const { return mPathMode; }
         bool isSnapping() const { return mSnap; }

@@ -152,7 +152,6 @@ namespace Pondle
         /// The level's visual hint; owned by the screen.
         VisualHint* getVisualHint() { return mVisualHint; }
         World* getWorld() { return mWorld; }
-        GameWorldServices& getWorldServices() { return *mServices; }
         void setIsDrawPause(bool pause) { mDrawPause = pause; }
         /// Places the results-portal button at the fraction (x, y) of the screen.
         void setPortalButtonPosition(const Kelvane::Vector2& fraction);

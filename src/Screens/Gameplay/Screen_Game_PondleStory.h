@@ -25,7 +25,6 @@ namespace Pondle
     protected:
         void _finalLoadStep() override;
         void _gameLost() override;
-        virtual void _voiceWillPlayCallback(void*) {}
 
     private:
         /// The voice-line location types of a lost level and of a lost bonus level.

@@ -70,12 +70,9 @@ namespace Pondle
         /// Completion of a voice request (a Kelvane::SoundManager::SoundFileInstanceLoadedParameters*).
         void _gotSoundFile(void* result);
 
-        const std::string& getTable() const { return mTable; }
         const std::string& getCharacter() const { return mCharacter; }
         const std::string& getAnimation() const { return mAnimation; }
-        const std::string& getNextLine() const { return mNextLine; }
         float getFollowUpCountdown() const { return mFollowUpCountdown; }
-        float getStartDelay() const { return mStartDelay; }
         int getThreshold(int type) const { return mTypes[_index(type)].threshold; }
         int getEventCount(int type) const { return mTypes[_index(type)].counter; }
         const Kelvane::SharedPtr<Kelvane::SoundEffectInstance>& getCurrentVoice() const { return mCurrentVoice; }

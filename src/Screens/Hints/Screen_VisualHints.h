@@ -69,8 +69,6 @@ namespace Pondle
         bool isShowing() const { return mShowing; }
         bool isActive() const { return mActive; }
         void resetHints() {}
-        VisualHint* getHint() const { return mHint; }
-        Kelvane::WidgetManager* getLabelManager() const { return mLabelManager; }
 
     protected:
         void _finishedLoadingWidgets(void* result);

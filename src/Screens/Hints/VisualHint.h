@@ -196,7 +196,6 @@ namespace Pondle
         void editorReduceCurve();
         void editorDeselectAll();
         int getSelectedStep() const { return mSelectedStep; }
-        int getSelectedStroke() const { return mSelectedStroke; }
         int getSelectedPoint() const { return mSelectedPoint; }
         bool isLabelSelected() const { return mLabelSelected; }
         /// Writes the (edited) steps as the level's hint file.

@@ -69,7 +69,6 @@ namespace Pondle
         // ---- observable state ----
         const std::vector<Kelvane::Sprite*>& giftSprites() const { return mGiftSprites; }
         const std::vector<Kelvane::Sprite*>& unlockSprites() const { return mUnlockSprites; }
-        const std::vector<float>& unlockProgress() const { return mUnlockProgress; }
         int unlockIndex() const { return mUnlockIndex; }
         Kelvane::Vector2 unlockStartScale() const { return mUnlockStartScale; }
         /// The gift (wrapped or opening) that sits on `button`; null for none.

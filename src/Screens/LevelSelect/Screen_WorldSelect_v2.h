@@ -91,14 +91,11 @@ namespace Pondle
         // ---- observable state ----
 
         int currentPage() const { return mCurrentPage; }
-        int settledPage() const { return mSettledPage; }
         bool widgetsLoaded() const { return mWidgetsLoaded; }
         bool waitingForConnection() const { return mWaitingForConnection; }
         const std::map<int, ButtonInfo>& buttonInfos() const { return mButtonInfos; }
         Kelvane::Camera* camera() const { return mCamera; }
         Kelvane::Widget_ScrollableCamera* pageScroller() const { return mPageScroller; }
-        /// The drift speed of each cloud, points per second.
-        const std::vector<float>& cloudSpeeds() const { return mCloudSpeeds; }
 
     private:
         // ---- building (enter and exit) ----

@@ -63,10 +63,8 @@ namespace Pondle
         void backKeyPressed() override;
 
         // Read by tests.
-        bool isTransitionScreen() const { return mIsTransitionScreen; }
         float getTransitionTime() const { return mTransitionTime; }
         bool isClosing() const { return mIsClosing; }
-        int getCurrentTab() const { return mCurrentTab; }
         const Kelvane::Color& getBackgroundColor() const { return mBackgroundColor; }
         const std::vector<int>& getBorrowedWidgetIds() const { return mBorrowedWidgets; }
         /// The pressed button on the screen below, looked up now; null when it or its screen is gone.

@@ -65,7 +65,6 @@ namespace Pondle
         static std::string fillMegabytes(const std::string& format, double megabytes);
 
         int getDownloadState() const { return mDownloadState; }
-        float getTimer() const { return mTimer; }
 
     private:
         template <class WidgetType>

@@ -57,7 +57,6 @@ namespace Pondle
         bool messageRx(const Kelvane::Message& message) override;
 
         int getFadeStep() const { return mFadeStep; }
-        int getAssetsDone() const { return mAssetsDone; }
         int getAssetTotal() const { return mAssetTotal; }
         bool isAllDone() const { return mAllDone; }
 

@@ -89,7 +89,6 @@ namespace Pondle
         int getState() const { return mState; }
         float getClock() const { return mClock; }
         float getDuration() const { return mDuration; }
-        const std::string& getLayoutFile() const { return mLayoutFile; }
         Kelvane::WidgetManager* getWidgetManager() const { return mWidgetManager; }
 
         /// The label the text goes to; null until a layout gives one (not owned).

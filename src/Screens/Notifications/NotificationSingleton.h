@@ -125,17 +125,12 @@ namespace Pondle
         Notification* getNotification(const std::string& kind) const;
         Notification* getCurrent() const { return mCurrent; }
         const std::string& getCurrentKind() const { return mCurrentKind; }
-        int getCurrentPriority() const { return mCurrentPriority; }
         std::size_t getPendingCount() const { return mPending.size(); }
         float getSubtitleClock() const { return mSubtitleClock; }
-        float getSubtitleTextAlpha() const { return mTextAlpha; }
-        float getSubtitleBackgroundAlpha() const { return mBackgroundAlpha; }
         Kelvane::Widget_Label* getSubtitleLabel() const { return mSubtitleLabel; }
         Kelvane::Widget_Label* getVOLabel() const { return mVOLabel; }
         Kelvane::Widget_ProgressBar* getVOProgressBar() const { return mVOProgressBar; }
         const Kelvane::Vector2& getBusyPosition() const { return mBusyPosition; }
-        float getBusyAngle() const { return mBusyAngle; }
-        int getBottomInset() const { return mBottomInset; }
         const std::string& getLOTWSizeText() const { return mLOTWSizeText; }
 
         /// Set while no subtitle shows; the gameplay screen and the shell write it directly.

@@ -64,7 +64,6 @@ namespace Pondle
 
         // ---- observable state ----
 
-        int dialogueType() const { return mDialogueType; }
         int dialogueId() const { return mDialogueId; }
         /// The message id the dialogue will answer with; -1 while none is chosen.
         int answerId() const { return mAnswerId; }

@@ -78,7 +78,6 @@ namespace Pondle
         // Read by tests.
         const std::vector<StarSeed*>& getStarSeeds() const { return mStarSeeds; }
         const std::vector<Kelvane::Vector2>& getSeedBaseScales() const { return mSeedBaseScales; }
-        const ResetTapLock& getTapLock() const { return mTapLock; }
         bool isResetting() const { return mIsResetting; }
         float getFadeFactor() const { return mFadeFactor; }
         int getCloseCountdown() const { return mCloseCountdown; }

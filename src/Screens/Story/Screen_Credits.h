@@ -52,7 +52,6 @@ namespace Pondle
 
         int getPendingPage() const { return mPendingPage; }
         const std::vector<StarSeed*>& getStars() const { return mStars; }
-        const Kelvane::ActionTimeline& getStarTimeline() const { return mStarTimeline; }
 
     private:
         void _buildUI();

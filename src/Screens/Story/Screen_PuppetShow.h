@@ -67,10 +67,8 @@ namespace Pondle
         void handleEvent(int widgetId, const Kelvane::Widget::WidgetActionRet& ret, Kelvane::Widget* widget) override;
 
         ParallaxPuppetShow& getShow() { return mShow; }
-        float getSkipCountdown() const { return mSkipCountdown; }
         bool hasFinished() const { return mFinished; }
         bool playsLevelAfter() const { return mPlayLevelAfter; }
-        const std::string& getLevelAfter() const { return mLevelAfter; }
         float getTitleDuration() const { return mTitleDuration; }
 
     private:

@@ -52,7 +52,6 @@ namespace Pondle
         void _hideSkip(void* unused);
 
         bool isSkipPromptShown() const { return mSkipPromptShown; }
-        float getMovieShrinkHeight() const { return mMovieShrinkHeight; }
         int getAnalyticsLevel() const { return mAnalyticsLevel; }
 
     private:

@@ -53,8 +53,6 @@ namespace Kelvane
         bool isAtEnd() const { return mOffset == mSize; }
         /// True once any read or move went past the buffer; stays true.
         bool hasFailed() const { return mFailed; }
-        /// The buffer as given.
-        const char* getBuffer() const { return mBuffer; }
 
     private:
         // Sets the failed flag and returns false when fewer than `count` bytes remain.

@@ -57,8 +57,6 @@ namespace Kelvane
         float getTime() const { return mTime; }
         /// Index of the running panel's first entry in the sound lists.
         int getFirstSound() const { return mFirstSound; }
-        /// Sounds of the running panel played so far.
-        int getSoundsPlayed() const { return mSoundsPlayed; }
         /// The strip's camera and controller (owned by the strip).
         Camera* getCamera() const { return mCamera.get(); }
         CameraController* getController() const { return mController.get(); }

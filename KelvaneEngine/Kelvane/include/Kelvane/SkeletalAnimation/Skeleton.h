@@ -106,7 +106,6 @@ namespace Kelvane
         const std::map<std::string, SharedPtr<SpriteInstance>>& getSprites() const { return mSprites; }
         const Color& getColor() const { return mColor; }
         bool isScreenSpace() const { return mScreenSpace; }
-        const std::string& getCurveCollectionName() const { return mCurveCollectionName; }
         const std::string& getSpriteCollectionName() const { return mSpriteCollectionName; }
 
         // AnimationTargetProvider: what the animation readers bind tracks to.

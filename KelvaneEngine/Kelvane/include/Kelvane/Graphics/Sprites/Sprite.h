@@ -76,8 +76,6 @@ namespace Kelvane
         void setEventCallback(SharedPtr<Callback> callback) { mEventCallback = callback; }
         /// Empties the event callback.
         void removeEventCallback() { mEventCallback.reset(); }
-        /// The installed event callback; empty when none.
-        const SharedPtr<Callback>& getEventCallback() const { return mEventCallback; }
 
         /// Tint multiplied into every frame's colour.
         void setColor(const Color& color) { mColor = color; }

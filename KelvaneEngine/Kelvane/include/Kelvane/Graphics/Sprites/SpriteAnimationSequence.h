@@ -85,12 +85,10 @@ namespace Kelvane
         void setPlaybackMode(AnimationPlaybackMode mode) { mPlaybackMode = mode; }
         int16_t getLoopCount() const { return mLoopCount; }
         int16_t getLoopsRemaining() const { return mLoopsRemaining; }
-        void setLoopsRemaining(int16_t loops) { mLoopsRemaining = loops; }
         const std::vector<int>& getMarkersHit() const { return mMarkersHit; }
         const SharedPtr<SpriteFrames>& getSharedFrames() const { return mFrames; }
         const std::vector<uint64_t>& getFrameSequence() const { return mFrameSequence; }
         bool usesAtlas() const { return mUsesAtlas; }
-        const std::string& getTextureName() const { return mTextureName; }
 
     private:
         void _loadedAtlas(void* params);

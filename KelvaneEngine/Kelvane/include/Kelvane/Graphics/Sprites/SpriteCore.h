@@ -46,7 +46,6 @@ namespace Kelvane
         const SequenceMap& getAnimations() const { return mAnimations; }
         const std::string& getFileName() const { return mFileName; }
         void setFileName(const std::string& fileName) { mFileName = fileName; }
-        int getPendingLoads() const { return mPendingLoads; }
 
     private:
         void _animationFileRead(void* params);
