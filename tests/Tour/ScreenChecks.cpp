@@ -515,6 +515,14 @@ namespace PondleTest
         return faults;
     }
 
+    std::string joined(const std::vector<std::string>& lines)
+    {
+        std::string text;
+        for (const std::string& line : lines)
+            text += "\n  " + line;
+        return text;
+    }
+
     std::vector<std::string> flatFrameFaults(const std::vector<Kelvane::Color>& frame)
     {
         std::map<unsigned, size_t> counts;

@@ -67,6 +67,8 @@ namespace PondleTest
     std::vector<std::string> buttonFaults(const Kelvane::Vector2& screenSize, const ButtonRules& rules);
     /// A fault when one colour covers nearly the whole frame.
     std::vector<std::string> flatFrameFaults(const std::vector<Kelvane::Color>& frame);
+    /// The fault lines as one text for a failure message: each on a line of its own, indented.
+    std::string joined(const std::vector<std::string>& lines);
 
     /// Counts the draws made with the missing-texture stand-in while it lives (GL calls watched through a
     /// dispatch table of its own; the real one is put back at the end).

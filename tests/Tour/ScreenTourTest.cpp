@@ -14,20 +14,10 @@ namespace PondleTest
 {
     namespace
     {
-        const TourDevice kPhone = {"phone", 320, 480, false};
-        const TourDevice kTablet = {"tablet", 768, 1024, true};
         /// The least share of its strip's height a text's tallest letter takes.
         const float kLeastTextShare = 0.42f;
         /// The least contrast ratio between the light and the dark of a drawn text.
         const float kLeastContrast = 1.5f;
-
-        std::string joined(const std::vector<std::string>& lines)
-        {
-            std::string text;
-            for (const std::string& line : lines)
-                text += "\n  " + line;
-            return text;
-        }
 
         template <typename Lines>
         void append(std::vector<std::string>& to, const Lines& lines)
@@ -87,8 +77,8 @@ namespace PondleTest
     using PhoneTour = ScreenTour;
     using TabletTour = ScreenTour;
 
-    TEST_P(PhoneTour, ReadsRight) { visit(kPhone); }
-    TEST_P(TabletTour, ReadsRight) { visit(kTablet); }
+    TEST_P(PhoneTour, ReadsRight) { visit(kTourPhone); }
+    TEST_P(TabletTour, ReadsRight) { visit(kTourTablet); }
 
     std::string sceneName(const ::testing::TestParamInfo<size_t>& info) { return tourScenes()[info.param].name; }
 

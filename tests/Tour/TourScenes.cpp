@@ -35,39 +35,65 @@ namespace PondleTest
 {
     namespace
     {
-        void sql(const std::string& statement)
-        {
-            Kelvane::DatabaseManager::queryDatabase(Pondle::PondleGame::SAVE_DATABASE_KEY, statement);
-        }
-
         Vector2 screen() { return Kelvane::ScreenCoord::sScreenSize; }
+    }
 
-        /// A player some way into the game: the first pack half played, the second storyline begun.
-        void returningPlayer()
-        {
-            sql("UPDATE LevelInfo SET Unlocked = 1, Stars = 3, BestScore = 4200 WHERE Name = 'varore_01'");
-            sql("UPDATE LevelInfo SET Unlocked = 1, Stars = 1, BestScore = 2100 WHERE Name = 'varore_02'");
-            sql("UPDATE LevelInfo SET Unlocked = 1 WHERE Name IN ('varore_03', 'growing_01')");
-        }
+    void sql(const std::string& statement)
+    {
+        Kelvane::DatabaseManager::queryDatabase(Pondle::PondleGame::SAVE_DATABASE_KEY, statement);
+    }
 
-        void hub(TourShell& shell)
-        {
-            returningPlayer();
-            ScreenSettings::goMainMenu_v2(false);
-            shell.settle();
-        }
+    void returningPlayer()
+    {
+        sql("UPDATE LevelInfo SET Unlocked = 1, Stars = 3, BestScore = 4200 WHERE Name = 'varore_01'");
+        sql("UPDATE LevelInfo SET Unlocked = 1, Stars = 1, BestScore = 2100 WHERE Name = 'varore_02'");
+        sql("UPDATE LevelInfo SET Unlocked = 1 WHERE Name IN ('varore_03', 'growing_01')");
+    }
 
+    void hub(TourShell& shell)
+    {
+        returningPlayer();
+        ScreenSettings::goMainMenu_v2(false);
+        shell.settle();
+    }
+
+    void swipePage(TourShell& shell, int direction)
+    {
+        const float from = direction > 0 ? 0.8f : 0.2f;
+        shell.swipe(Vector2(screen().x * from, screen().y * 0.45f), Vector2(screen().x * (1.0f - from), screen().y * 0.45f));
+        shell.settle();
+        shell.refresh(40);
+    }
+
+    Vector2 centreOf(int id, unsigned int onScreen)
+    {
+        const std::vector<Kelvane::GameScreen*>& stack = ScreenManager::mScreenStack;
+        for (auto screen = stack.rbegin(); screen != stack.rend(); ++screen)
+            if ((*screen)->mWidgetManager && (onScreen == 0 || (*screen)->mName == onScreen))
+                if (Kelvane::Widget* widget = (*screen)->mWidgetManager->getWidget(id))
+                    return widget->getWorldPosition2D();
+        return Vector2(-1.0f, -1.0f);
+    }
+
+    Vector2 viewOrigin(unsigned int screenId)
+    {
+        const Kelvane::Camera* camera = nullptr;
+        if (auto* hub = dynamic_cast<Pondle::Screen_MainMenu_v2*>(ScreenManager::getScreenWithName(screenId)))
+            camera = hub->getCamera();
+        if (auto* select = dynamic_cast<Pondle::Screen_WorldSelect_v2*>(ScreenManager::getScreenWithName(screenId)))
+            camera = select->camera();
+        return camera ? camera->getPosition() - camera->getSize() * 0.5f : Vector2(0.0f, 0.0f);
+    }
+
+    namespace
+    {
         /// The hub, paged `pages` to the right by swipes.
         std::function<void(TourShell&)> hubPage(int pages)
         {
             return [pages](TourShell& shell) {
                 hub(shell);
                 for (int page = 0; page < pages; ++page)
-                {
-                    shell.swipe(Vector2(screen().x * 0.8f, screen().y * 0.45f), Vector2(screen().x * 0.2f, screen().y * 0.45f));
-                    shell.settle();
-                    shell.refresh(40);
-                }
+                    swipePage(shell, 1);
             };
         }
 
@@ -115,17 +141,6 @@ namespace PondleTest
                 properties.setValueForKey("Body", Property(Kelvane::TextManager::getString("ERROR_NETWORK")));
                 ScreenSettings::goDialogue(properties);
             });
-        }
-
-        /// The world point at the top left of a screen seen through its own camera.
-        Vector2 viewOrigin(unsigned int screenId)
-        {
-            const Kelvane::Camera* camera = nullptr;
-            if (auto* hub = dynamic_cast<Pondle::Screen_MainMenu_v2*>(ScreenManager::getScreenWithName(screenId)))
-                camera = hub->getCamera();
-            if (auto* select = dynamic_cast<Pondle::Screen_WorldSelect_v2*>(ScreenManager::getScreenWithName(screenId)))
-                camera = select->camera();
-            return camera ? camera->getPosition() - camera->getSize() * 0.5f : Vector2(0.0f, 0.0f);
         }
 
         ButtonRules paged()
@@ -205,17 +220,6 @@ namespace PondleTest
             pack("LP_VARORE", 1000, 0);
             ScreenSettings::goLevelSelect(PropertyList());
             shell.settle();
-        }
-
-        /// The centre of widget `id` of the topmost screen that has one, in screen points.
-        Vector2 centreOf(int id, unsigned int onScreen = 0)
-        {
-            const std::vector<Kelvane::GameScreen*>& stack = ScreenManager::mScreenStack;
-            for (auto screen = stack.rbegin(); screen != stack.rend(); ++screen)
-                if ((*screen)->mWidgetManager && (onScreen == 0 || (*screen)->mName == onScreen))
-                    if (Kelvane::Widget* widget = (*screen)->mWidgetManager->getWidget(id))
-                        return widget->getWorldPosition2D();
-            return Vector2(-1.0f, -1.0f);
         }
 
         /// A banner of `kind` over the hub, where the game puts it.

@@ -39,17 +39,17 @@ namespace PondleTest
         const int kPlayerAge = 21;
         const int kAgeGateConfirm = 23; ///< the age gate's OK button
 
-        unsigned int topScreen()
-        {
-            Kelvane::GameScreen* top = ScreenManager::peekTop();
-            return top ? top->mName : 0u;
-        }
-
         bool atRest()
         {
             return !ScreenManager::isTransitioning() && ScreenManager::mPrepList.empty() &&
                    !Kelvane::KelvaneGame::mLoadingThreadIsRunning;
         }
+    }
+
+    unsigned int TourShell::topScreen()
+    {
+        Kelvane::GameScreen* top = ScreenManager::peekTop();
+        return top ? top->mName : 0u;
     }
 
     TourShell* TourShell::at(const TourDevice& device)
@@ -193,6 +193,13 @@ namespace PondleTest
             view.touchesMoved({touch});
         else
             view.touchesEnded({touch});
+    }
+
+    void TourShell::backKey()
+    {
+        // The shell raises the screen manager's flag; its next update hands the key to the screen on top.
+        ScreenManager::mBackKeyPressed = true;
+        settle();
     }
 
     void TourShell::tap(const Kelvane::Vector2& point)

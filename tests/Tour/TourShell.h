@@ -31,6 +31,10 @@ namespace PondleTest
         bool tablet;
     };
 
+    /// The devices the tour runs on: a phone's view and a tablet's.
+    inline constexpr TourDevice kTourPhone = {"phone", 320, 480, false};
+    inline constexpr TourDevice kTourTablet = {"tablet", 768, 1024, true};
+
     class TourShell
     {
     public:
@@ -50,6 +54,11 @@ namespace PondleTest
         /// Pops every screen, puts the save database, the language, the game's navigation and the notification
         /// overlay's banners back as after the boot and lets the hub come up with no transition.
         void reset();
+        /// The id of the screen on top, 0 when none is.
+        static unsigned int topScreen();
+
+        /// The device's back key pressed, as the platform passes it to the screens, and the screens come to rest.
+        void backKey();
         /// A finger pressed and lifted at `point` (screen points), a few refreshes apart.
         void tap(const Kelvane::Vector2& point);
         /// A finger dragged from `from` to `to` over `refreshes` refreshes, then lifted.
