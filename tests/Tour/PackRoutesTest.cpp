@@ -15,12 +15,12 @@
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Core/PondleGame.h>
-#include <Pondle/Screens/HubQueries.h>
-#include <Pondle/Screens/ScreenTypes.h>
-#include <Pondle/Screens/Screen_IAPProcessing.h>
-#include <Pondle/Screens/Screen_LevelSelect_Sandbox.h>
-#include <Pondle/Screens/Screen_MainMenu_v2.h>
-#include <Pondle/Screens/Screen_WorldSelect_v2.h>
+#include <Pondle/Screens/Menus/HubQueries.h>
+#include <Pondle/Screens/Boot/ScreenTypes.h>
+#include <Pondle/Screens/Downloads/Screen_IAPProcessing.h>
+#include <Pondle/Screens/LevelSelect/Screen_LevelSelect_Sandbox.h>
+#include <Pondle/Screens/Menus/Screen_MainMenu_v2.h>
+#include <Pondle/Screens/LevelSelect/Screen_WorldSelect_v2.h>
 
 #include "ScreenChecks.h"
 #include "TourScenes.h"
