@@ -12,10 +12,23 @@ seed=${GTEST_RANDOM_SEED:-$((RANDOM % 99999 + 1))}
 export GTEST_SHUFFLE=1 GTEST_RANDOM_SEED=$seed
 echo "Tests run shuffled with seed $seed (replay: GTEST_RANDOM_SEED=$seed scripts/test.sh)"
 run_tests() {
-  if ! ctest "$@"; then
-    echo "Tests failed in the order of seed $seed (replay: GTEST_RANDOM_SEED=$seed scripts/test.sh)"
-    exit 1
+  local log
+  log=$(mktemp)
+  if ctest "$@" 2>&1 | tee "$log"; then
+    rm -f "$log"
+    return
   fi
+  # LeakSanitizer's own tracer can crash as a program exits on a loaded machine ("Tracer caught signal 11"), after
+  # every test of it passed: the sanitizer failed, not the program, so the programs that failed run once more, in
+  # the same order. A program that fails again fails the run.
+  if grep -q "LeakSanitizer has encountered a fatal error" "$log" && ctest "$@" --rerun-failed; then
+    echo "LeakSanitizer's tracer crashed in the first run; the programs it stopped passed when run again"
+    rm -f "$log"
+    return
+  fi
+  rm -f "$log"
+  echo "Tests failed in the order of seed $seed (replay: GTEST_RANDOM_SEED=$seed scripts/test.sh)"
+  exit 1
 }
 
 build=build/sanitize
