@@ -53,7 +53,7 @@ namespace Pondle
 
     void InMemoryCloudStore::synchronize()
     {
-        ++mSynchronizeCount;
+        // Writes land in the shared backing at once; there is nothing to flush.
     }
 
     void InMemoryCloudStore::pumpNotifications()

@@ -44,7 +44,6 @@ namespace Pondle
 
         std::shared_ptr<InMemoryCloudBacking> mBacking;
         bool mPendingNotice = false;
-        int mSynchronizeCount = 0;
         std::function<void()> mBeforeConditionalWrite;
     };
 }

@@ -11,7 +11,6 @@ namespace Pondle
         Kelvane::Logger::printf("Shell", Kelvane::Logger::INFO, "alert: %s: %s\n", alert.title.c_str(), alert.message.c_str());
         mCurrent = std::move(alert);
         mShowing = true;
-        ++mShownCount;
     }
 
     void ShellAlerts::answer(int index)

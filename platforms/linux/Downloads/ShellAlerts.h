@@ -32,6 +32,5 @@ namespace Pondle
     private:
         Alert mCurrent;
         bool mShowing = false;
-        int mShownCount = 0;
     };
 }

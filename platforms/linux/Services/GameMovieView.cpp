@@ -132,19 +132,7 @@ namespace Pondle
         const std::uint64_t duration = readBig(fields + 4, static_cast<int>(timeBytes));
         asset->mTracksLoaded = true;
         asset->mDuration = timescale > 0 ? static_cast<double>(duration) / static_cast<double>(timescale) : 0.0;
-        for (const Box& box : boxes)
-        {
-            if (box.type != "trak")
-                continue;
-            ++asset->mTrackCount;
-            std::vector<Box> track;
-            std::vector<Box> media;
-            const Box* mdia = childBoxes(box.payload, box.payload + box.size, track) ? findBox(track, "mdia") : nullptr;
-            const Box* hdlr = mdia && childBoxes(mdia->payload, mdia->payload + mdia->size, media) ? findBox(media, "hdlr") : nullptr;
-            // The handler type follows the version, flags and a reserved word.
-            if (hdlr && hdlr->size >= 12 && std::string(reinterpret_cast<const char*>(hdlr->payload + 8), 4) == "soun")
-                ++asset->mAudioTrackCount;
-        }
+        asset->mTrackCount = static_cast<int>(std::count_if(boxes.begin(), boxes.end(), [](const Box& box) { return box.type == "trak"; }));
         return asset;
     }
 

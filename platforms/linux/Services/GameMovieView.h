@@ -28,7 +28,6 @@ namespace Pondle
         bool mTracksLoaded = false;
         double mDuration = 0.0;
         int mTrackCount = 0;
-        int mAudioTrackCount = 0;
     };
 
     /// One movie to play: its asset, whether its audio is muted, and its end, reported once when playback
