@@ -14,6 +14,8 @@
 #include <Kelvane/GUI/Widgets/Widget_PushButton.h>
 #include <Kelvane/Graphics/Textures/Texture.h>
 
+#include "../../Kelvane/GUI/Widgets/WidgetKit.h"
+
 using Kelvane::Vector2;
 using Pondle::ScreenSettings;
 
@@ -23,9 +25,12 @@ namespace PondleTest
     class CodeNormalFont
     {
     public:
-        CodeNormalFont()
+        CodeNormalFont() : mFont(codeFont()), mName("normal", mFont.get()) {}
+
+    private:
+        static std::unique_ptr<Kelvane::BitmapFont> codeFont()
         {
-            Kelvane::BitmapFont* font = new Kelvane::BitmapFont();
+            auto font = std::make_unique<Kelvane::BitmapFont>();
             font->mLineHeight = 20.0f;
             font->mBase = 16.0f;
             font->mWrapMode = 1;
@@ -37,9 +42,11 @@ namespace PondleTest
                 glyph.xAdvance = 10.0f;
                 font->mGlyphs[code] = glyph;
             }
-            Kelvane::FontManager::getInstancePtr()->mFonts["normal"] = font;
+            return font;
         }
-        ~CodeNormalFont() { Kelvane::FontManager::getInstancePtr()->removeAllFonts(); }
+
+        std::unique_ptr<Kelvane::BitmapFont> mFont;
+        FontNameScope mName;
     };
 
     class TextHelperTest : public ::testing::Test

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../../Kelvane/GUI/Widgets/WidgetKit.h"
 #include "LogCapture.h"
 #include "MemoryFileHandler.h"
 #include <Kelvane/Containers/Callback.h>
@@ -66,6 +67,8 @@ namespace
         Kelvane::Widget_Label* number(int step) const { return hint.getStepWidgets()[size_t(step)].numbers[0]; }
 
         PondleTest::MemoryFileHandler files;
+        // The labels fit their numbers in a known font, whatever fonts an earlier test loaded.
+        PondleTest::CodeFontScope font{Kelvane::SharedPtr<Kelvane::Texture>(new PondleTest::NamedTexture(1))};
         Kelvane::WidgetManager templates{nullptr, Vector2(320.0f, 480.0f)};
         Kelvane::WidgetManager target{nullptr, Vector2(320.0f, 480.0f)};
         Kelvane::Camera camera{Vector2(0.0f, 0.0f), Vector2(64.0f, 96.0f)};

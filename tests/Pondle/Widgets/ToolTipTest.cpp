@@ -23,14 +23,14 @@ namespace
     class OutlinedFontScope
     {
     public:
-        explicit OutlinedFontScope(Kelvane::SharedPtr<Kelvane::Texture> page) : mNormal(page)
+        explicit OutlinedFontScope(Kelvane::SharedPtr<Kelvane::Texture> page)
+            : mNormal(page), mOutlined("outlined", mNormal.font())
         {
-            Kelvane::FontManager::getInstancePtr()->mFonts["outlined"] = mNormal.font();
         }
-        ~OutlinedFontScope() { Kelvane::FontManager::getInstancePtr()->mFonts.erase("outlined"); }
 
     private:
         PondleTest::CodeFontScope mNormal;
+        PondleTest::FontNameScope mOutlined;
     };
 }
 

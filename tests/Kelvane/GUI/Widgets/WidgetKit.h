@@ -1,7 +1,9 @@
 #pragma once
 
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -30,14 +32,51 @@ namespace PondleTest
         }
     };
 
+    /// Puts `font` under `name` in the font registry for its lifetime, then gives the name back to whatever held
+    /// it before: a font an earlier test loaded stays the registry's own and is not lost.
+    class FontNameScope
+    {
+    public:
+        FontNameScope(std::string name, Kelvane::BitmapFont* font) : mName(std::move(name))
+        {
+            auto& fonts = Kelvane::FontManager::getInstancePtr()->mFonts;
+            const auto earlier = fonts.find(mName);
+            if (earlier != fonts.end())
+                mEarlier = earlier->second;
+            fonts[mName] = font;
+        }
+        ~FontNameScope()
+        {
+            auto& fonts = Kelvane::FontManager::getInstancePtr()->mFonts;
+            if (mEarlier)
+                fonts[mName] = mEarlier;
+            else
+                fonts.erase(mName);
+        }
+        FontNameScope(const FontNameScope&) = delete;
+        FontNameScope& operator=(const FontNameScope&) = delete;
+
+    private:
+        std::string mName;
+        Kelvane::BitmapFont* mEarlier = nullptr;
+    };
+
     /// Registers a font built in code under "normal" for its lifetime: every printable ASCII character is a
     /// 10 x 10 glyph advancing 10, the line height is 10, all on one page (`page`, the whole texture).
     class CodeFontScope
     {
     public:
         explicit CodeFontScope(Kelvane::SharedPtr<Kelvane::Texture> page)
+            : mFont(codeFont(page)), mName("normal", mFont.get())
         {
-            Kelvane::BitmapFont* font = new Kelvane::BitmapFont();
+        }
+
+        Kelvane::BitmapFont* font() const { return mFont.get(); }
+
+    private:
+        static std::unique_ptr<Kelvane::BitmapFont> codeFont(Kelvane::SharedPtr<Kelvane::Texture> page)
+        {
+            auto font = std::make_unique<Kelvane::BitmapFont>();
             font->mLineHeight = 10.0f;
             font->mBase = 10.0f;
             font->mPageTextures.push_back(page);
@@ -51,18 +90,11 @@ namespace PondleTest
                 glyph.xAdvance = 10.0f;
                 glyph.page = 0;
             }
-            Kelvane::FontManager::getInstancePtr()->mFonts["normal"] = font;
+            return font;
         }
-        ~CodeFontScope()
-        {
-            auto& fonts = Kelvane::FontManager::getInstancePtr()->mFonts;
-            delete fonts["normal"];
-            fonts.erase("normal");
-        }
-        CodeFontScope(const CodeFontScope&) = delete;
-        CodeFontScope& operator=(const CodeFontScope&) = delete;
 
-        Kelvane::BitmapFont* font() const { return Kelvane::FontManager::getInstancePtr()->mFonts.at("normal"); }
+        std::unique_ptr<Kelvane::BitmapFont> mFont;
+        FontNameScope mName;
     };
 
     /// The screen size set for the scope's lifetime.
