@@ -278,7 +278,7 @@ namespace PondleTest
                 while (screen.page() >= 0 && screen.page() < last)
                 {
                     const int next = screen.page() + 1;
-                    const bool reached = _cardOf(screen, next) ? step("the card of the next page", 1,
+                    const bool reached = screen.hasCard(next) ? step("the card of the next page", 1,
                                                                        [&] { return screen.tapCard(next); })
                                                                : swipe(1);
                     if (!reached)
@@ -293,12 +293,6 @@ namespace PondleTest
                     if (!step("the arrow on", 1, [&] { return screen.press(kHubArrowNext); }))
                         return false;
                 return screen.page() == last;
-            }
-
-            /// Whether page `page` of `screen` has a card a player would tap.
-            bool _cardOf(const PagedScreen& screen, int page) const
-            {
-                return &screen == &mHub ? _hubCard(page) >= 0 : _selectCard(page) >= 0;
             }
 
             /// The hub, afresh, paged through by every gesture; its arrows are tried when the layout shows them.

@@ -37,6 +37,8 @@ namespace PondleTest
 
         /// The page in view, -1 once the screen is no longer on top.
         int page() const { return mPage(); }
+        /// Whether page `page` has a card a player would tap.
+        bool hasCard(int page) const { return mCardOfPage(page) >= 0; }
         /// Whether the screen is on top and its widget `id` is shown on the screen.
         bool shows(int id) const;
         /// Each gesture that left another screen on top, as "<name>: <gesture> from page <n> opened screen
