@@ -2,11 +2,16 @@
 // pack open, each storyline's page is paged to by swipes and its play button pressed; on the episode select each
 // pack of that storyline is paged to by swipes and its centred card tapped. A pack whose levels are here opens its
 // level grid, whose back button leads back to the select; a pack of a content item not installed yet asks for its
-// download instead. A route that breaks fails with the pack it leads to.
+// download instead. At the phone's size every page of the hub and of the episode select is also reached the
+// other ways a player tries: back by right swipes from the last page, forward by taps on the neighbour's card,
+// and by the hub's arrows. No swipe, neighbour tap or arrow opens anything, and on every page reached no button
+// lies under a widget that takes its touches. A route that breaks fails with the pack it leads to.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,6 +27,7 @@
 #include <Pondle/Screens/Menus/Screen_MainMenu_v2.h>
 #include <Pondle/Screens/LevelSelect/Screen_WorldSelect_v2.h>
 
+#include "PagedScreen.h"
 #include "ScreenChecks.h"
 #include "TourScenes.h"
 #include "TourShell.h"
@@ -129,11 +135,21 @@ namespace PondleTest
             bool mSandbox;
         };
 
-        /// The walk through the hub's storyline pages to every listed pack, noting each route that breaks.
+        /// The hub's arrows to the page before and the next one.
+        const int kHubArrowBack = 30;
+        const int kHubArrowNext = 31;
+
+        /// The walk through the hub's storyline pages to every listed pack, noting each route that breaks; with
+        /// `everyGesture`, every page is reached by each gesture a player tries.
         class PackWalk
         {
         public:
-            PackWalk(TourShell& shell, std::vector<ListedPack> packs) : mShell(shell), mPacks(std::move(packs)) {}
+            PackWalk(TourShell& shell, std::vector<ListedPack> packs, bool everyGesture)
+                : mShell(shell), mPacks(std::move(packs)), mEveryGesture(everyGesture),
+                  mHub(shell, "the hub", Pondle::ST_MAIN_MENU_V2, _hubPage, _hubCard),
+                  mSelect(shell, "the episode select", Pondle::ST_WORLD_SELECT_V2, _selectPage, _selectCard)
+            {
+            }
 
             std::vector<std::string> walk()
             {
@@ -161,6 +177,10 @@ namespace PondleTest
                     if (!reached[pack])
                         mFaults.push_back(mPacks[pack].name + ": no storyline page of the hub leads to storyline " +
                                           std::to_string(mPacks[pack].storyline));
+                if (mEveryGesture)
+                    _hubByEveryGesture();
+                for (const PagedScreen* screen : {&mHub, &mSelect})
+                    mFaults.insert(mFaults.end(), screen->faults().begin(), screen->faults().end());
                 return mFaults;
             }
 
@@ -179,13 +199,117 @@ namespace PondleTest
                 sql("UPDATE LevelPackInfo SET Unlocked = 1");
             }
 
-            /// Swipes a page at a time towards `page` of the screen `current` reads (-1 once it is no longer on
-            /// top); whether it got there within a swipe a page of `pages`.
-            bool _pageTo(int page, int pages, const std::function<int()>& current)
+            /// Swipes a page at a time towards `page` of `screen`; whether it got there within a swipe a page of
+            /// `pages`.
+            static bool _pageTo(PagedScreen& screen, int page, int pages)
             {
-                for (int swipes = 0; swipes <= pages && current() >= 0 && current() != page; ++swipes)
-                    swipePage(mShell, current() < page ? 1 : -1);
-                return current() == page;
+                for (int swipes = 0; swipes <= pages && screen.page() >= 0 && screen.page() != page; ++swipes)
+                    screen.swipe(screen.page() < page ? 1 : -1);
+                return screen.page() == page;
+            }
+
+            /// The hub's card on `page`: a storyline page's tap area over its picture.
+            static int _hubCard(int page)
+            {
+                const Screen_MainMenu_v2* hub = onTop<Screen_MainMenu_v2>(Pondle::ST_MAIN_MENU_V2);
+                if (!hub || page < 0 || page >= int(hub->getSubscreenIds().size()))
+                    return -1;
+                const int subscreen = hub->getSubscreenIds()[size_t(page)];
+                return _isStorylinePage(subscreen) ? subscreen + 152 : -1;
+            }
+
+            static int _selectCard(int page)
+            {
+                const Screen_WorldSelect_v2* select = onTop<Screen_WorldSelect_v2>(Pondle::ST_WORLD_SELECT_V2);
+                if (select)
+                    for (const auto& entry : select->buttonInfos())
+                        if (entry.second.pageIndex == page && entry.second.shadowWidgetId != -1)
+                            return entry.first;
+                return -1;
+            }
+
+            /// No button of the screen on top lies under a widget that takes its touches on `what`.
+            void _checkTouches(unsigned int screenId, const std::string& what)
+            {
+                for (const std::string& fault :
+                     touchTakerFaults(screenId, Kelvane::ScreenCoord::sScreenSize, &viewOrigin))
+                    mFaults.push_back(what + ": " + fault);
+            }
+
+            /// Every page of `screen` (`pages` of them) reached a page at a gesture, from the one in view: on by
+            /// left swipes to the last, back by right swipes to the first, on by taps on the neighbour's card
+            /// (a swipe over a page with none), and when `arrows` holds by the arrows back and on again. Each
+            /// gesture must bring the very next page; the touches are checked on every page reached. `what`
+            /// names a page's destination in the faults. Whether the walk got through.
+            bool _everyPageByEveryGesture(PagedScreen& screen, unsigned int screenId, int pages, bool arrows,
+                                          const std::function<std::string(int)>& what)
+            {
+                const int last = pages - 1;
+                const auto step = [&](const std::string& gesture, int direction, const std::function<bool()>& act) {
+                    const int from = screen.page();
+                    const int to = from + direction;
+                    if (!act())
+                    {
+                        mFaults.push_back(what(to) + ": " + gesture + " does not show on page " + std::to_string(from));
+                        return false;
+                    }
+                    if (screen.page() != to)
+                    {
+                        mFaults.push_back(what(to) + ": " + gesture + " on page " + std::to_string(from) +
+                                          " leaves page " + std::to_string(screen.page()) + ", not page " +
+                                          std::to_string(to) + ", in view");
+                        return false;
+                    }
+                    _checkTouches(screenId, what(to) + " (page " + std::to_string(to) + ")");
+                    return true;
+                };
+                const auto swipe = [&](int direction) {
+                    return step(direction > 0 ? "a left swipe" : "a right swipe", direction, [&] {
+                        screen.swipe(direction);
+                        return true;
+                    });
+                };
+                while (screen.page() >= 0 && screen.page() < last)
+                    if (!swipe(1))
+                        return false;
+                while (screen.page() > 0)
+                    if (!swipe(-1))
+                        return false;
+                while (screen.page() >= 0 && screen.page() < last)
+                {
+                    const int next = screen.page() + 1;
+                    const bool reached = screen.hasCard(next) ? step("the card of the next page", 1,
+                                                                       [&] { return screen.tapCard(next); })
+                                                               : swipe(1);
+                    if (!reached)
+                        return false;
+                }
+                if (!arrows)
+                    return screen.page() == last;
+                while (screen.page() > 0)
+                    if (!step("the arrow back", -1, [&] { return screen.press(kHubArrowBack); }))
+                        return false;
+                while (screen.page() >= 0 && screen.page() < last)
+                    if (!step("the arrow on", 1, [&] { return screen.press(kHubArrowNext); }))
+                        return false;
+                return screen.page() == last;
+            }
+
+            /// The hub, afresh, paged through by every gesture; its arrows are tried when the layout shows them.
+            void _hubByEveryGesture()
+            {
+                mShell.reset();
+                _openHub();
+                const Screen_MainMenu_v2* hub = onTop<Screen_MainMenu_v2>(Pondle::ST_MAIN_MENU_V2);
+                if (!hub)
+                    return;
+                const std::vector<int> pages = hub->getSubscreenIds();
+                _checkTouches(Pondle::ST_MAIN_MENU_V2, "the hub's page " + std::to_string(mHub.page()));
+                const bool arrows = mHub.shows(kHubArrowBack) || mHub.shows(kHubArrowNext);
+                _everyPageByEveryGesture(mHub, Pondle::ST_MAIN_MENU_V2, int(pages.size()), arrows, [&](int page) {
+                    return "the hub's page " + std::to_string(page) + " (subscreen " +
+                           std::to_string(page >= 0 && page < int(pages.size()) ? pages[size_t(page)] : -1) + ")";
+                });
             }
 
             static int _hubPage()
@@ -206,7 +330,7 @@ namespace PondleTest
             {
                 const Screen_MainMenu_v2* hub = onTop<Screen_MainMenu_v2>(Pondle::ST_MAIN_MENU_V2);
                 const int pageCount = hub ? int(hub->getSubscreenIds().size()) : 0;
-                if (!_pageTo(page, pageCount, _hubPage))
+                if (!_pageTo(mHub, page, pageCount))
                 {
                     mFaults.push_back(packs + ": swipes did not bring the hub to page " + std::to_string(page) +
                                       " of storyline " + std::to_string(hubStoryline) + " (it shows page " +
@@ -222,6 +346,7 @@ namespace PondleTest
                                       " is not on the screen");
                     return false;
                 }
+                _checkTouches(Pondle::ST_MAIN_MENU_V2, "the hub's page " + std::to_string(page));
                 mShell.tap(at);
                 mShell.settle();
                 const Screen_WorldSelect_v2* select = onTop<Screen_WorldSelect_v2>(Pondle::ST_WORLD_SELECT_V2);
@@ -259,13 +384,25 @@ namespace PondleTest
                 }
                 if (!inSelect)
                     return;
-                // Paging back: one swipe the other way shows the page before the last one visited.
-                if (lastPage > 0)
+                // The select pages through every listed pack whichever storyline opened it: once is enough.
+                if (mEveryGesture && !mSelectPagedByEveryGesture)
                 {
-                    swipePage(mShell, -1);
+                    mSelectPagedByEveryGesture = true;
+                    inSelect = _selectByEveryGesture();
+                }
+                // Paging back: one swipe the other way shows the page before the last one visited.
+                else if (lastPage > 0)
+                {
+                    mSelect.swipe(-1);
                     if (_selectPage() != lastPage - 1)
                         mFaults.push_back(mPacks[packs.back()].name + ": a swipe back from its page " +
                                           std::to_string(lastPage) + " shows page " + std::to_string(_selectPage()));
+                }
+                if (!inSelect)
+                {
+                    mShell.reset();
+                    _openHub();
+                    return;
                 }
                 mShell.backKey();
                 if (!onTop<Screen_MainMenu_v2>(Pondle::ST_MAIN_MENU_V2))
@@ -275,6 +412,26 @@ namespace PondleTest
                     mShell.reset();
                     _openHub();
                 }
+            }
+
+            /// The episode select in view, paged through by every gesture from the page in view; whether it is
+            /// still on top.
+            bool _selectByEveryGesture()
+            {
+                const Screen_WorldSelect_v2* select = onTop<Screen_WorldSelect_v2>(Pondle::ST_WORLD_SELECT_V2);
+                if (!select)
+                    return false;
+                std::map<int, std::string> packOfPage;
+                for (const auto& entry : select->buttonInfos())
+                    if (entry.second.shadowWidgetId != -1)
+                        packOfPage[entry.second.pageIndex] = entry.second.packName;
+                const int pages = packOfPage.empty() ? 0 : packOfPage.rbegin()->first + 1;
+                _everyPageByEveryGesture(mSelect, Pondle::ST_WORLD_SELECT_V2, pages, false, [&](int page) {
+                    const auto pack = packOfPage.find(page);
+                    return (pack == packOfPage.end() ? "page " + std::to_string(page) : pack->second) +
+                           " on the episode select";
+                });
+                return _selectPage() >= 0;
             }
 
             /// On the episode select: the pack's page paged to, its card tapped, what opens checked and left
@@ -290,13 +447,15 @@ namespace PondleTest
                 }
                 const int cardId = card->first;
                 const int page = card->second.pageIndex;
-                if (!_pageTo(page, int(mPacks.size()), _selectPage))
+                if (!_pageTo(mSelect, page, int(mPacks.size())))
                 {
                     mFaults.push_back(pack.name + ": swipes did not bring the episode select to its page " +
                                       std::to_string(page) + " (it shows page " + std::to_string(_selectPage()) + ")");
                     return _selectPage() >= 0;
                 }
                 lastPage = page;
+                _checkTouches(Pondle::ST_WORLD_SELECT_V2, pack.name + " (the episode select's page " +
+                                                              std::to_string(page) + ")");
                 const Vector2 at = touchPoint(cardId, Pondle::ST_WORLD_SELECT_V2);
                 const float centre = Kelvane::ScreenCoord::sScreenSize.x * 0.5f;
                 if (!onScreen(at) || std::fabs(at.x - centre) > centre * 0.2f)
@@ -368,6 +527,10 @@ namespace PondleTest
 
             TourShell& mShell;
             std::vector<ListedPack> mPacks;
+            bool mEveryGesture;
+            bool mSelectPagedByEveryGesture = false;
+            PagedScreen mHub;
+            PagedScreen mSelect;
             std::vector<std::string> mFaults;
         };
     }
@@ -383,7 +546,8 @@ namespace PondleTest
             KeptNavigation kept(*shell);
             const std::vector<ListedPack> packs = listedPacks(device.tablet);
             ASSERT_FALSE(packs.empty()) << "the save database lists no pack for the episode select";
-            const std::vector<std::string> faults = PackWalk(*shell, packs).walk();
+            // The other gestures page the same pages at either size: the phone's run tries them.
+            const std::vector<std::string> faults = PackWalk(*shell, packs, !device.tablet).walk();
             EXPECT_TRUE(faults.empty()) << "of the routes from the hub to the " << packs.size()
                                         << " packs listed for the episode select at the " << device.name
                                         << "'s size, these broke:" << joined(faults);

@@ -515,6 +515,91 @@ namespace PondleTest
         return faults;
     }
 
+    namespace
+    {
+        /// Whether a widget of this kind keeps a finger it is offered. A picture (label) lets it pass, and so
+        /// does the page scroller, which watches a drag without taking it; a character takes taps while enabled.
+        bool takesFingers(const Widget& widget)
+        {
+            switch (widget.mType)
+            {
+            case Kelvane::WT_LABEL:
+            case Kelvane::WT_PROGRESS_BAR:
+            case Kelvane::WT_GROUP:
+            case Kelvane::WT_SCROLLABLE_CAMERA:
+            case Kelvane::WT_MOVING_TEXT_BOX:
+            case Kelvane::WT_SPINNER:
+            case Kelvane::WT_MANIPULATOR:
+                return false;
+            case Kelvane::WT_ANIMATION:
+                return widget.mEnabled;
+            default:
+                return true;
+            }
+        }
+
+        /// The widget of `widgets` (in the manager's walk order) that a finger going down at `point` (world
+        /// points) would be given: the widget manager offers it by priority, ties in walk order.
+        const Widget* fingerTaker(const std::vector<Widget*>& widgets, const Vector2& point)
+        {
+            const Widget* taker = nullptr;
+            for (Widget* widget : widgets)
+            {
+                if (!widget->isVisible() || !takesFingers(*widget))
+                    continue;
+                widget->_updateAABB();
+                if (widget->mAABB.contains(point) && (!taker || widget->getID() < taker->getID()))
+                    taker = widget;
+            }
+            return taker;
+        }
+    }
+
+    std::vector<std::string> touchTakerFaults(unsigned int screenId, const Vector2& screenSize,
+                                              const std::function<Vector2(unsigned int)>& viewOrigin)
+    {
+        Kelvane::GameScreen* screen = Kelvane::ScreenManager::getScreenWithName(screenId);
+        if (!screen || !screen->mWidgetManager)
+            return {"screen " + std::to_string(screenId) + " is not stacked"};
+        const Vector2 origin = viewOrigin ? viewOrigin(screenId) : Vector2(0.0f, 0.0f);
+        std::vector<Widget*> widgets;
+        collect(*screen->mWidgetManager, widgets);
+        std::vector<std::string> faults;
+        for (Widget* button : widgets)
+        {
+            if (button->mType != Kelvane::WT_PUSH_BUTTON || !isShown(button) || !drawsSomething(button))
+                continue;
+            button->_updateAABB();
+            // The part of its touch box on the screen, in world points.
+            const Vector2 min(std::max(button->mAABB.min.x, origin.x), std::max(button->mAABB.min.y, origin.y));
+            const Vector2 max(std::min(button->mAABB.max.x, origin.x + screenSize.x),
+                              std::min(button->mAABB.max.y, origin.y + screenSize.y));
+            if (min.x >= max.x || min.y >= max.y)
+                continue;
+            // Nine points across that part, the middle one last.
+            const Widget* takerOfMiddle = nullptr;
+            const Widget* anyTaker = nullptr;
+            int taken = 0;
+            for (int row = 0; row < 3; ++row)
+                for (int column = 0; column < 3; ++column)
+                {
+                    const Vector2 share((column * 2 + 1) / 6.0f, (row * 2 + 1) / 6.0f);
+                    const Widget* taker = fingerTaker(widgets, min + (max - min) * share);
+                    if (!taker || taker == button || belongsTo(taker, button))
+                        continue;
+                    ++taken;
+                    anyTaker = taker;
+                    if (row == 1 && column == 1)
+                        takerOfMiddle = taker;
+                }
+            if (takerOfMiddle || taken >= 3)
+                faults.push_back(where(screenId, button) + ": its touches go to " +
+                                 where(screenId, takerOfMiddle ? takerOfMiddle : anyTaker) + " (" +
+                                 std::to_string(taken) + " of 9 points)");
+        }
+        return faults;
+    }
+
     std::string joined(const std::vector<std::string>& lines)
     {
         std::string text;

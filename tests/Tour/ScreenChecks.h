@@ -65,6 +65,12 @@ namespace PondleTest
     /// Every shown button of the screens that take the touches (the top one, and those below screens that let
     /// touches through) that lies partly off the screen or under a widget drawn after it.
     std::vector<std::string> buttonFaults(const Kelvane::Vector2& screenSize, const ButtonRules& rules);
+    /// Every shown button of the stacked screen `screenId` whose touches another widget of that screen takes
+    /// first, as its widget manager routes a finger: to the visible widgets under it in the order of their
+    /// priority, the first of a kind that takes fingers keeping it. A button fails when the middle of its part on
+    /// the screen, or a third of that part, goes to another widget. `viewOrigin` as in ButtonRules, or null.
+    std::vector<std::string> touchTakerFaults(unsigned int screenId, const Kelvane::Vector2& screenSize,
+                                              const std::function<Kelvane::Vector2(unsigned int)>& viewOrigin);
     /// A fault when one colour covers nearly the whole frame.
     std::vector<std::string> flatFrameFaults(const std::vector<Kelvane::Color>& frame);
     /// The fault lines as one text for a failure message: each on a line of its own, indented.

@@ -89,8 +89,9 @@ namespace Pondle
         broadcastMessage(MID_RequestVersion);
         ScreenSettings::setTextToSmallestScale(mWidgetManager, W_SHARED_SCALE_FIRST, W_SHARED_SCALE_LAST,
                                                ScreenSettings::ANY_TEXT_WIDGET);
-        // The home-page button stands beside the help button: the pair reads at one size.
-        ScreenSettings::setTextToSmallestScale(mWidgetManager, W_HELP, W_HOME, Kelvane::WT_PUSH_BUTTON);
+        // The four page buttons stand in two rows of one size: their captions read at one size too. They are
+        // the only buttons from the terms button's id to the home page's.
+        ScreenSettings::setTextToSmallestScale(mWidgetManager, W_TERMS, W_HOME, Kelvane::WT_PUSH_BUTTON);
         if (Kelvane::TextManager::mCurrentLanguage == Kelvane::RUSSIAN)
             if (Kelvane::Widget* first = mWidgetManager->getWidget(W_SHARED_SCALE_FIRST))
                 first->setVisible(false);

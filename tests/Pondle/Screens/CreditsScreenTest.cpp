@@ -1,14 +1,18 @@
-// The credits: the first wave of star seeds, the page buttons behind the connection test, the version label.
+// The credits: the first wave of star seeds, the page buttons behind the connection test and their captions at one
+// size, the version label.
 #include <Pondle/Screens/Story/Screen_Credits.h>
 
 #include <gtest/gtest.h>
 
+#include <Kelvane/Graphics/FontManager.h>
 #include <Kelvane/Graphics/ScreenCoord.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 #include <Kelvane/GUI/Widgets/Widget_Label.h>
+#include <Kelvane/GUI/Widgets/Widget_PushButton.h>
 #include <Kelvane/Utilities/BroadcastManager.h>
 #include <Kelvane/Utilities/Message.h>
 #include <Kelvane/Utilities/MessageReceiver.h>
+#include <Pondle/Core/GameFonts.h>
 #include <Pondle/Core/MessageIds.h>
 #include <Pondle/Interactive/StarSeed.h>
 #include <Pondle/Screens/Boot/ScreenLoader.h>
@@ -130,4 +134,25 @@ TEST_F(CreditsScreenTest, TheLastPressedPageOpensOnceTheNetworkAnswersAndTheVers
     version.setValueForKey("version", Kelvane::Property(std::string("1.2")));
     Kelvane::BroadcastManager::getInstancePtr()->messageTx(version);
     EXPECT_EQ(label->mText, "Version 1.2 %n") << "only the one string field is filled";
+}
+
+// The page buttons are of one size in two rows; with the game's fonts a shorter caption would fit at a larger
+// scale than a longer one, but the four read alike.
+TEST_F(CreditsScreenTest, ThePageButtonsCaptionsShareOneScale)
+{
+    Pondle::GameFonts::reloadGameFonts();
+    Pondle::Screen_Credits credits;
+    credits.enter();
+    const int buttons[] = {Pondle::Screen_Credits::W_TERMS, Pondle::Screen_Credits::W_PRIVACY,
+                           Pondle::Screen_Credits::W_HELP, Pondle::Screen_Credits::W_HOME};
+    std::vector<float> scales;
+    for (int id : buttons)
+    {
+        const auto* button = dynamic_cast<Kelvane::Widget_PushButton*>(credits.mWidgetManager->getWidget(id));
+        EXPECT_TRUE(button && button->mFont) << "button " << id << " with its caption's font";
+        scales.push_back(button ? button->mTextScale : -1.0f);
+    }
+    Kelvane::FontManager::getInstancePtr()->removeAllFonts();
+    for (size_t i = 1; i < scales.size(); ++i)
+        EXPECT_FLOAT_EQ(scales[i], scales[0]) << "button " << buttons[i] << " against " << buttons[0];
 }
