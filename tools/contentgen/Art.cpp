@@ -394,5 +394,21 @@ namespace PondleContent
             canvas.fill(Shapes::ellipse(s * 0.36f, s * 0.3f, s * 0.1f, s * 0.05f), Rgba{255, 255, 255, 110});
             return canvas;
         }
+
+        Canvas pointingFinger()
+        {
+            Canvas finger(64, 96);
+            finger.fillOutlined(Shapes::roundedRect(20, 4, 24, 70, 12), Rgba{255, 220, 190, 255}, Palette::kInk, 3);
+            finger.fillOutlined(Shapes::roundedRect(10, 50, 44, 42, 16), Rgba{255, 220, 190, 255}, Palette::kInk, 3);
+            return finger;
+        }
+
+        Canvas tapRing()
+        {
+            Canvas ring(64, 64);
+            ring.fillOutlined(Shapes::subtract(Shapes::circle(32, 32, 28), Shapes::circle(32, 32, 20)),
+                              Rgba{255, 255, 255, 230}, Palette::kInk, 3);
+            return ring;
+        }
     } // namespace Art
 } // namespace PondleContent

@@ -42,5 +42,9 @@ namespace PondleContent
         Canvas lockedLevelTile(int width, int height);
         /// A cheerful creature face: the level's star seed, the player's friends and their foes.
         Canvas creature(int size, const Rgba& body, bool frowning);
+        /// A pointing finger, tip up, 64 x 96: the tutorials' "do this here".
+        Canvas pointingFinger();
+        /// A ring, 64 x 64: where a tutorial asks for a tap.
+        Canvas tapRing();
     } // namespace Art
 } // namespace PondleContent

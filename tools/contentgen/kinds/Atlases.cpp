@@ -253,10 +253,7 @@ namespace PondleContent
         Atlas tutorialAtlas()
         {
             Atlas atlas = atlasNamed("bonus_tutorial");
-            Canvas finger(64, 96);
-            finger.fillOutlined(Shapes::roundedRect(20, 4, 24, 70, 12), Rgba{255, 220, 190, 255}, Palette::kInk, 3);
-            finger.fillOutlined(Shapes::roundedRect(10, 50, 44, 42, 16), Rgba{255, 220, 190, 255}, Palette::kInk, 3);
-            atlas.add("tutorial_finger.png", finger);
+            atlas.add("tutorial_finger.png", Art::pointingFinger());
             atlas.add("tutorial_arrow.png", Art::badge(64, "next", Palette::kButton));
             atlas.add("tutorial_panel.png", Art::panel(256, 128));
             return atlas;

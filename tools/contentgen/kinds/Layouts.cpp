@@ -130,13 +130,16 @@ namespace PondleContent
                                 54));
             w.push_back(layered(hidden({{"type", "WT_SLIDER"}, {"id", "230"}, {"pos", "0.05 0.5"}, {"size", "0.06 0.6"}}),
                                 45));
-            const char* markers[][2] = {{"0.3 0.5", "0.6 0.5"}, {"0.3 0.6", "0.6 0.4"}};
+            // The tutorial fingers (281, 283) glide from their start to their end marker (282, 284), which stays
+            // hidden and only gives a place: the first along the first leg of 1-1's dig, from under the water down
+            // towards the goal. 285 rings where the second tutorial asks for a tap.
+            const char* markers[][2] = {{"0.25 0.25", "0.75 0.35"}, {"0.3 0.6", "0.6 0.4"}};
             for (int i = 0; i < 2; ++i)
             {
-                w.push_back(layered(hidden(image(281 + 2 * i, markers[i][0], "0.1 0.1", "/Pondle/Textures/star_hud_head.png")), 50));
-                w.push_back(layered(hidden(image(282 + 2 * i, markers[i][1], "0.1 0.1", "/Pondle/Textures/star_hud_head.png")), 50));
+                w.push_back(layered(hidden(image(281 + 2 * i, markers[i][0], "0.1 0.1", "/Pondle/Textures/hud_tutorial_finger.png")), 50));
+                w.push_back(layered(hidden(image(282 + 2 * i, markers[i][1], "0.1 0.1", "/Pondle/Textures/hud_tutorial_finger.png")), 50));
             }
-            w.push_back(layered(hidden(image(285, "0.6 0.4", "0.1 0.1", "/Pondle/Textures/star_hud_head.png")), 50));
+            w.push_back(layered(hidden(image(285, "0.6 0.4", "0.1 0.1", "/Pondle/Textures/hud_tutorial_ring.png")), 50));
             for (int i = 0; i < 5; ++i)
                 w.push_back(layered(hidden(label(290 + i, "0.5 " + number(0.4f + 0.06f * float(i)), "0.7 0.05", "")), 50));
             w.push_back(layered(hidden(label(295, "0.5 0.5", "0.3 0.15", "")), 50));

@@ -352,6 +352,8 @@ namespace PondleContent
             const Rgba pondle{250, 200, 60, 255};
             const Rgba tarbo{120, 200, 240, 255};
             textures.push_back({"star_hud_head.png", [=] { return hudHead(pondle, false, false); }});
+            textures.push_back({"hud_tutorial_finger.png", [] { return Art::pointingFinger(); }});
+            textures.push_back({"hud_tutorial_ring.png", [] { return Art::tapRing(); }});
             textures.push_back({"star_hud_head_empty.png", [=] { return hudHead(pondle, true, false); }});
             textures.push_back({"star_hud_skull.png", [=] { return hudHead(pondle, false, true); }});
             textures.push_back({"tarbo_star_hud_head.png", [=] { return hudHead(tarbo, false, false); }});
