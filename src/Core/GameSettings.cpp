@@ -57,6 +57,7 @@ namespace Pondle
     const int GameSettings::mLanguageCount = 11;
     Kelvane::Language GameSettings::systemLanguage = Kelvane::ENGLISH_NTSC;
     bool GameSettings::enabledFeatures[FEATURE_Count] = {};
+    bool GameSettings::referralStoreAvailable = false;
     std::string GameSettings::ContentBasePath;
     std::string GameSettings::UserStoreBasePath;
     CurrencySystem GameSettings::currency;

@@ -78,6 +78,9 @@ namespace Pondle
         static const int mLanguageCount;
         static Kelvane::Language systemLanguage;
         static bool enabledFeatures[FEATURE_Count];
+        /// Whether the shell can show the referral store here (it has the store's address); the hub offers its
+        /// button only then.
+        static bool referralStoreAvailable;
         static std::string ContentBasePath;
         static std::string UserStoreBasePath;
         static std::string LOTWVANTUpdateScriptPath;

@@ -35,6 +35,7 @@
 #include <Pondle/Screens/Boot/ScreenLoader.h>
 #include <Pondle/Screens/Boot/ScreenSettings.h>
 #include <Pondle/Transitions/CustomTransitionLoader.h>
+#include <ReferralStore/lib/ZVNReferralStoreConnectionManager.h>
 #include <VANTlib/EasyURLCopy.h>
 #include <VANTlib/MainThreadQueue.h>
 #include <VANTlib/NotificationCenter.h>
@@ -111,6 +112,8 @@ namespace Pondle
         GameSettings::frameTime = 0.016f;
         Kelvane::Logger::mMinimalSeverityToLog = Kelvane::Logger::FATAL;
         GameSettings::currentSKU = 5;
+        GameSettings::referralStoreAvailable =
+            !ZVN::ReferralStoreSettings::fromEnvironment("").bootStrapUrl.empty();
         Kelvane::ProfileTimer::reserve(25);
 
         Kelvane::ScreenCoord::sScreenSize = Kelvane::Vector2(width, height);

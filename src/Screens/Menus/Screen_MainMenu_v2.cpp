@@ -280,10 +280,15 @@ namespace Pondle
         for (int id : kFixedControls)
             if (Kelvane::Widget* control = mWidgetManager->getWidget(id))
                 group->addWidget(control);
-        if (!GameSettings::enabledFeatures[kFeatureSocialNetwork])
-            mWidgetManager->getWidget(4)->setVisible(false);
-        if (!GameSettings::enabledFeatures[kFeatureMicroBlog])
-            mWidgetManager->getWidget(5)->setVisible(false);
+        const auto showOnlyIf = [this](int id, bool shown)
+        {
+            if (Kelvane::Widget* control = mWidgetManager->getWidget(id); control && !shown)
+                control->setVisible(false);
+        };
+        // Without the referral store's address its button would lead nowhere.
+        showOnlyIf(3, GameSettings::referralStoreAvailable);
+        showOnlyIf(4, GameSettings::enabledFeatures[kFeatureSocialNetwork]);
+        showOnlyIf(5, GameSettings::enabledFeatures[kFeatureMicroBlog]);
         _buildLOWScreen();
         // The scroller keeps a movable group at its home plus the camera's x, and the camera's x is the middle
         // of the view: a home half a screen to the left keeps the controls where the layout puts them.

@@ -80,12 +80,14 @@ namespace PondleTest
         GameSettings::musicOn = true;
         for (int feature : {2, 3, 4})
             GameSettings::enabledFeatures[feature] = true;
+        GameSettings::referralStoreAvailable = true;
     }
 
     void HubContentFixture::TearDown()
     {
         resetScreenManagerState();
         resetNavigationState();
+        GameSettings::referralStoreAvailable = false;
         Pondle::HubCalendar::setClock(nullptr);
         Kelvane::DatabaseManager::closeDatabase(Pondle::PondleGame::SAVE_DATABASE_KEY);
         Kelvane::SoundManager::teardown();

@@ -426,6 +426,30 @@ namespace PondleTest
         }
     }
 
+    // A hub button that would lead nowhere on this machine is not offered: the referral store without its address,
+    // the social buttons below the age that allows them.
+    TEST_F(MainMenuV2Test, OffersOnlyTheOutsideButtonsThisMachineAndThePlayerAllow)
+    {
+        earnStars();
+        const struct
+        {
+            bool referral;
+            bool ageAllowsSocial;
+        } cases[] = {{true, true}, {false, true}, {true, false}};
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.referral ? "referral" : "no referral") + (c.ageAllowsSocial ? ", social" : ""));
+            GameSettings::referralStoreAvailable = c.referral;
+            for (int feature : {2, 3})
+                GameSettings::enabledFeatures[feature] = c.ageAllowsSocial;
+            enterHub();
+            EXPECT_EQ(widget(3)->isVisible(), c.referral);
+            EXPECT_EQ(widget(4)->isVisible(), c.ageAllowsSocial);
+            EXPECT_EQ(widget(5)->isVisible(), c.ageAllowsSocial);
+            EXPECT_TRUE(widget(2)->isVisible()) << "the settings are always there";
+        }
+    }
+
     // Only web addresses are opened; anything else stored in a hub row is refused with a log line.
     TEST_F(MainMenuV2Test, HubLinksOpenOnlyWhenTheyAreWebAddresses)
     {
