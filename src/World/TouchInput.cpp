@@ -155,7 +155,7 @@ namespace Pondle
         float slop = INTERACTIVE_OBJECT_TOUCH_SLOP_RADIUS;
         float best = 9999.9f;
         InteractiveObject* nearest = nullptr;
-        for (auto it = mWorld.mObjects.rbegin(); it != mWorld.mObjects.rend(); ++it)
+        for (auto it = mWorld.levelObjects().mObjects.rbegin(); it != mWorld.levelObjects().mObjects.rend(); ++it)
         {
             InteractiveObject* candidate = *it;
             // A collectible takes a finger only once it lies fully open: one still under the dirt must not stop a
@@ -400,7 +400,7 @@ namespace Pondle
 
     void TouchInput::_trackFingerWithStarSeeds(const Vector2* finger)
     {
-        for (InteractiveObject* object : mWorld.mStarSeeds)
+        for (InteractiveObject* object : mWorld.levelObjects().mStarSeeds)
         {
             StarSeed* seed = static_cast<StarSeed*>(object);
             if (finger)
@@ -434,12 +434,12 @@ namespace Pondle
     void TouchInput::generateBreeze(Vector2 pos)
     {
         const Grid* grid = mWorld.terrain().getGrid();
-        const int rays = mWorld.mNumOfRays;
+        const int rays = mWorld.levelObjects().mNumOfRays;
         if (rays < 1 || !grid)
             return;
         Kelvane::PropertyList properties;
-        properties.setValueForKey("WindDistance", Kelvane::Property(mWorld.mBreezeDistance));
-        properties.setValueForKey("WindSpeed", Kelvane::Property(mWorld.mBreezeSpeed));
+        properties.setValueForKey("WindDistance", Kelvane::Property(mWorld.levelObjects().mBreezeDistance));
+        properties.setValueForKey("WindSpeed", Kelvane::Property(mWorld.levelObjects().mBreezeSpeed));
         properties.setValueForKey("numStepsOnGenLine", Kelvane::Property(1.0f));
         properties.setValueForKey("lengthOfGenLine", Kelvane::Property(0.1f));
         properties.setValueForKey("breezeOn", Kelvane::Property(1));
@@ -451,7 +451,7 @@ namespace Pondle
             auto* ray = new WindGenerator(pos, degrees * 0.017453292f, scale, 0, 0, &mWorld);
             ray->mWorld = &mWorld;
             ray->setProperties(properties);
-            mWorld.mObjects.push_back(ray);
+            mWorld.levelObjects().mObjects.push_back(ray);
         }
     }
 
@@ -536,7 +536,7 @@ namespace Pondle
         Terrain& terrain = mWorld.terrain();
         if (terrain.getMaterialGrid()->at(terrain.getGrid()->getCellForPos(point)).collisionStatus == CS_Filled)
             return false;
-        for (InteractiveObject* object : mWorld.mSwitches)
+        for (InteractiveObject* object : mWorld.levelObjects().mSwitches)
             if (const Switch* driver = dynamic_cast<const Switch*>(object))
                 for (InteractiveObject* driven : driver->mConnectedObjects)
                 {

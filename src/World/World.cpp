@@ -76,7 +76,7 @@ namespace Pondle
     void World::_releaseLevel()
     {
         _releaseGrids();
-        _clearLevelObjects();
+        mLevelObjects.clear();
     }
 
     void World::_releaseGrids()
@@ -86,20 +86,6 @@ namespace Pondle
         _releaseWeather();
         mFluidSimulation = nullptr;
         mParticleDeleteList.clear();
-    }
-
-    void World::_clearLevelObjects()
-    {
-        mSpouts.clear();
-        mSwitches.clear();
-        mPortals.clear();
-        mStarSeeds.clear();
-        while (!mObjects.empty())
-        {
-            InteractiveObject* last = mObjects.back();
-            mObjects.pop_back();
-            delete last;
-        }
     }
 
     void World::_requestSounds()
@@ -176,17 +162,8 @@ namespace Pondle
         for (auto& sound : mSpoutSounds)
             if (sound)
                 sound->stop();
-        for (InteractiveObject* object : mObjects)
+        for (InteractiveObject* object : mLevelObjects.mObjects)
             object->stopSounds();
-    }
-
-    void World::reorderObject(InteractiveObject* object, bool toFront)
-    {
-        const auto found = std::find(mObjects.begin(), mObjects.end(), object);
-        if (found == mObjects.end())
-            return;
-        mObjects.erase(found);
-        mObjects.insert(toFront ? mObjects.end() : mObjects.begin(), object);
     }
 
     void World::addMaterialTexture(const Kelvane::SharedPtr<Kelvane::Texture>& texture)

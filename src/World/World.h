@@ -15,6 +15,7 @@
 #include <Pondle/Core/IndexGrid.h>
 #include <Pondle/World/Materials.h>
 #include <Pondle/World/Effects.h>
+#include <Pondle/World/LevelObjects.h>
 #include <Pondle/World/TerrainCells.h>
 #include <Pondle/World/TouchInput.h>
 
@@ -204,11 +205,14 @@ namespace Pondle
         bool acceptsTouches() const { return mTouchInput.acceptsTouches(); }
         /// Whether a finger has acted on the level (dug, rained, or reached an interactive object).
         bool wasTouched() const { return mTouchInput.wasTouched(); }
-        const std::vector<InteractiveObject*>& objects() const { return mObjects; }
+        const std::vector<InteractiveObject*>& objects() const { return mLevelObjects.mObjects; }
+        /// The level's objects, their lists and the values the level file gives them (owned).
+        LevelObjects& levelObjects() { return mLevelObjects; }
+        const LevelObjects& levelObjects() const { return mLevelObjects; }
         /// Moves the object (held by the world) to the end of the object list (front: drawn last) or its start.
-        void reorderObject(InteractiveObject* object, bool toFront);
+        void reorderObject(InteractiveObject* object, bool toFront) { mLevelObjects.reorder(object, toFront); }
         /// Appends an object the caller made and loaded itself (the editor's paste); the world takes ownership.
-        void adoptObject(InteractiveObject* object) { mObjects.push_back(object); }
+        void adoptObject(InteractiveObject* object) { mLevelObjects.mObjects.push_back(object); }
         Kelvane::PropertyList& levelProperties() { return mLevelProperties; }
         const Kelvane::PropertyList& levelProperties() const { return mLevelProperties; }
         bool isBonusLevel() const { return mIsBonusLevel; }
@@ -232,7 +236,10 @@ namespace Pondle
         const Kelvane::SharedPtr<Kelvane::Texture>& backgroundTexture() const { return mBackgroundTexture; }
         const std::vector<Kelvane::SharedPtr<Kelvane::Texture>>& effectTextures() const { return mEffectTextures; }
         /// Receives a CollectibleNotice* when a collectible is picked up.
-        void setCollectibleCallback(Kelvane::SharedPtr<Kelvane::Callback> callback) { mCollectibleCallback = callback; }
+        void setCollectibleCallback(Kelvane::SharedPtr<Kelvane::Callback> callback)
+        {
+            mLevelObjects.mCollectibleCallback = callback;
+        }
 
         // ---- digging ----
 
@@ -509,19 +516,8 @@ namespace Pondle
 
         // ---- members other parts of the game read and set ----
 
-        std::vector<InteractiveObject*> mObjects; ///< owned, in creation order
-        std::vector<InteractiveObject*> mSpouts;
-        std::vector<InteractiveObject*> mSwitches;
-        std::vector<InteractiveObject*> mPortals;
-        std::vector<InteractiveObject*> mStarSeeds;
-        bool mTouchSpoutFluids[PondleConstants::FT_Count] = {};
-        bool mInfiniteSpoutFluids[PondleConstants::FT_Count] = {};
-        int mPendingLoads = 0;
         int mCutCount = 0;                        ///< strokes that dug something, counted by the touch input
         bool mOneStrokeAchievementReported = false;
-        float mBreezeDistance = 1.0f;
-        float mBreezeSpeed = 0.3f;
-        int mNumOfRays = 9;
         Kelvane::PropertyList mLevelProperties;
         int mRandomSeed = -1;
         bool mIsBonusLevel = false;
@@ -529,11 +525,9 @@ namespace Pondle
         bool mIsChallenge = false;
         bool mEditorMode = false;
         bool mDebugDrawing = false;               ///< the level draws its debug outlines (debug menu, editor)
-        bool mToadstoolAchievementPending = true; ///< the toadstool's achievement may still advance this level play
         bool mTopEdge = false;
         float mCeilingHeight = 0.0f;
         bool mLevelHasDirt = false;
-        std::string mGoalPreset;
         std::string mLevelRequirements;
         std::vector<Kelvane::Color> mCoalGlowRamp;
         std::vector<Kelvane::SharedPtr<Kelvane::Texture>> mAlgaeTextures;
@@ -548,30 +542,10 @@ namespace Pondle
         // (WorldLevelFile.cpp, WorldObjectSetup.cpp, WorldObjectEvents.cpp, WorldObjectCollisions.cpp,
         // WorldRules.cpp)
 
-        /// A region of the level file: the fluid of its cells (both corners inclusive) gets a starting velocity.
-        struct RegionInfo
-        {
-            GridCell topLeft;
-            GridCell bottomRight;
-            Kelvane::PropertyList properties;
-        };
-        const std::vector<RegionInfo>& regions() const { return mRegions; }
-
-        /// The pulse of a thrown flip switch: seconds since it was thrown and pulses emitted.
-        struct SwitchAnimInfo
-        {
-            float time = 0.0f;
-            int count = 0;
-        };
-
-        /// What the collectible callback receives when a collectible is picked up; lives for the call only.
-        struct CollectibleNotice
-        {
-            std::string collectibleId;
-            Kelvane::Vector2 position;  ///< world units
-            Kelvane::Vector2 size;      ///< world size of its first sprite
-            Kelvane::Color colour;
-        };
+        using RegionInfo = LevelObjects::RegionInfo;
+        using SwitchAnimInfo = LevelObjects::SwitchAnimInfo;
+        using CollectibleNotice = LevelObjects::CollectibleNotice;
+        const std::vector<RegionInfo>& regions() const { return mLevelObjects.mRegions; }
 
         /// Reads the level file through the file manager (the answer reaches loadLevelMetaFileCallback).
         void readLevelFile();
@@ -584,7 +558,7 @@ namespace Pondle
         /// Done callback of an object's track (InteractiveObjectLoadedParameters).
         void trackObjectLoaded(void* parameters);
         /// Links every object naming a "Parent" to that object, keeping its world transform.
-        void _setupObjectParents();
+        void _setupObjectParents() { mLevelObjects.linkParents(); }
         /// Sets `material` in every cell of `grid` whose centre lies in one of the object's shapes: the empty
         /// cells only, or every cell with `overwrite`.
         void _fillMaterialGridUsingObjectShape(IndexGrid<MaterialInfo>* grid, InteractiveObject* object,
@@ -628,30 +602,13 @@ namespace Pondle
         void _resolveObjectCollisions();
 
         GameState* mGameState = nullptr;
-        std::vector<RegionInfo> mRegions;
-        bool mSteamGnomes = false;
-        bool mFlippedGnomes = false;
-        std::vector<std::string> mAllowedFluids;
         int mBonusTimeRequirement = 60;
-        float mPlantMaxWidth = 5.85f;
-        float mPlantMinWidth = 3.8f;
-        float mPlantSegmentGrowthTime = 0.12f;
-        float mPlantSegmentDeathTime = 0.04f;
-        float mPlantSegmentLength = 1.5f;
-        float mPlantStartSegmentLength = 5.0f;
         float mNoReabsorbTimeout = 2.0f;
         /// Sight distances and turn restraints for the wind (min, max); negative: the wind's own.
         float mWindSight[2] = {-1.0f, -1.0f};
         float mWindTurnRestraint[2] = {-1.0f, -1.0f};
-        std::vector<InteractiveObject*> mSwitchesOn;
-        std::map<InteractiveObject*, SwitchAnimInfo> mSwitchPulses;
-        Kelvane::Vector2 mCollectibleRingPosition;
-        float mCollectibleRingCountdown = 0.0f;
-        /// Receives a CollectibleNotice*; set by the gameplay screen.
-        Kelvane::SharedPtr<Kelvane::Callback> mCollectibleCallback;
         bool mCollisionSoundWanted = false;
         bool mVacuumConsumeSoundWanted = false;
-        bool mStarseedDead = false;        ///< a star seed was killed (the gameplay screen reads it)
         bool mAcidTouchedCloud = false;
         Kelvane::SharedPtr<Kelvane::Texture> mBackgroundTexture;
         Kelvane::SharedPtr<Kelvane::Texture> mWaterBackgroundTexture;
@@ -659,8 +616,6 @@ namespace Pondle
         LevelSeams* mLevelSeams = nullptr;
 
     private:
-        /// Whether an object of the level can still put the fluid (0 .. 4) into it (its kind's canStillGive).
-        bool _objectsCanGive(int fluid) const;
         /// Whether a spout, an object or a cloud can still put the fluid (0 .. 4) into the level as it is, without
         /// one fluid turning into another.
         bool _canGiveDirectly(int fluid) const;
@@ -668,7 +623,6 @@ namespace Pondle
         bool _hasMaterial(int material) const;
         /// Whether a cloud of this step holds water rain can take.
         bool _cloudCanRain() const;
-        bool _hasObjectOfType(int type) const;
 
         bool _collideWithSegment(FluidParticle& particle, const MaterialInfo& cell);
         void _removeCloudsLeavingLevel();
@@ -687,7 +641,6 @@ namespace Pondle
                           float size, float endSize, float life, float angle, float spin, int texture, bool falling,
                           float fadeOut);
         void _switchKill(InteractiveObject& object, const Kelvane::Vector2& position);
-        void _collideObject(InteractiveObject& object);
         void _consumedEffects(InteractiveObject& object, FluidParticle& particle, const Kelvane::Vector2& p,
                               int fluid);
 
@@ -697,7 +650,6 @@ namespace Pondle
         void _releaseGrids();
         /// Fills the algae and coal dot picture lists that are still empty.
         void _loadDotTextures();
-        void _clearLevelObjects();
         void _readCell(int x, int y, int paletteIndex);
         void _addStartingParticle(int paletteIndex, const Kelvane::Vector2& position);
         void _finishLoading(int result);
@@ -744,6 +696,7 @@ namespace Pondle
         Weather* mWeather; ///< owned; reaches the terrain
         TouchInput mTouchInput{*this};
         Effects mEffects;
+        LevelObjects mLevelObjects;
         FluidSimulation* mFluidSimulation = nullptr;
         Kelvane::SharedPtr<Kelvane::Callback> mTemperatureHandler;
         WorldObjectServices* mObjectServices = nullptr;

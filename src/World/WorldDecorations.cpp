@@ -125,7 +125,7 @@ namespace Pondle
     {
         if (!mEffects.mSmokeSet)
             return;
-        for (InteractiveObject* object : mObjects)
+        for (InteractiveObject* object : mLevelObjects.mObjects)
         {
             if (!isBrokenSwitch(object))
                 continue;
@@ -141,7 +141,7 @@ namespace Pondle
     {
         if (!mEffects.mSpraySet)
             return;
-        for (InteractiveObject* object : mObjects)
+        for (InteractiveObject* object : mLevelObjects.mObjects)
         {
             const Switch* broken = isBrokenSwitch(object) ? dynamic_cast<const Switch*>(object) : nullptr;
             if (!broken)
@@ -295,24 +295,25 @@ namespace Pondle
 
     void World::_updateCollectibleRing()
     {
-        if (mCollectibleRingCountdown <= 0.0f || !mEffects.mGeneralSet)
+        if (mLevelObjects.mCollectibleRingCountdown <= 0.0f || !mEffects.mGeneralSet)
             return;
-        mCollectibleRingCountdown -= 1.0f;
-        if (mCollectibleRingCountdown > 0.0f)
+        mLevelObjects.mCollectibleRingCountdown -= 1.0f;
+        if (mLevelObjects.mCollectibleRingCountdown > 0.0f)
             return;
-        mCollectibleRingCountdown = -1.0f;
+        mLevelObjects.mCollectibleRingCountdown = -1.0f;
         for (int i = 0; i < RING_PARTICLES; ++i)
         {
             const float theta = static_cast<float>(i) * 0.6283185f;
-            _takeEffect(*mEffects.mGeneralSet, mCollectibleRingPosition,
-                        mCollectibleRingPosition - Vector2(std::cos(theta), std::sin(theta)) * 0.8f, Vector2(2.5f, 2.5f),
-                        Vector2(2.5f, 2.5f), 0.6f, 180.0f, 0.0f, RUNNING_SMOKE_TEXTURE, 0.5f, true);
+            _takeEffect(*mEffects.mGeneralSet, mLevelObjects.mCollectibleRingPosition,
+                        mLevelObjects.mCollectibleRingPosition - Vector2(std::cos(theta), std::sin(theta)) * 0.8f,
+                        Vector2(2.5f, 2.5f), Vector2(2.5f, 2.5f), 0.6f, 180.0f, 0.0f, RUNNING_SMOKE_TEXTURE, 0.5f,
+                        true);
         }
     }
 
     void World::_updateRunningSwitches()
     {
-        for (InteractiveObject* object : mSwitchesOn)
+        for (InteractiveObject* object : mLevelObjects.mSwitchesOn)
         {
             const Vector2 at = object->getWorldPosition2D();
             if (std::rand() % 3 == 0 && mEffects.mGeneralSet && !object->mBroken)
@@ -360,7 +361,7 @@ namespace Pondle
     void World::_updateSwitchPulses(float dt)
     {
         std::vector<InteractiveObject*> done;
-        for (auto& entry : mSwitchPulses)
+        for (auto& entry : mLevelObjects.mSwitchPulses)
         {
             SwitchAnimInfo& pulse = entry.second;
             if (pulse.count > 2)
@@ -385,7 +386,7 @@ namespace Pondle
                                 0.5f, false);
         }
         for (InteractiveObject* object : done)
-            mSwitchPulses.erase(object);
+            mLevelObjects.mSwitchPulses.erase(object);
     }
 
     void World::_updateSpoutSounds(float dt)

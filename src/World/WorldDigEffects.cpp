@@ -72,7 +72,7 @@ namespace Pondle
             }
             _digSound(!dig.materials.empty(), p0 == p1);
         }
-        for (InteractiveObject* object : mObjects)
+        for (InteractiveObject* object : mLevelObjects.mObjects)
             if (object->mInteractiveType == IT_Collectible && object->mAABB.intersects(dig.box))
                 _collectibleIsRevealedCheck(*static_cast<Collectible*>(object));
         return dig.materials;

@@ -92,7 +92,7 @@ namespace Pondle
     void World::_spoutStateChangeCallback(void* parameters)
     {
         const auto* change = static_cast<SpoutStateChangeParameters*>(parameters);
-        if (mPendingLoads > 0)
+        if (mLevelObjects.mPendingLoads > 0)
             return; // pouring while the level still loads is not play
         if (change->event == 1)
         {
@@ -175,7 +175,7 @@ namespace Pondle
             playGroup(storylineGroup(12, 15));
             return;
         }
-        mStarseedDead = true;
+        mLevelObjects.mStarseedDead = true;
         const int a = std::rand() % 10001;
         const int b = std::rand() % 10001;
         const int c = std::rand() % 10001;
@@ -216,16 +216,19 @@ namespace Pondle
             return; // a broken switch no longer counts, not even the report of its breaking
         if (change->kind == 0)
         {
-            if (std::find(mSwitchesOn.begin(), mSwitchesOn.end(), source) == mSwitchesOn.end())
-                mSwitchesOn.push_back(source);
+            if (std::find(mLevelObjects.mSwitchesOn.begin(), mLevelObjects.mSwitchesOn.end(), source) ==
+                mLevelObjects.mSwitchesOn.end())
+                mLevelObjects.mSwitchesOn.push_back(source);
             if (source->mSwitchType == Switch::ST_Flip)
-                mSwitchPulses[source] = SwitchAnimInfo();
+                mLevelObjects.mSwitchPulses[source] = SwitchAnimInfo();
         }
         else if (change->kind == 1)
         {
-            mSwitchesOn.erase(std::remove(mSwitchesOn.begin(), mSwitchesOn.end(), source), mSwitchesOn.end());
+            mLevelObjects.mSwitchesOn.erase(
+                std::remove(mLevelObjects.mSwitchesOn.begin(), mLevelObjects.mSwitchesOn.end(), source),
+                mLevelObjects.mSwitchesOn.end());
             const auto sound = mSounds.find(SWITCH_SOUND_GROUP);
-            if (mSwitchesOn.empty() && sound != mSounds.end() && sound->second &&
+            if (mLevelObjects.mSwitchesOn.empty() && sound != mSounds.end() && sound->second &&
                 sound->second->getState() == Kelvane::SoundEffectInstance::STATE_PLAYING)
                 sound->second->pause();
         }
@@ -234,12 +237,12 @@ namespace Pondle
 
     void World::collectibleCollected(InteractiveObject* collectible, const CollectibleNotice& notice)
     {
-        mCollectibleRingCountdown = COLLECTIBLE_RING_TIME;
-        mCollectibleRingPosition = collectible->getWorldPosition2D();
-        if (!mCollectibleCallback)
+        mLevelObjects.mCollectibleRingCountdown = COLLECTIBLE_RING_TIME;
+        mLevelObjects.mCollectibleRingPosition = collectible->getWorldPosition2D();
+        if (!mLevelObjects.mCollectibleCallback)
             return;
         CollectibleNotice copy = notice;
-        mCollectibleCallback->invoke(&copy);
+        mLevelObjects.mCollectibleCallback->invoke(&copy);
     }
 
     void World::windGeneratorChanged(InteractiveObject* generator, int state, bool vacuum)

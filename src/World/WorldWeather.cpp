@@ -108,7 +108,7 @@ namespace Pondle
         }
     }
 
-    void World::_createCloudRepulsionFields() { mWeather->createCloudRepulsionFields(mSpouts); }
+    void World::_createCloudRepulsionFields() { mWeather->createCloudRepulsionFields(mLevelObjects.mSpouts); }
 
     void World::updateCloudGrid() { mWeather->updateCloudGrid(); }
 
