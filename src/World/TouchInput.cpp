@@ -39,8 +39,6 @@ namespace Pondle
     {
         constexpr int TAP_RAIN_SOUND_GROUP = 604;
         constexpr int TAP_DRY_SOUND_GROUP = 606;
-        constexpr int RAIN_SOUND_GROUP = 605;
-        constexpr int DIG_LOOP_SOUND_GROUP = 1;
         constexpr int TAP_DROPS = 2;              // drops still to fall after a tap's first
         constexpr float TAP_SEQUENCE_LIFETIME = 1.0f;
         const float RAIN_COLUMN_OFFSET = 0.85f * TOUCH_RADIUS;
@@ -383,7 +381,7 @@ namespace Pondle
         mBeganOnCloud = mRainFromRememberedCloud = false;
         mTouchOwners.erase(found);
         mTouchTravel.erase(event.touchId);
-        Kelvane::SoundEffectInstance* dig = mWorld.getSound(DIG_LOOP_SOUND_GROUP);
+        Kelvane::SoundEffectInstance* dig = mWorld.sounds().get(WorldSounds::SG_Dig);
         if (dig && dig->getState() == Kelvane::SoundEffectInstance::STATE_PLAYING)
             dig->pause();
         _rainSound(false);
@@ -457,7 +455,7 @@ namespace Pondle
 
     void TouchInput::_rainSound(bool rained)
     {
-        Kelvane::SoundEffectInstance* rain = mWorld.getSound(RAIN_SOUND_GROUP);
+        Kelvane::SoundEffectInstance* rain = mWorld.sounds().get(WorldSounds::SG_Rain);
         if (!rain)
             return;
         const int state = rain->getState();

@@ -18,6 +18,7 @@
 #include <Pondle/World/LevelObjects.h>
 #include <Pondle/World/TerrainCells.h>
 #include <Pondle/World/TouchInput.h>
+#include <Pondle/World/WorldSounds.h>
 
 namespace Kelvane
 {
@@ -50,8 +51,8 @@ namespace Pondle
     class WorldRenderer;
 
     /// The level being played: it loads the level, owns its parts (the terrain of the grid image, the weather,
-    /// the touch input, the effect sets, the fluid simulation) together with the level's objects and sounds, and
-    /// runs them in a fixed order every frame (WorldFrame.cpp). At most one world lives at a time, reachable
+    /// the touch input, the effect sets, the level's objects, its sounds, the fluid simulation), and runs them in a
+    /// fixed order every frame (WorldFrame.cpp). At most one world lives at a time, reachable
     /// through mInstance. Created, loaded, stepped, drawn and destroyed on the main thread.
     class World
     {
@@ -312,9 +313,6 @@ namespace Pondle
 
         bool mDirtDrawn = false; ///< the last draw drew dirt fill in view
 
-        /// Receives sound-group loads (a Kelvane::SoundManager::SoundInstanceLoadedParameters).
-        void _gotOtherSE(void* parameters);
-        void _gotSpoutSE(void* parameters);
 
         // ---- weather: clouds, fluid reactions, wind and their effects (Weather.cpp, WorldWeather.cpp,
         //      WorldFluidReactions.cpp, WorldWind.cpp, WorldEffects.cpp) ----
@@ -395,13 +393,9 @@ namespace Pondle
         const CloudTracker& getCloudTracker() const;
         /// The clouds and the wind (owned).
         Weather& weather() { return *mWeather; }
-        /// The world's instance of a sound group it plays by itself; null until that group has loaded.
-        Kelvane::SoundEffectInstance* getSound(int group)
-        {
-            const auto found = mSounds.find(group);
-            return found != mSounds.end() ? found->second.get() : nullptr;
-        }
 
+        /// The sounds the world plays by itself (owned).
+        WorldSounds& sounds() { return mWorldSounds; }
         /// The effect sets and the shared effects spawned into them (owned).
         Effects& effects() { return mEffects; }
         const Effects& effects() const { return mEffects; }
@@ -443,21 +437,12 @@ namespace Pondle
         void _spawnAmbientSmoke(void* unused);
         /// Acid crackles at what broken switches drive; timed-callback target.
         void _spawnAmbientSparks(void* unused);
-        /// The fan and vacuum loops follow the loudest fan and vacuum speed (-1: none); pitch 0.7 .. 1.5.
-        void _updateFanAndVacuumLoopSound(float fanSpeed, float vacuumSpeed);
-        /// The vacuum-consume loop plays on until 0.5 s after the last swallowed drop.
-        void _updateVacuumConsumeVudadSound();
 
         LevelSeams* mWeatherSeams = nullptr;                     ///< owned; installed as mLevelSeams
         std::map<FluidParticle*, NoReabsorbData> mNoReabsorbTimers;
         std::vector<FluidParticle*> mAnnihilationList;           ///< cloud particles queued to vanish, last first
         int mAcidKillCount = 0;
         int mAcidKillTarget = 0;                                 ///< the level's initial cloud particle count
-        bool mAcidCloudSoundWanted = false;
-        bool mAcidSoundReady = true;
-        float mAcidSoundCountdown = PondleConstants::ACID_CORRUPTION_SOUND_DELAY;
-        bool mCloudWindSoundReady = true;
-        float mCloudWindSoundCountdown = 2.5f;
 
         // ---- touch input on the world (TouchInput: the queue, the fingers' owners, the rain and tap timers) ----
 
@@ -535,7 +520,6 @@ namespace Pondle
         std::vector<Kelvane::SharedPtr<Kelvane::Texture>> mEffectTextures;
         float mWaterBackgroundScale = 0.0f;
         Kelvane::ActionTimeline mWorldTimeline;
-        Kelvane::ActionTimeline mSoundTimeline;
 
 
         // ---- the level file, object set-up, object events and collisions, the level's rules ----
@@ -607,8 +591,6 @@ namespace Pondle
         /// Sight distances and turn restraints for the wind (min, max); negative: the wind's own.
         float mWindSight[2] = {-1.0f, -1.0f};
         float mWindTurnRestraint[2] = {-1.0f, -1.0f};
-        bool mCollisionSoundWanted = false;
-        bool mVacuumConsumeSoundWanted = false;
         bool mAcidTouchedCloud = false;
         Kelvane::SharedPtr<Kelvane::Texture> mBackgroundTexture;
         Kelvane::SharedPtr<Kelvane::Texture> mWaterBackgroundTexture;
@@ -644,7 +626,6 @@ namespace Pondle
         void _consumedEffects(InteractiveObject& object, FluidParticle& particle, const Kelvane::Vector2& p,
                               int fluid);
 
-        void _requestSounds();
         void _releaseLevel();
         /// Frees the grids, their drawing buffers and the simulation made from a level's picture.
         void _releaseGrids();
@@ -664,7 +645,6 @@ namespace Pondle
         void _throwRockChip(const Kelvane::Vector2& centre, const Kelvane::Vector2& p0);
         void _throwDebris(const Kelvane::Vector2& position, const Kelvane::Vector2& previous, float size,
                           float lifetime, float omega, float angle, int texture);
-        void _digSound(bool cleared, bool tap);
         // weather (WorldWeather.cpp, WorldFluidReactions.cpp, WorldEffects.cpp)
         void _particleRemoved(void* particle);
         void _updateCloudsInWind();
@@ -674,15 +654,11 @@ namespace Pondle
         // weather (WorldDecorations.cpp)
         void _updateEffectSets(float dt);
         void _scheduleAmbientEffects();
-        void _rearmSounds(float dt);
-        void _holdLoopSound(int group, int track, bool& wanted);
-        void _updateHeldLoopSounds();
         void _updateDecorations(float dt);
         void _updateCoalDot(CoalDot& dot, float dt);
         void _updateCollectibleRing();
         void _updateRunningSwitches();
         void _updateSwitchPulses(float dt);
-        void _updateSpoutSounds(float dt);
         void _updateIceSparkles(float dt);
         float mSparkleCountdown = 0.0f;
         void _updateNoReabsorbTimers(float dt);
@@ -697,6 +673,7 @@ namespace Pondle
         TouchInput mTouchInput{*this};
         Effects mEffects;
         LevelObjects mLevelObjects;
+        WorldSounds mWorldSounds;
         FluidSimulation* mFluidSimulation = nullptr;
         Kelvane::SharedPtr<Kelvane::Callback> mTemperatureHandler;
         WorldObjectServices* mObjectServices = nullptr;
@@ -718,9 +695,6 @@ namespace Pondle
         Kelvane::SharedPtr<Kelvane::Callback> mFrameTrace;
         Kelvane::SharedPtr<Kelvane::Curve> mAlgaeGrowingCurve;
         Kelvane::SharedPtr<Kelvane::Curve> mAlgaeRockingCurve;
-        std::map<int, Kelvane::SharedPtr<Kelvane::SoundEffectInstance>> mSounds; ///< by sound group
-        std::vector<Kelvane::SharedPtr<Kelvane::SoundEffectInstance>> mSpoutSounds;
-        std::vector<float> mSpoutSoundCountdowns;
         WorldRenderer* mRenderer = nullptr; ///< made by the first draw
     };
 }

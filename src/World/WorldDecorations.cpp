@@ -12,14 +12,12 @@
 #include <Kelvane/Animation/Curve.h>
 #include <Kelvane/Animation/EngineActions.h>
 #include <Kelvane/Graphics/Particles/ParticleSet.h>
-#include <Kelvane/Sound/SoundEffectInstance.h>
 #include <Pondle/Interactive/InteractiveObject.h>
 #include <Pondle/Interactive/Switch.h>
 #include <Pondle/World/Terrain.h>
 
 namespace Pondle
 {
-    using Kelvane::SoundEffectInstance;
     using Kelvane::Vector2;
     using namespace PondleConstants;
 
@@ -30,16 +28,6 @@ namespace Pondle
         constexpr int AMBIENT_SMOKE_TRACK = 5;
         constexpr int AMBIENT_SPARKS_TRACK = 6;
         constexpr float AMBIENT_SMOKE_PERIOD = 0.5f;
-        constexpr int ACID_CLOUD_SOUND_GROUP = 52;
-        constexpr int COLLISION_SOUND_GROUP = 262;
-        constexpr int FAN_SOUND_GROUP = 250;
-        constexpr int VACUUM_SOUND_GROUP = 260;
-        constexpr int VACUUM_CONSUME_SOUND_GROUP = 263;
-        constexpr int ACID_CLOUD_SOUND_TRACK = 1;
-        constexpr int VACUUM_CONSUME_SOUND_TRACK = 8;
-        constexpr int COLLISION_SOUND_TRACK = 9;
-        constexpr float SOUND_HOLD = 0.5f;
-        constexpr float CLOUD_WIND_SOUND_DELAY = 2.5f;
         constexpr float FALLING_PULL = -10.0f;
         constexpr float DEGREES_IN_RADIANS = 0.017453292f;
         constexpr int EMBER_FIRST_TEXTURE = 80;
@@ -50,18 +38,6 @@ namespace Pondle
         const Vector2 SPARK_SIZE(3.0f, 3.0f);
 
         float scaledDraw(float scale) { return static_cast<float>(std::rand() % 10001) * scale; }
-
-        // A stopped sound starts, a paused one goes on.
-        void playOrResume(SoundEffectInstance& sound)
-        {
-            const int state = sound.getState();
-            if (state == SoundEffectInstance::STATE_STOPPED)
-                sound.play(1.0f);
-            else if (state == SoundEffectInstance::STATE_PAUSED)
-                sound.resume();
-        }
-
-        bool isPlaying(SoundEffectInstance& sound) { return sound.getState() == SoundEffectInstance::STATE_PLAYING; }
 
         // Falling effect particles are pulled down after each update of their set.
         void pullFalling(Kelvane::ParticleSet& set)
@@ -157,68 +133,6 @@ namespace Pondle
         }
     }
 
-    void World::_rearmSounds(float dt)
-    {
-        if (!mAcidSoundReady && (mAcidSoundCountdown -= dt) <= 0.0f)
-        {
-            mAcidSoundCountdown = ACID_CORRUPTION_SOUND_DELAY;
-            mAcidSoundReady = true;
-        }
-        if (!mCloudWindSoundReady && (mCloudWindSoundCountdown -= dt) < 0.0f)
-        {
-            mCloudWindSoundCountdown = CLOUD_WIND_SOUND_DELAY;
-            mCloudWindSoundReady = true;
-        }
-    }
-
-    void World::_holdLoopSound(int group, int track, bool& wanted)
-    {
-        SoundEffectInstance* sound = getSound(group);
-        if (!sound)
-            return;
-        if (wanted)
-        {
-            // It plays on until SOUND_HOLD seconds of frame time after it was last wanted.
-            playOrResume(*sound);
-            mSoundTimeline.mTracks[static_cast<size_t>(track)]->clear();
-            mSoundTimeline.addActionToTrack(track, new Kelvane::Action_Delay(SOUND_HOLD));
-            wanted = false;
-        }
-        else if (isPlaying(*sound) && trackIdle(mSoundTimeline, track))
-            sound->pause();
-    }
-
-    void World::_updateHeldLoopSounds()
-    {
-        _holdLoopSound(ACID_CLOUD_SOUND_GROUP, ACID_CLOUD_SOUND_TRACK, mAcidCloudSoundWanted);
-        _holdLoopSound(COLLISION_SOUND_GROUP, COLLISION_SOUND_TRACK, mCollisionSoundWanted);
-    }
-
-    void World::_updateFanAndVacuumLoopSound(float fanSpeed, float vacuumSpeed)
-    {
-        const std::pair<int, float> loops[] = {{FAN_SOUND_GROUP, fanSpeed}, {VACUUM_SOUND_GROUP, vacuumSpeed}};
-        for (const auto& loop : loops)
-        {
-            SoundEffectInstance* sound = getSound(loop.first);
-            if (!sound)
-                continue;
-            if (loop.second > 0.0f)
-            {
-                sound->setPitch(std::min(1.5f, std::max(0.7f, 0.7f + (loop.second - 0.05f) * 1.2307693f)));
-                playOrResume(*sound);
-            }
-            else
-                sound->pause();
-        }
-    }
-
-    void World::_updateVacuumConsumeVudadSound()
-    {
-        bool wanted = mVacuumConsumeSoundWanted;
-        _holdLoopSound(VACUUM_CONSUME_SOUND_GROUP, VACUUM_CONSUME_SOUND_TRACK, wanted);
-        mVacuumConsumeSoundWanted = wanted;
-    }
-
     void World::_updateDecorations(float dt)
     {
         for (auto& entry : mTerrain->mAlgaeDots)
@@ -242,7 +156,7 @@ namespace Pondle
         _updateCollectibleRing();
         _updateRunningSwitches();
         _updateSwitchPulses(dt);
-        _updateSpoutSounds(dt);
+        mWorldSounds.updateSpoutPour(dt);
     }
 
     void World::_updateCoalDot(CoalDot& dot, float dt)
@@ -387,27 +301,6 @@ namespace Pondle
         }
         for (InteractiveObject* object : done)
             mLevelObjects.mSwitchPulses.erase(object);
-    }
-
-    void World::_updateSpoutSounds(float dt)
-    {
-        for (size_t i = 0; i < mSpoutSoundCountdowns.size(); ++i)
-        {
-            float& countdown = mSpoutSoundCountdowns[i];
-            SoundEffectInstance* sound = i < mSpoutSounds.size() ? mSpoutSounds[i].get() : nullptr;
-            if (countdown > 0.0f)
-            {
-                countdown -= dt;
-                if (!sound)
-                    continue;
-                if (countdown > 0.0f && !isPlaying(*sound))
-                    playOrResume(*sound);
-                else if (countdown <= 0.0f && isPlaying(*sound))
-                    sound->pause();
-            }
-            else if (sound && isPlaying(*sound))
-                sound->pause();
-        }
     }
 
     void World::_updateIceSparkles(float dt)

@@ -31,7 +31,6 @@ namespace Pondle
         using Behavior = FluidSimulation::CollisionBehavior;
         using Record = FluidSimulation::FluidCollisionRecord;
 
-        constexpr int ACID_CORRUPTION_SOUND_GROUP = 50;
         constexpr int ANNIHILATION_TRACK = 2;
         constexpr float ANNIHILATION_DELAY = 0.01f;
         // Water entering a cloud is slowed to this distance a step, so the new cloud water stays inside.
@@ -148,7 +147,7 @@ namespace Pondle
 
     void World::_reportAcidKills()
     {
-        mAcidCloudSoundWanted = true;
+        mWorldSounds.mAcidCloudSoundWanted = true;
         if (!GameSettings::currentLevelIsSandbox && mAcidKillCount == mAcidKillTarget)
             Kelvane::AchievementManager::getInstancePtr()->reportAchievement(AchievementNames[AN_AcidRain], -1, 100.0f,
                                                                              true);
@@ -220,11 +219,7 @@ namespace Pondle
 
     void World::_fluidCollisionCallback_VudadVsAcidVudad(void* behavior)
     {
-        if (mAcidSoundReady)
-        {
-            Kelvane::SoundManager::getInstancePtr()->playSoundFromGroup(ACID_CORRUPTION_SOUND_GROUP, 1.0f, 1.0f);
-            mAcidSoundReady = false;
-        }
+        mWorldSounds.acidCorruption();
         for (const Record& record : recordsOf(behavior))
         {
             if (record.a->mAlive)

@@ -73,7 +73,7 @@ namespace Pondle
     void World::preUpdate(float dt)
     {
         _trace("soundTimeline");
-        mSoundTimeline.execute(dt);
+        mWorldSounds.advanceFrame(dt);
         mTouchInput.clearMagnets();
         _trace("fluidsPerFrame");
         if (mFluidSimulation)
@@ -93,9 +93,9 @@ namespace Pondle
         _trace("worldTimeline");
         mWorldTimeline.execute(dt);
         _scheduleAmbientEffects();
-        _rearmSounds(dt);
+        mWorldSounds.rearm(dt);
         mWeather->getCloudTracker().reset();
-        _updateHeldLoopSounds();
+        mWorldSounds.holdLoops();
         _trace("fluids");
         if (mFluidSimulation)
             mFluidSimulation->update(dt);
@@ -125,7 +125,7 @@ namespace Pondle
         _updateEffectSets(dt); // with the magnets and the no-reabsorb timers between the mist and the rest
         mSideExitClock += dt;
         _updateDecorations(dt);
-        _updateVacuumConsumeVudadSound();
+        mWorldSounds.holdVacuumConsume();
         _trace("rules");
         mGameState->update(dt);
     }
@@ -192,7 +192,7 @@ namespace Pondle
             }
             ++i;
         }
-        _updateFanAndVacuumLoopSound(fan, vacuum);
+        mWorldSounds.followFanAndVacuum(fan, vacuum);
     }
 
     void World::postUpdate(float dt)

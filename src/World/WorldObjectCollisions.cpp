@@ -52,7 +52,7 @@ namespace Pondle
                 addParticleToDeleteList(&offer.particle);
             }
             else if (offer.cloudAtVacuum)
-                mCollisionSoundWanted = true;
+                mWorldSounds.mCollisionSoundWanted = true;
         });
         while (mParticleDeleteList.size() > parkedBefore)
         {
@@ -88,7 +88,7 @@ namespace Pondle
                 for (int i = 0; i < 3 && seams; ++i)
                     seams->spawnVudadSpray(p, Vector2(std::cos(phi), std::sin(phi)) * VACUUM_SPRAY_SPEED);
             }
-            mVacuumConsumeSoundWanted = true;
+            mWorldSounds.mVacuumConsumeSoundWanted = true;
             return;
         case IT_Switch:
             if (fluid == FT_Water)

@@ -33,15 +33,12 @@ namespace Pondle
     namespace
     {
         const int SAVE_DATABASE = 1000;
-        const int SPOUT_SOUND_GROUP_BASE = 80;
-        const float SPOUT_SOUND_HOLD = 0.3f;
         const int SPRAY_TEXTURE_BASE = 38;
         const int SMOKE_WHITE_TEXTURE = 36;
         const int STAR_DEAD_TEXTURE = 51;
         const int TARBO_STAR_DEAD_TEXTURE = 52;
         const int GNOME_DEAD_CIRCLE_TEXTURE = 53;
         const int TARBO_GNOME = 2;
-        const int SWITCH_SOUND_GROUP = 113;
         const float COLLECTIBLE_RING_TIME = 2.0f;
         const int STARTLED_COUNT = 50;
 
@@ -96,13 +93,8 @@ namespace Pondle
             return; // pouring while the level still loads is not play
         if (change->event == 1)
         {
-            if (change->fluidType != -1 && !change->mute && !mSpoutSoundCountdowns.empty())
-            {
-                if (mSpoutSoundCountdowns[0] <= 0.0f)
-                    Kelvane::SoundManager::getInstancePtr()->playSoundFromGroup(
-                        SPOUT_SOUND_GROUP_BASE + change->fluidType, 1.0f, 1.0f);
-                mSpoutSoundCountdowns[0] = SPOUT_SOUND_HOLD;
-            }
+            if (change->fluidType != -1 && !change->mute)
+                mWorldSounds.spoutPoured(change->fluidType);
             const Vector2 mouth(change->x, change->y);
             const float dx = LevelRandom::uniform(-0.1f, 0.1f);
             const float dy = LevelRandom::uniform(-0.1f, 0.1f);
@@ -227,10 +219,8 @@ namespace Pondle
             mLevelObjects.mSwitchesOn.erase(
                 std::remove(mLevelObjects.mSwitchesOn.begin(), mLevelObjects.mSwitchesOn.end(), source),
                 mLevelObjects.mSwitchesOn.end());
-            const auto sound = mSounds.find(SWITCH_SOUND_GROUP);
-            if (mLevelObjects.mSwitchesOn.empty() && sound != mSounds.end() && sound->second &&
-                sound->second->getState() == Kelvane::SoundEffectInstance::STATE_PLAYING)
-                sound->second->pause();
+            if (mLevelObjects.mSwitchesOn.empty())
+                mWorldSounds.switchesOff();
         }
         mGameState->_switchChangeCallback(parameters);
     }

@@ -228,11 +228,11 @@ TEST_F(ObjectEventsTest, TheCollisionPassHandsObjectsTheParticlesInTheirBoxAndRe
         if (effect.kind == "spray" && effect.velocity.y > 0.2f * std::cos(0.61086524f) - 1e-5f)
             ++alongVacuum;
     EXPECT_EQ(alongVacuum, 3);
-    EXPECT_TRUE(mWorld.mVacuumConsumeSoundWanted);
+    EXPECT_TRUE(mWorld.sounds().mVacuumConsumeSoundWanted);
     EXPECT_EQ(static_cast<FakeFan*>(named(mWorld, "vacuum"))->mCollisionRounds, 1);
 
     static_cast<FakeFan*>(named(mWorld, "vacuum"))->mSwallows = false;
     pour(FT_Cloud, cell(14, 14));
     mWorld.update(PhysicsUpdateRate);
-    EXPECT_TRUE(mWorld.mCollisionSoundWanted) << "a cloud the vacuum does not swallow";
+    EXPECT_TRUE(mWorld.sounds().mCollisionSoundWanted) << "a cloud the vacuum does not swallow";
 }
