@@ -278,7 +278,7 @@ namespace Pondle
         {
             if (_digAlong(event.position, event.position, event.touchId))
                 mDugThisTouch = mTouched = acted = true;
-            else if (mWorld.mIsBonusLevel && !_firstParticleAt(event.position))
+            else if (mWorld.isBonusLevel() && !_firstParticleAt(event.position))
                 _placeBreeze(event.position); // a touch-down breeze ignores the moving finger's interval
         }
         mTouchOwners[event.touchId] = owner;
@@ -348,12 +348,12 @@ namespace Pondle
         {
             FluidSimulation* simulation = mWorld.getFluidSimulation();
             const bool inCloud = simulation && simulation->positionInFluid(event.position);
-            if (!inCloud && mWorld.mIsBonusLevel && mWorld.mWorldTimeline.getActionUnitsForTrack(BREEZE_TRACK) == 0)
+            if (!inCloud && mWorld.isBonusLevel() && mWorld.timeline().getActionUnitsForTrack(BREEZE_TRACK) == 0)
             {
                 if (!_firstParticleAt(event.position))
                 {
                     _placeBreeze(event.position);
-                    mWorld.mWorldTimeline.addActionToTrack(BREEZE_TRACK, new Kelvane::Action_Delay(BREEZE_INTERVAL));
+                    mWorld.timeline().addActionToTrack(BREEZE_TRACK, new Kelvane::Action_Delay(BREEZE_INTERVAL));
                 }
             }
             else if (inCloud || mBeganOnCloud)
@@ -387,12 +387,12 @@ namespace Pondle
         _rainSound(false);
         if (mDugThisTouch)
         {
-            ++mWorld.mCutCount;
+            mWorld.countCut();
             mDugThisTouch = false;
         }
         _trackFingerWithStarSeeds(nullptr);
-        if (mWorld.mGameState)
-            mWorld.mGameState->_notifyTouch();
+        if (mWorld.getGameState())
+            mWorld.getGameState()->_notifyTouch();
         _reportTouch(event, TET_Up, object != nullptr, false, -1);
     }
 
@@ -556,7 +556,7 @@ namespace Pondle
         mRecentDrops[mRecentDropHead] = drop;
         mRecentDropHead = (mRecentDropHead + 1) % 5;
         mRecentDropCount = std::min(mRecentDropCount + 1, 5);
-        mWorld.mNoReabsorbTimers[drop] = World::NoReabsorbData{mWorld.mNoReabsorbTimeout, &cloud};
+        mWorld.keepFromCloud(drop, cloud);
         const Vector2 v = RAIN_KICKSTART_VELOCITY;
         drop->mPreviousPosition = point - Vector2(v.x - 0.00001f * v.y, v.y + 0.00001f * v.x);
         Kelvane::ParticleSet* mist = mWorld.effects().mMistSet;

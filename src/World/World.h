@@ -197,6 +197,12 @@ namespace Pondle
         /// Stops every world sound and every object's sounds.
         void stopSounds();
         void setJustAddedParticleToGenerator(bool added) { mJustAddedParticleToGenerator = added; }
+        /// The world's timeline of timed actions, run every fixed step.
+        Kelvane::ActionTimeline& timeline() { return mWorldTimeline; }
+        /// A stroke dug something.
+        void countCut() { ++mCutCount; }
+        /// The drop `cloud` just rained may not go back into that cloud for the level's no-reabsorb time.
+        void keepFromCloud(FluidParticle* drop, Cloud& cloud);
 
         // ---- what screens and the shell ask of and tell the level (they touch no field) ----
 
@@ -404,12 +410,6 @@ namespace Pondle
         {
             return Effects::spawnAcidCrackle(set, position, size);
         }
-        /// A contamination spark where acid water converted water; index or -1.
-        int spawnAcidContamination(Kelvane::ParticleSet& set, const Kelvane::Vector2& position,
-                                   const Kelvane::Vector2& size)
-        {
-            return Effects::spawnAcidContamination(set, position, size);
-        }
         /// Rising acid smoke living lifeMin .. lifeMax seconds; index or -1.
         int spawnAcidSmoke(Kelvane::ParticleSet& set, const Kelvane::Vector2& position, float lifeMin, float lifeMax,
                            const Kelvane::Vector2& size)
@@ -420,15 +420,6 @@ namespace Pondle
         int _spawnVudadSpray(const Kelvane::Vector2& position, Kelvane::Vector2 velocity)
         {
             return mEffects.spawnVudadSpray(position, velocity);
-        }
-        /// The front free particle of set filled with what every effect shares; null when the set is full.
-        static Kelvane::Particle* _takeEffect(Kelvane::ParticleSet& set, const Kelvane::Vector2& position,
-                                              const Kelvane::Vector2& previous, const Kelvane::Vector2& size,
-                                              const Kelvane::Vector2& endSize, float life, float angle, float spin,
-                                              int texture, float fadeOut, bool falling)
-        {
-            return Effects::takeEffect(set, position, previous, size, endSize, life, angle, spin, texture, fadeOut,
-                                       falling);
         }
 
         /// Seconds (lo, hi) between two rounds of ambient sparks.

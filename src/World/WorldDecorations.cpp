@@ -174,9 +174,10 @@ namespace Pondle
             if (mEffects.mGeneralSet)
             {
                 const float s = 0.5f + a * 0.000025f;
-                _takeEffect(*mEffects.mGeneralSet, dot.position, Vector2(dot.position.x + ox, dot.position.y - 0.025f),
-                            Vector2(s, s), Vector2(s, s), 3.0f + b, static_cast<float>(angle % 360), spin,
-                            EMBER_FIRST_TEXTURE + frame % 2, 0.5f, false);
+                Effects::takeEffect(*mEffects.mGeneralSet, dot.position,
+                                    Vector2(dot.position.x + ox, dot.position.y - 0.025f), Vector2(s, s), Vector2(s, s),
+                                    3.0f + b, static_cast<float>(angle % 360), spin, EMBER_FIRST_TEXTURE + frame % 2,
+                                    0.5f, false);
             }
         }
         if (dot.glowRising && (dot.glowPhase += dt) >= 2.5f)
@@ -218,10 +219,10 @@ namespace Pondle
         for (int i = 0; i < RING_PARTICLES; ++i)
         {
             const float theta = static_cast<float>(i) * 0.6283185f;
-            _takeEffect(*mEffects.mGeneralSet, mLevelObjects.mCollectibleRingPosition,
-                        mLevelObjects.mCollectibleRingPosition - Vector2(std::cos(theta), std::sin(theta)) * 0.8f,
-                        Vector2(2.5f, 2.5f), Vector2(2.5f, 2.5f), 0.6f, 180.0f, 0.0f, RUNNING_SMOKE_TEXTURE, 0.5f,
-                        true);
+            Effects::takeEffect(
+                *mEffects.mGeneralSet, mLevelObjects.mCollectibleRingPosition,
+                mLevelObjects.mCollectibleRingPosition - Vector2(std::cos(theta), std::sin(theta)) * 0.8f,
+                Vector2(2.5f, 2.5f), Vector2(2.5f, 2.5f), 0.6f, 180.0f, 0.0f, RUNNING_SMOKE_TEXTURE, 0.5f, true);
         }
     }
 
@@ -241,9 +242,9 @@ namespace Pondle
                     spin = -spin;
                 const int angle = std::rand();
                 const float s = 0.75f + c * 0.00005f;
-                _takeEffect(*mEffects.mGeneralSet, at, at + Vector2(-0.1f + a * 0.00002f, -0.1f + b * 0.00002f),
-                            Vector2(s, s), Vector2(s, s), 0.75f + e * 0.00005f, static_cast<float>(angle % 360), spin,
-                            RUNNING_SMOKE_TEXTURE, 0.5f, true);
+                Effects::takeEffect(*mEffects.mGeneralSet, at, at + Vector2(-0.1f + a * 0.00002f, -0.1f + b * 0.00002f),
+                                    Vector2(s, s), Vector2(s, s), 0.75f + e * 0.00005f, static_cast<float>(angle % 360),
+                                    spin, RUNNING_SMOKE_TEXTURE, 0.5f, true);
             }
             const Switch* broken = dynamic_cast<const Switch*>(object);
             if (!object->mBroken || !broken || broken->mDead || !mEffects.mSpraySet || !mEffects.mSmokeSet)
@@ -295,9 +296,9 @@ namespace Pondle
             const float w = mTerrain->getGrid() ? mTerrain->getGrid()->getAbsCellWidth() : 1.0f;
             for (const Vector2& at : places)
                 if (mEffects.mGeneralSet)
-                    _takeEffect(*mEffects.mGeneralSet, at, at, Vector2(w * 10.0f, w * 10.0f),
-                                Vector2(w * 30.0f, w * 30.0f), 1.25f, 0.0f, 0.0f, PULSE_FIRST_TEXTURE + std::rand() % 2,
-                                0.5f, false);
+                    Effects::takeEffect(*mEffects.mGeneralSet, at, at, Vector2(w * 10.0f, w * 10.0f),
+                                        Vector2(w * 30.0f, w * 30.0f), 1.25f, 0.0f, 0.0f,
+                                        PULSE_FIRST_TEXTURE + std::rand() % 2, 0.5f, false);
         }
         for (InteractiveObject* object : done)
             mLevelObjects.mSwitchPulses.erase(object);
@@ -322,7 +323,7 @@ namespace Pondle
         if (!mEffects.mSpraySet || !mTerrain->getGrid())
             return;
         const Vector2 at = mTerrain->getGrid()->getCellPos(cell->first);
-        _takeEffect(*mEffects.mSpraySet, at, at, Vector2(4.0f, -4.0f), Vector2(4.0f, -4.0f), life, angle, spin, texture,
-                    1.2f, false);
+        Effects::takeEffect(*mEffects.mSpraySet, at, at, Vector2(4.0f, -4.0f), Vector2(4.0f, -4.0f), life, angle, spin,
+                            texture, 1.2f, false);
     }
 }

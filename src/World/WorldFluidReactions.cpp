@@ -227,7 +227,7 @@ namespace Pondle
             if (mEffects.mSmokeSet)
                 spawnAcidSmoke(*mEffects.mSmokeSet, record.mPosition, 0.75f, 1.25f, ACID_EFFECT_SIZE);
             if (mEffects.mSpraySet)
-                spawnAcidContamination(*mEffects.mSpraySet, record.mPosition, CONTAMINATION_SIZE);
+                Effects::spawnAcidContamination(*mEffects.mSpraySet, record.mPosition, CONTAMINATION_SIZE);
         }
     }
 
@@ -386,8 +386,8 @@ namespace Pondle
             const float spin = randomIn(spinMin, spinMax);
             const int texture = textureFirst + std::rand() % (textureLast - textureFirst + 1);
             const float endSize = randomIn(endSizeMin, endSizeMax);
-            _takeEffect(*mEffects.mGeneralSet, p->mPosition, previous, p->scale() * size, p->scale() * endSize, life,
-                        0.0f, spin, texture, 0.5f, false);
+            Effects::takeEffect(*mEffects.mGeneralSet, p->mPosition, previous, p->scale() * size, p->scale() * endSize,
+                                life, 0.0f, spin, texture, 0.5f, false);
         }
     }
 }

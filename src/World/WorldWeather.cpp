@@ -91,6 +91,11 @@ namespace Pondle
         }
     }
 
+    void World::keepFromCloud(FluidParticle* drop, Cloud& cloud)
+    {
+        mNoReabsorbTimers[drop] = NoReabsorbData{mNoReabsorbTimeout, &cloud};
+    }
+
     void World::_updateCloudsInWind()
     {
         const Weather::CloudBlow blow = mWeather->updateCloudsInWind();
