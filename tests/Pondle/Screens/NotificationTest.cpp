@@ -21,6 +21,7 @@
 #include <Pondle/Core/MessageIds.h>
 #include <Pondle/Screens/Boot/ScreenTypes.h>
 
+#include "../../Kelvane/GUI/Widgets/WidgetKit.h"
 #include "GLTestFixture.h"
 #include "ImageFiles.h"
 #include "MemoryFileHandler.h"
@@ -101,6 +102,8 @@ protected:
     }
 
     PondleTest::MemoryFileHandler mFiles;
+    // The band alone is measured: its text, in no font, draws nothing over the centre.
+    PondleTest::NoFontsScope mNoFonts;
 };
 
 TEST_F(NotificationBannerTest, ABannerGrowsStaysForItsDurationAndLeavesByPlayingItsEntranceBackwards)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -59,6 +60,20 @@ namespace PondleTest
     private:
         std::string mName;
         Kelvane::BitmapFont* mEarlier = nullptr;
+    };
+
+    /// Empties the font registry for its lifetime, so that no text is drawn whatever fonts an earlier test loaded;
+    /// the registry's fonts come back at the end.
+    class NoFontsScope
+    {
+    public:
+        NoFontsScope() { mSaved.swap(Kelvane::FontManager::getInstancePtr()->mFonts); }
+        ~NoFontsScope() { mSaved.swap(Kelvane::FontManager::getInstancePtr()->mFonts); }
+        NoFontsScope(const NoFontsScope&) = delete;
+        NoFontsScope& operator=(const NoFontsScope&) = delete;
+
+    private:
+        std::map<std::string, Kelvane::BitmapFont*> mSaved;
     };
 
     /// Registers a font built in code under "normal" for its lifetime: every printable ASCII character is a
