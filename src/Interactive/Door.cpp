@@ -13,36 +13,19 @@ namespace Pondle
     {
         const int GAME_END_SUCCESS = 0;
 
-        enum GoalProgress
-        {
-            GP_WAITING,  ///< a door of a goal portal still waits for its fluid
-            GP_COMPLETE, ///< every door is complete and none has told the results yet
-            GP_TOLD      ///< every door is complete and another door has told the results
-        };
-
-        /// How far the running level's goal portals are, as seen by `self`. The results portal ends the level on
-        /// the first success it is told of, so a full door of two must not tell it while the other still waits
-        /// for its fluid, and of doors that fill in one step only one tells it. A door with no running level, or
-        /// outside every portal, answers for itself.
-        GoalProgress goalProgress(const Door* self)
+        /// Whether a door of the running level other than `self` has told the results portal already: of the
+        /// doors that complete the goals in one step only one tells it.
+        bool anotherDoorTold(const Door* self)
         {
             ObjectWorld* world = ObjectWorld::current();
             if (!world)
-                return GP_COMPLETE;
-            GoalProgress progress = GP_COMPLETE;
+                return false;
             for (InteractiveObject* object : world->levelObjects())
-            {
-                if (object->mInteractiveType != IT_Portal)
-                    continue;
-                for (const Door* door : static_cast<const Portal*>(object)->mDoors)
-                {
-                    if (!door->mIsOn)
-                        return GP_WAITING;
-                    if (door != self && door->mGameEndSent)
-                        progress = GP_TOLD;
-                }
-            }
-            return progress;
+                if (object->mInteractiveType == IT_Portal)
+                    for (const Door* door : static_cast<const Portal*>(object)->mDoors)
+                        if (door != self && door->mGameEndSent)
+                            return true;
+            return false;
         }
     }
 
@@ -120,10 +103,12 @@ namespace Pondle
         }
         if (!mIsOn || !meter || mGameEndSent)
             return;
-        const GoalProgress progress = goalProgress(this);
-        if (progress == GP_WAITING)
+        // The results portal ends the level on the first success it is told of, so a full door waits until the
+        // level's rules count every goal as complete.
+        ObjectWorld* world = ObjectWorld::current();
+        if (world && !world->goalsComplete())
             return;
-        if (progress == GP_TOLD)
+        if (anotherDoorTold(this))
         {
             mGameEndSent = true;
             return;

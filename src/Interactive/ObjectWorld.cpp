@@ -37,6 +37,11 @@ namespace Pondle
     {
     }
 
+    bool ObjectWorld::goalsComplete()
+    {
+        return true;
+    }
+
     ObjectWind* ObjectWorld::wind()
     {
         return nullptr;

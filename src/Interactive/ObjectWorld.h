@@ -67,6 +67,9 @@ namespace Pondle
         virtual bool toadstoolAchievementPending();
         /// The toadstool's achievement has advanced in this level play.
         virtual void clearToadstoolAchievementPending();
+        /// Whether the level's rules count every goal as complete; true unless the level overrides it, so that
+        /// without rules a door answers for itself.
+        virtual bool goalsComplete();
         /// The level's wind (not owned); null unless the level overrides it.
         virtual ObjectWind* wind();
         /// The level's particle textures (not owned), by texture index; null unless the level overrides it.

@@ -118,9 +118,14 @@ namespace Pondle
             mTimeSinceEnd += dt;
     }
 
+    bool GameState::goalsComplete() const
+    {
+        return std::all_of(mGoals.begin(), mGoals.end(), [](const Goal& goal) { return goal.portal->mIsOn; });
+    }
+
     void GameState::_checkGoals()
     {
-        if (std::all_of(mGoals.begin(), mGoals.end(), [](const Goal& goal) { return goal.portal->mIsOn; }))
+        if (goalsComplete())
             mWon = true;
     }
 
@@ -143,7 +148,7 @@ namespace Pondle
 
     bool GameState::_checkGenerators()
     {
-        for (InteractiveObject* object : mWorld->mObjects)
+        for (InteractiveObject* object : mWorld->levelObjects().mObjects)
         {
             if (object->mInteractiveType != IT_Generator || static_cast<Generator*>(object)->mKilled == 0)
                 continue;

@@ -86,6 +86,9 @@ namespace Pondle
         /// Whether the level is lost; a failed requirement sets RC_RequirementFailed.
         bool isGameOver();
 
+        /// Whether every goal portal is on: what wins the level, and what a full door waits for before it tells
+        /// the results portal.
+        bool goalsComplete() const;
         /// Fluid delivered beyond the doors' quotas, summed over the goals.
         int getGoalOverflow() const;
         /// Secondary goals of `fluid` (-1 every fluid), clamped into 0 .. 3.

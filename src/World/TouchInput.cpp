@@ -39,8 +39,6 @@ namespace Pondle
     {
         constexpr int TAP_RAIN_SOUND_GROUP = 604;
         constexpr int TAP_DRY_SOUND_GROUP = 606;
-        constexpr int RAIN_SOUND_GROUP = 605;
-        constexpr int DIG_LOOP_SOUND_GROUP = 1;
         constexpr int TAP_DROPS = 2;              // drops still to fall after a tap's first
         constexpr float TAP_SEQUENCE_LIFETIME = 1.0f;
         const float RAIN_COLUMN_OFFSET = 0.85f * TOUCH_RADIUS;
@@ -155,7 +153,7 @@ namespace Pondle
         float slop = INTERACTIVE_OBJECT_TOUCH_SLOP_RADIUS;
         float best = 9999.9f;
         InteractiveObject* nearest = nullptr;
-        for (auto it = mWorld.mObjects.rbegin(); it != mWorld.mObjects.rend(); ++it)
+        for (auto it = mWorld.levelObjects().mObjects.rbegin(); it != mWorld.levelObjects().mObjects.rend(); ++it)
         {
             InteractiveObject* candidate = *it;
             // A collectible takes a finger only once it lies fully open: one still under the dirt must not stop a
@@ -280,7 +278,7 @@ namespace Pondle
         {
             if (_digAlong(event.position, event.position, event.touchId))
                 mDugThisTouch = mTouched = acted = true;
-            else if (mWorld.mIsBonusLevel && !_firstParticleAt(event.position))
+            else if (mWorld.isBonusLevel() && !_firstParticleAt(event.position))
                 _placeBreeze(event.position); // a touch-down breeze ignores the moving finger's interval
         }
         mTouchOwners[event.touchId] = owner;
@@ -350,12 +348,12 @@ namespace Pondle
         {
             FluidSimulation* simulation = mWorld.getFluidSimulation();
             const bool inCloud = simulation && simulation->positionInFluid(event.position);
-            if (!inCloud && mWorld.mIsBonusLevel && mWorld.mWorldTimeline.getActionUnitsForTrack(BREEZE_TRACK) == 0)
+            if (!inCloud && mWorld.isBonusLevel() && mWorld.timeline().getActionUnitsForTrack(BREEZE_TRACK) == 0)
             {
                 if (!_firstParticleAt(event.position))
                 {
                     _placeBreeze(event.position);
-                    mWorld.mWorldTimeline.addActionToTrack(BREEZE_TRACK, new Kelvane::Action_Delay(BREEZE_INTERVAL));
+                    mWorld.timeline().addActionToTrack(BREEZE_TRACK, new Kelvane::Action_Delay(BREEZE_INTERVAL));
                 }
             }
             else if (inCloud || mBeganOnCloud)
@@ -383,24 +381,24 @@ namespace Pondle
         mBeganOnCloud = mRainFromRememberedCloud = false;
         mTouchOwners.erase(found);
         mTouchTravel.erase(event.touchId);
-        Kelvane::SoundEffectInstance* dig = mWorld.getSound(DIG_LOOP_SOUND_GROUP);
+        Kelvane::SoundEffectInstance* dig = mWorld.sounds().get(WorldSounds::SG_Dig);
         if (dig && dig->getState() == Kelvane::SoundEffectInstance::STATE_PLAYING)
             dig->pause();
         _rainSound(false);
         if (mDugThisTouch)
         {
-            ++mWorld.mCutCount;
+            mWorld.countCut();
             mDugThisTouch = false;
         }
         _trackFingerWithStarSeeds(nullptr);
-        if (mWorld.mGameState)
-            mWorld.mGameState->_notifyTouch();
+        if (mWorld.getGameState())
+            mWorld.getGameState()->_notifyTouch();
         _reportTouch(event, TET_Up, object != nullptr, false, -1);
     }
 
     void TouchInput::_trackFingerWithStarSeeds(const Vector2* finger)
     {
-        for (InteractiveObject* object : mWorld.mStarSeeds)
+        for (InteractiveObject* object : mWorld.levelObjects().mStarSeeds)
         {
             StarSeed* seed = static_cast<StarSeed*>(object);
             if (finger)
@@ -434,12 +432,12 @@ namespace Pondle
     void TouchInput::generateBreeze(Vector2 pos)
     {
         const Grid* grid = mWorld.terrain().getGrid();
-        const int rays = mWorld.mNumOfRays;
+        const int rays = mWorld.levelObjects().mNumOfRays;
         if (rays < 1 || !grid)
             return;
         Kelvane::PropertyList properties;
-        properties.setValueForKey("WindDistance", Kelvane::Property(mWorld.mBreezeDistance));
-        properties.setValueForKey("WindSpeed", Kelvane::Property(mWorld.mBreezeSpeed));
+        properties.setValueForKey("WindDistance", Kelvane::Property(mWorld.levelObjects().mBreezeDistance));
+        properties.setValueForKey("WindSpeed", Kelvane::Property(mWorld.levelObjects().mBreezeSpeed));
         properties.setValueForKey("numStepsOnGenLine", Kelvane::Property(1.0f));
         properties.setValueForKey("lengthOfGenLine", Kelvane::Property(0.1f));
         properties.setValueForKey("breezeOn", Kelvane::Property(1));
@@ -451,13 +449,13 @@ namespace Pondle
             auto* ray = new WindGenerator(pos, degrees * 0.017453292f, scale, 0, 0, &mWorld);
             ray->mWorld = &mWorld;
             ray->setProperties(properties);
-            mWorld.mObjects.push_back(ray);
+            mWorld.levelObjects().mObjects.push_back(ray);
         }
     }
 
     void TouchInput::_rainSound(bool rained)
     {
-        Kelvane::SoundEffectInstance* rain = mWorld.getSound(RAIN_SOUND_GROUP);
+        Kelvane::SoundEffectInstance* rain = mWorld.sounds().get(WorldSounds::SG_Rain);
         if (!rain)
             return;
         const int state = rain->getState();
@@ -536,7 +534,7 @@ namespace Pondle
         Terrain& terrain = mWorld.terrain();
         if (terrain.getMaterialGrid()->at(terrain.getGrid()->getCellForPos(point)).collisionStatus == CS_Filled)
             return false;
-        for (InteractiveObject* object : mWorld.mSwitches)
+        for (InteractiveObject* object : mWorld.levelObjects().mSwitches)
             if (const Switch* driver = dynamic_cast<const Switch*>(object))
                 for (InteractiveObject* driven : driver->mConnectedObjects)
                 {
@@ -558,7 +556,7 @@ namespace Pondle
         mRecentDrops[mRecentDropHead] = drop;
         mRecentDropHead = (mRecentDropHead + 1) % 5;
         mRecentDropCount = std::min(mRecentDropCount + 1, 5);
-        mWorld.mNoReabsorbTimers[drop] = World::NoReabsorbData{mWorld.mNoReabsorbTimeout, &cloud};
+        mWorld.keepFromCloud(drop, cloud);
         const Vector2 v = RAIN_KICKSTART_VELOCITY;
         drop->mPreviousPosition = point - Vector2(v.x - 0.00001f * v.y, v.y + 0.00001f * v.x);
         Kelvane::ParticleSet* mist = mWorld.effects().mMistSet;

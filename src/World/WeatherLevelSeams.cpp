@@ -22,7 +22,7 @@ namespace Pondle
     int WeatherLevelSeams::spawnAcidContamination(Kelvane::ParticleSet* set, const Kelvane::Vector2& position,
                                                   const Kelvane::Vector2& size)
     {
-        return set ? mWorld.spawnAcidContamination(*set, position, size) : -1;
+        return set ? Effects::spawnAcidContamination(*set, position, size) : -1;
     }
 
     int WeatherLevelSeams::spawnVudadSpray(const Kelvane::Vector2& position, const Kelvane::Vector2& velocity)

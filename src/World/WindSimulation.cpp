@@ -107,7 +107,7 @@ namespace Pondle
             _checkMaxDistance(p);
             _updateTurnRestraintForParticle(p);
             mWorld->resolveWindParticleVsGrid(p, false, mBreezeSeen);
-            resolveWindParticleVsObjects(p, mWorld->mObjects, false);
+            resolveWindParticleVsObjects(p, mWorld->levelObjects().mObjects, false);
         }
         mParticleSet->updateParticles(dt);
         _deposit();

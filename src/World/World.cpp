@@ -33,12 +33,6 @@ namespace Pondle
 
     namespace
     {
-        // The sound groups the world plays by itself: dig, rain, acid cloud, collision, fan, vacuum, vacuum
-        // consuming and switch. The spout sound (group 71) is requested on its own.
-        const int SPOUT_SOUND_GROUP = 71;
-        const int OTHER_SOUND_GROUPS[] = {113, 605, 52, 262, 250, 260, 263};
-        const int DIG_SOUND_GROUP = 1;
-
         // A parked particle is moved here, where nothing meets it again.
         const Vector2 PARKED_POSITION(1000.0f, 1000.0f);
     }
@@ -48,13 +42,12 @@ namespace Pondle
           mTerrain(new Terrain(cellSize, gridWidth)), mWeather(new Weather(*mTerrain))
     {
         mWorldTimeline.reserve(TIMELINE_TRACKS);
-        mSoundTimeline.reserve(TIMELINE_TRACKS);
         mInstance = this;
         mObjectServices = new WorldObjectServices(*this);
         ObjectWorld::setCurrent(mObjectServices);
         if (Kelvane::PlatformManager::getInstancePtr()->mDeviceType == Kelvane::PlatformManager::DEVICE_TYPE_TABLET)
             mEffectiveGridWidth *= 2;
-        _requestSounds();
+        mWorldSounds.request();
         mGameState = new GameState(this);
     }
 
@@ -70,13 +63,12 @@ namespace Pondle
         delete mWeatherSeams;
         Kelvane::ValueTweaker::removeMappingsForOwner(this);
         mWorldTimeline.clearActions();
-        mSoundTimeline.clearActions();
     }
 
     void World::_releaseLevel()
     {
         _releaseGrids();
-        _clearLevelObjects();
+        mLevelObjects.clear();
     }
 
     void World::_releaseGrids()
@@ -86,47 +78,6 @@ namespace Pondle
         _releaseWeather();
         mFluidSimulation = nullptr;
         mParticleDeleteList.clear();
-    }
-
-    void World::_clearLevelObjects()
-    {
-        mSpouts.clear();
-        mSwitches.clear();
-        mPortals.clear();
-        mStarSeeds.clear();
-        while (!mObjects.empty())
-        {
-            InteractiveObject* last = mObjects.back();
-            mObjects.pop_back();
-            delete last;
-        }
-    }
-
-    void World::_requestSounds()
-    {
-        Kelvane::SoundManager* sound = Kelvane::SoundManager::getInstancePtr();
-        const Kelvane::PropertyList none;
-        sound->newSoundFromGroup(DIG_SOUND_GROUP, Kelvane::CreateMemberCallbackPtr(*this, &World::_gotOtherSE), none);
-        sound->newSoundFromGroup(SPOUT_SOUND_GROUP, Kelvane::CreateMemberCallbackPtr(*this, &World::_gotSpoutSE),
-                                 none);
-        mSpoutSoundCountdowns.push_back(0.0f);
-        for (int group : OTHER_SOUND_GROUPS)
-            sound->newSoundFromGroup(group, Kelvane::CreateMemberCallbackPtr(*this, &World::_gotOtherSE), none);
-    }
-
-    void World::_gotOtherSE(void* parameters)
-    {
-        const auto* loaded = static_cast<Kelvane::SoundManager::SoundInstanceLoadedParameters*>(parameters);
-        const bool known = loaded->groupID == DIG_SOUND_GROUP ||
-                           std::find(std::begin(OTHER_SOUND_GROUPS), std::end(OTHER_SOUND_GROUPS), loaded->groupID) !=
-                               std::end(OTHER_SOUND_GROUPS);
-        if (known)
-            mSounds[loaded->groupID] = loaded->sound;
-    }
-
-    void World::_gotSpoutSE(void* parameters)
-    {
-        mSpoutSounds.push_back(static_cast<Kelvane::SoundManager::SoundInstanceLoadedParameters*>(parameters)->sound);
     }
 
     void World::setAccelerometer(const Vector2& direction)
@@ -169,24 +120,9 @@ namespace Pondle
 
     void World::stopSounds()
     {
-        for (auto& sound : mSounds)
-            if (sound.second)
-                sound.second->stop();
-        std::fill(mSpoutSoundCountdowns.begin(), mSpoutSoundCountdowns.end(), 0.0f);
-        for (auto& sound : mSpoutSounds)
-            if (sound)
-                sound->stop();
-        for (InteractiveObject* object : mObjects)
+        mWorldSounds.stop();
+        for (InteractiveObject* object : mLevelObjects.mObjects)
             object->stopSounds();
-    }
-
-    void World::reorderObject(InteractiveObject* object, bool toFront)
-    {
-        const auto found = std::find(mObjects.begin(), mObjects.end(), object);
-        if (found == mObjects.end())
-            return;
-        mObjects.erase(found);
-        mObjects.insert(toFront ? mObjects.end() : mObjects.begin(), object);
     }
 
     void World::addMaterialTexture(const Kelvane::SharedPtr<Kelvane::Texture>& texture)

@@ -15,8 +15,10 @@
 #include <Pondle/Core/IndexGrid.h>
 #include <Pondle/World/Materials.h>
 #include <Pondle/World/Effects.h>
+#include <Pondle/World/LevelObjects.h>
 #include <Pondle/World/TerrainCells.h>
 #include <Pondle/World/TouchInput.h>
+#include <Pondle/World/WorldSounds.h>
 
 namespace Kelvane
 {
@@ -49,8 +51,8 @@ namespace Pondle
     class WorldRenderer;
 
     /// The level being played: it loads the level, owns its parts (the terrain of the grid image, the weather,
-    /// the touch input, the effect sets, the fluid simulation) together with the level's objects and sounds, and
-    /// runs them in a fixed order every frame (WorldFrame.cpp). At most one world lives at a time, reachable
+    /// the touch input, the effect sets, the level's objects, its sounds, the fluid simulation), and runs them in a
+    /// fixed order every frame (WorldFrame.cpp). At most one world lives at a time, reachable
     /// through mInstance. Created, loaded, stepped, drawn and destroyed on the main thread.
     class World
     {
@@ -195,6 +197,12 @@ namespace Pondle
         /// Stops every world sound and every object's sounds.
         void stopSounds();
         void setJustAddedParticleToGenerator(bool added) { mJustAddedParticleToGenerator = added; }
+        /// The world's timeline of timed actions, run every fixed step.
+        Kelvane::ActionTimeline& timeline() { return mWorldTimeline; }
+        /// A stroke dug something.
+        void countCut() { ++mCutCount; }
+        /// The drop `cloud` just rained may not go back into that cloud for the level's no-reabsorb time.
+        void keepFromCloud(FluidParticle* drop, Cloud& cloud);
 
         // ---- what screens and the shell ask of and tell the level (they touch no field) ----
 
@@ -204,11 +212,14 @@ namespace Pondle
         bool acceptsTouches() const { return mTouchInput.acceptsTouches(); }
         /// Whether a finger has acted on the level (dug, rained, or reached an interactive object).
         bool wasTouched() const { return mTouchInput.wasTouched(); }
-        const std::vector<InteractiveObject*>& objects() const { return mObjects; }
+        const std::vector<InteractiveObject*>& objects() const { return mLevelObjects.mObjects; }
+        /// The level's objects, their lists and the values the level file gives them (owned).
+        LevelObjects& levelObjects() { return mLevelObjects; }
+        const LevelObjects& levelObjects() const { return mLevelObjects; }
         /// Moves the object (held by the world) to the end of the object list (front: drawn last) or its start.
-        void reorderObject(InteractiveObject* object, bool toFront);
+        void reorderObject(InteractiveObject* object, bool toFront) { mLevelObjects.reorder(object, toFront); }
         /// Appends an object the caller made and loaded itself (the editor's paste); the world takes ownership.
-        void adoptObject(InteractiveObject* object) { mObjects.push_back(object); }
+        void adoptObject(InteractiveObject* object) { mLevelObjects.mObjects.push_back(object); }
         Kelvane::PropertyList& levelProperties() { return mLevelProperties; }
         const Kelvane::PropertyList& levelProperties() const { return mLevelProperties; }
         bool isBonusLevel() const { return mIsBonusLevel; }
@@ -232,7 +243,10 @@ namespace Pondle
         const Kelvane::SharedPtr<Kelvane::Texture>& backgroundTexture() const { return mBackgroundTexture; }
         const std::vector<Kelvane::SharedPtr<Kelvane::Texture>>& effectTextures() const { return mEffectTextures; }
         /// Receives a CollectibleNotice* when a collectible is picked up.
-        void setCollectibleCallback(Kelvane::SharedPtr<Kelvane::Callback> callback) { mCollectibleCallback = callback; }
+        void setCollectibleCallback(Kelvane::SharedPtr<Kelvane::Callback> callback)
+        {
+            mLevelObjects.mCollectibleCallback = callback;
+        }
 
         // ---- digging ----
 
@@ -305,9 +319,6 @@ namespace Pondle
 
         bool mDirtDrawn = false; ///< the last draw drew dirt fill in view
 
-        /// Receives sound-group loads (a Kelvane::SoundManager::SoundInstanceLoadedParameters).
-        void _gotOtherSE(void* parameters);
-        void _gotSpoutSE(void* parameters);
 
         // ---- weather: clouds, fluid reactions, wind and their effects (Weather.cpp, WorldWeather.cpp,
         //      WorldFluidReactions.cpp, WorldWind.cpp, WorldEffects.cpp) ----
@@ -388,13 +399,9 @@ namespace Pondle
         const CloudTracker& getCloudTracker() const;
         /// The clouds and the wind (owned).
         Weather& weather() { return *mWeather; }
-        /// The world's instance of a sound group it plays by itself; null until that group has loaded.
-        Kelvane::SoundEffectInstance* getSound(int group)
-        {
-            const auto found = mSounds.find(group);
-            return found != mSounds.end() ? found->second.get() : nullptr;
-        }
 
+        /// The sounds the world plays by itself (owned).
+        WorldSounds& sounds() { return mWorldSounds; }
         /// The effect sets and the shared effects spawned into them (owned).
         Effects& effects() { return mEffects; }
         const Effects& effects() const { return mEffects; }
@@ -402,12 +409,6 @@ namespace Pondle
         int spawnAcidCrackle(Kelvane::ParticleSet& set, const Kelvane::Vector2& position, const Kelvane::Vector2& size)
         {
             return Effects::spawnAcidCrackle(set, position, size);
-        }
-        /// A contamination spark where acid water converted water; index or -1.
-        int spawnAcidContamination(Kelvane::ParticleSet& set, const Kelvane::Vector2& position,
-                                   const Kelvane::Vector2& size)
-        {
-            return Effects::spawnAcidContamination(set, position, size);
         }
         /// Rising acid smoke living lifeMin .. lifeMax seconds; index or -1.
         int spawnAcidSmoke(Kelvane::ParticleSet& set, const Kelvane::Vector2& position, float lifeMin, float lifeMax,
@@ -420,15 +421,6 @@ namespace Pondle
         {
             return mEffects.spawnVudadSpray(position, velocity);
         }
-        /// The front free particle of set filled with what every effect shares; null when the set is full.
-        static Kelvane::Particle* _takeEffect(Kelvane::ParticleSet& set, const Kelvane::Vector2& position,
-                                              const Kelvane::Vector2& previous, const Kelvane::Vector2& size,
-                                              const Kelvane::Vector2& endSize, float life, float angle, float spin,
-                                              int texture, float fadeOut, bool falling)
-        {
-            return Effects::takeEffect(set, position, previous, size, endSize, life, angle, spin, texture, fadeOut,
-                                       falling);
-        }
 
         /// Seconds (lo, hi) between two rounds of ambient sparks.
         static const Kelvane::Vector2 AMBIENT_SPARKS_DELAY;
@@ -436,21 +428,12 @@ namespace Pondle
         void _spawnAmbientSmoke(void* unused);
         /// Acid crackles at what broken switches drive; timed-callback target.
         void _spawnAmbientSparks(void* unused);
-        /// The fan and vacuum loops follow the loudest fan and vacuum speed (-1: none); pitch 0.7 .. 1.5.
-        void _updateFanAndVacuumLoopSound(float fanSpeed, float vacuumSpeed);
-        /// The vacuum-consume loop plays on until 0.5 s after the last swallowed drop.
-        void _updateVacuumConsumeVudadSound();
 
         LevelSeams* mWeatherSeams = nullptr;                     ///< owned; installed as mLevelSeams
         std::map<FluidParticle*, NoReabsorbData> mNoReabsorbTimers;
         std::vector<FluidParticle*> mAnnihilationList;           ///< cloud particles queued to vanish, last first
         int mAcidKillCount = 0;
         int mAcidKillTarget = 0;                                 ///< the level's initial cloud particle count
-        bool mAcidCloudSoundWanted = false;
-        bool mAcidSoundReady = true;
-        float mAcidSoundCountdown = PondleConstants::ACID_CORRUPTION_SOUND_DELAY;
-        bool mCloudWindSoundReady = true;
-        float mCloudWindSoundCountdown = 2.5f;
 
         // ---- touch input on the world (TouchInput: the queue, the fingers' owners, the rain and tap timers) ----
 
@@ -509,19 +492,8 @@ namespace Pondle
 
         // ---- members other parts of the game read and set ----
 
-        std::vector<InteractiveObject*> mObjects; ///< owned, in creation order
-        std::vector<InteractiveObject*> mSpouts;
-        std::vector<InteractiveObject*> mSwitches;
-        std::vector<InteractiveObject*> mPortals;
-        std::vector<InteractiveObject*> mStarSeeds;
-        bool mTouchSpoutFluids[PondleConstants::FT_Count] = {};
-        bool mInfiniteSpoutFluids[PondleConstants::FT_Count] = {};
-        int mPendingLoads = 0;
         int mCutCount = 0;                        ///< strokes that dug something, counted by the touch input
         bool mOneStrokeAchievementReported = false;
-        float mBreezeDistance = 1.0f;
-        float mBreezeSpeed = 0.3f;
-        int mNumOfRays = 9;
         Kelvane::PropertyList mLevelProperties;
         int mRandomSeed = -1;
         bool mIsBonusLevel = false;
@@ -529,11 +501,9 @@ namespace Pondle
         bool mIsChallenge = false;
         bool mEditorMode = false;
         bool mDebugDrawing = false;               ///< the level draws its debug outlines (debug menu, editor)
-        bool mToadstoolAchievementPending = true; ///< the toadstool's achievement may still advance this level play
         bool mTopEdge = false;
         float mCeilingHeight = 0.0f;
         bool mLevelHasDirt = false;
-        std::string mGoalPreset;
         std::string mLevelRequirements;
         std::vector<Kelvane::Color> mCoalGlowRamp;
         std::vector<Kelvane::SharedPtr<Kelvane::Texture>> mAlgaeTextures;
@@ -541,37 +511,16 @@ namespace Pondle
         std::vector<Kelvane::SharedPtr<Kelvane::Texture>> mEffectTextures;
         float mWaterBackgroundScale = 0.0f;
         Kelvane::ActionTimeline mWorldTimeline;
-        Kelvane::ActionTimeline mSoundTimeline;
 
 
         // ---- the level file, object set-up, object events and collisions, the level's rules ----
         // (WorldLevelFile.cpp, WorldObjectSetup.cpp, WorldObjectEvents.cpp, WorldObjectCollisions.cpp,
         // WorldRules.cpp)
 
-        /// A region of the level file: the fluid of its cells (both corners inclusive) gets a starting velocity.
-        struct RegionInfo
-        {
-            GridCell topLeft;
-            GridCell bottomRight;
-            Kelvane::PropertyList properties;
-        };
-        const std::vector<RegionInfo>& regions() const { return mRegions; }
-
-        /// The pulse of a thrown flip switch: seconds since it was thrown and pulses emitted.
-        struct SwitchAnimInfo
-        {
-            float time = 0.0f;
-            int count = 0;
-        };
-
-        /// What the collectible callback receives when a collectible is picked up; lives for the call only.
-        struct CollectibleNotice
-        {
-            std::string collectibleId;
-            Kelvane::Vector2 position;  ///< world units
-            Kelvane::Vector2 size;      ///< world size of its first sprite
-            Kelvane::Color colour;
-        };
+        using RegionInfo = LevelObjects::RegionInfo;
+        using SwitchAnimInfo = LevelObjects::SwitchAnimInfo;
+        using CollectibleNotice = LevelObjects::CollectibleNotice;
+        const std::vector<RegionInfo>& regions() const { return mLevelObjects.mRegions; }
 
         /// Reads the level file through the file manager (the answer reaches loadLevelMetaFileCallback).
         void readLevelFile();
@@ -584,7 +533,7 @@ namespace Pondle
         /// Done callback of an object's track (InteractiveObjectLoadedParameters).
         void trackObjectLoaded(void* parameters);
         /// Links every object naming a "Parent" to that object, keeping its world transform.
-        void _setupObjectParents();
+        void _setupObjectParents() { mLevelObjects.linkParents(); }
         /// Sets `material` in every cell of `grid` whose centre lies in one of the object's shapes: the empty
         /// cells only, or every cell with `overwrite`.
         void _fillMaterialGridUsingObjectShape(IndexGrid<MaterialInfo>* grid, InteractiveObject* object,
@@ -628,30 +577,11 @@ namespace Pondle
         void _resolveObjectCollisions();
 
         GameState* mGameState = nullptr;
-        std::vector<RegionInfo> mRegions;
-        bool mSteamGnomes = false;
-        bool mFlippedGnomes = false;
-        std::vector<std::string> mAllowedFluids;
         int mBonusTimeRequirement = 60;
-        float mPlantMaxWidth = 5.85f;
-        float mPlantMinWidth = 3.8f;
-        float mPlantSegmentGrowthTime = 0.12f;
-        float mPlantSegmentDeathTime = 0.04f;
-        float mPlantSegmentLength = 1.5f;
-        float mPlantStartSegmentLength = 5.0f;
         float mNoReabsorbTimeout = 2.0f;
         /// Sight distances and turn restraints for the wind (min, max); negative: the wind's own.
         float mWindSight[2] = {-1.0f, -1.0f};
         float mWindTurnRestraint[2] = {-1.0f, -1.0f};
-        std::vector<InteractiveObject*> mSwitchesOn;
-        std::map<InteractiveObject*, SwitchAnimInfo> mSwitchPulses;
-        Kelvane::Vector2 mCollectibleRingPosition;
-        float mCollectibleRingCountdown = 0.0f;
-        /// Receives a CollectibleNotice*; set by the gameplay screen.
-        Kelvane::SharedPtr<Kelvane::Callback> mCollectibleCallback;
-        bool mCollisionSoundWanted = false;
-        bool mVacuumConsumeSoundWanted = false;
-        bool mStarseedDead = false;        ///< a star seed was killed (the gameplay screen reads it)
         bool mAcidTouchedCloud = false;
         Kelvane::SharedPtr<Kelvane::Texture> mBackgroundTexture;
         Kelvane::SharedPtr<Kelvane::Texture> mWaterBackgroundTexture;
@@ -659,8 +589,6 @@ namespace Pondle
         LevelSeams* mLevelSeams = nullptr;
 
     private:
-        /// Whether an object of the level can still put the fluid (0 .. 4) into it (its kind's canStillGive).
-        bool _objectsCanGive(int fluid) const;
         /// Whether a spout, an object or a cloud can still put the fluid (0 .. 4) into the level as it is, without
         /// one fluid turning into another.
         bool _canGiveDirectly(int fluid) const;
@@ -668,7 +596,6 @@ namespace Pondle
         bool _hasMaterial(int material) const;
         /// Whether a cloud of this step holds water rain can take.
         bool _cloudCanRain() const;
-        bool _hasObjectOfType(int type) const;
 
         bool _collideWithSegment(FluidParticle& particle, const MaterialInfo& cell);
         void _removeCloudsLeavingLevel();
@@ -687,17 +614,14 @@ namespace Pondle
                           float size, float endSize, float life, float angle, float spin, int texture, bool falling,
                           float fadeOut);
         void _switchKill(InteractiveObject& object, const Kelvane::Vector2& position);
-        void _collideObject(InteractiveObject& object);
         void _consumedEffects(InteractiveObject& object, FluidParticle& particle, const Kelvane::Vector2& p,
                               int fluid);
 
-        void _requestSounds();
         void _releaseLevel();
         /// Frees the grids, their drawing buffers and the simulation made from a level's picture.
         void _releaseGrids();
         /// Fills the algae and coal dot picture lists that are still empty.
         void _loadDotTextures();
-        void _clearLevelObjects();
         void _readCell(int x, int y, int paletteIndex);
         void _addStartingParticle(int paletteIndex, const Kelvane::Vector2& position);
         void _finishLoading(int result);
@@ -712,7 +636,6 @@ namespace Pondle
         void _throwRockChip(const Kelvane::Vector2& centre, const Kelvane::Vector2& p0);
         void _throwDebris(const Kelvane::Vector2& position, const Kelvane::Vector2& previous, float size,
                           float lifetime, float omega, float angle, int texture);
-        void _digSound(bool cleared, bool tap);
         // weather (WorldWeather.cpp, WorldFluidReactions.cpp, WorldEffects.cpp)
         void _particleRemoved(void* particle);
         void _updateCloudsInWind();
@@ -722,15 +645,11 @@ namespace Pondle
         // weather (WorldDecorations.cpp)
         void _updateEffectSets(float dt);
         void _scheduleAmbientEffects();
-        void _rearmSounds(float dt);
-        void _holdLoopSound(int group, int track, bool& wanted);
-        void _updateHeldLoopSounds();
         void _updateDecorations(float dt);
         void _updateCoalDot(CoalDot& dot, float dt);
         void _updateCollectibleRing();
         void _updateRunningSwitches();
         void _updateSwitchPulses(float dt);
-        void _updateSpoutSounds(float dt);
         void _updateIceSparkles(float dt);
         float mSparkleCountdown = 0.0f;
         void _updateNoReabsorbTimers(float dt);
@@ -744,6 +663,8 @@ namespace Pondle
         Weather* mWeather; ///< owned; reaches the terrain
         TouchInput mTouchInput{*this};
         Effects mEffects;
+        LevelObjects mLevelObjects;
+        WorldSounds mWorldSounds;
         FluidSimulation* mFluidSimulation = nullptr;
         Kelvane::SharedPtr<Kelvane::Callback> mTemperatureHandler;
         WorldObjectServices* mObjectServices = nullptr;
@@ -765,9 +686,6 @@ namespace Pondle
         Kelvane::SharedPtr<Kelvane::Callback> mFrameTrace;
         Kelvane::SharedPtr<Kelvane::Curve> mAlgaeGrowingCurve;
         Kelvane::SharedPtr<Kelvane::Curve> mAlgaeRockingCurve;
-        std::map<int, Kelvane::SharedPtr<Kelvane::SoundEffectInstance>> mSounds; ///< by sound group
-        std::vector<Kelvane::SharedPtr<Kelvane::SoundEffectInstance>> mSpoutSounds;
-        std::vector<float> mSpoutSoundCountdowns;
         WorldRenderer* mRenderer = nullptr; ///< made by the first draw
     };
 }

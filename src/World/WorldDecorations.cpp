@@ -12,14 +12,12 @@
 #include <Kelvane/Animation/Curve.h>
 #include <Kelvane/Animation/EngineActions.h>
 #include <Kelvane/Graphics/Particles/ParticleSet.h>
-#include <Kelvane/Sound/SoundEffectInstance.h>
 #include <Pondle/Interactive/InteractiveObject.h>
 #include <Pondle/Interactive/Switch.h>
 #include <Pondle/World/Terrain.h>
 
 namespace Pondle
 {
-    using Kelvane::SoundEffectInstance;
     using Kelvane::Vector2;
     using namespace PondleConstants;
 
@@ -30,16 +28,6 @@ namespace Pondle
         constexpr int AMBIENT_SMOKE_TRACK = 5;
         constexpr int AMBIENT_SPARKS_TRACK = 6;
         constexpr float AMBIENT_SMOKE_PERIOD = 0.5f;
-        constexpr int ACID_CLOUD_SOUND_GROUP = 52;
-        constexpr int COLLISION_SOUND_GROUP = 262;
-        constexpr int FAN_SOUND_GROUP = 250;
-        constexpr int VACUUM_SOUND_GROUP = 260;
-        constexpr int VACUUM_CONSUME_SOUND_GROUP = 263;
-        constexpr int ACID_CLOUD_SOUND_TRACK = 1;
-        constexpr int VACUUM_CONSUME_SOUND_TRACK = 8;
-        constexpr int COLLISION_SOUND_TRACK = 9;
-        constexpr float SOUND_HOLD = 0.5f;
-        constexpr float CLOUD_WIND_SOUND_DELAY = 2.5f;
         constexpr float FALLING_PULL = -10.0f;
         constexpr float DEGREES_IN_RADIANS = 0.017453292f;
         constexpr int EMBER_FIRST_TEXTURE = 80;
@@ -50,18 +38,6 @@ namespace Pondle
         const Vector2 SPARK_SIZE(3.0f, 3.0f);
 
         float scaledDraw(float scale) { return static_cast<float>(std::rand() % 10001) * scale; }
-
-        // A stopped sound starts, a paused one goes on.
-        void playOrResume(SoundEffectInstance& sound)
-        {
-            const int state = sound.getState();
-            if (state == SoundEffectInstance::STATE_STOPPED)
-                sound.play(1.0f);
-            else if (state == SoundEffectInstance::STATE_PAUSED)
-                sound.resume();
-        }
-
-        bool isPlaying(SoundEffectInstance& sound) { return sound.getState() == SoundEffectInstance::STATE_PLAYING; }
 
         // Falling effect particles are pulled down after each update of their set.
         void pullFalling(Kelvane::ParticleSet& set)
@@ -125,7 +101,7 @@ namespace Pondle
     {
         if (!mEffects.mSmokeSet)
             return;
-        for (InteractiveObject* object : mObjects)
+        for (InteractiveObject* object : mLevelObjects.mObjects)
         {
             if (!isBrokenSwitch(object))
                 continue;
@@ -141,7 +117,7 @@ namespace Pondle
     {
         if (!mEffects.mSpraySet)
             return;
-        for (InteractiveObject* object : mObjects)
+        for (InteractiveObject* object : mLevelObjects.mObjects)
         {
             const Switch* broken = isBrokenSwitch(object) ? dynamic_cast<const Switch*>(object) : nullptr;
             if (!broken)
@@ -155,68 +131,6 @@ namespace Pondle
                     spawnAcidCrackle(*mEffects.mSpraySet, connected->getWorldPosition2D() + Vector2(x, y), SPARK_SIZE);
                 }
         }
-    }
-
-    void World::_rearmSounds(float dt)
-    {
-        if (!mAcidSoundReady && (mAcidSoundCountdown -= dt) <= 0.0f)
-        {
-            mAcidSoundCountdown = ACID_CORRUPTION_SOUND_DELAY;
-            mAcidSoundReady = true;
-        }
-        if (!mCloudWindSoundReady && (mCloudWindSoundCountdown -= dt) < 0.0f)
-        {
-            mCloudWindSoundCountdown = CLOUD_WIND_SOUND_DELAY;
-            mCloudWindSoundReady = true;
-        }
-    }
-
-    void World::_holdLoopSound(int group, int track, bool& wanted)
-    {
-        SoundEffectInstance* sound = getSound(group);
-        if (!sound)
-            return;
-        if (wanted)
-        {
-            // It plays on until SOUND_HOLD seconds of frame time after it was last wanted.
-            playOrResume(*sound);
-            mSoundTimeline.mTracks[static_cast<size_t>(track)]->clear();
-            mSoundTimeline.addActionToTrack(track, new Kelvane::Action_Delay(SOUND_HOLD));
-            wanted = false;
-        }
-        else if (isPlaying(*sound) && trackIdle(mSoundTimeline, track))
-            sound->pause();
-    }
-
-    void World::_updateHeldLoopSounds()
-    {
-        _holdLoopSound(ACID_CLOUD_SOUND_GROUP, ACID_CLOUD_SOUND_TRACK, mAcidCloudSoundWanted);
-        _holdLoopSound(COLLISION_SOUND_GROUP, COLLISION_SOUND_TRACK, mCollisionSoundWanted);
-    }
-
-    void World::_updateFanAndVacuumLoopSound(float fanSpeed, float vacuumSpeed)
-    {
-        const std::pair<int, float> loops[] = {{FAN_SOUND_GROUP, fanSpeed}, {VACUUM_SOUND_GROUP, vacuumSpeed}};
-        for (const auto& loop : loops)
-        {
-            SoundEffectInstance* sound = getSound(loop.first);
-            if (!sound)
-                continue;
-            if (loop.second > 0.0f)
-            {
-                sound->setPitch(std::min(1.5f, std::max(0.7f, 0.7f + (loop.second - 0.05f) * 1.2307693f)));
-                playOrResume(*sound);
-            }
-            else
-                sound->pause();
-        }
-    }
-
-    void World::_updateVacuumConsumeVudadSound()
-    {
-        bool wanted = mVacuumConsumeSoundWanted;
-        _holdLoopSound(VACUUM_CONSUME_SOUND_GROUP, VACUUM_CONSUME_SOUND_TRACK, wanted);
-        mVacuumConsumeSoundWanted = wanted;
     }
 
     void World::_updateDecorations(float dt)
@@ -242,7 +156,7 @@ namespace Pondle
         _updateCollectibleRing();
         _updateRunningSwitches();
         _updateSwitchPulses(dt);
-        _updateSpoutSounds(dt);
+        mWorldSounds.updateSpoutPour(dt);
     }
 
     void World::_updateCoalDot(CoalDot& dot, float dt)
@@ -260,9 +174,10 @@ namespace Pondle
             if (mEffects.mGeneralSet)
             {
                 const float s = 0.5f + a * 0.000025f;
-                _takeEffect(*mEffects.mGeneralSet, dot.position, Vector2(dot.position.x + ox, dot.position.y - 0.025f),
-                            Vector2(s, s), Vector2(s, s), 3.0f + b, static_cast<float>(angle % 360), spin,
-                            EMBER_FIRST_TEXTURE + frame % 2, 0.5f, false);
+                Effects::takeEffect(*mEffects.mGeneralSet, dot.position,
+                                    Vector2(dot.position.x + ox, dot.position.y - 0.025f), Vector2(s, s), Vector2(s, s),
+                                    3.0f + b, static_cast<float>(angle % 360), spin, EMBER_FIRST_TEXTURE + frame % 2,
+                                    0.5f, false);
             }
         }
         if (dot.glowRising && (dot.glowPhase += dt) >= 2.5f)
@@ -295,24 +210,25 @@ namespace Pondle
 
     void World::_updateCollectibleRing()
     {
-        if (mCollectibleRingCountdown <= 0.0f || !mEffects.mGeneralSet)
+        if (mLevelObjects.mCollectibleRingCountdown <= 0.0f || !mEffects.mGeneralSet)
             return;
-        mCollectibleRingCountdown -= 1.0f;
-        if (mCollectibleRingCountdown > 0.0f)
+        mLevelObjects.mCollectibleRingCountdown -= 1.0f;
+        if (mLevelObjects.mCollectibleRingCountdown > 0.0f)
             return;
-        mCollectibleRingCountdown = -1.0f;
+        mLevelObjects.mCollectibleRingCountdown = -1.0f;
         for (int i = 0; i < RING_PARTICLES; ++i)
         {
             const float theta = static_cast<float>(i) * 0.6283185f;
-            _takeEffect(*mEffects.mGeneralSet, mCollectibleRingPosition,
-                        mCollectibleRingPosition - Vector2(std::cos(theta), std::sin(theta)) * 0.8f, Vector2(2.5f, 2.5f),
-                        Vector2(2.5f, 2.5f), 0.6f, 180.0f, 0.0f, RUNNING_SMOKE_TEXTURE, 0.5f, true);
+            Effects::takeEffect(
+                *mEffects.mGeneralSet, mLevelObjects.mCollectibleRingPosition,
+                mLevelObjects.mCollectibleRingPosition - Vector2(std::cos(theta), std::sin(theta)) * 0.8f,
+                Vector2(2.5f, 2.5f), Vector2(2.5f, 2.5f), 0.6f, 180.0f, 0.0f, RUNNING_SMOKE_TEXTURE, 0.5f, true);
         }
     }
 
     void World::_updateRunningSwitches()
     {
-        for (InteractiveObject* object : mSwitchesOn)
+        for (InteractiveObject* object : mLevelObjects.mSwitchesOn)
         {
             const Vector2 at = object->getWorldPosition2D();
             if (std::rand() % 3 == 0 && mEffects.mGeneralSet && !object->mBroken)
@@ -326,9 +242,9 @@ namespace Pondle
                     spin = -spin;
                 const int angle = std::rand();
                 const float s = 0.75f + c * 0.00005f;
-                _takeEffect(*mEffects.mGeneralSet, at, at + Vector2(-0.1f + a * 0.00002f, -0.1f + b * 0.00002f),
-                            Vector2(s, s), Vector2(s, s), 0.75f + e * 0.00005f, static_cast<float>(angle % 360), spin,
-                            RUNNING_SMOKE_TEXTURE, 0.5f, true);
+                Effects::takeEffect(*mEffects.mGeneralSet, at, at + Vector2(-0.1f + a * 0.00002f, -0.1f + b * 0.00002f),
+                                    Vector2(s, s), Vector2(s, s), 0.75f + e * 0.00005f, static_cast<float>(angle % 360),
+                                    spin, RUNNING_SMOKE_TEXTURE, 0.5f, true);
             }
             const Switch* broken = dynamic_cast<const Switch*>(object);
             if (!object->mBroken || !broken || broken->mDead || !mEffects.mSpraySet || !mEffects.mSmokeSet)
@@ -360,7 +276,7 @@ namespace Pondle
     void World::_updateSwitchPulses(float dt)
     {
         std::vector<InteractiveObject*> done;
-        for (auto& entry : mSwitchPulses)
+        for (auto& entry : mLevelObjects.mSwitchPulses)
         {
             SwitchAnimInfo& pulse = entry.second;
             if (pulse.count > 2)
@@ -380,33 +296,12 @@ namespace Pondle
             const float w = mTerrain->getGrid() ? mTerrain->getGrid()->getAbsCellWidth() : 1.0f;
             for (const Vector2& at : places)
                 if (mEffects.mGeneralSet)
-                    _takeEffect(*mEffects.mGeneralSet, at, at, Vector2(w * 10.0f, w * 10.0f),
-                                Vector2(w * 30.0f, w * 30.0f), 1.25f, 0.0f, 0.0f, PULSE_FIRST_TEXTURE + std::rand() % 2,
-                                0.5f, false);
+                    Effects::takeEffect(*mEffects.mGeneralSet, at, at, Vector2(w * 10.0f, w * 10.0f),
+                                        Vector2(w * 30.0f, w * 30.0f), 1.25f, 0.0f, 0.0f,
+                                        PULSE_FIRST_TEXTURE + std::rand() % 2, 0.5f, false);
         }
         for (InteractiveObject* object : done)
-            mSwitchPulses.erase(object);
-    }
-
-    void World::_updateSpoutSounds(float dt)
-    {
-        for (size_t i = 0; i < mSpoutSoundCountdowns.size(); ++i)
-        {
-            float& countdown = mSpoutSoundCountdowns[i];
-            SoundEffectInstance* sound = i < mSpoutSounds.size() ? mSpoutSounds[i].get() : nullptr;
-            if (countdown > 0.0f)
-            {
-                countdown -= dt;
-                if (!sound)
-                    continue;
-                if (countdown > 0.0f && !isPlaying(*sound))
-                    playOrResume(*sound);
-                else if (countdown <= 0.0f && isPlaying(*sound))
-                    sound->pause();
-            }
-            else if (sound && isPlaying(*sound))
-                sound->pause();
-        }
+            mLevelObjects.mSwitchPulses.erase(object);
     }
 
     void World::_updateIceSparkles(float dt)
@@ -428,7 +323,7 @@ namespace Pondle
         if (!mEffects.mSpraySet || !mTerrain->getGrid())
             return;
         const Vector2 at = mTerrain->getGrid()->getCellPos(cell->first);
-        _takeEffect(*mEffects.mSpraySet, at, at, Vector2(4.0f, -4.0f), Vector2(4.0f, -4.0f), life, angle, spin, texture,
-                    1.2f, false);
+        Effects::takeEffect(*mEffects.mSpraySet, at, at, Vector2(4.0f, -4.0f), Vector2(4.0f, -4.0f), life, angle, spin,
+                            texture, 1.2f, false);
     }
 }

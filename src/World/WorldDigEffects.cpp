@@ -22,8 +22,6 @@ namespace Pondle
     namespace
     {
         const int ROCK_CHIP_CHANCE = 14;
-        const int TAP_SOUND_GROUP = 0;
-        const int DIG_SOUND_GROUP = 1;
         const int DIRT_CRUMB_TEXTURES = 13;
         const int ROCK_CHIP_FIRST_TEXTURE = 13;
         const int ROCK_CHIP_TEXTURES = 10;
@@ -70,9 +68,9 @@ namespace Pondle
                 if (cell.material == MT_Dirt && std::rand() % chance < 1)
                     _throwDirtCrumb(cell.centre);
             }
-            _digSound(!dig.materials.empty(), p0 == p1);
+            mWorldSounds.dig(!dig.materials.empty(), p0 == p1);
         }
-        for (InteractiveObject* object : mObjects)
+        for (InteractiveObject* object : mLevelObjects.mObjects)
             if (object->mInteractiveType == IT_Collectible && object->mAABB.intersects(dig.box))
                 _collectibleIsRevealedCheck(*static_cast<Collectible*>(object));
         return dig.materials;
@@ -152,21 +150,5 @@ namespace Pondle
         debris.mMass = debris.mInverseMass = 1.0f;
     }
 
-    void World::_digSound(bool cleared, bool tap)
-    {
-        const auto found = mSounds.find(DIG_SOUND_GROUP);
-        Kelvane::SoundEffectInstance* loop = found != mSounds.end() ? found->second.get() : nullptr;
-        if (!cleared)
-        {
-            if (loop && loop->getState() == Kelvane::SoundEffectInstance::STATE_PLAYING)
-                loop->pause();
-            return;
-        }
-        if (tap)
-            Kelvane::SoundManager::getInstancePtr()->playSoundFromGroup(TAP_SOUND_GROUP, 1.0f, 1.0f);
-        else if (loop && loop->getState() == Kelvane::SoundEffectInstance::STATE_STOPPED)
-            loop->play(1.0f);
-        else if (loop && loop->getState() == Kelvane::SoundEffectInstance::STATE_PAUSED)
-            loop->resume();
-    }
+
 }

@@ -31,7 +31,6 @@ namespace Pondle
         using Behavior = FluidSimulation::CollisionBehavior;
         using Record = FluidSimulation::FluidCollisionRecord;
 
-        constexpr int ACID_CORRUPTION_SOUND_GROUP = 50;
         constexpr int ANNIHILATION_TRACK = 2;
         constexpr float ANNIHILATION_DELAY = 0.01f;
         // Water entering a cloud is slowed to this distance a step, so the new cloud water stays inside.
@@ -148,7 +147,7 @@ namespace Pondle
 
     void World::_reportAcidKills()
     {
-        mAcidCloudSoundWanted = true;
+        mWorldSounds.mAcidCloudSoundWanted = true;
         if (!GameSettings::currentLevelIsSandbox && mAcidKillCount == mAcidKillTarget)
             Kelvane::AchievementManager::getInstancePtr()->reportAchievement(AchievementNames[AN_AcidRain], -1, 100.0f,
                                                                              true);
@@ -220,11 +219,7 @@ namespace Pondle
 
     void World::_fluidCollisionCallback_VudadVsAcidVudad(void* behavior)
     {
-        if (mAcidSoundReady)
-        {
-            Kelvane::SoundManager::getInstancePtr()->playSoundFromGroup(ACID_CORRUPTION_SOUND_GROUP, 1.0f, 1.0f);
-            mAcidSoundReady = false;
-        }
+        mWorldSounds.acidCorruption();
         for (const Record& record : recordsOf(behavior))
         {
             if (record.a->mAlive)
@@ -232,7 +227,7 @@ namespace Pondle
             if (mEffects.mSmokeSet)
                 spawnAcidSmoke(*mEffects.mSmokeSet, record.mPosition, 0.75f, 1.25f, ACID_EFFECT_SIZE);
             if (mEffects.mSpraySet)
-                spawnAcidContamination(*mEffects.mSpraySet, record.mPosition, CONTAMINATION_SIZE);
+                Effects::spawnAcidContamination(*mEffects.mSpraySet, record.mPosition, CONTAMINATION_SIZE);
         }
     }
 
@@ -391,8 +386,8 @@ namespace Pondle
             const float spin = randomIn(spinMin, spinMax);
             const int texture = textureFirst + std::rand() % (textureLast - textureFirst + 1);
             const float endSize = randomIn(endSizeMin, endSizeMax);
-            _takeEffect(*mEffects.mGeneralSet, p->mPosition, previous, p->scale() * size, p->scale() * endSize, life,
-                        0.0f, spin, texture, 0.5f, false);
+            Effects::takeEffect(*mEffects.mGeneralSet, p->mPosition, previous, p->scale() * size, p->scale() * endSize,
+                                life, 0.0f, spin, texture, 0.5f, false);
         }
     }
 }

@@ -73,7 +73,7 @@ namespace Pondle
     void World::preUpdate(float dt)
     {
         _trace("soundTimeline");
-        mSoundTimeline.execute(dt);
+        mWorldSounds.advanceFrame(dt);
         mTouchInput.clearMagnets();
         _trace("fluidsPerFrame");
         if (mFluidSimulation)
@@ -84,7 +84,7 @@ namespace Pondle
         _trace("touches");
         mTouchInput.process(dt);
         _trace("objectsPreUpdate");
-        for (InteractiveObject* object : mObjects)
+        for (InteractiveObject* object : mLevelObjects.mObjects)
             object->preUpdate(dt);
     }
 
@@ -93,9 +93,9 @@ namespace Pondle
         _trace("worldTimeline");
         mWorldTimeline.execute(dt);
         _scheduleAmbientEffects();
-        _rearmSounds(dt);
+        mWorldSounds.rearm(dt);
         mWeather->getCloudTracker().reset();
-        _updateHeldLoopSounds();
+        mWorldSounds.holdLoops();
         _trace("fluids");
         if (mFluidSimulation)
             mFluidSimulation->update(dt);
@@ -125,7 +125,7 @@ namespace Pondle
         _updateEffectSets(dt); // with the magnets and the no-reabsorb timers between the mist and the rest
         mSideExitClock += dt;
         _updateDecorations(dt);
-        _updateVacuumConsumeVudadSound();
+        mWorldSounds.holdVacuumConsume();
         _trace("rules");
         mGameState->update(dt);
     }
@@ -134,10 +134,10 @@ namespace Pondle
     {
         // Objects asking to leave are still updated in this step and removed after the loop, the last first.
         std::vector<size_t> leaving;
-        for (size_t i = 0; i < mObjects.size(); ++i)
+        for (size_t i = 0; i < mLevelObjects.mObjects.size(); ++i)
         {
-            mObjects[i]->update(dt);
-            if (mObjects[i]->mMarkedForRemoval)
+            mLevelObjects.mObjects[i]->update(dt);
+            if (mLevelObjects.mObjects[i]->mMarkedForRemoval)
                 leaving.push_back(i);
         }
         for (auto it = leaving.rbegin(); it != leaving.rend(); ++it)
@@ -146,17 +146,17 @@ namespace Pondle
 
     void World::removeObject(InteractiveObject* object)
     {
-        const auto found = std::find(mObjects.begin(), mObjects.end(), object);
-        if (found != mObjects.end())
-            _removeObjectAt(static_cast<size_t>(found - mObjects.begin()));
+        const auto found = std::find(mLevelObjects.mObjects.begin(), mLevelObjects.mObjects.end(), object);
+        if (found != mLevelObjects.mObjects.end())
+            _removeObjectAt(static_cast<size_t>(found - mLevelObjects.mObjects.begin()));
     }
 
     void World::_removeObjectAt(size_t index)
     {
-        InteractiveObject* object = mObjects[index];
+        InteractiveObject* object = mLevelObjects.mObjects[index];
         detachFromTree(object);
-        mObjects.erase(mObjects.begin() + static_cast<long>(index));
-        for (InteractiveObject* other : mObjects)
+        mLevelObjects.mObjects.erase(mLevelObjects.mObjects.begin() + static_cast<long>(index));
+        for (InteractiveObject* other : mLevelObjects.mObjects)
             other->notifyObjectDestroyed(object);
         _forgetObject(object);
         delete object;
@@ -167,9 +167,9 @@ namespace Pondle
         // A finished breeze goes at once; the loudest working fan and vacuum in view set the loop sounds.
         float fan = -1.0f;
         float vacuum = -1.0f;
-        for (size_t i = 0; i < mObjects.size();)
+        for (size_t i = 0; i < mLevelObjects.mObjects.size();)
         {
-            const WindGenerator* generator = dynamic_cast<const WindGenerator*>(mObjects[i]);
+            const WindGenerator* generator = dynamic_cast<const WindGenerator*>(mLevelObjects.mObjects[i]);
             if (!generator)
             {
                 ++i;
@@ -192,7 +192,7 @@ namespace Pondle
             }
             ++i;
         }
-        _updateFanAndVacuumLoopSound(fan, vacuum);
+        mWorldSounds.followFanAndVacuum(fan, vacuum);
     }
 
     void World::postUpdate(float dt)
@@ -204,7 +204,7 @@ namespace Pondle
         _trace("windGenerators");
         // Clouds a fan is handing back keep the sizes they were swallowed with until it is done.
         bool fanSpawning = false;
-        for (InteractiveObject* object : mObjects)
+        for (InteractiveObject* object : mLevelObjects.mObjects)
             if (WindGenerator* generator = dynamic_cast<WindGenerator*>(object))
             {
                 generator->postUpdate(dt);

@@ -131,8 +131,10 @@ namespace Pondle
             const int type = LevelObjectKinds::typeForName(text(properties, "Type"));
             if (type == IT_Collectible && world.mIsChallenge)
                 return; // challenges are played without collectibles
-            const std::string name = element.named ? element.name : std::to_string(world.mObjects.size());
-            std::string file = starFile(text(properties, "Filename"), world.mSteamGnomes, world.mFlippedGnomes);
+            const std::string name =
+                element.named ? element.name : std::to_string(world.levelObjects().mObjects.size());
+            std::string file = starFile(text(properties, "Filename"), world.levelObjects().mSteamGnomes,
+                                        world.levelObjects().mFlippedGnomes);
             if (type == IT_Collectible)
                 file = GameSettings::appendPromotion(Kelvane::StringHelper::removeExtension(file)) + ".hs";
             const Kelvane::Property* degrees = properties.getValueForKey("Angle");
@@ -157,10 +159,10 @@ namespace Pondle
             recordLinks(reading, name, properties, object->mInteractiveType);
 
             Kelvane::PropertyList given = properties;
-            if (object->mInteractiveType == IT_Generator && !world.mAllowedFluids.empty())
+            if (object->mInteractiveType == IT_Generator && !world.levelObjects().mAllowedFluids.empty())
             {
                 std::string fluids;
-                for (const std::string& fluid : world.mAllowedFluids)
+                for (const std::string& fluid : world.levelObjects().mAllowedFluids)
                     fluids += (fluids.empty() ? "" : " ") + fluid;
                 given.setValueForKey("AllowedFluids", Kelvane::Property(fluids));
                 reading.replacedAllowedFluids = true;
@@ -173,16 +175,16 @@ namespace Pondle
             {
             case IT_Spout:
                 reading.spouts.push_back(static_cast<Spout*>(object));
-                world.mSpouts.push_back(object);
+                world.levelObjects().mSpouts.push_back(object);
                 break;
             case IT_Star:
-                world.mStarSeeds.push_back(object);
+                world.levelObjects().mStarSeeds.push_back(object);
                 break;
             case IT_Switch:
-                world.mSwitches.push_back(object);
+                world.levelObjects().mSwitches.push_back(object);
                 break;
             case IT_Portal:
-                world.mPortals.push_back(object);
+                world.levelObjects().mPortals.push_back(object);
                 break;
             default:
                 break;
@@ -195,8 +197,8 @@ namespace Pondle
             // door already carries moves on to the next free one, so that every door has a name of its own.
             std::set<int> used;
             int next = 0;
-            const std::string file = world.mGoalPreset == "Vexo" ? VEXO_DOOR_FILE : DOOR_FILE;
-            for (InteractiveObject* object : world.mPortals)
+            const std::string file = world.levelObjects().mGoalPreset == "Vexo" ? VEXO_DOOR_FILE : DOOR_FILE;
+            for (InteractiveObject* object : world.levelObjects().mPortals)
             {
                 Portal* portal = static_cast<Portal*>(object);
                 const std::vector<Door*> doors = portal->mDoors;
@@ -232,7 +234,7 @@ namespace Pondle
                     static_cast<Spout*>(source)->addConnectedSpout(static_cast<Spout*>(target),
                                                                    link.second.probability);
             }
-            if (!world.mPortals.empty() && !world.mIsBonusLevel && world.mEditorMode)
+            if (!world.levelObjects().mPortals.empty() && !world.mIsBonusLevel && world.mEditorMode)
             {
                 // The editor loads level after level: free what the last one left before this one's doors draw.
                 Kelvane::TextureManager* textures = Kelvane::TextureManager::getManager();
@@ -275,7 +277,7 @@ namespace Pondle
         {
             const float h = world.getGrid()->getAbsCellWidth() * 0.5f;
             const float v = world.getGrid()->getAbsCellHeight() * 0.5f;
-            for (const World::RegionInfo& region : world.mRegions)
+            for (const World::RegionInfo& region : world.levelObjects().mRegions)
             {
                 const Vector2 topLeft = world.getGrid()->getCellPos(region.topLeft);
                 const Vector2 bottomRight = world.getGrid()->getCellPos(region.bottomRight);
@@ -330,8 +332,8 @@ namespace Pondle
         if (!mLevelFileReadable)
             file = LevelFile();
 
-        mPendingLoads = 1; // the reading itself, until its end
-        mPortals.clear();
+        mLevelObjects.mPendingLoads = 1; // the reading itself, until its end
+        mLevelObjects.mPortals.clear();
         Reading reading;
         for (const LevelFile::Entry& entry : file.mOrder)
         {
@@ -344,7 +346,7 @@ namespace Pondle
             else if (entry.kind == LevelFile::EK_Region)
             {
                 const LevelFile::Region& region = file.mRegions[entry.index];
-                mRegions.push_back(RegionInfo{region.topLeft, region.bottomRight, region.properties});
+                mLevelObjects.mRegions.push_back(RegionInfo{region.topLeft, region.bottomRight, region.properties});
             }
             else
                 createLevelObject(*this, file.mObjects[entry.index], reading);
@@ -352,16 +354,17 @@ namespace Pondle
 
         for (Spout* spout : reading.spouts)
             if (spout->mIsGoal)
-                mGoalPreset = spout->mGoalPreset;
+                mLevelObjects.mGoalPreset = spout->mGoalPreset;
         createPortalDoors(*this, reading);
         applyLinks(*this, reading);
         applyRegions(*this);
         std::vector<Portal*> portals;
-        for (InteractiveObject* portal : mPortals)
+        for (InteractiveObject* portal : mLevelObjects.mPortals)
             portals.push_back(static_cast<Portal*>(portal));
-        mGameState->init(mPortals.empty() ? std::string("Bonus") : mGoalPreset, portals, mStarSeeds);
+        mGameState->init(mLevelObjects.mPortals.empty() ? std::string("Bonus") : mLevelObjects.mGoalPreset, portals,
+                         mLevelObjects.mStarSeeds);
 
-        --mPendingLoads;
+        --mLevelObjects.mPendingLoads;
         _setupObjectParents();
         loadLevelPart2();
     }

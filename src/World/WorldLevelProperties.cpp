@@ -87,23 +87,24 @@ namespace Pondle
         readFloat(p, "WindSightMax", mWindSight[1]);
         readFloat(p, "WindTurnRestraintMin", mWindTurnRestraint[0]);
         readFloat(p, "WindTurnRestraintMax", mWindTurnRestraint[1]);
-        readFloat(p, "PlantMaxWidth", mPlantMaxWidth);
-        readFloat(p, "PlantMinWidth", mPlantMinWidth);
-        readFloat(p, "PlantSegmentGrowthTime", mPlantSegmentGrowthTime);
-        readFloat(p, "PlantSegmentDeathTime", mPlantSegmentDeathTime);
-        readFloat(p, "PlantSegmentLength", mPlantSegmentLength);
-        readFloat(p, "PlantStartSegmentLength", mPlantStartSegmentLength);
+        readFloat(p, "PlantMaxWidth", mLevelObjects.mPlantMaxWidth);
+        readFloat(p, "PlantMinWidth", mLevelObjects.mPlantMinWidth);
+        readFloat(p, "PlantSegmentGrowthTime", mLevelObjects.mPlantSegmentGrowthTime);
+        readFloat(p, "PlantSegmentDeathTime", mLevelObjects.mPlantSegmentDeathTime);
+        readFloat(p, "PlantSegmentLength", mLevelObjects.mPlantSegmentLength);
+        readFloat(p, "PlantStartSegmentLength", mLevelObjects.mPlantStartSegmentLength);
         // Only the plants that exist by now take the level's values; later ones keep their own.
-        const PlantParameters plants{mPlantMaxWidth,         mPlantMinWidth,      mPlantSegmentGrowthTime,
-                                     mPlantSegmentDeathTime, mPlantSegmentLength, mPlantStartSegmentLength};
+        const PlantParameters plants{mLevelObjects.mPlantMaxWidth,          mLevelObjects.mPlantMinWidth,
+                                     mLevelObjects.mPlantSegmentGrowthTime, mLevelObjects.mPlantSegmentDeathTime,
+                                     mLevelObjects.mPlantSegmentLength,     mLevelObjects.mPlantStartSegmentLength};
         if (const LevelObjectKind* plantKind = LevelObjectKinds::find(IT_Plant))
-            for (InteractiveObject* object : mObjects)
+            for (InteractiveObject* object : mLevelObjects.mObjects)
                 if (object->mInteractiveType == IT_Plant)
                     plantKind->setPlantParameters(*object, plants);
-        readFloat(p, "BreezeDistance", mBreezeDistance);
-        readFloat(p, "BreezeSpeed", mBreezeSpeed);
+        readFloat(p, "BreezeDistance", mLevelObjects.mBreezeDistance);
+        readFloat(p, "BreezeSpeed", mLevelObjects.mBreezeSpeed);
         if (const Kelvane::Property* rays = p.getValueForKey("NumOfRays"))
-            mNumOfRays = static_cast<int>(rays->asFloat());
+            mLevelObjects.mNumOfRays = static_cast<int>(rays->asFloat());
 
         mIsSpaceEnvironment = false;
         if (const Kelvane::Property* type = p.getValueForKey("EnvironmentType"))

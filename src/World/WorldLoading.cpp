@@ -88,20 +88,15 @@ namespace Pondle
         mGridImagePath = gridImagePath;
         mLevelFilePath = levelFilePath;
         mLevelLoadedCallback = loaded;
-        std::fill(std::begin(mTouchSpoutFluids), std::end(mTouchSpoutFluids), false);
-        std::fill(std::begin(mInfiniteSpoutFluids), std::end(mInfiniteSpoutFluids), false);
-        mGoalPreset.clear();
+        mLevelObjects.startLevel();
         mCutCount = 0;
-        mToadstoolAchievementPending = true;
         // The level file's own parts start afresh with each level.
         mGameState->reset();
-        mRegions.clear();
         mLevelProperties = Kelvane::PropertyList();
         _releaseLevel();
         mLoading = true;
         mLoaded = false;
         mLoadingTime = 0.0f;
-        mPendingLoads = 0;
         mLevelFileRead = false;
         mLevelFileReadable = false;
         _loadDotTextures();
@@ -333,23 +328,23 @@ namespace Pondle
                            const Kelvane::PropertyList& properties)
     {
         object->mWorld = this;
-        mObjects.push_back(object);
-        ++mPendingLoads;
+        mLevelObjects.mObjects.push_back(object);
+        ++mLevelObjects.mPendingLoads;
         object->init(descriptionFile, properties,
                      Kelvane::CreateMemberCallbackPtr(*this, &World::interactiveObjectLoaded));
-        return std::find(mObjects.begin(), mObjects.end(), object) != mObjects.end();
+        return std::find(mLevelObjects.mObjects.begin(), mLevelObjects.mObjects.end(), object) !=
+               mLevelObjects.mObjects.end();
     }
 
     void World::_forgetObject(InteractiveObject* object)
     {
-        for (std::vector<InteractiveObject*>* list : {&mObjects, &mSpouts, &mSwitches, &mPortals, &mStarSeeds})
-            list->erase(std::remove(list->begin(), list->end(), object), list->end());
+        mLevelObjects.forget(object);
         mTouchInput.forgetObject(object);
     }
 
     void World::_levelDoneLoadingCheck()
     {
-        if (mPendingLoads > 0 || !mLevelFileRead)
+        if (mLevelObjects.mPendingLoads > 0 || !mLevelFileRead)
             return;
         loadLevelDone();
         _finishLoading(LR_Loaded);
@@ -364,7 +359,7 @@ namespace Pondle
             return;
         Kelvane::Logger::printf(LOG_CHANNEL, Kelvane::Logger::ERROR,
                                 "level '%s': %d objects still loading after %.0f s\n", mLevelFilePath.c_str(),
-                                mPendingLoads, static_cast<double>(LOAD_TIMEOUT));
+                                mLevelObjects.mPendingLoads, static_cast<double>(LOAD_TIMEOUT));
         _finishLoading(LR_ObjectsTimedOut);
     }
 

@@ -1,6 +1,5 @@
-// The object collision pass of every fixed step: each object that takes part in fluid collisions is offered the
-// fluid particles inside its bounding box, found through the neighbour-grid cells under the box only; what the
-// objects consume is deleted together at the end, with the effects that go with it.
+// The object collision pass of every fixed step: the level objects are offered the fluid (LevelObjects); what they
+// consume is deleted together at the end, with the effects that go with it.
 
 #include <Pondle/World/World.h>
 
@@ -13,7 +12,6 @@
 #include <Pondle/Interactive/ObjectWorld.h>
 #include <Pondle/Interactive/StarSeed.h>
 #include <Pondle/Interactive/Switch.h>
-#include <Pondle/World/LevelObjectKinds.h>
 #include <Pondle/World/LevelRandom.h>
 #include <Pondle/World/LevelSeams.h>
 
@@ -45,55 +43,23 @@ namespace Pondle
             return;
         // What the objects take leaves with the pass; what others parked waits for the frame's deletion.
         const size_t parkedBefore = mParticleDeleteList.size();
-        for (size_t i = 0; i < mObjects.size(); ++i)
-        {
-            InteractiveObject& object = *mObjects[i];
-            // Doors and portals take their fluid through their generators.
-            if (object.mFluidsCollide && object.mInteractiveType != IT_Door && object.mInteractiveType != IT_Portal)
-                _collideObject(object);
-        }
+        mLevelObjects.collideWithFluid(*mFluidSimulation, [this](const LevelObjects::Offer& offer) {
+            if (offer.contaminated && mLevelSeams)
+                mLevelSeams->spawnAcidContamination(mEffects.mSpraySet, offer.position, Vector2(3.5f, 3.5f));
+            if (offer.consumed)
+            {
+                _consumedEffects(offer.object, offer.particle, offer.position, offer.fluid);
+                addParticleToDeleteList(&offer.particle);
+            }
+            else if (offer.cloudAtVacuum)
+                mWorldSounds.mCollisionSoundWanted = true;
+        });
         while (mParticleDeleteList.size() > parkedBefore)
         {
             FluidParticle* last = mParticleDeleteList.back();
             mParticleDeleteList.pop_back();
             mFluidSimulation->removeParticle(*last);
         }
-    }
-
-    void World::_collideObject(InteractiveObject& object)
-    {
-        const LevelObjectKind* kind = LevelObjectKinds::find(object.mInteractiveType);
-        if (!kind)
-            kind = LevelObjectKinds::find(IT_Base);
-        const Kelvane::AABB box = object.mAABB;
-        GridCell low, high;
-        mFluidSimulation->getBoundaryFluidCellsForAABB(box, low, high);
-        // A copy of each cell's list: an object's reaction may move particles between cells or remove them.
-        static std::vector<FluidParticle*> visiting;
-        for (int row = low.y; row <= high.y; ++row)
-            for (int column = low.x; column <= high.x; ++column)
-            {
-                visiting = mFluidSimulation->getParticleListForFluidCell(GridCell(column, row));
-                for (FluidParticle* particle : visiting)
-                {
-                    if (!particle->mAlive || particle->mPendingDelete || !box.contains(particle->mPosition))
-                        continue;
-                    const Vector2 p = particle->mPosition;
-                    const int fluid = particle->mFluidType;
-                    bool consumed = false;
-                    kind->collide(*mFluidSimulation, object, *particle, consumed);
-                    if (kind->takeContaminationMark(object) && mLevelSeams)
-                        mLevelSeams->spawnAcidContamination(mEffects.mSpraySet, p, Vector2(3.5f, 3.5f));
-                    if (consumed)
-                    {
-                        _consumedEffects(object, *particle, p, fluid);
-                        addParticleToDeleteList(particle);
-                    }
-                    else if (object.mInteractiveType == IT_WindGenerator && fluid == FT_Cloud && kind->isVacuum(object))
-                        mCollisionSoundWanted = true;
-                }
-            }
-        kind->collisionsDone(object);
     }
 
     void World::_consumedEffects(InteractiveObject& object, FluidParticle& particle, const Vector2& p, int fluid)
@@ -122,7 +88,7 @@ namespace Pondle
                 for (int i = 0; i < 3 && seams; ++i)
                     seams->spawnVudadSpray(p, Vector2(std::cos(phi), std::sin(phi)) * VACUUM_SPRAY_SPEED);
             }
-            mVacuumConsumeSoundWanted = true;
+            mWorldSounds.mVacuumConsumeSoundWanted = true;
             return;
         case IT_Switch:
             if (fluid == FT_Water)

@@ -33,15 +33,12 @@ namespace Pondle
     namespace
     {
         const int SAVE_DATABASE = 1000;
-        const int SPOUT_SOUND_GROUP_BASE = 80;
-        const float SPOUT_SOUND_HOLD = 0.3f;
         const int SPRAY_TEXTURE_BASE = 38;
         const int SMOKE_WHITE_TEXTURE = 36;
         const int STAR_DEAD_TEXTURE = 51;
         const int TARBO_STAR_DEAD_TEXTURE = 52;
         const int GNOME_DEAD_CIRCLE_TEXTURE = 53;
         const int TARBO_GNOME = 2;
-        const int SWITCH_SOUND_GROUP = 113;
         const float COLLECTIBLE_RING_TIME = 2.0f;
         const int STARTLED_COUNT = 50;
 
@@ -92,17 +89,12 @@ namespace Pondle
     void World::_spoutStateChangeCallback(void* parameters)
     {
         const auto* change = static_cast<SpoutStateChangeParameters*>(parameters);
-        if (mPendingLoads > 0)
+        if (mLevelObjects.mPendingLoads > 0)
             return; // pouring while the level still loads is not play
         if (change->event == 1)
         {
-            if (change->fluidType != -1 && !change->mute && !mSpoutSoundCountdowns.empty())
-            {
-                if (mSpoutSoundCountdowns[0] <= 0.0f)
-                    Kelvane::SoundManager::getInstancePtr()->playSoundFromGroup(
-                        SPOUT_SOUND_GROUP_BASE + change->fluidType, 1.0f, 1.0f);
-                mSpoutSoundCountdowns[0] = SPOUT_SOUND_HOLD;
-            }
+            if (change->fluidType != -1 && !change->mute)
+                mWorldSounds.spoutPoured(change->fluidType);
             const Vector2 mouth(change->x, change->y);
             const float dx = LevelRandom::uniform(-0.1f, 0.1f);
             const float dy = LevelRandom::uniform(-0.1f, 0.1f);
@@ -175,7 +167,7 @@ namespace Pondle
             playGroup(storylineGroup(12, 15));
             return;
         }
-        mStarseedDead = true;
+        mLevelObjects.mStarseedDead = true;
         const int a = std::rand() % 10001;
         const int b = std::rand() % 10001;
         const int c = std::rand() % 10001;
@@ -216,30 +208,31 @@ namespace Pondle
             return; // a broken switch no longer counts, not even the report of its breaking
         if (change->kind == 0)
         {
-            if (std::find(mSwitchesOn.begin(), mSwitchesOn.end(), source) == mSwitchesOn.end())
-                mSwitchesOn.push_back(source);
+            if (std::find(mLevelObjects.mSwitchesOn.begin(), mLevelObjects.mSwitchesOn.end(), source) ==
+                mLevelObjects.mSwitchesOn.end())
+                mLevelObjects.mSwitchesOn.push_back(source);
             if (source->mSwitchType == Switch::ST_Flip)
-                mSwitchPulses[source] = SwitchAnimInfo();
+                mLevelObjects.mSwitchPulses[source] = SwitchAnimInfo();
         }
         else if (change->kind == 1)
         {
-            mSwitchesOn.erase(std::remove(mSwitchesOn.begin(), mSwitchesOn.end(), source), mSwitchesOn.end());
-            const auto sound = mSounds.find(SWITCH_SOUND_GROUP);
-            if (mSwitchesOn.empty() && sound != mSounds.end() && sound->second &&
-                sound->second->getState() == Kelvane::SoundEffectInstance::STATE_PLAYING)
-                sound->second->pause();
+            mLevelObjects.mSwitchesOn.erase(
+                std::remove(mLevelObjects.mSwitchesOn.begin(), mLevelObjects.mSwitchesOn.end(), source),
+                mLevelObjects.mSwitchesOn.end());
+            if (mLevelObjects.mSwitchesOn.empty())
+                mWorldSounds.switchesOff();
         }
         mGameState->_switchChangeCallback(parameters);
     }
 
     void World::collectibleCollected(InteractiveObject* collectible, const CollectibleNotice& notice)
     {
-        mCollectibleRingCountdown = COLLECTIBLE_RING_TIME;
-        mCollectibleRingPosition = collectible->getWorldPosition2D();
-        if (!mCollectibleCallback)
+        mLevelObjects.mCollectibleRingCountdown = COLLECTIBLE_RING_TIME;
+        mLevelObjects.mCollectibleRingPosition = collectible->getWorldPosition2D();
+        if (!mLevelObjects.mCollectibleCallback)
             return;
         CollectibleNotice copy = notice;
-        mCollectibleCallback->invoke(&copy);
+        mLevelObjects.mCollectibleCallback->invoke(&copy);
     }
 
     void World::windGeneratorChanged(InteractiveObject* generator, int state, bool vacuum)

@@ -4,6 +4,7 @@
 
 #include <Pondle/Fluids/Cloud.h>
 #include <Pondle/Fluids/FluidParticle.h>
+#include <Pondle/World/GameState.h>
 #include <Pondle/World/Terrain.h>
 #include <Pondle/World/World.h>
 #include <Pondle/World/WorldObjectRibbon.h>
@@ -33,11 +34,14 @@ namespace Pondle
                         : Vector2(mWorld.getCellSize(), mWorld.getCellSize());
     }
 
-    const std::vector<InteractiveObject*>& WorldObjectServices::levelObjects() { return mWorld.mObjects; }
+    const std::vector<InteractiveObject*>& WorldObjectServices::levelObjects()
+    {
+        return mWorld.levelObjects().mObjects;
+    }
 
     bool* WorldObjectServices::spoutFluids(bool touchSpouts)
     {
-        return touchSpouts ? mWorld.mTouchSpoutFluids : mWorld.mInfiniteSpoutFluids;
+        return touchSpouts ? mWorld.levelObjects().mTouchSpoutFluids : mWorld.levelObjects().mInfiniteSpoutFluids;
     }
 
     void WorldObjectServices::addParticleToDeleteList(FluidParticle* particle) { mWorld.addParticleToDeleteList(particle); }
@@ -49,9 +53,17 @@ namespace Pondle
 
     bool WorldObjectServices::debugDrawing() { return mWorld.mDebugDrawing; }
 
-    bool WorldObjectServices::toadstoolAchievementPending() { return mWorld.mToadstoolAchievementPending; }
+    bool WorldObjectServices::toadstoolAchievementPending()
+    {
+        return mWorld.levelObjects().mToadstoolAchievementPending;
+    }
 
-    void WorldObjectServices::clearToadstoolAchievementPending() { mWorld.mToadstoolAchievementPending = false; }
+    void WorldObjectServices::clearToadstoolAchievementPending()
+    {
+        mWorld.levelObjects().mToadstoolAchievementPending = false;
+    }
+
+    bool WorldObjectServices::goalsComplete() { return mWorld.getGameState()->goalsComplete(); }
 
     const std::vector<Kelvane::SharedPtr<Kelvane::Texture>>* WorldObjectServices::particleTextures()
     {

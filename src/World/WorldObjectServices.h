@@ -32,6 +32,8 @@ namespace Pondle
         /// True until the toadstool's achievement advances in the level being played.
         bool toadstoolAchievementPending() override;
         void clearToadstoolAchievementPending() override;
+        /// What the level's rules say (GameState::goalsComplete).
+        bool goalsComplete() override;
         /// The world's 80 effect textures.
         const std::vector<Kelvane::SharedPtr<Kelvane::Texture>>* particleTextures() override;
         /// The world's wind; null while the level has none.

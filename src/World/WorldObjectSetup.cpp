@@ -10,7 +10,6 @@
 #include <Kelvane/Core/Logger.h>
 #include <Kelvane/Core/MathConstants.h>
 #include <Kelvane/Core/StringHelper.h>
-#include <Pondle/Interactive/SceneLinks.h>
 #include <Pondle/Interactive/Spout.h>
 #include <Pondle/Interactive/Switch.h>
 #include <Pondle/World/LevelObjectKinds.h>
@@ -74,7 +73,7 @@ namespace Pondle
             _forgetObject(object);
             delete object;
         }
-        --mPendingLoads;
+        --mLevelObjects.mPendingLoads;
         std::vector<Vector2> path;
         bool closed = false;
         if (ok && object->getMotorPath(path, closed))
@@ -112,10 +111,10 @@ namespace Pondle
             if (touch != -1)
             {
                 if (touch < FT_Count && !spout.mMouthBlocked)
-                    mTouchSpoutFluids[touch] = true;
+                    mLevelObjects.mTouchSpoutFluids[touch] = true;
             }
             else if (endless != -1 && endless < FT_Count && !spout.mMouthBlocked)
-                mInfiniteSpoutFluids[endless] = true;
+                mLevelObjects.mInfiniteSpoutFluids[endless] = true;
             break;
         }
         case IT_WindGenerator:
@@ -147,8 +146,8 @@ namespace Pondle
         properties.setValueForKey(REFERENCE_KEY, Kelvane::Property(std::string(reference.getName())));
         helper->setName(name);
         helper->mWorld = this;
-        mObjects.push_back(helper);
-        ++mPendingLoads;
+        mLevelObjects.mObjects.push_back(helper);
+        ++mLevelObjects.mPendingLoads;
         // Helpers stay whatever their description gives: their done callbacks do not look at the result.
         helper->init(file, properties, Kelvane::CreateMemberCallbackPtr(*this, done));
     }
@@ -184,7 +183,7 @@ namespace Pondle
 
     void World::attractionFieldObjectLoaded(void*)
     {
-        --mPendingLoads;
+        --mLevelObjects.mPendingLoads;
         if (mLoading)
             _levelDoneLoadingCheck();
     }
@@ -194,7 +193,7 @@ namespace Pondle
         InteractiveObject* track = static_cast<InteractiveObjectLoadedParameters*>(parameters)->object;
         const std::string reference = propertyText(*track, REFERENCE_KEY);
         const LevelObjectKind* pipes = LevelObjectKinds::find(IT_Pipe);
-        for (InteractiveObject* object : mObjects)
+        for (InteractiveObject* object : mLevelObjects.mObjects)
         {
             std::vector<Vector2> points;
             bool closed = false;
@@ -207,50 +206,9 @@ namespace Pondle
             if (pipes)
                 pipes->followPath(*track, points);
         }
-        --mPendingLoads;
+        --mLevelObjects.mPendingLoads;
         if (mLoading)
             _levelDoneLoadingCheck();
-    }
-
-    void World::_setupObjectParents()
-    {
-        for (InteractiveObject* child : mObjects)
-        {
-            if (child->mParentName.empty())
-                continue;
-            const auto found =
-                std::find_if(mObjects.begin(), mObjects.end(),
-                             [&](const InteractiveObject* object) { return object->getName() == child->mParentName; });
-            if (found == mObjects.end())
-                continue;
-            InteractiveObject* parent = *found;
-            bool loops = false;
-            for (Kelvane::PCSNode* above = parent; above && !loops; above = above->getParent())
-                loops = above == child;
-            if (loops)
-            {
-                Kelvane::Logger::printf(LOG_CHANNEL, Kelvane::Logger::WARN,
-                                        "object '%s' cannot have '%s' as parent: the parents would loop\n",
-                                        child->getName(), parent->getName());
-                continue;
-            }
-            const Vector2 p = parent->getWorldPosition2D();
-            const float a = parent->getWorldAngleZ();
-            const Vector2 s = parent->getWorldScale2D();
-            const Vector2 c = child->getWorldPosition2D();
-            const float b = child->getWorldAngleZ();
-            const Vector2 t = child->getWorldScale2D();
-            const Vector2 d((c.x - p.x) / s.x, (c.y - p.y) / s.y);
-            SceneLinks::detach(child);
-            SceneLinks::attachFirst(parent, child);
-            child->setLocalPosition2D(
-                Vector2(std::cos(a) * d.x + std::sin(a) * d.y, std::cos(a) * d.y - std::sin(a) * d.x));
-            child->setLocalAngleZ(b - a);
-            child->setLocalScale2D(Vector2(t.x / s.x, t.y / s.y));
-            child->setWorldPosDirty(true);
-            child->setWorldScaleDirty(true);
-            child->setWorldAngleDirty(true);
-        }
     }
 
     void World::_fillMaterialGridUsingObjectShape(IndexGrid<MaterialInfo>* grid, InteractiveObject* object,

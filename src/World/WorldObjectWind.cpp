@@ -64,7 +64,7 @@ namespace Pondle
         simulation->checkBounds(p);
         simulation->_updateTurnRestraintForParticle(p);
         mWorld.resolveWindParticleVsGrid(p, true, false);
-        simulation->resolveWindParticleVsObjects(p, mWorld.mObjects, true);
+        simulation->resolveWindParticleVsObjects(p, mWorld.levelObjects().mObjects, true);
 
         // Steering moves the previous position; ending sets the tiny lifetime.
         particle.position = p.mPosition;

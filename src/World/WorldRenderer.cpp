@@ -525,7 +525,7 @@ namespace Pondle
             p->batch->drawQuad(0, texture, p->cameraCentre, 0.0f, p->cameraSize, window, Color::White);
         }
         for (int layer = 0; layer < DRAW_LAYERS; ++layer)
-            for (InteractiveObject* object : mWorld.mObjects)
+            for (InteractiveObject* object : mWorld.levelObjects().mObjects)
                 if (object->mInteractiveType != IT_WindDecayZone)
                     object->drawBackground(p->batch, static_cast<InteractiveObject::DrawLayer>(layer), false,
                                            OBJECT_LINE_WIDTH);
@@ -536,7 +536,7 @@ namespace Pondle
         for (int layer = 0; layer < DRAW_LAYERS; ++layer)
         {
             batch.start(SpriteBatch::BM_OPTIMAL_LAYERED);
-            for (InteractiveObject* object : mWorld.mObjects)
+            for (InteractiveObject* object : mWorld.levelObjects().mObjects)
             {
                 const int type = object->mInteractiveType;
                 if (onlyType >= 0 ? type != onlyType : type == IT_WindDecayZone && !withDecayZones)
@@ -556,7 +556,7 @@ namespace Pondle
             translateDepth(OBJECT_LAYER_STEP);
             gl().PushMatrix();
             batch.start(SpriteBatch::BM_OPTIMAL_LAYERED);
-            for (InteractiveObject* object : mWorld.mObjects)
+            for (InteractiveObject* object : mWorld.levelObjects().mObjects)
             {
                 if (object->mInteractiveType == IT_WindGenerator)
                     continue;
@@ -572,7 +572,7 @@ namespace Pondle
     void WorldRenderer::_drawFrontObjects(SpriteBatch& batch)
     {
         GraphicsGL::setAlphaBlending(true, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        for (InteractiveObject* object : mWorld.mObjects)
+        for (InteractiveObject* object : mWorld.levelObjects().mObjects)
         {
             if (object->mInteractiveType == IT_WindGenerator)
             {

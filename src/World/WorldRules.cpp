@@ -35,11 +35,11 @@ namespace Pondle
         for (const LevelRequirements::Token& token : LevelRequirements::tokens(requirements))
         {
             if (token.keyword == "steamgnomes")
-                mSteamGnomes = true;
+                mLevelObjects.mSteamGnomes = true;
             else if (token.keyword == "flippedgnomes")
-                mFlippedGnomes = true;
+                mLevelObjects.mFlippedGnomes = true;
             else if (token.keyword == "allowedFluids" && token.hasValue)
-                mAllowedFluids = Kelvane::StringHelper::split(token.value, ',');
+                mLevelObjects.mAllowedFluids = Kelvane::StringHelper::split(token.value, ',');
             else if (token.keyword == "allowedFluids")
                 Kelvane::Logger::printf("GVK", Kelvane::Logger::WARN,
                                         "level requirement 'allowedFluids' has no fluids; ignored\n");
@@ -90,17 +90,17 @@ namespace Pondle
             return _hasMaterial(MT_Ice) && (hasFluidInLevel(FT_Steam) || _canGiveDirectly(FT_Steam));
         // A toadstool turns water into acid water.
         if (fluid == FT_AcidWater)
-            return _hasObjectOfType(IT_Toadstool) && (hasFluidInLevel(FT_Water) || canProduce(FT_Water));
+            return mLevelObjects.hasObjectOfType(IT_Toadstool) && (hasFluidInLevel(FT_Water) || canProduce(FT_Water));
         return false;
     }
 
     bool World::_canGiveDirectly(int fluid) const
     {
-        if (mTouchSpoutFluids[fluid] || mInfiniteSpoutFluids[fluid] || _objectsCanGive(fluid))
+        if (mLevelObjects.spoutsCanGive(fluid) || mLevelObjects.objectsCanGive(fluid))
             return true;
         // Held cloud water falls as water when a finger rains from its cloud, and a vacuum's fan hands back the
         // cloud water it swallowed with its clouds.
-        return fluid == FT_Water && (_cloudCanRain() || _objectsCanGive(FT_CloudWater));
+        return fluid == FT_Water && (_cloudCanRain() || mLevelObjects.objectsCanGive(FT_CloudWater));
     }
 
     bool World::_hasMaterial(int material) const
@@ -110,17 +110,6 @@ namespace Pondle
         for (int i = 0; i < mTerrain->getMaterialGrid()->getCount(); ++i)
             if ((*mTerrain->getMaterialGrid())[i].material == material)
                 return true;
-        return false;
-    }
-
-    bool World::_objectsCanGive(int fluid) const
-    {
-        for (const InteractiveObject* object : mObjects)
-        {
-            const LevelObjectKind* kind = LevelObjectKinds::find(object->mInteractiveType);
-            if (kind && kind->canStillGive(*object, fluid))
-                return true;
-        }
         return false;
     }
 
@@ -135,15 +124,10 @@ namespace Pondle
         return false;
     }
 
-    bool World::_hasObjectOfType(int type) const
-    {
-        return std::any_of(mObjects.begin(), mObjects.end(),
-                           [type](const InteractiveObject* object) { return object->mInteractiveType == type; });
-    }
-
     bool World::hasGoal() const
     {
-        return !mPortals.empty() || (mFluidSimulation && mFluidSimulation->getParticlesForFluid(FT_Cloud).mCount > 0);
+        return !mLevelObjects.mPortals.empty() ||
+               (mFluidSimulation && mFluidSimulation->getParticlesForFluid(FT_Cloud).mCount > 0);
     }
 
     int World::getBonusTristarTimeReq()

@@ -17,12 +17,6 @@ namespace Pondle
     using Kelvane::Vector2;
     using namespace PondleConstants;
 
-    namespace
-    {
-        constexpr int CLOUD_WIND_SOUND_GROUP = 607;
-        constexpr int CLOUD_VACUUM_SOUND_GROUP = 608;
-    }
-
     void World::_createWeather()
     {
         mWeather->setSimulation(mFluidSimulation);
@@ -97,18 +91,19 @@ namespace Pondle
         }
     }
 
+    void World::keepFromCloud(FluidParticle* drop, Cloud& cloud)
+    {
+        mNoReabsorbTimers[drop] = NoReabsorbData{mNoReabsorbTimeout, &cloud};
+    }
+
     void World::_updateCloudsInWind()
     {
         const Weather::CloudBlow blow = mWeather->updateCloudsInWind();
-        if (blow != Weather::CB_None && mCloudWindSoundReady)
-        {
-            Kelvane::SoundManager::getInstancePtr()->playSoundFromGroup(
-                blow == Weather::CB_Vacuum ? CLOUD_VACUUM_SOUND_GROUP : CLOUD_WIND_SOUND_GROUP, 1.0f, 1.0f);
-            mCloudWindSoundReady = false;
-        }
+        if (blow != Weather::CB_None)
+            mWorldSounds.cloudsBlown(blow == Weather::CB_Vacuum);
     }
 
-    void World::_createCloudRepulsionFields() { mWeather->createCloudRepulsionFields(mSpouts); }
+    void World::_createCloudRepulsionFields() { mWeather->createCloudRepulsionFields(mLevelObjects.mSpouts); }
 
     void World::updateCloudGrid() { mWeather->updateCloudGrid(); }
 

@@ -287,7 +287,8 @@ namespace
     TEST_F(GoalObjectsTest, TheSuccessStartsOnceTheLastDoorOfTheLastPortalIsFull)
     {
         // A goal of two doors and a second goal of one: the results portal ends the level on the first success,
-        // so a full door must not report it while another waits, and doors filled in one step report it once.
+        // so a full door must not report it until the rules count every goal complete (the test world answers
+        // for them once every door is full), and doors filled in one step report it once.
         const struct
         {
             const char* name;
@@ -326,6 +327,7 @@ namespace
                 for (int door : c.fills[step])
                     inputs[door]->addParticles(WATER, 20, 0.0f);
                 full += c.fills[step].size();
+                world.goalsDone = full == doors.size();
                 for (const std::unique_ptr<Door>& door : doors)
                     door->update(STEP);
                 EXPECT_EQ(results->endStates, full == doors.size() ? std::vector<int>{0} : std::vector<int>{})

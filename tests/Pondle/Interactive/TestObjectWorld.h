@@ -141,6 +141,7 @@ namespace ObjectTest
         void consumeCloudWater(Pondle::FluidParticle&) override { ++cloudWaterTaken; }
         bool toadstoolAchievementPending() override { return soupPending; }
         void clearToadstoolAchievementPending() override { soupPending = false; }
+        bool goalsComplete() override { return goalsDone; }
         Pondle::ObjectWind* wind() override { return windField; }
         Pondle::ObjectRibbon* createRibbon(const Pondle::RibbonSettings& settings) override
         {
@@ -161,6 +162,7 @@ namespace ObjectTest
         int cloudPulls = 0;
         int cloudWaterTaken = 0;
         bool soupPending = false;
+        bool goalsDone = true; ///< what the level's rules answer about its goals
         Pondle::ObjectWind* windField = nullptr;  ///< not owned
         std::vector<RecordingRibbon*> ribbons;    ///< owned by the objects that asked for them
     };

@@ -104,7 +104,7 @@ namespace
 
         static Pondle::InteractiveObject* named(World& world, const std::string& name)
         {
-            for (Pondle::InteractiveObject* object : world.mObjects)
+            for (Pondle::InteractiveObject* object : world.levelObjects().mObjects)
                 if (name == object->getName())
                     return object;
             return nullptr;
@@ -180,8 +180,8 @@ TEST_F(ContentLevelRulesTest, EachStarSeedDrinksWaterThatReachesItsBody)
     LoadRecord record;
     world.loadLevel(LEVEL_IMAGE, Kelvane::CreateMemberCallbackPtr(record, &LoadRecord::loaded));
     ASSERT_EQ(record.results, std::vector<int>{World::LR_Loaded});
-    ASSERT_FALSE(world.mStarSeeds.empty());
-    for (Pondle::InteractiveObject* object : world.mStarSeeds)
+    ASSERT_FALSE(world.levelObjects().mStarSeeds.empty());
+    for (Pondle::InteractiveObject* object : world.levelObjects().mStarSeeds)
     {
         auto& seed = static_cast<Pondle::StarSeed&>(*object);
         SCOPED_TRACE(seed.getName());

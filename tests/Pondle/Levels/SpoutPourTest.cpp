@@ -126,8 +126,8 @@ TEST_F(SpoutPourTest, ASpoutsWaterSettlesInAClosedBoxBelowItsMouth)
         Loaded loaded;
         world.loadLevel(LEVEL, Kelvane::CreateMemberCallbackPtr(loaded, &Loaded::done));
         ASSERT_EQ(loaded.results, std::vector<int>{Pondle::World::LR_Loaded});
-        ASSERT_EQ(world.mSpouts.size(), 1u);
-        auto* spout = static_cast<Pondle::Spout*>(world.mSpouts[0]);
+        ASSERT_EQ(world.levelObjects().mSpouts.size(), 1u);
+        auto* spout = static_cast<Pondle::Spout*>(world.levelObjects().mSpouts[0]);
 
         float accumulator = 0.0f;
         float highest = -1e9f;
@@ -173,8 +173,8 @@ TEST_F(SpoutPourTest, ASpoutWhoseEmitterAsksForAnAbsurdPoolStillPours)
                 [&] { world.loadLevel(LEVEL, Kelvane::CreateMemberCallbackPtr(loaded, &Loaded::done)); });
         });
         ASSERT_EQ(loaded.results, std::vector<int>{Pondle::World::LR_Loaded});
-        ASSERT_EQ(world.mSpouts.size(), 1u);
-        auto* spout = static_cast<Pondle::Spout*>(world.mSpouts[0]);
+        ASSERT_EQ(world.levelObjects().mSpouts.size(), 1u);
+        auto* spout = static_cast<Pondle::Spout*>(world.levelObjects().mSpouts[0]);
         EXPECT_EQ(naming == 1, log.find("ParticleEmitter: emitter file " + emitter) != std::string::npos) << log;
         if (naming)
         {

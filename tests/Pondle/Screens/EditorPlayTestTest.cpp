@@ -20,7 +20,7 @@ namespace PondleTest
         std::vector<std::string> worldNames()
         {
             std::vector<std::string> names;
-            for (const Pondle::InteractiveObject* object : screen->getWorld()->mObjects)
+            for (const Pondle::InteractiveObject* object : screen->getWorld()->levelObjects().mObjects)
                 names.push_back(object->getName());
             return names;
         }

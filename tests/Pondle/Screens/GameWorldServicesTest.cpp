@@ -77,7 +77,7 @@ TEST_F(GameplayScreenFixture, TheLevelsRequirementTokensReachTheWorldBeforeItsLe
         if (*requirements)
             properties.setValueForKey("LevelRequirements", Kelvane::Property(std::string(requirements)));
         ASSERT_NE(nullptr, openLevel(properties));
-        const std::vector<Pondle::InteractiveObject*>& seeds = screen->getWorld()->mStarSeeds;
+        const std::vector<Pondle::InteractiveObject*>& seeds = screen->getWorld()->levelObjects().mStarSeeds;
         ASSERT_EQ(seeds.size(), 1u);
         EXPECT_EQ(seeds[0]->mFilename, *requirements ? "/Pondle/Objects/star_steam.hs" : "/Pondle/Objects/star.hs");
     }

@@ -61,7 +61,7 @@ namespace PondleTest
                 for (const Pondle::FluidParticle& particle : water.mParticles)
                     if (particle.mAlive)
                         mSource = std::max(mSource, particle.mPosition.y);
-                for (Pondle::InteractiveObject* object : world.mSpouts)
+                for (Pondle::InteractiveObject* object : world.levelObjects().mSpouts)
                 {
                     auto* spout = static_cast<Pondle::Spout*>(object);
                     if (spout->mSpoutType <= Pondle::Spout::SPT_TouchSpout &&
@@ -112,7 +112,7 @@ namespace PondleTest
         std::vector<std::string> collectibleIds(Pondle::World& world)
         {
             std::vector<std::string> ids;
-            for (Pondle::InteractiveObject* object : world.mObjects)
+            for (Pondle::InteractiveObject* object : world.levelObjects().mObjects)
                 if (object->mInteractiveType == Pondle::IT_Collectible)
                     ids.push_back(static_cast<Pondle::Collectible*>(object)->mCollectibleID);
             return ids;
@@ -381,7 +381,7 @@ namespace PondleTest
             PlayedScreen& screen = play.screen();
             Pondle::World& world = *screen.getWorld();
             // Counted at the start: a full seed fades out and leaves the world, a found collectible too.
-            outcome.seeds = static_cast<int>(world.mStarSeeds.size());
+            outcome.seeds = static_cast<int>(world.levelObjects().mStarSeeds.size());
             const std::vector<std::string> collectibles = collectibleIds(world);
             outcome.collectibles = static_cast<int>(collectibles.size());
             WaterCount water(world);

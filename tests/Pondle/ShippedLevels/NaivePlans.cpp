@@ -142,7 +142,7 @@ namespace PondleTest
         };
         LevelFeatures features;
         Pondle::World& world = *screen.getWorld();
-        for (Pondle::InteractiveObject* object : world.mSpouts)
+        for (Pondle::InteractiveObject* object : world.levelObjects().mSpouts)
         {
             auto* spout = static_cast<Pondle::Spout*>(object);
             const Vector2 mouth = inView(spout->getWorldMouthPosition(0.0f));
@@ -156,7 +156,7 @@ namespace PondleTest
         }
         for (const Vector2& middle : poolMiddles(world))
             features.sources.push_back(inView(middle));
-        for (Pondle::InteractiveObject* seed : world.mStarSeeds)
+        for (Pondle::InteractiveObject* seed : world.levelObjects().mStarSeeds)
             features.seeds.push_back(inView(seed->getWorldPosition2D()));
         return features;
     }

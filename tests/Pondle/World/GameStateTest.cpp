@@ -14,6 +14,7 @@
 #include <Pondle/Interactive/Switch.h>
 #include <Pondle/World/GameState.h>
 
+#include "../Interactive/GoalScreenDouble.h"
 #include "LevelTestSupport.h"
 
 using Kelvane::Vector2;
@@ -45,7 +46,7 @@ namespace
 
         template <class T> T* own(T* object)
         {
-            mWorld.mObjects.push_back(object);
+            mWorld.levelObjects().mObjects.push_back(object);
             return object;
         }
 
@@ -201,10 +202,10 @@ TEST(GameStateTest, WinsAndLossesAsTheScreenSeesThem)
          {
              t.drain(FT_Water);
              EXPECT_EQ(t.run(r, 0.5f), '-');
-             t.mWorld.mTouchSpoutFluids[FT_Water] = true; // a touch spout can give water again
+             t.mWorld.levelObjects().mTouchSpoutFluids[FT_Water] = true; // a touch spout can give water again
              EXPECT_EQ(t.run(r, 2.0f), '-');
              EXPECT_EQ(r.mResultCode, GameState::RC_None);
-             t.mWorld.mTouchSpoutFluids[FT_Water] = false;
+             t.mWorld.levelObjects().mTouchSpoutFluids[FT_Water] = false;
              EXPECT_EQ(t.run(r, STEP), 'L') << "the second time comes at once";
              EXPECT_EQ(r.mResultCode, GameState::RC_OutOfFluid);
          }},
@@ -294,7 +295,7 @@ TEST(GameStateTest, WinsAndLossesAsTheScreenSeesThem)
          {
              EXPECT_EQ(t.run(r, STEP), '-');
              t.drain(FT_Water);
-             t.mWorld.mTouchSpoutFluids[FT_Water] = true;
+             t.mWorld.levelObjects().mTouchSpoutFluids[FT_Water] = true;
              EXPECT_EQ(t.run(r, STEP), 'W');
              EXPECT_FALSE(t.mPortal->mIsOn);
          }},
@@ -358,6 +359,45 @@ TEST(GameStateTest, WinsAndLossesAsTheScreenSeesThem)
 
 // The main storyline's rules give a level started without a storyline (a hidden level) the main storyline; every
 // other level keeps the storyline the menus started it in, a Vexo level under its own preset name included.
+TEST(GameStateTest, AFullDoorTellsTheResultsPortalOnlyOnceTheRulesCountEveryGoalComplete)
+{
+    // Two goals of one door each, the second made as a level makes it (its portal before its door), stepped by
+    // the world: the first door is full long before the second, and the results portal ends the level on the
+    // first success it is told of.
+    RulesLevel level;
+    Pondle::Portal* second = level.own(new Pondle::Portal(Vector2(), 0.0f, Vector2(1, 1)));
+    Pondle::Generator* input = level.own(new Pondle::Generator(Vector2(), 0.0f, Vector2(1, 1)));
+    input->mAllowedFluids = {FT_Water};
+    Pondle::Door* door = level.own(new Pondle::Door(Vector2(), 0.0f, Vector2(1, 1)));
+    door->addGenerator(input);
+    second->mDoors.push_back(door);
+    GameState& rules = *level.mWorld.getGameState();
+    rules.init("Pondle", {level.mPortal, second}, {});
+    ObjectTest::GoalRecordingScreen results(531);
+
+    level.mGenerator->addParticles(FT_Water, Pondle::Door::DOOR_QUOTA, 0.0f);
+    for (int step = 0; step < 30; ++step)
+        level.mWorld.update(STEP);
+    EXPECT_TRUE(level.mDoor->mIsOn);
+    EXPECT_FALSE(rules.goalsComplete());
+    EXPECT_TRUE(results.endStates.empty()) << "the other goal still waits";
+
+    input->addParticles(FT_Water, Pondle::Door::DOOR_QUOTA, 0.0f);
+    int toldAt = -1;
+    int wonAt = -1;
+    for (int step = 0; step < 5; ++step)
+    {
+        level.mWorld.update(STEP);
+        if (toldAt < 0 && !results.endStates.empty())
+            toldAt = step;
+        if (wonAt < 0 && rules.mWon)
+            wonAt = step;
+    }
+    EXPECT_EQ(results.endStates, std::vector<int>{0}) << "told once, by one door";
+    EXPECT_GE(toldAt, 0);
+    EXPECT_EQ(toldAt, wonAt) << "the door tells in the step the rules win";
+}
+
 TEST(GameStateTest, APresetLeavesALevelInTheStorylineItWasStartedIn)
 {
     struct PresetCase

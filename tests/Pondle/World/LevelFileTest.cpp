@@ -61,21 +61,25 @@ TEST_F(LevelFileTest, ObjectsTakeTheirNamesPlacesAnglesAndClasses)
 
     EXPECT_EQ(names(mWorld), (std::vector<std::string>{"0", "1", "late", "nowhere", std::string(47, 'n')}))
         << "an unnamed object is named after the objects before it; long names are cut to the node's field";
-    EXPECT_EQ(mWorld.mObjects[0]->getWorldPosition2D(), mWorld.getGrid()->getCellPos(Pondle::GridCell(3, 4)));
-    EXPECT_EQ(mWorld.mObjects[1]->getWorldPosition2D(), mWorld.getGrid()->getCellPos(Pondle::GridCell(1, 1)))
+    EXPECT_EQ(mWorld.levelObjects().mObjects[0]->getWorldPosition2D(),
+              mWorld.getGrid()->getCellPos(Pondle::GridCell(3, 4)));
+    EXPECT_EQ(mWorld.levelObjects().mObjects[1]->getWorldPosition2D(),
+              mWorld.getGrid()->getCellPos(Pondle::GridCell(1, 1)))
         << "the later location wins";
-    EXPECT_EQ(mWorld.mObjects[2]->getWorldPosition2D(), Vector2(1.5f, -2.0f));
-    EXPECT_EQ(mWorld.mObjects[3]->getWorldPosition2D(), Vector2());
-    EXPECT_NEAR(mWorld.mObjects[2]->getWorldAngleZ(), 1.5707963f, 1e-6f);
-    EXPECT_EQ(mWorld.mObjects[1]->mInteractiveType, Pondle::IT_Spout);
-    EXPECT_EQ(mWorld.mObjects[2]->mInteractiveType, Pondle::IT_Spout);
-    EXPECT_EQ(mWorld.mObjects[3]->mInteractiveType, Pondle::IT_Base);
-    EXPECT_TRUE(mWorld.mObjects[3]->mIsOn) << "plain objects are made on";
-    EXPECT_EQ(mWorld.mObjects[4]->mInteractiveType, Pondle::IT_Switch);
-    EXPECT_EQ(mWorld.mObjects[0]->getWorldScale2D(), Vector2(0.8f, 0.8f)) << "descriptions are in cell units";
-    EXPECT_EQ(mWorld.mSpouts.size(), 2u);
-    EXPECT_EQ(mWorld.mSwitches.size(), 1u);
-    EXPECT_EQ(static_cast<Pondle::Spout*>(mWorld.mObjects[1])->mStateChangeCallback.get() != nullptr, true);
+    EXPECT_EQ(mWorld.levelObjects().mObjects[2]->getWorldPosition2D(), Vector2(1.5f, -2.0f));
+    EXPECT_EQ(mWorld.levelObjects().mObjects[3]->getWorldPosition2D(), Vector2());
+    EXPECT_NEAR(mWorld.levelObjects().mObjects[2]->getWorldAngleZ(), 1.5707963f, 1e-6f);
+    EXPECT_EQ(mWorld.levelObjects().mObjects[1]->mInteractiveType, Pondle::IT_Spout);
+    EXPECT_EQ(mWorld.levelObjects().mObjects[2]->mInteractiveType, Pondle::IT_Spout);
+    EXPECT_EQ(mWorld.levelObjects().mObjects[3]->mInteractiveType, Pondle::IT_Base);
+    EXPECT_TRUE(mWorld.levelObjects().mObjects[3]->mIsOn) << "plain objects are made on";
+    EXPECT_EQ(mWorld.levelObjects().mObjects[4]->mInteractiveType, Pondle::IT_Switch);
+    EXPECT_EQ(mWorld.levelObjects().mObjects[0]->getWorldScale2D(), Vector2(0.8f, 0.8f))
+        << "descriptions are in cell units";
+    EXPECT_EQ(mWorld.levelObjects().mSpouts.size(), 2u);
+    EXPECT_EQ(mWorld.levelObjects().mSwitches.size(), 1u);
+    EXPECT_EQ(static_cast<Pondle::Spout*>(mWorld.levelObjects().mObjects[1])->mStateChangeCallback.get() != nullptr,
+              true);
     EXPECT_EQ(mWorld.getGameState()->mPreset, Pondle::GameState::SP_Bonus) << "no portals";
 }
 
@@ -153,7 +157,7 @@ TEST_F(LevelFileTest, PortalDoorsAreNumberedOnAndNeverShareAName)
                          {{"NumberDoors", std::to_string(c.doorsPerPortal[i])}});
         ASSERT_EQ(load(world, levelXml(inner)), World::LR_Loaded);
         std::vector<std::string> doors;
-        for (InteractiveObject* object : world.mObjects)
+        for (InteractiveObject* object : world.levelObjects().mObjects)
         {
             if (object->mInteractiveType != Pondle::IT_Door)
                 continue;
@@ -161,7 +165,7 @@ TEST_F(LevelFileTest, PortalDoorsAreNumberedOnAndNeverShareAName)
             EXPECT_EQ(object->mFilename, c.doorFile);
         }
         EXPECT_EQ(doors, c.doorNames);
-        EXPECT_EQ(world.mGoalPreset, c.preset);
+        EXPECT_EQ(world.levelObjects().mGoalPreset, c.preset);
         EXPECT_EQ(world.getGameState()->mGoals.size(), c.doorsPerPortal.size());
         EXPECT_EQ(world.getGameState()->mPreset, Pondle::GameState::SP_Pondle);
     }
@@ -179,8 +183,8 @@ TEST_F(LevelFileTest, RegionsGiveOnlyTheirFluidInsideTheirBoxAStartingVelocity)
                  "<Property name=\"InitialVelocity\" value=\"6 0\"/></Properties></Region>"
                  "<Region tlCell=\"0,0\" brCell=\"2,2\"/>");
     ASSERT_EQ(load(mWorld, xml, image, 12, 9), World::LR_Loaded);
-    ASSERT_EQ(mWorld.mRegions.size(), 2u);
-    EXPECT_EQ(mWorld.mRegions[0].bottomRight, Pondle::GridCell(5, 8));
+    ASSERT_EQ(mWorld.levelObjects().mRegions.size(), 2u);
+    EXPECT_EQ(mWorld.levelObjects().mRegions[0].bottomRight, Pondle::GridCell(5, 8));
     Pondle::FluidParticleSet& acid = mWorld.getFluidSimulation()->getParticlesForFluid(FT_AcidWater);
     ASSERT_GT(acid.mCount, 0);
     for (int i = 0; i <= acid.mHighestIndex; ++i)
@@ -211,11 +215,11 @@ TEST_F(LevelFileTest, LevelPropertiesApplyAsTheyComeAndPlantsMadeBeforeThemTakeT
         mFiles.addTexture(std::string("/Pondle/Textures/") + texture,
                           PondleTest::encodeWebP(2, 2, std::vector<Kelvane::Color>(4, Kelvane::Color::Blue)));
     const std::string log = PondleTest::loggedDuring([&] { ASSERT_EQ(load(mWorld, xml), World::LR_Loaded); });
-    EXPECT_EQ(mWorld.mNumOfRays, 4);
+    EXPECT_EQ(mWorld.levelObjects().mNumOfRays, 4);
     EXPECT_EQ(mWorld.mRandomSeed, 12);
     EXPECT_TRUE(mWorld.mIsBonusLevel);
-    EXPECT_FLOAT_EQ(mWorld.mBreezeSpeed, 0.5f);
-    EXPECT_FLOAT_EQ(mWorld.mBreezeDistance, 1.0f) << "unset keys keep the world's values";
+    EXPECT_FLOAT_EQ(mWorld.levelObjects().mBreezeSpeed, 0.5f);
+    EXPECT_FLOAT_EQ(mWorld.levelObjects().mBreezeDistance, 1.0f) << "unset keys keep the world's values";
     EXPECT_EQ(mWorld.getWorldlocationTag(), "LP_SPACE");
     EXPECT_TRUE(mWorld.mIsSpaceEnvironment);
     ASSERT_TRUE(mWorld.mBackgroundTexture && mWorld.mWaterBackgroundTexture && mWorld.terrain().mOutlineTextures[MT_Rock]);
@@ -266,9 +270,9 @@ TEST_F(LevelFileTest, RequirementTokensTurnTheGnomesAndSetTheGeneratorsFluids)
         if (*c.requirements)
             world.setLevelRequirements(c.requirements);
         ASSERT_EQ(load(world, xml), World::LR_Loaded);
-        ASSERT_EQ(world.mStarSeeds.size(), 2u);
-        EXPECT_EQ(world.mStarSeeds[0]->mFilename, c.fromStar);
-        EXPECT_EQ(world.mStarSeeds[1]->mFilename, c.fromSteamStar);
+        ASSERT_EQ(world.levelObjects().mStarSeeds.size(), 2u);
+        EXPECT_EQ(world.levelObjects().mStarSeeds[0]->mFilename, c.fromStar);
+        EXPECT_EQ(world.levelObjects().mStarSeeds[1]->mFilename, c.fromSteamStar);
         EXPECT_EQ(world.getGameState()->mSecondaryGoals.size(), 2u);
     }
 
@@ -276,7 +280,8 @@ TEST_F(LevelFileTest, RequirementTokensTurnTheGnomesAndSetTheGeneratorsFluids)
     const std::string log = PondleTest::loggedDuring(
         [&] { world.setLevelRequirements("allowedFluids:water allowedFluids:steam,acidwater allowedFluids"); });
     EXPECT_NE(log.find("'allowedFluids' has no fluids"), std::string::npos) << log;
-    EXPECT_EQ(world.mAllowedFluids, (std::vector<std::string>{"steam", "acidwater"})) << "the later list replaces";
+    EXPECT_EQ(world.levelObjects().mAllowedFluids, (std::vector<std::string>{"steam", "acidwater"}))
+        << "the later list replaces";
     ASSERT_EQ(load(world, levelXml(box("gen", at(5, 5), "generator", {{"AllowedFluids", "water"}}) +
                                    box("in", at(2, 2), "spout", {{"ConnectedGenerator0", "gen"}}))),
               World::LR_Loaded);
@@ -299,7 +304,7 @@ TEST_F(LevelFileTest, AChallengeIsPlayedWithoutCollectibles)
     challenge.mIsChallenge = true;
     ASSERT_EQ(load(challenge, xml), World::LR_Loaded);
     EXPECT_EQ(names(challenge), std::vector<std::string>{"lever"}) << "no object, so no name taken and no link";
-    EXPECT_TRUE(static_cast<Pondle::Switch*>(challenge.mObjects[0])->mConnectedObjects.empty());
+    EXPECT_TRUE(static_cast<Pondle::Switch*>(challenge.levelObjects().mObjects[0])->mConnectedObjects.empty());
 }
 
 TEST_F(LevelFileTest, ABadLevelFileOrObjectLeavesAPlayableLevelAndALine)
@@ -335,9 +340,9 @@ TEST_F(LevelFileTest, ABadLevelFileOrObjectLeavesAPlayableLevelAndALine)
             EXPECT_EQ(mRecorder.results.back(), World::LR_Loaded);
         }
         EXPECT_NE(log.find(c.line), std::string::npos) << log;
-        EXPECT_TRUE(world.mObjects.empty());
+        EXPECT_TRUE(world.levelObjects().mObjects.empty());
         EXPECT_EQ(world.getGameState()->mPreset, Pondle::GameState::SP_Bonus);
-        EXPECT_EQ(world.mPendingLoads, 0);
+        EXPECT_EQ(world.levelObjects().mPendingLoads, 0);
     }
 
     const std::string xml =
@@ -346,7 +351,7 @@ TEST_F(LevelFileTest, ABadLevelFileOrObjectLeavesAPlayableLevelAndALine)
                  objectXml("nofile", at(1, 1), {}) + box("kept", at(2, 2), "", {{"ConnectedSpout0", "lost"}}));
     const std::string log = PondleTest::loggedDuring([&] { EXPECT_EQ(load(mWorld, xml), World::LR_Loaded); });
     EXPECT_EQ(names(mWorld), std::vector<std::string>{"kept"});
-    EXPECT_TRUE(mWorld.mSpouts.empty()) << "a spout that failed leaves the class lists too";
+    EXPECT_TRUE(mWorld.levelObjects().mSpouts.empty()) << "a spout that failed leaves the class lists too";
     EXPECT_NE(log.find("Failed to load Interactive Object"), std::string::npos) << log;
     EXPECT_NE(log.find("refusing path"), std::string::npos) << "paths cannot climb out: " << log;
 }

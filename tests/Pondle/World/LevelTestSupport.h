@@ -279,7 +279,7 @@ namespace LevelTest
         /// The world's object named `name`, or null.
         static Pondle::InteractiveObject* named(Pondle::World& world, const std::string& name)
         {
-            for (Pondle::InteractiveObject* object : world.mObjects)
+            for (Pondle::InteractiveObject* object : world.levelObjects().mObjects)
                 if (name == object->getName())
                     return object;
             return nullptr;
@@ -289,7 +289,7 @@ namespace LevelTest
         static std::vector<std::string> names(const Pondle::World& world)
         {
             std::vector<std::string> found;
-            for (const Pondle::InteractiveObject* object : world.mObjects)
+            for (const Pondle::InteractiveObject* object : world.levelObjects().mObjects)
                 found.push_back(object->getName());
             return found;
         }

@@ -55,12 +55,12 @@ TEST_F(ObjectEventsTest, SpoutsSplashAndCountAsUsedOnlyOnceTheLevelHasLoaded)
     Pondle::SpoutStateChangeParameters report{spout, 1, 1.0f, 2.0f, FT_Water, 0.0f, false};
     Pondle::GameState& rules = *mWorld.getGameState();
 
-    mWorld.mPendingLoads = 1;
+    mWorld.levelObjects().mPendingLoads = 1;
     mWorld._spoutStateChangeCallback(&report);
     EXPECT_EQ(generalParticles(), 0);
     EXPECT_TRUE(rules.mUsedSpouts.empty()) << "pouring while loading is not play";
 
-    mWorld.mPendingLoads = 0;
+    mWorld.levelObjects().mPendingLoads = 0;
     mWorld._spoutStateChangeCallback(&report);
     ASSERT_EQ(generalParticles(), 1);
     const Kelvane::Particle& splash = mWorld.effects().mGeneralSet->mParticles[0];
@@ -92,11 +92,11 @@ TEST_F(ObjectEventsTest, StarSeedsGetRingsWhenTheyChangeAndABurstWhenKilled)
     }
     mWorld.starSeedChanged(nullptr, 1, seed, 0);
     EXPECT_EQ(generalParticles(), 13) << "any other change: three at 0.5";
-    EXPECT_FALSE(mWorld.mStarseedDead);
+    EXPECT_FALSE(mWorld.levelObjects().mStarseedDead);
 
     mWorld.starSeedChanged(nullptr, 5, seed, 2);
     EXPECT_EQ(generalParticles(), 19) << "a burst and five pieces of debris, no ring";
-    EXPECT_TRUE(mWorld.mStarseedDead);
+    EXPECT_TRUE(mWorld.levelObjects().mStarseedDead);
     const Kelvane::Particle& burst = mWorld.effects().mGeneralSet->mParticles[13];
     EXPECT_EQ(burst.mTextureIndex, 52) << "the tarbo gnome's own";
     EXPECT_GT(burst.mGrowToSize.x, burst.mStartSize.x);
@@ -139,15 +139,15 @@ TEST_F(ObjectEventsTest, RunningSwitchesAreListedOnceAndBrokenOnesAreIgnored)
     auto* push = static_cast<Pondle::Switch*>(named(mWorld, "push"));
     Pondle::SwitchStateChangeParameters flipOn{flip, 0}, pushOn{push, 0}, flipOff{flip, 1};
     mWorld._switchStateChangeCallback(&flipOn);
-    mWorld.mSwitchPulses[flip].time = 1.0f;
+    mWorld.levelObjects().mSwitchPulses[flip].time = 1.0f;
     mWorld._switchStateChangeCallback(&flipOn);
     mWorld._switchStateChangeCallback(&pushOn);
-    EXPECT_EQ(mWorld.mSwitchesOn, (std::vector<InteractiveObject*>{flip, push}));
-    EXPECT_EQ(mWorld.mSwitchPulses[flip].time, 0.0f) << "thrown again, its pulses start again";
-    EXPECT_EQ(mWorld.mSwitchPulses.count(push), 0u) << "momentary switches do not pulse";
+    EXPECT_EQ(mWorld.levelObjects().mSwitchesOn, (std::vector<InteractiveObject*>{flip, push}));
+    EXPECT_EQ(mWorld.levelObjects().mSwitchPulses[flip].time, 0.0f) << "thrown again, its pulses start again";
+    EXPECT_EQ(mWorld.levelObjects().mSwitchPulses.count(push), 0u) << "momentary switches do not pulse";
     mWorld._switchStateChangeCallback(&flipOff);
     mWorld._switchStateChangeCallback(&flipOff);
-    EXPECT_EQ(mWorld.mSwitchesOn, std::vector<InteractiveObject*>{push});
+    EXPECT_EQ(mWorld.levelObjects().mSwitchesOn, std::vector<InteractiveObject*>{push});
     EXPECT_EQ(mWorld.getGameState()->mUsedSwitches, (std::set<std::string>{"flip", "push"}));
 
     Pondle::SwitchStateChangeParameters brokenReport{push, 0};
@@ -172,10 +172,10 @@ TEST_F(ObjectEventsTest, CollectiblesRingAndNoticeTheScreenAndDestroyedFansSmoke
     } screen;
     World::CollectibleNotice notice{"col_shell", Vector2(), Vector2(1, 1), Kelvane::Color(255, 255, 255, 255)};
     mWorld.collectibleCollected(named(mWorld, "gem"), notice);
-    EXPECT_EQ(mWorld.mCollectibleRingCountdown, 2.0f);
-    EXPECT_EQ(mWorld.mCollectibleRingPosition, cell(4, 4));
+    EXPECT_EQ(mWorld.levelObjects().mCollectibleRingCountdown, 2.0f);
+    EXPECT_EQ(mWorld.levelObjects().mCollectibleRingPosition, cell(4, 4));
     EXPECT_TRUE(screen.ids.empty());
-    mWorld.mCollectibleCallback = Kelvane::CreateMemberCallbackPtr(screen, &Screen::notice);
+    mWorld.levelObjects().mCollectibleCallback = Kelvane::CreateMemberCallbackPtr(screen, &Screen::notice);
     mWorld.collectibleCollected(named(mWorld, "gem"), notice);
     EXPECT_EQ(screen.ids, std::vector<std::string>{"col_shell"});
 
@@ -228,11 +228,11 @@ TEST_F(ObjectEventsTest, TheCollisionPassHandsObjectsTheParticlesInTheirBoxAndRe
         if (effect.kind == "spray" && effect.velocity.y > 0.2f * std::cos(0.61086524f) - 1e-5f)
             ++alongVacuum;
     EXPECT_EQ(alongVacuum, 3);
-    EXPECT_TRUE(mWorld.mVacuumConsumeSoundWanted);
+    EXPECT_TRUE(mWorld.sounds().mVacuumConsumeSoundWanted);
     EXPECT_EQ(static_cast<FakeFan*>(named(mWorld, "vacuum"))->mCollisionRounds, 1);
 
     static_cast<FakeFan*>(named(mWorld, "vacuum"))->mSwallows = false;
     pour(FT_Cloud, cell(14, 14));
     mWorld.update(PhysicsUpdateRate);
-    EXPECT_TRUE(mWorld.mCollisionSoundWanted) << "a cloud the vacuum does not swallow";
+    EXPECT_TRUE(mWorld.sounds().mCollisionSoundWanted) << "a cloud the vacuum does not swallow";
 }

@@ -108,7 +108,7 @@ namespace
 
         template <class T> static T* named(World& world, const std::string& name)
         {
-            for (InteractiveObject* object : world.mObjects)
+            for (InteractiveObject* object : world.levelObjects().mObjects)
                 if (name == object->getName())
                     return dynamic_cast<T*>(object);
             return nullptr;

@@ -165,9 +165,10 @@ TEST_F(ObjectSetupTest, TouchAndEndlessSpoutsTellWhichFluidsCanStillCome)
                  objectXml("e", at(9, 3), {{"Type", "spout"}, {"Filename", "/Pondle/Objects/endless.hs"}}) +
                  objectXml("f", at(15, 3), {{"Type", "spout"}, {"Filename", "/Pondle/Objects/finite.hs"}}));
     ASSERT_EQ(load(mWorld, xml), World::LR_Loaded);
-    EXPECT_TRUE(mWorld.mTouchSpoutFluids[FT_Water]);
-    EXPECT_TRUE(mWorld.mInfiniteSpoutFluids[FT_Steam]);
-    EXPECT_FALSE(mWorld.mInfiniteSpoutFluids[FT_AcidWater]) << "a spout that runs dry is no endless source";
+    EXPECT_TRUE(mWorld.levelObjects().mTouchSpoutFluids[FT_Water]);
+    EXPECT_TRUE(mWorld.levelObjects().mInfiniteSpoutFluids[FT_Steam]);
+    EXPECT_FALSE(mWorld.levelObjects().mInfiniteSpoutFluids[FT_AcidWater])
+        << "a spout that runs dry is no endless source";
     EXPECT_TRUE(mWorld.canProduce(FT_Water) && mWorld.canProduce(FT_Steam));
     EXPECT_TRUE(mWorld.canProduce(FT_AcidWater)) << "until it runs dry";
     for (int i = 0; i < 600; ++i)
@@ -199,7 +200,7 @@ TEST_F(ObjectSetupTest, VacuumsGetANumberedAttractionFieldAndFansDoNot)
     EXPECT_EQ(objects[3], "v2");
     EXPECT_EQ(objects[4], "_cloudAttractionField" + std::to_string(first + 1));
     auto* v1 = static_cast<FakeFan*>(named(mWorld, "v1"));
-    EXPECT_EQ(v1->mField, mWorld.mObjects[1]);
+    EXPECT_EQ(v1->mField, mWorld.levelObjects().mObjects[1]);
     EXPECT_EQ(v1->mField->mProperties["ReferenceObject"].asString(), "v1");
     EXPECT_EQ(v1->mField->mFilename, "/Pondle/Objects/cloud_attraction_field.hs");
     EXPECT_EQ(static_cast<FakeFan*>(named(mWorld, "fan"))->mField, nullptr);
@@ -230,9 +231,9 @@ TEST_F(ObjectSetupTest, ObjectsOnAMotorPathGetATrackAlongIt)
     EXPECT_EQ(objects[1].rfind("_autotrack", 0), 0u);
     EXPECT_EQ(objects[2], "2") << "the track counts for the next object's name";
     EXPECT_EQ(objects[4], "4");
-    auto* track = static_cast<FakeTrack*>(mWorld.mObjects[1]);
+    auto* track = static_cast<FakeTrack*>(mWorld.levelObjects().mObjects[1]);
     EXPECT_EQ(track->mFilename, "/Pondle/Objects/obj_tracks_smooth.hs");
-    EXPECT_EQ(static_cast<FakeTrack*>(mWorld.mObjects[3])->mFilename, "/Pondle/Objects/obj_tracks.hs");
+    EXPECT_EQ(static_cast<FakeTrack*>(mWorld.levelObjects().mObjects[3])->mFilename, "/Pondle/Objects/obj_tracks.hs");
     EXPECT_EQ(track->mProperties["ReferenceObject"].asString(), "ring");
     // The path in the track's own units (it stands at the ring and is scaled by the cell size), closed again.
     const std::vector<Vector2> expected = {Vector2(0, 0), Vector2(4, 0), Vector2(4, 4), Vector2(0, 0)};
@@ -242,7 +243,7 @@ TEST_F(ObjectSetupTest, ObjectsOnAMotorPathGetATrackAlongIt)
         EXPECT_NEAR(track->mPath[i].x, expected[i].x, 1e-4f) << i;
         EXPECT_NEAR(track->mPath[i].y, expected[i].y, 1e-4f) << i;
     }
-    EXPECT_EQ(mWorld.mPendingLoads, 0);
+    EXPECT_EQ(mWorld.levelObjects().mPendingLoads, 0);
 }
 
 TEST_F(ObjectSetupTest, ChildrenKeepTheirPlaceUnderTheirParentsAndLoopsAreRefused)

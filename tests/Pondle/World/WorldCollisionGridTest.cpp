@@ -166,9 +166,9 @@ TEST(WorldObjectServicesTest, LevelObjectsReachTheRunningWorldThroughTheirSeam)
         EXPECT_EQ(services->materialAt(geometry.getCellPos(GridCell(1, 0))), MT_Dirt);
         EXPECT_EQ(services->materialAt(geometry.getCellPos(GridCell(0, 1))), MT_Empty);
         EXPECT_EQ(services->cellSize(), Kelvane::Vector2(1.0f, 1.0f));
-        EXPECT_EQ(&services->levelObjects(), &level.world.mObjects);
-        EXPECT_EQ(services->spoutFluids(true), level.world.mTouchSpoutFluids);
-        EXPECT_EQ(services->spoutFluids(false), level.world.mInfiniteSpoutFluids);
+        EXPECT_EQ(&services->levelObjects(), &level.world.levelObjects().mObjects);
+        EXPECT_EQ(services->spoutFluids(true), level.world.levelObjects().mTouchSpoutFluids);
+        EXPECT_EQ(services->spoutFluids(false), level.world.levelObjects().mInfiniteSpoutFluids);
         EXPECT_EQ(services->fluidSimulation(), level.world.getFluidSimulation());
         EXPECT_FALSE(services->debugDrawing());
         level.world.mDebugDrawing = true;

@@ -57,21 +57,21 @@ TEST_F(DecorationsFixture, EffectSpawnsDrawTheirRandomValuesEvenWhenTheSetIsFull
 
 TEST_F(DecorationsFixture, ARingOfTenThePulsesOfAThrownSwitchAndSparklesOverIce)
 {
-    mWorld.mCollectibleRingPosition = Vector2(2, 2);
-    mWorld.mCollectibleRingCountdown = 2.0f;
+    mWorld.levelObjects().mCollectibleRingPosition = Vector2(2, 2);
+    mWorld.levelObjects().mCollectibleRingCountdown = 2.0f;
     const int before = live(mWorld.effects().mGeneralSet);
     mWorld.update(PhysicsUpdateRate);
     EXPECT_EQ(live(mWorld.effects().mGeneralSet), before);
     mWorld.update(PhysicsUpdateRate);
     EXPECT_EQ(live(mWorld.effects().mGeneralSet), before + 10);
-    EXPECT_EQ(mWorld.mCollectibleRingCountdown, -1.0f);
+    EXPECT_EQ(mWorld.levelObjects().mCollectibleRingCountdown, -1.0f);
 
     auto* lever = new Pondle::Switch(Vector2(0, 0), 0.0f, Vector2(1, 1));
-    mWorld.mObjects.push_back(lever);
-    mWorld.mSwitchPulses[lever] = World::SwitchAnimInfo();
+    mWorld.levelObjects().mObjects.push_back(lever);
+    mWorld.levelObjects().mSwitchPulses[lever] = World::SwitchAnimInfo();
     for (int i = 0; i < 60; ++i)
         mWorld.update(PhysicsUpdateRate);
-    EXPECT_TRUE(mWorld.mSwitchPulses.empty());
+    EXPECT_TRUE(mWorld.levelObjects().mSwitchPulses.empty());
     // Three pulses, at the first step and after 1/3 s and 2/3 s; each lives 1.25 s.
     int pulses = 0;
     for (const Kelvane::Particle& p : mWorld.effects().mGeneralSet->mParticles)

@@ -135,7 +135,7 @@ TEST(WorldDiggingTest, DiggingUncoversTheCollectibleUnderTheStroke)
     DigLevel level(30, 20);
     auto* collectible = new Pondle::Collectible(level.centre(15, 8), 0.0f, Vector2(1.0f, 1.0f));
     collectible->addShape({Vector2(-1.5f, -1.5f), Vector2(1.5f, -1.5f), Vector2(1.5f, 1.5f), Vector2(-1.5f, 1.5f)});
-    level.world.mObjects.push_back(collectible);
+    level.world.levelObjects().mObjects.push_back(collectible);
     World& world = level.world;
     const auto dig = [&](int x0, int y0, int x1, int y1, float radius) {
         world._clearMaterialInCapsule(world.getMaterialGrid(), level.centre(x0, y0), level.centre(x1, y1), radius,

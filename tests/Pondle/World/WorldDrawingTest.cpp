@@ -402,8 +402,9 @@ TEST_F(WorldDrawingFixture, SeedsAndWindGeneratorsDrawInFrontOfTheCloudsAtBothMe
         const Vector2 cloud = cell(20, 80);
         w.getFluidSimulation()->addParticle(FT_Cloud, 1.0f, cloud, 0.0f)->scale() = Vector2(4.0f, 4.0f);
         w.getCloudTracker().detectCloudPools();
-        w.mObjects.push_back(new FrontMarker(cloud, Pondle::IT_Star, Pondle::InteractiveObject::DL_Front, seed));
-        w.mObjects.push_back(
+        w.levelObjects().mObjects.push_back(
+            new FrontMarker(cloud, Pondle::IT_Star, Pondle::InteractiveObject::DL_Front, seed));
+        w.levelObjects().mObjects.push_back(
             new FrontMarker(cell(48, 80), Pondle::IT_WindGenerator, Pondle::InteractiveObject::DL_Mid, fan));
         draw(Vector2(0.0f, 0.0f), WHOLE_LEVEL);
 

@@ -135,7 +135,7 @@ TEST_F(ReactionsFixture, AcidBurnsTwoCloudParticlesAndGoesWhileEveryHitIsCounted
     contacts(&World::_fluidCollisionCallback_AcidVsCloud,
              {{acid, cloud->mParticles[0]}, {acid, cloud->mParticles[1]}, {acid, cloud->mParticles[2]}});
     EXPECT_TRUE(mWorld.mAcidTouchedCloud);
-    EXPECT_TRUE(mWorld.mAcidCloudSoundWanted);
+    EXPECT_TRUE(mWorld.sounds().mAcidCloudSoundWanted);
     EXPECT_TRUE(cloud->isBurning());
     for (FluidParticle* p : cloud->mParticles)
         EXPECT_TRUE(p->mKilledByAcid);
@@ -173,7 +173,7 @@ TEST_F(ReactionsFixture, WaterTouchingAcidWaterTurnsToAcidWithSmokeAndASpark)
     contacts(&World::_fluidCollisionCallback_VudadVsAcidVudad, {{water, acid}});
     EXPECT_EQ(live(FT_Water), 0);
     EXPECT_EQ(live(FT_AcidWater), 2);
-    EXPECT_FALSE(mWorld.mAcidSoundReady);
+    EXPECT_FALSE(mWorld.sounds().mAcidSoundReady);
     EXPECT_EQ(mWorld.effects().mSmokeSet->mLiveCount, 1);
     EXPECT_EQ(mWorld.effects().mSpraySet->mLiveCount, 1);
 }

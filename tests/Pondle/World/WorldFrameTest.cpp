@@ -31,7 +31,7 @@ namespace
         RecordingObject* addObject(const std::string& name)
         {
             auto* object = new RecordingObject(name, mRecorder.phases);
-            mWorld.mObjects.push_back(object);
+            mWorld.levelObjects().mObjects.push_back(object);
             return object;
         }
 
@@ -85,8 +85,8 @@ TEST_F(WorldFrameFixture, ObjectsLeaveAfterTheObjectLoopTheLastFirst)
     RecordingObject* first = addObject("first");
     addObject("keeper");
     RecordingObject* second = addObject("second");
-    mWorld.mStarSeeds.push_back(second);
-    mWorld.mSpouts.push_back(first);
+    mWorld.levelObjects().mStarSeeds.push_back(second);
+    mWorld.levelObjects().mSpouts.push_back(first);
     first->mLeaveOnUpdate = true;
     second->mLeaveOnUpdate = true;
     mRecorder.phases.clear();
@@ -95,10 +95,10 @@ TEST_F(WorldFrameFixture, ObjectsLeaveAfterTheObjectLoopTheLastFirst)
     const CallLog expected = {"first.update",      "keeper.update",      "second.update",
                               "first.told:second", "keeper.told:second", "keeper.told:first"};
     EXPECT_EQ(mRecorder.phases, expected);
-    ASSERT_EQ(mWorld.mObjects.size(), 1u);
-    EXPECT_EQ(static_cast<RecordingObject*>(mWorld.mObjects[0])->mLabel, "keeper");
-    EXPECT_TRUE(mWorld.mStarSeeds.empty());
-    EXPECT_TRUE(mWorld.mSpouts.empty());
+    ASSERT_EQ(mWorld.levelObjects().mObjects.size(), 1u);
+    EXPECT_EQ(static_cast<RecordingObject*>(mWorld.levelObjects().mObjects[0])->mLabel, "keeper");
+    EXPECT_TRUE(mWorld.levelObjects().mStarSeeds.empty());
+    EXPECT_TRUE(mWorld.levelObjects().mSpouts.empty());
 }
 
 TEST_F(WorldFrameFixture, ParkedParticlesLeaveOnceAFrameAfterTheSteps)
@@ -156,9 +156,9 @@ TEST(WorldServicesTest, TouchAndInfiniteSpoutsDecideWhatCanStillBeProduced)
     {
         World world(0.8f, 90);
         if (c.touchFluid >= 0)
-            world.mTouchSpoutFluids[c.touchFluid] = true;
+            world.levelObjects().mTouchSpoutFluids[c.touchFluid] = true;
         if (c.infiniteFluid >= 0)
-            world.mInfiniteSpoutFluids[c.infiniteFluid] = true;
+            world.levelObjects().mInfiniteSpoutFluids[c.infiniteFluid] = true;
         EXPECT_EQ(world.canProduce(c.asked), c.can) << c.touchFluid << " " << c.infiniteFluid << " " << c.asked;
     }
 }

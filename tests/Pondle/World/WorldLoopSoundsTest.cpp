@@ -11,6 +11,7 @@
 #include <Kelvane/Sound/SoundEffectInstance.h>
 #include <Kelvane/Sound/SoundManager.h>
 #include <Pondle/World/World.h>
+#include <Pondle/World/WorldSounds.h>
 
 #include "MixedAudio.h"
 #include "TempDir.h"
@@ -81,7 +82,7 @@ namespace
             Kelvane::Logger::mMinimalSeverityToLog = 0;
         }
 
-        SoundEffectInstance& sound(int group) { return *mWorld->getSound(group); }
+        SoundEffectInstance& sound(int group) { return *mWorld->sounds().get(group); }
 
         // A frame: the sound timeline runs in frame time, the fixed step decides.
         void frame(float dt)
@@ -108,7 +109,7 @@ TEST_F(LoopSoundsFixture, AWantedLoopPlaysOnForHalfASecondAfterItWasLastWanted)
     for (int group : {52, 262})
     {
         SCOPED_TRACE(group);
-        bool& wanted = group == 52 ? mWorld->mAcidCloudSoundWanted : mWorld->mCollisionSoundWanted;
+        bool& wanted = group == 52 ? mWorld->sounds().mAcidCloudSoundWanted : mWorld->sounds().mCollisionSoundWanted;
         wanted = true;
         frame(0.1f);
         EXPECT_EQ(sound(group).getState(), SoundEffectInstance::STATE_PLAYING);
@@ -145,28 +146,28 @@ TEST_F(LoopSoundsFixture, ATapThatDigsPlaysTheTapSoundAndAStrokeTheDigLoop)
 
 TEST_F(LoopSoundsFixture, FanAndVacuumLoopsFollowTheirSpeedsIndependently)
 {
-    mWorld->_updateFanAndVacuumLoopSound(0.05f, -1.0f);
+    mWorld->sounds().followFanAndVacuum(0.05f, -1.0f);
     EXPECT_EQ(sound(250).getState(), SoundEffectInstance::STATE_PLAYING);
     EXPECT_NE(sound(260).getState(), SoundEffectInstance::STATE_PLAYING);
     EXPECT_GT(loudness(0.05), 0.1f);
-    mWorld->_updateFanAndVacuumLoopSound(2.0f, 0.7f);
+    mWorld->sounds().followFanAndVacuum(2.0f, 0.7f);
     EXPECT_EQ(sound(260).getState(), SoundEffectInstance::STATE_PLAYING);
-    mWorld->_updateFanAndVacuumLoopSound(0.0f, 0.7f);
+    mWorld->sounds().followFanAndVacuum(0.0f, 0.7f);
     EXPECT_EQ(sound(250).getState(), SoundEffectInstance::STATE_PAUSED);
     EXPECT_EQ(sound(260).getState(), SoundEffectInstance::STATE_PLAYING);
-    mWorld->_updateFanAndVacuumLoopSound(-1.0f, -1.0f);
+    mWorld->sounds().followFanAndVacuum(-1.0f, -1.0f);
     EXPECT_EQ(sound(260).getState(), SoundEffectInstance::STATE_PAUSED);
     EXPECT_LT(loudness(0.05), 1e-4f);
 }
 
 TEST_F(LoopSoundsFixture, SwallowedWaterKeepsTheVacuumLoopGoingAndTheOneShotSoundsReArm)
 {
-    mWorld->mVacuumConsumeSoundWanted = true;
+    mWorld->sounds().mVacuumConsumeSoundWanted = true;
     frame(0.1f);
     EXPECT_EQ(sound(263).getState(), SoundEffectInstance::STATE_PLAYING);
     for (int i = 0; i < 8; ++i)
     {
-        mWorld->mVacuumConsumeSoundWanted = i % 3 == 0; // a drop every 0.3 s
+        mWorld->sounds().mVacuumConsumeSoundWanted = i % 3 == 0; // a drop every 0.3 s
         frame(0.1f);
         EXPECT_EQ(sound(263).getState(), SoundEffectInstance::STATE_PLAYING) << i;
     }
@@ -174,16 +175,45 @@ TEST_F(LoopSoundsFixture, SwallowedWaterKeepsTheVacuumLoopGoingAndTheOneShotSoun
         frame(0.1f);
     EXPECT_EQ(sound(263).getState(), SoundEffectInstance::STATE_PAUSED);
 
-    mWorld->mAcidSoundReady = false;
-    mWorld->mCloudWindSoundReady = false;
+    mWorld->sounds().mAcidSoundReady = false;
+    mWorld->sounds().mCloudWindSoundReady = false;
     for (int i = 0; i < 59; ++i)
         mWorld->update(PhysicsUpdateRate);
-    EXPECT_FALSE(mWorld->mAcidSoundReady);
+    EXPECT_FALSE(mWorld->sounds().mAcidSoundReady);
     mWorld->update(PhysicsUpdateRate);
     mWorld->update(PhysicsUpdateRate);
-    EXPECT_TRUE(mWorld->mAcidSoundReady); // one second of fixed steps
-    EXPECT_FALSE(mWorld->mCloudWindSoundReady);
+    EXPECT_TRUE(mWorld->sounds().mAcidSoundReady); // one second of fixed steps
+    EXPECT_FALSE(mWorld->sounds().mCloudWindSoundReady);
     for (int i = 0; i < 90; ++i)
         mWorld->update(PhysicsUpdateRate);
-    EXPECT_TRUE(mWorld->mCloudWindSoundReady);
+    EXPECT_TRUE(mWorld->sounds().mCloudWindSoundReady);
+}
+
+TEST_F(LoopSoundsFixture, TheWorldsSoundsHoldTheirLoopsWithoutAWorld)
+{
+    Pondle::WorldSounds sounds;
+    sounds.request();
+    SoundEffectInstance& collision = *sounds.get(Pondle::WorldSounds::SG_Collision);
+    SoundEffectInstance& dig = *sounds.get(Pondle::WorldSounds::SG_Dig);
+    EXPECT_EQ(sounds.get(Pondle::WorldSounds::SG_Spout), nullptr) << "the pour is no group held by number";
+
+    sounds.mCollisionSoundWanted = true;
+    sounds.holdLoops();
+    EXPECT_EQ(collision.getState(), SoundEffectInstance::STATE_PLAYING);
+    EXPECT_FALSE(sounds.mCollisionSoundWanted);
+    sounds.advanceFrame(0.4f);
+    sounds.holdLoops();
+    EXPECT_EQ(collision.getState(), SoundEffectInstance::STATE_PLAYING) << "held for half a second";
+    sounds.advanceFrame(0.2f);
+    sounds.holdLoops();
+    EXPECT_EQ(collision.getState(), SoundEffectInstance::STATE_PAUSED);
+
+    sounds.dig(true, false);
+    EXPECT_EQ(dig.getState(), SoundEffectInstance::STATE_PLAYING);
+    sounds.dig(false, false);
+    EXPECT_EQ(dig.getState(), SoundEffectInstance::STATE_PAUSED);
+    sounds.dig(true, false);
+    EXPECT_EQ(dig.getState(), SoundEffectInstance::STATE_PLAYING) << "a paused loop goes on";
+    sounds.stop();
+    EXPECT_EQ(dig.getState(), SoundEffectInstance::STATE_STOPPED);
 }

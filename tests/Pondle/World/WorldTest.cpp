@@ -272,7 +272,7 @@ namespace
 TEST_F(WorldLoadingTest, ObjectsThatNeverFinishLoadingFailTheLoadAfterTheTimeout)
 {
     World world(CELL, 90);
-    ObjectsReader reader{[](World& w) { w.mPendingLoads += 2; }}; // two loads that never report
+    ObjectsReader reader{[](World& w) { w.levelObjects().mPendingLoads += 2; }}; // two loads that never report
     world.setLevelFileReader(Kelvane::CreateMemberCallbackPtr(reader, &ObjectsReader::read));
     load(world, "level.png", 8, 8, paintedImage(8, 8, PE_Empty));
     EXPECT_TRUE(mRecorder.results.empty());
@@ -291,10 +291,10 @@ TEST_F(WorldLoadingTest, AnObjectWhoseDescriptionFailsLeavesEveryListBeforeItIsD
     bool deleted = false;
     ObjectsReader reader{[&](World& w) {
         auto* broken = new RecordingObject("broken", mCalls, &deleted);
-        w.mSpouts.push_back(broken);
-        w.mStarSeeds.push_back(broken);
-        w.mSwitches.push_back(broken);
-        w.mPortals.push_back(broken);
+        w.levelObjects().mSpouts.push_back(broken);
+        w.levelObjects().mStarSeeds.push_back(broken);
+        w.levelObjects().mSwitches.push_back(broken);
+        w.levelObjects().mPortals.push_back(broken);
         w.loadObject(broken, mFiles.file("no-such-object.hs"), Kelvane::PropertyList());
         w.loadObject(new RecordingObject("good", mCalls), mFiles.write("good.hs", "<InteractiveObject/>"),
                      Kelvane::PropertyList());
@@ -304,10 +304,11 @@ TEST_F(WorldLoadingTest, AnObjectWhoseDescriptionFailsLeavesEveryListBeforeItIsD
         PondleTest::loggedDuring([&] { load(world, "level.png", 8, 8, paintedImage(8, 8, PE_Empty)); });
     EXPECT_EQ(mRecorder.results, std::vector<int>{World::LR_Loaded});
     EXPECT_TRUE(deleted);
-    ASSERT_EQ(world.mObjects.size(), 1u);
-    EXPECT_EQ(static_cast<RecordingObject*>(world.mObjects[0])->mLabel, "good");
-    EXPECT_EQ(world.mObjects[0]->mWorld, &world);
-    EXPECT_TRUE(world.mSpouts.empty() && world.mStarSeeds.empty() && world.mSwitches.empty() && world.mPortals.empty());
+    ASSERT_EQ(world.levelObjects().mObjects.size(), 1u);
+    EXPECT_EQ(static_cast<RecordingObject*>(world.levelObjects().mObjects[0])->mLabel, "good");
+    EXPECT_EQ(world.levelObjects().mObjects[0]->mWorld, &world);
+    EXPECT_TRUE(world.levelObjects().mSpouts.empty() && world.levelObjects().mStarSeeds.empty() &&
+                world.levelObjects().mSwitches.empty() && world.levelObjects().mPortals.empty());
     EXPECT_NE(log.find("no-such-object.hs"), std::string::npos) << log;
 }
 
@@ -317,7 +318,7 @@ TEST_F(WorldLoadingTest, TheWorldIsReachableWhileItLives)
         World world(CELL, 90);
         EXPECT_EQ(World::mInstance, &world);
         load(world, "level.png", 8, 8, paintedImage(8, 8, PE_Water));
-        world.mObjects.push_back(new RecordingObject("owned", mCalls));
+        world.levelObjects().mObjects.push_back(new RecordingObject("owned", mCalls));
     }
     EXPECT_EQ(World::mInstance, nullptr);
 }

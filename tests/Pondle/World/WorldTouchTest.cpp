@@ -89,7 +89,7 @@ namespace
         int breezeRays()
         {
             int count = 0;
-            for (const Pondle::InteractiveObject* object : mWorld.mObjects)
+            for (const Pondle::InteractiveObject* object : mWorld.levelObjects().mObjects)
                 count += object->mInteractiveType == Pondle::IT_WindGenerator &&
                                  static_cast<const Pondle::WindGenerator*>(object)->mIsBreeze
                              ? 1
@@ -180,7 +180,7 @@ TEST_P(GestureFixture, ScriptedGesturesDigRainBlowAndConvert)
     mWorld.mIsBonusLevel = c.bonus;
     // A star seed follows the finger wherever it goes.
     Pondle::StarSeed seed(Vector2(20.0f, 20.0f), 0.0f, Vector2(1.0f, 1.0f));
-    mWorld.mStarSeeds.push_back(&seed);
+    mWorld.levelObjects().mStarSeeds.push_back(&seed);
     const int dirtBefore = dirtLeft();
     mWorld.handleTouchDown(7, c.path.front());
     frame();
@@ -195,7 +195,7 @@ TEST_P(GestureFixture, ScriptedGesturesDigRainBlowAndConvert)
     mWorld.handleTouchUp(7, c.path.back());
     frame();
     EXPECT_FALSE(seed.mTrackingFinger);
-    mWorld.mStarSeeds.clear();
+    mWorld.levelObjects().mStarSeeds.clear();
     EXPECT_GE(water(), c.dropsMin);
     EXPECT_LE(water(), c.dropsMax);
     EXPECT_EQ(dirtLeft() < dirtBefore, c.dugDirt);
@@ -261,7 +261,7 @@ TEST_F(TouchFixture, ABreezeInRockComesOutOfTheNearestSurfaceOrNowhere)
     mWorld.handleTouchUp(1, geometry.getCellPos(Pondle::GridCell(20, 8)));
     mWorld.preUpdate(PhysicsUpdateRate);
     ASSERT_EQ(breezeRays(), 9) << "an edge cell within 12 cells";
-    const Vector2 at = mWorld.mObjects.back()->getWorldPosition2D();
+    const Vector2 at = mWorld.levelObjects().mObjects.back()->getWorldPosition2D();
     EXPECT_NEAR(at.x, edge.x, 1e-3f);
     EXPECT_NEAR(at.y, edge.y + 3.0f, 0.01f) << "3 units beyond it, away from the finger";
 
@@ -296,13 +296,13 @@ TEST_F(TouchFixture, OnlyAnUncoveredCollectibleKeepsTheFingerFromDiggingWhereItL
         collectible->mLocalShapes = {{Vector2(-1, -1), Vector2(1, -1), Vector2(1, 1), Vector2(-1, 1)}};
         collectible->updateShapes();
         collectible->mExposedState = c.state;
-        mWorld.mObjects.push_back(collectible);
+        mWorld.levelObjects().mObjects.push_back(collectible);
         const int before = dirtLeft();
         mWorld.handleTouchDown(1, Vector2(-8.0f, -6.0f));
         mWorld.handleTouchUp(1, Vector2(-8.0f, -6.0f));
         mWorld.preUpdate(PhysicsUpdateRate);
         EXPECT_EQ(dirtLeft() < before, c.dug) << c.name;
-        mWorld.mObjects.pop_back();
+        mWorld.levelObjects().mObjects.pop_back();
         delete collectible;
     }
 }
@@ -312,7 +312,7 @@ TEST_F(TouchFixture, AnObjectTakesTheTouchesThatLandOnItAndTheMagnetFollowsARain
     CallLog log;
     auto* object = new TouchableObject(Vector2(-10.0f, -8.0f), log);
     object->mInteractiveType = Pondle::IT_Switch;
-    mWorld.mObjects.push_back(object);
+    mWorld.levelObjects().mObjects.push_back(object);
     mWorld.handleTouchDown(3, Vector2(-9.0f, -8.5f));
     frame();
     mWorld.handleTouchMoved(3, Vector2(-9.5f, -8.0f), Vector2(-9.0f, -8.5f));

@@ -156,7 +156,7 @@ namespace EditorTest
         EXPECT_FALSE(door->hasGenerator(generator));
         EXPECT_TRUE(drain->mGenerators.empty());
         EXPECT_EQ(editor->getObjectByName("Generator"), nullptr);
-        EXPECT_EQ(editor->getWorld()->mObjects.size(), editor->getObjects().size());
+        EXPECT_EQ(editor->getWorld()->levelObjects().mObjects.size(), editor->getObjects().size());
         EXPECT_TRUE(editor->getSelection().empty());
     }
 
@@ -207,11 +207,11 @@ namespace EditorTest
         selectOnly({"A"});
         press(Screen_Editor::W_FRONT);
         EXPECT_EQ(objectNames(), (std::vector<std::string>{"B", "C", "A"}));
-        EXPECT_EQ(editor->getWorld()->mObjects.back(), object("A"));
+        EXPECT_EQ(editor->getWorld()->levelObjects().mObjects.back(), object("A"));
         selectOnly({"C"});
         press(Screen_Editor::W_BACKWARD);
         EXPECT_EQ(objectNames(), (std::vector<std::string>{"C", "B", "A"}));
-        EXPECT_EQ(editor->getWorld()->mObjects.front(), object("C"));
+        EXPECT_EQ(editor->getWorld()->levelObjects().mObjects.front(), object("C"));
         selectOnly({"A", "B"});
         press(Screen_Editor::W_FRONT); // two selected: nothing moves
         EXPECT_EQ(objectNames(), (std::vector<std::string>{"C", "B", "A"}));

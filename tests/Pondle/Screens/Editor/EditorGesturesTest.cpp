@@ -69,7 +69,7 @@ namespace EditorTest
         // B to the back: A is now drawn last and picked first, and a tap adds it.
         press(Screen_Editor::W_BACKWARD);
         EXPECT_EQ(objectNames(), (std::vector<std::string>{"B", "A", "C"}));
-        EXPECT_EQ(editor->getWorld()->mObjects.front(), object("B"));
+        EXPECT_EQ(editor->getWorld()->levelObjects().mObjects.front(), object("B"));
         tap(overlap);
         EXPECT_EQ(selectedNames().size(), 2u);
         EXPECT_FALSE(enabled(*editor, Screen_Editor::W_FRONT)); // reorder wants exactly one

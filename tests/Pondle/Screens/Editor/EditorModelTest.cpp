@@ -99,7 +99,7 @@ namespace EditorTest
         EXPECT_EQ(spout.properties["SpoutType"].asString(), "openspout"); // defaults fill what is missing
         EXPECT_EQ(spout.object->getWorldPosition2D(), edit.getCameraPosition());
         EXPECT_EQ(selectedNames(), (std::vector<std::string>{"Object8"}));
-        EXPECT_EQ(edit.getWorld()->mObjects.back(), object("Object8"));
+        EXPECT_EQ(edit.getWorld()->levelObjects().mObjects.back(), object("Object8"));
     }
 
     TEST_F(EditorModelTest, GroupsComeFromTheSideFileAndABadOneGivesNone)

@@ -227,7 +227,7 @@ namespace EditorTest
         ASSERT_EQ(drain.spoutConnections.size(), 2u);
         EXPECT_FLOAT_EQ(drain.spoutConnections[1].probability, 0.5f);
         EXPECT_EQ(editor->getWorld()->mLevelProperties["LevelTag"].asString(), "Lake");
-        EXPECT_EQ(editor->getWorld()->mRegions.size(), 1u);
+        EXPECT_EQ(editor->getWorld()->levelObjects().mRegions.size(), 1u);
         const std::string image = levelPath;
         editor.reset();
 
@@ -241,7 +241,7 @@ namespace EditorTest
         world.loadLevel(image, Screen_Editor::playTestPath(), Kelvane::CreateMemberCallbackPtr(loaded, &Loaded::done));
         ASSERT_EQ(loaded.result, Pondle::World::LR_Loaded);
         Pondle::Spout* drainSpout = nullptr;
-        for (Pondle::InteractiveObject* object : world.mObjects)
+        for (Pondle::InteractiveObject* object : world.levelObjects().mObjects)
             if (std::string(object->getName()) == "Drain")
                 drainSpout = static_cast<Pondle::Spout*>(object);
         ASSERT_NE(drainSpout, nullptr);
