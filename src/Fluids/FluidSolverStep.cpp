@@ -350,7 +350,7 @@ namespace Pondle
         FluidParticle** particle = step.particle.data();
 
         float viscosityOf[FT_Count];
-        int* rowOfSlot[FT_Count];
+        uint32_t* rowOfSlot[FT_Count];
         for (int t = 0; t < FT_Count; ++t)
         {
             viscosityOf[t] = mFluids[static_cast<size_t>(t)].description.mViscosity;
@@ -364,6 +364,7 @@ namespace Pondle
         Vector2* force = step.force.data();
         float* mass = step.mass.data();
         float* viscosity = step.viscosity.data();
+        float* invSize = step.invSize.data();
         unsigned types = 0;
         for (uint32_t r = 0; r < count; ++r)
         {
@@ -376,6 +377,8 @@ namespace Pondle
             const float particleMass = p.mMass;
             const int type = p.mFluidType;
             const int id = p.mId;
+            const float particleInvSize = p.mInvSize;
+            const bool scanned = p.mAlive && !p.mPendingDelete;
             px[r] = particlePosition.x;
             py[r] = particlePosition.y;
             key[r] = scanKey(type, id);
@@ -384,7 +387,8 @@ namespace Pondle
             force[r] = particleForce;
             mass[r] = particleMass;
             viscosity[r] = viscosityOf[type];
-            rowOfSlot[type][id] = static_cast<int>(r);
+            invSize[r] = particleInvSize;
+            rowOfSlot[type][id] = scanned ? r : StepParticles::NOT_SCANNED;
             types |= 1u << type;
         }
         std::fill_n(step.density.begin(), count, 0.0f);
@@ -403,6 +407,7 @@ namespace Pondle
         const size_t words = step.occupied.size();
         uint32_t* columnStart = step.columnStart.data();
         FluidParticle** particle = step.particle.data();
+        uint32_t* rowCell = step.cell.data();
         const uint32_t columns = static_cast<uint32_t>(step.columns);
         const uint32_t rows = static_cast<uint32_t>(step.rows);
         uint32_t count = 0;
@@ -415,8 +420,10 @@ namespace Pondle
                 const uint32_t x = cell / rows;
                 const uint32_t y = cell - x * rows;
                 columnStart[cell] = count;
-                const std::vector<FluidParticle*>& list = (*mCellParticles)[static_cast<int>(y * columns + x)];
+                const uint32_t index = y * columns + x;
+                const std::vector<FluidParticle*>& list = (*mCellParticles)[static_cast<int>(index)];
                 std::copy(list.begin(), list.end(), particle + count);
+                std::fill_n(rowCell + count, list.size(), index);
                 count += static_cast<uint32_t>(list.size());
             }
         }
@@ -442,30 +449,34 @@ namespace Pondle
 
     void FluidSimulation::_densityPass()
     {
+        // The scanning particles are read from their rows, in slot order: the particles themselves, far larger
+        // than their rows, are not walked again, so the rows and pairs the pass works on stay in the caches.
         mPairCount = 0;
         const Vector2 gravity = this->gravity();
+        StepParticles& step = *mStep;
         for (int c = 0; c < FT_Count; ++c)
         {
-            FluidParticleSet& set = mFluids[static_cast<size_t>(c)].mParticles;
+            const FluidParticleSet& set = mFluids[static_cast<size_t>(c)].mParticles;
             if (set.mCount == 0)
                 continue;
             const ScanRules rules = _scanRules(c);
             for (int s = 0; s <= set.mHighestIndex; ++s)
             {
-                const FluidParticle& p = set.at(s);
-                if (!p.mAlive || p.mPendingDelete)
+                const uint32_t row = step.rowToScan(c, s);
+                if (row == StepParticles::NOT_SCANNED)
                     continue;
-                const size_t row = static_cast<size_t>(mStep->rowOfSlot[c][static_cast<size_t>(s)]);
-                Vector2& force = mStep->force[row];
-                force.x -= gravity.x * p.mMass * rules.gravityScale;
-                force.y -= gravity.y * p.mMass * rules.gravityScale;
-                const uint32_t hits = _findHits(rules, p.mGridCellIndex, row);
+                const float mass = step.mass[row];
+                Vector2& force = step.force[row];
+                force.x -= gravity.x * mass * rules.gravityScale;
+                force.y -= gravity.y * mass * rules.gravityScale;
+                const float invSize = step.invSize[row];
+                const uint32_t hits = _findHits(rules, step.cell[row], row);
                 if (mPairCount + hits <= static_cast<uint32_t>(MAX_PAIRS) &&
                     _allPlain(rules, mPairs->b.data() + mPairCount, hits))
-                    _addPlainPairs(rules, row, p.mInvSize, hits);
+                    _addPlainPairs(rules, row, invSize, hits);
                 else
                 {
-                    _measureHits(rules, row, p.mInvSize, hits);
+                    _measureHits(rules, row, invSize, hits);
                     if (!_visitHits(rules, row, hits))
                         return; // the pair cap ends the whole pass
                 }
