@@ -279,8 +279,7 @@ namespace Pondle
         {
             float density;
             float nearDensity;
-            float* densities;
-            float* nearDensities;
+            RowDensities* rows;
 
             // The share of both densities of a hit on row j with kernel weight q.
             void add(size_t j, float q)
@@ -289,8 +288,8 @@ namespace Pondle
                 const float q3 = q2 * q;
                 density += q2;
                 nearDensity += q3;
-                densities[j] += q2;
-                nearDensities[j] += q3;
+                rows[j].density += q2;
+                rows[j].nearDensity += q3;
             }
         };
     }
@@ -391,8 +390,7 @@ namespace Pondle
             rowOfSlot[type][id] = scanned ? r : StepParticles::NOT_SCANNED;
             types |= 1u << type;
         }
-        std::fill_n(step.density.begin(), count, 0.0f);
-        std::fill_n(step.nearDensity.begin(), count, 0.0f);
+        std::fill_n(step.densities.begin(), count, RowDensities{0.0f, 0.0f});
         step.count = static_cast<int>(count);
         step.types = types;
     }
@@ -581,7 +579,7 @@ namespace Pondle
         uint32_t* pairA = pairs.a.data() + first;
         const uint32_t* pairB = pairs.b.data() + first;
         const float* weight = pairs.weight.data() + first;
-        DensitySums sums{step.density[self], step.nearDensity[self], step.density.data(), step.nearDensity.data()};
+        DensitySums sums{step.densities[self].density, step.densities[self].nearDensity, step.densities.data()};
         for (uint32_t h = 0; h < count; h += 4)
         {
             measure.measure(h);
@@ -591,8 +589,7 @@ namespace Pondle
             for (uint32_t k = h; k < end; ++k)
                 sums.add(pairB[k], weight[k]);
         }
-        step.density[self] = sums.density;
-        step.nearDensity[self] = sums.nearDensity;
+        step.densities[self] = RowDensities{sums.density, sums.nearDensity};
         mPairCount = first + count;
         // Splashes are drawn once every sum is taken, in hit order (no splash reads a density), and tested only
         // where one may be made, away from the measures.
@@ -650,7 +647,7 @@ namespace Pondle
         // make none, so a pair is never written past the hit it comes from.
         const uint32_t first = mPairCount;
         uint32_t pairCount = first;
-        DensitySums sums{step.density[self], step.nearDensity[self], step.density.data(), step.nearDensity.data()};
+        DensitySums sums{step.densities[self].density, step.densities[self].nearDensity, step.densities.data()};
         int records = 0;
         bool stop = false;
         bool capped = false;
@@ -696,8 +693,7 @@ namespace Pondle
             if (rules.splash && ((splash[h / 64] >> (h % 64)) & 1u))
                 _drawSplash(rules, self, j);
         }
-        step.density[self] = sums.density;
-        step.nearDensity[self] = sums.nearDensity;
+        step.densities[self] = RowDensities{sums.density, sums.nearDensity};
         mPairCount = pairCount;
         if (capped)
             return false;
@@ -716,8 +712,7 @@ namespace Pondle
         StepParticles& step = *mStep;
         Vector2* force = step.force.data();
         const int* key = step.key.data();
-        const float* density = step.density.data();
-        const float* nearDensity = step.nearDensity.data();
+        const RowDensities* densities = step.densities.data();
         const uint32_t* pairA = mPairs->a.data();
         const uint32_t* pairB = mPairs->b.data();
         const float* pairWeight = mPairs->weight.data();
@@ -747,8 +742,10 @@ namespace Pondle
             const size_t b = pairB[i];
             const Stiffness& k = stiffnessOf[typeOfKey(key[a])];
             const float weight = pairWeight[i];
-            const float pressure = k.stiffness * (density[a] + density[b] - k.restDensities) * weight +
-                                   k.nearStiffness * (nearDensity[a] + nearDensity[b]) * (weight * weight);
+            const RowDensities& da = densities[a];
+            const RowDensities& db = densities[b];
+            const float pressure = k.stiffness * (da.density + db.density - k.restDensities) * weight +
+                                   k.nearStiffness * (da.nearDensity + db.nearDensity) * (weight * weight);
             const Lanes2 push = Lanes2::load(pairDirection[i]) * (pressure * 0.5f);
             // a's values in the low half, b's in the high half; crossed has them the other way round, so the
             // mean and the dot product come out alike in both halves (their sums and products commute).
@@ -772,14 +769,13 @@ namespace Pondle
         // taken.
         const StepParticles& step = *mStep;
         FluidParticle* const* particle = step.particle.data();
-        const float* density = step.density.data();
-        const float* nearDensity = step.nearDensity.data();
+        const RowDensities* densities = step.densities.data();
         const Vector2* force = step.force.data();
         for (size_t r = 0; r < static_cast<size_t>(step.count); ++r)
         {
             FluidParticle& p = *particle[r];
-            p.mDensity = density[r];
-            p.mNearDensity = nearDensity[r];
+            p.mDensity = densities[r].density;
+            p.mNearDensity = densities[r].nearDensity;
             p.mAcceleration = force[r];
         }
     }

@@ -35,6 +35,13 @@ namespace Pondle
     /// The fluid type of a scan key.
     inline int typeOfKey(int key) { return key >> 20; }
 
+    /// A step row's two density sums side by side: a hit adds to both, and the pressure reads both.
+    struct RowDensities
+    {
+        float density;
+        float nearDensity;
+    };
+
     /// One particle of a step per row, rows in the order of the neighbour grid's cells and their lists; the
     /// density, pressure and viscosity passes work on these rows and the results go back to the particles.
     struct FluidSimulation::StepParticles
@@ -65,8 +72,7 @@ namespace Pondle
             hitDx.resize(rows + SCAN_WIDTH);
             hitDy.resize(rows + SCAN_WIDTH);
             hitSplash.resize((rows + SCAN_WIDTH) / 64 + 1);
-            density.resize(rows);
-            nearDensity.resize(rows);
+            densities.resize(rows);
             particle.resize(rows);
             for (std::vector<uint32_t>& slots : rowOfSlot)
                 slots.assign(static_cast<size_t>(slotsPerFluid), NOT_SCANNED);
@@ -118,7 +124,7 @@ namespace Pondle
         std::vector<float> radius;           ///< kernel radii, for the constraint passes
         std::vector<float> invSize;          ///< inverse kernel radii, for the density pass
         std::vector<uint32_t> cell;          ///< the neighbour-grid cell whose list holds the row's particle
-        std::vector<float> density, nearDensity;
+        std::vector<RowDensities> densities;
         std::vector<FluidParticle*> particle;
         // Per hit of one particle's scan (its rows and measures are kept in the pairs, see StepPairs):
         std::vector<float> hitDx, hitDy;     ///< the offset to it, as the scan measured it
