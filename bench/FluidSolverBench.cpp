@@ -29,7 +29,8 @@ namespace
         SETTLED_POOL, ///< the dam break once its pool has stopped sloshing
         MIXED_POOLS_FULL,
         PAIR_CAP_PACK,
-        LEVEL_POOL ///< a pool of one depth in a box as wide as its water: the same scene at every count
+        LEVEL_POOL, ///< a pool of one depth in a box as wide as its water: the same scene at every count
+        SETTLED_LEVEL_POOL ///< the level pool once its water has stopped moving, at every count
     };
 
     // The level pool: water four rows deep (about 3.4 pairs a particle once it has settled, the same at every
@@ -37,10 +38,11 @@ namespace
     // the water as a wider level's does, or is far larger than the water, as a tall level's is. At 10,000
     // particles the pool would make some 34,000 pairs: the pair cap of 20,000 ends its density pass.
     const int POOL_DEPTH = 4;
+    bool isLevelPool(Scene scene) { return scene == LEVEL_POOL || scene == SETTLED_LEVEL_POOL; }
     std::unique_ptr<FluidSimulation> build(Scene scene, int count, float height, PondleTest::FluidBox& box)
     {
         const int poolWidth = (count + POOL_DEPTH - 1) / POOL_DEPTH;
-        box = scene == LEVEL_POOL ? PondleTest::fluidBox(static_cast<float>(poolWidth) * REST_SPACING, height)
+        box = isLevelPool(scene) ? PondleTest::fluidBox(static_cast<float>(poolWidth) * REST_SPACING, height)
                                   : PondleTest::fluidBox(72.0f, 96.0f);
         std::unique_ptr<FluidSimulation> sim(new FluidSimulation(count, box.sim, box.level));
         switch (scene)
@@ -61,6 +63,7 @@ namespace
             PondleTest::addBlock(*sim, FT_Water, count, 60, 0.4f, Vector2(-12.0f, -47.5f));
             break;
         case LEVEL_POOL:
+        case SETTLED_LEVEL_POOL:
             PondleTest::addBlock(*sim, FT_Water, count, poolWidth, REST_SPACING,
                                  box.level.min + Vector2(REST_SPACING * 0.5f, REST_SPACING * 0.5f));
             break;
@@ -119,6 +122,12 @@ namespace
             return 0;
         if (scene == LEVEL_POOL)
             return 300;
+        // A timed run lasts about as long at every count, so it covers far fewer steps of a larger pool: the
+        // level pool's row times 5,000 particles over steps 300 to about 1,200, still sloshing (one in fifteen
+        // above the splash speed), and 400 over some 12,000 steps of water at rest. After 3,000 steps no
+        // particle of the widest pool is that fast any more, so every count is timed in the same state.
+        if (scene == SETTLED_LEVEL_POOL)
+            return 3000;
         return scene == SETTLED_POOL ? 1500 : 30;
     }
 
@@ -141,7 +150,7 @@ namespace
         std::srand(1);
         const int count = static_cast<int>(state.range(0));
         // The level pool's box height; the other scenes have a box of their own.
-        const float height = scene == LEVEL_POOL ? static_cast<float>(state.range(1)) : 0.0f;
+        const float height = isLevelPool(scene) ? static_cast<float>(state.range(1)) : 0.0f;
         PondleTest::FluidBox box;
         std::unique_ptr<FluidSimulation> sim = build(scene, count, height, box);
         std::unique_ptr<Stepper> stepper(new Stepper(*sim));
@@ -187,6 +196,7 @@ namespace
     void BM_SettledPool(benchmark::State& state) { runScene<Solver, Plain>(state, SETTLED_POOL); }
     void BM_MixedPoolsFull(benchmark::State& state) { runScene<Solver, Plain>(state, MIXED_POOLS_FULL); }
     void BM_LevelPool(benchmark::State& state) { runScene<Solver, Plain>(state, LEVEL_POOL); }
+    void BM_SettledLevelPool(benchmark::State& state) { runScene<Solver, Plain>(state, SETTLED_LEVEL_POOL); }
     void BM_PairCapPack(benchmark::State& state) { runScene<Solver, Plain>(state, PAIR_CAP_PACK); }
     void BM_PairCapPackPlain(benchmark::State& state) { runScene<Plain, Solver>(state, PAIR_CAP_PACK); }
 }
@@ -202,6 +212,7 @@ BENCHMARK(BM_LevelPool)
     ->Args({10000, 96})
     ->Args({400, 2000})
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SettledLevelPool)->Args({400, 96})->Args({2000, 96})->Args({5000, 96})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PairCapPack)->Arg(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PairCapPackPlain)->Arg(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -279,8 +279,7 @@ namespace Pondle
         {
             float density;
             float nearDensity;
-            float* densities;
-            float* nearDensities;
+            RowDensities* rows;
 
             // The share of both densities of a hit on row j with kernel weight q.
             void add(size_t j, float q)
@@ -289,8 +288,8 @@ namespace Pondle
                 const float q3 = q2 * q;
                 density += q2;
                 nearDensity += q3;
-                densities[j] += q2;
-                nearDensities[j] += q3;
+                rows[j].density += q2;
+                rows[j].nearDensity += q3;
             }
         };
     }
@@ -350,7 +349,7 @@ namespace Pondle
         FluidParticle** particle = step.particle.data();
 
         float viscosityOf[FT_Count];
-        int* rowOfSlot[FT_Count];
+        uint32_t* rowOfSlot[FT_Count];
         for (int t = 0; t < FT_Count; ++t)
         {
             viscosityOf[t] = mFluids[static_cast<size_t>(t)].description.mViscosity;
@@ -364,6 +363,7 @@ namespace Pondle
         Vector2* force = step.force.data();
         float* mass = step.mass.data();
         float* viscosity = step.viscosity.data();
+        float* invSize = step.invSize.data();
         unsigned types = 0;
         for (uint32_t r = 0; r < count; ++r)
         {
@@ -376,6 +376,8 @@ namespace Pondle
             const float particleMass = p.mMass;
             const int type = p.mFluidType;
             const int id = p.mId;
+            const float particleInvSize = p.mInvSize;
+            const bool scanned = p.mAlive && !p.mPendingDelete;
             px[r] = particlePosition.x;
             py[r] = particlePosition.y;
             key[r] = scanKey(type, id);
@@ -384,11 +386,11 @@ namespace Pondle
             force[r] = particleForce;
             mass[r] = particleMass;
             viscosity[r] = viscosityOf[type];
-            rowOfSlot[type][id] = static_cast<int>(r);
+            invSize[r] = particleInvSize;
+            rowOfSlot[type][id] = scanned ? r : StepParticles::NOT_SCANNED;
             types |= 1u << type;
         }
-        std::fill_n(step.density.begin(), count, 0.0f);
-        std::fill_n(step.nearDensity.begin(), count, 0.0f);
+        std::fill_n(step.densities.begin(), count, RowDensities{0.0f, 0.0f});
         step.count = static_cast<int>(count);
         step.types = types;
     }
@@ -403,6 +405,7 @@ namespace Pondle
         const size_t words = step.occupied.size();
         uint32_t* columnStart = step.columnStart.data();
         FluidParticle** particle = step.particle.data();
+        uint32_t* rowCell = step.cell.data();
         const uint32_t columns = static_cast<uint32_t>(step.columns);
         const uint32_t rows = static_cast<uint32_t>(step.rows);
         uint32_t count = 0;
@@ -415,8 +418,10 @@ namespace Pondle
                 const uint32_t x = cell / rows;
                 const uint32_t y = cell - x * rows;
                 columnStart[cell] = count;
-                const std::vector<FluidParticle*>& list = (*mCellParticles)[static_cast<int>(y * columns + x)];
+                const uint32_t index = y * columns + x;
+                const std::vector<FluidParticle*>& list = (*mCellParticles)[static_cast<int>(index)];
                 std::copy(list.begin(), list.end(), particle + count);
+                std::fill_n(rowCell + count, list.size(), index);
                 count += static_cast<uint32_t>(list.size());
             }
         }
@@ -442,30 +447,34 @@ namespace Pondle
 
     void FluidSimulation::_densityPass()
     {
+        // The scanning particles are read from their rows, in slot order: the particles themselves, far larger
+        // than their rows, are not walked again, so the rows and pairs the pass works on stay in the caches.
         mPairCount = 0;
         const Vector2 gravity = this->gravity();
+        StepParticles& step = *mStep;
         for (int c = 0; c < FT_Count; ++c)
         {
-            FluidParticleSet& set = mFluids[static_cast<size_t>(c)].mParticles;
+            const FluidParticleSet& set = mFluids[static_cast<size_t>(c)].mParticles;
             if (set.mCount == 0)
                 continue;
             const ScanRules rules = _scanRules(c);
             for (int s = 0; s <= set.mHighestIndex; ++s)
             {
-                const FluidParticle& p = set.at(s);
-                if (!p.mAlive || p.mPendingDelete)
+                const uint32_t row = step.rowToScan(c, s);
+                if (row == StepParticles::NOT_SCANNED)
                     continue;
-                const size_t row = static_cast<size_t>(mStep->rowOfSlot[c][static_cast<size_t>(s)]);
-                Vector2& force = mStep->force[row];
-                force.x -= gravity.x * p.mMass * rules.gravityScale;
-                force.y -= gravity.y * p.mMass * rules.gravityScale;
-                const uint32_t hits = _findHits(rules, p.mGridCellIndex, row);
+                const float mass = step.mass[row];
+                Vector2& force = step.force[row];
+                force.x -= gravity.x * mass * rules.gravityScale;
+                force.y -= gravity.y * mass * rules.gravityScale;
+                const float invSize = step.invSize[row];
+                const uint32_t hits = _findHits(rules, step.cell[row], row);
                 if (mPairCount + hits <= static_cast<uint32_t>(MAX_PAIRS) &&
                     _allPlain(rules, mPairs->b.data() + mPairCount, hits))
-                    _addPlainPairs(rules, row, p.mInvSize, hits);
+                    _addPlainPairs(rules, row, invSize, hits);
                 else
                 {
-                    _measureHits(rules, row, p.mInvSize, hits);
+                    _measureHits(rules, row, invSize, hits);
                     if (!_visitHits(rules, row, hits))
                         return; // the pair cap ends the whole pass
                 }
@@ -570,7 +579,7 @@ namespace Pondle
         uint32_t* pairA = pairs.a.data() + first;
         const uint32_t* pairB = pairs.b.data() + first;
         const float* weight = pairs.weight.data() + first;
-        DensitySums sums{step.density[self], step.nearDensity[self], step.density.data(), step.nearDensity.data()};
+        DensitySums sums{step.densities[self].density, step.densities[self].nearDensity, step.densities.data()};
         for (uint32_t h = 0; h < count; h += 4)
         {
             measure.measure(h);
@@ -580,8 +589,7 @@ namespace Pondle
             for (uint32_t k = h; k < end; ++k)
                 sums.add(pairB[k], weight[k]);
         }
-        step.density[self] = sums.density;
-        step.nearDensity[self] = sums.nearDensity;
+        step.densities[self] = RowDensities{sums.density, sums.nearDensity};
         mPairCount = first + count;
         // Splashes are drawn once every sum is taken, in hit order (no splash reads a density), and tested only
         // where one may be made, away from the measures.
@@ -639,7 +647,7 @@ namespace Pondle
         // make none, so a pair is never written past the hit it comes from.
         const uint32_t first = mPairCount;
         uint32_t pairCount = first;
-        DensitySums sums{step.density[self], step.nearDensity[self], step.density.data(), step.nearDensity.data()};
+        DensitySums sums{step.densities[self].density, step.densities[self].nearDensity, step.densities.data()};
         int records = 0;
         bool stop = false;
         bool capped = false;
@@ -685,8 +693,7 @@ namespace Pondle
             if (rules.splash && ((splash[h / 64] >> (h % 64)) & 1u))
                 _drawSplash(rules, self, j);
         }
-        step.density[self] = sums.density;
-        step.nearDensity[self] = sums.nearDensity;
+        step.densities[self] = RowDensities{sums.density, sums.nearDensity};
         mPairCount = pairCount;
         if (capped)
             return false;
@@ -705,8 +712,7 @@ namespace Pondle
         StepParticles& step = *mStep;
         Vector2* force = step.force.data();
         const int* key = step.key.data();
-        const float* density = step.density.data();
-        const float* nearDensity = step.nearDensity.data();
+        const RowDensities* densities = step.densities.data();
         const uint32_t* pairA = mPairs->a.data();
         const uint32_t* pairB = mPairs->b.data();
         const float* pairWeight = mPairs->weight.data();
@@ -736,8 +742,10 @@ namespace Pondle
             const size_t b = pairB[i];
             const Stiffness& k = stiffnessOf[typeOfKey(key[a])];
             const float weight = pairWeight[i];
-            const float pressure = k.stiffness * (density[a] + density[b] - k.restDensities) * weight +
-                                   k.nearStiffness * (nearDensity[a] + nearDensity[b]) * (weight * weight);
+            const RowDensities& da = densities[a];
+            const RowDensities& db = densities[b];
+            const float pressure = k.stiffness * (da.density + db.density - k.restDensities) * weight +
+                                   k.nearStiffness * (da.nearDensity + db.nearDensity) * (weight * weight);
             const Lanes2 push = Lanes2::load(pairDirection[i]) * (pressure * 0.5f);
             // a's values in the low half, b's in the high half; crossed has them the other way round, so the
             // mean and the dot product come out alike in both halves (their sums and products commute).
@@ -761,14 +769,13 @@ namespace Pondle
         // taken.
         const StepParticles& step = *mStep;
         FluidParticle* const* particle = step.particle.data();
-        const float* density = step.density.data();
-        const float* nearDensity = step.nearDensity.data();
+        const RowDensities* densities = step.densities.data();
         const Vector2* force = step.force.data();
         for (size_t r = 0; r < static_cast<size_t>(step.count); ++r)
         {
             FluidParticle& p = *particle[r];
-            p.mDensity = density[r];
-            p.mNearDensity = nearDensity[r];
+            p.mDensity = densities[r].density;
+            p.mNearDensity = densities[r].nearDensity;
             p.mAcceleration = force[r];
         }
     }

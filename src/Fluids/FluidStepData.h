@@ -35,6 +35,13 @@ namespace Pondle
     /// The fluid type of a scan key.
     inline int typeOfKey(int key) { return key >> 20; }
 
+    /// A step row's two density sums side by side: a hit adds to both, and the pressure reads both.
+    struct RowDensities
+    {
+        float density;
+        float nearDensity;
+    };
+
     /// One particle of a step per row, rows in the order of the neighbour grid's cells and their lists; the
     /// density, pressure and viscosity passes work on these rows and the results go back to the particles.
     struct FluidSimulation::StepParticles
@@ -60,14 +67,15 @@ namespace Pondle
             mass.resize(rows);
             viscosity.resize(rows);
             radius.resize(rows);
+            invSize.resize(rows);
+            cell.resize(rows);
             hitDx.resize(rows + SCAN_WIDTH);
             hitDy.resize(rows + SCAN_WIDTH);
             hitSplash.resize((rows + SCAN_WIDTH) / 64 + 1);
-            density.resize(rows);
-            nearDensity.resize(rows);
+            densities.resize(rows);
             particle.resize(rows);
-            for (std::vector<int>& slots : rowOfSlot)
-                slots.assign(static_cast<size_t>(slotsPerFluid), -1);
+            for (std::vector<uint32_t>& slots : rowOfSlot)
+                slots.assign(static_cast<size_t>(slotsPerFluid), NOT_SCANNED);
         }
 
         /// The cell at (column x, row y) of the neighbour grid, counted column by column.
@@ -114,12 +122,25 @@ namespace Pondle
         std::vector<float> mass;
         std::vector<float> viscosity;        ///< of each row's fluid
         std::vector<float> radius;           ///< kernel radii, for the constraint passes
-        std::vector<float> density, nearDensity;
+        std::vector<float> invSize;          ///< inverse kernel radii, for the density pass
+        std::vector<uint32_t> cell;          ///< the neighbour-grid cell whose list holds the row's particle
+        std::vector<RowDensities> densities;
         std::vector<FluidParticle*> particle;
         // Per hit of one particle's scan (its rows and measures are kept in the pairs, see StepPairs):
         std::vector<float> hitDx, hitDy;     ///< the offset to it, as the scan measured it
         std::vector<uint64_t> hitSplash;     ///< one bit a hit: fast and meeting head on, so a splash may be drawn
-        std::vector<int> rowOfSlot[PondleConstants::FT_Count];
+        /// The row of each slot of each fluid, or NOT_SCANNED for one the density pass skips (parked for
+        /// deletion). Slots not listed this step keep a row of an earlier step: rowToScan tells them apart.
+        std::vector<uint32_t> rowOfSlot[PondleConstants::FT_Count];
+        static constexpr uint32_t NOT_SCANNED = ~0u;
+
+        /// The row of slot `slot` of fluid `type` if the density pass scans it this step, else NOT_SCANNED. A
+        /// row of an earlier step is told by its key, which is this slot's only in the row that holds it now.
+        uint32_t rowToScan(int type, int slot) const
+        {
+            const uint32_t row = rowOfSlot[type][static_cast<size_t>(slot)];
+            return row < static_cast<uint32_t>(count) && key[row] == scanKey(type, slot) ? row : NOT_SCANNED;
+        }
         std::vector<char> decorationVisited;
     };
 
