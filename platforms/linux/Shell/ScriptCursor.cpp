@@ -9,9 +9,10 @@ namespace Pondle
     const ScriptEvent* ScriptCursor::next(long long refresh, const LevelPlay& levelPlay)
     {
         const std::vector<ScriptEvent>& events = mScript.getEvents();
-        while (mNext < events.size())
+        // A marker waits for its level even as the script's last line: the run is seeded where the level arrives.
+        while (!mWaiting || _levelArrived(refresh, levelPlay))
         {
-            if (mWaiting && !_levelArrived(refresh, levelPlay))
+            if (mNext >= events.size())
                 return nullptr;
             const ScriptEvent& event = events[mNext];
             if (mOrigin + event.frame > refresh)

@@ -236,3 +236,16 @@ TEST(ScriptCursorTest, AnEventThatMakesALevelPlayableComesBeforeTheMarkerLooks)
     EXPECT_EQ(quit->kind, Pondle::ScriptEvent::Terminate);
     EXPECT_EQ(quit->line, 3);
 }
+
+TEST(ScriptCursorTest, AMarkerOnTheLastLineStillMeetsItsLevel)
+{
+    Pondle::ShellScript script;
+    std::string error;
+    ASSERT_TRUE(script.parse("3 playable\n", error)) << error;
+    Pondle::ScriptCursor cursor(script);
+    const auto playable = [](long long refresh) { return refresh >= 8 ? 1LL : -1LL; };
+    for (long long refresh = 0; refresh < 12; ++refresh)
+        EXPECT_EQ(cursor.next(refresh, [&] { return playable(refresh); }), nullptr);
+    EXPECT_FALSE(cursor.isWaitingForLevel());
+    EXPECT_EQ(cursor.origin(), 8);
+}
