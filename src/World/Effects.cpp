@@ -1,12 +1,13 @@
-// The world's effect particles: acid crackles, contamination sparks, acid smoke and water sprays. Every spawn
-// draws all of its random values first, then takes a particle from its fixed set, so a full set drops the
-// effect without changing the random sequence.
+// The world's effect particles: acid crackles, contamination sparks, acid smoke, water sprays and dig debris.
+// Every spawn draws all of its random values first, then takes a particle from its fixed set, so a full set drops
+// the effect without changing the random sequence.
 
 #include <Pondle/World/Effects.h>
 
 #include <cmath>
 #include <cstdlib>
 
+#include <Kelvane/Core/MathConstants.h>
 #include <Kelvane/Graphics/Particles/ParticleSet.h>
 #include <Pondle/Core/GameConstants.h>
 
@@ -34,7 +35,19 @@ namespace Pondle
         const unsigned SMOKE_SET_SIZE = 100;
         const unsigned SPARE_SET_SIZE = 60;
 
+        // Dig debris: the dirt crumbs and rock chips among the effect textures.
+        constexpr int DIRT_CRUMB_TEXTURES = 13;
+        constexpr int ROCK_CHIP_FIRST_TEXTURE = 13;
+        constexpr int ROCK_CHIP_TEXTURES = 10;
+
         float unitDraw() { return static_cast<float>(std::rand() % 10001); }
+
+        // The spin of a crumb or chip: (30 + w) degrees a second either way, in radians.
+        float spin(int w)
+        {
+            const float sign = std::rand() % 2 == 0 ? -1.0f : 1.0f;
+            return sign * static_cast<float>(30 + w) * Kelvane::MathConstants::DEG_TO_RAD;
+        }
 
         int indexOf(const Kelvane::ParticleSet& set, const Kelvane::Particle* p)
         {
@@ -167,5 +180,81 @@ namespace Pondle
                                          life, static_cast<float>(angle), spin, VUDAD_SPRAY_FIRST_TEXTURE + t, 0.5f,
                                          true);
         return indexOf(*mSpraySet, p);
+    }
+
+    void Effects::spawnEffect(Kelvane::ParticleSet* set, const Vector2& position, const Vector2& previous, float size,
+                              float endSize, float life, float angle, float spin, int texture, bool falling,
+                              float fadeOut)
+    {
+        if (!set || set->mFreeList.empty())
+            return;
+        Kelvane::Particle& particle = set->mParticles[static_cast<size_t>(set->takeParticle())];
+        particle.mPosition = position;
+        particle.mPreviousPosition = previous;
+        particle.mVelocity = particle.mAcceleration = Vector2();
+        particle.mStartSize = particle.mSize = Vector2(size, size);
+        particle.mGrowToSize = Vector2(endSize, endSize);
+        particle.mApexStart = particle.mApexEnd = 0.0f;
+        particle.mLifetime = particle.mTotalLifetime = life;
+        particle.mAngle = angle;
+        particle.mOmega = spin;
+        particle.mTextureIndex = texture;
+        particle.mGravity = falling;
+        particle.mUserFlag = true;
+        particle.mFadeOutTime = fadeOut;
+        particle.mMass = particle.mInverseMass = 1.0f;
+    }
+
+    void Effects::throwDirtCrumb(const Vector2& centre)
+    {
+        // The numbers are drawn whether or not a particle is free, so the generator's sequence does not depend
+        // on how busy the effects are.
+        const int a = std::rand() % 10001;
+        const int b = std::rand() % 10001;
+        const int s = std::rand() % 10001;
+        const int l = std::rand() % 10001;
+        const int w = std::rand() % 30;
+        const float omega = spin(w);
+        const int angle = std::rand() % 360;
+        const int texture = std::rand() % DIRT_CRUMB_TEXTURES;
+        const Vector2 drift(static_cast<float>(a) * 0.00002f - 0.1f, static_cast<float>(b) * 0.000003f - 0.075f);
+        throwDebris(centre, centre + drift, static_cast<float>(s) * 0.00005f + 2.0f,
+                     static_cast<float>(l) * 0.000075f + 0.25f, omega, static_cast<float>(angle), texture);
+    }
+
+    void Effects::throwRockChip(const Vector2& centre, const Vector2& p0)
+    {
+        const int a = std::rand() % 10001;
+        const int b = std::rand() % 10001;
+        const int w = std::rand() % 30;
+        const float omega = spin(w);
+        const int angle = std::rand() % 360;
+        const int t = std::rand() % ROCK_CHIP_TEXTURES;
+        Vector2 towardStart = centre - p0;
+        towardStart.normalize();
+        throwDebris(centre, centre + towardStart, static_cast<float>(a) * 0.00005f + 3.0f,
+                     static_cast<float>(b) * 0.000075f + 0.25f, omega, static_cast<float>(angle),
+                     ROCK_CHIP_FIRST_TEXTURE + t);
+    }
+
+    void Effects::throwDebris(const Vector2& position, const Vector2& previous, float size, float lifetime,
+                              float omega, float angle, int texture)
+    {
+        Kelvane::ParticleSet* general = mGeneralSet;
+        if (!general || general->mFreeList.empty())
+            return;
+        Kelvane::Particle& debris = general->mParticles[static_cast<size_t>(general->takeParticle())];
+        debris.mPosition = position;
+        debris.mPreviousPosition = previous;
+        debris.mVelocity = debris.mAcceleration = Vector2();
+        debris.mStartSize = debris.mSize = debris.mGrowToSize = Vector2(size, size);
+        debris.mLifetime = debris.mTotalLifetime = lifetime;
+        debris.mOmega = omega;
+        debris.mAngle = angle;
+        debris.mTextureIndex = texture;
+        debris.mFadeOutTime = 0.5f;
+        debris.mApexStart = 0.5f;
+        debris.mApexEnd = 2.0f;
+        debris.mMass = debris.mInverseMass = 1.0f;
     }
 }

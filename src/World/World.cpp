@@ -30,6 +30,7 @@ namespace Pondle
     using namespace PondleConstants;
 
     World* World::mInstance = nullptr;
+    const Vector2& World::AMBIENT_SPARKS_DELAY = Decorations::AMBIENT_SPARKS_DELAY;
 
     namespace
     {
@@ -63,6 +64,41 @@ namespace Pondle
         delete mWeatherSeams;
         Kelvane::ValueTweaker::removeMappingsForOwner(this);
         mWorldTimeline.clearActions();
+    }
+
+    void World::_spawnAmbientSmoke(void* unused) { mDecorations.spawnAmbientSmoke(unused); }
+    void World::_spawnAmbientSparks(void* unused) { mDecorations.spawnAmbientSparks(unused); }
+
+    // ---- the names the level's touch handling has on the world ----
+
+    void World::handleTouchDown(int id, const Vector2& pos) { mTouchInput.handleTouchDown(id, pos); }
+    void World::handleTouchMoved(int id, const Vector2& pos, const Vector2& previousPos)
+    {
+        mTouchInput.handleTouchMoved(id, pos, previousPos);
+    }
+    void World::handleTouchUp(int id, const Vector2& pos) { mTouchInput.handleTouchUp(id, pos); }
+    World::TouchOwnerType World::_getTouchOwnerForPos(const Vector2& pos, void*& object)
+    {
+        return mTouchInput.getTouchOwnerForPos(pos, object);
+    }
+    bool World::_rainAtTouchX(TouchEvent event, float dt, bool held, int column)
+    {
+        return mTouchInput.rainAtTouchX(event, dt, held, column);
+    }
+    void World::_generateRandomTapSequenceForRain(TouchEvent& event)
+    {
+        TouchInput::generateRandomTapSequenceForRain(event);
+    }
+    void World::_bounceCloud(TouchEvent event) { mTouchInput.bounceCloud(event); }
+    void World::_generateBreeze(Vector2 pos) { mTouchInput.generateBreeze(pos); }
+    float World::_findLowestParticleWithinThresholdOfTouchX(FluidPool* pool, unsigned, float x, float threshold)
+    {
+        return TouchInput::findLowestParticleWithinThresholdOfTouchX(pool, x, threshold);
+    }
+    bool World::hasFluidInTutorialCloud() { return mTouchInput.hasFluidInTutorialCloud(); }
+    void World::setTouchCallback(Kelvane::SharedPtr<Kelvane::Callback> callback)
+    {
+        mTouchInput.setTouchCallback(callback);
     }
 
     void World::_releaseLevel()

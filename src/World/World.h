@@ -13,8 +13,9 @@
 #include <Pondle/Core/GameConstants.h>
 #include <Pondle/Core/Grid.h>
 #include <Pondle/Core/IndexGrid.h>
-#include <Pondle/World/Materials.h>
+#include <Pondle/World/Decorations.h>
 #include <Pondle/World/Effects.h>
+#include <Pondle/World/Materials.h>
 #include <Pondle/World/LevelObjects.h>
 #include <Pondle/World/TerrainCells.h>
 #include <Pondle/World/TouchInput.h>
@@ -51,8 +52,8 @@ namespace Pondle
     class WorldRenderer;
 
     /// The level being played: it loads the level, owns its parts (the terrain of the grid image, the weather,
-    /// the touch input, the effect sets, the level's objects, its sounds, the fluid simulation), and runs them in a
-    /// fixed order every frame (WorldFrame.cpp). At most one world lives at a time, reachable
+    /// the touch input, the effect sets, the decorations, the level's objects, its sounds, the fluid simulation),
+    /// and runs them in a fixed order every frame (WorldFrame.cpp). At most one world lives at a time, reachable
     /// through mInstance. Created, loaded, stepped, drawn and destroyed on the main thread.
     class World
     {
@@ -422,12 +423,11 @@ namespace Pondle
             return mEffects.spawnVudadSpray(position, velocity);
         }
 
-        /// Seconds (lo, hi) between two rounds of ambient sparks.
-        static const Kelvane::Vector2 AMBIENT_SPARKS_DELAY;
-        /// Puffs of acid smoke at broken switches and what they drive; timed-callback target.
-        void _spawnAmbientSmoke(void* unused);
-        /// Acid crackles at what broken switches drive; timed-callback target.
-        void _spawnAmbientSparks(void* unused);
+        /// The dots, sparkles, switch smoke and sparks and the collectible ring (owned).
+        Decorations& decorations() { return mDecorations; }
+        static const Kelvane::Vector2& AMBIENT_SPARKS_DELAY; ///< Decorations::AMBIENT_SPARKS_DELAY
+        void _spawnAmbientSmoke(void* unused);               ///< Decorations::spawnAmbientSmoke
+        void _spawnAmbientSparks(void* unused);              ///< Decorations::spawnAmbientSparks
 
         LevelSeams* mWeatherSeams = nullptr;                     ///< owned; installed as mLevelSeams
         std::map<FluidParticle*, NoReabsorbData> mNoReabsorbTimers;
@@ -443,52 +443,21 @@ namespace Pondle
         using TouchOwner = TouchInput::TouchOwner;
         using MagnetInfo = TouchInput::MagnetInfo;
         using TouchCallbackParameters = TouchInput::TouchCallbackParameters;
-        static constexpr TouchEventType TET_Down = TouchInput::TET_Down;
-        static constexpr TouchEventType TET_Moved = TouchInput::TET_Moved;
-        static constexpr TouchEventType TET_Up = TouchInput::TET_Up;
-        static constexpr TouchOwnerType TOT_None = TouchInput::TOT_None;
-        static constexpr TouchOwnerType TOT_Object = TouchInput::TOT_Object;
-        static constexpr TouchOwnerType TOT_Cloud = TouchInput::TOT_Cloud;
 
-        /// The fingers on the level (owned).
+        /// The fingers on the level (owned); what follows forwards to it.
         TouchInput& touchInput() { return mTouchInput; }
         const TouchInput& touchInput() const { return mTouchInput; }
-        /// Queue a finger event (world units) for the next preUpdate; dropped while input is disabled.
-        void handleTouchDown(int id, const Kelvane::Vector2& pos) { mTouchInput.handleTouchDown(id, pos); }
-        void handleTouchMoved(int id, const Kelvane::Vector2& pos, const Kelvane::Vector2& previousPos)
-        {
-            mTouchInput.handleTouchMoved(id, pos, previousPos);
-        }
-        void handleTouchUp(int id, const Kelvane::Vector2& pos) { mTouchInput.handleTouchUp(id, pos); }
-        /// Who takes a touch at pos; object receives the InteractiveObject* for TOT_Object.
-        TouchOwnerType _getTouchOwnerForPos(const Kelvane::Vector2& pos, void*& object)
-        {
-            return mTouchInput.getTouchOwnerForPos(pos, object);
-        }
-        /// Rains from the cloud under the finger (TouchInput::rainAtTouchX).
-        bool _rainAtTouchX(TouchEvent event, float dt, bool held, int column)
-        {
-            return mTouchInput.rainAtTouchX(event, dt, held, column);
-        }
-        void _generateRandomTapSequenceForRain(TouchEvent& event)
-        {
-            TouchInput::generateRandomTapSequenceForRain(event);
-        }
-        void _bounceCloud(TouchEvent event) { mTouchInput.bounceCloud(event); }
-        /// A breeze of mNumOfRays wind generators at pos (world units), appended to the objects; none without rays.
-        void _generateBreeze(Kelvane::Vector2 pos) { mTouchInput.generateBreeze(pos); }
-        /// The lowest height among the pool's particles within threshold of x, from its first particle's.
-        float _findLowestParticleWithinThresholdOfTouchX(FluidPool* pool, unsigned, float x, float threshold)
-        {
-            return TouchInput::findLowestParticleWithinThresholdOfTouchX(pool, x, threshold);
-        }
-        /// Whether the cloud at the tutorial's spot (8, 28) holds water.
-        bool hasFluidInTutorialCloud() { return mTouchInput.hasFluidInTutorialCloud(); }
-        /// Receives TouchCallbackParameters for every processed event; empty for none.
-        void setTouchCallback(Kelvane::SharedPtr<Kelvane::Callback> callback)
-        {
-            mTouchInput.setTouchCallback(callback);
-        }
+        void handleTouchDown(int id, const Kelvane::Vector2& pos);
+        void handleTouchMoved(int id, const Kelvane::Vector2& pos, const Kelvane::Vector2& previousPos);
+        void handleTouchUp(int id, const Kelvane::Vector2& pos);
+        TouchOwnerType _getTouchOwnerForPos(const Kelvane::Vector2& pos, void*& object);
+        bool _rainAtTouchX(TouchEvent event, float dt, bool held, int column);
+        void _generateRandomTapSequenceForRain(TouchEvent& event);
+        void _bounceCloud(TouchEvent event);
+        void _generateBreeze(Kelvane::Vector2 pos);
+        float _findLowestParticleWithinThresholdOfTouchX(FluidPool* pool, unsigned, float x, float threshold);
+        bool hasFluidInTutorialCloud();
+        void setTouchCallback(Kelvane::SharedPtr<Kelvane::Callback> callback);
 
         // ---- members other parts of the game read and set ----
 
@@ -505,9 +474,6 @@ namespace Pondle
         float mCeilingHeight = 0.0f;
         bool mLevelHasDirt = false;
         std::string mLevelRequirements;
-        std::vector<Kelvane::Color> mCoalGlowRamp;
-        std::vector<Kelvane::SharedPtr<Kelvane::Texture>> mAlgaeTextures;
-        std::vector<Kelvane::SharedPtr<Kelvane::Texture>> mCoalTextures;
         std::vector<Kelvane::SharedPtr<Kelvane::Texture>> mEffectTextures;
         float mWaterBackgroundScale = 0.0f;
         Kelvane::ActionTimeline mWorldTimeline;
@@ -610,9 +576,6 @@ namespace Pondle
                                const std::string& name, void (World::*done)(void*));
         void _createAttractionField(InteractiveObject& vacuum, const LevelObjectKind& kind);
         void _createTrack(InteractiveObject& object);
-        void _spawnEffect(Kelvane::ParticleSet* set, const Kelvane::Vector2& position, const Kelvane::Vector2& previous,
-                          float size, float endSize, float life, float angle, float spin, int texture, bool falling,
-                          float fadeOut);
         void _switchKill(InteractiveObject& object, const Kelvane::Vector2& position);
         void _consumedEffects(InteractiveObject& object, FluidParticle& particle, const Kelvane::Vector2& p,
                               int fluid);
@@ -620,8 +583,6 @@ namespace Pondle
         void _releaseLevel();
         /// Frees the grids, their drawing buffers and the simulation made from a level's picture.
         void _releaseGrids();
-        /// Fills the algae and coal dot picture lists that are still empty.
-        void _loadDotTextures();
         void _readCell(int x, int y, int paletteIndex);
         void _addStartingParticle(int paletteIndex, const Kelvane::Vector2& position);
         void _finishLoading(int result);
@@ -632,26 +593,14 @@ namespace Pondle
         /// Removes finished breezes and feeds the loudest fan and vacuum to their loop sounds.
         void _updateWindGenerators();
         void _trace(const char* phase);
-        void _throwDirtCrumb(const Kelvane::Vector2& centre);
-        void _throwRockChip(const Kelvane::Vector2& centre, const Kelvane::Vector2& p0);
-        void _throwDebris(const Kelvane::Vector2& position, const Kelvane::Vector2& previous, float size,
-                          float lifetime, float omega, float angle, int texture);
         // weather (WorldWeather.cpp, WorldFluidReactions.cpp, WorldEffects.cpp)
         void _particleRemoved(void* particle);
         void _updateCloudsInWind();
         /// Every cloud-repelling spout's field in the wind.
         void _createCloudRepulsionFields();
         void _temperatureContact(void* parameters);
-        // weather (WorldDecorations.cpp)
+        /// Steps the effect sets, with the magnets and the no-reabsorb timers between the mist and the rest.
         void _updateEffectSets(float dt);
-        void _scheduleAmbientEffects();
-        void _updateDecorations(float dt);
-        void _updateCoalDot(CoalDot& dot, float dt);
-        void _updateCollectibleRing();
-        void _updateRunningSwitches();
-        void _updateSwitchPulses(float dt);
-        void _updateIceSparkles(float dt);
-        float mSparkleCountdown = 0.0f;
         void _updateNoReabsorbTimers(float dt);
         void _acidHit(FluidParticle& acid, const Kelvane::Vector2& at);
         void _reportAcidKills();
@@ -664,6 +613,7 @@ namespace Pondle
         TouchInput mTouchInput{*this};
         Effects mEffects;
         LevelObjects mLevelObjects;
+        Decorations mDecorations{*mTerrain, mEffects, mLevelObjects, mWorldTimeline};
         WorldSounds mWorldSounds;
         FluidSimulation* mFluidSimulation = nullptr;
         Kelvane::SharedPtr<Kelvane::Callback> mTemperatureHandler;
@@ -672,7 +622,6 @@ namespace Pondle
         float mLevelClock = 0.0f;
         float mLastFrameTime = 0.0f;
         float mSideExitClock = 0.0f;
-        int mCoalDotCount = 0;
         bool mJustAddedParticleToGenerator = false;
         bool mLoading = false;
         bool mLoaded = false;
@@ -684,8 +633,6 @@ namespace Pondle
         Kelvane::SharedPtr<Kelvane::Callback> mLevelLoadedCallback;
         Kelvane::SharedPtr<Kelvane::Callback> mLevelFileReader;
         Kelvane::SharedPtr<Kelvane::Callback> mFrameTrace;
-        Kelvane::SharedPtr<Kelvane::Curve> mAlgaeGrowingCurve;
-        Kelvane::SharedPtr<Kelvane::Curve> mAlgaeRockingCurve;
         WorldRenderer* mRenderer = nullptr; ///< made by the first draw
     };
 }

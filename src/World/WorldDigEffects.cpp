@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include <Kelvane/Core/MathConstants.h>
 #include <Kelvane/Graphics/Particles/ParticleSet.h>
 #include <Kelvane/Sound/SoundEffectInstance.h>
 #include <Kelvane/Sound/SoundManager.h>
@@ -22,9 +21,6 @@ namespace Pondle
     namespace
     {
         const int ROCK_CHIP_CHANCE = 14;
-        const int DIRT_CRUMB_TEXTURES = 13;
-        const int ROCK_CHIP_FIRST_TEXTURE = 13;
-        const int ROCK_CHIP_TEXTURES = 10;
 
         // One dirt crumb in n cleared cells: a fast stroke (a long segment between two moves) throws more.
         int crumbChance(const Vector2& p0, const Vector2& p1)
@@ -35,13 +31,6 @@ namespace Pondle
             if (k >= 1.0f)
                 return 5;
             return static_cast<int>(std::floor(10.0f - 5.0f * k));
-        }
-
-        // The spin of a crumb or chip: (30 + w) degrees a second either way, in radians.
-        float spin(int w)
-        {
-            const float sign = std::rand() % 2 == 0 ? -1.0f : 1.0f;
-            return sign * static_cast<float>(30 + w) * Kelvane::MathConstants::DEG_TO_RAD;
         }
     }
 
@@ -64,9 +53,9 @@ namespace Pondle
             for (const Terrain::DugCell& cell : dig.cells)
             {
                 if (cell.material == MT_Rock && std::rand() % ROCK_CHIP_CHANCE < 1)
-                    _throwRockChip(cell.centre, p0);
+                    mEffects.throwRockChip(cell.centre, p0);
                 if (cell.material == MT_Dirt && std::rand() % chance < 1)
-                    _throwDirtCrumb(cell.centre);
+                    mEffects.throwDirtCrumb(cell.centre);
             }
             mWorldSounds.dig(!dig.materials.empty(), p0 == p1);
         }
@@ -96,59 +85,4 @@ namespace Pondle
                                : open > 0       ? Collectible::ES_PartlyExposed
                                                 : Collectible::ES_Buried);
     }
-
-    void World::_throwDirtCrumb(const Vector2& centre)
-    {
-        // The numbers are drawn whether or not a particle is free, so the generator's sequence does not depend
-        // on how busy the effects are.
-        const int a = std::rand() % 10001;
-        const int b = std::rand() % 10001;
-        const int s = std::rand() % 10001;
-        const int l = std::rand() % 10001;
-        const int w = std::rand() % 30;
-        const float omega = spin(w);
-        const int angle = std::rand() % 360;
-        const int texture = std::rand() % DIRT_CRUMB_TEXTURES;
-        const Vector2 drift(static_cast<float>(a) * 0.00002f - 0.1f, static_cast<float>(b) * 0.000003f - 0.075f);
-        _throwDebris(centre, centre + drift, static_cast<float>(s) * 0.00005f + 2.0f,
-                     static_cast<float>(l) * 0.000075f + 0.25f, omega, static_cast<float>(angle), texture);
-    }
-
-    void World::_throwRockChip(const Vector2& centre, const Vector2& p0)
-    {
-        const int a = std::rand() % 10001;
-        const int b = std::rand() % 10001;
-        const int w = std::rand() % 30;
-        const float omega = spin(w);
-        const int angle = std::rand() % 360;
-        const int t = std::rand() % ROCK_CHIP_TEXTURES;
-        Vector2 towardStart = centre - p0;
-        towardStart.normalize();
-        _throwDebris(centre, centre + towardStart, static_cast<float>(a) * 0.00005f + 3.0f,
-                     static_cast<float>(b) * 0.000075f + 0.25f, omega, static_cast<float>(angle),
-                     ROCK_CHIP_FIRST_TEXTURE + t);
-    }
-
-    void World::_throwDebris(const Vector2& position, const Vector2& previous, float size, float lifetime,
-                             float omega, float angle, int texture)
-    {
-        Kelvane::ParticleSet* general = mEffects.mGeneralSet;
-        if (!general || general->mFreeList.empty())
-            return;
-        Kelvane::Particle& debris = general->mParticles[static_cast<size_t>(general->takeParticle())];
-        debris.mPosition = position;
-        debris.mPreviousPosition = previous;
-        debris.mVelocity = debris.mAcceleration = Vector2();
-        debris.mStartSize = debris.mSize = debris.mGrowToSize = Vector2(size, size);
-        debris.mLifetime = debris.mTotalLifetime = lifetime;
-        debris.mOmega = omega;
-        debris.mAngle = angle;
-        debris.mTextureIndex = texture;
-        debris.mFadeOutTime = 0.5f;
-        debris.mApexStart = 0.5f;
-        debris.mApexEnd = 2.0f;
-        debris.mMass = debris.mInverseMass = 1.0f;
-    }
-
-
 }

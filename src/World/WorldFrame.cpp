@@ -21,6 +21,8 @@ namespace Pondle
 
     namespace
     {
+        constexpr float FALLING_PULL = -10.0f;
+
         // Unlinks the node from its parent's children, and its children from it.
         void detachFromTree(Kelvane::PCSNode* node)
         {
@@ -47,6 +49,33 @@ namespace Pondle
             }
             node->setFirstChild(nullptr);
         }
+
+        // Falling effect particles are pulled down after each update of their set.
+        void pullFalling(Kelvane::ParticleSet& set)
+        {
+            for (int i = 0; i <= set.mHighestIndex; ++i)
+            {
+                Kelvane::Particle& p = set.mParticles[static_cast<size_t>(i)];
+                if (p.mAlive && p.mGravity)
+                    p.mAcceleration.y += FALLING_PULL;
+            }
+        }
+    }
+
+    void World::_updateEffectSets(float dt)
+    {
+        if (!mEffects.mMistSet)
+            return;
+        mEffects.mMistSet->updateParticles(dt);
+        pullFalling(*mEffects.mMistSet);
+        for (const MagnetInfo& magnet : mTouchInput.magnets())
+            _updateCloudVudadMagnet(dt, magnet.position, magnet.radius);
+        _updateNoReabsorbTimers(dt);
+        mEffects.mGeneralSet->updateParticles(dt);
+        pullFalling(*mEffects.mGeneralSet);
+        mEffects.mSpraySet->updateParticles(dt);
+        pullFalling(*mEffects.mSpraySet);
+        mEffects.mSmokeSet->updateParticles(dt);
     }
 
     void World::_trace(const char* phase)
@@ -92,7 +121,7 @@ namespace Pondle
     {
         _trace("worldTimeline");
         mWorldTimeline.execute(dt);
-        _scheduleAmbientEffects();
+        mDecorations.scheduleAmbientEffects();
         mWorldSounds.rearm(dt);
         mWeather->getCloudTracker().reset();
         mWorldSounds.holdLoops();
@@ -124,7 +153,8 @@ namespace Pondle
         _trace("effects");
         _updateEffectSets(dt); // with the magnets and the no-reabsorb timers between the mist and the rest
         mSideExitClock += dt;
-        _updateDecorations(dt);
+        mDecorations.update(dt);
+        mWorldSounds.updateSpoutPour(dt);
         mWorldSounds.holdVacuumConsume();
         _trace("rules");
         mGameState->update(dt);
@@ -216,7 +246,7 @@ namespace Pondle
         if (mWeather->getWindSimulation())
             mWeather->getWindSimulation()->getParticleSet()->updateWindParticles(dt);
         _trace("iceSparkles");
-        _updateIceSparkles(dt);
+        mDecorations.updateIceSparkles(dt);
         mLastFrameTime = dt;
         _trace("polygons");
         if (mTerrain->getMaterialGrid())

@@ -30,12 +30,6 @@ namespace Pondle
         const char* const LOG_CHANNEL = "GVK";
         const char* const TEXTURE_FOLDER = "/Pondle/Textures/";
 
-        // Pictures of the algae and coal dots the world draws over those cells, when the screen gives none.
-        const int DOT_TEXTURES = 4;
-
-        int randomIndex(int count) { return std::rand() % (count > 0 ? count : 5); }
-        float randomRadians360() { return static_cast<float>(std::rand() % 360) * Kelvane::MathConstants::DEG_TO_RAD; }
-
         void appendNumbered(std::vector<std::string>& names, const std::string& stem, int first, int last,
                             const std::string& extension)
         {
@@ -99,24 +93,10 @@ namespace Pondle
         mLoadingTime = 0.0f;
         mLevelFileRead = false;
         mLevelFileReadable = false;
-        _loadDotTextures();
+        mDecorations.loadDotTextures(); // each dot picks its picture as the grid image is read
         createGridFromFile(gridImagePath);
     }
 
-    void World::_loadDotTextures()
-    {
-        // The grid image picks every dot's picture among these, so they are there before it is read.
-        Kelvane::TextureManager* textures = Kelvane::TextureManager::getManager();
-        for (auto* list : {&mAlgaeTextures, &mCoalTextures})
-        {
-            if (!list->empty())
-                continue;
-            std::vector<std::string> names;
-            appendNumbered(names, list == &mAlgaeTextures ? "dot_algae_" : "dot_coal_", 1, DOT_TEXTURES, ".png");
-            for (const std::string& name : names)
-                list->push_back(textures->getTexture(TEXTURE_FOLDER + name));
-        }
-    }
 
     void World::createGridFromFile(const std::string& path)
     {
@@ -180,7 +160,7 @@ namespace Pondle
         mFluidSimulation =
             new FluidSimulation(NUM_PARTICLES, mTerrain->getSimulationBounds(), mTerrain->getLevelBounds());
         _createWeather();
-        mCoalDotCount = 0;
+        mDecorations.restart();
         mTopEdge = false;
         mLevelHasDirt = false;
         for (int y = 0; y < rows; ++y)
@@ -218,33 +198,11 @@ namespace Pondle
                 mTopEdge = true; // a rock ceiling rises above the level
             break;
         case PE_Algae:
-        {
-            AlgaeDot& dot = mTerrain->mAlgaeDots[cell];
-            dot.position = centre;
-            dot.frame = randomIndex(static_cast<int>(mAlgaeTextures.size()));
-            dot.baseAngle = dot.angle = randomRadians360();
-            const float k = 1.8f + static_cast<float>(std::rand() % 100) * 0.013f;
-            dot.baseScale = dot.scale = Vector2(k, k);
-            dot.timeStep = 0.01f + static_cast<float>(std::rand() % 25) * 0.0001f;
-            // Past its growing phase: a dot loaded with the level does not grow again.
-            dot.time = 0.5f + static_cast<float>(std::rand() % 10001) * 0.003f;
+            mDecorations.placeAlgaeDot(cell, centre);
             break;
-        }
         case PE_Coal:
-        {
-            CoalDot& dot = mTerrain->mCoalDots[cell];
-            dot.position = centre;
-            dot.frame = randomIndex(static_cast<int>(mCoalTextures.size()));
-            dot.angle = randomRadians360();
-            const float k = 1.8f + static_cast<float>(std::rand() % 100) * 0.013f;
-            dot.scale = Vector2(k, k);
-            dot.colour = Kelvane::Color(255, 255, 255, 255);
-            dot.glowPhase = static_cast<float>(std::rand() % 10001) * 0.00004f;
-            dot.glowRising = true;
-            dot.halo = mCoalDotCount % 3 == 0;
-            ++mCoalDotCount;
+            mDecorations.placeCoalDot(cell, centre);
             break;
-        }
         case PE_Water:
         case PE_Steam:
         case PE_AcidWater:
@@ -310,17 +268,12 @@ namespace Pondle
         mLevelFileRead = true;
         mTerrain->initializeMaterialVBOs();
         mTerrain->mDiggableMaterials.assign(1, MT_Dirt);
-        mCoalGlowRamp = {Kelvane::Color(255, 218, 148, 255), Kelvane::Color(255, 167, 0, 255),
-                         Kelvane::Color(150, 10, 0, 255)};
         mEffects.createSets();
         mEffectTextures.clear();
         const bool sludge = GameSettings::currentStoryline == ST_Vexo;
         for (const std::string& name : effectTextureNames(sludge))
             mEffectTextures.push_back(Kelvane::TextureManager::getManager()->getTexture(TEXTURE_FOLDER + name));
-        Kelvane::CurveManager::getManager()->getCurve(&mAlgaeGrowingCurve, "/Pondle/Curves/zero_to_one_with_bounce.xml",
-                                                      Kelvane::SharedPtr<Kelvane::Callback>());
-        Kelvane::CurveManager::getManager()->getCurve(&mAlgaeRockingCurve, "/Pondle/Curves/rocking_curve.xml",
-                                                      Kelvane::SharedPtr<Kelvane::Callback>());
+        mDecorations.loadLevelPictures();
         _levelDoneLoadingCheck();
     }
 

@@ -63,29 +63,6 @@ namespace Pondle
         }
     }
 
-    void World::_spawnEffect(Kelvane::ParticleSet* set, const Vector2& position, const Vector2& previous, float size,
-                             float endSize, float life, float angle, float spin, int texture, bool falling,
-                             float fadeOut)
-    {
-        if (!set || set->mFreeList.empty())
-            return;
-        Kelvane::Particle& particle = set->mParticles[static_cast<size_t>(set->takeParticle())];
-        particle.mPosition = position;
-        particle.mPreviousPosition = previous;
-        particle.mVelocity = particle.mAcceleration = Vector2();
-        particle.mStartSize = particle.mSize = Vector2(size, size);
-        particle.mGrowToSize = Vector2(endSize, endSize);
-        particle.mApexStart = particle.mApexEnd = 0.0f;
-        particle.mLifetime = particle.mTotalLifetime = life;
-        particle.mAngle = angle;
-        particle.mOmega = spin;
-        particle.mTextureIndex = texture;
-        particle.mGravity = falling;
-        particle.mUserFlag = true;
-        particle.mFadeOutTime = fadeOut;
-        particle.mMass = particle.mInverseMass = 1.0f;
-    }
-
     void World::_spoutStateChangeCallback(void* parameters)
     {
         const auto* change = static_cast<SpoutStateChangeParameters*>(parameters);
@@ -109,7 +86,7 @@ namespace Pondle
             {
                 const int angle = std::rand() % 360;
                 const int texture = std::rand() % 9;
-                _spawnEffect(mEffects.mGeneralSet, mouth, mouth + Vector2(dx, dy), size, size, life,
+                Effects::spawnEffect(mEffects.mGeneralSet, mouth, mouth + Vector2(dx, dy), size, size, life,
                              static_cast<float>(angle), spin, SPRAY_TEXTURE_BASE + texture, true, 0.5f);
             }
         }
@@ -150,7 +127,7 @@ namespace Pondle
             for (int i = 0; i < count; ++i)
             {
                 const float theta = static_cast<float>(i) / static_cast<float>(count) * 6.2831855f;
-                _spawnEffect(mEffects.mGeneralSet, position,
+                Effects::spawnEffect(mEffects.mGeneralSet, position,
                              position - Vector2(std::cos(theta), std::sin(theta)) * speed, 2.5f, 2.5f, 0.6f, 180.0f,
                              0.0f, SMOKE_WHITE_TEXTURE, true, 0.5f);
             }
@@ -175,7 +152,7 @@ namespace Pondle
         {
             const float k = 3.0f + 0.0001f * static_cast<float>(b);
             const float e = 7.5f + 0.00025f * static_cast<float>(b);
-            _spawnEffect(mEffects.mGeneralSet, position,
+            Effects::spawnEffect(mEffects.mGeneralSet, position,
                          Vector2(position.x, position.y - 0.075f + 0.0000025f * static_cast<float>(a)), k, e,
                          1.15f + 0.00001f * static_cast<float>(c), 180.0f, 0.0f,
                          gnomeType == TARBO_GNOME ? TARBO_STAR_DEAD_TEXTURE : STAR_DEAD_TEXTURE, false, 0.25f);
@@ -187,7 +164,7 @@ namespace Pondle
                 const int z = std::rand() % 10001;
                 std::rand(); // drawn with the others, never used
                 const float q = 1.0f + 0.0001f * static_cast<float>(w);
-                _spawnEffect(mEffects.mGeneralSet, position,
+                Effects::spawnEffect(mEffects.mGeneralSet, position,
                              Vector2(position.x - 0.15f + 0.00003f * static_cast<float>(u),
                                      position.y - 0.25f + 0.0000375f * static_cast<float>(v)),
                              q, q, 0.5f + 0.00001f * static_cast<float>(z), 180.0f, 0.0f, GNOME_DEAD_CIRCLE_TEXTURE,

@@ -120,7 +120,7 @@ namespace Pondle
         const float lifetime = 0.4f + randomUnit() * 0.00002f;
         const float angle = 150.0f + randomUnit() * 0.004f;
         const Vector2 start = position + Vector2(u1, u2);
-        _throwDebris(start, start, 5.0f, lifetime, 0.0f, angle, EXIT_SPRAY_TEXTURE);
+        mEffects.throwDebris(start, start, 5.0f, lifetime, 0.0f, angle, EXIT_SPRAY_TEXTURE);
     }
 
     bool World::_collideWithSegment(FluidParticle& particle, const MaterialInfo& cell)

@@ -795,13 +795,13 @@ namespace Pondle
         for (const auto& entry : mWorld.terrain().mAlgaeDots)
         {
             const World::AlgaeDot& dot = entry.second;
-            if (const SharedPtr<Texture>* texture = frameOf(mWorld.mAlgaeTextures, dot.frame))
+            if (const SharedPtr<Texture>* texture = frameOf(mWorld.decorations().algaeTextures(), dot.frame))
                 batch.drawQuad(DECORATION_LAYER, *texture, dot.position, dot.angle, dot.scale, Color::White);
         }
         for (const auto& entry : mWorld.terrain().mCoalDots)
         {
             const World::CoalDot& dot = entry.second;
-            if (const SharedPtr<Texture>* texture = frameOf(mWorld.mCoalTextures, dot.frame))
+            if (const SharedPtr<Texture>* texture = frameOf(mWorld.decorations().coalTextures(), dot.frame))
                 batch.drawQuad(DECORATION_LAYER, *texture, dot.position, dot.angle, dot.scale, dot.colour);
         }
         const SharedPtr<Texture>* halo = frameOf(mWorld.mEffectTextures, HALO_TEXTURE);

@@ -202,7 +202,7 @@ namespace Pondle
         void saveEditorData();
         /// Writes the raw recorded steps as the level's hint file.
         void saveRawHintFingerData();
-        /// Takes one world touch event (a World::TouchCallbackParameters*); records it while recording is on.
+        /// Takes one world touch event (a TouchInput::TouchCallbackParameters*); records it while recording is on.
         void onTouchCallback(void* event);
         bool isRecording() const { return mRecordingOn; }
         const std::vector<Step>& getRawSteps() const { return mRawSteps; }

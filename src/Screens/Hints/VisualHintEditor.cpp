@@ -19,7 +19,7 @@
 #include <Pondle/Core/MessageIds.h>
 #include <Pondle/Interactive/InteractiveObject.h>
 #include <Pondle/Screens/Editor/LevelFileCopy.h>
-#include <Pondle/World/World.h>
+#include <Pondle/World/TouchInput.h>
 
 namespace Pondle
 {
@@ -312,14 +312,14 @@ namespace Pondle
     {
         if (!mRecordingOn || !parameters)
             return;
-        const auto& event = *static_cast<const World::TouchCallbackParameters*>(parameters);
-        const bool downOrUp = event.kind == World::TET_Down || event.kind == World::TET_Up;
+        const auto& event = *static_cast<const TouchInput::TouchCallbackParameters*>(parameters);
+        const bool downOrUp = event.kind == TouchInput::TET_Down || event.kind == TouchInput::TET_Up;
         const FingerStamp touch{event.previousPosition, event.position};
         const auto found = mRecordingMap.find(event.touchId);
         if (found != mRecordingMap.end())
         {
             StrokeInfo& stroke = found->second;
-            if (event.kind == World::TET_Down)
+            if (event.kind == TouchInput::TET_Down)
             {
                 if (stroke.complete)
                     mRawSteps.push_back(Step{stroke});
@@ -333,7 +333,7 @@ namespace Pondle
                 stroke.complete = true;
             if (downOrUp || Vector2::distance(event.previousPosition, event.position) > MIN_RECORDED_MOVE)
                 stroke.touches.push_back(touch);
-            if (event.kind == World::TET_Up && stroke.complete)
+            if (event.kind == TouchInput::TET_Up && stroke.complete)
             {
                 // The lift ends a stroke that acted: it is saved with its last touch.
                 mRawSteps.push_back(Step{stroke});
@@ -342,7 +342,7 @@ namespace Pondle
             }
             return;
         }
-        if (event.kind != World::TET_Down)
+        if (event.kind != TouchInput::TET_Down)
         {
             Kelvane::Logger::printf("TRV", Kelvane::Logger::ERROR, "unknown stroke not TET_Down and NOT in map! [%d]\n",
                                     event.touchId);

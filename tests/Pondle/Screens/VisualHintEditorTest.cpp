@@ -240,24 +240,24 @@ TEST(VisualHintRecording, TouchEventsBecomeStrokesOfTheirKind)
     using Event = Pondle::World::TouchCallbackParameters;
     const auto send = [&hint](Event event) { hint.onTouchCallback(&event); };
     // Nothing is recorded before recording is on.
-    send({1, Pondle::World::TET_Down, Vector2(1, 1), Vector2(1, 1), false, false, 2});
+    send({1, Pondle::TouchInput::TET_Down, Vector2(1, 1), Vector2(1, 1), false, false, 2});
     EXPECT_TRUE(hint.getRawSteps().empty());
     hint.initHints(nullptr, &size, EDIT_LEVEL, true);
     // A tap on an interactive object: a circle step only.
-    send({1, Pondle::World::TET_Down, Vector2(1, 1), Vector2(1, 1), false, false, 2});
+    send({1, Pondle::TouchInput::TET_Down, Vector2(1, 1), Vector2(1, 1), false, false, 2});
     ASSERT_EQ(1u, hint.getRawSteps().size());
     EXPECT_EQ(VisualHint::HST_Circle, hint.getRawSteps()[0][0].type);
     EXPECT_EQ(2, hint.getRawSteps()[0][0].interactiveObject);
     EXPECT_FLOAT_EQ(6.0f, hint.getRawSteps()[0][0].labelPos.y);
     // A tap on a rain cloud: a rain step, and an arrow under construction for the finger.
-    send({2, Pondle::World::TET_Down, Vector2(4, 4), Vector2(4, 4), false, true, -1});
+    send({2, Pondle::TouchInput::TET_Down, Vector2(4, 4), Vector2(4, 4), false, true, -1});
     ASSERT_EQ(2u, hint.getRawSteps().size());
     EXPECT_EQ(VisualHint::HST_Rain, hint.getRawSteps()[1][0].type);
     // A move shorter than 0.1 adds no touch; the arrow that acted is saved when its finger lifts.
-    send({2, Pondle::World::TET_Moved, Vector2(4, 4), Vector2(4.05f, 4), true, false, -1});
-    send({2, Pondle::World::TET_Moved, Vector2(4.05f, 4), Vector2(6, 4), false, false, -1});
+    send({2, Pondle::TouchInput::TET_Moved, Vector2(4, 4), Vector2(4.05f, 4), true, false, -1});
+    send({2, Pondle::TouchInput::TET_Moved, Vector2(4.05f, 4), Vector2(6, 4), false, false, -1});
     EXPECT_EQ(2u, hint.getRawSteps().size());
-    send({2, Pondle::World::TET_Up, Vector2(6, 4), Vector2(6, 4), false, false, -1});
+    send({2, Pondle::TouchInput::TET_Up, Vector2(6, 4), Vector2(6, 4), false, false, -1});
     ASSERT_EQ(3u, hint.getRawSteps().size());
     const VisualHint::StrokeInfo arrow = hint.getRawSteps()[2][0];
     EXPECT_EQ(VisualHint::HST_Arrow, arrow.type);
@@ -265,17 +265,17 @@ TEST(VisualHintRecording, TouchEventsBecomeStrokesOfTheirKind)
     EXPECT_FLOAT_EQ(6.0f, arrow.touches[1].curPos.x);
     EXPECT_FLOAT_EQ(9.0f, arrow.labelPos.y);
     // A press that never acts leaves no step; the next one that acts is a stroke of its own, from its own start.
-    send({2, Pondle::World::TET_Down, Vector2(20, 20), Vector2(20, 20), false, false, -1});
-    send({2, Pondle::World::TET_Up, Vector2(20, 20), Vector2(20, 20), false, false, -1});
-    send({2, Pondle::World::TET_Down, Vector2(30, 30), Vector2(30, 30), false, false, -1});
-    send({2, Pondle::World::TET_Moved, Vector2(30, 30), Vector2(30, 25), true, false, -1});
-    send({2, Pondle::World::TET_Up, Vector2(30, 25), Vector2(30, 25), false, false, -1});
+    send({2, Pondle::TouchInput::TET_Down, Vector2(20, 20), Vector2(20, 20), false, false, -1});
+    send({2, Pondle::TouchInput::TET_Up, Vector2(20, 20), Vector2(20, 20), false, false, -1});
+    send({2, Pondle::TouchInput::TET_Down, Vector2(30, 30), Vector2(30, 30), false, false, -1});
+    send({2, Pondle::TouchInput::TET_Moved, Vector2(30, 30), Vector2(30, 25), true, false, -1});
+    send({2, Pondle::TouchInput::TET_Up, Vector2(30, 25), Vector2(30, 25), false, false, -1});
     ASSERT_EQ(4u, hint.getRawSteps().size());
     EXPECT_FLOAT_EQ(30.0f, hint.getRawSteps()[3][0].touches[0].prevPos.y);
     EXPECT_FLOAT_EQ(35.0f, hint.getRawSteps()[3][0].labelPos.y);
     // A move of a finger that never went down is logged and dropped.
     const std::string log = PondleTest::loggedDuring(
-        [&] { send({9, Pondle::World::TET_Moved, Vector2(0, 0), Vector2(5, 5), true, false, -1}); });
+        [&] { send({9, Pondle::TouchInput::TET_Moved, Vector2(0, 0), Vector2(5, 5), true, false, -1}); });
     EXPECT_NE(std::string::npos, log.find("NOT in map! [9]"));
     EXPECT_EQ(4u, hint.getRawSteps().size());
     hint.reset();

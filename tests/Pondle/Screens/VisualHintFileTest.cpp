@@ -250,11 +250,11 @@ TEST_F(VisualHintFileTest, ARecordingWrittenReadsBackToTheSameSteps)
         recorder.onTouchCallback(&event);
     };
     // A drag that dug, then a second press that closes it as a step of its own; then a tap on an object.
-    touch(Pondle::World::TET_Down, Vector2(1.5f, 2.25f), Vector2(1.5f, 2.25f), false, -1);
-    touch(Pondle::World::TET_Moved, Vector2(1.5f, 2.25f), Vector2(3.125f, -4.0f), true, -1);
-    touch(Pondle::World::TET_Up, Vector2(3.125f, -4.0f), Vector2(3.125f, -4.0f), false, -1);
-    touch(Pondle::World::TET_Down, Vector2(9.0f, 9.0f), Vector2(9.0f, 9.0f), false, -1);
-    Event tap{8, Pondle::World::TET_Down, Vector2(-6.0f, 1.0f), Vector2(-6.0f, 1.0f), false, false, 3};
+    touch(Pondle::TouchInput::TET_Down, Vector2(1.5f, 2.25f), Vector2(1.5f, 2.25f), false, -1);
+    touch(Pondle::TouchInput::TET_Moved, Vector2(1.5f, 2.25f), Vector2(3.125f, -4.0f), true, -1);
+    touch(Pondle::TouchInput::TET_Up, Vector2(3.125f, -4.0f), Vector2(3.125f, -4.0f), false, -1);
+    touch(Pondle::TouchInput::TET_Down, Vector2(9.0f, 9.0f), Vector2(9.0f, 9.0f), false, -1);
+    Event tap{8, Pondle::TouchInput::TET_Down, Vector2(-6.0f, 1.0f), Vector2(-6.0f, 1.0f), false, false, 3};
     recorder.onTouchCallback(&tap);
     ASSERT_EQ(2u, recorder.getRawSteps().size());
     recorder.saveRawHintFingerData();

@@ -186,7 +186,7 @@ TEST_F(WorldContentDrawing, TheShowcaseShowsEveryLayerAtBothMemoryClasses)
         EXPECT_EQ(countNear(58, 50, 2, grey), 25) << "the rock boulder";
         EXPECT_EQ(countNear(16, 71, 2, icy), 25) << "ice";
         EXPECT_GT(countNear(66, 96, 2, moss), 20) << "algae, drawn with the world's own tufts";
-        EXPECT_EQ(mWorld->mCoalTextures.size(), 4u) << "coal's lumps, under its glow";
+        EXPECT_EQ(mWorld->decorations().coalTextures().size(), 4u) << "coal's lumps, under its glow";
         EXPECT_EQ(countNear(40, 3, 2, sky), 25) << "the background's sky";
         // Drops in their fill colour inside a field of their outline colour.
         EXPECT_GT(countNear(38, 52, 5, waterFill), 5) << "water";

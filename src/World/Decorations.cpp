@@ -1,19 +1,21 @@
-// What accompanies the simulation in every fixed step: the ambient smoke and sparks of broken switches, the
-// loop sounds held while something asks for them, the fan and vacuum loops, swaying algae, glowing coal with
-// its embers, the collectible ring, running and thrown switches, the spout sounds and, once a frame, ice
-// sparkles. Random values come from rand() in the order the effects name them.
-
-#include <Pondle/World/World.h>
+#include <Pondle/World/Decorations.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
+#include <Kelvane/Animation/ActionTimeline.h>
 #include <Kelvane/Animation/Curve.h>
+#include <Kelvane/Animation/CurveManager.h>
 #include <Kelvane/Animation/EngineActions.h>
+#include <Kelvane/Core/MathConstants.h>
 #include <Kelvane/Graphics/Particles/ParticleSet.h>
+#include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Pondle/Interactive/InteractiveObject.h>
 #include <Pondle/Interactive/Switch.h>
+#include <Pondle/World/Effects.h>
+#include <Pondle/World/LevelObjects.h>
 #include <Pondle/World/Terrain.h>
 
 namespace Pondle
@@ -21,14 +23,13 @@ namespace Pondle
     using Kelvane::Vector2;
     using namespace PondleConstants;
 
-    const Vector2 World::AMBIENT_SPARKS_DELAY(1.0f, 4.0f);
+    const Vector2 Decorations::AMBIENT_SPARKS_DELAY(1.0f, 4.0f);
 
     namespace
     {
         constexpr int AMBIENT_SMOKE_TRACK = 5;
         constexpr int AMBIENT_SPARKS_TRACK = 6;
         constexpr float AMBIENT_SMOKE_PERIOD = 0.5f;
-        constexpr float FALLING_PULL = -10.0f;
         constexpr float DEGREES_IN_RADIANS = 0.017453292f;
         constexpr int EMBER_FIRST_TEXTURE = 80;
         constexpr int RUNNING_SMOKE_TEXTURE = 36;
@@ -36,19 +37,15 @@ namespace Pondle
         constexpr int SPARKLE_FIRST_TEXTURE = 77;
         constexpr int RING_PARTICLES = 10;
         const Vector2 SPARK_SIZE(3.0f, 3.0f);
+        const char* const TEXTURE_FOLDER = "/Pondle/Textures/";
+        // Pictures of the algae and coal dots drawn over those cells.
+        const int DOT_TEXTURES = 4;
+
+        int randomIndex(int count) { return std::rand() % (count > 0 ? count : 5); }
+        float randomRadians360() { return static_cast<float>(std::rand() % 360) * Kelvane::MathConstants::DEG_TO_RAD; }
 
         float scaledDraw(float scale) { return static_cast<float>(std::rand() % 10001) * scale; }
 
-        // Falling effect particles are pulled down after each update of their set.
-        void pullFalling(Kelvane::ParticleSet& set)
-        {
-            for (int i = 0; i <= set.mHighestIndex; ++i)
-            {
-                Kelvane::Particle& p = set.mParticles[static_cast<size_t>(i)];
-                if (p.mAlive && p.mGravity)
-                    p.mAcceleration.y += FALLING_PULL;
-            }
-        }
 
         bool trackIdle(const Kelvane::ActionTimeline& timeline, int track)
         {
@@ -61,63 +58,109 @@ namespace Pondle
         }
     }
 
-    void World::_updateEffectSets(float dt)
+
+    Decorations::Decorations(Terrain& terrain, Effects& effects, LevelObjects& objects,
+                             Kelvane::ActionTimeline& timeline)
+        : mTerrain(terrain), mEffects(effects), mObjects(objects), mTimeline(timeline)
     {
-        if (!mEffects.mMistSet)
-            return;
-        mEffects.mMistSet->updateParticles(dt);
-        pullFalling(*mEffects.mMistSet);
-        for (const MagnetInfo& magnet : mTouchInput.magnets())
-            _updateCloudVudadMagnet(dt, magnet.position, magnet.radius);
-        _updateNoReabsorbTimers(dt);
-        mEffects.mGeneralSet->updateParticles(dt);
-        pullFalling(*mEffects.mGeneralSet);
-        mEffects.mSpraySet->updateParticles(dt);
-        pullFalling(*mEffects.mSpraySet);
-        mEffects.mSmokeSet->updateParticles(dt);
     }
 
-    void World::_scheduleAmbientEffects()
+    Decorations::~Decorations() = default;
+
+    void Decorations::loadDotTextures()
     {
-        if (trackIdle(mWorldTimeline, AMBIENT_SMOKE_TRACK))
-            mWorldTimeline.addActionToTrack(
+        Kelvane::TextureManager* textures = Kelvane::TextureManager::getManager();
+        for (auto* list : {&mAlgaeTextures, &mCoalTextures})
+        {
+            if (!list->empty())
+                continue;
+            const std::string stem = list == &mAlgaeTextures ? "dot_algae_" : "dot_coal_";
+            for (int n = 1; n <= DOT_TEXTURES; ++n)
+                list->push_back(textures->getTexture(TEXTURE_FOLDER + stem + std::to_string(n) + ".png"));
+        }
+    }
+
+    void Decorations::loadLevelPictures()
+    {
+        mCoalGlowRamp = {Kelvane::Color(255, 218, 148, 255), Kelvane::Color(255, 167, 0, 255),
+                         Kelvane::Color(150, 10, 0, 255)};
+        Kelvane::CurveManager::getManager()->getCurve(&mAlgaeGrowingCurve, "/Pondle/Curves/zero_to_one_with_bounce.xml",
+                                                      Kelvane::SharedPtr<Kelvane::Callback>());
+        Kelvane::CurveManager::getManager()->getCurve(&mAlgaeRockingCurve, "/Pondle/Curves/rocking_curve.xml",
+                                                      Kelvane::SharedPtr<Kelvane::Callback>());
+    }
+
+    void Decorations::restart() { mCoalDotCount = 0; }
+
+    void Decorations::placeAlgaeDot(GridCell cell, const Vector2& centre)
+    {
+        AlgaeDot& dot = mTerrain.mAlgaeDots[cell];
+        dot.position = centre;
+        dot.frame = randomIndex(static_cast<int>(mAlgaeTextures.size()));
+        dot.baseAngle = dot.angle = randomRadians360();
+        const float k = 1.8f + static_cast<float>(std::rand() % 100) * 0.013f;
+        dot.baseScale = dot.scale = Vector2(k, k);
+        dot.timeStep = 0.01f + static_cast<float>(std::rand() % 25) * 0.0001f;
+        // Past its growing phase: a dot loaded with the level does not grow again.
+        dot.time = 0.5f + static_cast<float>(std::rand() % 10001) * 0.003f;
+    }
+
+    void Decorations::placeCoalDot(GridCell cell, const Vector2& centre)
+    {
+        CoalDot& dot = mTerrain.mCoalDots[cell];
+        dot.position = centre;
+        dot.frame = randomIndex(static_cast<int>(mCoalTextures.size()));
+        dot.angle = randomRadians360();
+        const float k = 1.8f + static_cast<float>(std::rand() % 100) * 0.013f;
+        dot.scale = Vector2(k, k);
+        dot.colour = Kelvane::Color(255, 255, 255, 255);
+        dot.glowPhase = static_cast<float>(std::rand() % 10001) * 0.00004f;
+        dot.glowRising = true;
+        dot.halo = mCoalDotCount % 3 == 0;
+        ++mCoalDotCount;
+    }
+
+    void Decorations::scheduleAmbientEffects()
+    {
+        if (trackIdle(mTimeline, AMBIENT_SMOKE_TRACK))
+            mTimeline.addActionToTrack(
                 AMBIENT_SMOKE_TRACK,
                 new Kelvane::Action_TimedCallback(AMBIENT_SMOKE_PERIOD,
-                                                  Kelvane::CreateMemberCallbackPtr(*this, &World::_spawnAmbientSmoke),
+                                                  Kelvane::CreateMemberCallbackPtr(*this, &Decorations::spawnAmbientSmoke),
                                                   nullptr));
-        if (trackIdle(mWorldTimeline, AMBIENT_SPARKS_TRACK))
+        if (trackIdle(mTimeline, AMBIENT_SPARKS_TRACK))
         {
             const float delay =
                 AMBIENT_SPARKS_DELAY.x + (AMBIENT_SPARKS_DELAY.y - AMBIENT_SPARKS_DELAY.x) * scaledDraw(0.0001f);
-            mWorldTimeline.addActionToTrack(
+            mTimeline.addActionToTrack(
                 AMBIENT_SPARKS_TRACK,
                 new Kelvane::Action_TimedCallback(delay,
-                                                  Kelvane::CreateMemberCallbackPtr(*this, &World::_spawnAmbientSparks),
+                                                  Kelvane::CreateMemberCallbackPtr(*this, &Decorations::spawnAmbientSparks),
                                                   nullptr));
         }
     }
 
-    void World::_spawnAmbientSmoke(void*)
+    void Decorations::spawnAmbientSmoke(void*)
     {
         if (!mEffects.mSmokeSet)
             return;
-        for (InteractiveObject* object : mLevelObjects.mObjects)
+        for (InteractiveObject* object : mObjects.mObjects)
         {
             if (!isBrokenSwitch(object))
                 continue;
             const float s = 3.0f + scaledDraw(0.0002f);
-            spawnAcidSmoke(*mEffects.mSmokeSet, object->getWorldPosition2D(), 4.0f, 5.0f, Vector2(s, s));
+            Effects::spawnAcidSmoke(*mEffects.mSmokeSet, object->getWorldPosition2D(), 4.0f, 5.0f, Vector2(s, s));
             if (const Switch* broken = dynamic_cast<const Switch*>(object))
                 for (InteractiveObject* connected : broken->mConnectedObjects)
-                    spawnAcidSmoke(*mEffects.mSmokeSet, connected->getWorldPosition2D(), 4.0f, 5.0f, Vector2(s, s));
+                    Effects::spawnAcidSmoke(*mEffects.mSmokeSet, connected->getWorldPosition2D(), 4.0f, 5.0f, Vector2(s, s));
         }
     }
 
-    void World::_spawnAmbientSparks(void*)
+    void Decorations::spawnAmbientSparks(void*)
     {
         if (!mEffects.mSpraySet)
             return;
-        for (InteractiveObject* object : mLevelObjects.mObjects)
+        for (InteractiveObject* object : mObjects.mObjects)
         {
             const Switch* broken = isBrokenSwitch(object) ? dynamic_cast<const Switch*>(object) : nullptr;
             if (!broken)
@@ -128,14 +171,24 @@ namespace Pondle
                 {
                     const float x = -2.0f + scaledDraw(0.0004f);
                     const float y = -2.0f + scaledDraw(0.0004f);
-                    spawnAcidCrackle(*mEffects.mSpraySet, connected->getWorldPosition2D() + Vector2(x, y), SPARK_SIZE);
+                    Effects::spawnAcidCrackle(*mEffects.mSpraySet, connected->getWorldPosition2D() + Vector2(x, y), SPARK_SIZE);
                 }
         }
     }
 
-    void World::_updateDecorations(float dt)
+    void Decorations::update(float dt)
     {
-        for (auto& entry : mTerrain->mAlgaeDots)
+        _updateAlgaeDots(dt);
+        for (auto& entry : mTerrain.mCoalDots)
+            _updateCoalDot(entry.second, dt);
+        _updateCollectibleRing();
+        _updateRunningSwitches();
+        _updateSwitchPulses(dt);
+    }
+
+    void Decorations::_updateAlgaeDots(float dt)
+    {
+        for (auto& entry : mTerrain.mAlgaeDots)
         {
             AlgaeDot& dot = entry.second;
             if (dot.time < 0.5f)
@@ -151,15 +204,9 @@ namespace Pondle
                     dot.angle = dot.baseAngle + 0.75f * std::sin(dot.time);
             }
         }
-        for (auto& entry : mTerrain->mCoalDots)
-            _updateCoalDot(entry.second, dt);
-        _updateCollectibleRing();
-        _updateRunningSwitches();
-        _updateSwitchPulses(dt);
-        mWorldSounds.updateSpoutPour(dt);
     }
 
-    void World::_updateCoalDot(CoalDot& dot, float dt)
+    void Decorations::_updateCoalDot(CoalDot& dot, float dt)
     {
         if (std::rand() % 400 == 0)
         {
@@ -208,27 +255,27 @@ namespace Pondle
                                     channel(from.a, to.a));
     }
 
-    void World::_updateCollectibleRing()
+    void Decorations::_updateCollectibleRing()
     {
-        if (mLevelObjects.mCollectibleRingCountdown <= 0.0f || !mEffects.mGeneralSet)
+        if (mObjects.mCollectibleRingCountdown <= 0.0f || !mEffects.mGeneralSet)
             return;
-        mLevelObjects.mCollectibleRingCountdown -= 1.0f;
-        if (mLevelObjects.mCollectibleRingCountdown > 0.0f)
+        mObjects.mCollectibleRingCountdown -= 1.0f;
+        if (mObjects.mCollectibleRingCountdown > 0.0f)
             return;
-        mLevelObjects.mCollectibleRingCountdown = -1.0f;
+        mObjects.mCollectibleRingCountdown = -1.0f;
         for (int i = 0; i < RING_PARTICLES; ++i)
         {
             const float theta = static_cast<float>(i) * 0.6283185f;
             Effects::takeEffect(
-                *mEffects.mGeneralSet, mLevelObjects.mCollectibleRingPosition,
-                mLevelObjects.mCollectibleRingPosition - Vector2(std::cos(theta), std::sin(theta)) * 0.8f,
+                *mEffects.mGeneralSet, mObjects.mCollectibleRingPosition,
+                mObjects.mCollectibleRingPosition - Vector2(std::cos(theta), std::sin(theta)) * 0.8f,
                 Vector2(2.5f, 2.5f), Vector2(2.5f, 2.5f), 0.6f, 180.0f, 0.0f, RUNNING_SMOKE_TEXTURE, 0.5f, true);
         }
     }
 
-    void World::_updateRunningSwitches()
+    void Decorations::_updateRunningSwitches()
     {
-        for (InteractiveObject* object : mLevelObjects.mSwitchesOn)
+        for (InteractiveObject* object : mObjects.mSwitchesOn)
         {
             const Vector2 at = object->getWorldPosition2D();
             if (std::rand() % 3 == 0 && mEffects.mGeneralSet && !object->mBroken)
@@ -253,10 +300,10 @@ namespace Pondle
             {
                 const float x = -1.5f + scaledDraw(0.0003f);
                 const float y = -2.0f + scaledDraw(0.0004f);
-                spawnAcidCrackle(*mEffects.mSpraySet, at + Vector2(x, y), SPARK_SIZE);
+                Effects::spawnAcidCrackle(*mEffects.mSpraySet, at + Vector2(x, y), SPARK_SIZE);
             }
             if (std::rand() % 30 == 0)
-                spawnAcidSmoke(*mEffects.mSmokeSet, at + Vector2(0.0f, scaledDraw(0.00025f)), 3.0f, 3.5f, SPARK_SIZE);
+                Effects::spawnAcidSmoke(*mEffects.mSmokeSet, at + Vector2(0.0f, scaledDraw(0.00025f)), 3.0f, 3.5f, SPARK_SIZE);
             for (InteractiveObject* connected : broken->mConnectedObjects)
             {
                 Vector2 gear;
@@ -264,21 +311,21 @@ namespace Pondle
                 {
                     const float x = -2.0f + scaledDraw(0.0004f);
                     const float y = -1.5f + scaledDraw(0.0003f);
-                    spawnAcidCrackle(*mEffects.mSpraySet, gear + Vector2(x, y), SPARK_SIZE);
+                    Effects::spawnAcidCrackle(*mEffects.mSpraySet, gear + Vector2(x, y), SPARK_SIZE);
                 }
                 if (std::rand() % 20 == 0 && connected->getGearPosition(gear))
-                    spawnAcidSmoke(*mEffects.mSmokeSet, gear + Vector2(0.0f, 2.0f + scaledDraw(0.0001f)), 3.0f, 3.5f,
+                    Effects::spawnAcidSmoke(*mEffects.mSmokeSet, gear + Vector2(0.0f, 2.0f + scaledDraw(0.0001f)), 3.0f, 3.5f,
                                    SPARK_SIZE);
             }
         }
     }
 
-    void World::_updateSwitchPulses(float dt)
+    void Decorations::_updateSwitchPulses(float dt)
     {
         std::vector<InteractiveObject*> done;
-        for (auto& entry : mLevelObjects.mSwitchPulses)
+        for (auto& entry : mObjects.mSwitchPulses)
         {
-            SwitchAnimInfo& pulse = entry.second;
+            LevelObjects::SwitchAnimInfo& pulse = entry.second;
             if (pulse.count > 2)
             {
                 done.push_back(entry.first);
@@ -293,7 +340,7 @@ namespace Pondle
                 for (InteractiveObject* connected : thrown->mConnectedObjects)
                     if (connected->mPulse)
                         places.push_back(connected->getWorldPosition2D());
-            const float w = mTerrain->getGrid() ? mTerrain->getGrid()->getAbsCellWidth() : 1.0f;
+            const float w = mTerrain.getGrid() ? mTerrain.getGrid()->getAbsCellWidth() : 1.0f;
             for (const Vector2& at : places)
                 if (mEffects.mGeneralSet)
                     Effects::takeEffect(*mEffects.mGeneralSet, at, at, Vector2(w * 10.0f, w * 10.0f),
@@ -301,28 +348,28 @@ namespace Pondle
                                         PULSE_FIRST_TEXTURE + std::rand() % 2, 0.5f, false);
         }
         for (InteractiveObject* object : done)
-            mLevelObjects.mSwitchPulses.erase(object);
+            mObjects.mSwitchPulses.erase(object);
     }
 
-    void World::_updateIceSparkles(float dt)
+    void Decorations::updateIceSparkles(float dt)
     {
-        if (mTerrain->mIceCells.empty() || (mSparkleCountdown -= dt) >= 0.0f)
+        if (mTerrain.mIceCells.empty() || (mSparkleCountdown -= dt) >= 0.0f)
             return;
         mSparkleCountdown = 0.25f;
-        const int n = static_cast<int>(mTerrain->mIceCells.size());
+        const int n = static_cast<int>(mTerrain.mIceCells.size());
         float chance = 0.005f * static_cast<float>(n);
         chance = chance <= 0.05f ? 0.05f : std::min(1.0f, chance);
         if (scaledDraw(0.0001f) >= chance)
             return;
-        auto cell = mTerrain->mIceCells.begin();
+        auto cell = mTerrain.mIceCells.begin();
         std::advance(cell, std::rand() % n);
         const float angle = scaledDraw(0.036f);
         const float life = 1.0f + scaledDraw(0.00003f);
         const float spin = -3.0f + scaledDraw(0.0006f);
         const int texture = SPARKLE_FIRST_TEXTURE + std::rand() % 3;
-        if (!mEffects.mSpraySet || !mTerrain->getGrid())
+        if (!mEffects.mSpraySet || !mTerrain.getGrid())
             return;
-        const Vector2 at = mTerrain->getGrid()->getCellPos(cell->first);
+        const Vector2 at = mTerrain.getGrid()->getCellPos(cell->first);
         Effects::takeEffect(*mEffects.mSpraySet, at, at, Vector2(4.0f, -4.0f), Vector2(4.0f, -4.0f), life, angle, spin,
                             texture, 1.2f, false);
     }
