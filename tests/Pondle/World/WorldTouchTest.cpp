@@ -203,7 +203,7 @@ TEST_P(GestureFixture, ScriptedGesturesDigRainBlowAndConvert)
     EXPECT_EQ(breezeRays(), c.breezeRays);
     EXPECT_TRUE(mWorld.touchInput().owners().empty());
     ASSERT_FALSE(mReports.reports.empty());
-    EXPECT_EQ(mReports.reports.back().kind, TouchInput::TET_Up);
+    EXPECT_EQ(mReports.reports.back().kind, Pondle::TouchInput::TET_Up);
 }
 
 INSTANTIATE_TEST_SUITE_P(
