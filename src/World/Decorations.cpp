@@ -123,20 +123,19 @@ namespace Pondle
     void Decorations::scheduleAmbientEffects()
     {
         if (trackIdle(mTimeline, AMBIENT_SMOKE_TRACK))
-            mTimeline.addActionToTrack(
-                AMBIENT_SMOKE_TRACK,
-                new Kelvane::Action_TimedCallback(AMBIENT_SMOKE_PERIOD,
-                                                  Kelvane::CreateMemberCallbackPtr(*this, &Decorations::spawnAmbientSmoke),
-                                                  nullptr));
+            mTimeline.addActionToTrack(AMBIENT_SMOKE_TRACK,
+                                       new Kelvane::Action_TimedCallback(
+                                           AMBIENT_SMOKE_PERIOD,
+                                           Kelvane::CreateMemberCallbackPtr(*this, &Decorations::spawnAmbientSmoke),
+                                           nullptr));
         if (trackIdle(mTimeline, AMBIENT_SPARKS_TRACK))
         {
             const float delay =
                 AMBIENT_SPARKS_DELAY.x + (AMBIENT_SPARKS_DELAY.y - AMBIENT_SPARKS_DELAY.x) * scaledDraw(0.0001f);
             mTimeline.addActionToTrack(
                 AMBIENT_SPARKS_TRACK,
-                new Kelvane::Action_TimedCallback(delay,
-                                                  Kelvane::CreateMemberCallbackPtr(*this, &Decorations::spawnAmbientSparks),
-                                                  nullptr));
+                new Kelvane::Action_TimedCallback(
+                    delay, Kelvane::CreateMemberCallbackPtr(*this, &Decorations::spawnAmbientSparks), nullptr));
         }
     }
 
@@ -152,7 +151,8 @@ namespace Pondle
             Effects::spawnAcidSmoke(*mEffects.mSmokeSet, object->getWorldPosition2D(), 4.0f, 5.0f, Vector2(s, s));
             if (const Switch* broken = dynamic_cast<const Switch*>(object))
                 for (InteractiveObject* connected : broken->mConnectedObjects)
-                    Effects::spawnAcidSmoke(*mEffects.mSmokeSet, connected->getWorldPosition2D(), 4.0f, 5.0f, Vector2(s, s));
+                    Effects::spawnAcidSmoke(*mEffects.mSmokeSet, connected->getWorldPosition2D(), 4.0f, 5.0f,
+                                            Vector2(s, s));
         }
     }
 
@@ -171,7 +171,8 @@ namespace Pondle
                 {
                     const float x = -2.0f + scaledDraw(0.0004f);
                     const float y = -2.0f + scaledDraw(0.0004f);
-                    Effects::spawnAcidCrackle(*mEffects.mSpraySet, connected->getWorldPosition2D() + Vector2(x, y), SPARK_SIZE);
+                    Effects::spawnAcidCrackle(*mEffects.mSpraySet, connected->getWorldPosition2D() + Vector2(x, y),
+                                              SPARK_SIZE);
                 }
         }
     }
@@ -249,10 +250,11 @@ namespace Pondle
         const Kelvane::Color& from = mCoalGlowRamp[static_cast<size_t>(k)];
         const Kelvane::Color& to = mCoalGlowRamp[static_cast<size_t>(k + 1)];
         const auto channel = [f](unsigned char a, unsigned char b) {
-            return static_cast<int>(a) + static_cast<int>(f * static_cast<float>(static_cast<int>(b) - static_cast<int>(a)));
+            return static_cast<int>(a) +
+                   static_cast<int>(f * static_cast<float>(static_cast<int>(b) - static_cast<int>(a)));
         };
-        dot.colour = Kelvane::Color(channel(from.r, to.r), channel(from.g, to.g), channel(from.b, to.b),
-                                    channel(from.a, to.a));
+        dot.colour =
+            Kelvane::Color(channel(from.r, to.r), channel(from.g, to.g), channel(from.b, to.b), channel(from.a, to.a));
     }
 
     void Decorations::_updateCollectibleRing()
@@ -303,7 +305,8 @@ namespace Pondle
                 Effects::spawnAcidCrackle(*mEffects.mSpraySet, at + Vector2(x, y), SPARK_SIZE);
             }
             if (std::rand() % 30 == 0)
-                Effects::spawnAcidSmoke(*mEffects.mSmokeSet, at + Vector2(0.0f, scaledDraw(0.00025f)), 3.0f, 3.5f, SPARK_SIZE);
+                Effects::spawnAcidSmoke(*mEffects.mSmokeSet, at + Vector2(0.0f, scaledDraw(0.00025f)), 3.0f, 3.5f,
+                                        SPARK_SIZE);
             for (InteractiveObject* connected : broken->mConnectedObjects)
             {
                 Vector2 gear;
@@ -314,8 +317,8 @@ namespace Pondle
                     Effects::spawnAcidCrackle(*mEffects.mSpraySet, gear + Vector2(x, y), SPARK_SIZE);
                 }
                 if (std::rand() % 20 == 0 && connected->getGearPosition(gear))
-                    Effects::spawnAcidSmoke(*mEffects.mSmokeSet, gear + Vector2(0.0f, 2.0f + scaledDraw(0.0001f)), 3.0f, 3.5f,
-                                   SPARK_SIZE);
+                    Effects::spawnAcidSmoke(*mEffects.mSmokeSet, gear + Vector2(0.0f, 2.0f + scaledDraw(0.0001f)), 3.0f,
+                                            3.5f, SPARK_SIZE);
             }
         }
     }

@@ -87,7 +87,7 @@ namespace Pondle
                 const int angle = std::rand() % 360;
                 const int texture = std::rand() % 9;
                 Effects::spawnEffect(mEffects.mGeneralSet, mouth, mouth + Vector2(dx, dy), size, size, life,
-                             static_cast<float>(angle), spin, SPRAY_TEXTURE_BASE + texture, true, 0.5f);
+                                     static_cast<float>(angle), spin, SPRAY_TEXTURE_BASE + texture, true, 0.5f);
             }
         }
         mGameState->_notifySpoutActivity(change->spout);
@@ -128,8 +128,8 @@ namespace Pondle
             {
                 const float theta = static_cast<float>(i) / static_cast<float>(count) * 6.2831855f;
                 Effects::spawnEffect(mEffects.mGeneralSet, position,
-                             position - Vector2(std::cos(theta), std::sin(theta)) * speed, 2.5f, 2.5f, 0.6f, 180.0f,
-                             0.0f, SMOKE_WHITE_TEXTURE, true, 0.5f);
+                                     position - Vector2(std::cos(theta), std::sin(theta)) * speed, 2.5f, 2.5f, 0.6f,
+                                     180.0f, 0.0f, SMOKE_WHITE_TEXTURE, true, 0.5f);
             }
         };
         if (state == SEED_FULL)
@@ -153,9 +153,9 @@ namespace Pondle
             const float k = 3.0f + 0.0001f * static_cast<float>(b);
             const float e = 7.5f + 0.00025f * static_cast<float>(b);
             Effects::spawnEffect(mEffects.mGeneralSet, position,
-                         Vector2(position.x, position.y - 0.075f + 0.0000025f * static_cast<float>(a)), k, e,
-                         1.15f + 0.00001f * static_cast<float>(c), 180.0f, 0.0f,
-                         gnomeType == TARBO_GNOME ? TARBO_STAR_DEAD_TEXTURE : STAR_DEAD_TEXTURE, false, 0.25f);
+                                 Vector2(position.x, position.y - 0.075f + 0.0000025f * static_cast<float>(a)), k, e,
+                                 1.15f + 0.00001f * static_cast<float>(c), 180.0f, 0.0f,
+                                 gnomeType == TARBO_GNOME ? TARBO_STAR_DEAD_TEXTURE : STAR_DEAD_TEXTURE, false, 0.25f);
             for (int i = 0; i < 5; ++i)
             {
                 const int u = std::rand() % 10001;
@@ -165,10 +165,10 @@ namespace Pondle
                 std::rand(); // drawn with the others, never used
                 const float q = 1.0f + 0.0001f * static_cast<float>(w);
                 Effects::spawnEffect(mEffects.mGeneralSet, position,
-                             Vector2(position.x - 0.15f + 0.00003f * static_cast<float>(u),
-                                     position.y - 0.25f + 0.0000375f * static_cast<float>(v)),
-                             q, q, 0.5f + 0.00001f * static_cast<float>(z), 180.0f, 0.0f, GNOME_DEAD_CIRCLE_TEXTURE,
-                             true, 0.5f);
+                                     Vector2(position.x - 0.15f + 0.00003f * static_cast<float>(u),
+                                             position.y - 0.25f + 0.0000375f * static_cast<float>(v)),
+                                     q, q, 0.5f + 0.00001f * static_cast<float>(z), 180.0f, 0.0f,
+                                     GNOME_DEAD_CIRCLE_TEXTURE, true, 0.5f);
             }
         }
         ObjectAchievements::advance(AchievementNames[AN_Startled], STARTLED_COUNT);
