@@ -50,6 +50,7 @@ namespace Pondle
             mEffectiveGridWidth *= 2;
         mWorldSounds.request();
         mGameState = new GameState(this);
+        mObjectEvents.setGameState(mGameState);
     }
 
     World::~World()
@@ -100,6 +101,12 @@ namespace Pondle
     {
         mTouchInput.setTouchCallback(callback);
     }
+
+    void World::_spoutStateChangeCallback(void* parameters) { mObjectEvents.spoutStateChanged(parameters); }
+    void World::_switchStateChangeCallback(void* parameters) { mObjectEvents.switchStateChanged(parameters); }
+    void World::_starSeedStateChangeCallback(void* parameters) { mObjectEvents.starSeedStateChanged(parameters); }
+    void World::_collectibleCollected(void* parameters) { mObjectEvents.collectibleFound(parameters); }
+    void World::_fancuumStateChangeCallback(void* parameters) { mObjectEvents.windGeneratorStateChanged(parameters); }
 
     void World::_releaseLevel()
     {

@@ -16,6 +16,7 @@
 #include <Pondle/World/Decorations.h>
 #include <Pondle/World/Effects.h>
 #include <Pondle/World/Materials.h>
+#include <Pondle/World/ObjectEvents.h>
 #include <Pondle/World/LevelObjects.h>
 #include <Pondle/World/TerrainCells.h>
 #include <Pondle/World/TouchInput.h>
@@ -519,26 +520,16 @@ namespace Pondle
         bool bonusFail();
         /// The first cloud's position, (0, 0) without clouds.
         Kelvane::Vector2 getCloudPos();
-        /// The rules of the running level (owned).
         /// The level's rules (owned by the world), also to readers that only look at the world.
         GameState* getGameState() const { return mGameState; }
 
-        /// A spout's SpoutStateChangeParameters.
-        void _spoutStateChangeCallback(void* parameters);
-        /// A switch's SwitchStateChangeParameters.
-        void _switchStateChangeCallback(void* parameters);
-        /// A star seed's StarSeedStateChangeParameters.
-        void _starSeedStateChangeCallback(void* parameters);
-        /// A collectible's CollectibleFoundParameters.
-        void _collectibleCollected(void* parameters);
-        /// A wind generator's WindGeneratorStateChangeParameters.
-        void _fancuumStateChangeCallback(void* parameters);
-        /// A star seed reports `state` (4 full, 5 killed, other values other changes) at `position`.
-        void starSeedChanged(InteractiveObject* seed, int state, const Kelvane::Vector2& position, int gnomeType);
-        /// A collectible was picked up; the notice goes to the collectible callback.
-        void collectibleCollected(InteractiveObject* collectible, const CollectibleNotice& notice);
-        /// A wind generator reports `state` (3: destroyed by acid); `vacuum` for a vacuum.
-        void windGeneratorChanged(InteractiveObject* generator, int state, bool vacuum);
+        /// The answers to the objects' reports (owned); the objects report through these callbacks.
+        ObjectEvents& objectEvents() { return mObjectEvents; }
+        void _spoutStateChangeCallback(void* parameters);   ///< ObjectEvents::spoutStateChanged
+        void _switchStateChangeCallback(void* parameters);  ///< ObjectEvents::switchStateChanged
+        void _starSeedStateChangeCallback(void* parameters); ///< ObjectEvents::starSeedStateChanged
+        void _collectibleCollected(void* parameters);       ///< ObjectEvents::collectibleFound
+        void _fancuumStateChangeCallback(void* parameters); ///< ObjectEvents::windGeneratorStateChanged
         /// The object collision pass of one fixed step.
         void _resolveObjectCollisions();
 
@@ -615,6 +606,7 @@ namespace Pondle
         LevelObjects mLevelObjects;
         Decorations mDecorations{*mTerrain, mEffects, mLevelObjects, mWorldTimeline};
         WorldSounds mWorldSounds;
+        ObjectEvents mObjectEvents{mLevelObjects, mEffects, mWorldSounds, mLevelSeams};
         FluidSimulation* mFluidSimulation = nullptr;
         Kelvane::SharedPtr<Kelvane::Callback> mTemperatureHandler;
         WorldObjectServices* mObjectServices = nullptr;

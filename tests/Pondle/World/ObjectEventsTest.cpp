@@ -81,7 +81,7 @@ TEST_F(ObjectEventsTest, StarSeedsGetRingsWhenTheyChangeAndABurstWhenKilled)
 {
     ASSERT_EQ(load(mWorld, levelXml("")), World::LR_Loaded);
     const Vector2 seed(2.0f, 3.0f);
-    mWorld.starSeedChanged(nullptr, 4, seed, 0);
+    mWorld.objectEvents().starSeedChanged(nullptr, 4, seed, 0);
     ASSERT_EQ(generalParticles(), 10);
     for (int i = 0; i < 10; ++i)
     {
@@ -90,11 +90,11 @@ TEST_F(ObjectEventsTest, StarSeedsGetRingsWhenTheyChangeAndABurstWhenKilled)
         EXPECT_NEAR(std::sqrt(flight.x * flight.x + flight.y * flight.y), 0.8f, 1e-5f) << i;
         EXPECT_EQ(p.mTextureIndex, 36);
     }
-    mWorld.starSeedChanged(nullptr, 1, seed, 0);
+    mWorld.objectEvents().starSeedChanged(nullptr, 1, seed, 0);
     EXPECT_EQ(generalParticles(), 13) << "any other change: three at 0.5";
     EXPECT_FALSE(mWorld.levelObjects().mStarseedDead);
 
-    mWorld.starSeedChanged(nullptr, 5, seed, 2);
+    mWorld.objectEvents().starSeedChanged(nullptr, 5, seed, 2);
     EXPECT_EQ(generalParticles(), 19) << "a burst and five pieces of debris, no ring";
     EXPECT_TRUE(mWorld.levelObjects().mStarseedDead);
     const Kelvane::Particle& burst = mWorld.effects().mGeneralSet->mParticles[13];
@@ -171,17 +171,17 @@ TEST_F(ObjectEventsTest, CollectiblesRingAndNoticeTheScreenAndDestroyedFansSmoke
         }
     } screen;
     World::CollectibleNotice notice{"col_shell", Vector2(), Vector2(1, 1), Kelvane::Color(255, 255, 255, 255)};
-    mWorld.collectibleCollected(named(mWorld, "gem"), notice);
+    mWorld.objectEvents().collectibleCollected(named(mWorld, "gem"), notice);
     EXPECT_EQ(mWorld.levelObjects().mCollectibleRingCountdown, 2.0f);
     EXPECT_EQ(mWorld.levelObjects().mCollectibleRingPosition, cell(4, 4));
     EXPECT_TRUE(screen.ids.empty());
     mWorld.levelObjects().mCollectibleCallback = Kelvane::CreateMemberCallbackPtr(screen, &Screen::notice);
-    mWorld.collectibleCollected(named(mWorld, "gem"), notice);
+    mWorld.objectEvents().collectibleCollected(named(mWorld, "gem"), notice);
     EXPECT_EQ(screen.ids, std::vector<std::string>{"col_shell"});
 
-    mWorld.windGeneratorChanged(named(mWorld, "fan"), 2, false);
+    mWorld.objectEvents().windGeneratorChanged(named(mWorld, "fan"), 2, false);
     EXPECT_TRUE(mSeams.mEffects.empty()) << "only destruction shows";
-    mWorld.windGeneratorChanged(named(mWorld, "fan"), 3, false);
+    mWorld.objectEvents().windGeneratorChanged(named(mWorld, "fan"), 3, false);
     EXPECT_EQ(mSeams.count("smoke"), 35);
     EXPECT_EQ(mSeams.count("crackle"), 18);
     for (const RecordingSeams::Effect& effect : mSeams.mEffects)

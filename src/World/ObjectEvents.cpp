@@ -1,8 +1,4 @@
-// The world's answers to what level objects report: splashes, rings and bursts of effect particles, sounds,
-// achievement and player counters, the running switches, the collectible ring and notice, and the reports to
-// the level's rules.
-
-#include <Pondle/World/World.h>
+#include <Pondle/World/ObjectEvents.h>
 
 #include <algorithm>
 #include <cmath>
@@ -21,9 +17,11 @@
 #include <Pondle/Interactive/StarSeed.h>
 #include <Pondle/Interactive/Switch.h>
 #include <Pondle/Interactive/WindGenerator.h>
+#include <Pondle/World/Effects.h>
 #include <Pondle/World/GameState.h>
 #include <Pondle/World/LevelRandom.h>
 #include <Pondle/World/LevelSeams.h>
+#include <Pondle/World/WorldSounds.h>
 
 namespace Pondle
 {
@@ -63,15 +61,20 @@ namespace Pondle
         }
     }
 
-    void World::_spoutStateChangeCallback(void* parameters)
+    ObjectEvents::ObjectEvents(LevelObjects& objects, Effects& effects, WorldSounds& sounds, LevelSeams* const& seams)
+        : mObjects(objects), mEffects(effects), mSounds(sounds), mLevelSeams(seams)
+    {
+    }
+
+    void ObjectEvents::spoutStateChanged(void* parameters)
     {
         const auto* change = static_cast<SpoutStateChangeParameters*>(parameters);
-        if (mLevelObjects.mPendingLoads > 0)
+        if (mObjects.mPendingLoads > 0)
             return; // pouring while the level still loads is not play
         if (change->event == 1)
         {
             if (change->fluidType != -1 && !change->mute)
-                mWorldSounds.spoutPoured(change->fluidType);
+                mSounds.spoutPoured(change->fluidType);
             const Vector2 mouth(change->x, change->y);
             const float dx = LevelRandom::uniform(-0.1f, 0.1f);
             const float dy = LevelRandom::uniform(-0.1f, 0.1f);
@@ -93,7 +96,7 @@ namespace Pondle
         mGameState->_notifySpoutActivity(change->spout);
     }
 
-    void World::_starSeedStateChangeCallback(void* parameters)
+    void ObjectEvents::starSeedStateChanged(void* parameters)
     {
         const auto* change = static_cast<StarSeedStateChangeParameters*>(parameters);
         // A teleport seed also reports every step of its glide and the growing cut before a jump; a ring and a
@@ -103,22 +106,23 @@ namespace Pondle
         starSeedChanged(change->seed, change->event, Vector2(change->x, change->y), change->gnomeType);
     }
 
-    void World::_collectibleCollected(void* parameters)
+    void ObjectEvents::collectibleFound(void* parameters)
     {
         Collectible* collectible = static_cast<CollectibleFoundParameters*>(parameters)->collectible;
-        collectibleCollected(collectible,
-                             CollectibleNotice{collectible->mCollectibleID, collectible->getWorldPosition2D(),
-                                               collectible->getSpriteWorldSize(), collectible->mColor});
+        collectibleCollected(collectible, LevelObjects::CollectibleNotice{collectible->mCollectibleID,
+                                                                          collectible->getWorldPosition2D(),
+                                                                          collectible->getSpriteWorldSize(),
+                                                                          collectible->mColor});
     }
 
-    void World::_fancuumStateChangeCallback(void* parameters)
+    void ObjectEvents::windGeneratorStateChanged(void* parameters)
     {
         const auto* change = static_cast<WindGeneratorStateChangeParameters*>(parameters);
         windGeneratorChanged(change->generator, change->state,
                              change->generator->mGeneratorType == WindGenerator::WGT_Vacuum);
     }
 
-    void World::starSeedChanged(InteractiveObject*, int state, const Vector2& position, int gnomeType)
+    void ObjectEvents::starSeedChanged(InteractiveObject*, int state, const Vector2& position, int gnomeType)
     {
         const auto ring = [&](int count, float speed)
         {
@@ -144,7 +148,7 @@ namespace Pondle
             playGroup(storylineGroup(12, 15));
             return;
         }
-        mLevelObjects.mStarseedDead = true;
+        mObjects.mStarseedDead = true;
         const int a = std::rand() % 10001;
         const int b = std::rand() % 10001;
         const int c = std::rand() % 10001;
@@ -177,7 +181,7 @@ namespace Pondle
                                                  {Kelvane::DatabaseValue(std::string("StarSeedsKilled"))});
     }
 
-    void World::_switchStateChangeCallback(void* parameters)
+    void ObjectEvents::switchStateChanged(void* parameters)
     {
         auto* change = static_cast<SwitchStateChangeParameters*>(parameters);
         Switch* source = change->object;
@@ -185,34 +189,35 @@ namespace Pondle
             return; // a broken switch no longer counts, not even the report of its breaking
         if (change->kind == 0)
         {
-            if (std::find(mLevelObjects.mSwitchesOn.begin(), mLevelObjects.mSwitchesOn.end(), source) ==
-                mLevelObjects.mSwitchesOn.end())
-                mLevelObjects.mSwitchesOn.push_back(source);
+            if (std::find(mObjects.mSwitchesOn.begin(), mObjects.mSwitchesOn.end(), source) ==
+                mObjects.mSwitchesOn.end())
+                mObjects.mSwitchesOn.push_back(source);
             if (source->mSwitchType == Switch::ST_Flip)
-                mLevelObjects.mSwitchPulses[source] = SwitchAnimInfo();
+                mObjects.mSwitchPulses[source] = LevelObjects::SwitchAnimInfo();
         }
         else if (change->kind == 1)
         {
-            mLevelObjects.mSwitchesOn.erase(
-                std::remove(mLevelObjects.mSwitchesOn.begin(), mLevelObjects.mSwitchesOn.end(), source),
-                mLevelObjects.mSwitchesOn.end());
-            if (mLevelObjects.mSwitchesOn.empty())
-                mWorldSounds.switchesOff();
+            mObjects.mSwitchesOn.erase(
+                std::remove(mObjects.mSwitchesOn.begin(), mObjects.mSwitchesOn.end(), source),
+                mObjects.mSwitchesOn.end());
+            if (mObjects.mSwitchesOn.empty())
+                mSounds.switchesOff();
         }
         mGameState->_switchChangeCallback(parameters);
     }
 
-    void World::collectibleCollected(InteractiveObject* collectible, const CollectibleNotice& notice)
+    void ObjectEvents::collectibleCollected(InteractiveObject* collectible,
+                                            const LevelObjects::CollectibleNotice& notice)
     {
-        mLevelObjects.mCollectibleRingCountdown = COLLECTIBLE_RING_TIME;
-        mLevelObjects.mCollectibleRingPosition = collectible->getWorldPosition2D();
-        if (!mLevelObjects.mCollectibleCallback)
+        mObjects.mCollectibleRingCountdown = COLLECTIBLE_RING_TIME;
+        mObjects.mCollectibleRingPosition = collectible->getWorldPosition2D();
+        if (!mObjects.mCollectibleCallback)
             return;
-        CollectibleNotice copy = notice;
-        mLevelObjects.mCollectibleCallback->invoke(&copy);
+        LevelObjects::CollectibleNotice copy = notice;
+        mObjects.mCollectibleCallback->invoke(&copy);
     }
 
-    void World::windGeneratorChanged(InteractiveObject* generator, int state, bool vacuum)
+    void ObjectEvents::windGeneratorChanged(InteractiveObject* generator, int state, bool vacuum)
     {
         if (state != FAN_DESTROYED)
             return;
