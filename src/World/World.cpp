@@ -39,7 +39,9 @@ namespace Pondle
 
     World::World(float cellSize, int gridWidth)
         : mCellSize(cellSize), mRequestedGridWidth(gridWidth), mEffectiveGridWidth(gridWidth),
-          mTerrain(new Terrain(cellSize, gridWidth)), mWeather(new Weather(*mTerrain))
+          mTerrain(new Terrain(cellSize, gridWidth)), mWeather(new Weather(*mTerrain)),
+          mFluidReactions(*mTerrain, *mWeather, mEffects, mWorldSounds, mWorldTimeline, mIsBonusLevel,
+                          mAcidTouchedCloud)
     {
         mWorldTimeline.reserve(TIMELINE_TRACKS);
         mInstance = this;
@@ -49,6 +51,7 @@ namespace Pondle
             mEffectiveGridWidth *= 2;
         mWorldSounds.request();
         mGameState = new GameState(this);
+        mFluidReactions.setGameState(mGameState);
     }
 
     World::~World()
