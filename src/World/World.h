@@ -304,8 +304,8 @@ namespace Pondle
         bool mDirtDrawn = false; ///< the last draw drew dirt fill in view
 
 
-        // ---- weather: clouds, fluid reactions, wind and their effects (Weather.cpp, WorldWeather.cpp,
-        //      FluidReactions.cpp, WorldWind.cpp, WorldEffects.cpp) ----
+        // ---- weather: clouds, fluid reactions (FluidReactions), wind and their effects (Weather.cpp,
+        //      WorldWeather.cpp, WorldWind.cpp, WorldEffects.cpp) ----
 
         using TempChange = FluidReactions::TempChange;
         using PoolParticleMovement = FluidReactions::PoolParticleMovement;
