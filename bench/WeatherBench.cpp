@@ -25,6 +25,7 @@
 
 using Kelvane::Vector2;
 using Pondle::FluidParticle;
+using Pondle::FluidReactions;
 using Pondle::World;
 using namespace PondleConstants;
 
@@ -106,7 +107,8 @@ namespace
                 state.PauseTiming();
                 const size_t plain = plainBody(world, *start, body);
                 state.ResumeTiming();
-                const int count = world.changePoolTemperature(*start, boiling ? World::TC_Heat : World::TC_Cool, 1.0f);
+                const FluidReactions::TempChange change = boiling ? FluidReactions::TC_Heat : FluidReactions::TC_Cool;
+                const int count = world.changePoolTemperature(*start, change, 1.0f);
                 sameBodies = sameBodies && static_cast<size_t>(count) == plain;
                 turned += count;
             }

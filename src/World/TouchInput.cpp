@@ -556,7 +556,7 @@ namespace Pondle
         mRecentDrops[mRecentDropHead] = drop;
         mRecentDropHead = (mRecentDropHead + 1) % 5;
         mRecentDropCount = std::min(mRecentDropCount + 1, 5);
-        mWorld.keepFromCloud(drop, cloud);
+        mWorld.fluidReactions().keepFromCloud(drop, cloud, mWorld.mNoReabsorbTimeout);
         const Vector2 v = RAIN_KICKSTART_VELOCITY;
         drop->mPreviousPosition = point - Vector2(v.x - 0.00001f * v.y, v.y + 0.00001f * v.x);
         Kelvane::ParticleSet* mist = mWorld.effects().mMistSet;

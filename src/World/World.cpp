@@ -40,7 +40,9 @@ namespace Pondle
 
     World::World(float cellSize, int gridWidth)
         : mCellSize(cellSize), mRequestedGridWidth(gridWidth), mEffectiveGridWidth(gridWidth),
-          mTerrain(new Terrain(cellSize, gridWidth)), mWeather(new Weather(*mTerrain))
+          mTerrain(new Terrain(cellSize, gridWidth)), mWeather(new Weather(*mTerrain)),
+          mFluidReactions(*mTerrain, *mWeather, mEffects, mWorldSounds, mWorldTimeline, mIsBonusLevel,
+                          mAcidTouchedCloud)
     {
         mWorldTimeline.reserve(TIMELINE_TRACKS);
         mInstance = this;
@@ -51,6 +53,7 @@ namespace Pondle
         mWorldSounds.request();
         mGameState = new GameState(this);
         mObjectEvents.setGameState(mGameState);
+        mFluidReactions.setGameState(mGameState);
     }
 
     World::~World()

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include <Pondle/Core/IndexGrid.h>
 #include <Pondle/World/Decorations.h>
 #include <Pondle/World/Effects.h>
+#include <Pondle/World/FluidReactions.h>
 #include <Pondle/World/Materials.h>
 #include <Pondle/World/ObjectEvents.h>
 #include <Pondle/World/LevelObjects.h>
@@ -34,7 +34,6 @@ namespace Kelvane
 
 namespace Pondle
 {
-    class Cloud;
     class CloudTracker;
     class Collectible;
     class FluidParticle;
@@ -203,8 +202,6 @@ namespace Pondle
         Kelvane::ActionTimeline& timeline() { return mWorldTimeline; }
         /// A stroke dug something.
         void countCut() { ++mCutCount; }
-        /// The drop `cloud` just rained may not go back into that cloud for the level's no-reabsorb time.
-        void keepFromCloud(FluidParticle* drop, Cloud& cloud);
 
         // ---- what screens and the shell ask of and tell the level (they touch no field) ----
 
@@ -276,23 +273,10 @@ namespace Pondle
         PondleConstants::MaterialType getMaterialForPosition(const IndexGrid<MaterialInfo>& grid,
                                                              const Kelvane::Vector2& position) const;
 
-        /// The parameter record of the temperature handler: a slow steam or water particle touching ice
-        /// (change 1, cooling) or coal (change 0, heating); lives for the call only.
-        struct TemperatureContact
-        {
-            FluidParticle* particle;
-            int change;         ///< 0 heat, 1 cool
-            float scale;        ///< the pool-size scale of the change
-            bool changesPool;   ///< false for a cooling contact that only lowered the particle's temperature
-        };
-
         /// Resolves every live fluid particle against the material grid (cloud water against the cloud collision
         /// grid): particles that left the level go with a spray, particles inside material are put back on its
         /// surface. Twice per fixed step, after the particle constraints.
         void _resolveParticleCollisions();
-        /// Receives a TemperatureContact for every slow ice or coal contact of steam or water; the fluid
-        /// reactions change the particle's pool from it. Empty for none.
-        void setTemperatureHandler(Kelvane::SharedPtr<Kelvane::Callback> handler) { mTemperatureHandler = handler; }
 
         /// Rebuilds everything drawn after the GL context was lost: render texture, buffers, polygons.
         void recreateGraphicsContext();
@@ -322,31 +306,12 @@ namespace Pondle
         bool mDirtDrawn = false; ///< the last draw drew dirt fill in view
 
 
-        // ---- weather: clouds, fluid reactions, wind and their effects (Weather.cpp, WorldWeather.cpp,
-        //      WorldFluidReactions.cpp, WorldWind.cpp, WorldEffects.cpp) ----
+        // ---- weather: clouds, fluid reactions (FluidReactions), wind and their effects (Weather.cpp,
+        //      WorldWeather.cpp, WorldWind.cpp, WorldEffects.cpp) ----
 
-        /// What changePoolTemperature does to a connected body of fluid.
-        enum TempChange
-        {
-            TC_Heat = 0,
-            TC_Cool = 1,
-            TC_Reset = 2
-        };
-
-        /// How an effect particle leaves a pool particle.
-        enum PoolParticleMovement
-        {
-            PPM_Random = 0,  ///< in a random direction
-            PPM_Outward = 1, ///< away from the pool's centre
-            PPM_Inherit = 5  ///< with the pool particle's own motion
-        };
-
-        /// A drop a cloud just rained: that cloud may not take it back while the timer runs.
-        struct NoReabsorbData
-        {
-            float mTimer = 0.0f;     ///< seconds left
-            Cloud* mCloud = nullptr; ///< the cloud that released the drop, not owned
-        };
+        using TempChange = FluidReactions::TempChange;
+        using PoolParticleMovement = FluidReactions::PoolParticleMovement;
+        using NoReabsorbData = FluidReactions::NoReabsorbData;
 
         /// Gives the new fluid simulation to the cloud tracker, creates the wind over the simulation bounds and
         /// registers the fluid reactions; called once the simulation exists.
@@ -355,27 +320,20 @@ namespace Pondle
         void _startWeather();
         /// Deletes the wind and forgets every particle the weather keeps pointers to.
         void _releaseWeather();
-        /// Registers the six fluid-pair reactions with the simulation.
-        void _setupFluidCollisions();
-        /// The reactions; each receives its FluidSimulation::CollisionBehavior and walks its records in order.
-        void _fluidCollisionCallback_CloudVsCloud(void* behavior);
-        void _fluidCollisionCallback_CloudVudadVsCloud(void* behavior);
-        void _fluidCollisionCallback_VudadVsCloud(void* behavior);
-        void _fluidCollisionCallback_AcidVsCloud(void* behavior);
-        void _fluidCollisionCallback_CloudVudadVsAcid(void* behavior);
-        void _fluidCollisionCallback_VudadVsAcidVudad(void* behavior);
-        /// Heats, cools or resets the whole connected body of start's fluid (connection radius start's kernel
-        /// radius x factor, never through solid cells); returns the number of particles in that body.
+        /// What fluids do to each other and what heat and cold do to a body of fluid (owned).
+        FluidReactions& fluidReactions() { return mFluidReactions; }
+        void _setupFluidCollisions() { mFluidReactions.setupFluidCollisions(); }
+        void _fluidCollisionCallback_CloudVsCloud(void* behavior) { mFluidReactions.cloudVsCloud(behavior); }
+        void _fluidCollisionCallback_CloudVudadVsCloud(void* behavior) { mFluidReactions.cloudVudadVsCloud(behavior); }
+        void _fluidCollisionCallback_VudadVsCloud(void* behavior) { mFluidReactions.vudadVsCloud(behavior); }
+        void _fluidCollisionCallback_AcidVsCloud(void* behavior) { mFluidReactions.acidVsCloud(behavior); }
+        void _fluidCollisionCallback_CloudVudadVsAcid(void* behavior) { mFluidReactions.cloudVudadVsAcid(behavior); }
+        void _fluidCollisionCallback_VudadVsAcidVudad(void* behavior) { mFluidReactions.vudadVsAcidVudad(behavior); }
         int changePoolTemperature(FluidParticle& start, TempChange change, float factor);
-        /// Fills pool with start and every live particle of set connected to it through steps shorter than
-        /// start's kernel radius x factor that do not cross solid material.
         void _addParticleAndNeighbors(FluidParticle& start, float factor, std::vector<FluidParticle*>& pool,
                                       FluidParticleSet& set, IndexGrid<MaterialInfo>* materials);
-        /// Whether candidate lies within sqrt(radiusSquared) of a live member with open ground between them.
         bool isParticleNeighboring(IndexGrid<MaterialInfo>* materials, const FluidParticle& candidate,
                                    const FluidParticle& member, float radiusSquared);
-        /// Scatters effect particles of the general set over a pool, each pool particle with the given chance;
-        /// life in seconds, spin in degrees a step, sizes as factors of the particle's scale.
         void _addParticlesOverPool(const std::vector<FluidParticle*>& pool, int textureFirst, int textureLast,
                                    float chance, PoolParticleMovement movement, float speed, float lifeMin,
                                    float lifeMax, float spinMin, float spinMax, float sizeMin, float sizeMax,
@@ -390,8 +348,7 @@ namespace Pondle
         void redistributeCloudPoolSizes(bool force);
         /// The cloud owning the first particle in the fluid cell under point pulls its water within radius.
         void _updateCloudVudadMagnet(float dt, Kelvane::Vector2 point, float radius);
-        /// Removes the last particle of the annihilation list with an acid burst; the argument is not read.
-        void _annihilateCloudCallback(void* unused);
+        void _annihilateCloudCallback(void* unused) { mFluidReactions.annihilateCloudCallback(unused); }
         /// The centre of cloud pool index; (0, 0) out of range.
         Kelvane::Vector2 getCloudPos(int index) const;
         /// Steers or kills a wind particle that meets terrain; simulating traces a generator's test particle.
@@ -431,10 +388,6 @@ namespace Pondle
         void _spawnAmbientSparks(void* unused);              ///< Decorations::spawnAmbientSparks
 
         LevelSeams* mWeatherSeams = nullptr;                     ///< owned; installed as mLevelSeams
-        std::map<FluidParticle*, NoReabsorbData> mNoReabsorbTimers;
-        std::vector<FluidParticle*> mAnnihilationList;           ///< cloud particles queued to vanish, last first
-        int mAcidKillCount = 0;
-        int mAcidKillTarget = 0;                                 ///< the level's initial cloud particle count
 
         // ---- touch input on the world (TouchInput: the queue, the fingers' owners, the rain and tap timers) ----
 
@@ -584,17 +537,12 @@ namespace Pondle
         /// Removes finished breezes and feeds the loudest fan and vacuum to their loop sounds.
         void _updateWindGenerators();
         void _trace(const char* phase);
-        // weather (WorldWeather.cpp, WorldFluidReactions.cpp, WorldEffects.cpp)
-        void _particleRemoved(void* particle);
+        // weather (WorldWeather.cpp)
         void _updateCloudsInWind();
         /// Every cloud-repelling spout's field in the wind.
         void _createCloudRepulsionFields();
-        void _temperatureContact(void* parameters);
         /// Steps the effect sets, with the magnets and the no-reabsorb timers between the mist and the rest.
         void _updateEffectSets(float dt);
-        void _updateNoReabsorbTimers(float dt);
-        void _acidHit(FluidParticle& acid, const Kelvane::Vector2& at);
-        void _reportAcidKills();
 
         float mCellSize;
         int mRequestedGridWidth;
@@ -608,7 +556,7 @@ namespace Pondle
         WorldSounds mWorldSounds;
         ObjectEvents mObjectEvents{mLevelObjects, mEffects, mWorldSounds, mLevelSeams};
         FluidSimulation* mFluidSimulation = nullptr;
-        Kelvane::SharedPtr<Kelvane::Callback> mTemperatureHandler;
+        FluidReactions mFluidReactions;
         WorldObjectServices* mObjectServices = nullptr;
         std::vector<FluidParticle*> mParticleDeleteList;
         float mLevelClock = 0.0f;

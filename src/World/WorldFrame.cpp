@@ -70,7 +70,7 @@ namespace Pondle
         pullFalling(*mEffects.mMistSet);
         for (const MagnetInfo& magnet : mTouchInput.magnets())
             _updateCloudVudadMagnet(dt, magnet.position, magnet.radius);
-        _updateNoReabsorbTimers(dt);
+        mFluidReactions.updateNoReabsorbTimers(dt);
         mEffects.mGeneralSet->updateParticles(dt);
         pullFalling(*mEffects.mGeneralSet);
         mEffects.mSpraySet->updateParticles(dt);

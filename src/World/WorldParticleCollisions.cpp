@@ -204,10 +204,8 @@ namespace Pondle
         const bool edge = cell.collisionStatus == CS_Edge;
         const float speed = particle.mVelocity.length();
         const auto report = [&](int change, bool changesPool) {
-            if (!mTemperatureHandler)
-                return;
-            TemperatureContact contact{&particle, change, POOL_H_SCALE_STANDARD, changesPool};
-            mTemperatureHandler->invoke(&contact);
+            FluidReactions::TemperatureContact contact{&particle, change, POOL_H_SCALE_STANDARD, changesPool};
+            mFluidReactions.reportTemperatureContact(contact);
         };
         if (cell.material == MT_Ice || (edge && cell.edgeMaterial == MT_Ice))
         {

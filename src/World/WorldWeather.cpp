@@ -1,13 +1,11 @@
-// The world's side of the weather: making and releasing it with the level, the particles it keeps times for,
-// the cloud-wind sound, the bonus level's annihilation of cloud, and what the world forwards to its weather.
+// The world's side of the weather: making and releasing it (and the fluid reactions) with the level, the
+// cloud-wind sound, and what the world forwards to its weather and its fluid reactions.
 
 #include <Pondle/World/World.h>
 
-#include <Kelvane/Graphics/Particles/ParticleSet.h>
 #include <Kelvane/Sound/SoundManager.h>
 #include <Pondle/Fluids/FluidParticle.h>
 #include <Pondle/Fluids/FluidSimulation.h>
-#include <Pondle/World/GameState.h>
 #include <Pondle/World/Terrain.h>
 #include <Pondle/World/Weather.h>
 #include <Pondle/World/WeatherLevelSeams.h>
@@ -20,8 +18,7 @@ namespace Pondle
     void World::_createWeather()
     {
         mWeather->setSimulation(mFluidSimulation);
-        mFluidSimulation->mParticleRemovedCallback = Kelvane::CreateMemberCallbackPtr(*this, &World::_particleRemoved);
-        setTemperatureHandler(Kelvane::CreateMemberCallbackPtr(*this, &World::_temperatureContact));
+        mFluidReactions.setSimulation(mFluidSimulation);
         mWeather->createWind(mTerrain->getSimulationBounds());
         if (!mWeatherSeams)
             mWeatherSeams = new WeatherLevelSeams(*this);
@@ -36,64 +33,42 @@ namespace Pondle
         mWeather->getCloudTracker().reset();
         mWeather->getCloudTracker().detectCloudPools();
         updateCloudGrid();
-        mAcidKillTarget = mFluidSimulation ? mFluidSimulation->getParticlesForFluid(FT_Cloud).mCount : 0;
+        mFluidReactions.start();
     }
 
     void World::_releaseWeather()
     {
         mWeather->release();
-        mNoReabsorbTimers.clear();
-        mAnnihilationList.clear();
-        mAcidKillCount = 0;
+        mFluidReactions.release();
         mAcidTouchedCloud = false;
         // Loading a level forgets the fingers and the drops of the last one.
         mTouchInput.reset();
     }
 
-    void World::_temperatureContact(void* parameters)
+    int World::changePoolTemperature(FluidParticle& start, TempChange change, float factor)
     {
-        const TemperatureContact& contact = *static_cast<TemperatureContact*>(parameters);
-        if (contact.changesPool)
-            changePoolTemperature(*contact.particle, static_cast<TempChange>(contact.change), contact.scale);
+        return mFluidReactions.changePoolTemperature(start, change, factor);
     }
 
-    void World::_particleRemoved(void* particle)
+    void World::_addParticleAndNeighbors(FluidParticle& start, float factor, std::vector<FluidParticle*>& pool,
+                                         FluidParticleSet& set, IndexGrid<MaterialInfo>* materials)
     {
-        mNoReabsorbTimers.erase(static_cast<FluidParticle*>(particle));
+        mFluidReactions.addParticleAndNeighbors(start, factor, pool, set, materials);
     }
 
-    void World::_annihilateCloudCallback(void*)
+    bool World::isParticleNeighboring(IndexGrid<MaterialInfo>* materials, const FluidParticle& candidate,
+                                      const FluidParticle& member, float radiusSquared)
     {
-        if (mAnnihilationList.empty())
-            return;
-        FluidParticle* p = mAnnihilationList.back();
-        const Vector2 at = p->mPosition;
-        if (mEffects.mSpraySet)
-            spawnAcidCrackle(*mEffects.mSpraySet, at, Vector2(3.0f, 3.0f));
-        if (mEffects.mSmokeSet)
-            spawnAcidSmoke(*mEffects.mSmokeSet, at, 3.0f, 4.0f, Vector2(3.0f, 3.0f));
-        if (mFluidSimulation)
-            mFluidSimulation->removeParticle(*p);
-        mAnnihilationList.pop_back();
-        if (mAnnihilationList.empty() && mGameState)
-            mGameState->mCloudAnnihilationDone = true; // the level may end again
+        return mFluidReactions.isParticleNeighboring(materials, candidate, member, radiusSquared);
     }
 
-    void World::_updateNoReabsorbTimers(float dt)
+    void World::_addParticlesOverPool(const std::vector<FluidParticle*>& pool, int textureFirst, int textureLast,
+                                      float chance, PoolParticleMovement movement, float speed, float lifeMin,
+                                      float lifeMax, float spinMin, float spinMax, float sizeMin, float sizeMax,
+                                      float endSizeMin, float endSizeMax)
     {
-        for (auto it = mNoReabsorbTimers.begin(); it != mNoReabsorbTimers.end();)
-        {
-            it->second.mTimer -= dt;
-            if (it->second.mTimer < 0.0f)
-                it = mNoReabsorbTimers.erase(it);
-            else
-                ++it;
-        }
-    }
-
-    void World::keepFromCloud(FluidParticle* drop, Cloud& cloud)
-    {
-        mNoReabsorbTimers[drop] = NoReabsorbData{mNoReabsorbTimeout, &cloud};
+        mFluidReactions.addParticlesOverPool(pool, textureFirst, textureLast, chance, movement, speed, lifeMin,
+                                             lifeMax, spinMin, spinMax, sizeMin, sizeMax, endSizeMin, endSizeMax);
     }
 
     void World::_updateCloudsInWind()

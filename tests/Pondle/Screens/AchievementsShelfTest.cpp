@@ -200,7 +200,7 @@ TEST_F(AchievementsShelfTest, EveryRowOfTheShippedShelfIsReportedBySomeCode)
 {
     using namespace PondleConstants;
     const std::map<AchievementName, const char*> reporters = {
-        {AN_AcidRain, "src/World/WorldFluidReactions.cpp"},  // acid water rained on a cloud
+        {AN_AcidRain, "src/World/FluidReactions.cpp"},       // acid water rained on a cloud
         {AN_AcidWash, "src/Screens/Gameplay/Screen_GameProgress.cpp"}, // the twentieth loss to the wrong fluid
         {AN_BonusTime, "src/Screens/Gameplay/Screen_GameProgress.cpp"},
         {AN_CircuitBreaker, "src/Interactive/Switch.cpp"},    // the twentieth switch broken

@@ -12,6 +12,7 @@
 using Kelvane::Vector2;
 using Pondle::Cloud;
 using Pondle::FluidParticle;
+using Pondle::FluidReactions;
 using Pondle::World;
 using namespace PondleConstants;
 using namespace WorldTest;
@@ -108,7 +109,7 @@ TEST_F(ReactionsFixture, WaterEnteringACloudCondensesAtAThirdOfAUnitAStepUnlessT
     FluidParticle* fast = add(FT_Water, Vector2(-9.0f, 1.0f));
     fast->mPreviousPosition = Vector2(-9.0f, 2.0f);
     FluidParticle* drop = add(FT_Water, Vector2(-8.0f, 1.0f));
-    mWorld.mNoReabsorbTimers[drop] = World::NoReabsorbData{2.0f, rained};
+    mWorld.fluidReactions().mNoReabsorbTimers[drop] = World::NoReabsorbData{2.0f, rained};
     const int spraysBefore = mWorld.effects().mSpraySet->mLiveCount;
 
     contacts(&World::_fluidCollisionCallback_VudadVsCloud,
@@ -124,14 +125,14 @@ TEST_F(ReactionsFixture, WaterEnteringACloudCondensesAtAThirdOfAUnitAStepUnlessT
     contacts(&World::_fluidCollisionCallback_VudadVsCloud, {{drop, other->mParticles[0]}});
     EXPECT_FALSE(drop->mAlive);
     EXPECT_EQ(live(FT_CloudWater), 2);
-    EXPECT_TRUE(mWorld.mNoReabsorbTimers.empty()); // the removal forgot the timer
+    EXPECT_TRUE(mWorld.fluidReactions().mNoReabsorbTimers.empty()); // the removal forgot the timer
 }
 
 TEST_F(ReactionsFixture, AcidBurnsTwoCloudParticlesAndGoesWhileEveryHitIsCounted)
 {
     Cloud* cloud = cloudRow(3, Vector2(0.0f, 0.0f));
     FluidParticle* acid = add(FT_AcidWater, Vector2(1.0f, -1.0f));
-    mWorld.mAcidKillTarget = 99;
+    mWorld.fluidReactions().mAcidKillTarget = 99;
     contacts(&World::_fluidCollisionCallback_AcidVsCloud,
              {{acid, cloud->mParticles[0]}, {acid, cloud->mParticles[1]}, {acid, cloud->mParticles[2]}});
     EXPECT_TRUE(mWorld.mAcidTouchedCloud);
@@ -141,7 +142,7 @@ TEST_F(ReactionsFixture, AcidBurnsTwoCloudParticlesAndGoesWhileEveryHitIsCounted
         EXPECT_TRUE(p->mKilledByAcid);
     EXPECT_FALSE(acid->mAlive);
     EXPECT_EQ(acid->mAcidHits, 3);
-    EXPECT_EQ(mWorld.mAcidKillCount, 3);
+    EXPECT_EQ(mWorld.fluidReactions().mAcidKillCount, 3);
     EXPECT_EQ(mWorld.effects().mSmokeSet->mLiveCount, 3);
 
     // Acid meeting held cloud water hides it and counts the same way.
@@ -182,7 +183,7 @@ TEST_F(ReactionsFixture, ColdFreezesWaterIntoIceAndCondensesSteamHeatBoilsWater)
 {
     const std::vector<FluidParticle*> pond = row(FT_Water, 5, Vector2(-4.0f, -4.0f), 0.8f);
     add(FT_Water, Vector2(10.0f, 8.0f)); // not connected
-    EXPECT_EQ(mWorld.changePoolTemperature(*pond[0], World::TC_Cool, 1.0f), 5);
+    EXPECT_EQ(mWorld.changePoolTemperature(*pond[0], FluidReactions::TC_Cool, 1.0f), 5);
     EXPECT_EQ(live(FT_Water), 1);
     int ice = 0;
     for (int i = 0; i < mWorld.getMaterialGrid()->getCount(); ++i)
@@ -194,18 +195,18 @@ TEST_F(ReactionsFixture, ColdFreezesWaterIntoIceAndCondensesSteamHeatBoilsWater)
 
     const std::vector<FluidParticle*> steam = row(FT_Steam, 4, Vector2(-4.0f, 6.0f), 1.0f);
     steam[2]->mTemperature = 5.0f;
-    EXPECT_EQ(mWorld.changePoolTemperature(*steam[0], World::TC_Cool, 1.0f), 4);
+    EXPECT_EQ(mWorld.changePoolTemperature(*steam[0], FluidReactions::TC_Cool, 1.0f), 4);
     EXPECT_EQ(live(FT_Steam), 0);
     EXPECT_EQ(live(FT_Water), 5);
 
     FluidParticle* kettle = add(FT_Water, Vector2(-4.0f, 0.0f));
     add(FT_Water, Vector2(-3.0f, 0.0f));
-    EXPECT_EQ(mWorld.changePoolTemperature(*kettle, World::TC_Heat, 1.0f), 2);
+    EXPECT_EQ(mWorld.changePoolTemperature(*kettle, FluidReactions::TC_Heat, 1.0f), 2);
     EXPECT_EQ(live(FT_Steam), 2);
 
     FluidParticle* warm = &mSim->getParticlesForFluid(FT_Water).at(0);
     warm->mTemperature = 3.0f;
-    mWorld.changePoolTemperature(*warm, World::TC_Reset, 1.0f);
+    mWorld.changePoolTemperature(*warm, FluidReactions::TC_Reset, 1.0f);
     EXPECT_EQ(warm->mTemperature, 0.0f);
     EXPECT_EQ(live(FT_Water), 5);
 }
@@ -218,7 +219,7 @@ TEST_F(ReactionsFixture, HeatNeverCrossesSolidGroundFartherThanTwoCells)
     const Vector2 wall = mWorld.getGrid()->getCellPos(Pondle::GridCell(20, 15));
     FluidParticle* left = add(FT_Water, wall - Vector2(1.2f, 0.0f));
     FluidParticle* right = add(FT_Water, wall + Vector2(1.2f, 0.0f));
-    EXPECT_EQ(mWorld.changePoolTemperature(*left, World::TC_Heat, 2.0f), 1);
+    EXPECT_EQ(mWorld.changePoolTemperature(*left, FluidReactions::TC_Heat, 2.0f), 1);
     EXPECT_TRUE(right->mAlive);
     EXPECT_EQ(live(FT_Steam), 1);
 }

@@ -11,6 +11,7 @@ using Kelvane::Vector2;
 using Pondle::FluidParticle;
 using Pondle::GridCell;
 using Pondle::World;
+using TemperatureContact = Pondle::FluidReactions::TemperatureContact;
 using namespace PondleConstants;
 using namespace WorldTest;
 
@@ -23,7 +24,7 @@ namespace
         explicit CollisionLevel(const std::vector<std::string>& rows) : DrawnLevel(rows)
         {
             world.loadLevelPart2();
-            world.setTemperatureHandler(Kelvane::CreateMemberCallbackPtr(*this, &CollisionLevel::contact));
+            world.fluidReactions().setTemperatureHandler(Kelvane::CreateMemberCallbackPtr(*this, &CollisionLevel::contact));
         }
 
         FluidParticle& add(int type, const Vector2& position, const Vector2& velocity = Vector2())
@@ -38,9 +39,9 @@ namespace
             return *particle;
         }
         int count(int type) { return world.getFluidSimulation()->getParticlesForFluid(type).mCount; }
-        void contact(void* parameters) { contacts.push_back(*static_cast<World::TemperatureContact*>(parameters)); }
+        void contact(void* parameters) { contacts.push_back(*static_cast<TemperatureContact*>(parameters)); }
 
-        std::vector<World::TemperatureContact> contacts;
+        std::vector<TemperatureContact> contacts;
     };
 
     // Rock at the bottom and up both sides, one cell thick; the grid border keeps it from eroding.
@@ -160,6 +161,6 @@ TEST_F(WorldParticleCollisionsFixture, SlowSteamAndWaterOnIceCoolTheirPool)
     FluidParticle& fast = level.add(FT_Water, Vector2(2.0f, -0.55f), Vector2(0.0f, -0.2f));
     level.contacts.clear();
     level.world._resolveParticleCollisions();
-    for (const World::TemperatureContact& contact : level.contacts)
+    for (const TemperatureContact& contact : level.contacts)
         EXPECT_NE(contact.particle, &fast) << "a fast drop is neither cooled nor heated";
 }

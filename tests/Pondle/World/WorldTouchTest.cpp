@@ -131,7 +131,7 @@ TEST_F(TouchFixture, ATapOnACloudBouncesItAndLetsThreeDropsFallOnePerColumnOverT
     EXPECT_NEAR(columns[1], 0.0f, 1e-4f);
     EXPECT_NEAR(columns[2], 2.55f, 1e-4f);
     // Dropped water may not go straight back into the cloud that rained it.
-    EXPECT_EQ(mWorld.mNoReabsorbTimers.size(), 3u);
+    EXPECT_EQ(mWorld.fluidReactions().mNoReabsorbTimers.size(), 3u);
     EXPECT_GT(mSim->getParticlesForFluid(FT_Cloud).at(0).mBounceTime, 0.0f);
     ASSERT_EQ(mReports.reports.size(), 1u);
     EXPECT_TRUE(mReports.reports[0].rainTap);

@@ -1,25 +1,29 @@
-// What fluids do to each other when they touch (the reactions the solver hands its contacts to) and what heat
-// and cold do to a connected body of fluid. The reactions run inside FluidSimulation::update on the main thread.
+// The reactions the solver hands its contacts to, what heat and cold do to a connected body of fluid, and the
+// drops and cloud particles the reactions keep for later (the no-reabsorb timers, the bonus level's annihilation).
+// The reactions run inside FluidSimulation::update on the main thread.
 
-#include <Pondle/World/World.h>
+#include <Pondle/World/FluidReactions.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
+#include <Kelvane/Animation/ActionTimeline.h>
 #include <Kelvane/Animation/EngineActions.h>
 #include <Kelvane/Graphics/Particles/ParticleSet.h>
-#include <Kelvane/Sound/SoundManager.h>
 #include <Kelvane/Utilities/AchievementManager.h>
+#include <Pondle/Core/GameConstants.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Fluids/Cloud.h>
 #include <Pondle/Fluids/FluidParticle.h>
 #include <Pondle/Fluids/FluidSimulation.h>
 #include <Pondle/Interactive/FastMath.h>
+#include <Pondle/World/Effects.h>
 #include <Pondle/World/GameState.h>
 #include <Pondle/World/Terrain.h>
 #include <Pondle/World/Weather.h>
+#include <Pondle/World/WorldSounds.h>
 
 namespace Pondle
 {
@@ -51,30 +55,60 @@ namespace Pondle
         float randomIn(float lo, float hi) { return lo + (hi - lo) * randomFraction(); }
     }
 
-    void World::_setupFluidCollisions()
+    FluidReactions::FluidReactions(Terrain& terrain, Weather& weather, Effects& effects, WorldSounds& sounds,
+                                   Kelvane::ActionTimeline& timeline, const bool& bonusLevel, bool& acidTouchedCloud)
+        : mTerrain(terrain), mWeather(weather), mEffects(effects), mSounds(sounds), mTimeline(timeline),
+          mBonusLevel(bonusLevel), mAcidTouchedCloud(acidTouchedCloud)
+    {
+    }
+
+    void FluidReactions::setSimulation(FluidSimulation* simulation)
+    {
+        mSimulation = simulation;
+        if (!mSimulation)
+            return;
+        mSimulation->mParticleRemovedCallback =
+            Kelvane::CreateMemberCallbackPtr(*this, &FluidReactions::_particleRemoved);
+        setTemperatureHandler(Kelvane::CreateMemberCallbackPtr(*this, &FluidReactions::_temperatureContact));
+    }
+
+    void FluidReactions::start()
+    {
+        mAcidKillTarget = mSimulation ? mSimulation->getParticlesForFluid(FT_Cloud).mCount : 0;
+    }
+
+    void FluidReactions::release()
+    {
+        mSimulation = nullptr;
+        mNoReabsorbTimers.clear();
+        mAnnihilationList.clear();
+        mAcidKillCount = 0;
+    }
+
+    void FluidReactions::setupFluidCollisions()
     {
         struct Reaction
         {
             int a, b;
-            void (World::*callback)(void*);
+            void (FluidReactions::*callback)(void*);
         };
         const Reaction reactions[] = {
-            {FT_Cloud, FT_Cloud, &World::_fluidCollisionCallback_CloudVsCloud},
-            {FT_CloudWater, FT_Cloud, &World::_fluidCollisionCallback_CloudVudadVsCloud},
-            {FT_Water, FT_Cloud, &World::_fluidCollisionCallback_VudadVsCloud},
-            {FT_AcidWater, FT_Cloud, &World::_fluidCollisionCallback_AcidVsCloud},
-            {FT_CloudWater, FT_AcidWater, &World::_fluidCollisionCallback_CloudVudadVsAcid},
-            {FT_Water, FT_AcidWater, &World::_fluidCollisionCallback_VudadVsAcidVudad},
+            {FT_Cloud, FT_Cloud, &FluidReactions::cloudVsCloud},
+            {FT_CloudWater, FT_Cloud, &FluidReactions::cloudVudadVsCloud},
+            {FT_Water, FT_Cloud, &FluidReactions::vudadVsCloud},
+            {FT_AcidWater, FT_Cloud, &FluidReactions::acidVsCloud},
+            {FT_CloudWater, FT_AcidWater, &FluidReactions::cloudVudadVsAcid},
+            {FT_Water, FT_AcidWater, &FluidReactions::vudadVsAcidVudad},
         };
         for (const Reaction& reaction : reactions)
         {
             auto* behavior = new Behavior();
             behavior->mCallback = Kelvane::CreateMemberCallbackPtr(*this, reaction.callback);
-            mFluidSimulation->addCollisionBehavior(reaction.a, reaction.b, behavior);
+            mSimulation->addCollisionBehavior(reaction.a, reaction.b, behavior);
         }
     }
 
-    void World::_fluidCollisionCallback_CloudVsCloud(void* behavior)
+    void FluidReactions::cloudVsCloud(void* behavior)
     {
         for (const Record& record : recordsOf(behavior))
         {
@@ -89,14 +123,14 @@ namespace Pondle
                 Cloud* into = from == a ? b : a;
                 for (FluidParticle* p : from->mParticles)
                     into->addCloudParticle(p);
-                --mWeather->getCloudTracker().mActiveCount;
+                --mWeather.getCloudTracker().mActiveCount;
                 from->reset();
             }
             else if (a)
                 a->addCloudParticle(record.b);
             else if (b)
                 b->addCloudParticle(record.a);
-            else if (Cloud* pool = mWeather->getCloudTracker().takeNextPool())
+            else if (Cloud* pool = mWeather.getCloudTracker().takeNextPool())
             {
                 pool->addCloudParticle(record.a);
                 if (record.b != record.a)
@@ -105,7 +139,7 @@ namespace Pondle
         }
     }
 
-    void World::_fluidCollisionCallback_CloudVudadVsCloud(void* behavior)
+    void FluidReactions::cloudVudadVsCloud(void* behavior)
     {
         for (const Record& record : recordsOf(behavior))
             if (Cloud* pool = poolOf(record.b))
@@ -113,7 +147,7 @@ namespace Pondle
                     pool->addVudadToCloud(record.a);
     }
 
-    void World::_fluidCollisionCallback_VudadVsCloud(void* behavior)
+    void FluidReactions::vudadVsCloud(void* behavior)
     {
         for (const Record& record : recordsOf(behavior))
         {
@@ -130,30 +164,35 @@ namespace Pondle
                 water.mPreviousPosition =
                     water.mPosition - step * (FastMath::fastInverseSqrt(stepSquared) * MAX_ABSORBED_STEP);
             const Vector2 at = water.mPosition;
-            mFluidSimulation->changeParticleToFluidType(water, FT_CloudWater);
-            _spawnVudadSpray(at, Vector2(0.0f, 0.0f));
+            mSimulation->changeParticleToFluidType(water, FT_CloudWater);
+            mEffects.spawnVudadSpray(at, Vector2(0.0f, 0.0f));
         }
     }
 
-    void World::_acidHit(FluidParticle& acid, const Vector2& at)
+    void FluidReactions::_acidHit(FluidParticle& acid, const Vector2& at)
     {
         ++acid.mAcidHits;
         ++mAcidKillCount;
-        if (mEffects.mSpraySet)
-            spawnAcidCrackle(*mEffects.mSpraySet, at, ACID_EFFECT_SIZE);
-        if (mEffects.mSmokeSet)
-            spawnAcidSmoke(*mEffects.mSmokeSet, at, 3.0f, 4.0f, ACID_EFFECT_SIZE);
+        _acidBurst(at);
     }
 
-    void World::_reportAcidKills()
+    void FluidReactions::_acidBurst(const Vector2& at)
     {
-        mWorldSounds.mAcidCloudSoundWanted = true;
+        if (mEffects.mSpraySet)
+            Effects::spawnAcidCrackle(*mEffects.mSpraySet, at, ACID_EFFECT_SIZE);
+        if (mEffects.mSmokeSet)
+            Effects::spawnAcidSmoke(*mEffects.mSmokeSet, at, 3.0f, 4.0f, ACID_EFFECT_SIZE);
+    }
+
+    void FluidReactions::_reportAcidKills()
+    {
+        mSounds.mAcidCloudSoundWanted = true;
         if (!GameSettings::currentLevelIsSandbox && mAcidKillCount == mAcidKillTarget)
             Kelvane::AchievementManager::getInstancePtr()->reportAchievement(AchievementNames[AN_AcidRain], -1, 100.0f,
                                                                              true);
     }
 
-    void World::_fluidCollisionCallback_AcidVsCloud(void* behavior)
+    void FluidReactions::acidVsCloud(void* behavior)
     {
         mAcidTouchedCloud = true;
         for (const Record& record : recordsOf(behavior))
@@ -167,25 +206,26 @@ namespace Pondle
             if (pool)
             {
                 pool->setBurning(true);
-                if (mIsBonusLevel && mAnnihilationList.empty())
+                if (mBonusLevel && mAnnihilationList.empty())
                 {
                     if (mGameState)
                         mGameState->mCloudAnnihilationDone = false; // no ending while the cloud vanishes
                     for (FluidParticle* p : pool->mParticles)
                     {
                         mAnnihilationList.push_back(p);
-                        mWorldTimeline.addActionToTrack(
+                        mTimeline.addActionToTrack(
                             ANNIHILATION_TRACK,
                             new Kelvane::Action_TimedCallback(
                                 ANNIHILATION_DELAY,
-                                Kelvane::CreateMemberCallbackPtr(*this, &World::_annihilateCloudCallback), nullptr));
+                                Kelvane::CreateMemberCallbackPtr(*this, &FluidReactions::annihilateCloudCallback),
+                                nullptr));
                     }
                 }
             }
             _acidHit(acid, acid.mPosition);
             if (acid.mAcidHits >= ACID_CLOUDKILL_STRENGTH)
             {
-                mFluidSimulation->removeParticle(acid);
+                mSimulation->removeParticle(acid);
                 // The burnt cloud has less room: what it can no longer hold is lost, lowest first.
                 while (pool && pool->capcityRemaining() < 0)
                 {
@@ -193,14 +233,14 @@ namespace Pondle
                     if (!lowest)
                         break;
                     pool->mVudad.erase(std::find(pool->mVudad.begin(), pool->mVudad.end(), lowest));
-                    mFluidSimulation->removeParticle(*lowest);
+                    mSimulation->removeParticle(*lowest);
                 }
             }
             _reportAcidKills();
         }
     }
 
-    void World::_fluidCollisionCallback_CloudVudadVsAcid(void* behavior)
+    void FluidReactions::cloudVudadVsAcid(void* behavior)
     {
         mAcidTouchedCloud = true;
         for (const Record& record : recordsOf(behavior))
@@ -212,31 +252,31 @@ namespace Pondle
             water.mKilledByAcid = true;
             _acidHit(acid, acid.mPosition);
             if (acid.mAcidHits >= ACID_CLOUDKILL_STRENGTH)
-                mFluidSimulation->removeParticle(acid);
+                mSimulation->removeParticle(acid);
             _reportAcidKills();
         }
     }
 
-    void World::_fluidCollisionCallback_VudadVsAcidVudad(void* behavior)
+    void FluidReactions::vudadVsAcidVudad(void* behavior)
     {
-        mWorldSounds.acidCorruption();
+        mSounds.acidCorruption();
         for (const Record& record : recordsOf(behavior))
         {
             if (record.a->mAlive)
-                mFluidSimulation->changeParticleToFluidType(*record.a, FT_AcidWater);
+                mSimulation->changeParticleToFluidType(*record.a, FT_AcidWater);
             if (mEffects.mSmokeSet)
-                spawnAcidSmoke(*mEffects.mSmokeSet, record.mPosition, 0.75f, 1.25f, ACID_EFFECT_SIZE);
+                Effects::spawnAcidSmoke(*mEffects.mSmokeSet, record.mPosition, 0.75f, 1.25f, ACID_EFFECT_SIZE);
             if (mEffects.mSpraySet)
                 Effects::spawnAcidContamination(*mEffects.mSpraySet, record.mPosition, CONTAMINATION_SIZE);
         }
     }
 
-    int World::changePoolTemperature(FluidParticle& start, TempChange change, float factor)
+    int FluidReactions::changePoolTemperature(FluidParticle& start, TempChange change, float factor)
     {
         const int type = start.mFluidType;
         std::vector<FluidParticle*> pool;
-        IndexGrid<MaterialInfo>* materials = mTerrain->getMaterialGrid();
-        _addParticleAndNeighbors(start, factor, pool, mFluidSimulation->getParticlesForFluid(type), materials);
+        IndexGrid<MaterialInfo>* materials = mTerrain.getMaterialGrid();
+        addParticleAndNeighbors(start, factor, pool, mSimulation->getParticlesForFluid(type), materials);
         if (change == TC_Reset)
         {
             for (FluidParticle* p : pool)
@@ -246,16 +286,16 @@ namespace Pondle
         {
             for (FluidParticle* p : pool)
             {
-                const GridCell cell = mTerrain->getGrid()->getCellForPos(p->mPosition);
+                const GridCell cell = mTerrain.getGrid()->getCellForPos(p->mPosition);
                 for (int y = cell.y - 1; y <= cell.y + 1; ++y)
                     for (int x = cell.x - 1; x <= cell.x + 1; ++x)
                         if (materials->contains(GridCell(x, y)) && materials->at(x, y).material == MT_Empty)
                             materials->at(x, y).material = MT_Ice;
-                _flagCellForRedraw(cell);
-                mFluidSimulation->removeParticle(*p);
-                ++mTerrain->mIceCells[cell];
+                mTerrain.flagCellForRedraw(cell);
+                mSimulation->removeParticle(*p);
+                ++mTerrain.mIceCells[cell];
             }
-            _addParticlesOverPool(pool, ICE_CRYSTAL_FIRST_TEXTURE, ICE_CRYSTAL_LAST_TEXTURE, 0.3f, PPM_Random, 0.02f,
+            addParticlesOverPool(pool, ICE_CRYSTAL_FIRST_TEXTURE, ICE_CRYSTAL_LAST_TEXTURE, 0.3f, PPM_Random, 0.02f,
                                   1.2f, 1.4f, -1.0f, 1.0f, 1.0f, 1.3f, 0.0f, 0.4f);
             if (mGameState)
                 mGameState->_notifyMadeIce();
@@ -265,9 +305,9 @@ namespace Pondle
             for (FluidParticle* p : pool)
             {
                 p->mTemperature = 0.0f;
-                mFluidSimulation->changeParticleToFluidType(*p, FT_Water);
+                mSimulation->changeParticleToFluidType(*p, FT_Water);
             }
-            _addParticlesOverPool(pool, ICE_CRYSTAL_FIRST_TEXTURE, ICE_CRYSTAL_LAST_TEXTURE, 0.4f, PPM_Inherit, 0.1f,
+            addParticlesOverPool(pool, ICE_CRYSTAL_FIRST_TEXTURE, ICE_CRYSTAL_LAST_TEXTURE, 0.4f, PPM_Inherit, 0.1f,
                                   0.4f, 0.6f, -3.0f, 3.0f, 1.8f, 2.1f, 0.0f, 0.5f);
         }
         else if (change == TC_Heat && type == FT_Water)
@@ -275,15 +315,15 @@ namespace Pondle
             for (FluidParticle* p : pool)
             {
                 p->mTemperature = 0.0f;
-                mFluidSimulation->changeParticleToFluidType(*p, FT_Steam);
+                mSimulation->changeParticleToFluidType(*p, FT_Steam);
             }
-            _addParticlesOverPool(pool, STEAM_PUFF_TEXTURE, STEAM_PUFF_TEXTURE, 0.2f, PPM_Outward, 0.15f, 0.8f, 1.1f,
+            addParticlesOverPool(pool, STEAM_PUFF_TEXTURE, STEAM_PUFF_TEXTURE, 0.2f, PPM_Outward, 0.15f, 0.8f, 1.1f,
                                   -3.0f, 3.0f, 0.8f, 1.0f, 0.0f, 0.5f);
         }
         return static_cast<int>(pool.size());
     }
 
-    void World::_addParticleAndNeighbors(FluidParticle& start, float factor, std::vector<FluidParticle*>& pool,
+    void FluidReactions::addParticleAndNeighbors(FluidParticle& start, float factor, std::vector<FluidParticle*>& pool,
                                          FluidParticleSet& set, IndexGrid<MaterialInfo>* materials)
     {
         const float radius = start.mSize * factor;
@@ -343,13 +383,13 @@ namespace Pondle
         }
     }
 
-    bool World::isParticleNeighboring(IndexGrid<MaterialInfo>* materials, const FluidParticle& candidate,
+    bool FluidReactions::isParticleNeighboring(IndexGrid<MaterialInfo>* materials, const FluidParticle& candidate,
                                       const FluidParticle& member, float radiusSquared)
     {
-        return mTerrain->isParticleNeighboring(*materials, candidate, member, radiusSquared);
+        return mTerrain.isParticleNeighboring(*materials, candidate, member, radiusSquared);
     }
 
-    void World::_addParticlesOverPool(const std::vector<FluidParticle*>& pool, int textureFirst, int textureLast,
+    void FluidReactions::addParticlesOverPool(const std::vector<FluidParticle*>& pool, int textureFirst, int textureLast,
                                       float chance, PoolParticleMovement movement, float speed, float lifeMin,
                                       float lifeMax, float spinMin, float spinMax, float sizeMin, float sizeMax,
                                       float endSizeMin, float endSizeMax)
@@ -389,5 +429,53 @@ namespace Pondle
             Effects::takeEffect(*mEffects.mGeneralSet, p->mPosition, previous, p->scale() * size, p->scale() * endSize,
                                 life, 0.0f, spin, texture, 0.5f, false);
         }
+    }
+
+    void FluidReactions::reportTemperatureContact(TemperatureContact& contact)
+    {
+        if (mTemperatureHandler)
+            mTemperatureHandler->invoke(&contact);
+    }
+
+    void FluidReactions::_temperatureContact(void* parameters)
+    {
+        const TemperatureContact& contact = *static_cast<TemperatureContact*>(parameters);
+        if (contact.changesPool)
+            changePoolTemperature(*contact.particle, static_cast<TempChange>(contact.change), contact.scale);
+    }
+
+    void FluidReactions::keepFromCloud(FluidParticle* drop, Cloud& cloud, float seconds)
+    {
+        mNoReabsorbTimers[drop] = NoReabsorbData{seconds, &cloud};
+    }
+
+    void FluidReactions::_particleRemoved(void* particle)
+    {
+        mNoReabsorbTimers.erase(static_cast<FluidParticle*>(particle));
+    }
+
+    void FluidReactions::updateNoReabsorbTimers(float dt)
+    {
+        for (auto it = mNoReabsorbTimers.begin(); it != mNoReabsorbTimers.end();)
+        {
+            it->second.mTimer -= dt;
+            if (it->second.mTimer < 0.0f)
+                it = mNoReabsorbTimers.erase(it);
+            else
+                ++it;
+        }
+    }
+
+    void FluidReactions::annihilateCloudCallback(void*)
+    {
+        if (mAnnihilationList.empty())
+            return;
+        FluidParticle* p = mAnnihilationList.back();
+        _acidBurst(p->mPosition);
+        if (mSimulation)
+            mSimulation->removeParticle(*p);
+        mAnnihilationList.pop_back();
+        if (mAnnihilationList.empty() && mGameState)
+            mGameState->mCloudAnnihilationDone = true; // the level may end again
     }
 }
