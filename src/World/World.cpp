@@ -53,6 +53,7 @@ namespace Pondle
         mWorldSounds.request();
         mGameState = new GameState(this);
         mObjectEvents.setGameState(mGameState);
+        mParticleCollisions.setGameState(mGameState);
         mFluidReactions.setGameState(mGameState);
     }
 

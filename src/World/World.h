@@ -17,6 +17,7 @@
 #include <Pondle/World/FluidReactions.h>
 #include <Pondle/World/Materials.h>
 #include <Pondle/World/ObjectEvents.h>
+#include <Pondle/World/ParticleCollisions.h>
 #include <Pondle/World/LevelObjects.h>
 #include <Pondle/World/TerrainCells.h>
 #include <Pondle/World/TouchInput.h>
@@ -273,10 +274,8 @@ namespace Pondle
         PondleConstants::MaterialType getMaterialForPosition(const IndexGrid<MaterialInfo>& grid,
                                                              const Kelvane::Vector2& position) const;
 
-        /// Resolves every live fluid particle against the material grid (cloud water against the cloud collision
-        /// grid): particles that left the level go with a spray, particles inside material are put back on its
-        /// surface. Twice per fixed step, after the particle constraints.
-        void _resolveParticleCollisions();
+        /// Fluid against terrain, twice per fixed step after the particle constraints (owned).
+        ParticleCollisions& particleCollisions() { return mParticleCollisions; }
 
         /// Rebuilds everything drawn after the GL context was lost: render texture, buffers, polygons.
         void recreateGraphicsContext();
@@ -307,7 +306,7 @@ namespace Pondle
 
 
         // ---- weather: clouds, fluid reactions (FluidReactions), wind and their effects (Weather.cpp,
-        //      WorldWeather.cpp, WorldWind.cpp, WorldEffects.cpp) ----
+        //      WorldWeather.cpp, WorldWind.cpp) ----
 
         using TempChange = FluidReactions::TempChange;
         using PoolParticleMovement = FluidReactions::PoolParticleMovement;
@@ -507,13 +506,6 @@ namespace Pondle
         /// Whether a cloud of this step holds water rain can take.
         bool _cloudCanRain() const;
 
-        bool _collideWithSegment(FluidParticle& particle, const MaterialInfo& cell);
-        void _removeCloudsLeavingLevel();
-        bool _removeParticleLeavingLevel(FluidParticle& particle);
-        void _spawnExitSpray(const Kelvane::Vector2& position);
-        int _resolveInsideMaterial(FluidParticle& particle, IndexGrid<MaterialInfo>& grid, const Grid& geometry,
-                                   const GridCell& cell);
-        void _exchangeHeat(FluidParticle& particle, const MaterialInfo& cell, int touchedMaterial);
         // ---- the level file's own parts (see the public group above) ----
         void _fitLoadedObject(InteractiveObject& object);
         void _loadHelperObject(InteractiveObject* helper, const InteractiveObject& reference, const std::string& file,
@@ -557,11 +549,12 @@ namespace Pondle
         ObjectEvents mObjectEvents{mLevelObjects, mEffects, mWorldSounds, mLevelSeams};
         FluidSimulation* mFluidSimulation = nullptr;
         FluidReactions mFluidReactions;
+        ParticleCollisions mParticleCollisions{*mTerrain, *mWeather, mEffects, mFluidReactions,
+                                               {mTopEdge, mCeilingHeight, mIsBonusLevel}};
         WorldObjectServices* mObjectServices = nullptr;
         std::vector<FluidParticle*> mParticleDeleteList;
         float mLevelClock = 0.0f;
         float mLastFrameTime = 0.0f;
-        float mSideExitClock = 0.0f;
         bool mJustAddedParticleToGenerator = false;
         bool mLoading = false;
         bool mLoaded = false;

@@ -140,7 +140,7 @@ namespace Pondle
             if (mFluidSimulation)
                 mFluidSimulation->applyParticleConstraints();
             _trace("terrainCollisions");
-            _resolveParticleCollisions();
+            mParticleCollisions.resolve();
         }
         _trace("objectCollisions");
         _resolveObjectCollisions();
@@ -152,7 +152,7 @@ namespace Pondle
         _updateObjects(dt);
         _trace("effects");
         _updateEffectSets(dt); // with the magnets and the no-reabsorb timers between the mist and the rest
-        mSideExitClock += dt;
+        mParticleCollisions.advanceClock(dt);
         mDecorations.update(dt);
         mWorldSounds.updateSpoutPour(dt);
         mWorldSounds.holdVacuumConsume();

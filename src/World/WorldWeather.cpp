@@ -19,6 +19,7 @@ namespace Pondle
     {
         mWeather->setSimulation(mFluidSimulation);
         mFluidReactions.setSimulation(mFluidSimulation);
+        mParticleCollisions.setSimulation(mFluidSimulation);
         mWeather->createWind(mTerrain->getSimulationBounds());
         if (!mWeatherSeams)
             mWeatherSeams = new WeatherLevelSeams(*this);
@@ -40,6 +41,7 @@ namespace Pondle
     {
         mWeather->release();
         mFluidReactions.release();
+        mParticleCollisions.setSimulation(nullptr);
         mAcidTouchedCloud = false;
         // Loading a level forgets the fingers and the drops of the last one.
         mTouchInput.reset();

@@ -57,7 +57,7 @@ TEST_F(CloudCollisionsFixture, ACloudGoesAsAWholeOnceAllOfItHasLeftTheLevel)
         for (size_t i = 0; i + 1 < cloud.size(); ++i)
             contacts(&World::_fluidCollisionCallback_CloudVsCloud, {{cloud[i], cloud[i + 1]}});
         ASSERT_TRUE(static_cast<Cloud*>(cloud.front()->mPool)->mActive) << c.name;
-        mWorld._resolveParticleCollisions();
+        mWorld.particleCollisions().resolve();
         for (FluidParticle* p : cloud)
             EXPECT_EQ(!p->mAlive, c.removed) << c.name;
         for (FluidParticle* p : cloud)
@@ -97,7 +97,7 @@ TEST_F(CloudCollisionsFixture, CloudWaterBouncesOffTheOutlineTheCloudGridUpdateG
     drop->mPreviousPosition = at + inward * 0.3f;
     for (Vector2& h : drop->mTrail)
         h = geometry.getCellPos(cell);
-    mWorld._resolveParticleCollisions();
+    mWorld.particleCollisions().resolve();
     EXPECT_NEAR((drop->mPosition - middle).dot(inward), PARTICLE_COLLISION_RADIUS, 1e-4f) << "on the outline";
     EXPECT_NEAR((drop->mPosition - drop->mPreviousPosition).dot(inward), 0.06f, 1e-4f) << "bounced back in";
 }

@@ -75,7 +75,7 @@ TEST_F(WorldParticleCollisionsFixture, ABounceKeepsTheTangentAndAFifthOfTheSpeed
     {
         CollisionLevel level(basin(30, 8));
         FluidParticle& drop = level.add(FT_Water, Vector2(0.0f, -3.05f), c.velocity);
-        level.world._resolveParticleCollisions();
+        level.world.particleCollisions().resolve();
         EXPECT_NEAR(drop.mPosition.y, -2.9f, 1e-5f) << c.name << ": put on the surface plus the collision radius";
         const Vector2 v = drop.mPosition - drop.mPreviousPosition;
         EXPECT_NEAR(v.x, c.after.x, 1e-5f) << c.name;
@@ -130,7 +130,7 @@ TEST_F(WorldParticleCollisionsFixture, ParticlesLeavingTheLevelGoWithASprayButNo
     {
         CollisionLevel level(std::vector<std::string>(8, std::string(10, '.')));
         FluidParticle& particle = level.add(c.type, c.position);
-        level.world._resolveParticleCollisions();
+        level.world.particleCollisions().resolve();
         EXPECT_EQ(!particle.mAlive, c.removed) << c.name;
     }
 }
@@ -140,7 +140,7 @@ TEST_F(WorldParticleCollisionsFixture, SlowSteamAndWaterOnIceCoolTheirPool)
     // The ice's top lies at y = -0.5.
     CollisionLevel level({"..........", "..........", "..........", "iiiiiiiiii", "iiiiiiiiii"});
     FluidParticle& steam = level.add(FT_Steam, Vector2(0.0f, -0.55f), Vector2(0.0f, -0.01f));
-    level.world._resolveParticleCollisions();
+    level.world.particleCollisions().resolve();
     ASSERT_EQ(level.contacts.size(), 1u);
     EXPECT_EQ(level.contacts[0].particle, &steam);
     EXPECT_EQ(level.contacts[0].change, 1);
@@ -153,14 +153,14 @@ TEST_F(WorldParticleCollisionsFixture, SlowSteamAndWaterOnIceCoolTheirPool)
     while (level.contacts.empty() || !level.contacts.back().changesPool)
     {
         water.mPosition = water.mPreviousPosition = Vector2(0.0f, -0.55f);
-        level.world._resolveParticleCollisions();
+        level.world.particleCollisions().resolve();
         ASSERT_LT(++contactsToFreeze, 100);
     }
     EXPECT_EQ(contactsToFreeze, 20) << "water cools by 0.2 a contact down to -4";
 
     FluidParticle& fast = level.add(FT_Water, Vector2(2.0f, -0.55f), Vector2(0.0f, -0.2f));
     level.contacts.clear();
-    level.world._resolveParticleCollisions();
+    level.world.particleCollisions().resolve();
     for (const TemperatureContact& contact : level.contacts)
         EXPECT_NE(contact.particle, &fast) << "a fast drop is neither cooled nor heated";
 }

@@ -1,10 +1,4 @@
-// Fluid against terrain: the collision pass of the boundary strips stores in every boundary cell a segment of the
-// smoothed surface; twice per fixed step every live particle is looked up in its grid and, when it has entered
-// material, put back on that surface with a damped bounce. Particles that leave the level go with a spray, and
-// slow steam and water on ice or coal report a temperature contact. The cloud collision grid, rock everywhere
-// but where clouds are, keeps cloud water inside its cloud the same way.
-
-#include <Pondle/World/World.h>
+#include <Pondle/World/ParticleCollisions.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,6 +9,8 @@
 #include <Pondle/Fluids/FluidParticleSet.h>
 #include <Pondle/Fluids/FluidPool.h>
 #include <Pondle/Fluids/FluidSimulation.h>
+#include <Pondle/World/Effects.h>
+#include <Pondle/World/FluidReactions.h>
 #include <Pondle/World/GameState.h>
 #include <Pondle/World/Terrain.h>
 #include <Pondle/World/Weather.h>
@@ -32,21 +28,25 @@ namespace Pondle
         // Newest positions of a particle's history searched for a way out of material.
         const int HISTORY_SEARCHED = 4;
 
-        bool isOpen(World::CollisionStatus status) { return status != CS_Edge && status != CS_Filled; }
+        bool isOpen(CollisionStatus status) { return status != CS_Edge && status != CS_Filled; }
 
         float randomUnit() { return static_cast<float>(std::rand() % 10001); }
     }
 
-    // ---- particles ----
-
-    void World::_resolveParticleCollisions()
+    ParticleCollisions::ParticleCollisions(Terrain& terrain, Weather& weather, Effects& effects,
+                                           FluidReactions& reactions, LevelEdges edges)
+        : mTerrain(terrain), mWeather(weather), mEffects(effects), mReactions(reactions), mEdges(edges)
     {
-        if (!mFluidSimulation || !mTerrain->getMaterialGrid())
+    }
+
+    void ParticleCollisions::resolve()
+    {
+        if (!mSimulation || !mTerrain.getMaterialGrid())
             return;
         _removeCloudsLeavingLevel();
         for (int type = 0; type < FT_Count; ++type)
         {
-            FluidParticleSet& set = mFluidSimulation->getParticlesForFluid(type);
+            FluidParticleSet& set = mSimulation->getParticlesForFluid(type);
             for (int i = 0; i < set.mCapacity; ++i)
             {
                 FluidParticle& particle = set.at(i);
@@ -56,8 +56,8 @@ namespace Pondle
                 if (type != FT_Cloud && !cloudWater && _removeParticleLeavingLevel(particle))
                     continue;
                 IndexGrid<MaterialInfo>& grid =
-                    cloudWater ? *mTerrain->getCloudCollisionGrid() : *mTerrain->getMaterialGrid();
-                const Grid& geometry = cloudWater ? *mTerrain->getCloudGrid() : *mTerrain->getGrid();
+                    cloudWater ? *mTerrain.getCloudCollisionGrid() : *mTerrain.getMaterialGrid();
+                const Grid& geometry = cloudWater ? *mTerrain.getCloudGrid() : *mTerrain.getGrid();
                 const MaterialInfo& cell = grid.at(geometry.getCellForPos(particle.mPosition));
                 if (isOpen(cell.collisionStatus))
                     continue;
@@ -72,48 +72,48 @@ namespace Pondle
         }
     }
 
-    void World::_removeCloudsLeavingLevel()
+    void ParticleCollisions::_removeCloudsLeavingLevel()
     {
         // A cloud's particles skip the bounds test one by one: a cloud goes only once the whole of it is out.
-        for (int i = 0; i <= mWeather->getCloudTracker().mHighestPool; ++i)
+        for (int i = 0; i <= mWeather.getCloudTracker().mHighestPool; ++i)
         {
-            Cloud& cloud = mWeather->getCloudTracker().mPools[static_cast<size_t>(i)];
-            if (cloud.mActive && !cloud.mBounds.intersects(mTerrain->getLevelBounds()))
-                mFluidSimulation->killFluidPool(&cloud);
+            Cloud& cloud = mWeather.getCloudTracker().mPools[static_cast<size_t>(i)];
+            if (cloud.mActive && !cloud.mBounds.intersects(mTerrain.getLevelBounds()))
+                mSimulation->killFluidPool(&cloud);
         }
     }
 
-    bool World::_removeParticleLeavingLevel(FluidParticle& particle)
+    bool ParticleCollisions::_removeParticleLeavingLevel(FluidParticle& particle)
     {
         const Vector2 p = particle.mPosition;
         const bool water = particle.mFluidType == FT_Water;
         Vector2 offset;
-        if (p.x > mTerrain->getLevelBounds().max.x || p.x < mTerrain->getLevelBounds().min.x)
+        if (p.x > mTerrain.getLevelBounds().max.x || p.x < mTerrain.getLevelBounds().min.x)
         {
-            offset = p.x > mTerrain->getLevelBounds().max.x ? Vector2(-3.5f, 1.5f) : Vector2(3.5f, 1.5f);
+            offset = p.x > mTerrain.getLevelBounds().max.x ? Vector2(-3.5f, 1.5f) : Vector2(3.5f, 1.5f);
             if (water)
                 mSideExitClock = 0.0f;
         }
-        else if (p.y < mTerrain->getLevelBounds().min.y)
+        else if (p.y < mTerrain.getLevelBounds().min.y)
             offset = Vector2(0.0f, 3.5f);
-        else if (p.y > mTerrain->getLevelBounds().max.y)
+        else if (p.y > mTerrain.getLevelBounds().max.y)
         {
             // Above an open level a particle may still fall back in: it is left alone, without collisions.
-            const float top = mTopEdge ? mTerrain->getSimulationBounds().max.y : mCeilingHeight;
-            if (!(mIsBonusLevel && p.y > top))
+            const float top = mEdges.topEdge ? mTerrain.getSimulationBounds().max.y : mEdges.ceilingHeight;
+            if (!(mEdges.bonusLevel && p.y > top))
                 return true;
             offset = Vector2(0.0f, -3.5f);
         }
         else
             return false;
-        mFluidSimulation->removeParticle(particle);
+        mSimulation->removeParticle(particle);
         const bool spray = std::rand() % 3 == 0;
         if ((spray || mSideExitClock > 1.0f) && mEffects.mGeneralSet && !mEffects.mGeneralSet->mFreeList.empty())
             _spawnExitSpray(p + offset);
         return true;
     }
 
-    void World::_spawnExitSpray(const Vector2& position)
+    void ParticleCollisions::_spawnExitSpray(const Vector2& position)
     {
         const float u1 = randomUnit() * 0.0006f - 3.0f;
         const float u2 = randomUnit() * 0.0006f - 3.0f;
@@ -123,7 +123,7 @@ namespace Pondle
         mEffects.throwDebris(start, start, 5.0f, lifetime, 0.0f, angle, EXIT_SPRAY_TEXTURE);
     }
 
-    bool World::_collideWithSegment(FluidParticle& particle, const MaterialInfo& cell)
+    bool ParticleCollisions::_collideWithSegment(FluidParticle& particle, const MaterialInfo& cell)
     {
         const Vector2 a = cell.position;
         const Vector2 p = particle.mPosition;
@@ -150,7 +150,8 @@ namespace Pondle
         return true;
     }
 
-    int World::_resolveInsideMaterial(FluidParticle& particle, IndexGrid<MaterialInfo>& grid, const Grid& geometry,
+    int ParticleCollisions::_resolveInsideMaterial(FluidParticle& particle, IndexGrid<MaterialInfo>& grid,
+                                                   const Grid& geometry,
                                       const GridCell& cell)
     {
         // Where the particle was just before: the way it came in is the nearest way out.
@@ -199,13 +200,13 @@ namespace Pondle
         return -1;
     }
 
-    void World::_exchangeHeat(FluidParticle& particle, const MaterialInfo& cell, int touched)
+    void ParticleCollisions::_exchangeHeat(FluidParticle& particle, const MaterialInfo& cell, int touched)
     {
         const bool edge = cell.collisionStatus == CS_Edge;
         const float speed = particle.mVelocity.length();
         const auto report = [&](int change, bool changesPool) {
             FluidReactions::TemperatureContact contact{&particle, change, POOL_H_SCALE_STANDARD, changesPool};
-            mFluidReactions.reportTemperatureContact(contact);
+            mReactions.reportTemperatureContact(contact);
         };
         if (cell.material == MT_Ice || (edge && cell.edgeMaterial == MT_Ice))
         {
