@@ -71,6 +71,20 @@ namespace Pondle
         mWorldTimeline.clearActions();
     }
 
+    int World::spawnAcidCrackle(Kelvane::ParticleSet& set, const Vector2& position, const Vector2& size)
+    {
+        return Effects::spawnAcidCrackle(set, position, size);
+    }
+    int World::spawnAcidSmoke(Kelvane::ParticleSet& set, const Vector2& position, float lifeMin, float lifeMax,
+                              const Vector2& size)
+    {
+        return Effects::spawnAcidSmoke(set, position, lifeMin, lifeMax, size);
+    }
+    int World::_spawnVudadSpray(const Vector2& position, Vector2 velocity)
+    {
+        return mEffects.spawnVudadSpray(position, velocity);
+    }
+
     void World::_spawnAmbientSmoke(void* unused) { mDecorations.spawnAmbientSmoke(unused); }
     void World::_spawnAmbientSparks(void* unused) { mDecorations.spawnAmbientSparks(unused); }
 

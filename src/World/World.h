@@ -53,8 +53,9 @@ namespace Pondle
     class WorldRenderer;
 
     /// The level being played: it loads the level, owns its parts (the terrain of the grid image, the weather,
-    /// the touch input, the effect sets, the decorations, the level's objects, its sounds, the fluid simulation),
-    /// and runs them in a fixed order every frame (WorldFrame.cpp). At most one world lives at a time, reachable
+    /// the fluid's collisions with the terrain and its reactions, the touch input, the effect sets, the
+    /// decorations, the level's objects and the answers to their reports, its sounds, the fluid simulation), and
+    /// runs them in a fixed order every frame (WorldFrame.cpp). At most one world lives at a time, reachable
     /// through mInstance. Created, loaded, stepped, drawn and destroyed on the main thread.
     class World
     {
@@ -363,22 +364,12 @@ namespace Pondle
         /// The effect sets and the shared effects spawned into them (owned).
         Effects& effects() { return mEffects; }
         const Effects& effects() const { return mEffects; }
-        /// An acid crackle in set at position, shrinking from size; the particle's index, -1 when set is full.
-        int spawnAcidCrackle(Kelvane::ParticleSet& set, const Kelvane::Vector2& position, const Kelvane::Vector2& size)
-        {
-            return Effects::spawnAcidCrackle(set, position, size);
-        }
-        /// Rising acid smoke living lifeMin .. lifeMax seconds; index or -1.
+        /// The effects' spawns under their names on the world (Effects::spawnAcidCrackle, spawnAcidSmoke,
+        /// spawnVudadSpray): the particle's index, -1 when its set is full.
+        int spawnAcidCrackle(Kelvane::ParticleSet& set, const Kelvane::Vector2& position, const Kelvane::Vector2& size);
         int spawnAcidSmoke(Kelvane::ParticleSet& set, const Kelvane::Vector2& position, float lifeMin, float lifeMax,
-                           const Kelvane::Vector2& size)
-        {
-            return Effects::spawnAcidSmoke(set, position, lifeMin, lifeMax, size);
-        }
-        /// A water spray in the spray set moving by velocity a step (random for (0, 0)); index or -1.
-        int _spawnVudadSpray(const Kelvane::Vector2& position, Kelvane::Vector2 velocity)
-        {
-            return mEffects.spawnVudadSpray(position, velocity);
-        }
+                           const Kelvane::Vector2& size);
+        int _spawnVudadSpray(const Kelvane::Vector2& position, Kelvane::Vector2 velocity);
 
         /// The dots, sparkles, switch smoke and sparks and the collectible ring (owned).
         Decorations& decorations() { return mDecorations; }
