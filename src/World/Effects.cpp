@@ -256,5 +256,6 @@ namespace Pondle
         debris.mApexStart = 0.5f;
         debris.mApexEnd = 2.0f;
         debris.mMass = debris.mInverseMass = 1.0f;
+        debris.mGravity = false; // a slot keeps the flag of the falling effect it held before
     }
 }

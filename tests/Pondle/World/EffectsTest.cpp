@@ -49,3 +49,23 @@ TEST(Effects, ASprayDrawsTheSameRandomValuesWithoutASetAsWithOne)
     EXPECT_EQ(spray.mPosition, Vector2(2, 3));
     EXPECT_NE(spray.mPreviousPosition, spray.mPosition) << "a random push for a spray given none";
 }
+
+TEST(Effects, DigDebrisRestsWhereAFallingEffectLivedBefore)
+{
+    Effects effects;
+    effects.createSets();
+    Kelvane::ParticleSet& general = *effects.mGeneralSet;
+    // Every slot last held a falling effect, as slots do once sprays and rings have come and gone.
+    for (Kelvane::Particle& slot : general.mParticles)
+        slot.mGravity = true;
+    effects.throwDirtCrumb(Vector2(1, 1));
+    effects.throwRockChip(Vector2(2, 2), Vector2(0, 0));
+    ASSERT_EQ(general.mLiveCount, 2);
+    for (const Kelvane::Particle& particle : general.mParticles)
+    {
+        if (particle.mAlive)
+        {
+            EXPECT_FALSE(particle.mGravity) << "crumbs and chips drift, not fall";
+        }
+    }
+}
