@@ -423,9 +423,8 @@ namespace Pondle
         Kelvane::ActionTimeline mWorldTimeline;
 
 
-        // ---- the level file, object set-up, object events and collisions, the level's rules ----
-        // (WorldLevelFile.cpp, WorldObjectSetup.cpp, WorldObjectEvents.cpp, WorldObjectCollisions.cpp,
-        // WorldRules.cpp)
+        // ---- the level file, object set-up, object collisions, the level's rules (WorldLevelFile.cpp,
+        //      WorldObjectSetup.cpp, WorldObjectCollisions.cpp, WorldRules.cpp; the objects' reports: ObjectEvents)
 
         using RegionInfo = LevelObjects::RegionInfo;
         using SwitchAnimInfo = LevelObjects::SwitchAnimInfo;

@@ -218,7 +218,7 @@ TEST_F(AchievementsShelfTest, EveryRowOfTheShippedShelfIsReportedBySomeCode)
         {AN_QuickFinish, "src/Screens/Gameplay/Screen_GameProgress.cpp"},
         {AN_Sandbox, "src/Screens/Gameplay/Screen_GameProgress.cpp"},
         {AN_SpeedDemon, "src/Screens/Gameplay/Screen_GameProgress.cpp"},
-        {AN_Startled, "src/World/WorldObjectEvents.cpp"},
+        {AN_Startled, "src/World/ObjectEvents.cpp"},
         {AN_TreasureHunter, "src/Screens/Gameplay/Screen_GameProgress.cpp"},
         {AN_VudadUDoing, "src/Screens/Gameplay/Screen_GameProgress.cpp"},
         {AN_VudadWise, "src/Screens/Gameplay/Screen_GameProgress.cpp"},
