@@ -7,83 +7,14 @@
 
 #include <vector>
 
-#include <GLTestFixture.h>
-#include <Kelvane/Animation/ActionTimeline.h>
-#include <Pondle/Fluids/FluidParticle.h>
-#include <Pondle/Fluids/FluidSimulation.h>
-#include <Pondle/World/Effects.h>
-#include <Pondle/World/FluidReactions.h>
-#include <Pondle/World/Terrain.h>
-#include <Pondle/World/Weather.h>
-#include <Pondle/World/WorldSounds.h>
+#include "PartsTestSupport.h"
 
 using Kelvane::Vector2;
 using Pondle::FluidParticle;
 using Pondle::FluidReactions;
-using Pondle::GridCell;
 using namespace PondleConstants;
 
-namespace
-{
-    // An open terrain of 40 x 30 cells of 0.8 units with a fluid simulation over its bounds, the reactions
-    // registered with it.
-    class ReactionsOverATerrain : public PondleTest::GLTestFixture
-    {
-    protected:
-        void SetUp() override
-        {
-            PondleTest::GLTestFixture::SetUp();
-            mTerrain.createGrids(40, 30);
-            for (int y = 0; y < 30; ++y)
-                for (int x = 0; x < 40; ++x)
-                    mTerrain.readCell(GridCell(x, y), MT_Empty);
-            mEffects.createSets();
-            newSimulation();
-        }
-
-        void TearDown() override
-        {
-            releaseSimulation();
-            PondleTest::GLTestFixture::TearDown();
-        }
-
-        // A new, empty simulation over the terrain, as a level starts one.
-        void newSimulation()
-        {
-            releaseSimulation();
-            mSimulation = new Pondle::FluidSimulation(NUM_PARTICLES, mTerrain.getSimulationBounds(),
-                                                      mTerrain.getLevelBounds());
-            mWeather.setSimulation(mSimulation);
-            mReactions.setSimulation(mSimulation);
-            mReactions.setupFluidCollisions();
-        }
-
-        void releaseSimulation()
-        {
-            mReactions.release();
-            mWeather.release();
-            delete mSimulation;
-            mSimulation = nullptr;
-        }
-
-        FluidParticle* add(int type, const Vector2& at)
-        {
-            return mSimulation->addParticle(type, mSimulation->getDescription(type).mMass, at, 0.0f);
-        }
-
-        int live(int type) { return mSimulation->getParticlesForFluid(type).mCount; }
-
-        Pondle::Terrain mTerrain{0.8f, 90};
-        Pondle::Weather mWeather{mTerrain};
-        Pondle::Effects mEffects;
-        Pondle::WorldSounds mSounds;
-        Kelvane::ActionTimeline mTimeline;
-        bool mBonusLevel = false;
-        bool mAcidTouchedCloud = false;
-        FluidReactions mReactions{mTerrain, mWeather, mEffects, mSounds, mTimeline, mBonusLevel, mAcidTouchedCloud};
-        Pondle::FluidSimulation* mSimulation = nullptr;
-    };
-}
+using ReactionsOverATerrain = WorldTest::FluidOverATerrain;
 
 TEST_F(ReactionsOverATerrain, EveryPairOfTouchingFluidsMeetsItsOwnReactionInTheSolversStep)
 {

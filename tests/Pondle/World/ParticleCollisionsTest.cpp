@@ -5,16 +5,9 @@
 
 #include <vector>
 
-#include <GLTestFixture.h>
-#include <Kelvane/Animation/ActionTimeline.h>
-#include <Pondle/Fluids/FluidParticle.h>
-#include <Pondle/Fluids/FluidSimulation.h>
-#include <Pondle/World/Effects.h>
-#include <Pondle/World/FluidReactions.h>
 #include <Pondle/World/ParticleCollisions.h>
-#include <Pondle/World/Terrain.h>
-#include <Pondle/World/Weather.h>
-#include <Pondle/World/WorldSounds.h>
+
+#include "PartsTestSupport.h"
 
 using Kelvane::Vector2;
 using Pondle::FluidParticle;
@@ -30,53 +23,22 @@ namespace
         void record(void* contact) { contacts.push_back(*static_cast<FluidReactions::TemperatureContact*>(contact)); }
     };
 
-    // An open terrain of 40 x 30 cells of 0.8 units with a fluid simulation over its bounds; the temperature
-    // contacts are recorded instead of changing the fluid.
-    class CollisionsOverATerrain : public PondleTest::GLTestFixture
+    // The collision pass over the open terrain; the temperature contacts are recorded instead of changing the
+    // fluid.
+    class CollisionsOverATerrain : public WorldTest::FluidOverATerrain
     {
     protected:
         void SetUp() override
         {
-            PondleTest::GLTestFixture::SetUp();
-            mTerrain.createGrids(40, 30);
-            for (int y = 0; y < 30; ++y)
-                for (int x = 0; x < 40; ++x)
-                    mTerrain.readCell(GridCell(x, y), MT_Empty);
-            mEffects.createSets();
-            mSimulation = new Pondle::FluidSimulation(NUM_PARTICLES, mTerrain.getSimulationBounds(),
-                                                      mTerrain.getLevelBounds());
-            mWeather.setSimulation(mSimulation);
-            mReactions.setSimulation(mSimulation);
+            WorldTest::FluidOverATerrain::SetUp();
             mReactions.setTemperatureHandler(Kelvane::CreateMemberCallbackPtr(mRecorder, &ContactRecorder::record));
             mCollisions.setSimulation(mSimulation);
         }
 
-        void TearDown() override
-        {
-            mReactions.release();
-            mWeather.release();
-            delete mSimulation;
-            PondleTest::GLTestFixture::TearDown();
-        }
+        Kelvane::Vector2 centre(int x, int y) const { return mTerrain.getGrid()->getCellPos(GridCell(x, y)); }
 
-        FluidParticle* add(int type, const Vector2& at)
-        {
-            return mSimulation->addParticle(type, mSimulation->getDescription(type).mMass, at, 0.0f);
-        }
-
-        Vector2 centre(int x, int y) const { return mTerrain.getGrid()->getCellPos(GridCell(x, y)); }
-
-        Pondle::Terrain mTerrain{0.8f, 90};
-        Pondle::Weather mWeather{mTerrain};
-        Pondle::Effects mEffects;
-        Pondle::FluidSimulation* mSimulation = nullptr;
-        Pondle::WorldSounds mSounds;
-        Kelvane::ActionTimeline mTimeline;
         bool mTopEdge = false;
         float mCeilingHeight = 0.0f;
-        bool mBonusLevel = false;
-        bool mAcidTouchedCloud = false;
-        FluidReactions mReactions{mTerrain, mWeather, mEffects, mSounds, mTimeline, mBonusLevel, mAcidTouchedCloud};
         Pondle::ParticleCollisions mCollisions{mTerrain, mWeather, mEffects, mReactions,
                                                {mTopEdge, mCeilingHeight, mBonusLevel}};
         ContactRecorder mRecorder;

@@ -13,9 +13,10 @@
 #include <Pondle/World/Terrain.h>
 #include <Pondle/World/Weather.h>
 
+#include "PartsTestSupport.h"
+
 using Kelvane::Vector2;
 using Pondle::FluidParticle;
-using Pondle::GridCell;
 using namespace PondleConstants;
 
 namespace
@@ -28,10 +29,7 @@ namespace
         void SetUp() override
         {
             PondleTest::GLTestFixture::SetUp();
-            mTerrain.createGrids(40, 30);
-            for (int y = 0; y < 30; ++y)
-                for (int x = 0; x < 40; ++x)
-                    mTerrain.readCell(GridCell(x, y), MT_Empty);
+            WorldTest::openTerrain(mTerrain, 40, 30);
             Pondle::MaterialInfo rock;
             rock.material = MT_Rock;
             rock.cloudFlag = 1;
