@@ -30,7 +30,6 @@ namespace Pondle
         constexpr int AMBIENT_SMOKE_TRACK = 5;
         constexpr int AMBIENT_SPARKS_TRACK = 6;
         constexpr float AMBIENT_SMOKE_PERIOD = 0.5f;
-        constexpr float DEGREES_IN_RADIANS = 0.017453292f;
         constexpr int EMBER_FIRST_TEXTURE = 80;
         constexpr int RUNNING_SMOKE_TEXTURE = 36;
         constexpr int PULSE_FIRST_TEXTURE = 55;
@@ -46,7 +45,6 @@ namespace Pondle
 
         float scaledDraw(float scale) { return static_cast<float>(std::rand() % 10001) * scale; }
 
-
         bool trackIdle(const Kelvane::ActionTimeline& timeline, int track)
         {
             return timeline.getActionUnitsForTrack(track) == 0;
@@ -57,7 +55,6 @@ namespace Pondle
             return object->mInteractiveType == IT_Switch && object->mBroken;
         }
     }
-
 
     Decorations::Decorations(Terrain& terrain, Effects& effects, LevelObjects& objects,
                              Kelvane::ActionTimeline& timeline)
@@ -214,7 +211,7 @@ namespace Pondle
             const float ox = -0.015f + scaledDraw(0.000003f);
             const float a = scaledDraw(1.0f);
             const float b = scaledDraw(0.0001f);
-            float spin = static_cast<float>(std::rand() % 90 + 90) * DEGREES_IN_RADIANS;
+            float spin = static_cast<float>(std::rand() % 90 + 90) * Kelvane::MathConstants::DEG_TO_RAD;
             if (std::rand() % 2 == 0)
                 spin = -spin;
             const int angle = std::rand();
@@ -286,7 +283,7 @@ namespace Pondle
                 const float b = scaledDraw(1.0f);
                 const float c = scaledDraw(1.0f);
                 const float e = scaledDraw(1.0f);
-                float spin = static_cast<float>(std::rand() % 30 + 30) * DEGREES_IN_RADIANS;
+                float spin = static_cast<float>(std::rand() % 30 + 30) * Kelvane::MathConstants::DEG_TO_RAD;
                 if (std::rand() % 2 == 0)
                     spin = -spin;
                 const int angle = std::rand();

@@ -18,7 +18,6 @@ namespace Pondle
 
     namespace
     {
-        constexpr float DEGREES_TO_RADIANS = 0.017453292f;
         // Positions in the effect texture list.
         constexpr int ACID_SMOKE_FIRST_TEXTURE = 57;
         constexpr int ACID_CRACKLE_TEXTURE = 60;
@@ -111,10 +110,10 @@ namespace Pondle
         const int d = std::rand() % 361;
         const float life = ACID_SWITCHKILL_PARTICLELIFE_MIN +
                            (ACID_SWITCHKILL_PARTICLELIFE_MAX - ACID_SWITCHKILL_PARTICLELIFE_MIN) * 0.0001f * a;
-        float spin = static_cast<float>(b + 90) * DEGREES_TO_RADIANS;
+        float spin = static_cast<float>(b + 90) * Kelvane::MathConstants::DEG_TO_RAD;
         if (c % 2 == 0)
             spin = -spin;
-        const float theta = static_cast<float>(d) * DEGREES_TO_RADIANS;
+        const float theta = static_cast<float>(d) * Kelvane::MathConstants::DEG_TO_RAD;
         const Vector2 v(motion.x * std::cos(theta) - motion.y * std::sin(theta),
                         motion.x * std::sin(theta) + motion.y * std::cos(theta));
         Kelvane::Particle* p = takeEffect(set, position, position - v, size, CRACKLE_END_SIZE, life, 0.0f, spin,
@@ -150,7 +149,7 @@ namespace Pondle
         const float k = 0.75f + 0.00005f * b;
         const float life = lifeMin + (lifeMax - lifeMin) * 0.0001f * c;
         // The other way round, smoke turns three quarters as fast.
-        const float spin = e % 2 == 1 ? static_cast<float>(d + 90) * DEGREES_TO_RADIANS
+        const float spin = e % 2 == 1 ? static_cast<float>(d + 90) * Kelvane::MathConstants::DEG_TO_RAD
                                       : static_cast<float>(d + 90) * -0.013089970f;
         Kelvane::Particle* p = takeEffect(set, position, Vector2(position.x + dx, position.y - SMOKE_RISE), size * k,
                                          size * k, life, 0.0f, spin, ACID_SMOKE_FIRST_TEXTURE + f, 0.5f, false);
@@ -171,7 +170,7 @@ namespace Pondle
         const int g = std::rand();
         const int angle = std::rand() % 360;
         const int t = std::rand() % 3;
-        float spin = static_cast<float>(m + 30) * DEGREES_TO_RADIANS;
+        float spin = static_cast<float>(m + 30) * Kelvane::MathConstants::DEG_TO_RAD;
         if (g % 2 == 0)
             spin = -spin;
         if (!mSpraySet)

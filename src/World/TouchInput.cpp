@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include <Kelvane/Animation/EngineActions.h>
+#include <Kelvane/Core/MathConstants.h>
 #include <Kelvane/Core/PropertyList.h>
 #include <Kelvane/Graphics/Particles/ParticleSet.h>
 #include <Kelvane/Sound/SoundEffectInstance.h>
@@ -446,7 +447,7 @@ namespace Pondle
         for (int i = 0; i < rays; ++i)
         {
             const float degrees = static_cast<float>(start) + static_cast<float>(i) * 360.0f / static_cast<float>(rays);
-            auto* ray = new WindGenerator(pos, degrees * 0.017453292f, scale, 0, 0, &mWorld);
+            auto* ray = new WindGenerator(pos, degrees * Kelvane::MathConstants::DEG_TO_RAD, scale, 0, 0, &mWorld);
             ray->mWorld = &mWorld;
             ray->setProperties(properties);
             mWorld.levelObjects().mObjects.push_back(ray);
@@ -567,7 +568,7 @@ namespace Pondle
         const float endSize = drawIn(8.0f, 12.0f);
         const float life = drawIn(0.75f, 1.5f);
         const int angle = std::rand() % 360;
-        float spin = static_cast<float>(std::rand() % 30 + 30) * 0.017453292f;
+        float spin = static_cast<float>(std::rand() % 30 + 30) * Kelvane::MathConstants::DEG_TO_RAD;
         if (std::rand() % 2 == 0)
             spin = -spin;
         const Vector2 at(point.x + offset, point.y + 1.0f);
