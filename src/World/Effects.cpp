@@ -181,12 +181,12 @@ namespace Pondle
         return indexOf(*mSpraySet, p);
     }
 
-    void Effects::spawnEffect(Kelvane::ParticleSet* set, const Vector2& position, const Vector2& previous, float size,
-                              float endSize, float life, float angle, float spin, int texture, bool falling,
-                              float fadeOut)
+    Kelvane::Particle* Effects::spawnEffect(Kelvane::ParticleSet* set, const Vector2& position,
+                                            const Vector2& previous, float size, float endSize, float life,
+                                            float angle, float spin, int texture, bool falling, float fadeOut)
     {
         if (!set || set->mFreeList.empty())
-            return;
+            return nullptr;
         Kelvane::Particle& particle = set->mParticles[static_cast<size_t>(set->takeParticle())];
         particle.mPosition = position;
         particle.mPreviousPosition = previous;
@@ -202,6 +202,7 @@ namespace Pondle
         particle.mUserFlag = true;
         particle.mFadeOutTime = fadeOut;
         particle.mMass = particle.mInverseMass = 1.0f;
+        return &particle;
     }
 
     void Effects::throwDirtCrumb(const Vector2& centre)
@@ -239,22 +240,12 @@ namespace Pondle
     void Effects::throwDebris(const Vector2& position, const Vector2& previous, float size, float lifetime,
                               float omega, float angle, int texture)
     {
-        Kelvane::ParticleSet* general = mGeneralSet;
-        if (!general || general->mFreeList.empty())
+        // Not falling: a slot keeps the flag of the falling effect it held before.
+        Kelvane::Particle* debris =
+            spawnEffect(mGeneralSet, position, previous, size, size, lifetime, angle, omega, texture, false, 0.5f);
+        if (!debris)
             return;
-        Kelvane::Particle& debris = general->mParticles[static_cast<size_t>(general->takeParticle())];
-        debris.mPosition = position;
-        debris.mPreviousPosition = previous;
-        debris.mVelocity = debris.mAcceleration = Vector2();
-        debris.mStartSize = debris.mSize = debris.mGrowToSize = Vector2(size, size);
-        debris.mLifetime = debris.mTotalLifetime = lifetime;
-        debris.mOmega = omega;
-        debris.mAngle = angle;
-        debris.mTextureIndex = texture;
-        debris.mFadeOutTime = 0.5f;
-        debris.mApexStart = 0.5f;
-        debris.mApexEnd = 2.0f;
-        debris.mMass = debris.mInverseMass = 1.0f;
-        debris.mGravity = false; // a slot keeps the flag of the falling effect it held before
+        debris->mApexStart = 0.5f;
+        debris->mApexEnd = 2.0f;
     }
 }

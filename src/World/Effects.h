@@ -42,10 +42,11 @@ namespace Pondle
         /// A water spray in the spray set moving by velocity a step (random for (0, 0)); index or -1.
         int spawnVudadSpray(const Kelvane::Vector2& position, Kelvane::Vector2 velocity);
         /// A particle of set (null: none) at position, growing from size to endSize over life seconds; nothing
-        /// when the set is full. Leaves the particle's easing and alpha as its last use left them.
-        static void spawnEffect(Kelvane::ParticleSet* set, const Kelvane::Vector2& position,
-                                const Kelvane::Vector2& previous, float size, float endSize, float life, float angle,
-                                float spin, int texture, bool falling, float fadeOut);
+        /// when the set is full (null returned). Leaves the particle's easing and alpha as its last use left them.
+        static Kelvane::Particle* spawnEffect(Kelvane::ParticleSet* set, const Kelvane::Vector2& position,
+                                              const Kelvane::Vector2& previous, float size, float endSize,
+                                              float life, float angle, float spin, int texture, bool falling,
+                                              float fadeOut);
 
         /// Dig debris in the general set: a dirt crumb thrown from a cleared cell's centre, a rock chip thrown
         /// away from the stroke's start p0, and the debris particle both are made of. The random values are drawn
