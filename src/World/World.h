@@ -305,7 +305,6 @@ namespace Pondle
 
         bool mDirtDrawn = false; ///< the last draw drew dirt fill in view
 
-
         // ---- weather: clouds, fluid reactions (FluidReactions), wind and their effects (Weather.cpp,
         //      WorldWeather.cpp, WorldWind.cpp) ----
 
@@ -421,7 +420,6 @@ namespace Pondle
         std::vector<Kelvane::SharedPtr<Kelvane::Texture>> mEffectTextures;
         float mWaterBackgroundScale = 0.0f;
         Kelvane::ActionTimeline mWorldTimeline;
-
 
         // ---- the level file, object set-up, object collisions, the level's rules (WorldLevelFile.cpp,
         //      WorldObjectSetup.cpp, WorldObjectCollisions.cpp, WorldRules.cpp; the objects' reports: ObjectEvents)

@@ -97,7 +97,6 @@ namespace Pondle
         createGridFromFile(gridImagePath);
     }
 
-
     void World::createGridFromFile(const std::string& path)
     {
         Kelvane::SharedPtr<Kelvane::Texture> image = Kelvane::TextureManager::getManager()->getTexture(
