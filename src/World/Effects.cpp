@@ -18,6 +18,8 @@ namespace Pondle
 
     namespace
     {
+        // Downward acceleration a falling effect gains each step.
+        constexpr float FALLING_PULL = -10.0f;
         // Positions in the effect texture list.
         constexpr int ACID_SMOKE_FIRST_TEXTURE = 57;
         constexpr int ACID_CRACKLE_TEXTURE = 60;
@@ -70,6 +72,17 @@ namespace Pondle
         {
             delete *sets[i];
             *sets[i] = new Kelvane::ParticleSet(sizes[i]);
+        }
+    }
+
+    void Effects::advance(Kelvane::ParticleSet& set, float dt)
+    {
+        set.updateParticles(dt);
+        for (int i = 0; i <= set.mHighestIndex; ++i)
+        {
+            Kelvane::Particle& p = set.mParticles[static_cast<size_t>(i)];
+            if (p.mAlive && p.mGravity)
+                p.mAcceleration.y += FALLING_PULL;
         }
     }
 

@@ -25,6 +25,8 @@ namespace Pondle
         /// Makes every set anew, empty, at its fixed capacity.
         void createSets();
 
+        /// Moves set on by dt, then pulls its falling particles down for the next step.
+        static void advance(Kelvane::ParticleSet& set, float dt);
         /// The front free particle of set filled with what every effect shares; null when the set is full.
         static Kelvane::Particle* takeEffect(Kelvane::ParticleSet& set, const Kelvane::Vector2& position,
                                              const Kelvane::Vector2& previous, const Kelvane::Vector2& size,

@@ -21,8 +21,6 @@ namespace Pondle
 
     namespace
     {
-        constexpr float FALLING_PULL = -10.0f;
-
         // Unlinks the node from its parent's children, and its children from it.
         void detachFromTree(Kelvane::PCSNode* node)
         {
@@ -49,32 +47,18 @@ namespace Pondle
             }
             node->setFirstChild(nullptr);
         }
-
-        // Falling effect particles are pulled down after each update of their set.
-        void pullFalling(Kelvane::ParticleSet& set)
-        {
-            for (int i = 0; i <= set.mHighestIndex; ++i)
-            {
-                Kelvane::Particle& p = set.mParticles[static_cast<size_t>(i)];
-                if (p.mAlive && p.mGravity)
-                    p.mAcceleration.y += FALLING_PULL;
-            }
-        }
     }
 
     void World::_updateEffectSets(float dt)
     {
         if (!mEffects.mMistSet)
             return;
-        mEffects.mMistSet->updateParticles(dt);
-        pullFalling(*mEffects.mMistSet);
+        Effects::advance(*mEffects.mMistSet, dt);
         for (const MagnetInfo& magnet : mTouchInput.magnets())
             _updateCloudVudadMagnet(dt, magnet.position, magnet.radius);
         mFluidReactions.updateNoReabsorbTimers(dt);
-        mEffects.mGeneralSet->updateParticles(dt);
-        pullFalling(*mEffects.mGeneralSet);
-        mEffects.mSpraySet->updateParticles(dt);
-        pullFalling(*mEffects.mSpraySet);
+        Effects::advance(*mEffects.mGeneralSet, dt);
+        Effects::advance(*mEffects.mSpraySet, dt);
         mEffects.mSmokeSet->updateParticles(dt);
     }
 
