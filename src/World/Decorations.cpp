@@ -16,6 +16,7 @@
 #include <Pondle/Interactive/Switch.h>
 #include <Pondle/World/Effects.h>
 #include <Pondle/World/LevelObjects.h>
+#include <Pondle/World/LevelRandom.h>
 #include <Pondle/World/Terrain.h>
 
 namespace Pondle
@@ -283,9 +284,7 @@ namespace Pondle
                 const float b = scaledDraw(1.0f);
                 const float c = scaledDraw(1.0f);
                 const float e = scaledDraw(1.0f);
-                float spin = static_cast<float>(std::rand() % 30 + 30) * Kelvane::MathConstants::DEG_TO_RAD;
-                if (std::rand() % 2 == 0)
-                    spin = -spin;
+                const float spin = LevelRandom::spin();
                 const int angle = std::rand();
                 const float s = 0.75f + c * 0.00005f;
                 Effects::takeEffect(*mEffects.mGeneralSet, at, at + Vector2(-0.1f + a * 0.00002f, -0.1f + b * 0.00002f),

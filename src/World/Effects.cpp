@@ -10,6 +10,7 @@
 #include <Kelvane/Core/MathConstants.h>
 #include <Kelvane/Graphics/Particles/ParticleSet.h>
 #include <Pondle/Core/GameConstants.h>
+#include <Pondle/World/LevelRandom.h>
 
 namespace Pondle
 {
@@ -42,13 +43,6 @@ namespace Pondle
         constexpr int ROCK_CHIP_TEXTURES = 10;
 
         float unitDraw() { return static_cast<float>(std::rand() % 10001); }
-
-        // The spin of a crumb or chip: (30 + w) degrees a second either way, in radians.
-        float spin(int w)
-        {
-            const float sign = std::rand() % 2 == 0 ? -1.0f : 1.0f;
-            return sign * static_cast<float>(30 + w) * Kelvane::MathConstants::DEG_TO_RAD;
-        }
 
         int indexOf(const Kelvane::ParticleSet& set, const Kelvane::Particle* p)
         {
@@ -179,13 +173,9 @@ namespace Pondle
         }
         const float s = 0.75f + 0.00005f * unitDraw();
         const float life = 0.75f + 0.00005f * unitDraw();
-        const int m = std::rand() % 30;
-        const int g = std::rand();
+        const float spin = LevelRandom::spin();
         const int angle = std::rand() % 360;
         const int t = std::rand() % 3;
-        float spin = static_cast<float>(m + 30) * Kelvane::MathConstants::DEG_TO_RAD;
-        if (g % 2 == 0)
-            spin = -spin;
         if (!mSpraySet)
             return -1;
         Kelvane::Particle* p = takeEffect(*mSpraySet, position, position - velocity, Vector2(s, s), Vector2(s, s),
@@ -226,8 +216,7 @@ namespace Pondle
         const int b = std::rand() % 10001;
         const int s = std::rand() % 10001;
         const int l = std::rand() % 10001;
-        const int w = std::rand() % 30;
-        const float omega = spin(w);
+        const float omega = LevelRandom::spin();
         const int angle = std::rand() % 360;
         const int texture = std::rand() % DIRT_CRUMB_TEXTURES;
         const Vector2 drift(static_cast<float>(a) * 0.00002f - 0.1f, static_cast<float>(b) * 0.000003f - 0.075f);
@@ -239,8 +228,7 @@ namespace Pondle
     {
         const int a = std::rand() % 10001;
         const int b = std::rand() % 10001;
-        const int w = std::rand() % 30;
-        const float omega = spin(w);
+        const float omega = LevelRandom::spin();
         const int angle = std::rand() % 360;
         const int t = std::rand() % ROCK_CHIP_TEXTURES;
         Vector2 towardStart = centre - p0;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include <Kelvane/Core/MathConstants.h>
 #include <Kelvane/Core/Vector2.h>
 
 namespace Pondle
@@ -21,6 +22,13 @@ namespace Pondle
         {
             const float x = uniform(-reach, reach);
             return Kelvane::Vector2(x, uniform(-reach, reach));
+        }
+
+        /// A spin of 30 to 59 degrees a second either way, in radians; the size is drawn first, then the sign.
+        static float spin()
+        {
+            const float size = static_cast<float>(std::rand() % 30 + 30) * Kelvane::MathConstants::DEG_TO_RAD;
+            return std::rand() % 2 == 0 ? -size : size;
         }
     };
 }

@@ -80,11 +80,7 @@ namespace Pondle
             const float dy = LevelRandom::uniform(-0.1f, 0.1f);
             const float size = LevelRandom::uniform(0.75f, 1.25f);
             const float life = LevelRandom::uniform(0.75f, 1.25f);
-            const int m = std::rand() % 30;
-            const int parity = std::rand();
-            float spin = static_cast<float>(m + 30) * Kelvane::MathConstants::DEG_TO_RAD;
-            if (parity % 2 == 0)
-                spin = -spin;
+            const float spin = LevelRandom::spin();
             if (mEffects.mGeneralSet)
             {
                 const int angle = std::rand() % 360;
@@ -130,7 +126,7 @@ namespace Pondle
                 return;
             for (int i = 0; i < count; ++i)
             {
-                const float theta = static_cast<float>(i) / static_cast<float>(count) * 6.2831855f;
+                const float theta = static_cast<float>(i) / static_cast<float>(count) * Kelvane::MathConstants::TWO_PI;
                 Effects::spawnEffect(mEffects.mGeneralSet, position,
                                      position - Vector2(std::cos(theta), std::sin(theta)) * speed, 2.5f, 2.5f, 0.6f,
                                      180.0f, 0.0f, SMOKE_WHITE_TEXTURE, true, 0.5f);

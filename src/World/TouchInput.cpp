@@ -28,6 +28,7 @@
 #include <Pondle/Interactive/Switch.h>
 #include <Pondle/Interactive/WindGenerator.h>
 #include <Pondle/World/GameState.h>
+#include <Pondle/World/LevelRandom.h>
 #include <Pondle/World/Terrain.h>
 #include <Pondle/World/World.h>
 
@@ -568,9 +569,7 @@ namespace Pondle
         const float endSize = drawIn(8.0f, 12.0f);
         const float life = drawIn(0.75f, 1.5f);
         const int angle = std::rand() % 360;
-        float spin = static_cast<float>(std::rand() % 30 + 30) * Kelvane::MathConstants::DEG_TO_RAD;
-        if (std::rand() % 2 == 0)
-            spin = -spin;
+        const float spin = LevelRandom::spin();
         const Vector2 at(point.x + offset, point.y + 1.0f);
         Kelvane::Particle* splash = Effects::takeEffect(*mist, at, at, Vector2(size, size), Vector2(endSize, endSize),
                                                        life, static_cast<float>(angle), spin, SPLASH_TEXTURE, 0.5f,
