@@ -44,7 +44,7 @@ namespace Pondle
         int randomIndex(int count) { return std::rand() % (count > 0 ? count : 5); }
         float randomRadians360() { return static_cast<float>(std::rand() % 360) * Kelvane::MathConstants::DEG_TO_RAD; }
 
-        float scaledDraw(float scale) { return static_cast<float>(std::rand() % 10001) * scale; }
+        float scaledDraw(float scale) { return LevelRandom::draw() * scale; }
 
         bool trackIdle(const Kelvane::ActionTimeline& timeline, int track)
         {
@@ -100,7 +100,7 @@ namespace Pondle
         dot.baseScale = dot.scale = Vector2(k, k);
         dot.timeStep = 0.01f + static_cast<float>(std::rand() % 25) * 0.0001f;
         // Past its growing phase: a dot loaded with the level does not grow again.
-        dot.time = 0.5f + static_cast<float>(std::rand() % 10001) * 0.003f;
+        dot.time = 0.5f + scaledDraw(0.003f);
     }
 
     void Decorations::placeCoalDot(GridCell cell, const Vector2& centre)
@@ -112,7 +112,7 @@ namespace Pondle
         const float k = 1.8f + static_cast<float>(std::rand() % 100) * 0.013f;
         dot.scale = Vector2(k, k);
         dot.colour = Kelvane::Color(255, 255, 255, 255);
-        dot.glowPhase = static_cast<float>(std::rand() % 10001) * 0.00004f;
+        dot.glowPhase = scaledDraw(0.00004f);
         dot.glowRising = true;
         dot.halo = mCoalDotCount % 3 == 0;
         ++mCoalDotCount;

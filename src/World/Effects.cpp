@@ -42,8 +42,6 @@ namespace Pondle
         constexpr int ROCK_CHIP_FIRST_TEXTURE = 13;
         constexpr int ROCK_CHIP_TEXTURES = 10;
 
-        float unitDraw() { return static_cast<float>(std::rand() % 10001); }
-
         int indexOf(const Kelvane::ParticleSet& set, const Kelvane::Particle* p)
         {
             return p ? static_cast<int>(p - set.mParticles.data()) : -1;
@@ -111,7 +109,7 @@ namespace Pondle
     int Effects::_spawnAcidSpark(Kelvane::ParticleSet& set, const Vector2& position, const Vector2& size,
                                const Vector2& motion, int texture)
     {
-        const float a = unitDraw();
+        const float a = LevelRandom::draw();
         const int b = std::rand() % 90;
         const int c = std::rand();
         const int d = std::rand() % 361;
@@ -146,9 +144,9 @@ namespace Pondle
     int Effects::spawnAcidSmoke(Kelvane::ParticleSet& set, const Vector2& position, float lifeMin, float lifeMax,
                               const Vector2& size)
     {
-        const float a = unitDraw();
-        const float b = unitDraw();
-        const float c = unitDraw();
+        const float a = LevelRandom::draw();
+        const float b = LevelRandom::draw();
+        const float c = LevelRandom::draw();
         const int d = std::rand() % 90;
         const int e = std::rand();
         const int f = std::rand() % 3;
@@ -167,12 +165,12 @@ namespace Pondle
     {
         if (velocity.x == 0.0f && velocity.y == 0.0f)
         {
-            const float x = -0.1f + 0.00002f * unitDraw();
-            const float y = -0.1f + 0.00002f * unitDraw();
+            const float x = -0.1f + 0.00002f * LevelRandom::draw();
+            const float y = -0.1f + 0.00002f * LevelRandom::draw();
             velocity = Vector2(x, y);
         }
-        const float s = 0.75f + 0.00005f * unitDraw();
-        const float life = 0.75f + 0.00005f * unitDraw();
+        const float s = 0.75f + 0.00005f * LevelRandom::draw();
+        const float life = 0.75f + 0.00005f * LevelRandom::draw();
         const float spin = LevelRandom::spin();
         const int angle = std::rand() % 360;
         const int t = std::rand() % 3;

@@ -21,6 +21,7 @@
 #include <Pondle/Interactive/FastMath.h>
 #include <Pondle/World/Effects.h>
 #include <Pondle/World/GameState.h>
+#include <Pondle/World/LevelRandom.h>
 #include <Pondle/World/Terrain.h>
 #include <Pondle/World/Weather.h>
 #include <Pondle/World/WorldSounds.h>
@@ -50,7 +51,7 @@ namespace Pondle
 
         const std::vector<Record>& recordsOf(void* behavior) { return static_cast<Behavior*>(behavior)->mRecords; }
 
-        float randomFraction() { return 0.0001f * static_cast<float>(std::rand() % 10001); }
+        float randomFraction() { return 0.0001f * LevelRandom::draw(); }
 
         float randomIn(float lo, float hi) { return lo + (hi - lo) * randomFraction(); }
     }
@@ -402,13 +403,13 @@ namespace Pondle
         mean = mean / static_cast<float>(pool.size());
         for (const FluidParticle* p : pool)
         {
-            if (static_cast<float>(std::rand() % 10001) * 0.0001f > chance || mEffects.mGeneralSet->mFreeList.empty())
+            if (randomFraction() > chance || mEffects.mGeneralSet->mFreeList.empty())
                 continue;
             Vector2 previous = p->mPreviousPosition;
             if (movement == PPM_Random)
             {
-                const float x = static_cast<float>(std::rand() % 10001) * 0.0002f - 1.0f;
-                const float y = static_cast<float>(std::rand() % 10001) * 0.0002f - 1.0f;
+                const float x = LevelRandom::draw() * 0.0002f - 1.0f;
+                const float y = LevelRandom::draw() * 0.0002f - 1.0f;
                 Vector2 u(x, y);
                 if (u.length() > 1e-8f)
                     u = u / u.length();

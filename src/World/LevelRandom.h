@@ -11,11 +11,11 @@ namespace Pondle
     class LevelRandom
     {
     public:
-        /// lo + (hi - lo) x 0.0001 x (rand() mod 10001): one of 10001 evenly spaced values from lo to hi.
-        static float uniform(float lo, float hi)
-        {
-            return lo + (hi - lo) * 0.0001f * static_cast<float>(std::rand() % 10001);
-        }
+        /// rand() mod 10001 as a float: the raw draw the effects scale to their own ranges.
+        static float draw() { return static_cast<float>(std::rand() % 10001); }
+
+        /// lo + (hi - lo) x 0.0001 x draw(): one of 10001 evenly spaced values from lo to hi.
+        static float uniform(float lo, float hi) { return lo + (hi - lo) * 0.0001f * draw(); }
 
         /// An offset of up to `reach` on each axis, x drawn first.
         static Kelvane::Vector2 jitter(float reach)

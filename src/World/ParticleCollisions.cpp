@@ -12,6 +12,7 @@
 #include <Pondle/World/Effects.h>
 #include <Pondle/World/FluidReactions.h>
 #include <Pondle/World/GameState.h>
+#include <Pondle/World/LevelRandom.h>
 #include <Pondle/World/Terrain.h>
 #include <Pondle/World/Weather.h>
 
@@ -29,8 +30,6 @@ namespace Pondle
         const int HISTORY_SEARCHED = 4;
 
         bool isOpen(CollisionStatus status) { return status != CS_Edge && status != CS_Filled; }
-
-        float randomUnit() { return static_cast<float>(std::rand() % 10001); }
     }
 
     ParticleCollisions::ParticleCollisions(Terrain& terrain, Weather& weather, Effects& effects,
@@ -115,10 +114,10 @@ namespace Pondle
 
     void ParticleCollisions::_spawnExitSpray(const Vector2& position)
     {
-        const float u1 = randomUnit() * 0.0006f - 3.0f;
-        const float u2 = randomUnit() * 0.0006f - 3.0f;
-        const float lifetime = 0.4f + randomUnit() * 0.00002f;
-        const float angle = 150.0f + randomUnit() * 0.004f;
+        const float u1 = LevelRandom::draw() * 0.0006f - 3.0f;
+        const float u2 = LevelRandom::draw() * 0.0006f - 3.0f;
+        const float lifetime = 0.4f + LevelRandom::draw() * 0.00002f;
+        const float angle = 150.0f + LevelRandom::draw() * 0.004f;
         const Vector2 start = position + Vector2(u1, u2);
         mEffects.throwDebris(start, start, 5.0f, lifetime, 0.0f, angle, EXIT_SPRAY_TEXTURE);
     }

@@ -55,8 +55,6 @@ namespace Pondle
         constexpr int BREEZE_EDGE_SEARCH_RADIUS = 12;
         constexpr float BREEZE_BEYOND_EDGE = 3.0f;
 
-        float drawIn(float lo, float hi) { return lo + (hi - lo) * 0.0001f * static_cast<float>(std::rand() % 10001); }
-
         void playGroup(int group) { Kelvane::SoundManager::getInstancePtr()->playSoundFromGroup(group, 1.0f, 1.0f); }
     }
 
@@ -564,10 +562,10 @@ namespace Pondle
         Kelvane::ParticleSet* mist = mWorld.effects().mMistSet;
         if (!mist || mist->mFreeList.empty())
             return;
-        const float offset = drawIn(-1.0f, 1.0f);
-        const float size = drawIn(2.0f, 3.0f);
-        const float endSize = drawIn(8.0f, 12.0f);
-        const float life = drawIn(0.75f, 1.5f);
+        const float offset = LevelRandom::uniform(-1.0f, 1.0f);
+        const float size = LevelRandom::uniform(2.0f, 3.0f);
+        const float endSize = LevelRandom::uniform(8.0f, 12.0f);
+        const float life = LevelRandom::uniform(0.75f, 1.5f);
         const int angle = std::rand() % 360;
         const float spin = LevelRandom::spin();
         const Vector2 at(point.x + offset, point.y + 1.0f);
