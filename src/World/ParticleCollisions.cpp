@@ -57,14 +57,15 @@ namespace Pondle
                 IndexGrid<MaterialInfo>& grid =
                     cloudWater ? *mTerrain.getCloudCollisionGrid() : *mTerrain.getMaterialGrid();
                 const Grid& geometry = cloudWater ? *mTerrain.getCloudGrid() : *mTerrain.getGrid();
-                const MaterialInfo& cell = grid.at(geometry.getCellForPos(particle.mPosition));
+                const GridCell at = geometry.getCellForPos(particle.mPosition);
+                const MaterialInfo& cell = grid.at(at);
                 if (isOpen(cell.collisionStatus))
                     continue;
                 int touched = cell.material;
                 if (cell.collisionStatus == CS_Edge)
                     _collideWithSegment(particle, cell);
                 else
-                    touched = _resolveInsideMaterial(particle, grid, geometry, geometry.getCellForPos(particle.mPosition));
+                    touched = _resolveInsideMaterial(particle, grid, geometry, at);
                 if (type == FT_Steam || type == FT_Water)
                     _exchangeHeat(particle, cell, touched);
             }
@@ -150,8 +151,7 @@ namespace Pondle
     }
 
     int ParticleCollisions::_resolveInsideMaterial(FluidParticle& particle, IndexGrid<MaterialInfo>& grid,
-                                                   const Grid& geometry,
-                                      const GridCell& cell)
+                                                   const Grid& geometry, const GridCell& cell)
     {
         // Where the particle was just before: the way it came in is the nearest way out.
         for (int k = 0; k < HISTORY_SEARCHED; ++k)
