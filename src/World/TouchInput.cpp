@@ -15,7 +15,6 @@
 #include <Kelvane/Core/PropertyList.h>
 #include <Kelvane/Graphics/Particles/ParticleSet.h>
 #include <Kelvane/Sound/SoundEffectInstance.h>
-#include <Kelvane/Sound/SoundManager.h>
 #include <Kelvane/Utilities/AchievementManager.h>
 #include <Pondle/Core/GameSettings.h>
 #include <Pondle/Fluids/Cloud.h>
@@ -24,6 +23,7 @@
 #include <Pondle/Interactive/Collectible.h>
 #include <Pondle/Interactive/FastMath.h>
 #include <Pondle/Interactive/InteractiveObject.h>
+#include <Pondle/Interactive/ObjectSounds.h>
 #include <Pondle/Interactive/StarSeed.h>
 #include <Pondle/Interactive/Switch.h>
 #include <Pondle/Interactive/WindGenerator.h>
@@ -54,8 +54,6 @@ namespace Pondle
         // A breeze in material goes this far beyond the nearest edge cell within the search radius.
         constexpr int BREEZE_EDGE_SEARCH_RADIUS = 12;
         constexpr float BREEZE_BEYOND_EDGE = 3.0f;
-
-        void playGroup(int group) { Kelvane::SoundManager::getInstancePtr()->playSoundFromGroup(group, 1.0f, 1.0f); }
     }
 
     void TouchInput::_queueTouch(int kind, int id, const Vector2& pos, const Vector2& previousPos)
@@ -247,7 +245,7 @@ namespace Pondle
             mBeganOnCloud = true;
             bounceCloud(event);
             if (mTapDelay)
-                playGroup(TAP_DRY_SOUND_GROUP);
+                ObjectSounds::playOnce(TAP_DRY_SOUND_GROUP);
             else
             {
                 generateRandomTapSequenceForRain(event);
@@ -259,7 +257,7 @@ namespace Pondle
                     entry->second = TAP_DROPS;
                 else
                     mTapSequences.emplace(event, TAP_DROPS);
-                playGroup(rained ? TAP_RAIN_SOUND_GROUP : TAP_DRY_SOUND_GROUP);
+                ObjectSounds::playOnce(rained ? TAP_RAIN_SOUND_GROUP : TAP_DRY_SOUND_GROUP);
             }
             owner.type = TOT_Cloud;
             rainTap = true;

@@ -5,6 +5,7 @@
 #include <Kelvane/Animation/EngineActions.h>
 #include <Kelvane/Sound/SoundEffectInstance.h>
 #include <Kelvane/Sound/SoundManager.h>
+#include <Pondle/Interactive/ObjectSounds.h>
 
 namespace Pondle
 {
@@ -40,8 +41,6 @@ namespace Pondle
         }
 
         bool isPlaying(SoundEffectInstance& sound) { return sound.getState() == SoundEffectInstance::STATE_PLAYING; }
-
-        void playOnce(int group) { Kelvane::SoundManager::getInstancePtr()->playSoundFromGroup(group, 1.0f, 1.0f); }
     }
 
     WorldSounds::WorldSounds() { mSoundTimeline.reserve(TRACKS); }
@@ -174,7 +173,7 @@ namespace Pondle
         if (mSpoutSoundCountdowns.empty())
             return;
         if (mSpoutSoundCountdowns[0] <= 0.0f)
-            playOnce(SPOUT_POUR_GROUP_BASE + fluid);
+            ObjectSounds::playOnce(SPOUT_POUR_GROUP_BASE + fluid);
         mSpoutSoundCountdowns[0] = SPOUT_POUR_HOLD;
     }
 
@@ -188,7 +187,7 @@ namespace Pondle
             return;
         }
         if (tap)
-            playOnce(TAP_GROUP);
+            ObjectSounds::playOnce(TAP_GROUP);
         else if (loop)
             playOrResume(*loop);
     }
@@ -204,7 +203,7 @@ namespace Pondle
     {
         if (!mAcidSoundReady)
             return;
-        playOnce(ACID_CORRUPTION_GROUP);
+        ObjectSounds::playOnce(ACID_CORRUPTION_GROUP);
         mAcidSoundReady = false;
     }
 
@@ -212,7 +211,7 @@ namespace Pondle
     {
         if (!mCloudWindSoundReady)
             return;
-        playOnce(vacuum ? CLOUD_VACUUM_GROUP : CLOUD_WIND_GROUP);
+        ObjectSounds::playOnce(vacuum ? CLOUD_VACUUM_GROUP : CLOUD_WIND_GROUP);
         mCloudWindSoundReady = false;
     }
 }
