@@ -28,7 +28,6 @@ namespace Pondle
         const int COLLISION_TRACK = 9;
         const float SOUND_HOLD = 0.5f;
         const float SPOUT_POUR_HOLD = 0.3f;
-        const float CLOUD_WIND_DELAY = 2.5f;
 
         // A stopped sound starts, a paused one goes on.
         void playOrResume(SoundEffectInstance& sound)
@@ -99,7 +98,7 @@ namespace Pondle
         }
         if (!mCloudWindSoundReady && (mCloudWindSoundCountdown -= dt) < 0.0f)
         {
-            mCloudWindSoundCountdown = CLOUD_WIND_DELAY;
+            mCloudWindSoundCountdown = CLOUD_WIND_SOUND_DELAY;
             mCloudWindSoundReady = true;
         }
     }

@@ -32,6 +32,8 @@ namespace Pondle
         static constexpr int SG_Fan = 250;
         static constexpr int SG_Vacuum = 260;
         static constexpr int SG_VacuumConsume = 263;
+        /// Seconds before the clouds-blown one-shot may play again.
+        static constexpr float CLOUD_WIND_SOUND_DELAY = 2.5f;
 
         WorldSounds();
         ~WorldSounds();
@@ -74,7 +76,7 @@ namespace Pondle
         bool mAcidSoundReady = true;
         float mAcidSoundCountdown = PondleConstants::ACID_CORRUPTION_SOUND_DELAY;
         bool mCloudWindSoundReady = true;
-        float mCloudWindSoundCountdown = 2.5f;
+        float mCloudWindSoundCountdown = CLOUD_WIND_SOUND_DELAY;
 
     private:
         void _gotSound(void* parameters);
