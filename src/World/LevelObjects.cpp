@@ -113,9 +113,6 @@ namespace Pondle
                 Vector2(std::cos(a) * d.x + std::sin(a) * d.y, std::cos(a) * d.y - std::sin(a) * d.x));
             child->setLocalAngleZ(b - a);
             child->setLocalScale2D(Vector2(t.x / s.x, t.y / s.y));
-            child->setWorldPosDirty(true);
-            child->setWorldScaleDirty(true);
-            child->setWorldAngleDirty(true);
         }
     }
 
