@@ -1,12 +1,11 @@
 #include "PagedScreen.h"
 
-#include <algorithm>
-
 #include <Kelvane/Graphics/ScreenCoord.h>
 #include <Kelvane/GUI/WidgetManager.h>
 #include <Kelvane/ScreenManagement/GameScreen.h>
 #include <Kelvane/ScreenManagement/ScreenManager.h>
 
+#include "ScreenChecks.h"
 #include "TourScenes.h"
 #include "TourShell.h"
 
@@ -16,7 +15,8 @@ namespace PondleTest
 {
     PagedScreen::PagedScreen(TourShell& shell, std::string name, unsigned int screenId, std::function<int()> page,
                              std::function<int(int)> cardOfPage)
-        : mShell(shell), mName(std::move(name)), mScreenId(screenId), mPage(std::move(page)), mCardOfPage(std::move(cardOfPage))
+        : mShell(shell), mName(std::move(name)), mScreenId(screenId), mPage(std::move(page)),
+          mCardOfPage(std::move(cardOfPage))
     {
     }
 
@@ -77,13 +77,12 @@ namespace PondleTest
         Kelvane::Widget* widget = top->mWidgetManager->getWidget(id);
         if (!widget || !widget->isVisible())
             return false;
-        widget->_updateAABB();
         const Vector2 origin = viewOrigin(mScreenId);
-        const Vector2 size = Kelvane::ScreenCoord::sScreenSize;
-        min = Vector2(std::max(widget->mAABB.min.x - origin.x, 0.0f), std::max(widget->mAABB.min.y - origin.y, 0.0f));
-        max = Vector2(std::min(widget->mAABB.max.x - origin.x, size.x),
-                      std::min(widget->mAABB.max.y - origin.y, size.y));
-        return min.x < max.x && min.y < max.y;
+        if (!partOnScreen(*widget, origin, Kelvane::ScreenCoord::sScreenSize, min, max))
+            return false;
+        min -= origin;
+        max -= origin;
+        return true;
     }
 
     void PagedScreen::_judge(const std::string& gesture, int fromPage)

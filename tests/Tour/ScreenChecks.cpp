@@ -555,6 +555,15 @@ namespace PondleTest
         }
     }
 
+    bool partOnScreen(Widget& widget, const Vector2& origin, const Vector2& screenSize, Vector2& min, Vector2& max)
+    {
+        widget._updateAABB();
+        min = Vector2(std::max(widget.mAABB.min.x, origin.x), std::max(widget.mAABB.min.y, origin.y));
+        max = Vector2(std::min(widget.mAABB.max.x, origin.x + screenSize.x),
+                      std::min(widget.mAABB.max.y, origin.y + screenSize.y));
+        return min.x < max.x && min.y < max.y;
+    }
+
     std::vector<std::string> touchTakerFaults(unsigned int screenId, const Vector2& screenSize,
                                               const std::function<Vector2(unsigned int)>& viewOrigin)
     {
@@ -569,12 +578,8 @@ namespace PondleTest
         {
             if (button->mType != Kelvane::WT_PUSH_BUTTON || !isShown(button) || !drawsSomething(button))
                 continue;
-            button->_updateAABB();
-            // The part of its touch box on the screen, in world points.
-            const Vector2 min(std::max(button->mAABB.min.x, origin.x), std::max(button->mAABB.min.y, origin.y));
-            const Vector2 max(std::min(button->mAABB.max.x, origin.x + screenSize.x),
-                              std::min(button->mAABB.max.y, origin.y + screenSize.y));
-            if (min.x >= max.x || min.y >= max.y)
+            Vector2 min, max;
+            if (!partOnScreen(*button, origin, screenSize, min, max))
                 continue;
             // Nine points across that part, the middle one last.
             const Widget* takerOfMiddle = nullptr;

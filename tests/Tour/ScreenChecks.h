@@ -13,6 +13,11 @@
 #include <Kelvane/Core/Color.h>
 #include <Kelvane/Core/Vector2.h>
 
+namespace Kelvane
+{
+    class Widget;
+}
+
 namespace PondleTest
 {
     /// Widget `upper` of screen `screen` lies over button `lower` on purpose (over every button when `lower` is
@@ -65,6 +70,10 @@ namespace PondleTest
     /// Every shown button of the screens that take the touches (the top one, and those below screens that let
     /// touches through) that lies partly off the screen or under a widget drawn after it.
     std::vector<std::string> buttonFaults(const Kelvane::Vector2& screenSize, const ButtonRules& rules);
+    /// The part of `widget`'s touch box on a screen of `screenSize` whose view starts at world point `origin`,
+    /// in world points, as min and max; false when none of it is on the screen.
+    bool partOnScreen(Kelvane::Widget& widget, const Kelvane::Vector2& origin, const Kelvane::Vector2& screenSize,
+                      Kelvane::Vector2& min, Kelvane::Vector2& max);
     /// Every shown button of the stacked screen `screenId` whose touches another widget of that screen takes
     /// first, as its widget manager routes a finger: to the visible widgets under it in the order of their
     /// priority, the first of a kind that takes fingers keeping it. A button fails when the middle of its part on
