@@ -476,9 +476,6 @@ namespace Pondle
         GameState* mGameState = nullptr;
         int mBonusTimeRequirement = 60;
         float mNoReabsorbTimeout = 2.0f;
-        /// Sight distances and turn restraints for the wind (min, max); negative: the wind's own.
-        float mWindSight[2] = {-1.0f, -1.0f};
-        float mWindTurnRestraint[2] = {-1.0f, -1.0f};
         bool mAcidTouchedCloud = false;
         Kelvane::SharedPtr<Kelvane::Texture> mBackgroundTexture;
         Kelvane::SharedPtr<Kelvane::Texture> mWaterBackgroundTexture;

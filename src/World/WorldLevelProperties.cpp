@@ -12,6 +12,7 @@
 #include <Pondle/Interactive/InteractiveObject.h>
 #include <Pondle/World/LevelObjectKinds.h>
 #include <Pondle/World/Terrain.h>
+#include <Pondle/World/WindSimulation.h>
 
 namespace Pondle
 {
@@ -83,10 +84,14 @@ namespace Pondle
         }
         if (const Kelvane::Property* bonus = p.getValueForKey("BonusLevel"))
             mIsBonusLevel = bonus->asInt() == 1;
-        readFloat(p, "WindSightMin", mWindSight[0]);
-        readFloat(p, "WindSightMax", mWindSight[1]);
-        readFloat(p, "WindTurnRestraintMin", mWindTurnRestraint[0]);
-        readFloat(p, "WindTurnRestraintMax", mWindTurnRestraint[1]);
+        // The wind was made with the grids, before the level file: it takes the level's look-ahead now.
+        if (WindSimulation* wind = getWindSimulation())
+        {
+            readFloat(p, "WindSightMin", wind->mSightMin);
+            readFloat(p, "WindSightMax", wind->mSightMax);
+            readFloat(p, "WindTurnRestraintMin", wind->mTurnRestraintMin);
+            readFloat(p, "WindTurnRestraintMax", wind->mTurnRestraintMax);
+        }
         readFloat(p, "PlantMaxWidth", mLevelObjects.mPlantMaxWidth);
         readFloat(p, "PlantMinWidth", mLevelObjects.mPlantMinWidth);
         readFloat(p, "PlantSegmentGrowthTime", mLevelObjects.mPlantSegmentGrowthTime);

@@ -16,6 +16,7 @@
 #include <Pondle/Interactive/Spout.h>
 #include <Pondle/Interactive/Switch.h>
 #include <Pondle/World/GameState.h>
+#include <Pondle/World/WindSimulation.h>
 
 #include "LevelTestSupport.h"
 
@@ -208,7 +209,8 @@ TEST_F(LevelFileTest, LevelPropertiesApplyAsTheyComeAndPlantsMadeBeforeThemTakeT
         "<Properties><Property name=\"NumOfRays\" value=\"4.9\"/><Property name=\"PlantMaxWidth\" value=\"7\"/>"
         "<Property name=\"RandomSeed\" value=\"12\"/><Property name=\"BonusLevel\" value=\"1\"/>"
         "<Property name=\"EnvironmentType\" value=\"zr_space\"/><Property name=\"BreezeSpeed\" value=\"0.5\"/>"
-        "<Property name=\"LevelTag\" value=\"LP_SPACE\"/><Property value=\"no name\"/></Properties>";
+        "<Property name=\"LevelTag\" value=\"LP_SPACE\"/><Property value=\"no name\"/>"
+        "<Property name=\"WindSightMin\" value=\"2\"/><Property name=\"WindSightMax\" value=\"3.5\"/></Properties>";
     const std::string xml = levelXml(box("early", at(1, 1), "plant") + properties + box("late", at(3, 3), "plant"));
     for (const char* texture : {"materials_bg_spaceZR.webp", "materials_bg_BRIGHT.webp", "materials_stone_spaceZR.webp",
                                 "material_outline_rock_space.webp", "materials_bg_beach_pondle.webp"})
@@ -221,6 +223,10 @@ TEST_F(LevelFileTest, LevelPropertiesApplyAsTheyComeAndPlantsMadeBeforeThemTakeT
     EXPECT_FLOAT_EQ(mWorld.levelObjects().mBreezeSpeed, 0.5f);
     EXPECT_FLOAT_EQ(mWorld.levelObjects().mBreezeDistance, 1.0f) << "unset keys keep the world's values";
     EXPECT_EQ(mWorld.getWorldlocationTag(), "LP_SPACE");
+    ASSERT_NE(mWorld.getWindSimulation(), nullptr);
+    EXPECT_FLOAT_EQ(mWorld.getWindSimulation()->mSightMin, 2.0f) << "the wind looks ahead as far as the level says";
+    EXPECT_FLOAT_EQ(mWorld.getWindSimulation()->mSightMax, 3.5f);
+    EXPECT_FLOAT_EQ(mWorld.getWindSimulation()->mTurnRestraintMin, 2.8f);
     EXPECT_TRUE(mWorld.mIsSpaceEnvironment);
     ASSERT_TRUE(mWorld.mBackgroundTexture && mWorld.mWaterBackgroundTexture && mWorld.terrain().mOutlineTextures[MT_Rock]);
     ASSERT_TRUE(mWorld.terrain().mMaterialTextures[ROCK_MATERIAL_TEXTURE_INDEX]);
