@@ -1,14 +1,17 @@
 // The world's effect particles: acid crackles, contamination sparks, acid smoke, water sprays and dig debris.
 // Every spawn draws all of its random values first, then takes a particle from its fixed set, so a full set drops
-// the effect without changing the random sequence.
+// the effect without changing the random sequence. The pictures of every effect are loaded here too.
 
 #include <Pondle/World/Effects.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include <Kelvane/Core/MathConstants.h>
 #include <Kelvane/Graphics/Particles/ParticleSet.h>
+#include <Kelvane/Graphics/Textures/Texture.h>
+#include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Pondle/Core/GameConstants.h>
 #include <Pondle/World/LevelRandom.h>
 
@@ -41,12 +44,55 @@ namespace Pondle
         constexpr int DIRT_CRUMB_TEXTURES = 13;
         constexpr int ROCK_CHIP_FIRST_TEXTURE = 13;
         constexpr int ROCK_CHIP_TEXTURES = 10;
+        const char* const TEXTURE_FOLDER = "/Pondle/Textures/";
+
+        void appendNumbered(std::vector<std::string>& names, const std::string& stem, int first, int last,
+                            const std::string& extension)
+        {
+            for (int n = first; n <= last; ++n)
+                names.push_back(stem + std::to_string(n) + extension);
+        }
+
+        // The 80 effect textures in the order effect particles store their index.
+        std::vector<std::string> effectTextureNames(bool sludgeSprays)
+        {
+            std::vector<std::string> names;
+            appendNumbered(names, "part_dig_", 1, 13, ".png");
+            appendNumbered(names, "part_rock_", 1, 10, ".png");
+            appendNumbered(names, "part_pipe_", 1, 9, ".png");
+            names.push_back("part_exit.png");
+            appendNumbered(names, "part_explode_", 1, 3, ".png");
+            names.push_back("part_smoke_white.png");
+            names.push_back("part_smoke_black.png");
+            appendNumbered(names, sludgeSprays ? "part_spray_sludge_" : "part_spray_", 1, 10, ".png");
+            for (const char* name : {"part_vudad_spray_large.png", "part_vudad_spray_medium.png",
+                                     "part_vudad_spray_small.png", "part_star_dead.png", "part_tarbo_star_dead.png",
+                                     "part_gnome_dead_circle.png", "part_gnome_dead_spiral.png", "obj_pulse_0.png",
+                                     "obj_pulse_1.png"})
+                names.push_back(name);
+            appendNumbered(names, "part_acid_smoke_", 1, 3, ".png");
+            names.push_back("part_acid_crackle.png");
+            names.push_back("part_acid_corrupt_bubble.png");
+            appendNumbered(names, "part_frost_", 1, 5, ".png");
+            appendNumbered(names, "part_ice_shard_", 1, 2, ".png");
+            for (const char* name : {"part_frost_2.png", "part_cold_bubble_2.png", "part_smoke_white.png",
+                                     "part_hot_bubble_2.png", "part_smoke_2.png", "part_cold_bubble_2.png",
+                                     "part_smoke_2.png", "part_hot_bubble_2.png"})
+                names.push_back(name);
+            appendNumbered(names, "part_sparkle_", 1, 3, ".png");
+            // Slots 80 and 81: the embers that rise from coal, in pictures of their own slots.
+            names.push_back("part_hot_bubble_2.png");
+            names.push_back("part_sparkle_1.png");
+            return names;
+        }
 
         int indexOf(const Kelvane::ParticleSet& set, const Kelvane::Particle* p)
         {
             return p ? static_cast<int>(p - set.mParticles.data()) : -1;
         }
     }
+
+    Effects::Effects() = default;
 
     Effects::~Effects()
     {
@@ -65,6 +111,13 @@ namespace Pondle
             delete *sets[i];
             *sets[i] = new Kelvane::ParticleSet(sizes[i]);
         }
+    }
+
+    void Effects::loadTextures(bool sludgeSprays)
+    {
+        mTextures.clear();
+        for (const std::string& name : effectTextureNames(sludgeSprays))
+            mTextures.push_back(Kelvane::TextureManager::getManager()->getTexture(TEXTURE_FOLDER + name));
     }
 
     void Effects::advance(Kelvane::ParticleSet& set, float dt)

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <vector>
+
+#include <Kelvane/Containers/SharedPtr.h>
 #include <Kelvane/Core/Vector2.h>
 
 namespace Kelvane
 {
     struct Particle;
     class ParticleSet;
+    class Texture;
 }
 
 namespace Pondle
@@ -13,17 +17,22 @@ namespace Pondle
     /// The level's effect particles: the six fixed sets they live in (mist, general, spray with sparkles, smoke
     /// and two spares) and the shapes of the shared effects spawned into them. Every spawn draws all of its random
     /// values first, then takes a particle from its set, so a full set drops the effect without changing the
-    /// random sequence. Owned by the world, which steps and draws the sets; needs nothing else. Main thread.
+    /// random sequence. Owned by the world, which steps and draws the sets; its pictures come from the texture
+    /// manager. Main thread.
     class Effects
     {
     public:
-        Effects() = default;
+        Effects();
         ~Effects();
         Effects(const Effects&) = delete;
         Effects& operator=(const Effects&) = delete;
 
         /// Makes every set anew, empty, at its fixed capacity.
         void createSets();
+        /// Asks the texture manager for the effect pictures, in the order effect particles store their index;
+        /// sludgeSprays gives the sprays the sludge storyline's pictures.
+        void loadTextures(bool sludgeSprays);
+        const std::vector<Kelvane::SharedPtr<Kelvane::Texture>>& textures() const { return mTextures; }
 
         /// Moves set on by dt, then pulls its falling particles down for the next step.
         static void advance(Kelvane::ParticleSet& set, float dt);
@@ -66,6 +75,8 @@ namespace Pondle
         Kelvane::ParticleSet* mSpareSets[2] = {};
 
     private:
+        std::vector<Kelvane::SharedPtr<Kelvane::Texture>> mTextures;
+
         static int _spawnAcidSpark(Kelvane::ParticleSet& set, const Kelvane::Vector2& position,
                                    const Kelvane::Vector2& size, const Kelvane::Vector2& motion, int texture);
     };

@@ -242,7 +242,7 @@ namespace Pondle
         void setBackgroundTextures(const Kelvane::SharedPtr<Kelvane::Texture>& background,
                                    const Kelvane::SharedPtr<Kelvane::Texture>& waterBackground);
         const Kelvane::SharedPtr<Kelvane::Texture>& backgroundTexture() const { return mBackgroundTexture; }
-        const std::vector<Kelvane::SharedPtr<Kelvane::Texture>>& effectTextures() const { return mEffectTextures; }
+        const std::vector<Kelvane::SharedPtr<Kelvane::Texture>>& effectTextures() const { return mEffects.textures(); }
         /// Receives a CollectibleNotice* when a collectible is picked up.
         void setCollectibleCallback(Kelvane::SharedPtr<Kelvane::Callback> callback)
         {
@@ -417,7 +417,6 @@ namespace Pondle
         float mCeilingHeight = 0.0f;
         bool mLevelHasDirt = false;
         std::string mLevelRequirements;
-        std::vector<Kelvane::SharedPtr<Kelvane::Texture>> mEffectTextures;
         float mWaterBackgroundScale = 0.0f;
         Kelvane::ActionTimeline mWorldTimeline;
 

@@ -67,7 +67,7 @@ namespace Pondle
 
     const std::vector<Kelvane::SharedPtr<Kelvane::Texture>>* WorldObjectServices::particleTextures()
     {
-        return &mWorld.mEffectTextures;
+        return &mWorld.effects().textures();
     }
 
     ObjectWind* WorldObjectServices::wind() { return mWorld.getWindSimulation() ? &mWind : nullptr; }

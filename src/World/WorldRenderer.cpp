@@ -328,7 +328,7 @@ namespace Pondle
         const Effects& effects = mWorld.effects();
         for (Kelvane::ParticleSet* set : {effects.mSmokeSet, effects.mSpareSets[0], effects.mSpareSets[1]})
             if (set)
-                set->drawParticles(batch, mWorld.mEffectTextures, Color::White, SPRAY_LAYER);
+                set->drawParticles(batch, mWorld.effects().textures(), Color::White, SPRAY_LAYER);
         batch.flush();
 
         gl().Disable(GL_DEPTH_TEST);
@@ -422,7 +422,7 @@ namespace Pondle
     {
         batch.start(SpriteBatch::BM_OPTIMAL_LAYERED);
         if (set)
-            set->drawParticles(batch, mWorld.mEffectTextures, Color::White, layer);
+            set->drawParticles(batch, mWorld.effects().textures(), Color::White, layer);
         batch.flush();
     }
 
@@ -804,7 +804,7 @@ namespace Pondle
             if (const SharedPtr<Texture>* texture = frameOf(mWorld.decorations().coalTextures(), dot.frame))
                 batch.drawQuad(DECORATION_LAYER, *texture, dot.position, dot.angle, dot.scale, dot.colour);
         }
-        const SharedPtr<Texture>* halo = frameOf(mWorld.mEffectTextures, HALO_TEXTURE);
+        const SharedPtr<Texture>* halo = frameOf(mWorld.effects().textures(), HALO_TEXTURE);
         if (!halo)
             return;
         for (const auto& entry : mWorld.terrain().mCoalDots)

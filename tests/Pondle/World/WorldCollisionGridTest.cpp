@@ -173,7 +173,7 @@ TEST(WorldObjectServicesTest, LevelObjectsReachTheRunningWorldThroughTheirSeam)
         EXPECT_FALSE(services->debugDrawing());
         level.world.mDebugDrawing = true;
         EXPECT_TRUE(services->debugDrawing());
-        EXPECT_EQ(services->particleTextures(), &level.world.mEffectTextures);
+        EXPECT_EQ(services->particleTextures(), &level.world.effects().textures());
         EXPECT_TRUE(services->toadstoolAchievementPending());
         services->clearToadstoolAchievementPending();
         EXPECT_FALSE(services->toadstoolAchievementPending()) << "once per level play";

@@ -208,7 +208,7 @@ TEST_F(WorldLoadingTest, AGridImageFileBecomesALoadedLevel)
     EXPECT_EQ(world.getMaterialGrid()->at(89, H - 1).material, MT_Rock);
     EXPECT_EQ(particleCells(world, FT_Water), (std::vector<GridCell>{GridCell(0, 0), GridCell(1, 1), GridCell(2, 2)}));
     EXPECT_EQ(world.terrain().mDiggableMaterials, std::vector<int>{MT_Dirt});
-    EXPECT_EQ(world.mEffectTextures.size(), 82u); // 80 and the two ember slots
+    EXPECT_EQ(world.effects().textures().size(), 82u); // 80 and the two ember slots
     // The cloud collision grid starts filled with rock everywhere.
     const Pondle::IndexGrid<World::MaterialInfo>& cloudGrid = *world.getCloudCollisionGrid();
     for (int i = 0; i < cloudGrid.getCount(); ++i)
