@@ -196,6 +196,17 @@ namespace Pondle
         return mTerrain->mMaterialTextures;
     }
 
+    void World::setTopEdge(bool shown, float ceilingHeight)
+    {
+        mTopEdge = shown;
+        mCeilingHeight = ceilingHeight;
+    }
+
+    void World::setCollectibleCallback(Kelvane::SharedPtr<Kelvane::Callback> callback)
+    {
+        mLevelObjects.mCollectibleCallback = callback;
+    }
+
     void World::setBackgroundTextures(const Kelvane::SharedPtr<Kelvane::Texture>& background,
                                       const Kelvane::SharedPtr<Kelvane::Texture>& waterBackground)
     {

@@ -57,6 +57,9 @@ namespace Pondle
     /// decorations, the level's objects and the answers to their reports, its sounds, the fluid simulation), and
     /// runs them in a fixed order every frame (WorldFrame.cpp). At most one world lives at a time, reachable
     /// through mInstance. Created, loaded, stepped, drawn and destroyed on the main thread.
+    ///
+    /// Most of what follows forwards to a part under the name the rest of the game knows it by; the part's own
+    /// header says what it does.
     class World
     {
     public:
@@ -67,8 +70,9 @@ namespace Pondle
         using CoalDot = Pondle::CoalDot;
         using VBOData = Pondle::VBOData;
         using MaterialBuffers = Pondle::MaterialBuffers;
+        using MaterialType = PondleConstants::MaterialType;
 
-        /// What the level-loaded callback receives; lives for the call only.
+        /// What the level-loaded callback receives (lives for the call only).
         struct LevelLoadedParameters
         {
             World* world;
@@ -83,7 +87,7 @@ namespace Pondle
             LR_ObjectsTimedOut = 4    ///< objects still loading after LOAD_TIMEOUT seconds
         };
 
-        /// What the level-file reader receives inside loading; lives for the call only.
+        /// What the level-file reader receives inside loading (lives for the call only).
         struct LevelFileParameters
         {
             World* world;
@@ -105,87 +109,75 @@ namespace Pondle
         World(const World&) = delete;
         World& operator=(const World&) = delete;
 
-        // ---- loading ----
+        // ---- loading (WorldLoading.cpp, WorldLevelFile.cpp, WorldObjectSetup.cpp) ----
 
         /// Loads the level of the grid image at gridImagePath and the level file beside it (".xml"); `loaded`
         /// receives LevelLoadedParameters once, when the level is ready or has failed.
         void loadLevel(const std::string& gridImagePath, Kelvane::SharedPtr<Kelvane::Callback> loaded);
         void loadLevel(const std::string& gridImagePath, const std::string& levelFilePath,
                        Kelvane::SharedPtr<Kelvane::Callback> loaded);
-        /// Asks the texture manager for the grid image's pixels (exact name, no platform variant).
+        /// The steps of a load in their order: the grid image's pixels (asked of the texture manager by exact
+        /// name), the level file, the second stage (effect sets, textures, curves), the check that ends the load
+        /// once no object is loading any more, and the last step.
         void createGridFromFile(const std::string& path);
-        /// Receives the grid image's pixels (a Kelvane::TextureDataCallbackParameters).
         void createGridFromFileDataCallback(void* parameters);
+        void loadLevelMetaFile();
+        void loadLevelPart2();
+        void _levelDoneLoadingCheck();
+        void loadLevelDone();
         /// Builds the grids, simulations, dots and first particles from RGBA pixels, rows top first, rowLength
         /// pixels a row; false (and the load fails) for a size of zero or beyond MAX_GRID_IMAGE_SIZE.
         bool createGridFromPixels(const Kelvane::Color* pixels, int width, int height, int rowLength);
-        /// Hands the level file to the level-file reader (receives LevelFileParameters), then goes on loading.
-        void loadLevelMetaFile();
-        /// The second loading stage: effect sets, textures and curves.
-        void loadLevelPart2();
-        /// Ends the load once no object is loading any more.
-        void _levelDoneLoadingCheck();
-        /// The last loading step.
-        void loadLevelDone();
         /// Starts loading a level object from its description file; the world takes ownership. An object
         /// whose description fails is taken out of every list of the world and deleted, and false returned.
         bool loadObject(InteractiveObject* object, const std::string& descriptionFile,
                         const Kelvane::PropertyList& properties);
-        /// Takes `object` out of every list of the world, tells the others and deletes it; nothing when the world
-        /// does not hold it.
+        /// Takes `object` out of every list of the world, tells the others and deletes it (if the world holds it).
         void removeObject(InteractiveObject* object);
-        /// Receives an object's InteractiveObjectLoadedParameters.
+        /// The done callbacks (InteractiveObjectLoadedParameters) of a level object, a cloud attraction field
+        /// and an object's track.
         void interactiveObjectLoaded(void* parameters);
-        /// Called every frame by the screen while the level loads; fails the load when objects take longer than
-        /// LOAD_TIMEOUT seconds. dt in seconds.
+        void attractionFieldObjectLoaded(void* parameters);
+        void trackObjectLoaded(void* parameters);
+        /// Called every frame while the level loads; fails the load once objects take over LOAD_TIMEOUT seconds.
         void updateLoading(float dt);
-        /// Sets the reader of the level file, invoked inside loading with LevelFileParameters.
+        /// The reader of the level file, invoked inside loading with LevelFileParameters; without one the world
+        /// reads the level file itself (readLevelFile, whose answer reaches loadLevelMetaFileCallback).
         void setLevelFileReader(Kelvane::SharedPtr<Kelvane::Callback> reader) { mLevelFileReader = reader; }
-        /// True from the level-loaded callback of a successful load on.
-        bool isLoaded() const { return mLoaded; }
+        void readLevelFile();
+        void loadLevelMetaFileCallback(void* parameters);
+        /// Applies the level properties the world understands, reading the whole level property list.
+        void _applyLevelProperties();
+        /// Links every object naming a "Parent" to that object, keeping its world transform.
+        void _setupObjectParents() { mLevelObjects.linkParents(); }
+        /// Sets `material` in every cell of `grid` whose centre lies in one of the object's shapes: the empty
+        /// cells only, or every cell with `overwrite`.
+        void _fillMaterialGridUsingObjectShape(IndexGrid<MaterialInfo>* grid, InteractiveObject* object,
+                                               MaterialType material, bool overwrite);
+        bool isLoaded() const { return mLoaded; } ///< from the level-loaded callback of a successful load on
         /// Whether the level file read as a level; when it did not (missing or malformed) the level has no objects.
         bool levelFileReadable() const { return mLevelFileReadable; }
-        /// Whether the loaded level has something to win: a portal, or clouds to merge under the bonus rules.
-        bool hasGoal() const;
 
-        // ---- frame ----
+        // ---- frame (WorldFrame.cpp) ----
 
-        /// Once per frame before the fixed steps; dt in seconds.
+        /// Once per frame before the fixed steps, one fixed step (always PhysicsUpdateRate), once per frame after
+        /// them; dt in seconds.
         void preUpdate(float dt);
-        /// One fixed step of dt seconds (always PhysicsUpdateRate).
         void update(float dt);
-        /// Once per frame after the fixed steps; dt in seconds.
         void postUpdate(float dt);
         /// One frame as the gameplay screen runs it: preUpdate, a fixed step for every 1/60 s that
         /// accumulator (raised by 1.5 x dt) holds, postUpdate. Returns the number of fixed steps.
         int updateFrame(float dt, float& accumulator);
         /// Receives the name of every phase of the frame as it starts (a const char*); empty for none.
         void setFrameTrace(Kelvane::SharedPtr<Kelvane::Callback> trace) { mFrameTrace = trace; }
-
-        // ---- services ----
-
-        /// The level's ground: grids, digging, collision grid, strips and polygons (owned).
-        Terrain& terrain() { return *mTerrain; }
-        const Terrain& terrain() const { return *mTerrain; }
-        Grid* getGrid();
-        Grid* getCloudGrid();
-        IndexGrid<MaterialInfo>* getMaterialGrid();
-        IndexGrid<MaterialInfo>* getCloudCollisionGrid();
-        const Kelvane::AABB& getLevelBounds() const;
-        const Kelvane::AABB& getSimulationBounds() const;
-        FluidSimulation* getFluidSimulation() { return mFluidSimulation; }
-        /// World units per cell, as constructed.
-        float getCellSize() const { return mCellSize; }
-        /// What level objects ask of the running level; installed as the current ObjectWorld while the world
-        /// lives (owned).
-        WorldObjectServices* getObjectServices() { return mObjectServices; }
+        /// The world's timeline of timed actions, run every fixed step.
+        Kelvane::ActionTimeline& timeline() { return mWorldTimeline; }
         float getLevelClock() const { return mLevelClock; }
-        /// Stores direction as the fluid simulation's gravity direction.
-        void setAccelerometer(const Kelvane::Vector2& direction);
-        /// Parks the particle (dead mark, moved far away) until the frame's deletion.
-        void addParticleToDeleteList(FluidParticle* particle);
-        /// Removes the parked particles, last parked first.
-        void deleteAllParticlesInDeleteList();
+
+        // ---- the level's rules (WorldRules.cpp) ----
+
+        /// Whether the loaded level has something to win: a portal, or clouds to merge under the bonus rules.
+        bool hasGoal() const;
         /// Whether fluid of the type (0 .. 4, -1 any) can still come into the level: from a touch or infinite
         /// spout, a spout still holding it that can deliver it, a generator or vacuum giving it back, a cloud
         /// that can rain (water), or a toadstool that has water to turn (acid water).
@@ -197,26 +189,48 @@ namespace Pondle
         bool isParticleInLevel(const FluidParticle& particle) const;
         /// Reports the one-stroke achievement when the level of its pack was dug in exactly one stroke; once a world.
         void checkOneTimeAchievements();
+        void countCut() { ++mCutCount; } ///< a stroke dug something
+        /// Stores the level's requirement string and reads the tokens that shape loading.
+        void setLevelRequirements(const std::string& requirements);
+        /// The current level's par time in whole seconds (60 until the save database names one).
+        int getBonusTristarTimeReq();
+        /// Stars 0 .. 3 for `value` measured against `target`.
+        static int getBonusNumStarSuccesses(int value, int target);
+        /// A bonus level is won when all its clouds have become one, and lost when a cloud has left the level
+        /// or acid has touched a cloud.
+        bool bonusWon();
+        bool bonusFail();
+        /// The first cloud's position, (0, 0) without clouds.
+        Kelvane::Vector2 getCloudPos();
+        /// The level property "LevelTag", or empty.
+        std::string getWorldlocationTag() const;
+        /// The level's rules (owned by the world), also to readers that only look at the world.
+        GameState* getGameState() const { return mGameState; }
+
+        // ---- services to the level's objects ----
+
+        FluidSimulation* getFluidSimulation() { return mFluidSimulation; }
+        float getCellSize() const { return mCellSize; } ///< world units per cell, as constructed
+        /// What level objects ask of the running level; installed as the current ObjectWorld while the world
+        /// lives (owned).
+        WorldObjectServices* getObjectServices() { return mObjectServices; }
+        /// Stores direction as the fluid simulation's gravity direction.
+        void setAccelerometer(const Kelvane::Vector2& direction);
+        /// Parks the particle (dead mark, moved far away) until the frame's deletion, which removes the parked
+        /// particles last parked first.
+        void addParticleToDeleteList(FluidParticle* particle);
+        void deleteAllParticlesInDeleteList();
         /// Stops every world sound and every object's sounds.
         void stopSounds();
         void setJustAddedParticleToGenerator(bool added) { mJustAddedParticleToGenerator = added; }
-        /// The world's timeline of timed actions, run every fixed step.
-        Kelvane::ActionTimeline& timeline() { return mWorldTimeline; }
-        /// A stroke dug something.
-        void countCut() { ++mCutCount; }
 
         // ---- what screens and the shell ask of and tell the level (they touch no field) ----
 
-        /// Forgets every queued finger event and which finger belongs to what.
         void dropTouches() { mTouchInput.dropTouches(); }
         void setAcceptsTouches(bool accepts) { mTouchInput.setAcceptsTouches(accepts); }
         bool acceptsTouches() const { return mTouchInput.acceptsTouches(); }
-        /// Whether a finger has acted on the level (dug, rained, or reached an interactive object).
         bool wasTouched() const { return mTouchInput.wasTouched(); }
         const std::vector<InteractiveObject*>& objects() const { return mLevelObjects.mObjects; }
-        /// The level's objects, their lists and the values the level file gives them (owned).
-        LevelObjects& levelObjects() { return mLevelObjects; }
-        const LevelObjects& levelObjects() const { return mLevelObjects; }
         /// Moves the object (held by the world) to the end of the object list (front: drawn last) or its start.
         void reorderObject(InteractiveObject* object, bool toFront) { mLevelObjects.reorder(object, toFront); }
         /// Appends an object the caller made and loaded itself (the editor's paste); the world takes ownership.
@@ -231,11 +245,7 @@ namespace Pondle
         bool dirtAllDugAway() const { return mLevelHasDirt && !mDirtDrawn; }
         bool showsTopEdge() const { return mTopEdge; }
         /// Draws the level's top edge or not, and where the open sky above the level ends (world units).
-        void setTopEdge(bool shown, float ceilingHeight)
-        {
-            mTopEdge = shown;
-            mCeilingHeight = ceilingHeight;
-        }
+        void setTopEdge(bool shown, float ceilingHeight);
         void addMaterialTexture(const Kelvane::SharedPtr<Kelvane::Texture>& texture);
         const std::vector<Kelvane::SharedPtr<Kelvane::Texture>>& materialTextures() const;
         /// The level's background and the picture behind its water, until the level file names its own.
@@ -244,42 +254,36 @@ namespace Pondle
         const Kelvane::SharedPtr<Kelvane::Texture>& backgroundTexture() const { return mBackgroundTexture; }
         const std::vector<Kelvane::SharedPtr<Kelvane::Texture>>& effectTextures() const { return mEffects.textures(); }
         /// Receives a CollectibleNotice* when a collectible is picked up.
-        void setCollectibleCallback(Kelvane::SharedPtr<Kelvane::Callback> callback)
-        {
-            mLevelObjects.mCollectibleCallback = callback;
-        }
+        void setCollectibleCallback(Kelvane::SharedPtr<Kelvane::Callback> callback);
+        /// Rebuilds everything drawn after the GL context was lost: render texture, buffers, polygons.
+        void recreateGraphicsContext();
 
-        // ---- digging ----
+        // ---- the terrain: grids, digging, collision grid (Terrain) ----
 
+        Terrain& terrain() { return *mTerrain; }
+        const Terrain& terrain() const { return *mTerrain; }
+        Grid* getGrid();
+        Grid* getCloudGrid();
+        IndexGrid<MaterialInfo>* getMaterialGrid();
+        IndexGrid<MaterialInfo>* getCloudCollisionGrid();
+        const Kelvane::AABB& getLevelBounds() const;
+        const Kelvane::AABB& getSimulationBounds() const;
+        MaterialType getMaterialForPosition(const IndexGrid<MaterialInfo>& grid, const Kelvane::Vector2& position) const;
         /// A finger's dig along p0 -> p1 (world units): the diggable materials within the touch radius, with
         /// crumbs, chips and the dig sound. Returns the materials cleared, each once, in first-cleared order.
-        std::vector<PondleConstants::MaterialType> _clearMaterialInCapsule(IndexGrid<MaterialInfo>* grid,
-                                                                           const Kelvane::Vector2& p0,
-                                                                           const Kelvane::Vector2& p1);
+        std::vector<MaterialType> _clearMaterialInCapsule(IndexGrid<MaterialInfo>* grid, const Kelvane::Vector2& p0,
+                                                          const Kelvane::Vector2& p1);
         /// Clears every cell of `materials` whose centre lies closer than radius to the segment p0 -> p1; the
         /// first flag has no effect; withEffects throws crumbs and chips and runs the dig sound.
-        std::vector<PondleConstants::MaterialType> _clearMaterialInCapsule(IndexGrid<MaterialInfo>* grid,
-                                                                           const Kelvane::Vector2& p0,
-                                                                           const Kelvane::Vector2& p1, float radius,
-                                                                           std::vector<int> materials, bool unused,
-                                                                           bool withEffects);
+        std::vector<MaterialType> _clearMaterialInCapsule(IndexGrid<MaterialInfo>* grid, const Kelvane::Vector2& p0,
+                                                          const Kelvane::Vector2& p1, float radius,
+                                                          std::vector<int> materials, bool unused, bool withEffects);
         /// Tells a buried collectible how much of it lies open: fully when every cell centre its shapes hold is
         /// empty, partly when one is.
         void _collectibleIsRevealedCheck(Collectible& collectible);
-        /// Marks the cell's drawing block for rebuilding, and its neighbours when the cell lies near their border.
         void _flagCellForRedraw(GridCell cell);
-
-        // ---- the collision grid ----
-
-        /// The material of the cell under a world position, clamped into the grid.
-        PondleConstants::MaterialType getMaterialForPosition(const IndexGrid<MaterialInfo>& grid,
-                                                             const Kelvane::Vector2& position) const;
-
         /// Fluid against terrain, twice per fixed step after the particle constraints (owned).
         ParticleCollisions& particleCollisions() { return mParticleCollisions; }
-
-        /// Rebuilds everything drawn after the GL context was lost: render texture, buffers, polygons.
-        void recreateGraphicsContext();
 
         // ---- drawing (WorldRenderer) ----
 
@@ -305,21 +309,31 @@ namespace Pondle
 
         bool mDirtDrawn = false; ///< the last draw drew dirt fill in view
 
-        // ---- weather: clouds, fluid reactions (FluidReactions), wind and their effects (Weather.cpp,
-        //      WorldWeather.cpp, WorldWind.cpp) ----
+        // ---- weather: clouds, wind and fluid reactions (Weather, FluidReactions; WorldWeather.cpp,
+        //      WorldWind.cpp) ----
 
         using TempChange = FluidReactions::TempChange;
         using PoolParticleMovement = FluidReactions::PoolParticleMovement;
         using NoReabsorbData = FluidReactions::NoReabsorbData;
 
-        /// Gives the new fluid simulation to the cloud tracker, creates the wind over the simulation bounds and
-        /// registers the fluid reactions; called once the simulation exists.
+        /// Once the simulation exists: the cloud tracker gets it, the wind spans its bounds, the reactions are
+        /// registered; at the end of loading, the first cloud pools, the cloud grid and the acid-kill target;
+        /// on release, the wind goes and every particle the weather points to is forgotten.
         void _createWeather();
-        /// At the end of loading: the first cloud pools, the cloud grid and the acid-kill target.
         void _startWeather();
-        /// Deletes the wind and forgets every particle the weather keeps pointers to.
         void _releaseWeather();
-        /// What fluids do to each other and what heat and cold do to a body of fluid (owned).
+        Weather& weather() { return *mWeather; }
+        WindSimulation* getWindSimulation();
+        CloudTracker& getCloudTracker();
+        const CloudTracker& getCloudTracker() const;
+        void updateCloudGrid();
+        void clearCloudGridWhereCloudParticlesExist();
+        void redistributeCloudPoolSizes(bool force);
+        void _updateCloudVudadMagnet(float dt, Kelvane::Vector2 point, float radius);
+        Kelvane::Vector2 getCloudPos(int index) const; ///< the centre of cloud pool index; (0, 0) out of range
+        /// Steers or kills a wind particle that meets terrain; simulating traces a generator's test particle.
+        void resolveWindParticleVsGrid(WindParticle& particle, bool simulating, bool unused);
+
         FluidReactions& fluidReactions() { return mFluidReactions; }
         void _setupFluidCollisions() { mFluidReactions.setupFluidCollisions(); }
         void _fluidCollisionCallback_CloudVsCloud(void* behavior) { mFluidReactions.cloudVsCloud(behavior); }
@@ -328,6 +342,7 @@ namespace Pondle
         void _fluidCollisionCallback_AcidVsCloud(void* behavior) { mFluidReactions.acidVsCloud(behavior); }
         void _fluidCollisionCallback_CloudVudadVsAcid(void* behavior) { mFluidReactions.cloudVudadVsAcid(behavior); }
         void _fluidCollisionCallback_VudadVsAcidVudad(void* behavior) { mFluidReactions.vudadVsAcidVudad(behavior); }
+        void _annihilateCloudCallback(void* unused) { mFluidReactions.annihilateCloudCallback(unused); }
         int changePoolTemperature(FluidParticle& start, TempChange change, float factor);
         void _addParticleAndNeighbors(FluidParticle& start, float factor, std::vector<FluidParticle*>& pool,
                                       FluidParticleSet& set, IndexGrid<MaterialInfo>* materials);
@@ -338,45 +353,19 @@ namespace Pondle
                                    float lifeMax, float spinMin, float spinMax, float sizeMin, float sizeMax,
                                    float endSizeMin, float endSizeMax);
 
-        /// Refills the cloud collision grid where the last step's clouds were and opens it around the current
-        /// cloud particles; once per frame.
-        void updateCloudGrid();
-        /// Opens the cloud collision grid in a disc around every live cloud particle not burnt by acid.
-        void clearCloudGridWhereCloudParticlesExist();
-        /// Re-deals the target sizes of large pools to the fixed mix of three sizes; force deals every pool.
-        void redistributeCloudPoolSizes(bool force);
-        /// The cloud owning the first particle in the fluid cell under point pulls its water within radius.
-        void _updateCloudVudadMagnet(float dt, Kelvane::Vector2 point, float radius);
-        void _annihilateCloudCallback(void* unused) { mFluidReactions.annihilateCloudCallback(unused); }
-        /// The centre of cloud pool index; (0, 0) out of range.
-        Kelvane::Vector2 getCloudPos(int index) const;
-        /// Steers or kills a wind particle that meets terrain; simulating traces a generator's test particle.
-        void resolveWindParticleVsGrid(WindParticle& particle, bool simulating, bool unused);
-        WindSimulation* getWindSimulation();
-        CloudTracker& getCloudTracker();
-        const CloudTracker& getCloudTracker() const;
-        /// The clouds and the wind (owned).
-        Weather& weather() { return *mWeather; }
+        // ---- effects, decorations and sounds (Effects, Decorations, WorldSounds) ----
 
-        /// The sounds the world plays by itself (owned).
-        WorldSounds& sounds() { return mWorldSounds; }
-        /// The effect sets and the shared effects spawned into them (owned).
         Effects& effects() { return mEffects; }
         const Effects& effects() const { return mEffects; }
-        /// The effects' spawns under their names on the world (Effects::spawnAcidCrackle, spawnAcidSmoke,
-        /// spawnVudadSpray): the particle's index, -1 when its set is full.
         int spawnAcidCrackle(Kelvane::ParticleSet& set, const Kelvane::Vector2& position, const Kelvane::Vector2& size);
         int spawnAcidSmoke(Kelvane::ParticleSet& set, const Kelvane::Vector2& position, float lifeMin, float lifeMax,
                            const Kelvane::Vector2& size);
         int _spawnVudadSpray(const Kelvane::Vector2& position, Kelvane::Vector2 velocity);
-
-        /// The dots, sparkles, switch smoke and sparks and the collectible ring (owned).
         Decorations& decorations() { return mDecorations; }
-        static const Kelvane::Vector2& AMBIENT_SPARKS_DELAY; ///< Decorations::AMBIENT_SPARKS_DELAY
-        void _spawnAmbientSmoke(void* unused);               ///< Decorations::spawnAmbientSmoke
-        void _spawnAmbientSparks(void* unused);              ///< Decorations::spawnAmbientSparks
-
-        LevelSeams* mWeatherSeams = nullptr;                     ///< owned; installed as mLevelSeams
+        static const Kelvane::Vector2& AMBIENT_SPARKS_DELAY;
+        void _spawnAmbientSmoke(void* unused);
+        void _spawnAmbientSparks(void* unused);
+        WorldSounds& sounds() { return mWorldSounds; }
 
         // ---- touch input on the world (TouchInput: the queue, the fingers' owners, the rain and tap timers) ----
 
@@ -387,7 +376,6 @@ namespace Pondle
         using MagnetInfo = TouchInput::MagnetInfo;
         using TouchCallbackParameters = TouchInput::TouchCallbackParameters;
 
-        /// The fingers on the level (owned); what follows forwards to it.
         TouchInput& touchInput() { return mTouchInput; }
         const TouchInput& touchInput() const { return mTouchInput; }
         void handleTouchDown(int id, const Kelvane::Vector2& pos);
@@ -401,6 +389,24 @@ namespace Pondle
         float _findLowestParticleWithinThresholdOfTouchX(FluidPool* pool, unsigned, float x, float threshold);
         bool hasFluidInTutorialCloud();
         void setTouchCallback(Kelvane::SharedPtr<Kelvane::Callback> callback);
+
+        // ---- the level's objects and their reports (LevelObjects, ObjectEvents; WorldObjectCollisions.cpp) ----
+
+        using RegionInfo = LevelObjects::RegionInfo;
+        using SwitchAnimInfo = LevelObjects::SwitchAnimInfo;
+        using CollectibleNotice = LevelObjects::CollectibleNotice;
+
+        LevelObjects& levelObjects() { return mLevelObjects; }
+        const LevelObjects& levelObjects() const { return mLevelObjects; }
+        const std::vector<RegionInfo>& regions() const { return mLevelObjects.mRegions; }
+        ObjectEvents& objectEvents() { return mObjectEvents; }
+        void _spoutStateChangeCallback(void* parameters);
+        void _switchStateChangeCallback(void* parameters);
+        void _starSeedStateChangeCallback(void* parameters);
+        void _collectibleCollected(void* parameters);
+        void _fancuumStateChangeCallback(void* parameters);
+        /// The object collision pass of one fixed step.
+        void _resolveObjectCollisions();
 
         // ---- members other parts of the game read and set ----
 
@@ -419,59 +425,6 @@ namespace Pondle
         std::string mLevelRequirements;
         float mWaterBackgroundScale = 0.0f;
         Kelvane::ActionTimeline mWorldTimeline;
-
-        // ---- the level file, object set-up, object collisions, the level's rules (WorldLevelFile.cpp,
-        //      WorldObjectSetup.cpp, WorldObjectCollisions.cpp, WorldRules.cpp; the objects' reports: ObjectEvents)
-
-        using RegionInfo = LevelObjects::RegionInfo;
-        using SwitchAnimInfo = LevelObjects::SwitchAnimInfo;
-        using CollectibleNotice = LevelObjects::CollectibleNotice;
-        const std::vector<RegionInfo>& regions() const { return mLevelObjects.mRegions; }
-
-        /// Reads the level file through the file manager (the answer reaches loadLevelMetaFileCallback).
-        void readLevelFile();
-        /// The level file's read (a Kelvane::FileManager::ReadFileCallbackParameters): creates, links and hands over.
-        void loadLevelMetaFileCallback(void* parameters);
-        /// Applies the level properties the world understands, reading the whole level property list.
-        void _applyLevelProperties();
-        /// Done callback of a cloud attraction field (InteractiveObjectLoadedParameters).
-        void attractionFieldObjectLoaded(void* parameters);
-        /// Done callback of an object's track (InteractiveObjectLoadedParameters).
-        void trackObjectLoaded(void* parameters);
-        /// Links every object naming a "Parent" to that object, keeping its world transform.
-        void _setupObjectParents() { mLevelObjects.linkParents(); }
-        /// Sets `material` in every cell of `grid` whose centre lies in one of the object's shapes: the empty
-        /// cells only, or every cell with `overwrite`.
-        void _fillMaterialGridUsingObjectShape(IndexGrid<MaterialInfo>* grid, InteractiveObject* object,
-                                               PondleConstants::MaterialType material, bool overwrite);
-        /// The level property "LevelTag", or empty.
-        std::string getWorldlocationTag() const;
-
-        /// Stores the level's requirement string and reads the tokens that shape loading.
-        void setLevelRequirements(const std::string& requirements);
-        /// The current level's par time in whole seconds (60 until the save database names one).
-        int getBonusTristarTimeReq();
-        /// Stars 0 .. 3 for `value` measured against `target`.
-        static int getBonusNumStarSuccesses(int value, int target);
-        /// A bonus level is won when all its clouds have become one.
-        bool bonusWon();
-        /// A bonus level is lost when a cloud has left the level or acid has touched a cloud.
-        bool bonusFail();
-        /// The first cloud's position, (0, 0) without clouds.
-        Kelvane::Vector2 getCloudPos();
-        /// The level's rules (owned by the world), also to readers that only look at the world.
-        GameState* getGameState() const { return mGameState; }
-
-        /// The answers to the objects' reports (owned); the objects report through these callbacks.
-        ObjectEvents& objectEvents() { return mObjectEvents; }
-        void _spoutStateChangeCallback(void* parameters);   ///< ObjectEvents::spoutStateChanged
-        void _switchStateChangeCallback(void* parameters);  ///< ObjectEvents::switchStateChanged
-        void _starSeedStateChangeCallback(void* parameters); ///< ObjectEvents::starSeedStateChanged
-        void _collectibleCollected(void* parameters);       ///< ObjectEvents::collectibleFound
-        void _fancuumStateChangeCallback(void* parameters); ///< ObjectEvents::windGeneratorStateChanged
-        /// The object collision pass of one fixed step.
-        void _resolveObjectCollisions();
-
         GameState* mGameState = nullptr;
         int mBonusTimeRequirement = 60;
         float mNoReabsorbTimeout = 2.0f;
@@ -480,17 +433,16 @@ namespace Pondle
         Kelvane::SharedPtr<Kelvane::Texture> mWaterBackgroundTexture;
         /// The effects, clouds and wind the level parts use but do not own (not owned; null: none).
         LevelSeams* mLevelSeams = nullptr;
+        LevelSeams* mWeatherSeams = nullptr; ///< owned; installed as mLevelSeams
 
     private:
         /// Whether a spout, an object or a cloud can still put the fluid (0 .. 4) into the level as it is, without
         /// one fluid turning into another.
         bool _canGiveDirectly(int fluid) const;
-        /// Whether any cell of the level is of the material.
-        bool _hasMaterial(int material) const;
-        /// Whether a cloud of this step holds water rain can take.
-        bool _cloudCanRain() const;
+        bool _hasMaterial(int material) const; ///< whether any cell of the level is of the material
+        bool _cloudCanRain() const;            ///< whether a cloud of this step holds water rain can take
 
-        // ---- the level file's own parts (see the public group above) ----
+        // the level file's own parts
         void _fitLoadedObject(InteractiveObject& object);
         void _loadHelperObject(InteractiveObject* helper, const InteractiveObject& reference, const std::string& file,
                                const std::string& name, void (World::*done)(void*));
@@ -513,10 +465,8 @@ namespace Pondle
         /// Removes finished breezes and feeds the loudest fan and vacuum to their loop sounds.
         void _updateWindGenerators();
         void _trace(const char* phase);
-        // weather (WorldWeather.cpp)
         void _updateCloudsInWind();
-        /// Every cloud-repelling spout's field in the wind.
-        void _createCloudRepulsionFields();
+        void _createCloudRepulsionFields(); ///< every cloud-repelling spout's field in the wind
         /// Steps the effect sets, with the magnets and the no-reabsorb timers between the mist and the rest.
         void _updateEffectSets(float dt);
 
