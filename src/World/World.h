@@ -18,6 +18,7 @@
 #include <Pondle/World/Materials.h>
 #include <Pondle/World/ObjectEvents.h>
 #include <Pondle/World/ParticleCollisions.h>
+#include <Pondle/World/LevelLoad.h>
 #include <Pondle/World/LevelObjects.h>
 #include <Pondle/World/TerrainCells.h>
 #include <Pondle/World/TouchInput.h>
@@ -154,9 +155,9 @@ namespace Pondle
         /// cells only, or every cell with `overwrite`.
         void _fillMaterialGridUsingObjectShape(IndexGrid<MaterialInfo>* grid, InteractiveObject* object,
                                                MaterialType material, bool overwrite);
-        bool isLoaded() const { return mLoaded; } ///< from the level-loaded callback of a successful load on
+        bool isLoaded() const { return mLoad.isLoaded(); } ///< from the level-loaded callback of a successful load on
         /// Whether the level file read as a level; when it did not (missing or malformed) the level has no objects.
-        bool levelFileReadable() const { return mLevelFileReadable; }
+        bool levelFileReadable() const { return mLoad.mLevelFileReadable; }
 
         // ---- frame (WorldFrame.cpp) ----
 
@@ -490,14 +491,7 @@ namespace Pondle
         float mLevelClock = 0.0f;
         float mLastFrameTime = 0.0f;
         bool mJustAddedParticleToGenerator = false;
-        bool mLoading = false;
-        bool mLoaded = false;
-        bool mLevelFileRead = false; ///< objects found in the level file have all been started
-        bool mLevelFileReadable = false;
-        float mLoadingTime = 0.0f;
-        std::string mGridImagePath;
-        std::string mLevelFilePath;
-        Kelvane::SharedPtr<Kelvane::Callback> mLevelLoadedCallback;
+        LevelLoad mLoad;
         Kelvane::SharedPtr<Kelvane::Callback> mLevelFileReader;
         Kelvane::SharedPtr<Kelvane::Callback> mFrameTrace;
         WorldRenderer* mRenderer = nullptr; ///< made by the first draw

@@ -312,13 +312,14 @@ namespace Pondle
             }
         } guard{answered, *this};
         Kelvane::FileManager::getInstancePtr()->readFile(
-            mLevelFilePath, Kelvane::CreateMemberCallbackPtr(guard, &Guard::reached), Kelvane::PropertyList(),
+            mLoad.levelFilePath(), Kelvane::CreateMemberCallbackPtr(guard, &Guard::reached), Kelvane::PropertyList(),
             Kelvane::FileManager::PP_PlatformSpecific);
         if (answered)
             return;
         // No file handler answered at all: the level file is as absent as a file that was not found.
-        Kelvane::FileManager::ReadFileCallbackParameters none{
-            Kelvane::FileManager::RC_NotFound, mLevelFilePath, nullptr, 0, mLevelFilePath, "NOT_FOUND", nullptr};
+        const std::string& path = mLoad.levelFilePath();
+        Kelvane::FileManager::ReadFileCallbackParameters none{Kelvane::FileManager::RC_NotFound, path, nullptr, 0, path,
+                                                              "NOT_FOUND", nullptr};
         loadLevelMetaFileCallback(&none);
     }
 
@@ -326,10 +327,10 @@ namespace Pondle
     {
         auto* read = static_cast<Kelvane::FileManager::ReadFileCallbackParameters*>(parameters);
         LevelFile file;
-        mLevelFileReadable = file.read(read->buffer, read->length, mLevelFilePath);
+        mLoad.mLevelFileReadable = file.read(read->buffer, read->length, mLoad.levelFilePath());
         delete[] read->buffer;
         read->buffer = nullptr;
-        if (!mLevelFileReadable)
+        if (!mLoad.mLevelFileReadable)
             file = LevelFile();
 
         mLevelObjects.mPendingLoads = 1; // the reading itself, until its end

@@ -38,20 +38,13 @@ namespace Pondle
     void World::loadLevel(const std::string& gridImagePath, const std::string& levelFilePath,
                           Kelvane::SharedPtr<Kelvane::Callback> loaded)
     {
-        mGridImagePath = gridImagePath;
-        mLevelFilePath = levelFilePath;
-        mLevelLoadedCallback = loaded;
         mLevelObjects.startLevel();
         mCutCount = 0;
         // The level file's own parts start afresh with each level.
         mGameState->reset();
         mLevelProperties = Kelvane::PropertyList();
         _releaseLevel();
-        mLoading = true;
-        mLoaded = false;
-        mLoadingTime = 0.0f;
-        mLevelFileRead = false;
-        mLevelFileReadable = false;
+        mLoad.start(gridImagePath, levelFilePath, loaded);
         mDecorations.loadDotTextures(); // each dot picks its picture as the grid image is read
         createGridFromFile(gridImagePath);
     }
@@ -62,7 +55,7 @@ namespace Pondle
             path, Kelvane::SharedPtr<Kelvane::Callback>(), Kelvane::FileManager::PP_ExactName, false);
         image->getData(Kelvane::CreateMemberCallbackPtr(*this, &World::createGridFromFileDataCallback));
         // The file manager reads inside the call: pixels that have not arrived by now never will.
-        if (mLoading && !mTerrain->getMaterialGrid())
+        if (mLoad.isRunning() && !mTerrain->getMaterialGrid())
         {
             Kelvane::Logger::printf(LOG_CHANNEL, Kelvane::Logger::ERROR, "grid image '%s' could not be read\n",
                                     path.c_str());
@@ -73,7 +66,7 @@ namespace Pondle
     void World::createGridFromFileDataCallback(void* parameters)
     {
         const auto* data = static_cast<Kelvane::TextureDataCallbackParameters*>(parameters);
-        if (!mLoading || mTerrain->getMaterialGrid())
+        if (!mLoad.isRunning() || mTerrain->getMaterialGrid())
             return; // a late or repeated delivery
         const Kelvane::Texture& texture = *data->texture;
         const int width = static_cast<int>(texture.getRealSize().x);
@@ -84,7 +77,7 @@ namespace Pondle
         if (!enough)
         {
             Kelvane::Logger::printf(LOG_CHANNEL, Kelvane::Logger::ERROR, "grid image '%s' has no usable pixels\n",
-                                    mGridImagePath.c_str());
+                                    mLoad.gridImagePath().c_str());
             _finishLoading(LR_UnreadableImage);
             return;
         }
@@ -99,7 +92,7 @@ namespace Pondle
         {
             Kelvane::Logger::printf(LOG_CHANNEL, Kelvane::Logger::ERROR,
                                     "grid image '%s' is %d x %d pixels; levels take 1 to %d a side\n",
-                                    mGridImagePath.c_str(), width, height, MAX_GRID_IMAGE_SIZE);
+                                    mLoad.gridImagePath().c_str(), width, height, MAX_GRID_IMAGE_SIZE);
             _finishLoading(LR_BadImageSize);
             return false;
         }
@@ -215,15 +208,15 @@ namespace Pondle
             readLevelFile(); // ends with the second loading stage
             return;
         }
-        LevelFileParameters parameters{this, mLevelFilePath};
+        LevelFileParameters parameters{this, mLoad.levelFilePath()};
         mLevelFileReader->invoke(&parameters);
-        if (mLoading)
+        if (mLoad.isRunning())
             loadLevelPart2();
     }
 
     void World::loadLevelPart2()
     {
-        mLevelFileRead = true;
+        mLoad.mLevelFileRead = true;
         mTerrain->initializeMaterialVBOs();
         mTerrain->mDiggableMaterials.assign(1, MT_Dirt);
         mEffects.createSets();
@@ -252,7 +245,7 @@ namespace Pondle
 
     void World::_levelDoneLoadingCheck()
     {
-        if (mLevelObjects.mPendingLoads > 0 || !mLevelFileRead)
+        if (mLevelObjects.mPendingLoads > 0 || !mLoad.mLevelFileRead)
             return;
         loadLevelDone();
         _finishLoading(LR_Loaded);
@@ -260,13 +253,10 @@ namespace Pondle
 
     void World::updateLoading(float dt)
     {
-        if (!mLoading)
-            return;
-        mLoadingTime += dt;
-        if (mLoadingTime < LOAD_TIMEOUT)
+        if (!mLoad.overrun(dt, LOAD_TIMEOUT))
             return;
         Kelvane::Logger::printf(LOG_CHANNEL, Kelvane::Logger::ERROR,
-                                "level '%s': %d objects still loading after %.0f s\n", mLevelFilePath.c_str(),
+                                "level '%s': %d objects still loading after %.0f s\n", mLoad.levelFilePath().c_str(),
                                 mLevelObjects.mPendingLoads, static_cast<double>(LOAD_TIMEOUT));
         _finishLoading(LR_ObjectsTimedOut);
     }
@@ -289,13 +279,10 @@ namespace Pondle
 
     void World::_finishLoading(int result)
     {
-        mLoading = false;
-        mLoaded = result == LR_Loaded;
-        if (!mLevelLoadedCallback)
+        // The callback may load another level into this world: the load hands it over.
+        Kelvane::SharedPtr<Kelvane::Callback> loaded = mLoad.finish(result == LR_Loaded);
+        if (!loaded)
             return;
-        // The callback may load another level into this world: hand it over first.
-        Kelvane::SharedPtr<Kelvane::Callback> loaded = mLevelLoadedCallback;
-        mLevelLoadedCallback = Kelvane::SharedPtr<Kelvane::Callback>();
         LevelLoadedParameters parameters{this, result};
         loaded->invoke(&parameters);
     }

@@ -78,7 +78,7 @@ namespace Pondle
         bool closed = false;
         if (ok && object->getMotorPath(path, closed))
             _createTrack(*object);
-        if (mLoading)
+        if (mLoad.isRunning())
             _levelDoneLoadingCheck();
     }
 
@@ -184,7 +184,7 @@ namespace Pondle
     void World::attractionFieldObjectLoaded(void*)
     {
         --mLevelObjects.mPendingLoads;
-        if (mLoading)
+        if (mLoad.isRunning())
             _levelDoneLoadingCheck();
     }
 
@@ -207,7 +207,7 @@ namespace Pondle
                 pipes->followPath(*track, points);
         }
         --mLevelObjects.mPendingLoads;
-        if (mLoading)
+        if (mLoad.isRunning())
             _levelDoneLoadingCheck();
     }
 
