@@ -10,8 +10,10 @@
 #include <Kelvane/Sound/SoundEffectInstance.h>
 #include <Kelvane/Sound/SoundManager.h>
 #include <Pondle/Core/GameSettings.h>
+#include <Pondle/Fluids/FluidParticle.h>
 #include <Pondle/Interactive/ObjectAchievements.h>
 #include <Pondle/Interactive/ObjectSounds.h>
+#include <Pondle/Interactive/ObjectWorld.h>
 #include <Pondle/Interactive/Collectible.h>
 #include <Pondle/Interactive/Spout.h>
 #include <Pondle/Interactive/StarSeed.h>
@@ -38,6 +40,20 @@ namespace Pondle
         const int GNOME_DEAD_CIRCLE_TEXTURE = 53;
         const int TARBO_GNOME = 2;
         const float COLLECTIBLE_RING_TIME = 2.0f;
+        const Vector2 EFFECT_SIZE(3.0f, 3.0f);
+        const float VACUUM_SPRAY_SPREAD = 0.61086524f; // 35 degrees either way
+        const float VACUUM_SPRAY_SPEED = 0.2f;
+
+        // Whether a star seed that took `particle` shows acid: anything but its own and its ignored fluid, and
+        // a cloud still holding water when the seed drinks acid.
+        bool seedShowsAcid(const StarSeed& seed, FluidParticle& particle, int fluid)
+        {
+            if (fluid != seed.mAllowedFluid && fluid != seed.mIgnoredFluid)
+                return true;
+            ObjectWorld* world = ObjectWorld::current();
+            return fluid == FT_Cloud && seed.mAllowedFluid == FT_AcidWater && world && world->cloudHoldsWater(particle);
+        }
+
         const int STARTLED_COUNT = 50;
 
         // The star seed's states the world answers.
@@ -229,5 +245,93 @@ namespace Pondle
         }
         playGroup(vacuum ? 261 : 251);
         playGroup(50);
+    }
+
+    void ObjectEvents::fluidOffered(const LevelObjects::Offer& offer)
+    {
+        if (offer.contaminated && mLevelSeams)
+            mLevelSeams->spawnAcidContamination(mEffects.mSpraySet, offer.position, Vector2(3.5f, 3.5f));
+        if (offer.consumed)
+            _consumedEffects(offer.object, offer.particle, offer.position, offer.fluid);
+        else if (offer.cloudAtVacuum)
+            mSounds.mCollisionSoundWanted = true;
+    }
+
+    void ObjectEvents::_consumedEffects(InteractiveObject& object, FluidParticle& particle, const Vector2& p, int fluid)
+    {
+        LevelSeams* seams = mLevelSeams;
+        switch (object.mInteractiveType)
+        {
+        case IT_Star:
+            if (!seedShowsAcid(static_cast<const StarSeed&>(object), particle, fluid))
+                return;
+            for (int i = 0; i < ACID_STARKILL_PARTICLES; ++i)
+            {
+                const Vector2 at = p + LevelRandom::jitter(3.0f);
+                if (!seams)
+                    continue;
+                seams->spawnAcidSmoke(mEffects.mSpraySet, at, 3.0f, 4.0f, EFFECT_SIZE);
+                if (i % 2 == 0)
+                    seams->spawnAcidCrackle(mEffects.mSpraySet, at, EFFECT_SIZE);
+            }
+            return;
+        case IT_WindGenerator:
+            if (fluid == FT_Water)
+            {
+                const float phi =
+                    object.getLocalAngleZ() + LevelRandom::uniform(-VACUUM_SPRAY_SPREAD, VACUUM_SPRAY_SPREAD);
+                for (int i = 0; i < 3 && seams; ++i)
+                    seams->spawnVudadSpray(p, Vector2(std::cos(phi), std::sin(phi)) * VACUUM_SPRAY_SPEED);
+            }
+            mSounds.mVacuumConsumeSoundWanted = true;
+            return;
+        case IT_Switch:
+            if (fluid == FT_Water)
+                for (int i = 0; i < VUDAD_SWITCH_PARTICLES; ++i)
+                {
+                    const Vector2 at = p + LevelRandom::jitter(3.0f);
+                    if (seams)
+                        seams->spawnVudadSpray(at, Vector2());
+                }
+            else if (fluid == FT_AcidWater)
+                _switchKill(object, p);
+            return;
+        case IT_Plant:
+            if (!seams)
+                return;
+            if (fluid == FT_Water)
+                seams->spawnVudadSpray(p, Vector2());
+            else if (fluid == FT_AcidWater)
+            {
+                seams->spawnAcidCrackle(mEffects.mSpraySet, p, EFFECT_SIZE);
+                seams->spawnAcidSmoke(mEffects.mSmokeSet, p, 3.0f, 4.0f, EFFECT_SIZE);
+            }
+            return;
+        default:
+            return;
+        }
+    }
+
+    void ObjectEvents::_switchKill(InteractiveObject& object, const Vector2& position)
+    {
+        const std::set<InteractiveObject*> connected = static_cast<Switch&>(object).mConnectedObjects;
+        for (int i = 0; i < ACID_SWITCHKILL_PARTICLES; ++i)
+        {
+            const Vector2 offset = LevelRandom::jitter(3.0f);
+            if (!mLevelSeams)
+                continue;
+            mLevelSeams->spawnAcidSmoke(mEffects.mSmokeSet, position + offset, 3.0f, 4.0f, EFFECT_SIZE);
+            for (InteractiveObject* driven : connected)
+            {
+                const Vector2 at = driven->getLocalPosition2D() + offset;
+                mLevelSeams->spawnAcidSmoke(mEffects.mSmokeSet, at, 3.0f, 4.0f, EFFECT_SIZE);
+                if (i % 2 == 0)
+                    mLevelSeams->spawnAcidCrackle(mEffects.mSpraySet, at, EFFECT_SIZE);
+            }
+            if (i % 2 == 0)
+                mLevelSeams->spawnAcidCrackle(mEffects.mSpraySet, position + offset, EFFECT_SIZE);
+        }
+        ObjectSounds::playOnce(102);
+        ObjectSounds::playOnce(50);
     }
 }

@@ -6,6 +6,7 @@
 namespace Pondle
 {
     class Effects;
+    class FluidParticle;
     class GameState;
     class InteractiveObject;
     class LevelSeams;
@@ -43,8 +44,17 @@ namespace Pondle
         void collectibleCollected(InteractiveObject* collectible, const LevelObjects::CollectibleNotice& notice);
         /// A wind generator reports `state` (3: destroyed by acid); `vacuum` for a vacuum.
         void windGeneratorChanged(InteractiveObject* generator, int state, bool vacuum);
+        /// What an object did with the fluid it was offered, shown: the contamination spark, and for fluid it
+        /// consumed a seed's acid smoke, a vacuum's spray, a switch's spray or its death by acid, a plant's splash
+        /// or burn; a vacuum offered a cloud it did not take wants its collision sound.
+        void fluidOffered(const LevelObjects::Offer& offer);
 
     private:
+        void _consumedEffects(InteractiveObject& object, FluidParticle& particle, const Kelvane::Vector2& p,
+                              int fluid);
+        /// Acid killed the switch: smoke and crackles over it and every object it drives, and its death sounds.
+        void _switchKill(InteractiveObject& object, const Kelvane::Vector2& position);
+
         LevelObjects& mObjects;
         Effects& mEffects;
         WorldSounds& mSounds;

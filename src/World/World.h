@@ -449,9 +449,6 @@ namespace Pondle
                                const std::string& name, void (World::*done)(void*));
         void _createAttractionField(InteractiveObject& vacuum, const LevelObjectKind& kind);
         void _createTrack(InteractiveObject& object);
-        void _switchKill(InteractiveObject& object, const Kelvane::Vector2& position);
-        void _consumedEffects(InteractiveObject& object, FluidParticle& particle, const Kelvane::Vector2& p,
-                              int fluid);
 
         void _releaseLevel();
         /// Frees the grids, their drawing buffers and the simulation made from a level's picture.

@@ -1,5 +1,6 @@
 // What the world does with the objects' reports (splashes, rings, bursts, running switches, the collectible
-// notice, a destroyed fan) and with the particles the objects take in the collision pass.
+// notice, a destroyed fan) and with the particles the objects take in the collision pass, through a world and
+// without one.
 
 #include <gtest/gtest.h>
 
@@ -235,4 +236,47 @@ TEST_F(ObjectEventsTest, TheCollisionPassHandsObjectsTheParticlesInTheirBoxAndRe
     pour(FT_Cloud, cell(14, 14));
     mWorld.update(PhysicsUpdateRate);
     EXPECT_TRUE(mWorld.sounds().mCollisionSoundWanted) << "a cloud the vacuum does not swallow";
+}
+
+TEST(ObjectEventsAlone, WhatAnObjectDidWithTheFluidItWasOfferedShowsWithoutAWorld)
+{
+    Pondle::LevelObjects objects;
+    Pondle::Effects effects;
+    effects.createSets();
+    Pondle::WorldSounds sounds;
+    RecordingSeams recording;
+    Pondle::LevelSeams* seams = &recording;
+    Pondle::ObjectEvents events(objects, effects, sounds, seams);
+    FakePlant plant(Vector2(), 0.0f, Vector2(1.0f, 1.0f));
+    FakeFan vacuum(Vector2(), 0.0f, Vector2(1.0f, 1.0f));
+    Pondle::FluidParticle particle;
+    struct OfferCase
+    {
+        InteractiveObject* object;
+        int fluid;
+        bool contaminated, consumed, cloudAtVacuum;
+        std::vector<std::string> shown; ///< the seams' effects, in order
+        bool consumeSound, collisionSound;
+    };
+    const OfferCase cases[] = {
+        {&plant, FT_Water, true, false, false, {"contamination"}, false, false},
+        {&plant, FT_Water, false, true, false, {"spray"}, false, false},
+        {&plant, FT_AcidWater, false, true, false, {"crackle", "smoke"}, false, false},
+        {&vacuum, FT_Water, false, true, false, {"spray", "spray", "spray"}, true, false},
+        {&vacuum, FT_Cloud, false, false, true, {}, false, true},
+        {&plant, FT_Water, false, false, false, {}, false, false},
+    };
+    for (const OfferCase& c : cases)
+    {
+        recording.mEffects.clear();
+        sounds.mVacuumConsumeSoundWanted = sounds.mCollisionSoundWanted = false;
+        events.fluidOffered({*c.object, particle, Vector2(1.0f, 2.0f), c.fluid, c.contaminated, c.consumed,
+                             c.cloudAtVacuum});
+        std::vector<std::string> shown;
+        for (const RecordingSeams::Effect& effect : recording.mEffects)
+            shown.push_back(effect.kind);
+        EXPECT_EQ(shown, c.shown) << c.object->mInteractiveType << " fluid " << c.fluid;
+        EXPECT_EQ(sounds.mVacuumConsumeSoundWanted, c.consumeSound);
+        EXPECT_EQ(sounds.mCollisionSoundWanted, c.collisionSound);
+    }
 }
