@@ -15,6 +15,7 @@
 #include <Pondle/World/Decorations.h>
 #include <Pondle/World/Effects.h>
 #include <Pondle/World/FluidReactions.h>
+#include <Pondle/World/FluidSupply.h>
 #include <Pondle/World/Materials.h>
 #include <Pondle/World/ObjectEvents.h>
 #include <Pondle/World/ParticleCollisions.h>
@@ -179,14 +180,9 @@ namespace Pondle
 
         /// Whether the loaded level has something to win: a portal, or clouds to merge under the bonus rules.
         bool hasGoal() const;
-        /// Whether fluid of the type (0 .. 4, -1 any) can still come into the level: from a touch or infinite
-        /// spout, a spout still holding it that can deliver it, a generator or vacuum giving it back, a cloud
-        /// that can rain (water), or a toadstool that has water to turn (acid water).
+        /// What fluid the level still holds and can still get (FluidSupply).
         bool canProduce(int fluid) const;
-        /// Whether a particle of the fluid (0 .. 4) is in the level (isParticleInLevel).
         bool hasFluidInLevel(int fluid) const;
-        /// Whether the particle counts as fluid of the level: live, not on its way out (deleted, burnt, held by
-        /// a vacuum) and inside the level's bounds, or above them for a fluid that falls back in.
         bool isParticleInLevel(const FluidParticle& particle) const;
         /// Reports the one-stroke achievement when the level of its pack was dug in exactly one stroke; once a world.
         void checkOneTimeAchievements();
@@ -437,12 +433,6 @@ namespace Pondle
         LevelSeams* mWeatherSeams = nullptr; ///< owned; installed as mLevelSeams
 
     private:
-        /// Whether a spout, an object or a cloud can still put the fluid (0 .. 4) into the level as it is, without
-        /// one fluid turning into another.
-        bool _canGiveDirectly(int fluid) const;
-        bool _hasMaterial(int material) const; ///< whether any cell of the level is of the material
-        bool _cloudCanRain() const;            ///< whether a cloud of this step holds water rain can take
-
         // the level file's own parts
         void _fitLoadedObject(InteractiveObject& object);
         void _loadHelperObject(InteractiveObject* helper, const InteractiveObject& reference, const std::string& file,
@@ -480,6 +470,7 @@ namespace Pondle
         WorldSounds mWorldSounds;
         ObjectEvents mObjectEvents{mLevelObjects, mEffects, mWorldSounds, mLevelSeams};
         FluidSimulation* mFluidSimulation = nullptr;
+        FluidSupply mFluidSupply{*mTerrain, *mWeather, mLevelObjects, mFluidSimulation};
         FluidReactions mFluidReactions;
         ParticleCollisions mParticleCollisions{*mTerrain, *mWeather, mEffects, mFluidReactions,
                                                {mTopEdge, mCeilingHeight, mIsBonusLevel}};
