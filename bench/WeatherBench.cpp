@@ -19,6 +19,7 @@
 #include <Kelvane/Core/Logger.h>
 #include <Pondle/Fluids/FluidParticle.h>
 #include <Pondle/Fluids/FluidSimulation.h>
+#include <Pondle/World/Weather.h>
 #include <Pondle/World/WindParticleSet.h>
 #include <Pondle/World/WindSimulation.h>
 #include <Pondle/World/World.h>
@@ -136,7 +137,7 @@ namespace
         block(world, FT_Cloud, 300, 30, 1.0f, Vector2(-20.0f, 0.0f));
         block(world, FT_CloudWater, 150, 30, 1.0f, Vector2(-19.5f, 2.5f));
         world.loadLevelDone();
-        Pondle::WindSimulation& wind = *world.getWindSimulation();
+        Pondle::WindSimulation& wind = *world.weather().getWindSimulation();
         Pondle::FluidParticleSet& clouds = world.getFluidSimulation()->getParticlesForFluid(FT_Cloud);
         const auto meanX = [&clouds]() {
             float sum = 0.0f;

@@ -1,3 +1,4 @@
+#include <Pondle/World/Weather.h>
 #include <Pondle/World/WeatherLevelSeams.h>
 
 #include <Pondle/Interactive/WindGenerator.h>
@@ -30,19 +31,19 @@ namespace Pondle
         return mWorld._spawnVudadSpray(position, velocity);
     }
 
-    int WeatherLevelSeams::highestCloudIndex() { return mWorld.getCloudTracker().mHighestPool; }
+    int WeatherLevelSeams::highestCloudIndex() { return mWorld.weather().getCloudTracker().mHighestPool; }
 
-    int WeatherLevelSeams::cloudCount() { return mWorld.getCloudTracker().mActiveCount; }
+    int WeatherLevelSeams::cloudCount() { return mWorld.weather().getCloudTracker().mActiveCount; }
 
     bool WeatherLevelSeams::cloudOnScreen(int index, const Kelvane::AABB& bounds)
     {
-        const CloudTracker& tracker = mWorld.getCloudTracker();
+        const CloudTracker& tracker = mWorld.weather().getCloudTracker();
         if (index < 0 || index >= static_cast<int>(tracker.mPools.size()))
             return false;
         return !tracker.isActivePool(index) || tracker.cloudOnScreen(index, bounds);
     }
 
-    Kelvane::Vector2 WeatherLevelSeams::cloudPosition(int index) { return mWorld.getCloudTracker().getCloudPos(index); }
+    Kelvane::Vector2 WeatherLevelSeams::cloudPosition(int index) { return mWorld.weather().getCloudTracker().getCloudPos(index); }
 
     void WeatherLevelSeams::calculateCloudAttractionField(InteractiveObject* vacuum)
     {

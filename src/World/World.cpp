@@ -216,15 +216,9 @@ namespace Pondle
 
     Grid* World::getGrid() { return mTerrain->getGrid(); }
 
-    Grid* World::getCloudGrid() { return mTerrain->getCloudGrid(); }
-
     IndexGrid<World::MaterialInfo>* World::getMaterialGrid() { return mTerrain->getMaterialGrid(); }
 
-    IndexGrid<World::MaterialInfo>* World::getCloudCollisionGrid() { return mTerrain->getCloudCollisionGrid(); }
-
     const Kelvane::AABB& World::getLevelBounds() const { return mTerrain->getLevelBounds(); }
-
-    const Kelvane::AABB& World::getSimulationBounds() const { return mTerrain->getSimulationBounds(); }
 
     MaterialType World::getMaterialForPosition(const IndexGrid<MaterialInfo>& grid, const Vector2& position) const
     {

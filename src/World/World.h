@@ -27,10 +27,7 @@
 
 namespace Kelvane
 {
-    class Curve;
-    struct Particle;
     class ParticleSet;
-    class SoundEffectInstance;
     class SpriteBatch;
     class Texture;
 }
@@ -260,11 +257,8 @@ namespace Pondle
         Terrain& terrain() { return *mTerrain; }
         const Terrain& terrain() const { return *mTerrain; }
         Grid* getGrid();
-        Grid* getCloudGrid();
         IndexGrid<MaterialInfo>* getMaterialGrid();
-        IndexGrid<MaterialInfo>* getCloudCollisionGrid();
         const Kelvane::AABB& getLevelBounds() const;
-        const Kelvane::AABB& getSimulationBounds() const;
         MaterialType getMaterialForPosition(const IndexGrid<MaterialInfo>& grid, const Kelvane::Vector2& position) const;
         /// A finger's dig along p0 -> p1 (world units): the diggable materials within the touch radius, with
         /// crumbs, chips and the dig sound. Returns the materials cleared, each once, in first-cleared order.
@@ -320,9 +314,7 @@ namespace Pondle
         void _startWeather();
         void _releaseWeather();
         Weather& weather() { return *mWeather; }
-        WindSimulation* getWindSimulation();
-        CloudTracker& getCloudTracker();
-        const CloudTracker& getCloudTracker() const;
+        const Weather& weather() const { return *mWeather; }
         void updateCloudGrid();
         void clearCloudGridWhereCloudParticlesExist();
         void redistributeCloudPoolSizes(bool force);

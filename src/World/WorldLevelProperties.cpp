@@ -12,6 +12,7 @@
 #include <Pondle/Interactive/InteractiveObject.h>
 #include <Pondle/World/LevelObjectKinds.h>
 #include <Pondle/World/Terrain.h>
+#include <Pondle/World/Weather.h>
 #include <Pondle/World/WindSimulation.h>
 
 namespace Pondle
@@ -85,7 +86,7 @@ namespace Pondle
         if (const Kelvane::Property* bonus = p.getValueForKey("BonusLevel"))
             mIsBonusLevel = bonus->asInt() == 1;
         // The wind was made with the grids, before the level file: it takes the level's look-ahead now.
-        if (WindSimulation* wind = getWindSimulation())
+        if (WindSimulation* wind = mWeather->getWindSimulation())
         {
             readFloat(p, "WindSightMin", wind->mSightMin);
             readFloat(p, "WindSightMax", wind->mSightMax);

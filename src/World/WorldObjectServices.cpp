@@ -6,6 +6,7 @@
 #include <Pondle/Fluids/FluidParticle.h>
 #include <Pondle/World/GameState.h>
 #include <Pondle/World/Terrain.h>
+#include <Pondle/World/Weather.h>
 #include <Pondle/World/World.h>
 #include <Pondle/World/WorldObjectRibbon.h>
 
@@ -70,7 +71,7 @@ namespace Pondle
         return &mWorld.effects().textures();
     }
 
-    ObjectWind* WorldObjectServices::wind() { return mWorld.getWindSimulation() ? &mWind : nullptr; }
+    ObjectWind* WorldObjectServices::wind() { return mWorld.weather().getWindSimulation() ? &mWind : nullptr; }
 
     ObjectRibbon* WorldObjectServices::createRibbon(const RibbonSettings& settings)
     {

@@ -1,5 +1,6 @@
 #include <Pondle/World/WorldObjectWind.h>
 
+#include <Pondle/World/Weather.h>
 #include <Pondle/World/WindParticle.h>
 #include <Pondle/World/WindSimulation.h>
 #include <Pondle/World/World.h>
@@ -14,7 +15,7 @@ namespace Pondle
 
     bool WorldObjectWind::addWindParticle(const Vector2& position, const Vector2& previous, float maxDistance)
     {
-        WindSimulation* simulation = mWorld.getWindSimulation();
+        WindSimulation* simulation = mWorld.weather().getWindSimulation();
         mLastAdded = simulation ? simulation->addParticle(0.0f, position, previous, maxDistance) : nullptr;
         mLastAddedIn = simulation;
         return mLastAdded != nullptr;
@@ -23,19 +24,19 @@ namespace Pondle
     void WorldObjectWind::hideLastWindParticle()
     {
         // A particle of a simulation the level has since replaced is gone with it.
-        if (mLastAdded && mLastAddedIn == mWorld.getWindSimulation())
+        if (mLastAdded && mLastAddedIn == mWorld.weather().getWindSimulation())
             mLastAdded->mUserFlag = false;
     }
 
     void WorldObjectWind::markBreeze()
     {
-        if (WindSimulation* simulation = mWorld.getWindSimulation())
+        if (WindSimulation* simulation = mWorld.weather().getWindSimulation())
             simulation->mBreezeSeen = true;
     }
 
     void WorldObjectWind::addWindVelocityAtPosition(const Vector2& position, const Vector2& velocity, bool fromVacuum)
     {
-        WindSimulation* simulation = mWorld.getWindSimulation();
+        WindSimulation* simulation = mWorld.weather().getWindSimulation();
         if (!simulation)
             return;
         Vector2 at = position;
@@ -45,7 +46,7 @@ namespace Pondle
 
     void WorldObjectWind::resolveTraceParticle(WindTraceParticle& particle)
     {
-        WindSimulation* simulation = mWorld.getWindSimulation();
+        WindSimulation* simulation = mWorld.weather().getWindSimulation();
         if (!simulation)
             return;
         if (!mTraceStand)
@@ -77,7 +78,7 @@ namespace Pondle
     void WorldObjectWind::calculateCloudAttractionField(const InteractiveObject& field, const Vector2& generatorPosition,
                                                         std::map<GridCell, Vector2>& cells)
     {
-        if (WindSimulation* simulation = mWorld.getWindSimulation())
+        if (WindSimulation* simulation = mWorld.weather().getWindSimulation())
             simulation->calculateCloudAttractionField(field, generatorPosition, cells);
         else
             cells.clear();
@@ -85,7 +86,7 @@ namespace Pondle
 
     void WorldObjectWind::bakeCloudAttractionField(const std::map<GridCell, Vector2>& cells)
     {
-        if (WindSimulation* simulation = mWorld.getWindSimulation())
+        if (WindSimulation* simulation = mWorld.weather().getWindSimulation())
             simulation->bakeCloudAttractionField(cells);
     }
 

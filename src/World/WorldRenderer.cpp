@@ -19,6 +19,7 @@
 #include <Pondle/Interactive/InteractiveObject.h>
 #include <Pondle/Core/BatchDepth.h>
 #include <Pondle/World/CloudTracker.h>
+#include <Pondle/World/Weather.h>
 #include <Pondle/World/WindSimulation.h>
 #include <Pondle/World/World.h>
 #include <Pondle/World/Terrain.h>
@@ -307,12 +308,12 @@ namespace Pondle
 
         translateDepth(LAYER_STEP);
         batch.start(SpriteBatch::BM_OPTIMAL_LAYERED);
-        if (WindSimulation* wind = mWorld.getWindSimulation())
+        if (WindSimulation* wind = mWorld.weather().getWindSimulation())
             wind->draw(batch, cameraPosition, cameraSize);
         batch.flush();
 
         translateDepth(LAYER_STEP);
-        if (drawFluids && mWorld.getCloudTracker().mActiveCount != 0)
+        if (drawFluids && mWorld.weather().getCloudTracker().mActiveCount != 0)
             fluids->drawClouds(batch, cameraPosition, cameraSize);
 
         translateDepth(LAYER_STEP);

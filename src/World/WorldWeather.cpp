@@ -94,10 +94,4 @@ namespace Pondle
     }
 
     Vector2 World::getCloudPos(int index) const { return mWeather->getCloudTracker().getCloudPos(index); }
-
-    WindSimulation* World::getWindSimulation() { return mWeather->getWindSimulation(); }
-
-    CloudTracker& World::getCloudTracker() { return mWeather->getCloudTracker(); }
-
-    const CloudTracker& World::getCloudTracker() const { return mWeather->getCloudTracker(); }
 }

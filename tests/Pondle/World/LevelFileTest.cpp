@@ -16,6 +16,7 @@
 #include <Pondle/Interactive/Spout.h>
 #include <Pondle/Interactive/Switch.h>
 #include <Pondle/World/GameState.h>
+#include <Pondle/World/Weather.h>
 #include <Pondle/World/WindSimulation.h>
 
 #include "LevelTestSupport.h"
@@ -223,10 +224,10 @@ TEST_F(LevelFileTest, LevelPropertiesApplyAsTheyComeAndPlantsMadeBeforeThemTakeT
     EXPECT_FLOAT_EQ(mWorld.levelObjects().mBreezeSpeed, 0.5f);
     EXPECT_FLOAT_EQ(mWorld.levelObjects().mBreezeDistance, 1.0f) << "unset keys keep the world's values";
     EXPECT_EQ(mWorld.getWorldlocationTag(), "LP_SPACE");
-    ASSERT_NE(mWorld.getWindSimulation(), nullptr);
-    EXPECT_FLOAT_EQ(mWorld.getWindSimulation()->mSightMin, 2.0f) << "the wind looks ahead as far as the level says";
-    EXPECT_FLOAT_EQ(mWorld.getWindSimulation()->mSightMax, 3.5f);
-    EXPECT_FLOAT_EQ(mWorld.getWindSimulation()->mTurnRestraintMin, 2.8f);
+    ASSERT_NE(mWorld.weather().getWindSimulation(), nullptr);
+    EXPECT_FLOAT_EQ(mWorld.weather().getWindSimulation()->mSightMin, 2.0f) << "the wind looks ahead as far as the level says";
+    EXPECT_FLOAT_EQ(mWorld.weather().getWindSimulation()->mSightMax, 3.5f);
+    EXPECT_FLOAT_EQ(mWorld.weather().getWindSimulation()->mTurnRestraintMin, 2.8f);
     EXPECT_TRUE(mWorld.mIsSpaceEnvironment);
     ASSERT_TRUE(mWorld.mBackgroundTexture && mWorld.mWaterBackgroundTexture && mWorld.terrain().mOutlineTextures[MT_Rock]);
     ASSERT_TRUE(mWorld.terrain().mMaterialTextures[ROCK_MATERIAL_TEXTURE_INDEX]);

@@ -198,7 +198,7 @@ TEST_F(LevelFluidTest, FluidThatHasLeftTheLevelIsGone)
 {
     World& world = loadLevel(drawn({}, 0), "");
     const Kelvane::AABB bounds = world.getLevelBounds();
-    const Kelvane::AABB simulation = world.getSimulationBounds();
+    const Kelvane::AABB simulation = world.terrain().getSimulationBounds();
     Pondle::FluidSimulation& fluids = *world.getFluidSimulation();
     struct PlaceCase
     {

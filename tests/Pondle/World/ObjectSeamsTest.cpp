@@ -25,6 +25,7 @@
 #include <Pondle/Interactive/WindGenerator.h>
 #include <Pondle/World/GameState.h>
 #include <Pondle/World/LevelObjectKinds.h>
+#include <Pondle/World/Weather.h>
 #include <Pondle/World/WindSimulation.h>
 #include <Pondle/World/World.h>
 
@@ -259,7 +260,7 @@ TEST_F(ObjectSeams, TheVacuumOfWinds04HasItsAttractionFieldFromTheStartAndDrawsT
     for (const Probe& probe : probes)
     {
         Vector2 at = mouth + inFrame(probe.cells) * CELL;
-        const Vector2 wind = world.getWindSimulation()->getWindVelocityAtPosition(at);
+        const Vector2 wind = world.weather().getWindSimulation()->getWindVelocityAtPosition(at);
         const Vector2 pull = inFrame(probe.pull);
         EXPECT_GT(wind.x * pull.x + wind.y * pull.y, 1.0f) << probe.where;
         if (probe.pull.x == 0.0f)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <Pondle/Interactive/FastMath.h>
+#include <Pondle/World/Weather.h>
 #include <Pondle/World/WindParticle.h>
 #include <Pondle/World/WindParticleSet.h>
 #include <Pondle/World/WindSimulation.h>
@@ -20,7 +21,7 @@ namespace
     class WindFixture : public WeatherFixture
     {
     protected:
-        WindSimulation& wind() { return *mWorld.getWindSimulation(); }
+        WindSimulation& wind() { return *mWorld.weather().getWindSimulation(); }
 
         // A rock wall from column `column` rightward, its left face an edge of upward segments (normal -x).
         void wallFrom(int column)

@@ -2,6 +2,7 @@
 
 #include <Pondle/Fluids/Cloud.h>
 #include <Pondle/World/CloudTracker.h>
+#include <Pondle/World/Weather.h>
 
 #include "WeatherTestSupport.h"
 
@@ -18,7 +19,7 @@ namespace
     class CloudCollisionsFixture : public WeatherFixture
     {
     protected:
-        Pondle::CloudTracker& tracker() { return mWorld.getCloudTracker(); }
+        Pondle::CloudTracker& tracker() { return mWorld.weather().getCloudTracker(); }
 
         // A block of cloud particles, one unit apart, made into one pool by a fixed step.
         std::vector<FluidParticle*> cloudBlock(int columns, int rows, const Vector2& topLeft)
@@ -74,8 +75,8 @@ TEST_F(CloudCollisionsFixture, CloudWaterBouncesOffTheOutlineTheCloudGridUpdateG
     mWorld.updateCloudGrid();
 
     // Walking right from the cloud's middle, the first cell that is not open holds a segment of the outline.
-    const Pondle::Grid& geometry = *mWorld.getCloudGrid();
-    Pondle::IndexGrid<World::MaterialInfo>& grid = *mWorld.getCloudCollisionGrid();
+    const Pondle::Grid& geometry = *mWorld.terrain().getCloudGrid();
+    Pondle::IndexGrid<World::MaterialInfo>& grid = *mWorld.terrain().getCloudCollisionGrid();
     GridCell cell = geometry.getCellForPos(Vector2(-0.5f, 3.5f));
     ASSERT_EQ(grid.at(cell).collisionStatus, Pondle::CS_Open) << "the cloud opens its space";
     while (grid.at(cell).collisionStatus == Pondle::CS_Open)

@@ -129,7 +129,7 @@ TEST(WorldCollisionGridTest, EachMaterialsThreeEdgeMasksSayWhichNeighboursItMeet
 TEST(WorldCollisionGridTest, TheCloudGridIsRockButWhereCloudsOpenIt)
 {
     DrawnLevel level({"....", "...."});
-    Pondle::IndexGrid<World::MaterialInfo>& cloud = *level.world.getCloudCollisionGrid();
+    Pondle::IndexGrid<World::MaterialInfo>& cloud = *level.world.terrain().getCloudCollisionGrid();
     level.world.terrain().resetCollisionCloudGrid(cloud, GridCell(20, 20), GridCell(40, 40));
     EXPECT_EQ(cloud.at(15, 15).material, MT_Rock) << "the region grows by five cells";
     EXPECT_EQ(cloud.at(15, 15).cloudFlag, 1);

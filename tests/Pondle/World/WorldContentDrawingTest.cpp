@@ -24,6 +24,7 @@
 #include <Pondle/Fluids/FluidSimulation.h>
 #include <Pondle/Screens/Gameplay/FluidTextures.h>
 #include <Pondle/World/CloudTracker.h>
+#include <Pondle/World/Weather.h>
 #include <Pondle/World/WindParticle.h>
 #include <Pondle/World/WindSimulation.h>
 #include <Pondle/World/WorldRenderer.h>
@@ -126,7 +127,7 @@ protected:
     void addGust(float x, float y, float length)
     {
         Pondle::WindParticle* gust =
-            mWorld->getWindSimulation()->addParticle(1.0f, Vector2(x, y), Vector2(x - 0.5f, y), 80.0f);
+            mWorld->weather().getWindSimulation()->addParticle(1.0f, Vector2(x, y), Vector2(x - 0.5f, y), 80.0f);
         ASSERT_NE(gust, nullptr);
         gust->mHead = Vector2(x, y);
         for (size_t k = 0; k < gust->mOldPositions.size(); ++k)

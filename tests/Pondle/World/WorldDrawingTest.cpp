@@ -20,6 +20,7 @@
 #include <Pondle/Fluids/FluidSimulation.h>
 #include <Pondle/Interactive/InteractiveObject.h>
 #include <Pondle/World/CloudTracker.h>
+#include <Pondle/World/Weather.h>
 #include <Pondle/World/WorldRenderer.h>
 #include <ValuePrinters.h>
 
@@ -251,7 +252,7 @@ TEST_F(WorldDrawingFixture, LiquidsAndCloudsDrawOverTheTerrainAtBothMemoryClasse
         const Vector2 cloud = cell(20, 80);
         fluids.addParticle(FT_Water, 1.0f, water, 0.0f)->scale() = Vector2(4.0f, 4.0f);
         fluids.addParticle(FT_Cloud, 1.0f, cloud, 0.0f)->scale() = Vector2(4.0f, 4.0f);
-        w.getCloudTracker().detectCloudPools(); // clouds are drawn while the tracker holds one
+        w.weather().getCloudTracker().detectCloudPools(); // clouds are drawn while the tracker holds one
         draw(Vector2(0.0f, 0.0f), WHOLE_LEVEL);
 
         const int t = memoryClass >= 128 ? 9 : 0;
@@ -401,7 +402,7 @@ TEST_F(WorldDrawingFixture, SeedsAndWindGeneratorsDrawInFrontOfTheCloudsAtBothMe
         // The seed over a cloud, the fan over open sky: the last passes must lie inside the camera's depth range.
         const Vector2 cloud = cell(20, 80);
         w.getFluidSimulation()->addParticle(FT_Cloud, 1.0f, cloud, 0.0f)->scale() = Vector2(4.0f, 4.0f);
-        w.getCloudTracker().detectCloudPools();
+        w.weather().getCloudTracker().detectCloudPools();
         w.levelObjects().mObjects.push_back(
             new FrontMarker(cloud, Pondle::IT_Star, Pondle::InteractiveObject::DL_Front, seed));
         w.levelObjects().mObjects.push_back(

@@ -6,6 +6,7 @@
 #include <Kelvane/Graphics/Particles/ParticleSet.h>
 #include <Pondle/Fluids/Cloud.h>
 #include <Pondle/World/CloudTracker.h>
+#include <Pondle/World/Weather.h>
 
 #include "WeatherTestSupport.h"
 
@@ -39,7 +40,7 @@ namespace
             tracker().reset();
         }
 
-        Pondle::CloudTracker& tracker() { return mWorld.getCloudTracker(); }
+        Pondle::CloudTracker& tracker() { return mWorld.weather().getCloudTracker(); }
 
         // A row of cloud particles made into one pool of this step.
         Cloud* cloudRow(int count, const Vector2& start)

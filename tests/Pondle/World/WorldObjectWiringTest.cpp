@@ -14,6 +14,7 @@
 #include <Pondle/Interactive/ObjectRibbon.h>
 #include <Pondle/Interactive/ObjectWind.h>
 #include <Pondle/Interactive/WindGenerator.h>
+#include <Pondle/World/Weather.h>
 #include <Pondle/World/WindParticleSet.h>
 #include <Pondle/World/WindSimulation.h>
 #include <Pondle/World/WorldObjectServices.h>
@@ -31,7 +32,7 @@ namespace
     {
     protected:
         Pondle::ObjectWind* wind() { return ObjectWorld::current()->wind(); }
-        Pondle::WindSimulation& simulation() { return *mWorld.getWindSimulation(); }
+        Pondle::WindSimulation& simulation() { return *mWorld.weather().getWindSimulation(); }
     };
 }
 

@@ -162,9 +162,9 @@ TEST(WorldGridImageTest, WideImagesAreCroppedToTheirMiddleAndTabletsTakeTwiceThe
         // The level is centred on the origin; the simulation reaches 28 cells further on every side.
         EXPECT_FLOAT_EQ(world.getLevelBounds().max.x, static_cast<float>(c.columns) * CELL / 2.0f);
         EXPECT_FLOAT_EQ(world.getLevelBounds().min.y, -4.0f * CELL / 2.0f);
-        EXPECT_FLOAT_EQ(world.getSimulationBounds().max.x, static_cast<float>(c.columns + 56) * CELL / 2.0f);
-        EXPECT_EQ(world.getCloudGrid()->getColumns(), c.columns + 56);
-        EXPECT_EQ(world.getCloudGrid()->getRows(), 4 + 56);
+        EXPECT_FLOAT_EQ(world.terrain().getSimulationBounds().max.x, static_cast<float>(c.columns + 56) * CELL / 2.0f);
+        EXPECT_EQ(world.terrain().getCloudGrid()->getColumns(), c.columns + 56);
+        EXPECT_EQ(world.terrain().getCloudGrid()->getRows(), 4 + 56);
         EXPECT_EQ(world.terrain().getBlockGrid()->getColumns(), (c.columns >> 5) + 1);
     }
     platform->mDeviceType = deviceType;
@@ -210,7 +210,7 @@ TEST_F(WorldLoadingTest, AGridImageFileBecomesALoadedLevel)
     EXPECT_EQ(world.terrain().mDiggableMaterials, std::vector<int>{MT_Dirt});
     EXPECT_EQ(world.effects().textures().size(), 82u); // 80 and the two ember slots
     // The cloud collision grid starts filled with rock everywhere.
-    const Pondle::IndexGrid<World::MaterialInfo>& cloudGrid = *world.getCloudCollisionGrid();
+    const Pondle::IndexGrid<World::MaterialInfo>& cloudGrid = *world.terrain().getCloudCollisionGrid();
     for (int i = 0; i < cloudGrid.getCount(); ++i)
         ASSERT_TRUE(cloudGrid[i].material == MT_Rock && cloudGrid[i].collisionStatus == Pondle::CS_Filled &&
                     cloudGrid[i].cloudFlag == 1)
