@@ -75,6 +75,8 @@ namespace Pondle
         void startLevel();
         /// Deletes every object, the last first, and empties the lists.
         void clear();
+        /// Appends an object the caller made and loaded itself (the editor's paste), to be deleted with the rest.
+        void adopt(InteractiveObject* object) { mObjects.push_back(object); }
         /// Takes `object` out of every list (it is not deleted).
         void forget(InteractiveObject* object);
         /// Moves a held object to the end of the list (front: drawn last) or its start; nothing for another one.

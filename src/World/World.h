@@ -220,15 +220,7 @@ namespace Pondle
 
         // ---- what screens and the shell ask of and tell the level (they touch no field) ----
 
-        void dropTouches() { mTouchInput.dropTouches(); }
-        void setAcceptsTouches(bool accepts) { mTouchInput.setAcceptsTouches(accepts); }
-        bool acceptsTouches() const { return mTouchInput.acceptsTouches(); }
-        bool wasTouched() const { return mTouchInput.wasTouched(); }
         const std::vector<InteractiveObject*>& objects() const { return mLevelObjects.mObjects; }
-        /// Moves the object (held by the world) to the end of the object list (front: drawn last) or its start.
-        void reorderObject(InteractiveObject* object, bool toFront) { mLevelObjects.reorder(object, toFront); }
-        /// Appends an object the caller made and loaded itself (the editor's paste); the world takes ownership.
-        void adoptObject(InteractiveObject* object) { mLevelObjects.mObjects.push_back(object); }
         Kelvane::PropertyList& levelProperties() { return mLevelProperties; }
         const Kelvane::PropertyList& levelProperties() const { return mLevelProperties; }
         bool isBonusLevel() const { return mIsBonusLevel; }
@@ -246,7 +238,6 @@ namespace Pondle
         void setBackgroundTextures(const Kelvane::SharedPtr<Kelvane::Texture>& background,
                                    const Kelvane::SharedPtr<Kelvane::Texture>& waterBackground);
         const Kelvane::SharedPtr<Kelvane::Texture>& backgroundTexture() const { return mBackgroundTexture; }
-        const std::vector<Kelvane::SharedPtr<Kelvane::Texture>>& effectTextures() const { return mEffects.textures(); }
         /// Receives a CollectibleNotice* when a collectible is picked up.
         void setCollectibleCallback(Kelvane::SharedPtr<Kelvane::Callback> callback);
         /// Rebuilds everything drawn after the GL context was lost: render texture, buffers, polygons.
@@ -387,7 +378,6 @@ namespace Pondle
 
         LevelObjects& levelObjects() { return mLevelObjects; }
         const LevelObjects& levelObjects() const { return mLevelObjects; }
-        const std::vector<RegionInfo>& regions() const { return mLevelObjects.mRegions; }
         ObjectEvents& objectEvents() { return mObjectEvents; }
         void _spoutStateChangeCallback(void* parameters);
         void _switchStateChangeCallback(void* parameters);

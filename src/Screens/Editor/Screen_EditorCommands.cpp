@@ -285,7 +285,7 @@ namespace Pondle
                 list.insert(list.begin(), item);
         };
         moveIn(mObjects, [&](const ObjectData& data) { return data.object == object; });
-        mWorld->reorderObject(object, toFront);
+        mWorld->levelObjects().reorder(object, toFront);
     }
 
     // ---- the creation queue: paste and track ----

@@ -336,7 +336,7 @@ namespace Pondle
         data.object = object;
         data.properties.setValueForKey("Filename",
                                        Property(OBJECT_FOLDER + Kelvane::StringHelper::removePath(fileName)));
-        mWorld->adoptObject(object);
+        mWorld->levelObjects().adopt(object);
         mObjects.push_back(data);
         if (mQueueMode != QM_Track && mQueueMode != QM_Paste)
         {

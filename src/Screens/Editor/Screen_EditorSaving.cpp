@@ -157,7 +157,7 @@ namespace Pondle
         const Kelvane::PropertyList& level = mWorld->levelProperties();
         if (level.begin() != level.end())
             addProperties(root, level);
-        for (const World::RegionInfo& region : mWorld->regions())
+        for (const World::RegionInfo& region : mWorld->levelObjects().mRegions)
         {
             xmlNode* element = addElement(root, "Region");
             const std::string topLeft = std::to_string(region.topLeft.x) + "," + std::to_string(region.topLeft.y);

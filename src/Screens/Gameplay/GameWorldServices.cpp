@@ -24,14 +24,14 @@ namespace Pondle
 
     void GameWorldServices::allowTouches(World& world)
     {
-        world.dropTouches();
-        world.setAcceptsTouches(false);
+        world.touchInput().dropTouches();
+        world.touchInput().setAcceptsTouches(false);
         mTouchDelay = TOUCH_DELAY;
     }
 
-    void GameWorldServices::setAcceptsTouches(World& world, bool accepts) { world.setAcceptsTouches(accepts); }
+    void GameWorldServices::setAcceptsTouches(World& world, bool accepts) { world.touchInput().setAcceptsTouches(accepts); }
 
-    bool GameWorldServices::acceptsTouches(const World& world) const { return world.acceptsTouches(); }
+    bool GameWorldServices::acceptsTouches(const World& world) const { return world.touchInput().acceptsTouches(); }
 
     void GameWorldServices::preUpdate(World& world, float dt)
     {
@@ -39,7 +39,7 @@ namespace Pondle
         {
             mTouchDelay -= dt;
             if (mTouchDelay < 0.0f)
-                world.setAcceptsTouches(true);
+                world.touchInput().setAcceptsTouches(true);
         }
         world.preUpdate(dt);
     }
@@ -88,5 +88,5 @@ namespace Pondle
         return const_cast<World&>(world).hasFluidInTutorialCloud();
     }
 
-    bool GameWorldServices::objectTouched(const World& world) const { return world.wasTouched(); }
+    bool GameWorldServices::objectTouched(const World& world) const { return world.touchInput().wasTouched(); }
 }

@@ -28,7 +28,7 @@ namespace Pondle
     {
         if (GameSettings::twitterOpen)
             return;
-        if (!mSandboxEventSent && World::mInstance && World::mInstance->wasTouched())
+        if (!mSandboxEventSent && World::mInstance && World::mInstance->touchInput().wasTouched())
         {
             AnalyticsEvents::send(AnalyticsEvents::gameAction(_packContext(), "sandbox"));
             mSandboxEventSent = true;

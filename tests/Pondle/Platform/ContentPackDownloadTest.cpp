@@ -327,7 +327,7 @@ TEST_F(ContentPackDownloadTest, TheSandboxPackOpensItsGoallessLevelUnderItsLevel
     });
     // Once the yard takes fingers (a moment after it opens), a finger digs through its ground beside the grid's
     // buttons, and the sandbox achievement is earned.
-    steps.push_back([](long long) { return Pondle::World::mInstance && Pondle::World::mInstance->acceptsTouches(); });
+    steps.push_back([](long long) { return Pondle::World::mInstance && Pondle::World::mInstance->touchInput().acceptsTouches(); });
     steps.push_back([this](long long refresh) { return finger(refresh, 0, 0.80f); });
     for (int move = 1; move <= 12; ++move)
         steps.push_back([this, move](long long refresh) { return finger(refresh, 1, 0.80f + 0.01f * move); });

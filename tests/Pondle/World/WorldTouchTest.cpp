@@ -135,7 +135,7 @@ TEST_F(TouchFixture, ATapOnACloudBouncesItAndLetsThreeDropsFallOnePerColumnOverT
     EXPECT_GT(mSim->getParticlesForFluid(FT_Cloud).at(0).mBounceTime, 0.0f);
     ASSERT_EQ(mReports.reports.size(), 1u);
     EXPECT_TRUE(mReports.reports[0].rainTap);
-    EXPECT_TRUE(mWorld.wasTouched());
+    EXPECT_TRUE(mWorld.touchInput().wasTouched());
 
     // A second tap within 0.12 s rains nothing.
     mWorld.handleTouchUp(1, finger);
@@ -324,10 +324,10 @@ TEST_F(TouchFixture, AnObjectTakesTheTouchesThatLandOnItAndTheMagnetFollowsARain
     EXPECT_TRUE(mReports.reports[0].acted);
 
     // Events while input is off are dropped.
-    mWorld.setAcceptsTouches(false);
+    mWorld.touchInput().setAcceptsTouches(false);
     mWorld.handleTouchDown(4, Vector2(-9.0f, -8.5f));
     EXPECT_TRUE(mWorld.touchInput().queue().empty());
-    mWorld.setAcceptsTouches(true);
+    mWorld.touchInput().setAcceptsTouches(true);
 
     cloudWithWater(4);
     mWorld.handleTouchDown(5, Vector2(0.0f, 7.0f));
