@@ -7,12 +7,37 @@
 
 namespace Pondle
 {
+    class World;
+
+    /// What the level-loaded callback receives (lives for the call only).
+    struct LevelLoadedParameters
+    {
+        World* world;
+        int result; ///< LevelLoad::LR_Loaded, or why the level could not be loaded
+    };
+
+    /// What the level-file reader receives inside loading (lives for the call only).
+    struct LevelFileParameters
+    {
+        World* world;
+        std::string path;
+    };
+
     /// Where the load of a level stands between its steps, several of which arrive by callback: the two files it
     /// reads, whether it still runs and for how long, whether the level file has been read (and read as a level),
     /// and the callback that hears how it ended. The world runs the steps. Main thread.
     class LevelLoad
     {
     public:
+        /// How a load ended.
+        enum LoadResult
+        {
+            LR_Loaded = 1,
+            LR_UnreadableImage = 2, ///< the grid image gave no pixels
+            LR_BadImageSize = 3,    ///< zero, or beyond World::MAX_GRID_IMAGE_SIZE, pixels on a side
+            LR_ObjectsTimedOut = 4  ///< objects still loading after World::LOAD_TIMEOUT seconds
+        };
+
         /// Begins the load of the grid image and the level file; `loaded` hears its end.
         void start(const std::string& gridImagePath, const std::string& levelFilePath,
                    Kelvane::SharedPtr<Kelvane::Callback> loaded);

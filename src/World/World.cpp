@@ -36,6 +36,8 @@ namespace Pondle
     {
         // A parked particle is moved here, where nothing meets it again.
         const Vector2 PARKED_POSITION(1000.0f, 1000.0f);
+        // Tracks the world's timeline holds without growing.
+        const int TIMELINE_TRACKS = 10;
     }
 
     World::World(float cellSize, int gridWidth)

@@ -51,14 +51,10 @@ namespace Pondle
     class WorldObjectServices;
     class WorldRenderer;
 
-    /// The level being played: it loads the level, owns its parts (the terrain of the grid image, the weather,
-    /// the fluid's collisions with the terrain and its reactions, the touch input, the effect sets, the
-    /// decorations, the level's objects and the answers to their reports, its sounds, the fluid simulation), and
-    /// runs them in a fixed order every frame (WorldFrame.cpp). At most one world lives at a time, reachable
+    /// The level being played: it loads the level, owns its parts (README's Layout names them) and runs them in a
+    /// fixed order every frame (WorldFrame.cpp). Most of what follows forwards to a part under the name the rest of
+    /// the game knows it by; the part's header says what it does. At most one world lives at a time, reachable
     /// through mInstance. Created, loaded, stepped, drawn and destroyed on the main thread.
-    ///
-    /// Most of what follows forwards to a part under the name the rest of the game knows it by; the part's own
-    /// header says what it does.
     class World
     {
     public:
@@ -68,38 +64,10 @@ namespace Pondle
         using AlgaeDot = Pondle::AlgaeDot;
         using CoalDot = Pondle::CoalDot;
         using VBOData = Pondle::VBOData;
-        using MaterialBuffers = Pondle::MaterialBuffers;
         using MaterialType = PondleConstants::MaterialType;
 
-        /// What the level-loaded callback receives (lives for the call only).
-        struct LevelLoadedParameters
-        {
-            World* world;
-            int result; ///< LR_Loaded, or why the level could not be loaded
-        };
-
-        enum LoadResult
-        {
-            LR_Loaded = 1,
-            LR_UnreadableImage = 2,   ///< the grid image gave no pixels
-            LR_BadImageSize = 3,      ///< zero, or beyond MAX_GRID_IMAGE_SIZE, pixels on a side
-            LR_ObjectsTimedOut = 4    ///< objects still loading after LOAD_TIMEOUT seconds
-        };
-
-        /// What the level-file reader receives inside loading (lives for the call only).
-        struct LevelFileParameters
-        {
-            World* world;
-            std::string path;
-        };
-
-        /// Largest grid image accepted, in pixels a side: far above any level (at most 180 wide).
-        static const int MAX_GRID_IMAGE_SIZE = 4096;
-        /// Seconds objects may take to finish loading before the load fails.
-        static constexpr float LOAD_TIMEOUT = 10.0f;
-        static const int TIMELINE_TRACKS = 10;
-        static const int CLOUD_HOLD_STEPS = 30;
-
+        static const int MAX_GRID_IMAGE_SIZE = 4096; ///< pixels a side: far above any level (at most 180 wide)
+        static constexpr float LOAD_TIMEOUT = 10.0f;  ///< seconds objects may take to load before the load fails
         static World* mInstance;
 
         /// A world of cells cellSize world units wide, for levels up to gridWidth cells (doubled on tablets).
@@ -109,9 +77,8 @@ namespace Pondle
         World& operator=(const World&) = delete;
 
         // ---- loading (WorldLoading.cpp, WorldLevelFile.cpp, WorldObjectSetup.cpp) ----
-
         /// Loads the level of the grid image at gridImagePath and the level file beside it (".xml"); `loaded`
-        /// receives LevelLoadedParameters once, when the level is ready or has failed.
+        /// receives LevelLoadedParameters (LevelLoad.h) once, when the level is ready or has failed.
         void loadLevel(const std::string& gridImagePath, Kelvane::SharedPtr<Kelvane::Callback> loaded);
         void loadLevel(const std::string& gridImagePath, const std::string& levelFilePath,
                        Kelvane::SharedPtr<Kelvane::Callback> loaded);
@@ -124,8 +91,8 @@ namespace Pondle
         void loadLevelPart2();
         void _levelDoneLoadingCheck();
         void loadLevelDone();
-        /// Builds the grids, simulations, dots and first particles from RGBA pixels, rows top first, rowLength
-        /// pixels a row; false (and the load fails) for a size of zero or beyond MAX_GRID_IMAGE_SIZE.
+        /// Builds the grids, simulations, dots and first particles from RGBA pixels, rows top first, rowLength a
+        /// row; false (the load fails) for a size of zero or beyond MAX_GRID_IMAGE_SIZE.
         bool createGridFromPixels(const Kelvane::Color* pixels, int width, int height, int rowLength);
         /// Starts loading a level object from its description file; the world takes ownership. An object
         /// whose description fails is taken out of every list of the world and deleted, and false returned.
@@ -138,16 +105,13 @@ namespace Pondle
         void interactiveObjectLoaded(void* parameters);
         void attractionFieldObjectLoaded(void* parameters);
         void trackObjectLoaded(void* parameters);
-        /// Called every frame while the level loads; fails the load once objects take over LOAD_TIMEOUT seconds.
-        void updateLoading(float dt);
+        void updateLoading(float dt); ///< every frame of a load: fails it once objects take over LOAD_TIMEOUT s
         /// The reader of the level file, invoked inside loading with LevelFileParameters; without one the world
         /// reads the level file itself (readLevelFile, whose answer reaches loadLevelMetaFileCallback).
         void setLevelFileReader(Kelvane::SharedPtr<Kelvane::Callback> reader) { mLevelFileReader = reader; }
         void readLevelFile();
         void loadLevelMetaFileCallback(void* parameters);
-        /// Applies the level properties the world understands, reading the whole level property list.
-        void _applyLevelProperties();
-        /// Links every object naming a "Parent" to that object, keeping its world transform.
+        void _applyLevelProperties(); ///< the level properties the world understands, from the whole list
         void _setupObjectParents() { mLevelObjects.linkParents(); }
         /// Sets `material` in every cell of `grid` whose centre lies in one of the object's shapes: the empty
         /// cells only, or every cell with `overwrite`.
@@ -158,9 +122,7 @@ namespace Pondle
         bool levelFileReadable() const { return mLoad.mLevelFileReadable; }
 
         // ---- frame (WorldFrame.cpp) ----
-
-        /// Once per frame before the fixed steps, one fixed step (always PhysicsUpdateRate), once per frame after
-        /// them; dt in seconds.
+        /// Once a frame before the fixed steps, one fixed step (always PhysicsUpdateRate), once after them.
         void preUpdate(float dt);
         void update(float dt);
         void postUpdate(float dt);
@@ -169,12 +131,10 @@ namespace Pondle
         int updateFrame(float dt, float& accumulator);
         /// Receives the name of every phase of the frame as it starts (a const char*); empty for none.
         void setFrameTrace(Kelvane::SharedPtr<Kelvane::Callback> trace) { mFrameTrace = trace; }
-        /// The world's timeline of timed actions, run every fixed step.
-        Kelvane::ActionTimeline& timeline() { return mWorldTimeline; }
+        Kelvane::ActionTimeline& timeline() { return mWorldTimeline; } ///< timed actions, run every fixed step
         float getLevelClock() const { return mLevelClock; }
 
         // ---- the level's rules (WorldRules.cpp) ----
-
         /// Whether the loaded level has something to win: a portal, or clouds to merge under the bonus rules.
         bool hasGoal() const;
         /// What fluid the level still holds and can still get (FluidSupply).
@@ -186,40 +146,30 @@ namespace Pondle
         void countCut() { ++mCutCount; } ///< a stroke dug something
         /// Stores the level's requirement string and reads the tokens that shape loading.
         void setLevelRequirements(const std::string& requirements);
-        /// The current level's par time in whole seconds (60 until the save database names one).
-        int getBonusTristarTimeReq();
-        /// Stars 0 .. 3 for `value` measured against `target`.
-        static int getBonusNumStarSuccesses(int value, int target);
+        int getBonusTristarTimeReq(); ///< the level's par time in whole seconds (60 until the database names one)
+        static int getBonusNumStarSuccesses(int value, int target); ///< stars 0 .. 3 for value against target
         /// A bonus level is won when all its clouds have become one, and lost when a cloud has left the level
         /// or acid has touched a cloud.
         bool bonusWon();
         bool bonusFail();
-        /// The first cloud's position, (0, 0) without clouds.
-        Kelvane::Vector2 getCloudPos();
-        /// The level property "LevelTag", or empty.
-        std::string getWorldlocationTag() const;
-        /// The level's rules (owned by the world), also to readers that only look at the world.
-        GameState* getGameState() const { return mGameState; }
+        Kelvane::Vector2 getCloudPos();          ///< the first cloud's position, (0, 0) without clouds
+        std::string getWorldlocationTag() const; ///< the level property "LevelTag", or empty
+        GameState* getGameState() const { return mGameState; } ///< the level's rules (owned)
 
         // ---- services to the level's objects ----
-
         FluidSimulation* getFluidSimulation() { return mFluidSimulation; }
         float getCellSize() const { return mCellSize; } ///< world units per cell, as constructed
-        /// What level objects ask of the running level; installed as the current ObjectWorld while the world
-        /// lives (owned).
+        /// What level objects ask of the level; the current ObjectWorld while the world lives (owned).
         WorldObjectServices* getObjectServices() { return mObjectServices; }
-        /// Stores direction as the fluid simulation's gravity direction.
-        void setAccelerometer(const Kelvane::Vector2& direction);
+        void setAccelerometer(const Kelvane::Vector2& direction); ///< the fluid simulation's gravity direction
         /// Parks the particle (dead mark, moved far away) until the frame's deletion, which removes the parked
         /// particles last parked first.
         void addParticleToDeleteList(FluidParticle* particle);
         void deleteAllParticlesInDeleteList();
-        /// Stops every world sound and every object's sounds.
-        void stopSounds();
+        void stopSounds(); ///< every world sound and every object's sounds
         void setJustAddedParticleToGenerator(bool added) { mJustAddedParticleToGenerator = added; }
 
         // ---- what screens and the shell ask of and tell the level (they touch no field) ----
-
         const std::vector<InteractiveObject*>& objects() const { return mLevelObjects.mObjects; }
         Kelvane::PropertyList& levelProperties() { return mLevelProperties; }
         const Kelvane::PropertyList& levelProperties() const { return mLevelProperties; }
@@ -240,17 +190,15 @@ namespace Pondle
         const Kelvane::SharedPtr<Kelvane::Texture>& backgroundTexture() const { return mBackgroundTexture; }
         /// Receives a CollectibleNotice* when a collectible is picked up.
         void setCollectibleCallback(Kelvane::SharedPtr<Kelvane::Callback> callback);
-        /// Rebuilds everything drawn after the GL context was lost: render texture, buffers, polygons.
-        void recreateGraphicsContext();
+        void recreateGraphicsContext(); ///< rebuilds what is drawn after the GL context was lost
 
         // ---- the terrain: grids, digging, collision grid (Terrain) ----
-
         Terrain& terrain() { return *mTerrain; }
         const Terrain& terrain() const { return *mTerrain; }
         Grid* getGrid();
         IndexGrid<MaterialInfo>* getMaterialGrid();
         const Kelvane::AABB& getLevelBounds() const;
-        MaterialType getMaterialForPosition(const IndexGrid<MaterialInfo>& grid, const Kelvane::Vector2& position) const;
+        MaterialType getMaterialForPosition(const IndexGrid<MaterialInfo>& grid, const Kelvane::Vector2& pos) const;
         /// A finger's dig along p0 -> p1 (world units): the diggable materials within the touch radius, with
         /// crumbs, chips and the dig sound. Returns the materials cleared, each once, in first-cleared order.
         std::vector<MaterialType> _clearMaterialInCapsule(IndexGrid<MaterialInfo>* grid, const Kelvane::Vector2& p0,
@@ -264,11 +212,9 @@ namespace Pondle
         /// empty, partly when one is.
         void _collectibleIsRevealedCheck(Collectible& collectible);
         void _flagCellForRedraw(GridCell cell);
-        /// Fluid against terrain, twice per fixed step after the particle constraints (owned).
         ParticleCollisions& particleCollisions() { return mParticleCollisions; }
 
         // ---- drawing (WorldRenderer) ----
-
         /// What draw() draws, as bits; the gameplay screen passes DM_All.
         enum DrawMode
         {
@@ -277,7 +223,6 @@ namespace Pondle
             DM_Objects = 4,
             DM_All = 7
         };
-
         /// Draws the level's layers in their depth order over the camera rectangle (position and size in world
         /// units) that the batch's projection shows; the background scrolls against parallaxOrigin. `batch`
         /// (not owned) is open in BM_OPTIMAL_LAYERED on entry and is left open so again. Needs the GL context.
@@ -286,18 +231,14 @@ namespace Pondle
         /// Whether draw() with DM_All fills the whole camera rectangle with opaque colour: the level background,
         /// opaque, spans it, and what the background leaves out lies behind opaque terrain.
         bool drawCoversCamera() const;
-        /// The renderer behind draw(), made on first use; owned by the world.
-        WorldRenderer& getRenderer();
-
-        bool mDirtDrawn = false; ///< the last draw drew dirt fill in view
+        WorldRenderer& getRenderer(); ///< the renderer behind draw(), made on first use (owned)
+        bool mDirtDrawn = false;      ///< the last draw drew dirt fill in view
 
         // ---- weather: clouds, wind and fluid reactions (Weather, FluidReactions; WorldWeather.cpp,
         //      WorldWind.cpp) ----
-
         using TempChange = FluidReactions::TempChange;
         using PoolParticleMovement = FluidReactions::PoolParticleMovement;
         using NoReabsorbData = FluidReactions::NoReabsorbData;
-
         /// Once the simulation exists: the cloud tracker gets it, the wind spans its bounds, the reactions are
         /// registered; at the end of loading, the first cloud pools, the cloud grid and the acid-kill target;
         /// on release, the wind goes and every particle the weather points to is forgotten.
@@ -313,7 +254,6 @@ namespace Pondle
         Kelvane::Vector2 getCloudPos(int index) const; ///< the centre of cloud pool index; (0, 0) out of range
         /// Steers or kills a wind particle that meets terrain; simulating traces a generator's test particle.
         void resolveWindParticleVsGrid(WindParticle& particle, bool simulating, bool unused);
-
         FluidReactions& fluidReactions() { return mFluidReactions; }
         void _setupFluidCollisions() { mFluidReactions.setupFluidCollisions(); }
         void _fluidCollisionCallback_CloudVsCloud(void* behavior) { mFluidReactions.cloudVsCloud(behavior); }
@@ -334,7 +274,6 @@ namespace Pondle
                                    float endSizeMin, float endSizeMax);
 
         // ---- effects, decorations and sounds (Effects, Decorations, WorldSounds) ----
-
         Effects& effects() { return mEffects; }
         const Effects& effects() const { return mEffects; }
         int spawnAcidCrackle(Kelvane::ParticleSet& set, const Kelvane::Vector2& position, const Kelvane::Vector2& size);
@@ -348,14 +287,12 @@ namespace Pondle
         WorldSounds& sounds() { return mWorldSounds; }
 
         // ---- touch input on the world (TouchInput: the queue, the fingers' owners, the rain and tap timers) ----
-
         using TouchEventType = TouchInput::TouchEventType;
         using TouchEvent = TouchInput::TouchEvent;
         using TouchOwnerType = TouchInput::TouchOwnerType;
         using TouchOwner = TouchInput::TouchOwner;
         using MagnetInfo = TouchInput::MagnetInfo;
         using TouchCallbackParameters = TouchInput::TouchCallbackParameters;
-
         TouchInput& touchInput() { return mTouchInput; }
         const TouchInput& touchInput() const { return mTouchInput; }
         void handleTouchDown(int id, const Kelvane::Vector2& pos);
@@ -371,11 +308,9 @@ namespace Pondle
         void setTouchCallback(Kelvane::SharedPtr<Kelvane::Callback> callback);
 
         // ---- the level's objects and their reports (LevelObjects, ObjectEvents; WorldObjectCollisions.cpp) ----
-
         using RegionInfo = LevelObjects::RegionInfo;
         using SwitchAnimInfo = LevelObjects::SwitchAnimInfo;
         using CollectibleNotice = LevelObjects::CollectibleNotice;
-
         LevelObjects& levelObjects() { return mLevelObjects; }
         const LevelObjects& levelObjects() const { return mLevelObjects; }
         ObjectEvents& objectEvents() { return mObjectEvents; }
@@ -384,11 +319,9 @@ namespace Pondle
         void _starSeedStateChangeCallback(void* parameters);
         void _collectibleCollected(void* parameters);
         void _fancuumStateChangeCallback(void* parameters);
-        /// The object collision pass of one fixed step.
-        void _resolveObjectCollisions();
+        void _resolveObjectCollisions(); ///< the object collision pass of one fixed step
 
         // ---- members other parts of the game read and set ----
-
         int mCutCount = 0;                        ///< strokes that dug something, counted by the touch input
         bool mOneStrokeAchievementReported = false;
         Kelvane::PropertyList mLevelProperties;
@@ -421,17 +354,13 @@ namespace Pondle
                                const std::string& name, void (World::*done)(void*));
         void _createAttractionField(InteractiveObject& vacuum, const LevelObjectKind& kind);
         void _createTrack(InteractiveObject& object);
-
         void _releaseLevel();
-        /// Frees the grids, their drawing buffers and the simulation made from a level's picture.
-        void _releaseGrids();
+        void _releaseGrids(); ///< the grids, their drawing buffers and the simulation made from the picture
         void _readCell(int x, int y, int paletteIndex);
-        void _addStartingParticle(int paletteIndex, const Kelvane::Vector2& position);
         void _finishLoading(int result);
         void _forgetObject(InteractiveObject* object);
         void _updateObjects(float dt);
-        /// Unlinks, forgets and deletes object index of mObjects, telling the others.
-        void _removeObjectAt(size_t index);
+        void _removeObjectAt(size_t index); ///< unlinks, forgets and deletes an object, telling the others
         /// Removes finished breezes and feeds the loudest fan and vacuum to their loop sounds.
         void _updateWindGenerators();
         void _trace(const char* phase);

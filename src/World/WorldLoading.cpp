@@ -28,6 +28,41 @@ namespace Pondle
     namespace
     {
         const char* const LOG_CHANNEL = "GVK";
+        // Steps the starting clouds and their water rest before they move.
+        const int CLOUD_HOLD_STEPS = 30;
+
+        // The particles a fluid cell of the grid image starts with: one of its fluid, or a cloud resting with or
+        // without its water.
+        void addStartingParticle(FluidSimulation& sim, int paletteIndex, const Vector2& position)
+        {
+            const auto add = [&sim, &position](int type, int massOf) {
+                return sim.addParticle(type, sim.getDescription(massOf).mMass, position, 0.0f);
+            };
+            switch (paletteIndex)
+            {
+            case PE_Water:
+                add(FT_Water, FT_Water);
+                break;
+            case PE_Steam:
+                add(FT_Steam, FT_Steam);
+                break;
+            case PE_AcidWater:
+                add(FT_AcidWater, FT_AcidWater);
+                break;
+            default:
+            {
+                // Clouds rest for their first steps; a cloud that could not be made gets no water.
+                FluidParticle* cloud = add(FT_Cloud, FT_Cloud);
+                if (!cloud)
+                    return;
+                sim.addHoldEntry(*cloud, 0.0f, CLOUD_HOLD_STEPS);
+                if (paletteIndex == PE_CloudWithWater)
+                    if (FluidParticle* water = add(FT_CloudWater, FT_Water))
+                        sim.addHoldEntry(*water, 0.0f, CLOUD_HOLD_STEPS);
+                break;
+            }
+            }
+        }
     }
 
     void World::loadLevel(const std::string& gridImagePath, Kelvane::SharedPtr<Kelvane::Callback> loaded)
@@ -59,7 +94,7 @@ namespace Pondle
         {
             Kelvane::Logger::printf(LOG_CHANNEL, Kelvane::Logger::ERROR, "grid image '%s' could not be read\n",
                                     path.c_str());
-            _finishLoading(LR_UnreadableImage);
+            _finishLoading(LevelLoad::LR_UnreadableImage);
         }
     }
 
@@ -78,7 +113,7 @@ namespace Pondle
         {
             Kelvane::Logger::printf(LOG_CHANNEL, Kelvane::Logger::ERROR, "grid image '%s' has no usable pixels\n",
                                     mLoad.gridImagePath().c_str());
-            _finishLoading(LR_UnreadableImage);
+            _finishLoading(LevelLoad::LR_UnreadableImage);
             return;
         }
         if (!createGridFromPixels(data->pixels->data(), width, height, rowLength))
@@ -93,7 +128,7 @@ namespace Pondle
             Kelvane::Logger::printf(LOG_CHANNEL, Kelvane::Logger::ERROR,
                                     "grid image '%s' is %d x %d pixels; levels take 1 to %d a side\n",
                                     mLoad.gridImagePath().c_str(), width, height, MAX_GRID_IMAGE_SIZE);
-            _finishLoading(LR_BadImageSize);
+            _finishLoading(LevelLoad::LR_BadImageSize);
             return false;
         }
         _releaseGrids(); // a second picture replaces the grids of the first
@@ -160,45 +195,13 @@ namespace Pondle
         case PE_Cloud:
         case PE_CloudWithWater:
             if (onDiagonal)
-                _addStartingParticle(paletteIndex, centre);
+                addStartingParticle(*mFluidSimulation, paletteIndex, centre);
             break;
         default:
             break;
         }
 
         mTerrain->readCell(cell, material);
-    }
-
-    void World::_addStartingParticle(int paletteIndex, const Vector2& position)
-    {
-        FluidSimulation& sim = *mFluidSimulation;
-        const auto add = [&sim, &position](int type, int massOf) {
-            return sim.addParticle(type, sim.getDescription(massOf).mMass, position, 0.0f);
-        };
-        switch (paletteIndex)
-        {
-        case PE_Water:
-            add(FT_Water, FT_Water);
-            break;
-        case PE_Steam:
-            add(FT_Steam, FT_Steam);
-            break;
-        case PE_AcidWater:
-            add(FT_AcidWater, FT_AcidWater);
-            break;
-        default:
-        {
-            // Clouds rest for their first steps; a cloud that could not be made gets no water.
-            FluidParticle* cloud = add(FT_Cloud, FT_Cloud);
-            if (!cloud)
-                return;
-            sim.addHoldEntry(*cloud, 0.0f, CLOUD_HOLD_STEPS);
-            if (paletteIndex == PE_CloudWithWater)
-                if (FluidParticle* water = add(FT_CloudWater, FT_Water))
-                    sim.addHoldEntry(*water, 0.0f, CLOUD_HOLD_STEPS);
-            break;
-        }
-        }
     }
 
     void World::loadLevelMetaFile()
@@ -248,7 +251,7 @@ namespace Pondle
         if (mLevelObjects.mPendingLoads > 0 || !mLoad.mLevelFileRead)
             return;
         loadLevelDone();
-        _finishLoading(LR_Loaded);
+        _finishLoading(LevelLoad::LR_Loaded);
     }
 
     void World::updateLoading(float dt)
@@ -258,7 +261,7 @@ namespace Pondle
         Kelvane::Logger::printf(LOG_CHANNEL, Kelvane::Logger::ERROR,
                                 "level '%s': %d objects still loading after %.0f s\n", mLoad.levelFilePath().c_str(),
                                 mLevelObjects.mPendingLoads, static_cast<double>(LOAD_TIMEOUT));
-        _finishLoading(LR_ObjectsTimedOut);
+        _finishLoading(LevelLoad::LR_ObjectsTimedOut);
     }
 
     void World::loadLevelDone()
@@ -280,7 +283,7 @@ namespace Pondle
     void World::_finishLoading(int result)
     {
         // The callback may load another level into this world: the load hands it over.
-        Kelvane::SharedPtr<Kelvane::Callback> loaded = mLoad.finish(result == LR_Loaded);
+        Kelvane::SharedPtr<Kelvane::Callback> loaded = mLoad.finish(result == LevelLoad::LR_Loaded);
         if (!loaded)
             return;
         LevelLoadedParameters parameters{this, result};

@@ -165,8 +165,8 @@ namespace Pondle
 
     void Screen_Editor::_loadLevelPart2(void* parameters)
     {
-        const auto* loaded = static_cast<World::LevelLoadedParameters*>(parameters);
-        if (loaded && loaded->result != World::LR_Loaded)
+        const auto* loaded = static_cast<Pondle::LevelLoadedParameters*>(parameters);
+        if (loaded && loaded->result != Pondle::LevelLoad::LR_Loaded)
             Logger::printf(LOG_CHANNEL, Logger::ERROR, "the level '%s' did not load (%d); editing what there is\n",
                            mLevelPath.c_str(), loaded->result);
         // A copy: the default-property answers below run while the list is walked.

@@ -287,7 +287,7 @@ namespace Pondle
 
     void Screen_Game::_loadLevelPart2(void* parameters)
     {
-        const auto* loaded = static_cast<const World::LevelLoadedParameters*>(parameters);
+        const auto* loaded = static_cast<const Pondle::LevelLoadedParameters*>(parameters);
         if (!_playable(loaded->result))
         {
             // A level that cannot be played goes back to where the player came from, with one line saying why.
@@ -332,7 +332,7 @@ namespace Pondle
 
     bool Screen_Game::_playable(int loadResult) const
     {
-        if (loadResult != World::LR_Loaded || !mWorld->levelFileReadable())
+        if (loadResult != Pondle::LevelLoad::LR_Loaded || !mWorld->levelFileReadable())
             return false;
         // The sandbox's live level has nothing to win, and a level tried out of the editor may not have its goal yet.
         return mWorld->hasGoal() || mSandbox || mCameFromEditor;

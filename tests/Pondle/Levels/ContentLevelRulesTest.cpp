@@ -43,7 +43,7 @@ namespace
         std::vector<int> results;
         void loaded(void* parameters)
         {
-            results.push_back(static_cast<World::LevelLoadedParameters*>(parameters)->result);
+            results.push_back(static_cast<Pondle::LevelLoadedParameters*>(parameters)->result);
         }
     };
 
@@ -77,7 +77,7 @@ namespace
                 world.setLevelRequirements(requirements);
             LoadRecord record;
             world.loadLevel(LEVEL_IMAGE, Kelvane::CreateMemberCallbackPtr(record, &LoadRecord::loaded));
-            ASSERT_EQ(record.results, std::vector<int>{World::LR_Loaded});
+            ASSERT_EQ(record.results, std::vector<int>{Pondle::LevelLoad::LR_Loaded});
             Pondle::InteractiveObject* spout = named(world, "Spout");
             Pondle::InteractiveObject* intake = named(world, "GoalIntake");
             ASSERT_TRUE(spout && intake);
@@ -179,7 +179,7 @@ TEST_F(ContentLevelRulesTest, EachStarSeedDrinksWaterThatReachesItsBody)
     World world(0.8f, 90);
     LoadRecord record;
     world.loadLevel(LEVEL_IMAGE, Kelvane::CreateMemberCallbackPtr(record, &LoadRecord::loaded));
-    ASSERT_EQ(record.results, std::vector<int>{World::LR_Loaded});
+    ASSERT_EQ(record.results, std::vector<int>{Pondle::LevelLoad::LR_Loaded});
     ASSERT_FALSE(world.levelObjects().mStarSeeds.empty());
     for (Pondle::InteractiveObject* object : world.levelObjects().mStarSeeds)
     {

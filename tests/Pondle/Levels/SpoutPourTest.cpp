@@ -34,7 +34,7 @@ namespace
     struct Loaded
     {
         std::vector<int> results;
-        void done(void* parameters) { results.push_back(static_cast<Pondle::World::LevelLoadedParameters*>(parameters)->result); }
+        void done(void* parameters) { results.push_back(static_cast<Pondle::LevelLoadedParameters*>(parameters)->result); }
     };
 
     /// A rock box of `columns` x `rows` cells, three cells of wall, open inside.
@@ -125,7 +125,7 @@ TEST_F(SpoutPourTest, ASpoutsWaterSettlesInAClosedBoxBelowItsMouth)
         Pondle::World world(CELL, 90);
         Loaded loaded;
         world.loadLevel(LEVEL, Kelvane::CreateMemberCallbackPtr(loaded, &Loaded::done));
-        ASSERT_EQ(loaded.results, std::vector<int>{Pondle::World::LR_Loaded});
+        ASSERT_EQ(loaded.results, std::vector<int>{Pondle::LevelLoad::LR_Loaded});
         ASSERT_EQ(world.levelObjects().mSpouts.size(), 1u);
         auto* spout = static_cast<Pondle::Spout*>(world.levelObjects().mSpouts[0]);
 
@@ -172,7 +172,7 @@ TEST_F(SpoutPourTest, ASpoutWhoseEmitterAsksForAnAbsurdPoolStillPours)
             costs[naming] = PondleTest::costOf(
                 [&] { world.loadLevel(LEVEL, Kelvane::CreateMemberCallbackPtr(loaded, &Loaded::done)); });
         });
-        ASSERT_EQ(loaded.results, std::vector<int>{Pondle::World::LR_Loaded});
+        ASSERT_EQ(loaded.results, std::vector<int>{Pondle::LevelLoad::LR_Loaded});
         ASSERT_EQ(world.levelObjects().mSpouts.size(), 1u);
         auto* spout = static_cast<Pondle::Spout*>(world.levelObjects().mSpouts[0]);
         EXPECT_EQ(naming == 1, log.find("ParticleEmitter: emitter file " + emitter) != std::string::npos) << log;

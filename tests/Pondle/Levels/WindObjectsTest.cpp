@@ -37,7 +37,7 @@ namespace
         std::vector<int> results;
         void done(void* parameters)
         {
-            results.push_back(static_cast<Pondle::World::LevelLoadedParameters*>(parameters)->result);
+            results.push_back(static_cast<Pondle::LevelLoadedParameters*>(parameters)->result);
         }
     };
 
@@ -151,7 +151,7 @@ TEST_F(WindObjectsTest, AFansWindBlowsTheCloudAlongUnlessADecayZoneStandsBetween
         Pondle::World world(CELL, 90);
         Loaded loaded;
         world.loadLevel(LEVEL, Kelvane::CreateMemberCallbackPtr(loaded, &Loaded::done));
-        ASSERT_EQ(loaded.results, std::vector<int>{Pondle::World::LR_Loaded});
+        ASSERT_EQ(loaded.results, std::vector<int>{Pondle::LevelLoad::LR_Loaded});
         const float drift = cloudDrift(world, 4.0f);
         if (decayZone)
             EXPECT_LT(drift, 1.0f) << "the wind reached the cloud through the zone";
@@ -167,7 +167,7 @@ TEST_F(WindObjectsTest, TheFanIsDrawnWhereItStands)
     Pondle::World world(CELL, 90);
     Loaded loaded;
     world.loadLevel(LEVEL, Kelvane::CreateMemberCallbackPtr(loaded, &Loaded::done));
-    ASSERT_EQ(loaded.results, std::vector<int>{Pondle::World::LR_Loaded});
+    ASSERT_EQ(loaded.results, std::vector<int>{Pondle::LevelLoad::LR_Loaded});
     EXPECT_GT(objectsLitAt(world, 10), 150) << "nothing drawn at the fan";
 }
 
@@ -178,7 +178,7 @@ TEST_F(WindObjectsTest, ADecayZoneIsSeenInTheEditorButNotInPlay)
     Pondle::World world(CELL, 90);
     Loaded loaded;
     world.loadLevel(LEVEL, Kelvane::CreateMemberCallbackPtr(loaded, &Loaded::done));
-    ASSERT_EQ(loaded.results, std::vector<int>{Pondle::World::LR_Loaded});
+    ASSERT_EQ(loaded.results, std::vector<int>{Pondle::LevelLoad::LR_Loaded});
     EXPECT_LT(objectsLitAt(world, 24), 30) << "the calm zone is drawn in play";
     world.mEditorMode = true;
     EXPECT_GT(objectsLitAt(world, 24), 30) << "the editor does not show the calm zone";

@@ -128,7 +128,7 @@ TEST_F(GameplayScreenFixture, AfterALostContextTheScreenHasTheWorldBuildItsTerra
 
     // The context goes, and every buffer the terrain was drawn from with it.
     Pondle::World& world = *screen->getWorld();
-    for (Pondle::IndexGrid<Pondle::World::MaterialBuffers>* blocks : {world.terrain().getFillBuffers(), world.terrain().getOutlineBuffers()})
+    for (Pondle::IndexGrid<Pondle::MaterialBuffers>* blocks : {world.terrain().getFillBuffers(), world.terrain().getOutlineBuffers()})
         for (int i = 0; i < blocks->getCount(); ++i)
             for (const auto& material : (*blocks)[i])
                 Kelvane::gl().DeleteBuffers(1, &material.second.buffer);

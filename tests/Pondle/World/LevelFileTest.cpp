@@ -59,7 +59,7 @@ TEST_F(LevelFileTest, ObjectsTakeTheirNamesPlacesAnglesAndClasses)
         levelXml(box("", at(3, 4)) + box("", "<AbsoluteLocation value=\"1.5 -2\"/>" + at(1, 1), "SPOUT") +
                  box("late", at(1, 1) + "<AbsoluteLocation value=\"1.5 -2\"/>", "Spout", {{"Angle", "90"}}) +
                  box("nowhere", "", "bucket") + box(longName, at(0, 0), "switch") + "<Decoration/>");
-    ASSERT_EQ(load(mWorld, xml), World::LR_Loaded);
+    ASSERT_EQ(load(mWorld, xml), Pondle::LevelLoad::LR_Loaded);
 
     EXPECT_EQ(names(mWorld), (std::vector<std::string>{"0", "1", "late", "nowhere", std::string(47, 'n')}))
         << "an unnamed object is named after the objects before it; long names are cut to the node's field";
@@ -99,7 +99,7 @@ TEST_F(LevelFileTest, LinksByNameConnectSpoutsSwitchesGeneratorsAndDoors)
                  box("lever", at(8, 8), "switch", {{"ConnectedObject0", "gate"}, {"ConnectedObject1", "outA"}}) +
                  box("gate", at(10, 8)) + box("gen", at(12, 12), "generator", {{"ConnectedDoor0", "PORTAL_DOOR_0"}}) +
                  box("goal", at(15, 15), "portal", {{"NumberDoors", "1"}}));
-    std::string log = PondleTest::loggedDuring([&] { EXPECT_EQ(load(mWorld, xml), World::LR_Loaded); });
+    std::string log = PondleTest::loggedDuring([&] { EXPECT_EQ(load(mWorld, xml), Pondle::LevelLoad::LR_Loaded); });
 
     auto* intake = static_cast<Pondle::Spout*>(named(mWorld, "intake"));
     ASSERT_NE(intake, nullptr);
@@ -157,7 +157,7 @@ TEST_F(LevelFileTest, PortalDoorsAreNumberedOnAndNeverShareAName)
         for (size_t i = 0; i < c.doorsPerPortal.size(); ++i)
             inner += box("portal" + std::to_string(i), at(5 + 5 * static_cast<int>(i), 10), "portal",
                          {{"NumberDoors", std::to_string(c.doorsPerPortal[i])}});
-        ASSERT_EQ(load(world, levelXml(inner)), World::LR_Loaded);
+        ASSERT_EQ(load(world, levelXml(inner)), Pondle::LevelLoad::LR_Loaded);
         std::vector<std::string> doors;
         for (InteractiveObject* object : world.levelObjects().mObjects)
         {
@@ -184,7 +184,7 @@ TEST_F(LevelFileTest, RegionsGiveOnlyTheirFluidInsideTheirBoxAStartingVelocity)
         levelXml("<Region tlCell=\"0,0\" brCell=\"5,8\"><Properties><Property name=\"FluidType\" value=\"acidwater\"/>"
                  "<Property name=\"InitialVelocity\" value=\"6 0\"/></Properties></Region>"
                  "<Region tlCell=\"0,0\" brCell=\"2,2\"/>");
-    ASSERT_EQ(load(mWorld, xml, image, 12, 9), World::LR_Loaded);
+    ASSERT_EQ(load(mWorld, xml, image, 12, 9), Pondle::LevelLoad::LR_Loaded);
     ASSERT_EQ(mWorld.levelObjects().mRegions.size(), 2u);
     EXPECT_EQ(mWorld.levelObjects().mRegions[0].bottomRight, Pondle::GridCell(5, 8));
     Pondle::FluidParticleSet& acid = mWorld.getFluidSimulation()->getParticlesForFluid(FT_AcidWater);
@@ -217,7 +217,7 @@ TEST_F(LevelFileTest, LevelPropertiesApplyAsTheyComeAndPlantsMadeBeforeThemTakeT
                                 "material_outline_rock_space.webp", "materials_bg_beach_pondle.webp"})
         mFiles.addTexture(std::string("/Pondle/Textures/") + texture,
                           PondleTest::encodeWebP(2, 2, std::vector<Kelvane::Color>(4, Kelvane::Color::Blue)));
-    const std::string log = PondleTest::loggedDuring([&] { ASSERT_EQ(load(mWorld, xml), World::LR_Loaded); });
+    const std::string log = PondleTest::loggedDuring([&] { ASSERT_EQ(load(mWorld, xml), Pondle::LevelLoad::LR_Loaded); });
     EXPECT_EQ(mWorld.levelObjects().mNumOfRays, 4);
     EXPECT_EQ(mWorld.mRandomSeed, 12);
     EXPECT_TRUE(mWorld.mIsBonusLevel);
@@ -244,7 +244,7 @@ TEST_F(LevelFileTest, LevelPropertiesApplyAsTheyComeAndPlantsMadeBeforeThemTakeT
 
     World beach(0.8f, 90);
     ASSERT_EQ(load(beach, levelXml("<Properties><Property name=\"EnvironmentType\" value=\"Snow\"/></Properties>")),
-              World::LR_Loaded);
+              Pondle::LevelLoad::LR_Loaded);
     ASSERT_TRUE(beach.mBackgroundTexture);
     EXPECT_EQ(beach.mBackgroundTexture->getFileName(), "/Pondle/Textures/materials_bg_beach_pondle.webp")
         << "names are compared exactly: an unknown one is the beach";
@@ -276,7 +276,7 @@ TEST_F(LevelFileTest, RequirementTokensTurnTheGnomesAndSetTheGeneratorsFluids)
         World world(0.8f, 90);
         if (*c.requirements)
             world.setLevelRequirements(c.requirements);
-        ASSERT_EQ(load(world, xml), World::LR_Loaded);
+        ASSERT_EQ(load(world, xml), Pondle::LevelLoad::LR_Loaded);
         ASSERT_EQ(world.levelObjects().mStarSeeds.size(), 2u);
         EXPECT_EQ(world.levelObjects().mStarSeeds[0]->mFilename, c.fromStar);
         EXPECT_EQ(world.levelObjects().mStarSeeds[1]->mFilename, c.fromSteamStar);
@@ -291,7 +291,7 @@ TEST_F(LevelFileTest, RequirementTokensTurnTheGnomesAndSetTheGeneratorsFluids)
         << "the later list replaces";
     ASSERT_EQ(load(world, levelXml(box("gen", at(5, 5), "generator", {{"AllowedFluids", "water"}}) +
                                    box("in", at(2, 2), "spout", {{"ConnectedGenerator0", "gen"}}))),
-              World::LR_Loaded);
+              Pondle::LevelLoad::LR_Loaded);
     auto* generator = static_cast<Pondle::Generator*>(named(world, "gen"));
     EXPECT_EQ(generator->mProperties["AllowedFluids"].asString(), "steam acidwater");
     EXPECT_EQ(generator->mAllowedFluids, (std::set<FluidType>{FT_Steam, FT_AcidWater}));
@@ -303,13 +303,13 @@ TEST_F(LevelFileTest, AChallengeIsPlayedWithoutCollectibles)
     const std::string xml =
         levelXml(objectXml("gem", at(2, 2), {{"Type", "collectible"}, {"Filename", "/Pondle/Objects/col_a.hs"}}) +
                  box("lever", at(5, 5), "switch", {{"ConnectedObject0", "gem"}}));
-    ASSERT_EQ(load(mWorld, xml), World::LR_Loaded);
+    ASSERT_EQ(load(mWorld, xml), Pondle::LevelLoad::LR_Loaded);
     ASSERT_NE(named(mWorld, "gem"), nullptr);
     EXPECT_EQ(named(mWorld, "gem")->mFilename, "/Pondle/Objects/col_a.hs");
 
     World challenge(0.8f, 90);
     challenge.mIsChallenge = true;
-    ASSERT_EQ(load(challenge, xml), World::LR_Loaded);
+    ASSERT_EQ(load(challenge, xml), Pondle::LevelLoad::LR_Loaded);
     EXPECT_EQ(names(challenge), std::vector<std::string>{"lever"}) << "no object, so no name taken and no link";
     EXPECT_TRUE(static_cast<Pondle::Switch*>(challenge.levelObjects().mObjects[0])->mConnectedObjects.empty());
 }
@@ -333,7 +333,7 @@ TEST_F(LevelFileTest, ABadLevelFileOrObjectLeavesAPlayableLevelAndALine)
         World world(0.8f, 90);
         std::string log;
         if (c.xml)
-            log = PondleTest::loggedDuring([&] { EXPECT_EQ(load(world, c.xml), World::LR_Loaded); });
+            log = PondleTest::loggedDuring([&] { EXPECT_EQ(load(world, c.xml), Pondle::LevelLoad::LR_Loaded); });
         else
         {
             // A grid image whose level file is absent.
@@ -344,7 +344,7 @@ TEST_F(LevelFileTest, ABadLevelFileOrObjectLeavesAPlayableLevelAndALine)
                     world.loadLevel(image,
                                     Kelvane::CreateMemberCallbackPtr(mRecorder, &WorldTest::WorldRecorder::loaded));
                 });
-            EXPECT_EQ(mRecorder.results.back(), World::LR_Loaded);
+            EXPECT_EQ(mRecorder.results.back(), Pondle::LevelLoad::LR_Loaded);
         }
         EXPECT_NE(log.find(c.line), std::string::npos) << log;
         EXPECT_TRUE(world.levelObjects().mObjects.empty());
@@ -356,7 +356,7 @@ TEST_F(LevelFileTest, ABadLevelFileOrObjectLeavesAPlayableLevelAndALine)
         levelXml(objectXml("lost", at(1, 1), {{"Type", "spout"}, {"Filename", "/Pondle/Objects/none.hs"}}) +
                  objectXml("climber", at(1, 1), {{"Filename", "/Pondle/Objects/../../../etc/passwd"}}) +
                  objectXml("nofile", at(1, 1), {}) + box("kept", at(2, 2), "", {{"ConnectedSpout0", "lost"}}));
-    const std::string log = PondleTest::loggedDuring([&] { EXPECT_EQ(load(mWorld, xml), World::LR_Loaded); });
+    const std::string log = PondleTest::loggedDuring([&] { EXPECT_EQ(load(mWorld, xml), Pondle::LevelLoad::LR_Loaded); });
     EXPECT_EQ(names(mWorld), std::vector<std::string>{"kept"});
     EXPECT_TRUE(mWorld.levelObjects().mSpouts.empty()) << "a spout that failed leaves the class lists too";
     EXPECT_NE(log.find("Failed to load Interactive Object"), std::string::npos) << log;

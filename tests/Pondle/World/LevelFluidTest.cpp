@@ -90,7 +90,7 @@ namespace
             mWorld.reset(); // the world that goes clears the current-world pointer the new one sets
             mWorld.reset(new World(0.8f, 90));
             EXPECT_EQ(load(*mWorld, levelXml(goal() + objects), WorldTest::drawnImage(rows), COLUMNS, ROWS),
-                      World::LR_Loaded);
+                      Pondle::LevelLoad::LR_Loaded);
             return *mWorld;
         }
 

@@ -51,7 +51,7 @@ namespace
 TEST_F(ObjectEventsTest, SpoutsSplashAndCountAsUsedOnlyOnceTheLevelHasLoaded)
 {
     ASSERT_EQ(load(mWorld, levelXml(objectXml("S", at(5, 5), {{"Type", "spout"}, {"Filename", BOX}}))),
-              World::LR_Loaded);
+              Pondle::LevelLoad::LR_Loaded);
     auto* spout = static_cast<Pondle::Spout*>(named(mWorld, "S"));
     Pondle::SpoutStateChangeParameters report{spout, 1, 1.0f, 2.0f, FT_Water, 0.0f, false};
     Pondle::GameState& rules = *mWorld.getGameState();
@@ -80,7 +80,7 @@ TEST_F(ObjectEventsTest, SpoutsSplashAndCountAsUsedOnlyOnceTheLevelHasLoaded)
 
 TEST_F(ObjectEventsTest, StarSeedsGetRingsWhenTheyChangeAndABurstWhenKilled)
 {
-    ASSERT_EQ(load(mWorld, levelXml("")), World::LR_Loaded);
+    ASSERT_EQ(load(mWorld, levelXml("")), Pondle::LevelLoad::LR_Loaded);
     const Vector2 seed(2.0f, 3.0f);
     mWorld.objectEvents().starSeedChanged(nullptr, 4, seed, 0);
     ASSERT_EQ(generalParticles(), 10);
@@ -108,7 +108,7 @@ TEST_F(ObjectEventsTest, StarSeedsGetRingsWhenTheyChangeAndABurstWhenKilled)
 
 TEST_F(ObjectEventsTest, ATeleportSeedShowsItsJumpsButNotEachStepOfItsGlide)
 {
-    ASSERT_EQ(load(mWorld, levelXml("")), World::LR_Loaded);
+    ASSERT_EQ(load(mWorld, levelXml("")), Pondle::LevelLoad::LR_Loaded);
     // {seed, event, position, state report, radius, blast power, cuts rock, position before, fluid, gnome}
     Pondle::StarSeedStateChangeParameters glide{nullptr, 0, 2.0f, 3.0f, false, 4.0f, 2000.0f, false,
                                                 1.9f, 3.0f, FT_Water, 0};
@@ -135,7 +135,7 @@ TEST_F(ObjectEventsTest, RunningSwitchesAreListedOnceAndBrokenOnesAreIgnored)
         load(mWorld,
              levelXml(objectXml("flip", at(3, 3), {{"Type", "switch"}, {"Filename", "/Pondle/Objects/lever.hs"}}) +
                       objectXml("push", at(9, 3), {{"Type", "switch"}, {"Filename", "/Pondle/Objects/button.hs"}}))),
-        World::LR_Loaded);
+        Pondle::LevelLoad::LR_Loaded);
     auto* flip = static_cast<Pondle::Switch*>(named(mWorld, "flip"));
     auto* push = static_cast<Pondle::Switch*>(named(mWorld, "push"));
     Pondle::SwitchStateChangeParameters flipOn{flip, 0}, pushOn{push, 0}, flipOff{flip, 1};
@@ -162,7 +162,7 @@ TEST_F(ObjectEventsTest, CollectiblesRingAndNoticeTheScreenAndDestroyedFansSmoke
 {
     ASSERT_EQ(load(mWorld, levelXml(objectXml("gem", at(4, 4), {{"Filename", BOX}}) +
                                     objectXml("fan", at(12, 12), {{"Type", "windgenerator"}, {"Filename", BOX}}))),
-              World::LR_Loaded);
+              Pondle::LevelLoad::LR_Loaded);
     struct Screen
     {
         std::vector<std::string> ids;
@@ -200,7 +200,7 @@ TEST_F(ObjectEventsTest, TheCollisionPassHandsObjectsTheParticlesInTheirBoxAndRe
         objectXml("door", at(16, 4), {{"Type", "door"}, {"Filename", BOX}}) +
         objectXml("vacuum", at(14, 14),
                   {{"Type", "windgenerator"}, {"Filename", BOX}, {"WindGeneratorType", "vacuum"}, {"Angle", "90"}}));
-    ASSERT_EQ(load(mWorld, xml), World::LR_Loaded);
+    ASSERT_EQ(load(mWorld, xml), Pondle::LevelLoad::LR_Loaded);
     mWorld.getFluidSimulation()->mGravity = Vector2(); // particles stay where they are put
     // Nor do they react with each other: water beside acid water would turn to acid before the objects see it.
     mWorld.getFluidSimulation()->mCollisionDistance = 0.0f;

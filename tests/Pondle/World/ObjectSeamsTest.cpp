@@ -47,7 +47,7 @@ namespace
     struct Loaded
     {
         std::vector<int> results;
-        void done(void* parameters) { results.push_back(static_cast<World::LevelLoadedParameters*>(parameters)->result); }
+        void done(void* parameters) { results.push_back(static_cast<Pondle::LevelLoadedParameters*>(parameters)->result); }
     };
 
     /// Levels whose grid and level file are written in code, objects of the game's content, loaded into a world
@@ -162,7 +162,7 @@ TEST_F(ObjectSeams, ASeedInACloudDrinksItsWaterAndAnAcidSeedDiesOfItWhileADryClo
         SCOPED_TRACE(c.label);
         World world(CELL, 90);
         ASSERT_EQ(load(world, rockBox(), objectXml("Seed", at(12, 12), {{"Type", "star"}, {"Filename", c.file}})),
-                  World::LR_Loaded);
+                  Pondle::LevelLoad::LR_Loaded);
         auto* seed = named<Pondle::StarSeed>(world, "Seed");
         ASSERT_NE(seed, nullptr);
         addCloud(world, seed->getWorldPosition2D(), c.wet ? 2 : 0);
@@ -196,7 +196,7 @@ TEST_F(ObjectSeams, ACloudHoldingWaterAtASwitchsMouthThrowsItAndGivesUpOneDrop)
         World world(CELL, 90);
         ASSERT_EQ(load(world, rockBox(),
                        objectXml("Lever", at(12, 18), {{"Type", "switch"}, {"Filename", "/Pondle/Objects/switch.hs"}})),
-                  World::LR_Loaded);
+                  Pondle::LevelLoad::LR_Loaded);
         auto* lever = named<Pondle::Switch>(world, "Lever");
         ASSERT_NE(lever, nullptr);
         // The switch's mouth is its one shape, four cells above where it stands.
@@ -211,7 +211,7 @@ TEST_F(ObjectSeams, ACloudHoldingWaterAtASwitchsMouthThrowsItAndGivesUpOneDrop)
 TEST_F(ObjectSeams, TheVacuumOfWinds04HasItsAttractionFieldFromTheStartAndDrawsTheCloudBesideItOntoItsAxis)
 {
     World world(CELL, 90);
-    ASSERT_EQ(loadShipped(world, "/Pondle/Levels/Vexo/winds_04.png"), World::LR_Loaded);
+    ASSERT_EQ(loadShipped(world, "/Pondle/Levels/Vexo/winds_04.png"), Pondle::LevelLoad::LR_Loaded);
     auto* vacuum = named<Pondle::WindGenerator>(world, "Vacuum");
     ASSERT_NE(vacuum, nullptr);
     // The vacuum's own frame: ahead along its facing, and to its left. Shipped vacuums face along a grid axis,
@@ -295,7 +295,7 @@ TEST_F(ObjectSeams, AFansGustsFlapThePlantLeavesTheyReach)
         SCOPED_TRACE(fan ? "a fan blowing at the plant" : "no fan");
         World world(CELL, 90);
         ASSERT_EQ(load(world, rows, objectXml("Plant", at(30, 30), {{"Type", "plant"}, {"Filename", "/Pondle/Objects/plant.hs"}})),
-                  World::LR_Loaded);
+                  Pondle::LevelLoad::LR_Loaded);
         auto* plant = named<Pondle::Plant>(world, "Plant");
         ASSERT_NE(plant, nullptr);
         ASSERT_FALSE(plant->getLeaves().empty());
@@ -351,7 +351,7 @@ TEST_F(ObjectSeams, SteamCooledOnIceFailsALevelThatForbidsItWhileWaterOnIceDoesN
         // A goal makes it a level of the main rules, which decide at once; without a source of water the level
         // is soon lost anyway, so what counts is whether the rule against steam on ice is what failed it.
         ASSERT_EQ(load(world, rows, objectXml("Goal", at(12, 6), {{"Type", "portal"}, {"Filename", "/Pondle/Objects/portal.hs"}})),
-                  World::LR_Loaded);
+                  Pondle::LevelLoad::LR_Loaded);
         Pondle::GameState& rules = *world.getGameState();
         const auto ruleBroken = [&rules] {
             return rules.isGameOver() && rules.mResultCode == Pondle::GameState::RC_RequirementFailed;
@@ -384,7 +384,7 @@ TEST_F(ObjectSeams, TheGnomeTokensOfALevelsRequirementsSwapTheSeedFilesAsItLoads
         ASSERT_EQ(load(world, rockBox(),
                        objectXml("Water", at(6, 12), {{"Type", "star"}, {"Filename", "/Pondle/Objects/star.hs"}}) +
                            objectXml("Steam", at(18, 12), {{"Type", "star"}, {"Filename", "/Pondle/Objects/star_steam.hs"}})),
-                  World::LR_Loaded);
+                  Pondle::LevelLoad::LR_Loaded);
         auto* water = named<Pondle::StarSeed>(world, "Water");
         auto* steam = named<Pondle::StarSeed>(world, "Steam");
         ASSERT_TRUE(water && steam);
@@ -410,7 +410,7 @@ TEST_F(ObjectSeams, WhileAFanHasCloudsToHandBackTheCloudsKeepTheSizesTheyHave)
     {
         SCOPED_TRACE(fed ? "the vacuum has swallowed a puff" : "the vacuum holds nothing");
         World world(CELL, 90);
-        ASSERT_EQ(load(world, rows, generators), World::LR_Loaded);
+        ASSERT_EQ(load(world, rows, generators), Pondle::LevelLoad::LR_Loaded);
         auto* vacuum = named<Pondle::WindGenerator>(world, "Vacuum");
         auto* fan = named<Pondle::WindGenerator>(world, "Fan");
         ASSERT_TRUE(vacuum && fan);

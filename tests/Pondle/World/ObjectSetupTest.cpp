@@ -99,7 +99,7 @@ TEST_F(ObjectSetupTest, SeedsDrainsAndFlipSwitchesCutRoomInTheDirtOnly)
         for (int y = 0; y < 20; ++y)
             for (int x = 11; x < 20; ++x)
                 WorldTest::paint(image, 20, x, y, PE_Rock); // rock stays whatever is cut
-        ASSERT_EQ(load(world, levelXml(c.object), image, 20, 20), World::LR_Loaded);
+        ASSERT_EQ(load(world, levelXml(c.object), image, 20, 20), Pondle::LevelLoad::LR_Loaded);
         const Vector2 centre = world.getGrid()->getCellPos(GridCell(10, 10)) + c.offset;
         std::set<GridCell> expected;
         if (c.radius > 0.0f)
@@ -117,7 +117,7 @@ TEST_F(ObjectSetupTest, TheGamesFlipSwitchIsThrownByWaterPouredIntoTheRoomItCuts
     PondleTest::registerContentFolder(PONDLE_CONTENT_DIR);
     const std::string lever =
         objectXml("lever", at(10, 14), {{"Type", "switch"}, {"Filename", "/Pondle/Objects/switch.hs"}});
-    ASSERT_EQ(load(mWorld, levelXml(lever), 20, 24, PE_Dirt), World::LR_Loaded);
+    ASSERT_EQ(load(mWorld, levelXml(lever), 20, 24, PE_Dirt), Pondle::LevelLoad::LR_Loaded);
     auto* thrown = static_cast<Pondle::Switch*>(named(mWorld, "lever"));
     ASSERT_NE(thrown, nullptr);
     Pondle::FluidSimulation& sim = *mWorld.getFluidSimulation();
@@ -141,7 +141,7 @@ TEST_F(ObjectSetupTest, ClearMaterialGridFillsTheShapeWithInvisibleSolidExceptFo
                            {{"Type", "spout"}, {"Filename", "/Pondle/Objects/box.hs"}, {"ClearMaterialGrid", "1"}}) +
                  objectXml("switch", at(14, 4),
                            {{"Type", "switch"}, {"Filename", "/Pondle/Objects/box.hs"}, {"ClearMaterialGrid", "1"}}));
-    ASSERT_EQ(load(mWorld, xml, image, 20, 20), World::LR_Loaded);
+    ASSERT_EQ(load(mWorld, xml, image, 20, 20), Pondle::LevelLoad::LR_Loaded);
     // The shape covers the centres of the 3 x 3 cells around (5, 5), rock and dirt included.
     std::set<GridCell> block;
     for (int y = 4; y <= 6; ++y)
@@ -164,7 +164,7 @@ TEST_F(ObjectSetupTest, TouchAndEndlessSpoutsTellWhichFluidsCanStillCome)
         levelXml(objectXml("t", at(3, 3), {{"Type", "spout"}, {"Filename", "/Pondle/Objects/touch.hs"}}) +
                  objectXml("e", at(9, 3), {{"Type", "spout"}, {"Filename", "/Pondle/Objects/endless.hs"}}) +
                  objectXml("f", at(15, 3), {{"Type", "spout"}, {"Filename", "/Pondle/Objects/finite.hs"}}));
-    ASSERT_EQ(load(mWorld, xml), World::LR_Loaded);
+    ASSERT_EQ(load(mWorld, xml), Pondle::LevelLoad::LR_Loaded);
     EXPECT_TRUE(mWorld.levelObjects().mTouchSpoutFluids[FT_Water]);
     EXPECT_TRUE(mWorld.levelObjects().mInfiniteSpoutFluids[FT_Steam]);
     EXPECT_FALSE(mWorld.levelObjects().mInfiniteSpoutFluids[FT_AcidWater])
@@ -190,7 +190,7 @@ TEST_F(ObjectSetupTest, VacuumsGetANumberedAttractionFieldAndFansDoNot)
         objectXml(
             "v2", at(15, 3),
             {{"Type", "windgenerator"}, {"Filename", "/Pondle/Objects/fan.hs"}, {"WindGeneratorType", "vacuum"}}));
-    ASSERT_EQ(load(mWorld, xml), World::LR_Loaded);
+    ASSERT_EQ(load(mWorld, xml), Pondle::LevelLoad::LR_Loaded);
     const std::vector<std::string> objects = names(mWorld);
     ASSERT_EQ(objects.size(), 5u);
     EXPECT_EQ(objects[0], "v1");
@@ -208,7 +208,7 @@ TEST_F(ObjectSetupTest, VacuumsGetANumberedAttractionFieldAndFansDoNot)
     EXPECT_EQ(v1->mPartner, named(mWorld, "fan")) << "ConnectedFan pairs both ways";
 
     World next(0.8f, 90);
-    ASSERT_EQ(load(next, xml), World::LR_Loaded);
+    ASSERT_EQ(load(next, xml), Pondle::LevelLoad::LR_Loaded);
     EXPECT_EQ(names(next)[1], "_cloudAttractionField" + std::to_string(first + 2)) << "the count runs on";
 }
 
@@ -224,7 +224,7 @@ TEST_F(ObjectSetupTest, ObjectsOnAMotorPathGetATrackAlongIt)
                    {"GravityScale", "0.5"}}) +
         objectXml("", at(12, 12), {{"Filename", "/Pondle/Objects/box.hs"}, {"PathPos0", "0 0"}, {"PathPos1", "0 3"}}) +
         objectXml("", at(1, 1), {{"Filename", "/Pondle/Objects/box.hs"}}));
-    ASSERT_EQ(load(mWorld, xml), World::LR_Loaded);
+    ASSERT_EQ(load(mWorld, xml), Pondle::LevelLoad::LR_Loaded);
     const std::vector<std::string> objects = names(mWorld);
     ASSERT_EQ(objects.size(), 5u);
     EXPECT_EQ(objects[0], "ring");
@@ -255,7 +255,7 @@ TEST_F(ObjectSetupTest, ChildrenKeepTheirPlaceUnderTheirParentsAndLoopsAreRefuse
         objectXml("a", at(12, 12), {{"Filename", "/Pondle/Objects/box.hs"}, {"Parent", "b"}}) +
         objectXml("b", at(14, 12), {{"Filename", "/Pondle/Objects/box.hs"}, {"Parent", "a"}}) +
         objectXml("self", at(16, 16), {{"Filename", "/Pondle/Objects/box.hs"}, {"Parent", "self"}}));
-    const std::string log = PondleTest::loggedDuring([&] { ASSERT_EQ(load(mWorld, xml), World::LR_Loaded); });
+    const std::string log = PondleTest::loggedDuring([&] { ASSERT_EQ(load(mWorld, xml), Pondle::LevelLoad::LR_Loaded); });
     InteractiveObject* base = named(mWorld, "base");
     InteractiveObject* arm = named(mWorld, "arm");
     EXPECT_EQ(arm->getParent(), base);

@@ -108,7 +108,7 @@ protected:
         w.mBackgroundTexture = content("materials_bg_beach_pondle.webp");
         w.mWaterBackgroundTexture = content("materials_bg_BRIGHT.webp");
         w.loadLevel(SHOWCASE, Kelvane::CreateMemberCallbackPtr(mRecorder, &WorldTest::WorldRecorder::loaded));
-        EXPECT_EQ(mRecorder.results, std::vector<int>{World::LR_Loaded});
+        EXPECT_EQ(mRecorder.results, std::vector<int>{Pondle::LevelLoad::LR_Loaded});
         return w;
     }
 

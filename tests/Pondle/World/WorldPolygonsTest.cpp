@@ -107,7 +107,7 @@ namespace
             std::map<std::string, std::vector<unsigned char>> out;
             for (int kind = 0; kind < 2; ++kind)
             {
-                Pondle::IndexGrid<World::MaterialBuffers>& grid =
+                Pondle::IndexGrid<Pondle::MaterialBuffers>& grid =
                     kind == 0 ? *world.terrain().getFillBuffers() : *world.terrain().getOutlineBuffers();
                 for (int by = 0; by < grid.getRows(); ++by)
                     for (int bx = 0; bx < grid.getColumns(); ++bx)

@@ -200,7 +200,7 @@ TEST_F(WorldLoadingTest, AGridImageFileBecomesALoadedLevel)
     paint(image, W, 15, 10, PE_Rock);
     World world(CELL, 90);
     EXPECT_EQ(World::mInstance, &world);
-    EXPECT_EQ(load(world, "level.png", W, H, image), std::vector<int>{World::LR_Loaded});
+    EXPECT_EQ(load(world, "level.png", W, H, image), std::vector<int>{Pondle::LevelLoad::LR_Loaded});
     ASSERT_TRUE(world.isLoaded());
     EXPECT_EQ(world.getGrid()->getColumns(), 90);
     EXPECT_EQ(world.getGrid()->getRows(), H);
@@ -219,7 +219,7 @@ TEST_F(WorldLoadingTest, AGridImageFileBecomesALoadedLevel)
     // Loading again rebuilds from the start.
     std::vector<Color> small = paintedImage(10, 10, PE_Dirt);
     load(world, "small.png", 10, 10, small);
-    EXPECT_EQ(mRecorder.results, (std::vector<int>{World::LR_Loaded, World::LR_Loaded}));
+    EXPECT_EQ(mRecorder.results, (std::vector<int>{Pondle::LevelLoad::LR_Loaded, Pondle::LevelLoad::LR_Loaded}));
     EXPECT_EQ(world.getGrid()->getColumns(), 10);
     EXPECT_EQ(world.getFluidSimulation()->getParticlesForFluid(FT_Water).mCount, 0);
 }
@@ -234,8 +234,8 @@ TEST_F(WorldLoadingTest, BadImagesFailTheLoadWithALogLine)
         int result;
     };
     const BadImageCase cases[] = {
-        {"missing.png", 0, 0, World::LR_UnreadableImage},
-        {"wide.png", World::MAX_GRID_IMAGE_SIZE + 1, 1, World::LR_BadImageSize},
+        {"missing.png", 0, 0, Pondle::LevelLoad::LR_UnreadableImage},
+        {"wide.png", World::MAX_GRID_IMAGE_SIZE + 1, 1, Pondle::LevelLoad::LR_BadImageSize},
     };
     for (const BadImageCase& c : cases)
     {
@@ -265,7 +265,7 @@ namespace
     struct ObjectsReader
     {
         std::function<void(World&)> start;
-        void read(void* parameters) { start(*static_cast<World::LevelFileParameters*>(parameters)->world); }
+        void read(void* parameters) { start(*static_cast<Pondle::LevelFileParameters*>(parameters)->world); }
     };
 }
 
@@ -279,7 +279,7 @@ TEST_F(WorldLoadingTest, ObjectsThatNeverFinishLoadingFailTheLoadAfterTheTimeout
     world.updateLoading(World::LOAD_TIMEOUT * 0.5f);
     EXPECT_TRUE(mRecorder.results.empty());
     const std::string log = PondleTest::loggedDuring([&] { world.updateLoading(World::LOAD_TIMEOUT * 0.5f); });
-    EXPECT_EQ(mRecorder.results, std::vector<int>{World::LR_ObjectsTimedOut});
+    EXPECT_EQ(mRecorder.results, std::vector<int>{Pondle::LevelLoad::LR_ObjectsTimedOut});
     EXPECT_NE(log.find("2 objects still loading"), std::string::npos) << log;
     world.updateLoading(100.0f);
     EXPECT_EQ(mRecorder.results.size(), 1u) << "reported once";
@@ -302,7 +302,7 @@ TEST_F(WorldLoadingTest, AnObjectWhoseDescriptionFailsLeavesEveryListBeforeItIsD
     world.setLevelFileReader(Kelvane::CreateMemberCallbackPtr(reader, &ObjectsReader::read));
     const std::string log =
         PondleTest::loggedDuring([&] { load(world, "level.png", 8, 8, paintedImage(8, 8, PE_Empty)); });
-    EXPECT_EQ(mRecorder.results, std::vector<int>{World::LR_Loaded});
+    EXPECT_EQ(mRecorder.results, std::vector<int>{Pondle::LevelLoad::LR_Loaded});
     EXPECT_TRUE(deleted);
     ASSERT_EQ(world.levelObjects().mObjects.size(), 1u);
     EXPECT_EQ(static_cast<RecordingObject*>(world.levelObjects().mObjects[0])->mLabel, "good");

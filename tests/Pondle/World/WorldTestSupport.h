@@ -61,7 +61,7 @@ namespace WorldTest
         CallLog phases;
         std::vector<int> results;
         void phase(void* name) { phases.push_back(static_cast<const char*>(name)); }
-        void loaded(void* parameters) { results.push_back(static_cast<Pondle::World::LevelLoadedParameters*>(parameters)->result); }
+        void loaded(void* parameters) { results.push_back(static_cast<Pondle::LevelLoadedParameters*>(parameters)->result); }
     };
 
     /// A grid image of width x height pixels, all of palette entry `fill`.

@@ -235,11 +235,11 @@ namespace EditorTest
         struct Loaded
         {
             int result = 0;
-            void done(void* parameters) { result = static_cast<Pondle::World::LevelLoadedParameters*>(parameters)->result; }
+            void done(void* parameters) { result = static_cast<Pondle::LevelLoadedParameters*>(parameters)->result; }
         } loaded;
         Pondle::World world(0.8f, 90);
         world.loadLevel(image, Screen_Editor::playTestPath(), Kelvane::CreateMemberCallbackPtr(loaded, &Loaded::done));
-        ASSERT_EQ(loaded.result, Pondle::World::LR_Loaded);
+        ASSERT_EQ(loaded.result, Pondle::LevelLoad::LR_Loaded);
         Pondle::Spout* drainSpout = nullptr;
         for (Pondle::InteractiveObject* object : world.levelObjects().mObjects)
             if (std::string(object->getName()) == "Drain")
