@@ -16,11 +16,11 @@
 #include <Pondle/World/Effects.h>
 #include <Pondle/World/FluidReactions.h>
 #include <Pondle/World/FluidSupply.h>
+#include <Pondle/World/LevelLoad.h>
+#include <Pondle/World/LevelObjects.h>
 #include <Pondle/World/Materials.h>
 #include <Pondle/World/ObjectEvents.h>
 #include <Pondle/World/ParticleCollisions.h>
-#include <Pondle/World/LevelLoad.h>
-#include <Pondle/World/LevelObjects.h>
 #include <Pondle/World/TerrainCells.h>
 #include <Pondle/World/TouchInput.h>
 #include <Pondle/World/WorldSounds.h>
