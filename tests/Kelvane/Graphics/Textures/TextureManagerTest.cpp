@@ -1,5 +1,6 @@
 #include <Kelvane/Graphics/Textures/TextureManager.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -419,6 +420,28 @@ TEST_F(TextureManagerTest, AtlasImagesGetTheirPlaceAndPagesLoadOnFirstUse)
     EXPECT_FLOAT_EQ(0.5f, badge->getMaxUV().x);
     drawWhole(*badge, 32, 32);
     EXPECT_TRUE(sameColor(Color::Blue, pixelAt(16, 16)));
+}
+
+TEST_F(TextureManagerTest, AnImageAskedForBeforeItsAtlasLoadedIsServedFromTheAtlasOnceItHas)
+{
+    const std::string list = writeTwoPageAtlas();
+    const SharedPtr<Texture> early = manager->getTexture(imageBase + "button.png");
+    EXPECT_EQ(Texture2D::ERROR_TEXTURE_FILE_NAME, early->getFileName()) << "no such loose file";
+    const auto missing = [this] {
+        const std::vector<std::string> names = manager->namesOfMissingFiles();
+        return std::find(names.begin(), names.end(), imageBase + "button.png") != names.end();
+    };
+    EXPECT_TRUE(missing());
+
+    AtlasRecord record;
+    manager->loadTextureAtlas(list, record.callback());
+    ASSERT_EQ(FileManager::RC_Success, record.result);
+    const SharedPtr<Texture> button = manager->getTexture(imageBase + "button.png");
+    EXPECT_EQ(page0, asSubtexture(button).getParent()->getFileName());
+    EXPECT_EQ(16u, button->getWidth());
+    EXPECT_FALSE(missing());
+    drawWhole(*button, 64, 32);
+    EXPECT_TRUE(sameColor(Color::Red, pixelAt(1, 1)));
 }
 
 TEST_F(TextureManagerTest, ALoadedAtlasAnswersAtOnceWithoutReadingItsListAgain)

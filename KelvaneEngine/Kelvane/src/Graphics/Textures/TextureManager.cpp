@@ -258,10 +258,15 @@ namespace Kelvane
     {
         std::vector<std::string> names;
         for (const auto& cached : mTextureCache)
-            if (cached.second.get() != mErrorTexture.get() && !isSubtexture(cached.second) &&
-                cached.second->getName() == mErrorTexture->getName())
+            if (_standsInForAMissingFile(cached.second))
                 names.push_back(cached.first);
         return names;
+    }
+
+    bool TextureManager::_standsInForAMissingFile(const SharedPtr<Texture>& texture) const
+    {
+        return texture.get() != mErrorTexture.get() && !isSubtexture(texture) &&
+               texture->getName() == mErrorTexture->getName();
     }
 
     void TextureManager::_clearSubtextureParents()
@@ -610,7 +615,9 @@ namespace Kelvane
                     continue;
                 }
                 SharedPtr<Subtexture> subtexture = createSubtexture(info.texName, pageTexture, info.data);
-                if (!mTextureCache.count(info.texName))
+                // An image asked for before its list loaded was cached as missing: the list's image takes its place.
+                auto cached = mTextureCache.find(info.texName);
+                if (cached == mTextureCache.end() || _standsInForAMissingFile(cached->second))
                     mTextureCache[info.texName] = subtexture;
                 // Attached only when first drawn, so that the page is decoded only when one of its images is used.
                 subtexture->detach();

@@ -110,6 +110,8 @@ namespace Kelvane
         void _unloadTextureAndSubTextures(const std::string& pageName);
         void _clearSubtextureParents();
         void _removeUnusedTextures(bool force);
+        /// Whether a cached texture is the error texture's stand-in for a file that was not found.
+        bool _standsInForAMissingFile(const SharedPtr<Texture>& texture) const;
 
         std::map<std::string, SharedPtr<Texture>> mTextureCache;
         std::map<std::string, TextureSettings> mSettings;
