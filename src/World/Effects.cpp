@@ -263,30 +263,29 @@ namespace Pondle
     {
         // The numbers are drawn whether or not a particle is free, so the generator's sequence does not depend
         // on how busy the effects are.
-        const int a = std::rand() % 10001;
-        const int b = std::rand() % 10001;
-        const int s = std::rand() % 10001;
-        const int l = std::rand() % 10001;
+        const float a = LevelRandom::draw();
+        const float b = LevelRandom::draw();
+        const float s = LevelRandom::draw();
+        const float l = LevelRandom::draw();
         const float omega = LevelRandom::spin();
         const int angle = std::rand() % 360;
         const int texture = std::rand() % DIRT_CRUMB_TEXTURES;
-        const Vector2 drift(static_cast<float>(a) * 0.00002f - 0.1f, static_cast<float>(b) * 0.000003f - 0.075f);
-        throwDebris(centre, centre + drift, static_cast<float>(s) * 0.00005f + 2.0f,
-                     static_cast<float>(l) * 0.000075f + 0.25f, omega, static_cast<float>(angle), texture);
+        const Vector2 drift(a * 0.00002f - 0.1f, b * 0.000003f - 0.075f);
+        throwDebris(centre, centre + drift, s * 0.00005f + 2.0f, l * 0.000075f + 0.25f, omega,
+                    static_cast<float>(angle), texture);
     }
 
     void Effects::throwRockChip(const Vector2& centre, const Vector2& p0)
     {
-        const int a = std::rand() % 10001;
-        const int b = std::rand() % 10001;
+        const float a = LevelRandom::draw();
+        const float b = LevelRandom::draw();
         const float omega = LevelRandom::spin();
         const int angle = std::rand() % 360;
         const int t = std::rand() % ROCK_CHIP_TEXTURES;
         Vector2 towardStart = centre - p0;
         towardStart.normalize();
-        throwDebris(centre, centre + towardStart, static_cast<float>(a) * 0.00005f + 3.0f,
-                     static_cast<float>(b) * 0.000075f + 0.25f, omega, static_cast<float>(angle),
-                     ROCK_CHIP_FIRST_TEXTURE + t);
+        throwDebris(centre, centre + towardStart, a * 0.00005f + 3.0f, b * 0.000075f + 0.25f, omega,
+                    static_cast<float>(angle), ROCK_CHIP_FIRST_TEXTURE + t);
     }
 
     void Effects::throwDebris(const Vector2& position, const Vector2& previous, float size, float lifetime,

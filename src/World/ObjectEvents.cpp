@@ -161,29 +161,29 @@ namespace Pondle
             return;
         }
         mObjects.mStarseedDead = true;
-        const int a = std::rand() % 10001;
-        const int b = std::rand() % 10001;
-        const int c = std::rand() % 10001;
+        const float a = LevelRandom::draw();
+        const float b = LevelRandom::draw();
+        const float c = LevelRandom::draw();
         if (mEffects.mGeneralSet)
         {
-            const float k = 3.0f + 0.0001f * static_cast<float>(b);
-            const float e = 7.5f + 0.00025f * static_cast<float>(b);
+            const float k = 3.0f + 0.0001f * b;
+            const float e = 7.5f + 0.00025f * b;
             Effects::spawnEffect(mEffects.mGeneralSet, position,
-                                 Vector2(position.x, position.y - 0.075f + 0.0000025f * static_cast<float>(a)), k, e,
-                                 1.15f + 0.00001f * static_cast<float>(c), 180.0f, 0.0f,
+                                 Vector2(position.x, position.y - 0.075f + 0.0000025f * a), k, e,
+                                 1.15f + 0.00001f * c, 180.0f, 0.0f,
                                  gnomeType == TARBO_GNOME ? TARBO_STAR_DEAD_TEXTURE : STAR_DEAD_TEXTURE, false, 0.25f);
             for (int i = 0; i < 5; ++i)
             {
-                const int u = std::rand() % 10001;
-                const int v = std::rand() % 10001;
-                const int w = std::rand() % 10001;
-                const int z = std::rand() % 10001;
+                const float u = LevelRandom::draw();
+                const float v = LevelRandom::draw();
+                const float w = LevelRandom::draw();
+                const float z = LevelRandom::draw();
                 std::rand(); // drawn with the others, never used
-                const float q = 1.0f + 0.0001f * static_cast<float>(w);
+                const float q = 1.0f + 0.0001f * w;
                 Effects::spawnEffect(mEffects.mGeneralSet, position,
-                                     Vector2(position.x - 0.15f + 0.00003f * static_cast<float>(u),
-                                             position.y - 0.25f + 0.0000375f * static_cast<float>(v)),
-                                     q, q, 0.5f + 0.00001f * static_cast<float>(z), 180.0f, 0.0f,
+                                     Vector2(position.x - 0.15f + 0.00003f * u,
+                                             position.y - 0.25f + 0.0000375f * v),
+                                     q, q, 0.5f + 0.00001f * z, 180.0f, 0.0f,
                                      GNOME_DEAD_CIRCLE_TEXTURE, true, 0.5f);
             }
         }
