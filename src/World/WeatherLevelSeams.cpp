@@ -1,8 +1,8 @@
-#include <Pondle/World/Weather.h>
 #include <Pondle/World/WeatherLevelSeams.h>
 
 #include <Pondle/Interactive/WindGenerator.h>
 #include <Pondle/World/CloudTracker.h>
+#include <Pondle/World/Weather.h>
 #include <Pondle/World/World.h>
 #include <Pondle/World/WorldObjectServices.h>
 
@@ -43,7 +43,10 @@ namespace Pondle
         return !tracker.isActivePool(index) || tracker.cloudOnScreen(index, bounds);
     }
 
-    Kelvane::Vector2 WeatherLevelSeams::cloudPosition(int index) { return mWorld.weather().getCloudTracker().getCloudPos(index); }
+    Kelvane::Vector2 WeatherLevelSeams::cloudPosition(int index)
+    {
+        return mWorld.weather().getCloudTracker().getCloudPos(index);
+    }
 
     void WeatherLevelSeams::calculateCloudAttractionField(InteractiveObject* vacuum)
     {
