@@ -212,9 +212,7 @@ namespace Pondle
             const float ox = -0.015f + scaledDraw(0.000003f);
             const float a = scaledDraw(1.0f);
             const float b = scaledDraw(0.0001f);
-            float spin = static_cast<float>(std::rand() % 90 + 90) * Kelvane::MathConstants::DEG_TO_RAD;
-            if (std::rand() % 2 == 0)
-                spin = -spin;
+            const float spin = LevelRandom::spin(90);
             const int angle = std::rand();
             const int frame = std::rand();
             if (mEffects.mGeneralSet)

@@ -163,14 +163,10 @@ namespace Pondle
                                const Vector2& motion, int texture)
     {
         const float a = LevelRandom::draw();
-        const int b = std::rand() % 90;
-        const int c = std::rand();
+        const float spin = LevelRandom::spin(90);
         const int d = std::rand() % 361;
         const float life = ACID_SWITCHKILL_PARTICLELIFE_MIN +
                            (ACID_SWITCHKILL_PARTICLELIFE_MAX - ACID_SWITCHKILL_PARTICLELIFE_MIN) * 0.0001f * a;
-        float spin = static_cast<float>(b + 90) * Kelvane::MathConstants::DEG_TO_RAD;
-        if (c % 2 == 0)
-            spin = -spin;
         const float theta = static_cast<float>(d) * Kelvane::MathConstants::DEG_TO_RAD;
         const Vector2 v(motion.x * std::cos(theta) - motion.y * std::sin(theta),
                         motion.x * std::sin(theta) + motion.y * std::cos(theta));

@@ -24,10 +24,12 @@ namespace Pondle
             return Kelvane::Vector2(x, uniform(-reach, reach));
         }
 
-        /// A spin of 30 to 59 degrees a second either way, in radians; the size is drawn first, then the sign.
-        static float spin()
+        /// A spin of `lowestDegrees` up to twice that (exclusive) degrees a second either way, in radians; the size
+        /// is drawn first, then the sign.
+        static float spin(int lowestDegrees = 30)
         {
-            const float size = static_cast<float>(std::rand() % 30 + 30) * Kelvane::MathConstants::DEG_TO_RAD;
+            const float size =
+                static_cast<float>(std::rand() % lowestDegrees + lowestDegrees) * Kelvane::MathConstants::DEG_TO_RAD;
             return std::rand() % 2 == 0 ? -size : size;
         }
     };
