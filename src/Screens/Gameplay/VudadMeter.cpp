@@ -165,10 +165,11 @@ namespace Pondle
             _sweep(batch, mOverflowTexture, mLevel >= 2.0f ? 1.0f : mLevel - 1.0f);
         if (mBurnProgress > 0.0f && !mBurnTexturePath.empty())
             _sweep(batch, mBurnTexture, mBurnProgress);
-        if (mEffects && World::mInstance && !World::mInstance->effects().textures().empty())
+        if (mEffects && World::mInstance)
         {
-            const std::vector<Kelvane::SharedPtr<Kelvane::Texture>> textures = World::mInstance->effects().textures();
-            mEffects->drawParticles(batch, textures, Kelvane::Color(255, 255, 255, 255), 10);
+            const std::vector<Kelvane::SharedPtr<Kelvane::Texture>>& textures = World::mInstance->effects().textures();
+            if (!textures.empty())
+                mEffects->drawParticles(batch, textures, Kelvane::Color(255, 255, 255, 255), 10);
         }
     }
 }
