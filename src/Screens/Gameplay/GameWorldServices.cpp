@@ -29,7 +29,10 @@ namespace Pondle
         mTouchDelay = TOUCH_DELAY;
     }
 
-    void GameWorldServices::setAcceptsTouches(World& world, bool accepts) { world.touchInput().setAcceptsTouches(accepts); }
+    void GameWorldServices::setAcceptsTouches(World& world, bool accepts)
+    {
+        world.touchInput().setAcceptsTouches(accepts);
+    }
 
     bool GameWorldServices::acceptsTouches(const World& world) const { return world.touchInput().acceptsTouches(); }
 
