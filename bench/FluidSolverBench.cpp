@@ -33,16 +33,21 @@ namespace
         SETTLED_LEVEL_POOL ///< the level pool once its water has stopped moving, at every count
     };
 
-    // The level pool: water four rows deep (about 3.4 pairs a particle once it has settled, the same at every
+    // The level pool: water four rows deep (about 3.1 pairs a particle once it has settled, the same at every
     // count) across a box as wide as the water and as high as its second argument, so that the grid grows with
     // the water as a wider level's does, or is far larger than the water, as a tall level's is. At 10,000
-    // particles the pool would make some 34,000 pairs: the pair cap of 20,000 ends its density pass.
+    // particles the pool would make some 31,000 pairs: the pair cap of 20,000 ends its density pass.
     const int POOL_DEPTH = 4;
+    // Its rows start this far apart, which is about as dense as the pool settles, so that it starts near rest at
+    // every count. Laid one unit apart it starts with 7 pairs a particle, and at 5,000 the pair cap then leaves
+    // the pool's later columns without pressure for its first steps: they fall in and burst out again, and the
+    // pool sloshes ten times as hard as the smaller ones until some 900 steps in, long past the warm-up.
+    const float POOL_SPACING = 1.3f;
     bool isLevelPool(Scene scene) { return scene == LEVEL_POOL || scene == SETTLED_LEVEL_POOL; }
     std::unique_ptr<FluidSimulation> build(Scene scene, int count, float height, PondleTest::FluidBox& box)
     {
         const int poolWidth = (count + POOL_DEPTH - 1) / POOL_DEPTH;
-        box = isLevelPool(scene) ? PondleTest::fluidBox(static_cast<float>(poolWidth) * REST_SPACING, height)
+        box = isLevelPool(scene) ? PondleTest::fluidBox(static_cast<float>(poolWidth) * POOL_SPACING, height)
                                   : PondleTest::fluidBox(72.0f, 96.0f);
         std::unique_ptr<FluidSimulation> sim(new FluidSimulation(count, box.sim, box.level));
         switch (scene)
@@ -64,8 +69,8 @@ namespace
             break;
         case LEVEL_POOL:
         case SETTLED_LEVEL_POOL:
-            PondleTest::addBlock(*sim, FT_Water, count, poolWidth, REST_SPACING,
-                                 box.level.min + Vector2(REST_SPACING * 0.5f, REST_SPACING * 0.5f));
+            PondleTest::addBlock(*sim, FT_Water, count, poolWidth, POOL_SPACING,
+                                 box.level.min + Vector2(POOL_SPACING * 0.5f, POOL_SPACING * 0.5f));
             break;
         }
         return sim;
@@ -123,9 +128,9 @@ namespace
         if (scene == LEVEL_POOL)
             return 300;
         // A timed run lasts about as long at every count, so it covers far fewer steps of a larger pool: the
-        // level pool's row times 5,000 particles over steps 300 to about 1,200, still sloshing (one in fifteen
-        // above the splash speed), and 400 over some 12,000 steps of water at rest. After 3,000 steps no
-        // particle of the widest pool is that fast any more, so every count is timed in the same state.
+        // level pool's row times 5,000 particles over steps 300 to about 1,200 and 400 over some 12,000. The
+        // settled rows time every count after 3,000 steps, when the last ripples of the start have left the
+        // widest pool too.
         if (scene == SETTLED_LEVEL_POOL)
             return 3000;
         return scene == SETTLED_POOL ? 1500 : 30;
