@@ -1,13 +1,13 @@
 #include <Pondle/World/WindSimulation.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <ctime>
 
 #include <Kelvane/Graphics/Textures/TextureManager.h>
 #include <Pondle/Core/GameConstants.h>
 #include <Pondle/Interactive/InteractiveObject.h>
 #include <Pondle/World/LevelObjectKinds.h>
+#include <Pondle/World/LevelRandom.h>
 #include <Pondle/World/RibbonSprite.h>
 #include <Pondle/World/WindMath.h>
 #include <Pondle/World/WindParticleSet.h>
@@ -30,7 +30,7 @@ namespace Pondle
         constexpr float DYING_SOON = 0.00001f;
         constexpr float MIN_STEER_ANGLE = 0.15f; // radians from the surface normal under which nothing steers
 
-        float randomUnit() { return 0.0001f * static_cast<float>(std::rand() % 10001); }
+        float randomUnit() { return 0.0001f * LevelRandom::draw(); }
 
         int localSeconds()
         {
@@ -151,7 +151,7 @@ namespace Pondle
     WindParticle* WindSimulation::addParticle(float, const Vector2& position, const Vector2& previous,
                                               float maxDistance)
     {
-        const int spinDraw = std::rand() % 10001;
+        const float spinDraw = LevelRandom::draw();
         if (!mParticleSet)
             return nullptr;
         const int index = mParticleSet->takeParticle();
@@ -165,7 +165,7 @@ namespace Pondle
         p.mSize = p.mStartSize = p.mGrowToSize = Vector2(1.0f, 1.0f);
         p.mMass = p.mInverseMass = 1.0f;
         p.mLifetime = p.mTotalLifetime = -1.0f;
-        p.mOmega = 0.2f + static_cast<float>(spinDraw) * 0.00018f;
+        p.mOmega = 0.2f + spinDraw * 0.00018f;
         p.mFadeOutTime = 0.5f;
         p.mTextureIndex = 0;
         p.mDistance = 0.0f;
@@ -177,13 +177,13 @@ namespace Pondle
             entry = WindParticle::PrevPosition{position, position};
         p.mGravity = p.mUserFlag = true;
         p.mCurlRate = 0.0f;
-        p.mCurlSide = static_cast<float>(std::rand() % 10001) * 0.0000999f >= 0.5f ? 0 : 2;
+        p.mCurlSide = LevelRandom::draw() * 0.0000999f >= 0.5f ? 0 : 2;
         p.mRibbonLength = clampTo(speedOf(position, previous) * 140.0f, 35.0f, 65.0f);
         p.setNumOldFramePositions(WindParticle::MAX_NUM_OLD_POSITIONS);
-        p.mAlpha = 0.25f + static_cast<float>(std::rand() % 10001) * 0.00006f;
+        p.mAlpha = 0.25f + LevelRandom::draw() * 0.00006f;
         p.mSwayPhase = static_cast<float>(localSeconds());
-        p.mSwayFrequency = 0.5f + static_cast<float>(std::rand() % 10001) * 0.0001f;
-        p.mSwayAmplitude = 0.5f + static_cast<float>(std::rand() % 10001) * 0.0001f;
+        p.mSwayFrequency = 0.5f + LevelRandom::draw() * 0.0001f;
+        p.mSwayAmplitude = 0.5f + LevelRandom::draw() * 0.0001f;
         return &p;
     }
 

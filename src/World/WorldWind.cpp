@@ -3,8 +3,7 @@
 
 #include <Pondle/World/World.h>
 
-#include <cstdlib>
-
+#include <Pondle/World/LevelRandom.h>
 #include <Pondle/World/WindMath.h>
 #include <Pondle/World/WindParticle.h>
 #include <Pondle/World/WindSimulation.h>
@@ -36,10 +35,8 @@ namespace Pondle
             return;
         }
         const Vector2 direction = WindMath::unit(p.mPosition - p.mPreviousPosition);
-        const float sight = simulating ? 3.0f
-                                       : WindSimulation::WIND_SIGHT_MIN +
-                                             (WindSimulation::WIND_SIGHT_MAX - WindSimulation::WIND_SIGHT_MIN) *
-                                                 0.0001f * static_cast<float>(std::rand() % 10001);
+        const float sight =
+            simulating ? 3.0f : LevelRandom::uniform(WindSimulation::WIND_SIGHT_MIN, WindSimulation::WIND_SIGHT_MAX);
         const Vector2 look = p.mPosition + direction * sight;
         const GridCell lookCell = mTerrain->getGrid()->getCellForPos(look);
         const CollisionStatus lookStatus = mTerrain->getMaterialGrid()->at(lookCell).collisionStatus;
