@@ -329,7 +329,7 @@ namespace Pondle
         const Effects& effects = mWorld.effects();
         for (Kelvane::ParticleSet* set : {effects.mSmokeSet, effects.mSpareSets[0], effects.mSpareSets[1]})
             if (set)
-                set->drawParticles(batch, mWorld.effects().textures(), Color::White, SPRAY_LAYER);
+                set->drawParticles(batch, effects.textures(), Color::White, SPRAY_LAYER);
         batch.flush();
 
         gl().Disable(GL_DEPTH_TEST);
