@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include <Kelvane/Containers/Callback.h>
+#include <Kelvane/Graphics/FontManager.h>
 #include <Kelvane/Graphics/ScreenCoord.h>
 #include <Kelvane/IO/DatabaseManager.h>
 #include <Kelvane/IO/FileManager.h>
@@ -149,6 +150,8 @@ namespace PondleTest
             resetScreenManagerState();
             Kelvane::TransitionLoader::mTransitionFunctions = mFactories;
             resetNavigationState();
+            // The menus entered load the game's fonts; a later test's labels would draw their text with them.
+            Kelvane::FontManager::getInstancePtr()->removeAllFonts();
             GLTestFixture::TearDown();
         }
 
