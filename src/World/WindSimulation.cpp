@@ -182,8 +182,8 @@ namespace Pondle
         p.setNumOldFramePositions(WindParticle::MAX_NUM_OLD_POSITIONS);
         p.mAlpha = 0.25f + LevelRandom::draw() * 0.00006f;
         p.mSwayPhase = static_cast<float>(localSeconds());
-        p.mSwayFrequency = 0.5f + LevelRandom::draw() * 0.0001f;
-        p.mSwayAmplitude = 0.5f + LevelRandom::draw() * 0.0001f;
+        p.mSwayFrequency = 0.5f + randomUnit();
+        p.mSwayAmplitude = 0.5f + randomUnit();
         return &p;
     }
 
