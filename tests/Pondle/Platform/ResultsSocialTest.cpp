@@ -23,6 +23,7 @@
 #include <Pondle/Platform/ViewController/SocialBridge.h>
 #include <Pondle/Platform/Services/SocialRecord.h>
 #include <Pondle/Platform/Services/SocialTokenStore.h>
+#include <Pondle/Screens/Boot/BootSteps.h>
 #include <Pondle/Screens/Results/Screen_ResultsPortal.h>
 
 using Kelvane::Property;
@@ -74,6 +75,8 @@ namespace
         {
             endCase();
             ASSERT_TRUE(PondleTest::openContentSaveDatabase(mDir.file("brisko" + std::to_string(++mCases) + ".db")));
+            // The fresh save's achievements, as the boot loads them: none earned, none waiting to be posted.
+            Pondle::BootSteps::loadAchievements();
             record.reset(new Pondle::SocialRecord());
             manager.reset(new Pondle::FacebookManager(Pondle::FacebookManager::Configuration(), *record, tokens, nullptr));
             bridge.reset(new Pondle::SocialBridge(*manager, nullptr, Pondle::SocialBridge::Configuration()));
